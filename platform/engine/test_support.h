@@ -12,6 +12,9 @@ struct FakeLoop {
   std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>();
   Runtime runtime{clock};
 
+  // Tests step the clock in large strides; the stall limit would cut them short.
+  FakeLoop() { runtime.SetMaximumDeltaTime(1e9); }
+
   // Advances the clock by `dt` and runs one frame.
   void Frame(double dt = 0.1) {
     clock->Advance(dt);
