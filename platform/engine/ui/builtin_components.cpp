@@ -4,7 +4,7 @@
 
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
-#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/canvas_group.h"
 #include "platform/engine/ui/dropdown.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"

@@ -1,6 +1,9 @@
 #include "platform/engine/ui/event_system.h"
 
-#include "platform/engine/ui/canvas_group.h"
+#include <memory>
+
+#include "platform/engine/button.h"
+#include "platform/engine/canvas_group.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/graphic.h"
@@ -11,7 +14,27 @@
 namespace engine::ui {
 namespace {
 
-PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+// The engine's own button (behaviour only, used by services) is pressed like ours.
+class EngineButtonHandler final : public PointerHandler {
+ public:
+  explicit EngineButtonHandler(engine::Button& b) : button_(b) {}
+  bool HandlesPointer(PointerKind kind) const override { return kind == PointerKind::Click; }
+  void OnPointerClick(PointerEvent&) override { button_.Click(); }
+
+ private:
+  engine::Button& button_;
+};
+
+PointerHandler* AsHandler(Component* c) {
+  if (!c) return nullptr;
+  if (auto* h = dynamic_cast<PointerHandler*>(c)) return h;
+  if (auto* b = dynamic_cast<engine::Button*>(c)) {
+    static thread_local std::unique_ptr<EngineButtonHandler> adapter;
+    adapter = std::make_unique<EngineButtonHandler>(*b);
+    return adapter.get();
+  }
+  return nullptr;
+}
 KeyHandler* AsKeys(GameObject* o) {
   if (!o) return nullptr;
   for (Component* c : o->Components())

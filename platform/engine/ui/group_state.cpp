@@ -1,6 +1,6 @@
 #include "platform/engine/ui/group_state.h"
 
-#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/canvas_group.h"
 #include "platform/engine/game_object.h"
 
 namespace engine::ui {
@@ -18,8 +18,8 @@ GroupState ChildGroup(const GroupState& parent, const GameObject& object) {
 }
 
 GroupState EffectiveGroup(const GameObject& object) {
-  GroupState parent = object.Parent() ? EffectiveGroup(*object.Parent()) : GroupState{};
-  return ChildGroup(parent, object);
+  return {CanvasGroup::AlphaOf(object), CanvasGroup::InteractableAt(object),
+          CanvasGroup::BlocksRaycastsAt(object)};
 }
 
 }  // namespace engine::ui

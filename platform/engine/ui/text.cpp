@@ -33,8 +33,8 @@ Vec2 FixedAdvance(const RichText& runs, float fontSize, float wrapWidth) {
 
 }  // namespace
 
-void Text::SetText(std::string text) {
-  text_ = std::move(text);
+void Text::SetText(std::string_view text) {
+  text_ = std::string(text);
   runs_ = ParseRichText(text_, richText_);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/engine/text_target.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/rich_text.h"
 
@@ -13,12 +14,12 @@ namespace engine::ui {
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
 
-class Text : public Graphic {
+class Text : public Graphic, public TextTarget {
  public:
   Text() { raycastTarget = false; }
 
-  const std::string& GetText() const { return text_; }
-  void SetText(std::string text);
+  const std::string& GetText() const override { return text_; }
+  void SetText(std::string_view text) override;
   const RichText& Runs() const { return runs_; }
   std::string ShownText() const { return runs_.ShownText(); }
 

@@ -6,7 +6,7 @@
 
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/button.h"
-#include "platform/engine/ui/canvas_group.h"
+#include "platform/engine/canvas_group.h"
 #include "platform/engine/ui/dropdown.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/input_field.h"
