@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/test_support.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -13,23 +14,15 @@ namespace {
 
 class ProtectedStorageTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    root_ = std::filesystem::temp_directory_path() /
-            ("df_protected_" + std::to_string(::getpid()) + "_" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(root_);
-  }
-  void TearDown() override {
-    std::filesystem::remove_all(root_);
-    dflog::ClearSecrets();
-  }
+  void TearDown() override { dflog::ClearSecrets(); }
   std::filesystem::path Data() const { return root_ / "data" / "protected.bin"; }
   std::filesystem::path Key() const { return root_ / "config" / "keys" / "protected.key"; }
   static unsigned Mode(const std::filesystem::path& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0 ? (st.st_mode & 0777) : 0;
   }
-  std::filesystem::path root_;
+  TempFolder folder_{"protected"};
+  std::filesystem::path root_ = folder_.path;
 };
 
 constexpr const char* kPassword = "correct horse battery staple";

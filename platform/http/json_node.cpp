@@ -69,10 +69,11 @@ JSONNode JSONNode::MakeArray() { return JSONNode(Json::array()); }
 std::optional<JSONNode> JSONNode::Parse(std::string_view text, std::string* error) {
   Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded()) {
-    if (error) {
-      *error = text.empty() ? "empty JSON text"
-                            : "malformed JSON text (" + std::to_string(text.size()) + " bytes)";
-      // The parser's own message says where it stopped; take it when we can.
+    if (error && text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+      *error = "empty JSON text";
+    } else if (error) {
+      // The parser's own message says where it stopped.
+      *error = "malformed JSON text";
       try {
         [[maybe_unused]] const Json again = Json::parse(text.begin(), text.end());
       } catch (const std::exception& e) {
