@@ -15,6 +15,10 @@ class StoredSettings;
 
 class PlayerSettings {
  public:
+  static constexpr std::string_view kLanguageKey = "language";
+  static constexpr std::string_view kLocalPlayerIdKey = "pID";
+  static constexpr std::string_view kFcmTokenKey = "fcmtoken";
+
   static std::string LocalPlayerID();
   static void SetLocalPlayerID(std::string_view value);
   static std::string Password();
