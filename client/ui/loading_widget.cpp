@@ -66,7 +66,7 @@ void LoadingWidget::ForceClose() {
   UI_Manager* ui = UI_Manager::Instance();
   // Closing through the manager also unmarks the overlay there, so the next request
   // shows it again instead of being taken for one to an open overlay.
-  if (ui && ui->IsWidgetOpen(Widget_ID::LoadingOverlay))
+  if (ui && ui->OpenWidgets.count(Widget_ID::LoadingOverlay))
     ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
   else
     Toggle(false, {});
