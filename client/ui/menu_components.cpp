@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/assets/asset_downloader.h"
 #include "client/match/game_state.h"
 #include "client/match/go_to_state.h"
 #include "client/services/lumora_language_manager.h"
@@ -175,6 +176,9 @@ void RegisterParts() {
   });
   RegisterComponentType("AutoToggleGrouper", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<AutoToggleGrouper>();
+  });
+  RegisterComponentType("AssetDownloader", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<AssetDownloader>();
   });
   RegisterComponentType("AvatarPosition", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<AvatarPosition>();

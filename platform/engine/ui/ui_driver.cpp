@@ -21,9 +21,8 @@ void Collect(GameObject& o, std::vector<GameObject*>& out) {
 // Every object of the loaded scenes, in drawing order.
 std::vector<GameObject*> AllObjects(const Runtime& runtime) {
   std::vector<GameObject*> out;
-  for (Scene* scene : runtime.LoadedScenes())
+  for (Scene* scene : runtime.LoadedScenes())  // the kept objects' scene is among them
     for (GameObject* root : scene->RootObjects()) Collect(*root, out);
-  for (GameObject* root : runtime.DontDestroyOnLoadScene().RootObjects()) Collect(*root, out);
   return out;
 }
 
