@@ -2,8 +2,8 @@
 
 #include "client/api/api_manager.h"
 
-engine::Event<const Callback::Item&>& UserItem::Broadcast() {
-  static engine::Event<const Callback::Item&> onItemUpdated;
+engine::Event<Callback::ItemType, const std::any&>& UserItem::Broadcast() {
+  static engine::Event<Callback::ItemType, const std::any&> onItemUpdated;
   return onItemUpdated;
 }
 
@@ -28,11 +28,12 @@ void UserItem::UpdateItem(Callback::ItemType itemType,
       });
 }
 
-void UserItem::UpdateItem(const Callback::Item& item) { Broadcast().Invoke(item); }
+void UserItem::UpdateItem(const Callback::Item& item) { Broadcast().Invoke(item.itemType, std::any(item)); }
+void UserItem::UpdateItem(const Callback::Wallet& wallet) { Broadcast().Invoke(wallet.itemType, std::any(wallet)); }
 
 void UserItem::Start() {
-  listener_ = Broadcast().AddListener([this](const Callback::Item& item) {
-    if (item.itemType == _itemType) UpdateLocalItem(item);
+  listener_ = Broadcast().AddListener([this](Callback::ItemType type, const std::any& item) {
+    if (type == _itemType) UpdateLocalItem(item);
   });
 }
 

@@ -3,6 +3,7 @@
 // asks the server once and broadcasts the answer to every live label; each label
 // takes the items of its own type.
 
+#include <any>
 #include <functional>
 #include <string>
 
@@ -19,15 +20,17 @@ class UserItem : public engine::Component {
   static void UpdateItem(Callback::ItemType itemType,
                          std::function<void(const Callback::Item&)> onItemUpdated,
                          std::function<void(const std::string&)> onFailed);
-  // Broadcasts an item the caller already holds.
+  // Broadcasts an item the caller already holds (an Item, or a Wallet with its balances).
   static void UpdateItem(const Callback::Item& item);
+  static void UpdateItem(const Callback::Wallet& wallet);
 
  protected:
   void Start() override;
   void OnDestroy() override;
-  virtual void UpdateLocalItem(const Callback::Item& /*item*/) {}
+  // `item` holds a Callback::Item or, for wallets, a Callback::Wallet.
+  virtual void UpdateLocalItem(const std::any& /*item*/) {}
 
  private:
-  static engine::Event<const Callback::Item&>& Broadcast();
+  static engine::Event<Callback::ItemType, const std::any&>& Broadcast();
   engine::ListenerId listener_ = 0;
 };
