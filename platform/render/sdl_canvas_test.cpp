@@ -14,12 +14,10 @@ struct Pixel {
   uint8_t r, g, b, a;
 };
 
+// `s` is in RGBA32, as Shot() returns it.
 Pixel PixelAt(SDL_Surface* s, int x, int y) {
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  const uint8_t* p = static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch + x * 4;
-  Pixel px{p[0], p[1], p[2], p[3]};
-  SDL_FreeSurface(rgba);
-  return px;
+  const uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+  return Pixel{p[0], p[1], p[2], p[3]};
 }
 
 class OffscreenCanvas : public ::testing::Test {
@@ -40,7 +38,11 @@ class OffscreenCanvas : public ::testing::Test {
   SDL_Surface* Shot() {
     const std::string path = (dir / "shot.png").string();
     EXPECT_EQ(canvas->SavePng(path), "");
-    return IMG_Load(path.c_str());
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
   }
 
   std::unique_ptr<render::SdlCanvas> canvas;
@@ -115,6 +117,32 @@ TEST(Audio, SilentBackendKeepsVolumes) {
   EXPECT_EQ(audio->MasterVolume(), 1.0f);
   EXPECT_GE(audio->Play("sounds/kick.wav", 0.5f, false), 0);
   EXPECT_TRUE(audio->Silent());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OffscreenCanvas, EverySpriteInContentLoadsAndDrawsSomething) {
+  const char* content = std::getenv("DF_CONTENT_DIR");
+  ASSERT_NE(content, nullptr);
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(content) / "sprites")) {
+    canvas->Clear(render::Color::Rgba(255, 0, 255));
+    ASSERT_TRUE(canvas->DrawImage(entry.path().string(), {0, 0, 320, 180}, {}, 1.0f)) << entry.path();
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    int drawn = 0;
+    for (int y = 0; y < 180; y += 6)
+      for (int x = 0; x < 320; x += 6) {
+        const Pixel p = PixelAt(shot, x, y);
+        if (!(p.r == 255 && p.g == 0 && p.b == 255)) ++drawn;
+      }
+    EXPECT_GT(drawn, 50) << entry.path();
+    SDL_FreeSurface(shot);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
 }
 
 }  // namespace
