@@ -182,22 +182,28 @@ void Runtime::WakeWaiting() {
     if (Component* c = ref.Get(); c && !c->awoken_) RefreshLive(*c);
 }
 
-void Runtime::CloneInto(const GameObject& from, GameObject& to) {
+void Runtime::CloneInto(const GameObject& from, GameObject& to, CloneMap& map, std::vector<Component*>& copies) {
+  map.Add(&from, &to);
   to.activeSelf_ = from.activeSelf_;
   for (const auto& slot : from.components_) {
     if (!slot.cloner) {
       dflog::Warning("Instantiate: a component of '" + from.Name() + "' cannot be copied and is left out");
       continue;
     }
-    to.Attach(slot.cloner(*slot.component), slot.cloner);
+    Component* copy = to.Attach(slot.cloner(*slot.component), slot.cloner);
+    map.Add(slot.component.get(), copy);
+    copies.push_back(copy);
   }
-  for (const auto& child : from.children_) CloneInto(*child, *CreateObject(child->Name(), &to));
+  for (const auto& child : from.children_) CloneInto(*child, *CreateObject(child->Name(), &to), map, copies);
 }
 
 GameObject* Runtime::Instantiate(const GameObject& original, GameObject* parent) {
   BuildScope scope(*this);
   GameObject* copy = CreateObject(original.Name() + "(Clone)", parent);
-  CloneInto(original, *copy);
+  CloneMap map;
+  std::vector<Component*> copies;
+  CloneInto(original, *copy, map, copies);
+  for (Component* c : copies) c->RemapReferences(map);
   return copy;
 }
 

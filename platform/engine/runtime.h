@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/engine/async_operation.h"
+#include "platform/engine/clone_map.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -156,7 +157,7 @@ class Runtime {
   void WakeWaiting();
   void SetSceneOfTree(GameObject& root, Scene* scene);
   void FlushDestroys();
-  void CloneInto(const GameObject& from, GameObject& to);
+  void CloneInto(const GameObject& from, GameObject& to, CloneMap& map, std::vector<Component*>& copies);
 
   // routines
   RoutineId StartRoutine(Component& owner, Routine routine);

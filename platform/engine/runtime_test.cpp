@@ -221,6 +221,33 @@ TEST_F(RuntimeTest, InstantiateCopiesTheTreeAndWakesTheCopy) {
   EXPECT_EQ(Take(), (Calls{"x.Awake", "x.OnEnable", "y.Awake", "y.OnEnable"}));
 }
 
+class Linked : public Component {
+ public:
+  Ref<GameObject> inside;   // an object of the same tree
+  Ref<GameObject> outside;  // an object elsewhere
+  Ref<Recorder> sibling;
+  void RemapReferences(const CloneMap& map) override {
+    map.Remap(inside);
+    map.Remap(outside);
+    map.Remap(sibling);
+  }
+};
+
+TEST_F(RuntimeTest, ACopyPointsItsReferencesIntoItsOwnTree) {
+  GameObject* elsewhere = loop.runtime.CreateObject("elsewhere");
+  GameObject* item = loop.runtime.CreateObject("item");
+  GameObject* badge = loop.runtime.CreateObject("badge", item);
+  auto* link = item->AddComponent<Linked>();
+  link->inside = badge;
+  link->outside = elsewhere;
+  link->sibling = badge->AddComponent<Recorder>("b");
+  GameObject* copy = loop.runtime.Instantiate(*item);
+  auto* copied = copy->GetComponent<Linked>();
+  EXPECT_EQ(copied->inside.Get(), copy->Child(0));
+  EXPECT_EQ(copied->sibling.Get(), copy->Child(0)->GetComponent<Recorder>());
+  EXPECT_EQ(copied->outside.Get(), elsewhere);
+}
+
 TEST_F(RuntimeTest, GameTimeFollowsTheTimeScaleAndStandsStillAtZero) {
   loop.Frame(0.5);
   EXPECT_DOUBLE_EQ(Time::GameTime(), 0.5);
