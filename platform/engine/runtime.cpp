@@ -178,7 +178,13 @@ Runtime::BuildScope::~BuildScope() {
 }
 
 void Runtime::WakeWaiting() {
-  for (auto& ref : Snapshot())
+  // In creation order, as they would have woken without the scope.
+  auto waiting = std::move(pendingWake_);
+  pendingWake_.clear();
+  std::sort(waiting.begin(), waiting.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+    return (a ? a->order_ : 0) < (b ? b->order_ : 0);
+  });
+  for (auto& ref : waiting)
     if (Component* c = ref.Get(); c && !c->awoken_) RefreshLive(*c);
 }
 
@@ -226,7 +232,11 @@ void Runtime::OnComponentAttached(Component& c) {
 void Runtime::RefreshLive(Component& c) {
   const bool objectActive = c.owner_->ActiveInHierarchy();
   if (!c.awoken_) {
-    if (buildDepth_ > 0 || !objectActive || c.destroying_) return;
+    if (!objectActive || c.destroying_) return;
+    if (buildDepth_ > 0) {
+      pendingWake_.emplace_back(&c);
+      return;
+    }
     c.awoken_ = true;
     Ref<Component> ref(&c);
     CallHook(c, "Awake", &Component::Awake);

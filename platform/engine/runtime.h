@@ -192,6 +192,7 @@ class Runtime {
   std::vector<Component*> components_;  // every live component, creation order
   unsigned long long nextOrder_ = 0;
   int buildDepth_ = 0;
+  std::vector<Ref<Component>> pendingWake_;  // waiting for the build scope to close
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
   std::vector<Ref<Component>> componentDestroyQueue_;

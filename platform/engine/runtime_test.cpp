@@ -81,6 +81,19 @@ TEST_F(RuntimeTest, InsideABuildScopeComponentsWakeWhenTheScopeCloses) {
   EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
 }
 
+TEST_F(RuntimeTest, AnObjectActivatedInsideABuildScopeWakesWhenItCloses) {
+  GameObject* o = loop.runtime.CreateObject("o");
+  o->SetActive(false);
+  o->AddComponent<Recorder>("a");
+  {
+    Runtime::BuildScope scope(loop.runtime);
+    o->SetActive(true);
+    loop.runtime.CreateObject("p")->AddComponent<Recorder>("b");
+    EXPECT_TRUE(gCalls.empty());
+  }
+  EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
 TEST_F(RuntimeTest, AnInactiveObjectWakesItsComponentsWhenFirstActivated) {
   GameObject* o = loop.runtime.CreateObject("o");
   o->SetActive(false);
