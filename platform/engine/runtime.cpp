@@ -1,6 +1,8 @@
 #include "platform/engine/runtime.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <exception>
 #include <set>
 #include <stdexcept>
@@ -333,7 +335,14 @@ void Runtime::RunFrame() {
 }
 
 void Runtime::Run(const std::function<bool()>& keepRunning) {
-  while (!quitting_ && (!keepRunning || keepRunning())) RunFrame();
+  using Steady = std::chrono::steady_clock;
+  while (!quitting_ && (!keepRunning || keepRunning())) {
+    const auto start = Steady::now();
+    RunFrame();
+    if (targetFrameRate_ > 0)
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<Steady::duration>(
+                                                std::chrono::duration<double>(1.0 / targetFrameRate_)));
+  }
 }
 
 void Runtime::Quit() {

@@ -94,8 +94,10 @@ class Runtime {
 
   // --- loop
   void RunFrame();
-  // Runs frames until Quit() (or `keepRunning` says no).
+  // Runs frames until Quit() (or `keepRunning` says no), at most the target frame rate.
   void Run(const std::function<bool()>& keepRunning = {});
+  // Frames per second that Run keeps to (sleeping between frames); 0 runs flat out.
+  void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
   // Sends OnApplicationQuit to every component and ends Run after this frame.
   void Quit();
   bool IsQuitting() const { return quitting_; }
@@ -182,7 +184,7 @@ class Runtime {
   bool firstFrame_ = true;
   TimeState time_;
   bool quitting_ = false;
-  bool quitRequested_ = false;
+  int targetFrameRate_ = 60;
 
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes; the last is active
   std::unique_ptr<Scene> keptScene_;

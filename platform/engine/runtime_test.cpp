@@ -200,6 +200,18 @@ TEST_F(RuntimeTest, ApplicationNoticesReachEnabledComponents) {
   EXPECT_TRUE(loop.runtime.IsQuitting());
 }
 
+TEST_F(RuntimeTest, RunEndsAfterTheFrameInWhichQuitWasAsked) {
+  auto* r = loop.runtime.CreateObject("o")->AddComponent<Recorder>("a");
+  int frames = 0;
+  r->onUpdate = [&](Recorder&) {
+    if (++frames == 3) loop.runtime.Quit();
+  };
+  loop.runtime.SetTargetFrameRate(0);
+  loop.runtime.Run();
+  EXPECT_EQ(frames, 3);
+  EXPECT_FALSE(loop.runtime.IsPlaying());
+}
+
 TEST_F(RuntimeTest, FindsComponentsAndObjectsOnActiveObjectsOnly) {
   GameObject* root = loop.runtime.CreateObject("root");
   GameObject* hidden = loop.runtime.CreateObject("hidden", root);
