@@ -173,6 +173,55 @@ TEST(ContactSolveTest, EqualMassesSwapSpeedsInAnElasticHeadOnContact) {
   EXPECT_GT(w.Get(ib)->Velocity.X, Frac(499, 100));
 }
 
+// The hardest shots there are, straight at the thinnest obstacles from every
+// distance: nothing ends up on the far side.
+TEST(ContactSolveTest, NoFullPowerShotPassesThroughAnything) {
+  struct Obstacle {
+    const char* what;
+    Shape shape;  // right of the shooter, at x = 3
+    bool isBody;
+  };
+  const Obstacle obstacles[] = {
+      {"thin segment", Shape::Segment(At(3, -5), At(3, 5)), false},
+      {"post", Shape::Circle(At(3, 0), Frac(1, 10)), false},
+      {"thin box", Shape::Box(At(3, 0), {Frac(1, 100), Fixed::FromInt(5)}), false},
+      {"ball", Shape::Circle(At(3, 0), Frac(3, 10)), true},
+  };
+  struct Shooter {
+    const char* what;
+    Fixed radius;
+    Fixed mass;
+  };
+  const Shooter shooters[] = {{"disc", Frac(9, 20), Frac(5, 4)}, {"ball", Frac(3, 10), Frac(3, 5)}};
+  for (const Obstacle& o : obstacles) {
+    for (const Shooter& sh : shooters) {
+      for (int gap = 1; gap <= 160; gap += 7) {  // hundredths of a unit
+        World w;
+        BodyId target;
+        if (o.isBody) {
+          BodyDesc t = Disc(2, o.shape.A);
+          t.Radius = o.shape.Radius;
+          t.Mass = Frac(3, 5);
+          target = w.AddBody(t);
+        } else {
+          w.AddStatic(Wall(o.shape));
+        }
+        BodyDesc d = Disc(1, {Fixed::FromInt(3) - sh.radius - o.shape.Radius - Frac(gap, 100), Fixed::Zero});
+        d.Radius = sh.radius;
+        d.Mass = sh.mass;
+        d.Restitution = Frac(9, 10);
+        const BodyId shot = w.AddBody(d);
+        w.AddLinearImpulse(shot, At(25, 0));
+        for (int i = 0; i < 60; ++i) {
+          w.Step(kDt);
+          const Fixed limit = o.isBody ? w.Get(target)->Position.X : Fixed::FromInt(3);
+          ASSERT_LT(w.Get(shot)->Position.X, limit) << sh.what << " through " << o.what << ", gap " << gap;
+        }
+      }
+    }
+  }
+}
+
 TEST(TriggerReportTest, EnteringATriggerIsReportedOnceWithTheTriggerFirst) {
   World w;
   const int32_t trigger = w.AddStatic(Trigger(Shape::Box(At(4, 0), At(1, 1)), 42));

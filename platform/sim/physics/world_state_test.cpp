@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sim/physics/sample_stadium.h"
+#include "platform/sim/physics/world_state.h"
 #include "platform/sim/physics/test_util.h"
 
 namespace sim::physics {
@@ -82,6 +83,29 @@ TEST_F(WorldStateTest, DamagedBytesAreRefusedAndChangeNothing) {
     EXPECT_FALSE(target.ReadState(c.bytes)) << c.what;
     EXPECT_EQ(target.Checksum(), world.Checksum()) << c.what;
   }
+}
+
+// A stream of the frame's kind: the world is written through its Serialize calls.
+struct ByteStream {
+  std::vector<uint8_t> bytes;
+  bool Reading() const { return false; }
+  void Fail(const std::string&) {}
+  void Put(uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  void Serialize(int32_t& v) { Put(static_cast<uint32_t>(v), 4); }
+  void Serialize(uint32_t& v) { Put(v, 4); }
+  void Serialize(uint64_t& v) { Put(v, 8); }
+  void Serialize(uint8_t& v) { Put(v, 1); }
+  void Serialize(Fixed& v) { Put(static_cast<uint64_t>(v.Raw), 8); }
+  void Serialize(FixedVector2& v) { Serialize(v.X), Serialize(v.Y); }
+  void Serialize(ShapeType& v) { Put(static_cast<uint32_t>(v), 4); }
+};
+
+TEST_F(WorldStateTest, TheFramesStreamSeesTheSameBytes) {
+  ByteStream s;
+  Serialize(s, world);  // found by argument-dependent lookup, as the frame calls it
+  EXPECT_EQ(s.bytes, Bytes(world));
 }
 
 }  // namespace

@@ -107,6 +107,23 @@ TEST(WorldBodyTest, KinematicBodyMovesByItsVelocityAndPushesDynamicOnes) {
   EXPECT_GT(w.Get(pushed)->Position.X, w.Get(pusher)->Position.X);
 }
 
+// A gliding piece is put somewhere new every step: it stays awake until it
+// stops, then sleeps like any other.
+TEST(WorldBodyTest, AKinematicBodyMovedEveryStepStaysAwake) {
+  World w;
+  BodyDesc d = Disc(1, {});
+  d.Kinematic = true;
+  const BodyId id = w.AddBody(d);
+  for (int i = 1; i <= 60; ++i) {
+    w.SetPosition(id, {Frac(i, 10), Fixed::Zero});
+    w.Step(kDt);
+    ASSERT_FALSE(w.IsSleeping(id)) << i;
+  }
+  for (int i = 0; i < w.Settings().SleepSteps; ++i) w.Step(kDt);
+  EXPECT_TRUE(w.IsSleeping(id));
+  EXPECT_EQ(w.Get(id)->Position, At(6, 0));
+}
+
 TEST(WorldBodyTest, DragSlowsWithoutReversingAndTheBodyFallsAsleep) {
   World w;
   BodyDesc d = Disc(1, {}, At(10, -4));
