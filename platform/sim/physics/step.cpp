@@ -16,11 +16,13 @@ constexpr uint32_t MakeKey(int32_t a, bool isStatic, int32_t other) {
   return (static_cast<uint32_t>(a) << 8) | (isStatic ? kStaticKeyBit : 0U) | static_cast<uint32_t>(other);
 }
 
+// Into -pi..pi by one integer remainder, however large the angle.
 Fixed WrapAngle(Fixed a) {
-  constexpr Fixed kTwoPi = Fixed::FromRaw(Fixed::Pi.Raw * 2);
-  while (a > Fixed::Pi) a -= kTwoPi;
-  while (a < -Fixed::Pi) a += kTwoPi;
-  return a;
+  constexpr int64_t kTwoPi = Fixed::Pi.Raw * 2;
+  int64_t r = a.Raw % kTwoPi;
+  if (r > Fixed::Pi.Raw) r -= kTwoPi;
+  if (r < -Fixed::Pi.Raw) r += kTwoPi;
+  return Fixed::FromRaw(r);
 }
 
 bool Awake(const Body& b) { return b.Used() && !b.Sleeping(); }

@@ -124,6 +124,19 @@ TEST(WorldBodyTest, AKinematicBodyMovedEveryStepStaysAwake) {
   EXPECT_EQ(w.Get(id)->Position, At(6, 0));
 }
 
+TEST(WorldBodyTest, RotationStaysWithinAHalfTurnEitherWay) {
+  World w;
+  const BodyId id = w.AddBody(Disc(1, {}));
+  for (const int64_t start : {int64_t{0}, int64_t{1000000}, int64_t{-1000000}, int64_t{1} << 40}) {
+    w.SetRotation(id, Fixed::FromInt(start));
+    w.SetAngularVelocity(id, Fixed::FromInt(30));
+    for (int i = 0; i < 20; ++i) {
+      w.Step(kDt);
+      ASSERT_LE(fmath::Abs(w.Get(id)->Rotation), Fixed::Pi) << start << " step " << i;
+    }
+  }
+}
+
 TEST(WorldBodyTest, DragSlowsWithoutReversingAndTheBodyFallsAsleep) {
   World w;
   BodyDesc d = Disc(1, {}, At(10, -4));
