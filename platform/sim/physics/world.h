@@ -45,7 +45,7 @@ class World {
   void AddTorque(BodyId id, Fixed torque);
   void SetPosition(BodyId id, FixedVector2 position);  // wakes the body when it moves
   void SetRotation(BodyId id, Fixed radians);
-  void SetVelocity(BodyId id, FixedVector2 velocity);  // a non-zero velocity wakes
+  void SetVelocity(BodyId id, FixedVector2 velocity);  // a non-zero velocity wakes a sleeper
   void SetAngularVelocity(BodyId id, Fixed velocity);
   void SetKinematic(BodyId id, bool kinematic);
   void SetLayer(BodyId id, int32_t layer);  // ignored outside 0..31

@@ -81,6 +81,20 @@ TEST(WorldBodyTest, SettingVelocityWakesOnlyWhenItIsNotZero) {
   EXPECT_FALSE(w.IsSleeping(id));
 }
 
+// Drag written from outside every step, never quite reaching zero.
+TEST(WorldBodyTest, ABodyWhoseSlowSpeedIsWrittenEveryStepStillFallsAsleep) {
+  World w;
+  const BodyId id = w.AddBody(Disc(1, {}, {Fixed::FromFraction(1, 40), Fixed::Zero}));
+  int steps = 0;
+  for (; steps < 100 && !w.IsSleeping(id); ++steps) {
+    w.Step(kDt);
+    const FixedVector2 v = w.Get(id)->Velocity;
+    if (!v.IsZero()) w.SetVelocity(id, v * Fixed::FromFraction(9, 10) + FixedVector2::FromRaw(1, 0));
+  }
+  EXPECT_TRUE(w.IsSleeping(id));
+  EXPECT_LE(steps, w.Settings().SleepSteps);
+}
+
 TEST(WorldBodyTest, ClearAllVelocitiesStopsEveryBody) {
   World w;
   const BodyId a = w.AddBody(Disc(1, {}, At(3, 1)));
