@@ -197,11 +197,11 @@ void StepRunner::BodyPair(int32_t ia, int32_t ib) {
 
   const FixedVector2 relative = b.Velocity - a.Velocity;
   const Fixed approach = -relative.Dot(m.Normal);
-  // A body pushed hard enough wakes; a gentle lean meets it as a wall.
-  if (approach > w_.settings_.SleepSpeed) {
-    if (a.Sleeping() && !b.Sleeping()) w_.Wake(a);
-    if (b.Sleeping() && !a.Sleeping()) w_.Wake(b);
-  }
+  // A body pushed hard enough wakes, and so does one that a kinematic body
+  // (placed, not pushing by speed) has sunk into; a gentle lean meets it as a wall.
+  const bool sunk = m.Separation < -w_.settings_.PositionSlop;
+  if (a.Sleeping() && !b.Sleeping() && (approach > w_.settings_.SleepSpeed || (sunk && b.Kinematic()))) w_.Wake(a);
+  if (b.Sleeping() && !a.Sleeping() && (approach > w_.settings_.SleepSpeed || (sunk && a.Kinematic()))) w_.Wake(b);
   if (!was && reports_ != nullptr) {
     const FixedVector2 point = a.Position + m.Normal * (a.Radius + m.Separation * Fixed::Half);
     if (a.ReportsContacts()) {

@@ -183,6 +183,21 @@ TEST(WorldBodyTest, ASleepingBodyHitByAMovingOneWakesAndMoves) {
   EXPECT_LT(w.Get(mover)->Velocity.X, Fixed::FromInt(5));
 }
 
+TEST(WorldBodyTest, AKinematicBodyPlacedOntoASleeperPushesItAway) {
+  World w;
+  const BodyId sleeper = w.AddBody(Disc(1, At(3, 0)));
+  w.PutToSleep(sleeper);
+  BodyDesc k = Disc(2, {});
+  k.Kinematic = true;
+  const BodyId placed = w.AddBody(k);
+  for (int i = 1; i <= 30; ++i) {
+    w.SetPosition(placed, {Frac(i, 10), Fixed::Zero});
+    w.Step(kDt);
+  }
+  const Fixed gap = w.Get(sleeper)->Position.X - w.Get(placed)->Position.X;
+  EXPECT_GT(gap, Fixed::One - Frac(1, 20));
+}
+
 TEST(WorldBodyTest, AStaleHandleDoesNotReachTheBodyThatReusesItsSlot) {
   World w;
   const BodyId old = w.AddBody(Disc(1, {}));
