@@ -49,9 +49,7 @@ TEST(WorldBodyTest, ZeroImpulsesAndForcesWakeNothing) {
 
 TEST(WorldBodyTest, KinematicBodiesIgnoreImpulsesAndForces) {
   World w;
-  BodyDesc d = Disc(1, {});
-  d.Kinematic = true;
-  const BodyId id = w.AddBody(d);
+  const BodyId id = w.AddBody(KinematicDisc(1, {}));
   w.AddLinearImpulse(id, At(3, 0));
   w.AddForce(id, At(0, 3));
   w.Step(kDt);
@@ -111,9 +109,7 @@ TEST(WorldBodyTest, ClearAllVelocitiesStopsEveryBody) {
 
 TEST(WorldBodyTest, KinematicBodyMovesByItsVelocityAndPushesDynamicOnes) {
   World w;
-  BodyDesc k = Disc(1, {}, At(2, 0));
-  k.Kinematic = true;
-  const BodyId pusher = w.AddBody(k);
+  const BodyId pusher = w.AddBody(KinematicDisc(1, {}, At(2, 0)));
   const BodyId pushed = w.AddBody(Disc(2, {Frac(6, 5), {}}));
   for (int i = 0; i < 30; ++i) w.Step(kDt);
   EXPECT_EQ(w.Get(pusher)->Velocity, At(2, 0));
@@ -125,9 +121,7 @@ TEST(WorldBodyTest, KinematicBodyMovesByItsVelocityAndPushesDynamicOnes) {
 // stops, then sleeps like any other.
 TEST(WorldBodyTest, AKinematicBodyMovedEveryStepStaysAwake) {
   World w;
-  BodyDesc d = Disc(1, {});
-  d.Kinematic = true;
-  const BodyId id = w.AddBody(d);
+  const BodyId id = w.AddBody(KinematicDisc(1, {}));
   for (int i = 1; i <= 60; ++i) {
     w.SetPosition(id, {Frac(i, 10), Fixed::Zero});
     w.Step(kDt);
@@ -187,9 +181,7 @@ TEST(WorldBodyTest, AKinematicBodyPlacedOntoASleeperPushesItAway) {
   World w;
   const BodyId sleeper = w.AddBody(Disc(1, At(3, 0)));
   w.PutToSleep(sleeper);
-  BodyDesc k = Disc(2, {});
-  k.Kinematic = true;
-  const BodyId placed = w.AddBody(k);
+  const BodyId placed = w.AddBody(KinematicDisc(2, {}));
   for (int i = 1; i <= 30; ++i) {
     w.SetPosition(placed, {Frac(i, 10), Fixed::Zero});
     w.Step(kDt);
