@@ -1,6 +1,7 @@
 #include "platform/sim/physics/step.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/log/log.h"
 #include "platform/sim/physics/collide.h"
@@ -33,6 +34,11 @@ void World::Step(Fixed dt, StepReports* reports) {
   if (reports != nullptr) reports->Clear();
   if (dt.Raw <= 0) return;
   StepRunner(*this, reports).Run(dt);
+  if (reports != nullptr && reports->Dropped > 0) {
+    dflog::Warning("[DEBUG] Physics step dropped " + std::to_string(reports->Dropped) + " reports beyond " +
+                   std::to_string(StepReports::kMaxContacts) + " contacts and " +
+                   std::to_string(StepReports::kMaxTriggers) + " trigger entries");
+  }
 }
 
 void StepRunner::Run(Fixed dt) {

@@ -64,6 +64,7 @@ class World {
   // unusable (name or tag too long, layer outside 0..31, negative sizes).
   int32_t AddStatic(const StaticDesc& desc);
   int32_t StaticCount() const { return staticCount_; }
+  // index from 0 to StaticCount() - 1, as reports and queries give it.
   const StaticCollider& GetStatic(int32_t index) const { return statics_[static_cast<size_t>(index)]; }
   // The first static with this name, or -1.
   int32_t FindStatic(std::string_view name) const;
