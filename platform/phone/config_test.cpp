@@ -1,6 +1,7 @@
 #include "platform/phone/config.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,7 +13,7 @@ namespace phone {
 namespace {
 
 std::string WriteFile(const std::string& name, const std::string& text) {
-  const auto path = (std::filesystem::temp_directory_path() / name).string();
+  const auto path = (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + name)).string();
   std::ofstream(path) << text;
   return path;
 }

@@ -1,6 +1,7 @@
 #include "platform/phone/link_opener.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -78,8 +79,7 @@ class LaunchDetachedTest : public ::testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("df_launch_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            std::to_string(reinterpret_cast<uintptr_t>(this)));
+           ("df_launch_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir_);
     script_ = (dir_ / "record").string();
     std::ofstream(script_) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.tmp\" && mv \"$0.tmp\" \"$0.out\"\n";

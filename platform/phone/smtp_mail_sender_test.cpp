@@ -143,10 +143,13 @@ class LoopbackSmtpServer {
 class SmtpMailSenderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    attachment_ = (std::filesystem::temp_directory_path() / "savelog.txt").string();
+    // Each test process has its own folder: ctest runs these cases side by side.
+    dir_ = std::filesystem::temp_directory_path() / ("df_smtp_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir_);
+    attachment_ = (dir_ / "savelog.txt").string();
     std::ofstream(attachment_) << "{\n  \"logInfoList\": []\n}";
   }
-  void TearDown() override { std::filesystem::remove(attachment_); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   MailSettings Settings(int port) {
     MailSettings s;
@@ -171,6 +174,7 @@ class SmtpMailSenderTest : public ::testing::Test {
   }
 
   TaskQueue queue_;
+  std::filesystem::path dir_;
   std::string attachment_;
 };
 
