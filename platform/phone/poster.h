@@ -5,14 +5,16 @@
 
 #include <functional>
 
+#include "platform/engine/main_thread_queue.h"
+
 namespace phone {
 
 using Task = std::function<void()>;
 using Poster = std::function<void(Task)>;
 
-// For code that already runs on the main loop and has no queue to post to.
-inline Poster RunInline() {
-  return [](Task task) { task(); };
-}
+// Posts to the given queue (tests drain their own).
+Poster PostTo(engine::MainThreadQueue& queue);
+// Posts to the queue the engine's main loop drains each frame.
+Poster MainLoopPoster();
 
 }  // namespace phone

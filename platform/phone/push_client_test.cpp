@@ -5,15 +5,16 @@
 #include <thread>
 
 #include "platform/log/log.h"
-#include "platform/phone/task_queue.h"
+#include "platform/engine/main_thread_queue.h"
+#include "platform/phone/poster.h"
 
 namespace phone {
 namespace {
 
 class PushClientTest : public ::testing::Test {
  protected:
-  TaskQueue mainLoop_;
-  FakePushClient push_{mainLoop_.AsPoster()};
+  engine::MainThreadQueue mainLoop_;
+  FakePushClient push_{PostTo(mainLoop_)};
 };
 
 TEST_F(PushClientTest, TokensAndMessagesFromAServiceThreadReachTheHandlersOnTheMainLoop) {
@@ -37,7 +38,7 @@ TEST_F(PushClientTest, TokensAndMessagesFromAServiceThreadReachTheHandlersOnTheM
   service.join();
   EXPECT_TRUE(tokens.empty()) << "handlers must wait for the main loop";
 
-  EXPECT_EQ(mainLoop_.RunPending(), 2);
+  EXPECT_EQ(mainLoop_.Drain(), 2u);
   EXPECT_TRUE(allOnMain);
   EXPECT_EQ(tokens, std::vector<std::string>{"tok-0123456789"});
   ASSERT_EQ(messages.size(), 1u);
@@ -48,7 +49,7 @@ TEST_F(PushClientTest, TokensAndMessagesFromAServiceThreadReachTheHandlersOnTheM
 TEST_F(PushClientTest, AnIssuedTokenNeverAppearsInTheLog) {
   dflog::Capture capture;
   push_.IssueToken("fcm-token-abcdef");
-  mainLoop_.RunPending();
+  mainLoop_.Drain();
   dflog::Error("On Token Received: fcm-token-abcdef");
   EXPECT_FALSE(capture.Contains("fcm-token-abcdef"));
 }
@@ -71,28 +72,28 @@ TEST_F(PushClientTest, SetUpReportsTheScriptedDependencyStatusAndToken) {
   std::optional<std::optional<std::string>> token;
   push_.CheckDependencies([&](DependencyStatus s) { status = s; });
   push_.RequestToken([&](std::optional<std::string> t) { token = t; });
-  mainLoop_.RunPending();
+  mainLoop_.Drain();
   EXPECT_EQ(status, DependencyStatus::UnavailableUpdateRequired);
   ASSERT_TRUE(token);
   EXPECT_FALSE(*token);
   EXPECT_EQ(push_.AppIds(), std::vector<std::string>{"app-dev"});
 }
 
-TEST(PushClient, ATaskQueuedBeforeTheClientWentAwayIsHarmless) {
-  TaskQueue mainLoop;
+TEST(PushClient, ATaskPostedBeforeTheClientWentAwayIsHarmless) {
+  engine::MainThreadQueue mainLoop;
   int calls = 0;
   {
-    FakePushClient push(mainLoop.AsPoster());
+    FakePushClient push(PostTo(mainLoop));
     push.SetTokenHandler([&](const std::string&) { ++calls; });
     push.IssueToken("late-token-1234");
   }
-  EXPECT_EQ(mainLoop.RunPending(), 1);
+  EXPECT_EQ(mainLoop.Drain(), 1u);
   EXPECT_EQ(calls, 1);
 }
 
 TEST(DesktopPushClient, MakesOneLocalTokenAndNeedsAnAppId) {
-  TaskQueue mainLoop;
-  DesktopPushClient push(mainLoop.AsPoster());
+  engine::MainThreadQueue mainLoop;
+  DesktopPushClient push(PostTo(mainLoop));
   std::vector<DependencyStatus> statuses;
   push.CheckDependencies([&](DependencyStatus s) { statuses.push_back(s); });
   push.Create("app-prod");
@@ -101,7 +102,7 @@ TEST(DesktopPushClient, MakesOneLocalTokenAndNeedsAnAppId) {
   push.SetTokenHandler([&](const std::string& t) { handed.push_back(t); });
   push.RequestToken([&](std::optional<std::string> t) { requested.push_back(t.value_or("")); });
   push.RequestToken([&](std::optional<std::string> t) { requested.push_back(t.value_or("")); });
-  mainLoop.RunPending();
+  mainLoop.Drain();
   EXPECT_EQ(statuses, (std::vector<DependencyStatus>{DependencyStatus::UnavailableInvalid, DependencyStatus::Available}));
   ASSERT_EQ(requested.size(), 2u);
   EXPECT_EQ(requested[0].size(), 32u);

@@ -14,7 +14,8 @@
 #include <thread>
 
 #include "platform/log/log.h"
-#include "platform/phone/task_queue.h"
+#include "platform/engine/main_thread_queue.h"
+#include "platform/phone/poster.h"
 
 namespace phone {
 namespace {
@@ -169,11 +170,13 @@ class SmtpMailSenderTest : public ::testing::Test {
   MailResult SendAndWait(SmtpMailSender& sender, MailMessage message) {
     std::optional<MailResult> result;
     sender.Send(std::move(message), [&](MailResult r) { result = std::move(r); });
-    for (int i = 0; i < 300 && !result; ++i) queue_.WaitAndRun(std::chrono::milliseconds(100));
+    for (int i = 0; i < 3000 && !result; ++i) {
+      if (queue_.Drain() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     return result.value_or(MailResult{MailStatus::Failed, "no answer in the test"});
   }
 
-  TaskQueue queue_;
+  engine::MainThreadQueue queue_;
   std::filesystem::path dir_;
   std::string attachment_;
 };
@@ -181,7 +184,7 @@ class SmtpMailSenderTest : public ::testing::Test {
 TEST_F(SmtpMailSenderTest, DeliversTheMessageWithItsAttachment) {
   dflog::Capture capture;
   LoopbackSmtpServer server;
-  SmtpMailSender sender(Settings(server.Port()), queue_.AsPoster());
+  SmtpMailSender sender(Settings(server.Port()), PostTo(queue_));
   const MailResult result = SendAndWait(sender, Message());
   ASSERT_TRUE(result.Sent()) << result.error;
   EXPECT_EQ(server.mailFrom.rfind("MAIL FROM:<game@example.test>", 0), 0u) << server.mailFrom;
@@ -200,7 +203,7 @@ TEST_F(SmtpMailSenderTest, RequiresStartTlsByDefault) {
   LoopbackSmtpServer server;
   MailSettings settings = Settings(server.Port());
   settings.requireStartTls = true;
-  SmtpMailSender sender(settings, queue_.AsPoster());
+  SmtpMailSender sender(settings, PostTo(queue_));
   const MailResult result = SendAndWait(sender, Message());
   EXPECT_EQ(result.status, MailStatus::Failed);
   EXPECT_TRUE(server.credentials.empty()) << "credentials went out in the clear";
@@ -210,7 +213,7 @@ TEST_F(SmtpMailSenderTest, RequiresStartTlsByDefault) {
 
 TEST_F(SmtpMailSenderTest, ARefusedLoginIsAFailure) {
   LoopbackSmtpServer server(false);
-  SmtpMailSender sender(Settings(server.Port()), queue_.AsPoster());
+  SmtpMailSender sender(Settings(server.Port()), PostTo(queue_));
   const MailResult result = SendAndWait(sender, Message());
   EXPECT_EQ(result.status, MailStatus::Failed);
   EXPECT_TRUE(server.data.empty());
@@ -221,7 +224,7 @@ TEST_F(SmtpMailSenderTest, WithoutAnAccountItReportsNotConfigured) {
   for (auto blank : {&MailSettings::host, &MailSettings::user, &MailSettings::password, &MailSettings::to}) {
     MailSettings settings = Settings(1);
     settings.*blank = "";
-    SmtpMailSender sender(settings, queue_.AsPoster());
+    SmtpMailSender sender(settings, PostTo(queue_));
     EXPECT_FALSE(sender.Configured());
     const MailResult result = SendAndWait(sender, Message());
     EXPECT_EQ(result.status, MailStatus::NotConfigured);
@@ -230,7 +233,7 @@ TEST_F(SmtpMailSenderTest, WithoutAnAccountItReportsNotConfigured) {
 }
 
 TEST_F(SmtpMailSenderTest, RefusesHeaderInjectionAndMissingAttachments) {
-  SmtpMailSender sender(Settings(1), queue_.AsPoster());
+  SmtpMailSender sender(Settings(1), PostTo(queue_));
   MailMessage injected = Message();
   injected.subject = "Log\r\nBcc: victim@example.test";
   EXPECT_EQ(SendAndWait(sender, injected).error, "line break in a mail header");
@@ -242,7 +245,7 @@ TEST_F(SmtpMailSenderTest, RefusesHeaderInjectionAndMissingAttachments) {
 TEST_F(SmtpMailSenderTest, AnUnreachableServerIsAFailure) {
   int port;
   { LoopbackSmtpServer closed; port = closed.Port(); }
-  SmtpMailSender sender(Settings(port), queue_.AsPoster());
+  SmtpMailSender sender(Settings(port), PostTo(queue_));
   EXPECT_EQ(SendAndWait(sender, Message()).status, MailStatus::Failed);
 }
 

@@ -4,7 +4,8 @@
 #include <unistd.h>
 
 #include "platform/phone/gallery_picker.h"
-#include "platform/phone/task_queue.h"
+#include "platform/engine/main_thread_queue.h"
+#include "platform/phone/poster.h"
 
 #include <filesystem>
 #include <fstream>
@@ -23,30 +24,30 @@ class WebViewTest : public ::testing::Test {
   WebViewCallback Record() {
     return [this](WebViewEvent e, const std::string& d, const std::string& err) { events_.push_back({e, d, err}); };
   }
-  TaskQueue mainLoop_;
+  engine::MainThreadQueue mainLoop_;
   FakeLinkOpener opener_;
   std::vector<Event> events_;
 };
 
 TEST_F(WebViewTest, DesktopOpensThePageInTheBrowserAndReportsOpenOnTheMainLoop) {
-  DesktopWebView view(opener_, mainLoop_.AsPoster());
+  DesktopWebView view(opener_, PostTo(mainLoop_));
   view.Show("https://example.com/league", {}, Record());
   EXPECT_TRUE(events_.empty());
-  mainLoop_.RunPending();
+  mainLoop_.Drain();
   EXPECT_EQ(opener_.opened, std::vector<std::string>{"https://example.com/league"});
   EXPECT_EQ(events_, (std::vector<Event>{{WebViewEvent::Open, "", ""}}));
 }
 
 TEST_F(WebViewTest, DesktopReportsARefusedAddressAsAFailedOpen) {
-  DesktopWebView view(opener_, mainLoop_.AsPoster());
+  DesktopWebView view(opener_, PostTo(mainLoop_));
   view.Show("file:///etc/passwd", {}, Record());
-  mainLoop_.RunPending();
+  mainLoop_.Drain();
   EXPECT_TRUE(opener_.opened.empty());
   EXPECT_EQ(events_, (std::vector<Event>{{WebViewEvent::Open, "", "not an http or https address"}}));
 }
 
 TEST_F(WebViewTest, TheFakeRecordsItsConfigurationAndRaisesScriptedEvents) {
-  FakeWebView view(mainLoop_.AsPoster());
+  FakeWebView view(PostTo(mainLoop_));
   WebViewConfig config;
   config.position = ScreenRect{108, 192, 864, 1536};
   config.customSchemes = {"USER_ CUSTOM_SCHEME"};
@@ -54,7 +55,7 @@ TEST_F(WebViewTest, TheFakeRecordsItsConfigurationAndRaisesScriptedEvents) {
   view.Raise(WebViewEvent::PageLoad, "https://example.com/");
   view.Raise(WebViewEvent::Scheme, "USER_ CUSTOM_SCHEME");
   view.Close();
-  mainLoop_.RunPending();
+  mainLoop_.Drain();
   ASSERT_EQ(view.shown.size(), 1u);
   EXPECT_EQ(view.shown[0].config.position, (ScreenRect{108, 192, 864, 1536}));
   EXPECT_EQ(events_, (std::vector<Event>{{WebViewEvent::PageLoad, "https://example.com/", ""},
@@ -63,10 +64,10 @@ TEST_F(WebViewTest, TheFakeRecordsItsConfigurationAndRaisesScriptedEvents) {
 }
 
 TEST(GalleryPicker, DesktopAnswersWithItsFileOrACancel) {
-  TaskQueue mainLoop;
+  engine::MainThreadQueue mainLoop;
   const auto image = (std::filesystem::temp_directory_path() / ("df_gallery_pick_" + std::to_string(getpid()) + ".jpg")).string();
   std::ofstream(image) << "jpeg";
-  DesktopGalleryPicker picker(image, mainLoop.AsPoster());
+  DesktopGalleryPicker picker(image, PostTo(mainLoop));
   std::vector<std::optional<std::string>> answers;
   const auto record = [&](std::optional<std::string> path) { answers.push_back(std::move(path)); };
   EXPECT_EQ(picker.PickImage("image/*", record), PermissionStatus::Allowed);
@@ -74,14 +75,14 @@ TEST(GalleryPicker, DesktopAnswersWithItsFileOrACancel) {
   picker.PickImage("image/*", record);
   picker.SetPath("");
   picker.PickImage("image/*", record);
-  mainLoop.RunPending();
+  mainLoop.Drain();
   EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{image, std::nullopt, std::nullopt}));
   std::filesystem::remove(image);
 }
 
 TEST(GalleryPicker, FakeHoldsDeniesOrAnswersAsScripted) {
-  TaskQueue mainLoop;
-  FakeGalleryPicker picker(mainLoop.AsPoster());
+  engine::MainThreadQueue mainLoop;
+  FakeGalleryPicker picker(PostTo(mainLoop));
   std::vector<std::optional<std::string>> answers;
   const auto record = [&](std::optional<std::string> path) { answers.push_back(std::move(path)); };
   picker.permission = PermissionStatus::Denied;
@@ -89,10 +90,10 @@ TEST(GalleryPicker, FakeHoldsDeniesOrAnswersAsScripted) {
   picker.permission = PermissionStatus::Allowed;
   picker.hold = true;
   picker.PickImage("image/*", record);
-  mainLoop.RunPending();
+  mainLoop.Drain();
   EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{std::nullopt}));
   picker.Finish("/photos/id.jpg");
-  mainLoop.RunPending();
+  mainLoop.Drain();
   EXPECT_EQ(answers.back(), "/photos/id.jpg");
   EXPECT_EQ(picker.mimeTypes, (std::vector<std::string>{"image/*", "image/*"}));
 }
