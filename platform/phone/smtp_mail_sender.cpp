@@ -59,6 +59,7 @@ MailSettings MailSettings::FromConfig(const Config& config) {
   s.password = config.GetOr("mail.password", "");
   s.to = config.GetOr("mail.to", "");
   s.requireStartTls = config.GetBool("mail.require_starttls", s.requireStartTls);
+  s.caFile = config.GetOr("mail.ca_file", "");
   s.timeoutSeconds = config.GetInt("mail.timeout_seconds", s.timeoutSeconds);
   return s;
 }
@@ -133,6 +134,7 @@ MailResult SmtpMailSender::Submit(const MailMessage& message) const {
   curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(settings_.requireStartTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings_.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings_.caFile.c_str());
   curl_easy_setopt(c, CURLOPT_USERNAME, settings_.user.c_str());
   curl_easy_setopt(c, CURLOPT_PASSWORD, settings_.password.c_str());
   curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());

@@ -22,10 +22,11 @@ struct MailSettings {
   std::string from;
   std::string to;
   bool requireStartTls = true;
+  std::string caFile;  // certificates to trust instead of the system's (a private server)
   int timeoutSeconds = 30;
 
   // Keys "mail.host", "mail.port", "mail.user", "mail.password", "mail.from",
-  // "mail.to", "mail.require_starttls", "mail.timeout_seconds".
+  // "mail.to", "mail.require_starttls", "mail.ca_file", "mail.timeout_seconds".
   static MailSettings FromConfig(const Config& config);
   bool Configured() const;
 };

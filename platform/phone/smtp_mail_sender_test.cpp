@@ -1,13 +1,8 @@
 #include "platform/phone/smtp_mail_sender.h"
 
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -16,6 +11,7 @@
 #include "platform/log/log.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/phone/poster.h"
+#include "tests/fakes/smtp/smtp_server.h"
 
 namespace phone {
 namespace {
@@ -34,112 +30,6 @@ std::string Base64(std::string_view bytes) {
   }
   return out;
 }
-
-// A plain SMTP submission server on 127.0.0.1 for one session: it records the
-// envelope, the credentials and the message, and can refuse the log-in.
-class LoopbackSmtpServer {
- public:
-  explicit LoopbackSmtpServer(bool acceptLogin = true) : acceptLogin_(acceptLogin) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(listener_, 1);
-    socklen_t size = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size);
-    port_ = ntohs(address.sin_port);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~LoopbackSmtpServer() {
-    stop_ = true;
-    thread_.join();
-    close(listener_);
-  }
-
-  int Port() const { return port_; }
-  // Read after the client's result arrived (the session has ended by then).
-  std::string mailFrom, rcptTo, credentials, data;
-  bool sawStartTls = false;
-
- private:
-  std::optional<std::string> ReadLine(int fd) {
-    for (;;) {
-      if (const size_t end = buffer_.find("\r\n"); end != std::string::npos) {
-        std::string line = buffer_.substr(0, end);
-        buffer_.erase(0, end + 2);
-        return line;
-      }
-      pollfd p{fd, POLLIN, 0};
-      if (poll(&p, 1, 100) <= 0) {
-        if (stop_) return std::nullopt;
-        continue;
-      }
-      char chunk[4096];
-      const ssize_t got = read(fd, chunk, sizeof chunk);
-      if (got <= 0) return std::nullopt;
-      buffer_.append(chunk, static_cast<size_t>(got));
-    }
-  }
-  static void Say(int fd, std::string_view text) { [[maybe_unused]] auto n = write(fd, text.data(), text.size()); }
-
-  void Serve() {
-    pollfd p{listener_, POLLIN, 0};
-    while (!stop_ && poll(&p, 1, 100) <= 0) {
-    }
-    if (stop_) return;
-    const int fd = accept(listener_, nullptr, nullptr);
-    Say(fd, "220 loopback ESMTP\r\n");
-    while (auto line = ReadLine(fd)) {
-      const std::string verb = line->substr(0, line->find(' '));
-      if (verb == "EHLO") {
-        Say(fd, "250-loopback\r\n250-AUTH PLAIN LOGIN\r\n250 SIZE 1000000\r\n");
-      } else if (verb == "STARTTLS") {
-        sawStartTls = true;
-        Say(fd, "502 not here\r\n");
-      } else if (verb == "AUTH") {
-        const bool plain = line->rfind("AUTH PLAIN", 0) == 0;
-        std::string answer = plain && line->size() > 11 ? line->substr(11) : "";
-        if (answer.empty()) {
-          Say(fd, plain ? "334 \r\n" : "334 VXNlcm5hbWU6\r\n");
-          answer = ReadLine(fd).value_or("");
-          if (!plain) {
-            Say(fd, "334 UGFzc3dvcmQ6\r\n");
-            answer += " " + ReadLine(fd).value_or("");
-          }
-        }
-        credentials = answer;
-        Say(fd, acceptLogin_ ? "235 accepted\r\n" : "535 refused\r\n");
-      } else if (verb == "MAIL") {
-        mailFrom = *line;
-        Say(fd, "250 ok\r\n");
-      } else if (verb == "RCPT") {
-        rcptTo = *line;
-        Say(fd, "250 ok\r\n");
-      } else if (verb == "DATA") {
-        Say(fd, "354 go on\r\n");
-        while (auto text = ReadLine(fd)) {
-          if (*text == ".") break;
-          data += *text + "\n";
-        }
-        Say(fd, "250 queued\r\n");
-      } else if (verb == "QUIT") {
-        Say(fd, "221 bye\r\n");
-        break;
-      } else {
-        Say(fd, "502 unknown\r\n");
-      }
-    }
-    close(fd);
-  }
-
-  bool acceptLogin_;
-  int listener_ = -1;
-  int port_ = 0;
-  std::atomic<bool> stop_{false};
-  std::string buffer_;
-  std::thread thread_;
-};
 
 class SmtpMailSenderTest : public ::testing::Test {
  protected:
@@ -183,40 +73,77 @@ class SmtpMailSenderTest : public ::testing::Test {
 
 TEST_F(SmtpMailSenderTest, DeliversTheMessageWithItsAttachment) {
   dflog::Capture capture;
-  LoopbackSmtpServer server;
+  fakes::SmtpServer server;
   SmtpMailSender sender(Settings(server.Port()), PostTo(queue_));
   const MailResult result = SendAndWait(sender, Message());
   ASSERT_TRUE(result.Sent()) << result.error;
-  EXPECT_EQ(server.mailFrom.rfind("MAIL FROM:<game@example.test>", 0), 0u) << server.mailFrom;
-  EXPECT_EQ(server.rcptTo, "RCPT TO:<dev@example.test>");
-  EXPECT_NE(server.data.find("Subject: Log: 2026-12-30T06:00:00+00:00\n"), std::string::npos) << server.data;
-  EXPECT_NE(server.data.find("To: <dev@example.test>\n"), std::string::npos);
-  EXPECT_NE(server.data.find("the log body"), std::string::npos);
-  EXPECT_NE(server.data.find("filename=\"savelog.txt\""), std::string::npos) << server.data;
-  EXPECT_NE(server.data.find(Base64("{\n  \"logInfoList\": []\n}")), std::string::npos) << server.data;
-  EXPECT_NE(server.credentials.find(Base64(std::string("\0game@example.test\0pa55-word-xyz", 32))), std::string::npos)
-      << server.credentials;
+  const fakes::SmtpSession session = server.Session();
+  EXPECT_EQ(session.mailFrom.rfind("MAIL FROM:<game@example.test>", 0), 0u) << session.mailFrom;
+  EXPECT_EQ(session.rcptTo, "RCPT TO:<dev@example.test>");
+  EXPECT_NE(session.data.find("Subject: Log: 2026-12-30T06:00:00+00:00\n"), std::string::npos) << session.data;
+  EXPECT_NE(session.data.find("To: <dev@example.test>\n"), std::string::npos);
+  EXPECT_NE(session.data.find("the log body"), std::string::npos);
+  EXPECT_NE(session.data.find("filename=\"savelog.txt\""), std::string::npos) << session.data;
+  EXPECT_NE(session.data.find(Base64("{\n  \"logInfoList\": []\n}")), std::string::npos) << session.data;
+  EXPECT_NE(session.credentials.find(Base64(std::string("\0game@example.test\0pa55-word-xyz", 32))), std::string::npos)
+      << session.credentials;
   EXPECT_FALSE(capture.Contains("pa55-word-xyz"));
 }
 
 TEST_F(SmtpMailSenderTest, RequiresStartTlsByDefault) {
-  LoopbackSmtpServer server;
+  fakes::SmtpServer server;
   MailSettings settings = Settings(server.Port());
   settings.requireStartTls = true;
   SmtpMailSender sender(settings, PostTo(queue_));
-  const MailResult result = SendAndWait(sender, Message());
-  EXPECT_EQ(result.status, MailStatus::Failed);
-  EXPECT_TRUE(server.credentials.empty()) << "credentials went out in the clear";
-  EXPECT_TRUE(server.data.empty());
+  EXPECT_EQ(SendAndWait(sender, Message()).status, MailStatus::Failed);
+  EXPECT_TRUE(server.Session().credentials.empty()) << "credentials went out in the clear";
+  EXPECT_TRUE(server.Session().data.empty());
   EXPECT_TRUE(MailSettings{}.requireStartTls);
 }
 
-TEST_F(SmtpMailSenderTest, ARefusedLoginIsAFailure) {
-  LoopbackSmtpServer server(false);
-  SmtpMailSender sender(Settings(server.Port()), PostTo(queue_));
+class SmtpStartTlsTest : public SmtpMailSenderTest {
+ protected:
+  void SetUp() override {
+    SmtpMailSenderTest::SetUp();
+    certificate_ = fakes::MakeSelfSignedCertificate();
+    caFile_ = (dir_ / "server.pem").string();
+    std::ofstream(caFile_) << certificate_.certPem;
+  }
+  fakes::Certificate certificate_;
+  std::string caFile_;
+};
+
+TEST_F(SmtpStartTlsTest, LogsInAndSendsOnlyInsideTheEncryptedSession) {
+  fakes::SmtpServer server({.acceptLogin = true, .tls = certificate_});
+  MailSettings settings = Settings(server.Port());
+  settings.requireStartTls = true;
+  settings.caFile = caFile_;
+  SmtpMailSender sender(settings, PostTo(queue_));
   const MailResult result = SendAndWait(sender, Message());
-  EXPECT_EQ(result.status, MailStatus::Failed);
-  EXPECT_TRUE(server.data.empty());
+  ASSERT_TRUE(result.Sent()) << result.error;
+  const fakes::SmtpSession session = server.Session();
+  EXPECT_TRUE(session.tlsEstablished);
+  EXPECT_TRUE(session.credentialsOverTls);
+  EXPECT_NE(session.data.find("filename=\"savelog.txt\""), std::string::npos);
+}
+
+TEST_F(SmtpStartTlsTest, AnUntrustedCertificateStopsTheMailBeforeTheLogin) {
+  fakes::SmtpServer server({.acceptLogin = true, .tls = certificate_});
+  MailSettings settings = Settings(server.Port());
+  settings.requireStartTls = true;
+  SmtpMailSender sender(settings, PostTo(queue_));
+  EXPECT_EQ(SendAndWait(sender, Message()).status, MailStatus::Failed);
+  const fakes::SmtpSession session = server.Session();
+  EXPECT_TRUE(session.startedTls);
+  EXPECT_TRUE(session.credentials.empty());
+  EXPECT_TRUE(session.data.empty());
+}
+
+TEST_F(SmtpMailSenderTest, ARefusedLoginIsAFailure) {
+  fakes::SmtpServer server({.acceptLogin = false, .tls = std::nullopt});
+  SmtpMailSender sender(Settings(server.Port()), PostTo(queue_));
+  EXPECT_EQ(SendAndWait(sender, Message()).status, MailStatus::Failed);
+  EXPECT_TRUE(server.Session().data.empty());
 }
 
 TEST_F(SmtpMailSenderTest, WithoutAnAccountItReportsNotConfigured) {
@@ -244,7 +171,10 @@ TEST_F(SmtpMailSenderTest, RefusesHeaderInjectionAndMissingAttachments) {
 
 TEST_F(SmtpMailSenderTest, AnUnreachableServerIsAFailure) {
   int port;
-  { LoopbackSmtpServer closed; port = closed.Port(); }
+  {
+    fakes::SmtpServer closed;
+    port = closed.Port();
+  }
   SmtpMailSender sender(Settings(port), PostTo(queue_));
   EXPECT_EQ(SendAndWait(sender, Message()).status, MailStatus::Failed);
 }
