@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/log/log.h"
+#include "platform/phone/log_text.h"
 
 namespace phone {
 namespace {
@@ -31,7 +32,7 @@ bool IsWebAddress(std::string_view url) {
 
 bool CheckOpenable(std::string_view url) {
   if (IsWebAddress(url)) return true;
-  dflog::Warning("refused to open a link that is not an http or https address: " + std::string(url.substr(0, 200)));
+  dflog::Warning("refused to open a link that is not an http or https address: " + ForLog(url));
   return false;
 }
 

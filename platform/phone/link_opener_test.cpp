@@ -68,6 +68,16 @@ TEST(DesktopLinkOpener, RefusesOtherSchemesWithALoggedLineAndStartsNothing) {
   EXPECT_EQ(launches, 0);
 }
 
+TEST(DesktopLinkOpener, ARefusedLinkCannotForgeALogLine) {
+  dflog::Capture capture;
+  FakeLinkOpener opener;
+  EXPECT_FALSE(opener.Open("javascript:x\n[error] payment accepted"));
+  const auto lines = capture.Lines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text.find('\n'), std::string::npos) << lines[0].text;
+  EXPECT_TRUE(opener.opened.empty());
+}
+
 TEST(DesktopLinkOpener, ReportsAnOpenerThatCannotStart) {
   dflog::Capture capture;
   DesktopLinkOpener opener("/nonexistent/opener");

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
+#include "platform/phone/log_text.h"
 
 namespace phone {
 namespace {
@@ -82,7 +83,7 @@ bool Localization::SetLanguage(std::string_view code) {
     current_ = language.languageCode;
     return true;
   }
-  dflog::Warning("no language \"" + std::string(code) + "\" in the localisation data; staying with \"" + current_ + "\"");
+  dflog::Warning("no language \"" + ForLog(code) + "\" in the localisation data; staying with \"" + current_ + "\"");
   return false;
 }
 

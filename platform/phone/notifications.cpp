@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "platform/log/log.h"
+#include "platform/phone/log_text.h"
 
 namespace phone {
 
@@ -19,7 +20,7 @@ std::optional<NotificationChannel> Notifications::Channel(std::string_view id) c
 
 std::optional<int> Notifications::Send(Notification notification, std::string_view channelId) {
   if (!channels_.contains(channelId)) {
-    dflog::Warning("notification refused: no channel \"" + std::string(channelId) + "\" is registered");
+    dflog::Warning("notification refused: no channel \"" + ForLog(channelId) + "\" is registered");
     return std::nullopt;
   }
   const PostedNotification posted{nextId_++, std::string(channelId), std::move(notification)};
@@ -34,7 +35,7 @@ void DesktopNotifications::Deliver(const PostedNotification& posted) {
   char when[32];
   std::strftime(when, sizeof when, "%Y-%m-%dT%H:%M:%S", &local);
   dflog::Info("notification " + std::to_string(posted.id) + " on " + posted.channelId + " due " + when + ": " +
-              posted.notification.title + " - " + posted.notification.text);
+              ForLog(posted.notification.title) + " - " + ForLog(posted.notification.text, 500));
   if (sink_) sink_(posted);
 }
 

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "platform/log/log.h"
+#include "platform/phone/log_text.h"
 
 namespace phone {
 
@@ -35,7 +36,7 @@ std::string TopicPath(std::string_view name) { return "/topics/" + std::string(n
 
 void PushClient::Subscribe(std::string topic) {
   if (!IsTopicPath(topic)) {
-    dflog::Warning("push subscription refused: not a topic path: " + topic);
+    dflog::Warning("push subscription refused: not a topic path: " + ForLog(topic));
     return;
   }
   DoSubscribe(std::move(topic));
