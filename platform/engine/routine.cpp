@@ -45,7 +45,9 @@ void RoutineAwaiter::await_suspend(Routine::Handle h) noexcept {
   entry->wait = std::move(wait);
   entry->current = h;
   const TimeState& t = Runtime::Get().Time();
-  entry->wait.frame = t.frameCount;
+  entry->wait.frame = static_cast<long long>(t.frameCount);
+  // The end of the frame still to come is this frame's, unless it is already under way.
+  if (entry->wait.kind == RoutineWait::Kind::EndOfFrame && !Runtime::Get().InEndOfFrame()) --entry->wait.frame;
   if (entry->wait.kind == RoutineWait::Kind::GameSeconds) entry->wait.until += t.time;
   if (entry->wait.kind == RoutineWait::Kind::RealSeconds) entry->wait.until += t.unscaledTime;
 }

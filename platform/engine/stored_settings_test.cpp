@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/test_support.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -13,15 +14,9 @@ namespace {
 
 class StoredSettingsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("df_settings_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::filesystem::path File() const { return dir_ / "prefs.json"; }
-  std::filesystem::path dir_;
+  TempFolder folder_{"settings"};
+  std::filesystem::path dir_ = folder_.path;
 };
 
 TEST_F(StoredSettingsTest, ValuesSurviveARestart) {
