@@ -9,18 +9,18 @@ namespace phone {
 PhoneServices MakeDesktopPhone(const Config& config, Poster toMainLoop, DesktopNotifications::Sink notificationSink) {
   PhoneServices phone;
   phone.device = ReadDesktopDeviceInfo(config);
-  phone.links = std::make_unique<DesktopLinkOpener>(config.GetOr("links.opener", "xdg-open"));
-  phone.webView = std::make_unique<DesktopWebView>(*phone.links, toMainLoop);
-  phone.push = std::make_unique<DesktopPushClient>(toMainLoop);
-  phone.notifications = std::make_unique<DesktopNotifications>(std::move(notificationSink));
-  phone.permissions = std::make_unique<DesktopPermissions>();
-  phone.gallery = std::make_unique<DesktopGalleryPicker>(config.GetOr("gallery.image", ""), toMainLoop);
-  phone.mail = std::make_unique<SmtpMailSender>(MailSettings::FromConfig(config), toMainLoop);
+  phone.links = std::make_shared<DesktopLinkOpener>(config.GetOr("links.opener", "xdg-open"));
+  phone.webView = std::make_shared<DesktopWebView>(phone.links, toMainLoop);
+  phone.push = std::make_shared<DesktopPushClient>(toMainLoop);
+  phone.notifications = std::make_shared<DesktopNotifications>(std::move(notificationSink));
+  phone.permissions = std::make_shared<DesktopPermissions>();
+  phone.gallery = std::make_shared<DesktopGalleryPicker>(config.GetOr("gallery.image", ""), toMainLoop);
+  phone.mail = std::make_shared<SmtpMailSender>(MailSettings::FromConfig(config), toMainLoop);
 
   std::string error;
   auto data = LoadLocalization(phone.device.dataPath + "/localisation", &error);
   if (!data) dflog::Error("localisation data not loaded: " + error);
-  phone.localization = std::make_unique<Localization>(data ? std::move(*data) : LocalizationData{});
+  phone.localization = std::make_shared<Localization>(data ? std::move(*data) : LocalizationData{});
   return phone;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // The phone services of a desktop run, built from the settings in one place.
+// Shared, so that client services can hold the ones they use.
 
 #include <memory>
 
@@ -19,14 +20,14 @@ namespace phone {
 
 struct PhoneServices {
   DeviceInfo device;
-  std::unique_ptr<LinkOpener> links;
-  std::unique_ptr<WebView> webView;  // opens through `links`
-  std::unique_ptr<PushClient> push;
-  std::unique_ptr<Notifications> notifications;
-  std::unique_ptr<Permissions> permissions;
-  std::unique_ptr<GalleryPicker> gallery;
-  std::unique_ptr<MailSender> mail;
-  std::unique_ptr<Localization> localization;
+  std::shared_ptr<LinkOpener> links;
+  std::shared_ptr<WebView> webView;  // opens through `links`
+  std::shared_ptr<PushClient> push;
+  std::shared_ptr<Notifications> notifications;
+  std::shared_ptr<Permissions> permissions;
+  std::shared_ptr<GalleryPicker> gallery;
+  std::shared_ptr<MailSender> mail;
+  std::shared_ptr<Localization> localization;
 };
 
 // Settings: those of ReadDesktopDeviceInfo and MailSettings, "links.opener"

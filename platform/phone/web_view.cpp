@@ -21,7 +21,7 @@ void WebView::Report(const WebViewCallback& callback, WebViewEvent event, std::s
 
 void DesktopWebView::Show(std::string url, WebViewConfig, WebViewCallback callback) {
   callback_ = std::move(callback);
-  if (!opener_.Open(url)) {
+  if (!opener_->Open(url)) {
     Report(callback_, WebViewEvent::Open, {}, IsWebAddress(url) ? "the browser could not be started" : "not an http or https address");
     return;
   }

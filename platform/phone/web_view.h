@@ -3,6 +3,7 @@
 // events to a callback on the main loop.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,12 +77,13 @@ class WebView {
 // through the link opener, and the view reports Open (or its failure) at once.
 class DesktopWebView : public WebView {
  public:
-  DesktopWebView(LinkOpener& opener, Poster toMainLoop) : WebView(std::move(toMainLoop)), opener_(opener) {}
+  DesktopWebView(std::shared_ptr<LinkOpener> opener, Poster toMainLoop)
+      : WebView(std::move(toMainLoop)), opener_(std::move(opener)) {}
   void Show(std::string url, WebViewConfig config, WebViewCallback callback) override;
   void Close() override;
 
  private:
-  LinkOpener& opener_;
+  std::shared_ptr<LinkOpener> opener_;
   WebViewCallback callback_;
 };
 

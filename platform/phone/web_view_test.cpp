@@ -25,7 +25,7 @@ class WebViewTest : public ::testing::Test {
     return [this](WebViewEvent e, const std::string& d, const std::string& err) { events_.push_back({e, d, err}); };
   }
   engine::MainThreadQueue mainLoop_;
-  FakeLinkOpener opener_;
+  std::shared_ptr<FakeLinkOpener> opener_ = std::make_shared<FakeLinkOpener>();
   std::vector<Event> events_;
 };
 
@@ -34,7 +34,7 @@ TEST_F(WebViewTest, DesktopOpensThePageInTheBrowserAndReportsOpenOnTheMainLoop) 
   view.Show("https://example.com/league", {}, Record());
   EXPECT_TRUE(events_.empty());
   mainLoop_.Drain();
-  EXPECT_EQ(opener_.opened, std::vector<std::string>{"https://example.com/league"});
+  EXPECT_EQ(opener_->opened, std::vector<std::string>{"https://example.com/league"});
   EXPECT_EQ(events_, (std::vector<Event>{{WebViewEvent::Open, "", ""}}));
 }
 
@@ -42,7 +42,7 @@ TEST_F(WebViewTest, DesktopReportsARefusedAddressAsAFailedOpen) {
   DesktopWebView view(opener_, PostTo(mainLoop_));
   view.Show("file:///etc/passwd", {}, Record());
   mainLoop_.Drain();
-  EXPECT_TRUE(opener_.opened.empty());
+  EXPECT_TRUE(opener_->opened.empty());
   EXPECT_EQ(events_, (std::vector<Event>{{WebViewEvent::Open, "", "not an http or https address"}}));
 }
 
