@@ -26,7 +26,6 @@ class CounterTest : public ::testing::Test {
     counter->_text = &label;
     holder->SetActive(true);
   }
-  void TearDown() override { VKR_GlobalEventInternal::Reset(); }
   engine::FakeLoop loop;
   FakeLabel label;
   engine::GameObject* badge = nullptr;
