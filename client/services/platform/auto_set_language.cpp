@@ -5,7 +5,7 @@
 
 #include "client/services/platform/lumora_language_manager.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/stored_settings.h"
+#include "client/ui/player_settings.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -39,7 +39,7 @@ void AutoSetLanguage::SetGeoLocationSource(std::shared_ptr<GeoLocationSource> so
 void AutoSetLanguage::SetLoadingOverlay(std::shared_ptr<LoadingOverlay> overlay) { Overlay() = std::move(overlay); }
 
 void AutoSetLanguage::Awake() {
-  if (!engine::StoredSettings::Default().GetString("language").empty() || instance_) {
+  if (!PlayerSettings::Language().empty() || instance_) {
     GetRuntime().Destroy(&Owner());
     return;
   }

@@ -3,12 +3,10 @@
 #include <cstdlib>
 
 #include "platform/engine/runtime.h"
-#include "platform/engine/stored_settings.h"
+#include "client/ui/player_settings.h"
 #include "platform/log/log.h"
 
 namespace {
-
-constexpr const char* kLanguageKey = "language";
 
 std::shared_ptr<phone::Localization>& Installed() {
   static std::shared_ptr<phone::Localization> package;
@@ -38,7 +36,7 @@ phone::Localization& LumoraLanguageManager::Package() {
 }
 
 std::string LumoraLanguageManager::GetLanguageCode() {
-  const std::string stored = engine::StoredSettings::Default().GetString(kLanguageKey);
+  const std::string stored = PlayerSettings::Language();
   return stored.empty() ? defaultLanguage : stored;
 }
 
@@ -52,7 +50,7 @@ void LumoraLanguageManager::ChangeLanguage(int index) {
   }
   const std::string code = languages[static_cast<size_t>(index)].languageCode;
   package.SetLanguage(code);
-  engine::StoredSettings::Default().SetString(kLanguageKey, code);
+  PlayerSettings::SetLanguage(code);
   if (LumoraLanguageManager* live = Instance()) live->OnChangeLanguageIndex.Invoke(index);
 }
 
