@@ -6,13 +6,6 @@
 
 namespace {
 
-class FakeLabel : public engine::TextTarget {
- public:
-  void SetText(std::string_view t) override { text = std::string(t); }
-  const std::string& GetText() const override { return text; }
-  std::string text;
-};
-
 class CounterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -27,7 +20,7 @@ class CounterTest : public ::testing::Test {
     holder->SetActive(true);
   }
   engine::FakeLoop loop;
-  FakeLabel label;
+  engine::FakeText label;
   engine::GameObject* badge = nullptr;
   engine::GameObject* holder = nullptr;
   Counter<int>* counter = nullptr;

@@ -7,13 +7,6 @@
 
 namespace {
 
-class Title : public engine::TextTarget {
- public:
-  void SetText(std::string_view t) override { text = std::string(t); }
-  const std::string& GetText() const override { return text; }
-  std::string text;
-};
-
 class TabsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -41,7 +34,7 @@ class TabsTest : public ::testing::Test {
   engine::FakeLoop loop;
   TabManager* manager = nullptr;
   int ids[3] = {10, 20, 10};  // the third repeats the first id
-  Title titles[3];
+  engine::FakeText titles[3];
 };
 
 TEST_F(TabsTest, InitTitlesTheHeadersAndSelectsTheDefault) {
