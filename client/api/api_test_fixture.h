@@ -26,7 +26,7 @@ class ApiFixture : public ::testing::Test {
     dataDir = std::filesystem::temp_directory_path() /
               ("df_api_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(dataDir);
-    DataSaver::SetPersistentDataPath(dataDir.string());
+    env.dataPath = dataDir.string();
     api = std::make_unique<APIManager>(http, env, settings);
   }
   void TearDown() override {
