@@ -2,9 +2,7 @@
 // server, over real sockets.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include "client/api/auth_manager.h"
 #include "client/api/data_saver.h"
@@ -12,6 +10,7 @@
 #include "platform/http/curl_http_client.h"
 #include "platform/log/log.h"
 #include "tests/fakes/fake_game_server.h"
+#include "tests/fakes/poll_until.h"
 
 namespace {
 
@@ -41,11 +40,7 @@ class AgainstFakeServer : public ::testing::Test {
   // The main loop: polls until `done` (bounded, so a fault fails instead of hanging).
   template <typename Done>
   void LoopUntil(Done done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      client.Poll();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(fakes::PollUntil([&] { client.Poll(); }, done));
   }
   void LoopUntilIdle() {
     LoopUntil([&] { return client.InFlight() == 0; });
