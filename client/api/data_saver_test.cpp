@@ -17,7 +17,9 @@ class DataStore : public ::testing::Test {
     DataSaver::SetPersistentDataPath(root.string());
   }
   void TearDown() override { std::filesystem::remove_all(root); }
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "df_data_saver_test";
+  // One folder per test: the tests run in parallel processes.
+  std::filesystem::path root = std::filesystem::temp_directory_path() /
+                               ("df_data_saver_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
 };
 
 TEST_F(DataStore, ARecordRoundTripsWithTextBeyondAscii) {

@@ -21,7 +21,10 @@ class Settings : public ::testing::Test {
     std::ofstream(scratch) << text;
     return scratch;
   }
-  std::string scratch = (std::filesystem::temp_directory_path() / "df_global_settings_test.json").string();
+  std::string scratch = (std::filesystem::temp_directory_path() /
+                         ("df_settings_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                          ".json"))
+                            .string();
 };
 
 TEST_F(Settings, BeforeAnythingIsLoadedTheRecordIsTheDevelopmentDefault) {
