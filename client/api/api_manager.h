@@ -338,6 +338,23 @@ class APIManager : public Singleton<APIManager> {
   bool AlreadyLoggedIn(std::string_view body);
   void HideLoading();
 
+  // For calls other subsystems build themselves. SendRequest: a frame request
+  // to `url` (fields as one JSON object with a fresh "idempotentKey"; none: no
+  // body); WaitForResponse: sends `request` as it is. Both answer through the frame.
+  template <typename T>
+  void SendRequest(const std::string& url, const ValuePairs& fields, http::Method method, OnAnswer<T> callback,
+                   OnFailed onFailed, bool defaultResponse) {
+    const Endpoint endpoint{"", method, Shape::Frame, defaultResponse ? Answering::Envelope : Answering::Plain};
+    Send<T>(endpoint, fields.empty() ? Build(endpoint, url) : Build(endpoint, url, Fields(fields)), callback, onFailed);
+  }
+  template <typename T>
+  void WaitForResponse(http::Request request, OnAnswer<T> onResponse, OnFailed onFailed, bool defaultResponse,
+                       bool mustResponse, bool logBody = true) {
+    const Endpoint endpoint{"", request.method, Shape::Manager,
+                            defaultResponse ? Answering::Envelope : Answering::Plain, mustResponse, logBody};
+    Send<T>(endpoint, std::move(request), onResponse, onFailed);
+  }
+
   // Sends a built request and handles its answer in the frame.
   template <typename T>
   void Send(const Endpoint& endpoint, http::Request request, OnAnswer<T> callback, OnFailed onFailed,
