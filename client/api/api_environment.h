@@ -42,6 +42,8 @@ class ApiEnvironment {
   virtual int CurrentGameState() const { return 39; }
   virtual void SetGameState(int) {}
   virtual void LogOutOnNextLoginState() {}
+  // Runs `handler` each time the game state changes to `state`.
+  virtual void OnGameState(int /*state*/, std::function<void()> /*handler*/) {}
 
   // Stored player settings (the password lives in protected storage).
   virtual std::string StoredUserName() const { return ""; }

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "client/api/data_saver.h"
+#include "client/api/engine_api_environment.h"
 #include "client/api/idempotency_key.h"
 #include "client/api/log_redaction.h"
+#include "platform/http/curl_http_client.h"
 #include "platform/http/url.h"
 #include "platform/log/log.h"
 
@@ -12,23 +15,33 @@ std::string APIManager::_publicIP;
 
 namespace {
 
-APIManager*& Latest() {
-  static APIManager* latest = nullptr;
-  return latest;
-}
-
 // Pauses between sends of kept results: they grow, and stop growing at the last.
 constexpr double kResendPauses[] = {5, 15, 60, 300};
 
 }  // namespace
 
+static API::Server ServerOf(const GlobalSettings& settings) {
+  return settings.server == GlobalSettings::BACKEND::PROD ? API::Server::PROD : API::Server::DEV;
+}
+
+APIManager::APIManager()
+    : ownedClient_(std::make_unique<http::CurlHttpClient>()),
+      ownedEnvironment_(std::make_unique<EngineApiEnvironment>(*this)),
+      _api(ServerOf(GlobalSettings::Instance()), GlobalSettings::Instance()),
+      http_(*ownedClient_),
+      environment_(*ownedEnvironment_),
+      settings_(GlobalSettings::Instance()) {
+  SetUp();
+}
+
 APIManager::APIManager(http::HttpClient& client, ApiEnvironment& environment, const GlobalSettings& settings)
-    : _api(settings.server == GlobalSettings::BACKEND::PROD ? API::Server::PROD : API::Server::DEV, settings),
-      http_(client),
-      environment_(environment),
-      settings_(settings) {
-  Latest() = this;
-  dflog::Error(settings.server == GlobalSettings::BACKEND::PROD ? "PROD" : "DEV");
+    : _api(ServerOf(settings), settings), http_(client), environment_(environment), settings_(settings) {
+  SetUp();
+}
+
+void APIManager::SetUp() {
+  DataSaver::SetPersistentDataPath(environment_.PersistentDataPath());
+  dflog::Error(settings_.server == GlobalSettings::BACKEND::PROD ? "PROD" : "DEV");
 
   connectionFailedSubscription_ = APIHandler::OnConnectionFailed.Add([this] {
     HideLoading();
@@ -52,12 +65,7 @@ APIManager::APIManager(http::HttpClient& client, ApiEnvironment& environment, co
   });
 }
 
-APIManager::~APIManager() {
-  APIHandler::OnConnectionFailed.Remove(connectionFailedSubscription_);
-  if (Latest() == this) Latest() = nullptr;
-}
-
-APIManager* APIManager::Instance() { return Latest(); }
+APIManager::~APIManager() { APIHandler::OnConnectionFailed.Remove(connectionFailedSubscription_); }
 
 void APIManager::SetToken(std::string value) {
   token = std::move(value);
@@ -231,9 +239,11 @@ void APIManager::SubmitResult(const MatchEndData& matchData, APIHandler::Deliver
   http_.Send(std::move(request), [this, alive, address, matchId, answer = std::move(answer),
                                   deliver = std::move(deliver), onFailed](const http::Response& response) {
     if (alive.expired()) return;
-    // An answer settles the result, a refusal included; a missing answer or a
-    // server error keeps it for the next try.
-    if (response.Finished() && response.status < 500) {
+    // An answer settles the result, a refusal included; a missing answer, a
+    // server error or a refusal of the session keeps it for the next try.
+    const long status = response.status;
+    const bool retry = status >= 500 || status == 401 || status == 403 || status == 408 || status == 429;
+    if (response.Finished() && !retry) {
       outbox_.Remove(matchId);
       resendAttempts_ = 0;
     } else {

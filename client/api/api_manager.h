@@ -18,6 +18,7 @@
 #include "client/api/endpoint.h"
 #include "client/api/player_data.h"
 #include "client/api/result_outbox.h"
+#include "client/services/singleton.h"
 #include "platform/http/http_client.h"
 
 // Text pairs in the caller's order; every value is sent as a JSON string.
@@ -25,8 +26,13 @@ using TextPairs = std::vector<std::pair<std::string, std::string>>;
 // Pairs whose values keep their own JSON kind.
 using ValuePairs = std::vector<std::pair<std::string, JSONNode>>;
 
-class APIManager {
+class APIManager : public Singleton<APIManager> {
+  // Set up first: the HTTP client and environment a default manager owns.
+  std::unique_ptr<http::HttpClient> ownedClient_;
+  std::unique_ptr<ApiEnvironment> ownedEnvironment_;
+
  public:
+  static constexpr const char* kObjectName = "APIManager";
   using MatchEndData = ::MatchEndData;
 
   struct Body {
@@ -40,15 +46,17 @@ class APIManager {
     static Body Raw(std::string text) { return {Kind::Raw, {}, {}, std::move(text)}; }
   };
 
-  // Set-up: the environment comes from the settings record; the new manager
-  // becomes Instance. Results left unsent by an earlier run are sent again.
+  // Set-up: the server environment comes from the settings record. The default
+  // manager sends through its own curl client (polled in its Update) and keeps
+  // the session in the engine's stored settings.
+  APIManager();
   APIManager(http::HttpClient& client, ApiEnvironment& environment,
              const GlobalSettings& settings = GlobalSettings::Instance());
-  ~APIManager();
+  ~APIManager() override;
   APIManager(const APIManager&) = delete;
   APIManager& operator=(const APIManager&) = delete;
 
-  static APIManager* Instance();
+  ApiEnvironment& Environment() const { return environment_; }
 
   // The "Authorization" value: "b " and the player token after a log-in.
   static std::string token;
@@ -123,7 +131,7 @@ class APIManager {
   void UpdateOneOnOneResultRequest(const MatchEndData& matchData, OnAnswer<T> callback, OnFailed onFailed = {}) {
     SubmitResult(matchData, [callback](const JSONNode& data) { if (callback) callback(ReadRecord<T>(data)); }, onFailed);
   }
-  // Sends every kept result again (after a log-in, on start, on a timer).
+  // Sends every kept result again (after each log-in, and on a timer after a miss).
   void ResendPendingResults();
   ResultOutbox& Outbox() { return outbox_; }
 
@@ -330,6 +338,23 @@ class APIManager {
   bool AlreadyLoggedIn(std::string_view body);
   void HideLoading();
 
+  // For calls other subsystems build themselves. SendRequest: a frame request
+  // to `url` (fields as one JSON object with a fresh "idempotentKey"; none: no
+  // body); WaitForResponse: sends `request` as it is. Both answer through the frame.
+  template <typename T>
+  void SendRequest(const std::string& url, const ValuePairs& fields, http::Method method, OnAnswer<T> callback,
+                   OnFailed onFailed, bool defaultResponse) {
+    const Endpoint endpoint{"", method, Shape::Frame, defaultResponse ? Answering::Envelope : Answering::Plain};
+    Send<T>(endpoint, fields.empty() ? Build(endpoint, url) : Build(endpoint, url, Fields(fields)), callback, onFailed);
+  }
+  template <typename T>
+  void WaitForResponse(http::Request request, OnAnswer<T> onResponse, OnFailed onFailed, bool defaultResponse,
+                       bool mustResponse, bool logBody = true) {
+    const Endpoint endpoint{"", request.method, Shape::Manager,
+                            defaultResponse ? Answering::Envelope : Answering::Plain, mustResponse, logBody};
+    Send<T>(endpoint, std::move(request), onResponse, onFailed);
+  }
+
   // Sends a built request and handles its answer in the frame.
   template <typename T>
   void Send(const Endpoint& endpoint, http::Request request, OnAnswer<T> callback, OnFailed onFailed,
@@ -344,8 +369,15 @@ class APIManager {
   void SendRaw(const Endpoint& endpoint, http::Request request, APIHandler::Deliver deliver, OnFailed onFailed,
                std::function<void()> onNoAnswer = {});
 
+ protected:
+  void Awake() override { Singleton<APIManager>::Awake(); }
+  void Update() override {
+    if (ownedClient_) ownedClient_->Poll();
+  }
+
  private:
   using Then = std::function<void(const JSONNode&)>;
+  void SetUp();
   void SendDirect(const Endpoint& endpoint, http::Request request, Then then = {});
   void SubmitResult(const MatchEndData& matchData, APIHandler::Deliver deliver, OnFailed onFailed,
                     bool background = false);

@@ -241,3 +241,30 @@ TEST_F(PurchaseGuard, ARefusedOrUnansweredPurchaseDoesNotBlockTheNext) {
 }
 
 }  // namespace
+
+namespace {
+
+class OtherSubsystemsCalls : public ApiFixture {};
+
+TEST_F(OtherSubsystemsCalls, SendRequestBuildsAFrameRequestToAnyAddress) {
+  APIManager::SetToken("b T1");
+  api->SendRequest<JSONNode>("https://dev.test/api/tournament/x", {{"id", 5}, {"name", "cup"}}, http::Method::Post, {},
+                             {}, true);
+  api->SendRequest<JSONNode>("https://dev.test/api/tournament/y", {}, http::Method::Get, {}, {}, false);
+  ASSERT_EQ(http.Sent().size(), 2u);
+  const JSONNode body = JSONNode::Parse(http.Sent()[0].body).value();
+  EXPECT_EQ(body.Keys(), (std::vector<std::string>{"id", "name", "idempotentKey"}));
+  EXPECT_EQ(http.Sent()[0].headers, (std::vector<http::Header>{{"Authorization", "b T1"}, kJson}));
+  EXPECT_TRUE(http.Sent()[1].body.empty());
+}
+
+TEST_F(OtherSubsystemsCalls, WaitForResponseSendsABasicRequestAndAnswersThroughTheFrame) {
+  http::Request request = api->GetBasicRequest(api->_api.GetFullURL("/wallet/custom"), http::Method::Get);
+  http.Queue(http::FakeReply::Ok(R"({"status":false,"message":"nope"})"));
+  Outcome o;
+  api->WaitForResponse<JSONNode>(request, Ok<JSONNode>(o, [](auto& n) { return n.ToString(); }), Failed(o), true, true);
+  http.Drain();
+  EXPECT_EQ(o.failed, "nope");
+}
+
+}  // namespace

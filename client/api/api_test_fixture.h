@@ -23,10 +23,11 @@ class ApiFixture : public ::testing::Test {
     settings.wassengerGroupId = "group-9";
     APIManager::ResetToken();
     APIManager::_publicIP.clear();
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
     dataDir = std::filesystem::temp_directory_path() /
-              ("df_api_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+              ("df_api_" + std::string(test->test_suite_name()) + "_" + test->name());
     std::filesystem::remove_all(dataDir);
-    DataSaver::SetPersistentDataPath(dataDir.string());
+    env.dataPath = dataDir.string();
     api = std::make_unique<APIManager>(http, env, settings);
   }
   void TearDown() override {

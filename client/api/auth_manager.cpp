@@ -5,22 +5,9 @@
 #include "client/api/idempotency_key.h"
 #include "platform/log/log.h"
 
-namespace {
-AuthManager*& Latest() {
-  static AuthManager* latest = nullptr;
-  return latest;
-}
-}  // namespace
+AuthManager::AuthManager() : AuthManager(*APIManager::Instance(), APIManager::Instance()->Environment()) {}
 
-AuthManager::AuthManager(APIManager& api, ApiEnvironment& environment) : api_(api), environment_(environment) {
-  Latest() = this;
-}
-
-AuthManager::~AuthManager() {
-  if (Latest() == this) Latest() = nullptr;
-}
-
-AuthManager* AuthManager::Instance() { return Latest(); }
+AuthManager::AuthManager(APIManager& api, ApiEnvironment& environment) : api_(api), environment_(environment) {}
 
 void AuthManager::LogIn(const std::string& userName, const std::string& password) {
   if (environment_.StoredGuest()) dflog::Info("A guest is logging in");

@@ -10,14 +10,16 @@
 #include "client/api/api_manager.h"
 #include "client/api/notification.h"
 #include "client/api/player_data.h"
+#include "client/services/singleton.h"
 
-class AuthManager {
+class AuthManager : public Singleton<AuthManager> {
  public:
+  static constexpr const char* kObjectName = "AuthManager";
+  // The default one works through APIManager::Instance() and its environment.
+  AuthManager();
   AuthManager(APIManager& api, ApiEnvironment& environment);
-  ~AuthManager();
   AuthManager(const AuthManager&) = delete;
   AuthManager& operator=(const AuthManager&) = delete;
-  static AuthManager* Instance();
 
   LoginInfo userInfo;
   std::string message;

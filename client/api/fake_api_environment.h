@@ -58,6 +58,14 @@ class FakeApiEnvironment : public ApiEnvironment {
   int CurrentGameState() const override { return states.empty() ? 39 : states.back(); }
   void SetGameState(int state) override { states.push_back(state); }
   void LogOutOnNextLoginState() override { ++logoutsArmed; }
+  std::multimap<int, std::function<void()>> stateHandlers;
+  void OnGameState(int state, std::function<void()> handler) override { stateHandlers.emplace(state, std::move(handler)); }
+  // Sets the state and runs its handlers, as the game-state hub does.
+  void EnterState(int state) {
+    SetGameState(state);
+    auto [from, to] = stateHandlers.equal_range(state);
+    for (auto it = from; it != to; ++it) it->second();
+  }
 
   std::string StoredUserName() const override { return userName; }
   std::string StoredPassword() const override { return password; }

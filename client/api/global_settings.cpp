@@ -21,11 +21,10 @@ GlobalSettings& GlobalSettings::Instance() {
   return *Shared();
 }
 
-void GlobalSettings::SetInstance(GlobalSettings settings) {
-  Shared() = std::make_unique<GlobalSettings>(std::move(settings));
-}
+// The record is replaced in place, so references taken to it stay valid.
+void GlobalSettings::SetInstance(GlobalSettings settings) { Instance() = std::move(settings); }
 
-void GlobalSettings::ResetInstance() { Shared().reset(); }
+void GlobalSettings::ResetInstance() { Instance() = GlobalSettings(); }
 
 std::string GlobalSettings::DefaultFilePath() {
   const char* dir = std::getenv("DF_CONTENT_DIR");

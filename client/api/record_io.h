@@ -152,7 +152,7 @@ template <typename T>
 T ReadRecordText(std::string_view text) {
   std::string error;
   auto node = JSONNode::Parse(text, &error);
-  if (!node) throw RecordError("the answer is not JSON: " + error);
+  if (!node) throw RecordError("not JSON: " + error);
   return ReadRecord<T>(*node);
 }
 

@@ -38,16 +38,9 @@ TEST(CountdownTest, AnOvershootingStepEndsOnceAndResetsOrLoops) {
   EXPECT_FLOAT_EQ(t.Update(1), 0);  // a timer without countdown does not move
 }
 
-class Label : public engine::TextTarget {
- public:
-  void SetText(std::string_view t) override { text = std::string(t); }
-  const std::string& GetText() const override { return text; }
-  std::string text;
-};
-
 TEST(CooldownTest, CanStartIsTrueOnceThenFalseForFifteenSecondsOfGameTime) {
   engine::FakeLoop loop;
-  Label label;
+  engine::FakeText label;
   auto* cooldown = loop.runtime.CreateObject("button")->AddComponent<TimerBasedEvent>();
   cooldown->timerText = &label;
   cooldown->textFormat = "wait {0}s";

@@ -30,23 +30,19 @@ void UI_Manager::OnDestroy() {
 ManagedPage* UI_Manager::FindPage(Page_ID id) const { return FindIn(_registeredPages, static_cast<int>(id)); }
 ManagedWidget* UI_Manager::FindWidget(Widget_ID id) const { return FindIn(_registeredWidgets, static_cast<int>(id)); }
 
-void UI_Manager::RegisterPage(Page_ID id, ManagedPage* page) {
-  if (!page) return;
-  if (ManagedPage* first = FindPage(id)) {
+// The first screen registered under an id keeps it.
+template <class Entries, class Id, class Screen>
+void UI_Manager::Register(Entries& entries, Id id, Screen* screen) {
+  if (!screen) return;
+  if (Screen* first = FindIn(entries, static_cast<int>(id))) {
     dflog::Info(FormatText("{0} already registered at {1}", {first->AsComponent().Owner().Name(), NameOf(id)}));
     return;
   }
-  _registeredPages.push_back({static_cast<int>(id), page, engine::Ref<engine::Component>(&page->AsComponent())});
+  entries.push_back({static_cast<int>(id), screen, engine::Ref<engine::Component>(&screen->AsComponent())});
 }
 
-void UI_Manager::RegisterWidget(Widget_ID id, ManagedWidget* widget) {
-  if (!widget) return;
-  if (ManagedWidget* first = FindWidget(id)) {
-    dflog::Info(FormatText("{0} already registered at {1}", {first->AsComponent().Owner().Name(), NameOf(id)}));
-    return;
-  }
-  _registeredWidgets.push_back({static_cast<int>(id), widget, engine::Ref<engine::Component>(&widget->AsComponent())});
-}
+void UI_Manager::RegisterPage(Page_ID id, ManagedPage* page) { Register(_registeredPages, id, page); }
+void UI_Manager::RegisterWidget(Widget_ID id, ManagedWidget* widget) { Register(_registeredWidgets, id, widget); }
 
 void UI_Manager::GoToPage(Page_ID destination, const StateData& stateData) {
   dflog::Info(FormatText("destination {0} | previousPage: {1}", {NameOf(destination), NameOf(PreviousPage)}));

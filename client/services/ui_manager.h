@@ -58,6 +58,8 @@ class UI_Manager : public engine::Component {
     Screen* screen;
     engine::Ref<engine::Component> alive;
   };
+  template <class Entries, class Id, class Screen>
+  static void Register(Entries& entries, Id id, Screen* screen);
   ManagedPage* FindPage(Page_ID id) const;
   ManagedWidget* FindWidget(Widget_ID id) const;
   template <class Screen>

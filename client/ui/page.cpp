@@ -23,9 +23,7 @@ void Page::InternalToggle(bool on) {
     dflog::Error("Page " + Owner().Name() + " has no canvas group to show or hide");
     return;
   }
-  group->blocksRaycasts = on;
-  group->interactable = on;
-  group->alpha = on ? 1.0f : 0.0f;
+  group->SetShown(on);
 }
 
 void Page::Toggle(bool on, const StateData& state) {

@@ -14,9 +14,7 @@ void Widget::Awake() {
 void Widget::InternalToggle(bool on) {
   engine::CanvasGroup* group = _canvasGroup.Get();
   if (!group) return;
-  group->blocksRaycasts = on;
-  group->interactable = on;
-  group->alpha = on ? 1.0f : 0.0f;
+  group->SetShown(on);
 }
 
 void Widget::Toggle(bool on, const StateData& state) {

@@ -4,10 +4,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "platform/http/curl_http_client.h"
 #include "tests/fakes/fake_game_server.h"
+#include "tests/fakes/poll_until.h"
 
 namespace {
 
@@ -26,11 +26,7 @@ class CurlClient : public ::testing::Test {
 
   template <typename Done>
   void PollUntil(Done done) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < until) {
-      client.Poll();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    EXPECT_TRUE(fakes::PollUntil([&] { client.Poll(); }, done));
   }
 
   http::Request To(http::Method method, std::string path) {
