@@ -6,6 +6,7 @@
 #include "client/api/engine_api_environment.h"
 #include "client/api/idempotency_key.h"
 #include "client/api/log_redaction.h"
+#include "platform/engine/runtime.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/http/url.h"
 #include "platform/log/log.h"
@@ -26,7 +27,7 @@ static API::Server ServerOf(const GlobalSettings& settings) {
 
 APIManager::APIManager()
     : ownedClient_(std::make_unique<http::CurlHttpClient>()),
-      ownedEnvironment_(std::make_unique<EngineApiEnvironment>(*this)),
+      ownedEnvironment_(std::make_unique<EngineApiEnvironment>()),
       _api(ServerOf(GlobalSettings::Instance()), GlobalSettings::Instance()),
       http_(*ownedClient_),
       environment_(*ownedEnvironment_),
@@ -63,6 +64,11 @@ void APIManager::SetUp() {
     environment_.ShowInformation(
         {"Duplicate Login", text, "Ok", [this] { environment_.SetGameState(api_state::TAVRINLOGIN); }});
   });
+}
+
+void APIManager::Update() {
+  if (ownedClient_) ownedClient_->Poll();
+  if (ownedEnvironment_) ownedEnvironment_->Tick(engine::Time::UnscaledTime());
 }
 
 APIManager::~APIManager() { APIHandler::OnConnectionFailed.Remove(connectionFailedSubscription_); }

@@ -29,7 +29,7 @@ using ValuePairs = std::vector<std::pair<std::string, JSONNode>>;
 class APIManager : public Singleton<APIManager> {
   // Set up first: the HTTP client and environment a default manager owns.
   std::unique_ptr<http::HttpClient> ownedClient_;
-  std::unique_ptr<ApiEnvironment> ownedEnvironment_;
+  std::unique_ptr<class EngineApiEnvironment> ownedEnvironment_;
 
  public:
   static constexpr const char* kObjectName = "APIManager";
@@ -371,9 +371,7 @@ class APIManager : public Singleton<APIManager> {
 
  protected:
   void Awake() override { Singleton<APIManager>::Awake(); }
-  void Update() override {
-    if (ownedClient_) ownedClient_->Poll();
-  }
+  void Update() override;  // polls the client and runs the timers of a default manager
 
  private:
   using Then = std::function<void(const JSONNode&)>;
