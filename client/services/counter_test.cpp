@@ -6,13 +6,6 @@
 
 namespace {
 
-class FakeLabel : public engine::TextTarget {
- public:
-  void SetText(std::string_view t) override { text = std::string(t); }
-  const std::string& GetText() const override { return text; }
-  std::string text;
-};
-
 class CounterTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -26,9 +19,8 @@ class CounterTest : public ::testing::Test {
     counter->_text = &label;
     holder->SetActive(true);
   }
-  void TearDown() override { VKR_GlobalEventInternal::Reset(); }
   engine::FakeLoop loop;
-  FakeLabel label;
+  engine::FakeText label;
   engine::GameObject* badge = nullptr;
   engine::GameObject* holder = nullptr;
   Counter<int>* counter = nullptr;

@@ -96,7 +96,7 @@ bool IsNull(const T& value) {
 template <class... Args>
 void CheckArguments(const Args&... args) {
   int index = 0;
-  const auto check = [&index](const auto& a) {
+  [[maybe_unused]] const auto check = [&index](const auto& a) {
     ++index;
     if (IsNull(a)) throw ArgumentNullException("arg" + std::to_string(index));
   };

@@ -14,6 +14,13 @@ class CanvasGroup : public Component {
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;
 
+  // A shown screen is opaque and takes input; a hidden one is transparent and inert.
+  void SetShown(bool on) {
+    alpha = on ? 1.0f : 0.0f;
+    interactable = on;
+    blocksRaycasts = on;
+  }
+
   // Opacity, interactivity and hit-testing as the groups from here up combine them.
   float EffectiveAlpha() const;
   bool EffectiveInteractable() const;

@@ -1,5 +1,7 @@
 #include "platform/engine/log_notification.h"
 
+#include <cstdio>
+#include <exception>
 #include <map>
 #include <utility>
 #include <mutex>
@@ -41,9 +43,23 @@ std::vector<LogListener> Copy(const std::map<int, LogListener>& from) {
   return out;
 }
 
+// A listener that logs is told of its own line too; deep nesting means it loops.
+constexpr int kMaxNesting = 8;
+thread_local int tNesting = 0;
+
 void Deliver(const std::vector<LogListener>& listeners, const std::string& text, const std::string& trace,
              LogType type) {
-  for (auto& l : listeners) l(text, trace, type);
+  if (tNesting >= kMaxNesting) return;
+  ++tNesting;
+  for (auto& l : listeners) {
+    try {
+      l(text, trace, type);
+    } catch (const std::exception& e) {
+      // Logging it would come straight back here.
+      std::fprintf(stderr, "log listener failed: %s\n", e.what());
+    }
+  }
+  --tNesting;
 }
 
 void OnLine(dflog::Level level, std::string_view line) {

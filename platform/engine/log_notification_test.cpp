@@ -47,5 +47,20 @@ TEST(LogNotificationTest, LinesArriveWithTheirTypeAndMarkupAndOffThreadLinesOnTh
   EXPECT_EQ(main.size(), 3u);
 }
 
+TEST(LogNotificationTest, AListenerThatLogsOrFailsDoesNotTakeTheLoggerDown) {
+  dflog::Capture quiet;
+  int calls = 0;
+  const int a = AddLogListener([&](const std::string&, const std::string&, LogType) {
+    ++calls;
+    dflog::Error("logged from a listener");
+  });
+  const int b = AddLogListener([](const std::string&, const std::string&, LogType) { throw std::runtime_error("x"); });
+  EXPECT_NO_THROW(dflog::Info("first"));
+  EXPECT_GT(calls, 1);
+  EXPECT_LT(calls, 20);
+  RemoveLogListener(a);
+  RemoveLogListener(b);
+}
+
 }  // namespace
 }  // namespace engine

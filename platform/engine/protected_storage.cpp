@@ -1,12 +1,12 @@
 #include "platform/engine/protected_storage.h"
 
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 #include <vector>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/data_paths.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -69,22 +69,11 @@ std::optional<std::string> Open(std::string_view key, std::string_view sealed) {
   return plain;
 }
 
-std::filesystem::path EnvFolder(const char* override, const char* xdg, const char* fallback) {
-  if (const char* v = std::getenv(override); v && *v) return v;
-  if (const char* v = std::getenv(xdg); v && *v) return std::filesystem::path(v) / "discfootball";
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home ? home : ".") / fallback / "discfootball";
-}
-
 }  // namespace
 
-std::filesystem::path ProtectedStorage::DefaultDataFile() {
-  return EnvFolder("DF_DATA_DIR", "XDG_DATA_HOME", ".local/share") / "protected.bin";
-}
+std::filesystem::path ProtectedStorage::DefaultDataFile() { return PersistentDataPath() / "protected.bin"; }
 
-std::filesystem::path ProtectedStorage::DefaultKeyFile() {
-  return EnvFolder("DF_KEY_DIR", "XDG_CONFIG_HOME", ".config") / "keys" / "protected.key";
-}
+std::filesystem::path ProtectedStorage::DefaultKeyFile() { return KeyFolderPath() / "protected.key"; }
 
 ProtectedStorage::ProtectedStorage(std::filesystem::path dataFile, std::filesystem::path keyFile)
     : dataFile_(std::move(dataFile)), keyFile_(std::move(keyFile)) {

@@ -95,5 +95,20 @@ TEST_F(ProtectedStorageTest, DeleteRemovesTheSecretForGood) {
   EXPECT_FALSE(ProtectedStorage(Data(), Key()).Has("other"));
 }
 
+TEST_F(ProtectedStorageTest, TheDefaultKeyLivesApartFromTheData) {
+  ::setenv("DF_DATA_DIR", (root_ / "d").c_str(), 1);
+  ::setenv("DF_KEY_DIR", (root_ / "k").c_str(), 1);
+  EXPECT_EQ(ProtectedStorage::DefaultDataFile(), root_ / "d" / "protected.bin");
+  EXPECT_EQ(ProtectedStorage::DefaultKeyFile(), root_ / "k" / "protected.key");
+  ::unsetenv("DF_DATA_DIR");
+  ::unsetenv("DF_KEY_DIR");
+  ::setenv("XDG_DATA_HOME", "/x/data", 1);
+  ::setenv("XDG_CONFIG_HOME", "/x/config", 1);
+  EXPECT_EQ(ProtectedStorage::DefaultDataFile(), std::filesystem::path("/x/data/discfootball/protected.bin"));
+  EXPECT_EQ(ProtectedStorage::DefaultKeyFile(), std::filesystem::path("/x/config/discfootball/keys/protected.key"));
+  ::unsetenv("XDG_DATA_HOME");
+  ::unsetenv("XDG_CONFIG_HOME");
+}
+
 }  // namespace
 }  // namespace engine

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/engine/async_operation.h"
+#include "platform/engine/clone_map.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -93,8 +94,10 @@ class Runtime {
 
   // --- loop
   void RunFrame();
-  // Runs frames until Quit() (or `keepRunning` says no).
+  // Runs frames until Quit() (or `keepRunning` says no), at most the target frame rate.
   void Run(const std::function<bool()>& keepRunning = {});
+  // Frames per second that Run keeps to (sleeping between frames); 0 runs flat out.
+  void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
   // Sends OnApplicationQuit to every component and ends Run after this frame.
   void Quit();
   bool IsQuitting() const { return quitting_; }
@@ -156,7 +159,7 @@ class Runtime {
   void WakeWaiting();
   void SetSceneOfTree(GameObject& root, Scene* scene);
   void FlushDestroys();
-  void CloneInto(const GameObject& from, GameObject& to);
+  void CloneInto(const GameObject& from, GameObject& to, CloneMap& map, std::vector<Component*>& copies);
 
   // routines
   RoutineId StartRoutine(Component& owner, Routine routine);
@@ -181,7 +184,7 @@ class Runtime {
   bool firstFrame_ = true;
   TimeState time_;
   bool quitting_ = false;
-  bool quitRequested_ = false;
+  int targetFrameRate_ = 60;
 
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes; the last is active
   std::unique_ptr<Scene> keptScene_;
@@ -191,6 +194,7 @@ class Runtime {
   std::vector<Component*> components_;  // every live component, creation order
   unsigned long long nextOrder_ = 0;
   int buildDepth_ = 0;
+  std::vector<Ref<Component>> pendingWake_;  // waiting for the build scope to close
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
   std::vector<Ref<Component>> componentDestroyQueue_;

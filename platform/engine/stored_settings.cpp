@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/data_paths.h"
 #include "platform/log/log.h"
 
 namespace engine {
@@ -14,6 +15,8 @@ std::unique_ptr<StoredSettings>& DefaultSlot() {
 }  // namespace
 
 StoredSettings::StoredSettings(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+
+std::filesystem::path StoredSettings::DefaultFile() { return PersistentDataPath() / "settings.json"; }
 
 StoredSettings& StoredSettings::Default() { return *DefaultSlot(); }
 

@@ -37,6 +37,8 @@ class StoredSettings {
 
   const std::optional<std::filesystem::path>& File() const { return file_; }
 
+  // Where the application keeps its settings: "settings.json" in the persistent data folder.
+  static std::filesystem::path DefaultFile();
   // The store the client uses; memory-only until the application installs one with a file.
   static StoredSettings& Default();
   static void InstallDefault(std::unique_ptr<StoredSettings> settings);

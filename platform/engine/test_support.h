@@ -8,6 +8,7 @@
 
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/text_target.h"
 
 namespace engine {
 
@@ -26,6 +27,14 @@ struct FakeLoop {
   void Frames(int count, double dt = 0.1) {
     for (int i = 0; i < count; ++i) Frame(dt);
   }
+};
+
+// A label that only remembers its text.
+class FakeText : public TextTarget {
+ public:
+  void SetText(std::string_view t) override { text = std::string(t); }
+  const std::string& GetText() const override { return text; }
+  std::string text;
 };
 
 // A fresh folder for the running test, removed afterwards.
