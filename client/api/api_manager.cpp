@@ -90,6 +90,8 @@ http::Request APIManager::GetBasicRequest(std::string_view address, http::Method
   request.SetHeader("Authorization", token);
   request.SetHeader("Content-Type", std::string(http::kJsonContentType));
   if (!_publicIP.empty()) request.SetHeader("ip", _publicIP);
+  request.connectTimeout = connectTimeout;
+  request.totalTimeout = totalTimeout;
   return request;
 }
 
@@ -124,6 +126,8 @@ http::Request APIManager::Build(const Endpoint& endpoint, const std::string& suf
       request.SetHeader("Content-Type", std::string(http::kJsonContentType));
       break;
   }
+  request.connectTimeout = connectTimeout;
+  request.totalTimeout = totalTimeout;
   switch (body.kind) {
     case Body::Kind::None:
       break;
