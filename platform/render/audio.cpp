@@ -18,6 +18,7 @@ class SilentAudio final : public Audio {
   void Stop(int) override {}
   void StopAll() override {}
   bool IsPlaying(int) const override { return false; }
+  void SetVolume(int, float) override {}
   void SetMasterVolume(float v) override { master_ = std::clamp(v, 0.0f, 1.0f); }
   float MasterVolume() const override { return master_; }
   bool Silent() const override { return true; }
@@ -50,6 +51,11 @@ class MixerAudio final : public Audio {
   }
   void StopAll() override { Mix_HaltChannel(-1); }
   bool IsPlaying(int channel) const override { return channel >= 0 && Mix_Playing(channel) != 0; }
+  void SetVolume(int channel, float volume) override {
+    if (channel < 0) return;
+    volumes_[channel] = std::clamp(volume, 0.0f, 1.0f);
+    Mix_Volume(channel, static_cast<int>(volumes_[channel] * master_ * MIX_MAX_VOLUME));
+  }
   void SetMasterVolume(float v) override {
     master_ = std::clamp(v, 0.0f, 1.0f);
     for (auto& [channel, volume] : volumes_) Mix_Volume(channel, static_cast<int>(volume * master_ * MIX_MAX_VOLUME));
@@ -74,7 +80,15 @@ class MixerAudio final : public Audio {
   float master_ = 1.0f;
 };
 
+Audio*& CurrentSlot() {
+  static Audio* current = nullptr;
+  return current;
+}
+
 }  // namespace
+
+Audio* Audio::Current() { return CurrentSlot(); }
+void Audio::SetCurrent(Audio* audio) { CurrentSlot() = audio; }
 
 std::unique_ptr<Audio> CreateSilentAudio() { return std::make_unique<SilentAudio>(); }
 

@@ -15,10 +15,16 @@ class Audio {
   virtual void Stop(int channel) = 0;
   virtual void StopAll() = 0;
   virtual bool IsPlaying(int channel) const = 0;
+  // A playing channel's own volume 0..1 (before the master volume).
+  virtual void SetVolume(int channel, float volume) = 0;
   // Scales every channel; the player's settings set it.
   virtual void SetMasterVolume(float volume) = 0;
   virtual float MasterVolume() const = 0;
   virtual bool Silent() const = 0;
+
+  // The output the game's audio sources play through; null plays nothing.
+  static Audio* Current();
+  static void SetCurrent(Audio* audio);
 };
 
 // SDL_mixer when a device opens, else the silent backend.

@@ -45,10 +45,14 @@ class Canvas {
   virtual void Clear(Color color) = 0;
   virtual void FillRect(const Rect& rect, Color color) = 0;
   virtual void FillCircle(float cx, float cy, float radius, Color color) = 0;
+  // The part `fill` (0..1) of a disc, clockwise from twelve o'clock.
+  virtual void FillPie(float cx, float cy, float radius, float fill, Color color) = 0;
   virtual void DrawLine(float x1, float y1, float x2, float y2, Color color) = 0;
   // An image file from content/ (cached); tinted and faded. `fill` in 0..1 crops a radial
   // fill clockwise from the top (1 = whole image). False when the image cannot be loaded.
   virtual bool DrawImage(const std::string& path, const Rect& dst, Color tint, float fill = 1.0f) = 0;
+  // The same turned by `degrees` clockwise about the rect's centre.
+  virtual bool DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) = 0;
   // One run of text in one style, top-left at (x, y). Returns its size.
   virtual TextSize DrawText(std::string_view utf8, float x, float y, const TextStyle& style) = 0;
   virtual TextSize MeasureText(std::string_view utf8, const TextStyle& style) = 0;

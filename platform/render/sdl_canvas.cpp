@@ -103,17 +103,23 @@ void SdlCanvas::FillRect(const Rect& rect, Color c) {
   SDL_RenderFillRectF(renderer_, &r);
 }
 
-void SdlCanvas::FillCircle(float cx, float cy, float radius, Color c) {
-  const int segments = std::max(12, static_cast<int>(radius * 0.8f));
+void SdlCanvas::FillCircle(float cx, float cy, float radius, Color c) { FillPie(cx, cy, radius, 1, c); }
+
+void SdlCanvas::FillPie(float cx, float cy, float radius, float fill, Color c) {
+  fill = std::clamp(fill, 0.0f, 1.0f);
+  const int segments = std::max(3, static_cast<int>(std::max(12.0f, radius * 0.8f) * fill));
   std::vector<SDL_Vertex> verts;
   verts.reserve(static_cast<size_t>(segments) * 3);
   const SDL_Color col{c.r, c.g, c.b, c.a};
+  const float total = 2.0f * static_cast<float>(M_PI) * fill;
+  auto at = [&](int i) {
+    const float a = total * static_cast<float>(i) / static_cast<float>(segments);
+    return SDL_FPoint{cx + radius * std::sin(a), cy - radius * std::cos(a)};
+  };
   for (int i = 0; i < segments; ++i) {
-    const float a0 = 2.0f * static_cast<float>(M_PI) * i / segments;
-    const float a1 = 2.0f * static_cast<float>(M_PI) * (i + 1) / segments;
     verts.push_back({{cx, cy}, col, {0, 0}});
-    verts.push_back({{cx + radius * std::cos(a0), cy + radius * std::sin(a0)}, col, {0, 0}});
-    verts.push_back({{cx + radius * std::cos(a1), cy + radius * std::sin(a1)}, col, {0, 0}});
+    verts.push_back({at(i), col, {0, 0}});
+    verts.push_back({at(i + 1), col, {0, 0}});
   }
   SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
 }
@@ -174,6 +180,16 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
   }
   for (auto& v : verts) v.color = {tint.r, tint.g, tint.b, tint.a};
   SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+  return true;
+}
+
+bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) {
+  SDL_Texture* texture = Texture(path);
+  if (!texture) return false;
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  const SDL_FRect r = ToSdl(dst);
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE);
   return true;
 }
 

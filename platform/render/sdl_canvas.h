@@ -47,8 +47,10 @@ class SdlCanvas final : public Canvas {
   void Clear(Color color) override;
   void FillRect(const Rect& rect, Color color) override;
   void FillCircle(float cx, float cy, float radius, Color color) override;
+  void FillPie(float cx, float cy, float radius, float fill, Color color) override;
   void DrawLine(float x1, float y1, float x2, float y2, Color color) override;
   bool DrawImage(const std::string& path, const Rect& dst, Color tint, float fill) override;
+  bool DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) override;
   TextSize DrawText(std::string_view utf8, float x, float y, const TextStyle& style) override;
   TextSize MeasureText(std::string_view utf8, const TextStyle& style) override;
   void PushClip(const Rect& rect) override;

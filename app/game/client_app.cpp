@@ -1,0 +1,71 @@
+#include "app/game/client_app.h"
+
+#include "client/api/api_manager.h"
+#include "client/api/auth_manager.h"
+#include "client/api/global_settings.h"
+#include "client/ui/back_state_button.h"
+#include "client/ui/client_scenes.h"
+#include "client/ui/menu_api_environment.h"
+#include "client/ui/player_settings.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/stored_settings.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/log/log.h"
+#include "platform/render/audio.h"
+#include "platform/render/audio_source.h"
+
+namespace {
+
+// Server calls complete on the main loop: the client is polled once a frame.
+class HttpService : public engine::Component {
+ public:
+  http::CurlHttpClient client;
+
+ protected:
+  void Update() override { client.Poll(); }
+};
+
+// The player's volumes (settings page) apply to what plays, as soon as they change.
+class PlayerVolumes : public engine::Component {
+ protected:
+  void Update() override {
+    if (render::Audio* out = render::Audio::Current()) out->SetMasterVolume(PlayerSettings::MasterVolume());
+    render::AudioSource::SetGroupVolume(render::AudioGroup::Fx, PlayerSettings::FxVolume());
+    render::AudioSource::SetGroupVolume(render::AudioGroup::Music, PlayerSettings::MusicVolume());
+  }
+};
+
+}  // namespace
+
+ClientApp::ClientApp(engine::Runtime& runtime) : runtime_(runtime) {
+  engine::StoredSettings::InstallDefault(
+      std::make_unique<engine::StoredSettings>(engine::StoredSettings::DefaultFile()));
+  std::string error;
+  if (auto settings = GlobalSettings::Load(GlobalSettings::DefaultFilePath(), &error))
+    GlobalSettings::SetInstance(std::move(*settings));
+  else
+    dflog::Error("client settings not loaded: " + error);
+  engine::ui::EventSystem::Get().Reset();
+  RegisterClientScenes(runtime);
+
+  engine::GameObject* services = runtime.CreateObject("Services");
+  runtime.DontDestroyOnLoad(services);
+  services_ = services;
+  services->AddComponent<PlayerVolumes>();
+  auto* http = services->AddComponent<HttpService>();
+  environment_ = std::make_unique<MenuApiEnvironment>(*http);
+  auto* api = services->AddComponent<APIManager>(http->client, *environment_, GlobalSettings::Instance());
+  services->AddComponent<AuthManager>(*api, *environment_);
+  runtime.LoadScene(kSplashSceneIndex);
+}
+
+ClientApp::~ClientApp() {
+  // The services refer to the environment: they go first.
+  if (engine::GameObject* services = services_.Get()) runtime_.DestroyImmediate(services);
+  environment_.reset();
+  engine::ui::EventSystem::Get().Reset();
+  engine::StoredSettings::InstallDefault(nullptr);
+}
+
+void ClientApp::Back() { BackStateButton::Back(); }

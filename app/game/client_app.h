@@ -1,0 +1,32 @@
+#pragma once
+// The client as the game runs it: the phone's stores in the data folder, the client
+// settings record, the long-lived services (HTTP on the main loop, the server API
+// and the log-in) on an object kept across scene loads, the client's scenes, and the
+// start in the splash scene. Tests build one on a runtime with a fake clock.
+
+#include <memory>
+
+#include "platform/engine/ref.h"
+
+namespace engine {
+class GameObject;
+class Runtime;
+}  // namespace engine
+
+class MenuApiEnvironment;
+
+class ClientApp {
+ public:
+  explicit ClientApp(engine::Runtime& runtime);
+  ~ClientApp();
+  ClientApp(const ClientApp&) = delete;
+  ClientApp& operator=(const ClientApp&) = delete;
+
+  // What the phone's back button does in the client: one game state back.
+  static void Back();
+
+ private:
+  engine::Runtime& runtime_;
+  engine::Ref<engine::GameObject> services_;
+  std::unique_ptr<MenuApiEnvironment> environment_;
+};

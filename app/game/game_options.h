@@ -1,0 +1,31 @@
+#pragma once
+// The game's command line:
+//   discfootball [--headless] [--size WxH] [--screenshot FILE] [--after SECONDS]
+// --screenshot runs without a window, as a new player, for --after seconds of game
+// time (3 by default), writes what the window would show as a PNG and exits.
+// --after alone ends the run after that much game time.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct GameOptions {
+  bool headless = false;
+  int width = 1280;
+  int height = 720;
+  std::string screenshot;           // empty: no screenshot
+  std::optional<double> after;      // seconds of game time before the run ends
+  bool help = false;
+};
+
+struct ParsedOptions {
+  GameOptions options;
+  std::string error;  // empty when the line was good
+};
+
+ParsedOptions ParseGameOptions(const std::vector<std::string>& args);
+const char* GameUsage();
+
+// Why a screenshot cannot be written to `path` (its folder is missing or not
+// writable, or the path is a folder), empty when it can.
+std::string ScreenshotTargetProblem(const std::string& path);

@@ -1,0 +1,119 @@
+#include "app/game/run_game.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <ostream>
+#include <random>
+
+#include "app/game/client_app.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/runtime.h"
+#include "platform/render/audio.h"
+#include "platform/render/game_view.h"
+
+std::atomic<bool> gStopRequested{false};
+
+namespace {
+
+constexpr double kScreenshotStep = 1.0 / 60;
+constexpr double kDefaultScreenshotAfter = 3;
+
+// A new player's data folder for a screenshot run, removed afterwards.
+class FreshDataFolder {
+ public:
+  FreshDataFolder() {
+    std::random_device random;
+    path_ = std::filesystem::temp_directory_path() / ("discfootball-" + std::to_string(random()));
+    std::filesystem::create_directories(path_ / "keys");
+    ::setenv("DF_DATA_DIR", path_.c_str(), 1);
+    ::setenv("DF_KEY_DIR", (path_ / "keys").c_str(), 1);
+  }
+  ~FreshDataFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+  }
+  FreshDataFolder(const FreshDataFolder&) = delete;
+  FreshDataFolder& operator=(const FreshDataFolder&) = delete;
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+std::string FindContentDir(const std::string& executablePath) {
+  namespace fs = std::filesystem;
+  if (const char* dir = std::getenv("DF_CONTENT_DIR"); dir && *dir) return dir;
+  std::error_code ec;
+  if (fs::is_directory("content/ui", ec)) return fs::absolute("content", ec).string();
+  // build/<preset>/bin/discfootball -> the source tree's content/
+  fs::path exe = fs::weakly_canonical(executablePath, ec);
+  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
+    if (fs::is_directory(dir / "content" / "ui", ec)) return (dir / "content").string();
+  return "content";
+}
+
+int RunGame(const GameOptions& options, const std::string& contentDir, std::ostream& out, std::ostream& err) {
+  if (options.help) {
+    out << GameUsage();
+    return 0;
+  }
+  const bool screenshot = !options.screenshot.empty();
+  if (screenshot) {
+    if (std::string problem = ScreenshotTargetProblem(options.screenshot); !problem.empty()) {
+      err << "discfootball: cannot write the screenshot: " << problem << "\n";
+      return 1;
+    }
+  }
+  ::setenv("DF_CONTENT_DIR", contentDir.c_str(), 1);
+  std::unique_ptr<FreshDataFolder> data;
+  if (screenshot) data = std::make_unique<FreshDataFolder>();
+
+  // A screenshot is of game time, not of how fast this machine draws: fixed steps.
+  const bool stepped = screenshot;
+  auto fakeClock = std::make_shared<engine::FakeClock>();
+  std::shared_ptr<engine::Clock> clock = stepped ? std::shared_ptr<engine::Clock>(fakeClock)
+                                                 : std::make_shared<engine::SteadyClock>();
+  engine::Runtime runtime(clock);
+
+  render::VideoOptions video;
+  video.width = options.width;
+  video.height = options.height;
+  video.headless = options.headless || screenshot;
+  video.contentDir = contentDir;
+  std::string error;
+  auto view = render::GameView::Create(runtime, video, &error);
+  if (!view) {
+    err << "discfootball: no screen to draw on: " << error << "\n";
+    return 1;
+  }
+  auto audio = video.headless ? render::CreateSilentAudio() : render::CreateAudio(contentDir);
+  render::Audio::SetCurrent(audio.get());
+  int code = 0;
+  {
+    ClientApp app(runtime);
+    view->handlers.back = [] { ClientApp::Back(); };
+    const double after = options.after.value_or(screenshot ? kDefaultScreenshotAfter : -1);
+    if (stepped) {
+      const long frames = std::max(1L, std::lround(after / kScreenshotStep));
+      for (long i = 0; i < frames && !runtime.IsQuitting() && !gStopRequested; ++i) {
+        fakeClock->Advance(kScreenshotStep);
+        runtime.RunFrame();
+      }
+    } else {
+      runtime.SetTargetFrameRate(view->RefreshRate());
+      runtime.Run([&] { return !gStopRequested && (after < 0 || runtime.Time().time < after); });
+    }
+    if (screenshot) {
+      if (std::string why = view->Screenshot(options.screenshot); !why.empty()) {
+        err << "discfootball: cannot write the screenshot: " << why << "\n";
+        code = 1;
+      } else {
+        out << "discfootball: wrote " << options.screenshot << " after " << after << " s of game time\n";
+      }
+    }
+  }
+  render::Audio::SetCurrent(nullptr);
+  return code;
+}

@@ -1,0 +1,59 @@
+#pragma once
+// The game's screen on the main loop: each frame it routes the input to the UI
+// before the components run (onPoll) and, after they have, draws the world layer
+// and the UI over it and shows the frame (onRender). In a window it keeps to the
+// display's refresh rate; the simulation and timers keep their own fixed steps.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/event.h"
+#include "platform/render/input_bridge.h"
+#include "platform/render/input_event.h"
+#include "platform/render/sdl_canvas.h"
+#include "platform/render/ui_renderer.h"
+
+namespace engine {
+class Runtime;
+}
+
+namespace render {
+
+class GameView {
+ public:
+  // Null with a reason when there is nothing to draw on.
+  static std::unique_ptr<GameView> Create(engine::Runtime& runtime, const VideoOptions& options, std::string* error);
+  ~GameView();
+  GameView(const GameView&) = delete;
+  GameView& operator=(const GameView&) = delete;
+
+  SdlCanvas& Screen() { return *canvas_; }
+  UiRenderer& Ui() { return *ui_; }
+  // The window's own input unless a test gives another source.
+  void SetInput(std::unique_ptr<InputSource> input) { input_ = std::move(input); }
+
+  // Drawn under the UI each frame (the stadium of a match).
+  std::function<void(Canvas&)> drawWorld;
+  InputHandlers handlers;
+  Color background = Color::Rgba(0, 0, 0);
+
+  void Poll();
+  void Render();
+  // Writes the last drawn frame; empty text on success, else why not.
+  std::string Screenshot(const std::string& path);
+  // The display's refresh rate in frames per second (60 when it is not known or offscreen).
+  int RefreshRate() const;
+
+ private:
+  GameView(engine::Runtime& runtime) : runtime_(runtime) {}
+
+  engine::Runtime& runtime_;
+  std::unique_ptr<SdlCanvas> canvas_;
+  std::unique_ptr<UiRenderer> ui_;
+  std::unique_ptr<InputSource> input_;
+  engine::ListenerId pollListener_ = 0;
+  engine::ListenerId renderListener_ = 0;
+};
+
+}  // namespace render

@@ -1,0 +1,32 @@
+#include "platform/render/ortho_camera.h"
+
+#include <algorithm>
+
+namespace render {
+
+float OrthoCamera::PixelsPerUnit(const Rect& viewport) const {
+  return orthographicSize > 0 ? viewport.h / (2 * orthographicSize) : 0;
+}
+
+WorldPoint OrthoCamera::ToScreen(WorldPoint world, const Rect& viewport) const {
+  const float ppu = PixelsPerUnit(viewport);
+  return {viewport.x + viewport.w / 2 + (world.x - center.x) * ppu, viewport.y + viewport.h / 2 - (world.y - center.y) * ppu};
+}
+
+WorldPoint OrthoCamera::ToWorld(WorldPoint screen, const Rect& viewport) const {
+  const float ppu = PixelsPerUnit(viewport);
+  if (ppu <= 0) return center;
+  return {center.x + (screen.x - viewport.x - viewport.w / 2) / ppu, center.y - (screen.y - viewport.y - viewport.h / 2) / ppu};
+}
+
+OrthoCamera OrthoCamera::Fit(WorldPoint min, WorldPoint max, const Rect& viewport, float margin) {
+  OrthoCamera camera;
+  camera.center = {(min.x + max.x) / 2, (min.y + max.y) / 2};
+  const float halfW = (max.x - min.x) / 2 + margin;
+  const float halfH = (max.y - min.y) / 2 + margin;
+  const float aspect = viewport.h > 0 ? viewport.w / viewport.h : 1;
+  camera.orthographicSize = std::max(halfH, aspect > 0 ? halfW / aspect : halfW);
+  return camera;
+}
+
+}  // namespace render

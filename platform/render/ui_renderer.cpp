@@ -1,0 +1,214 @@
+#include "platform/render/ui_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/input_rules.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/selectable.h"
+#include "platform/engine/ui/text.h"
+#include "platform/render/text_layout.h"
+
+namespace render {
+namespace {
+
+using engine::ui::TextAlign;
+
+constexpr const char* kSpriteExtensions[] = {".png", ".svg"};
+
+// 0 left/top, 0.5 centre, 1 right/bottom.
+float HorizontalOf(TextAlign a) {
+  switch (a) {
+    case TextAlign::TopLeft: case TextAlign::Left: case TextAlign::BottomLeft: return 0;
+    case TextAlign::TopRight: case TextAlign::Right: case TextAlign::BottomRight: return 1;
+    default: return 0.5f;
+  }
+}
+float VerticalOf(TextAlign a) {
+  switch (a) {
+    case TextAlign::TopLeft: case TextAlign::Top: case TextAlign::TopRight: return 0;
+    case TextAlign::BottomLeft: case TextAlign::Bottom: case TextAlign::BottomRight: return 1;
+    default: return 0.5f;
+  }
+}
+
+// A pressed control darkens; a disabled one greys out and fades.
+Color StateTint(const engine::ui::DrawItem& item, Color c) {
+  const auto* selectable = item.object->GetComponent<engine::ui::Selectable>();
+  if (!selectable) return c;
+  const engine::ui::Graphic* target = selectable->targetGraphic.Get();
+  if (target && target != item.image) return c;
+  switch (selectable->State()) {
+    case engine::ui::SelectionState::Pressed:
+      return {static_cast<uint8_t>(c.r * 0.78f), static_cast<uint8_t>(c.g * 0.78f), static_cast<uint8_t>(c.b * 0.78f), c.a};
+    case engine::ui::SelectionState::Disabled: {
+      auto grey = [](uint8_t v) { return static_cast<uint8_t>(v * 0.5f + 64); };
+      return {grey(c.r), grey(c.g), grey(c.b), static_cast<uint8_t>(c.a * 0.6f)};
+    }
+    default:
+      return c;
+  }
+}
+
+class ClipScope {
+ public:
+  ClipScope(Canvas& canvas, const Rect& clip) : canvas_(canvas) { canvas_.PushClip(clip); }
+  ~ClipScope() { canvas_.PopClip(); }
+  ClipScope(const ClipScope&) = delete;
+  ClipScope& operator=(const ClipScope&) = delete;
+
+ private:
+  Canvas& canvas_;
+};
+
+}  // namespace
+
+Color ToColor(const engine::ui::Color& c) {
+  auto byte = [](float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255)); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+UiRenderer::UiRenderer(Canvas& canvas, std::string contentDir) : canvas_(canvas), contentDir_(std::move(contentDir)) {
+  // Layout sizes come from the same fonts the screen is drawn with.
+  engine::ui::Text::SetMeasure([this](const engine::ui::RichText& runs, float fontSize, float wrapWidth) {
+    const float scale = Scale();
+    const TextLayout layout =
+        LayoutText(canvas_, runs, {fontSize * scale, false, wrapWidth * scale, scale});
+    return engine::ui::Vec2{layout.width / scale, layout.height / scale};
+  });
+}
+
+UiRenderer::~UiRenderer() { engine::ui::Text::SetMeasure(nullptr); }
+
+float UiRenderer::Scale() const {
+  const engine::ui::Vec2 ref = engine::ui::Canvas::kReferenceResolution;
+  return std::min(static_cast<float>(canvas_.Width()) / ref.x, static_cast<float>(canvas_.Height()) / ref.y);
+}
+
+engine::ui::Vec2 UiRenderer::Offset() const {
+  const engine::ui::Vec2 ref = engine::ui::Canvas::kReferenceResolution;
+  const float s = Scale();
+  return {(static_cast<float>(canvas_.Width()) - ref.x * s) / 2, (static_cast<float>(canvas_.Height()) - ref.y * s) / 2};
+}
+
+Rect UiRenderer::ToCanvas(const engine::ui::Rect& r) const {
+  const float s = Scale();
+  const engine::ui::Vec2 o = Offset();
+  return {o.x + r.x * s, o.y + r.y * s, r.width * s, r.height * s};
+}
+
+engine::ui::Vec2 UiRenderer::ToUi(float canvasX, float canvasY) const {
+  const float s = Scale();
+  const engine::ui::Vec2 o = Offset();
+  return {(canvasX - o.x) / s, (canvasY - o.y) / s};
+}
+
+std::string UiRenderer::SpritePath(const std::string& name) {
+  if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+  std::string found;
+  for (const char* ext : kSpriteExtensions) {
+    const std::string relative = "sprites/" + name + ext;
+    if (std::filesystem::exists(std::filesystem::path(contentDir_) / relative)) {
+      found = relative;
+      break;
+    }
+  }
+  sprites_[name] = found;
+  return found;
+}
+
+void UiRenderer::Draw(const std::vector<engine::ui::DrawItem>& items, double time) {
+  for (const engine::ui::DrawItem& item : items) {
+    if (item.clip.Intersect(item.rect).Empty()) continue;
+    ClipScope clip(canvas_, ToCanvas(item.clip));
+    if (item.kind == engine::ui::DrawItem::Kind::Image) {
+      DrawImage(item);
+      DrawCaret(item, time);
+    } else {
+      DrawLabel(item);
+    }
+  }
+}
+
+void UiRenderer::DrawImage(const engine::ui::DrawItem& item) {
+  const engine::ui::Image& image = *item.image;
+  const Rect dst = ToCanvas(item.rect);
+  const Color tint = StateTint(item, ToColor(item.color));
+  const std::string path = image.sprite.empty() ? std::string() : SpritePath(image.sprite);
+  const bool filled = image.type == engine::ui::ImageType::Filled && image.FillAmount() < 1;
+  float radial = 1;
+  Rect part = dst;
+  if (filled) {
+    const float amount = std::clamp(image.FillAmount(), 0.0f, 1.0f);
+    switch (image.fillMethod) {
+      case engine::ui::FillMethod::Horizontal: part.w = dst.w * amount; break;
+      case engine::ui::FillMethod::Vertical: part.h = dst.h * amount, part.y = dst.y + dst.h - part.h; break;
+      case engine::ui::FillMethod::Radial360: radial = amount; break;
+    }
+  }
+  ClipScope clip(canvas_, part);
+  if (!path.empty() && canvas_.DrawImage(path, dst, tint, radial)) return;
+  if (radial < 1) {
+    // No sprite for a ring: a pie of the colour shows how full it is.
+    canvas_.FillPie(dst.x + dst.w / 2, dst.y + dst.h / 2, std::min(dst.w, dst.h) / 2, radial, tint);
+    return;
+  }
+  canvas_.FillRect(dst, tint);
+}
+
+void UiRenderer::DrawLabel(const engine::ui::DrawItem& item) {
+  const engine::ui::Text& text = *item.text;
+  const float scale = Scale();
+  const Rect box = ToCanvas(item.rect);
+  const TextLayout layout =
+      LayoutText(canvas_, text.Runs(), {text.fontSize * scale, text.bold, text.wordWrap ? box.w : 0, scale});
+  const Color base = ToColor(item.color);
+  const float alpha = item.color.a;
+  float y = box.y + (box.h - layout.height) * VerticalOf(text.alignment);
+  for (const TextLine& line : layout.lines) {
+    const float x = box.x + (box.w - line.width) * HorizontalOf(text.alignment);
+    for (const TextPiece& piece : line.pieces) {
+      TextStyle style = piece.style;
+      style.color = piece.ownColor ? piece.style.color.WithAlpha(alpha) : base;
+      const float top = y + (line.height - static_cast<float>(canvas_.MeasureText("", style).h));
+      if (!piece.sprite.empty()) {
+        const std::string path = SpritePath(piece.sprite);
+        const Rect icon{x + piece.x, top, piece.width, piece.width};
+        if (path.empty() || !canvas_.DrawImage(path, icon, Color{255, 255, 255, style.color.a}, 1))
+          canvas_.FillCircle(icon.x + icon.w / 2, icon.y + icon.h / 2, icon.w * 0.4f, style.color);
+      } else {
+        canvas_.DrawText(piece.text, x + piece.x, top, style);
+      }
+    }
+    y += line.height;
+  }
+}
+
+void UiRenderer::DrawCaret(const engine::ui::DrawItem& item, double time) {
+  const auto* field = item.object->GetComponent<engine::ui::InputField>();
+  if (!field || !field->IsFocused() || std::fmod(time, 1.0) >= 0.5) return;
+  const engine::ui::Text* label = field->textComponent.Get();
+  if (!label) return;
+  const float scale = Scale();
+  const Rect box = ToCanvas(engine::ui::WorldRectOf(label->Owner()));
+  const TextParams params{label->fontSize * scale, label->bold, 0, scale};
+  const std::string shown = field->ShownText();
+  const size_t before = engine::ui::CodePointCount(field->GetText().substr(0, field->CaretPosition()));
+  size_t cut = 0;
+  for (size_t i = 0; i < before && cut < shown.size(); ++i) {
+    do ++cut;
+    while (cut < shown.size() && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80);
+  }
+  const TextLayout whole = LayoutText(canvas_, engine::ui::ParseRichText(shown, false), params);
+  const TextLayout prefix = LayoutText(canvas_, engine::ui::ParseRichText(shown.substr(0, cut), false), params);
+  const float x = box.x + (box.w - whole.width) * HorizontalOf(label->alignment) + prefix.width;
+  const float y = box.y + (box.h - whole.height) * VerticalOf(label->alignment);
+  canvas_.FillRect({x, y, std::max(2.0f, 3 * scale), whole.height}, ToColor(label->color));
+}
+
+}  // namespace render

@@ -1,0 +1,30 @@
+#include "platform/render/world_renderer.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace render {
+
+void DrawWorld(Canvas& canvas, const OrthoCamera& camera, const Rect& viewport, std::span<const WorldSprite> sprites) {
+  std::vector<const WorldSprite*> order;
+  order.reserve(sprites.size());
+  for (const WorldSprite& s : sprites) order.push_back(&s);
+  std::stable_sort(order.begin(), order.end(), [](auto* a, auto* b) { return a->layer < b->layer; });
+  const float ppu = camera.PixelsPerUnit(viewport);
+  canvas.PushClip(viewport);
+  for (const WorldSprite* s : order) {
+    const WorldPoint c = camera.ToScreen(s->position, viewport);
+    const float w = s->width * ppu;
+    const float h = s->height * ppu;
+    const Rect dst{c.x - w / 2, c.y - h / 2, w, h};
+    // Screen y runs down, so a counter-clockwise world turn is clockwise on screen.
+    if (!s->image.empty() && canvas.DrawImageRotated(s->image, dst, -s->rotationDegrees, s->tint)) continue;
+    if (s->shape == WorldSprite::Shape::Circle)
+      canvas.FillCircle(c.x, c.y, std::min(w, h) / 2, s->tint);
+    else
+      canvas.FillRect(dst, s->tint);
+  }
+  canvas.PopClip();
+}
+
+}  // namespace render
