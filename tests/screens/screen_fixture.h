@@ -1,0 +1,109 @@
+#pragma once
+// The game as the executable runs it, headless on a fake clock: the client on an
+// offscreen screen with scripted input, a fresh data folder (a new player), and
+// screenshots read back as pixels. Places on the screen come from the UI's own
+// resolved rects, so checks follow the layout.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/game/client_app.h"
+#include "client/assets/asset_holder_manager.h"
+#include "client/match/game_states.h"
+#include "client/ui/player_settings.h"
+#include "platform/engine/protected_storage.h"
+#include "platform/engine/test_support.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/ui_driver.h"
+#include "platform/render/game_view.h"
+#include "platform/render/png_image.h"
+
+class GameScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder = std::make_unique<engine::TempFolder>(std::string("screen_") + info->name());
+    std::filesystem::create_directories(folder->path / "keys");
+    ::setenv("DF_DATA_DIR", folder->path.c_str(), 1);
+    ::setenv("DF_KEY_DIR", (folder->path / "keys").c_str(), 1);
+    PlayerSettings::InstallSecrets(std::make_unique<engine::ProtectedStorage>(
+        folder->path / "secrets.bin", folder->path / "keys" / "key.bin"));
+    GameStates::Reset();
+    LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
+
+    render::VideoOptions video;
+    video.width = 1280;
+    video.height = 720;
+    video.headless = true;
+    video.contentDir = std::getenv("DF_CONTENT_DIR");
+    std::string error;
+    view = render::GameView::Create(loop.runtime, video, &error);
+    ASSERT_NE(view, nullptr) << error;
+    auto scripted = std::make_unique<render::ScriptedInput>();
+    input = scripted.get();
+    view->SetInput(std::move(scripted));
+    app = std::make_unique<ClientApp>(loop.runtime);
+  }
+  void TearDown() override {
+    app.reset();
+    view.reset();
+    GameStates::Reset();
+    PlayerSettings::InstallSecrets(nullptr);
+    ::unsetenv("DF_DATA_DIR");
+    ::unsetenv("DF_KEY_DIR");
+  }
+
+  void Seconds(double seconds) { driver.Seconds(seconds, 1.0 / 60); }
+  void Frame() { driver.Frames(1, 1.0 / 60); }
+
+  render::PngImage Shot(const std::string& name = "shot.png") {
+    const std::string path = (folder->path / name).string();
+    EXPECT_EQ(view->Screenshot(path), "");
+    // DF_SHOT_DIR keeps a copy of every screenshot, to look at them.
+    if (const char* keep = std::getenv("DF_SHOT_DIR"); keep && *keep)
+      std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
+                                 std::filesystem::copy_options::overwrite_existing);
+    std::string error;
+    auto image = render::PngImage::Load(path, &error);
+    EXPECT_TRUE(image.has_value()) << error;
+    return image ? *image : render::PngImage();
+  }
+
+  // Where the object is drawn on the screen, in screen pixels.
+  render::Rect OnScreen(std::string_view nameOrLabel) {
+    return view->Ui().ToCanvas(engine::ui::WorldRectOf(driver.Get(nameOrLabel)));
+  }
+  // A player's press at that place on the screen (screen pixels).
+  void TapAt(const render::Rect& r) {
+    input->Tap(r.x + r.w / 2, r.y + r.h / 2);
+    Frame();
+  }
+
+  engine::FakeLoop loop;
+  engine::ui::UiDriver driver{loop.runtime, *loop.clock};
+  std::unique_ptr<engine::TempFolder> folder;
+  std::unique_ptr<render::GameView> view;
+  render::ScriptedInput* input = nullptr;
+  std::unique_ptr<ClientApp> app;
+};
+
+// Light text on the dark pitch-green screens.
+inline bool IsWhite(render::Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }
+
+// The box around the pixels of the rect that pass `test`.
+inline render::Rect InkBox(const render::PngImage& image, const render::Rect& rect,
+                           const std::function<bool(render::Color)>& test) {
+  float x0 = rect.x + rect.w, y0 = rect.y + rect.h, x1 = rect.x, y1 = rect.y;
+  for (int y = static_cast<int>(rect.y); y < static_cast<int>(rect.y + rect.h); ++y)
+    for (int x = static_cast<int>(rect.x); x < static_cast<int>(rect.x + rect.w); ++x)
+      if (test(image.At(x, y))) {
+        x0 = std::min(x0, static_cast<float>(x)), x1 = std::max(x1, static_cast<float>(x + 1));
+        y0 = std::min(y0, static_cast<float>(y)), y1 = std::max(y1, static_cast<float>(y + 1));
+      }
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}

@@ -1,0 +1,109 @@
+// The first screens as a player sees them: drawn headless, checked in the pixels at
+// the places the layout gives their controls, and used by pressing at those places.
+
+#include "tests/screens/screen_fixture.h"
+
+#include "client/services/ui_manager.h"
+#include "platform/engine/ui/input_field.h"
+
+namespace {
+
+const render::Color kPitchGreen = render::Color::Rgba(0x0B, 0x3D, 0x20);
+const render::Color kButtonGreen = render::Color::Rgba(0x2E, 0x7D, 0x32);
+const render::Color kFieldWhite = render::Color::Rgba(0xFF, 0xFF, 0xFF);
+
+TEST_F(GameScreen, SplashShowsTheTitleCentredOnTheBackground) {
+  Frame();  // the splash scene loads at the end of the first frame
+  Frame();
+  const render::PngImage shot = Shot("splash.png");
+  ASSERT_EQ(shot.Width(), 1280);
+  ASSERT_EQ(shot.Height(), 720);
+  EXPECT_TRUE(render::Near(shot.At(10, 10), kPitchGreen)) << "the background fills the screen";
+  EXPECT_TRUE(render::Near(shot.At(1270, 710), kPitchGreen));
+
+  const render::Rect logo = OnScreen("Logo");
+  const render::Rect ink = InkBox(shot, logo, IsWhite);
+  EXPECT_GT(shot.Count(logo, IsWhite), static_cast<int>(logo.w * logo.h * 0.05)) << "the title is drawn";
+  EXPECT_NEAR(ink.x + ink.w / 2, logo.x + logo.w / 2, logo.w * 0.03) << "and centred in its rect";
+  EXPECT_NEAR(ink.y + ink.h / 2, logo.y + logo.h / 2, logo.h * 0.2);
+  EXPECT_GT(ink.h, logo.h * 0.4) << "at the size of its font";
+  const render::Rect above{logo.x, 0, logo.w, logo.y - 2};
+  EXPECT_EQ(shot.Count(above, IsWhite), 0) << "nothing strays above it";
+}
+
+TEST_F(GameScreen, LogInPageShowsItsControlsWhereTheLayoutPutsThem) {
+  Seconds(1);
+  ASSERT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::LoginMenu);
+  const render::PngImage shot = Shot("login.png");
+
+  for (const char* field : {"UserName", "Password"}) {
+    const render::Rect r = OnScreen(field);
+    SCOPED_TRACE(field);
+    EXPECT_EQ(shot.Count(r, [](render::Color c) { return render::Near(c, kFieldWhite); }),
+              static_cast<int>(r.w) * static_cast<int>(r.h) - 0)
+        << "an empty field is a white box";
+    EXPECT_TRUE(render::Near(shot.At(static_cast<int>(r.x) - 3, static_cast<int>(r.y + r.h / 2)), kPitchGreen))
+        << "with the page around it";
+  }
+
+  const render::Rect button = OnScreen("LogIn");
+  EXPECT_TRUE(render::Near(shot.At(static_cast<int>(button.x) + 3, static_cast<int>(button.y) + 3), kButtonGreen));
+  const render::Rect label = InkBox(shot, button, IsWhite);
+  EXPECT_GT(shot.Count(button, IsWhite), 100) << "the button's label is drawn on it";
+  EXPECT_NEAR(label.x + label.w / 2, button.x + button.w / 2, 4);
+  EXPECT_NEAR(label.y + label.h / 2, button.y + button.h / 2, button.h * 0.15);
+
+  const render::Rect title = OnScreen("Title");
+  EXPECT_GT(shot.Count(title, IsWhite), 100) << "the page's title is drawn";
+}
+
+TEST_F(GameScreen, APressAtTheButtonsPlaceOnTheScreenReachesIt) {
+  Seconds(1);
+  TapAt(OnScreen("LogIn"));
+  EXPECT_TRUE(driver.IsShown("User Name or Password is empty")) << driver.Screen();
+
+  // The pop-up is drawn over the page.
+  const render::PngImage shot = Shot("popup.png");
+  EXPECT_GT(shot.Count(OnScreen("Content"), [](render::Color c) { return c.r > 60 && c.g > 60 && c.b > 60; }), 100);
+}
+
+TEST_F(GameScreen, APressBesideEveryControlReachesNone) {
+  Seconds(1);
+  const render::Rect button = OnScreen("LogIn");
+  TapAt({button.x + button.w + 40, button.y, button.w, button.h});
+  EXPECT_FALSE(driver.IsShown("User Name or Password is empty"));
+  EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::LoginMenu);
+}
+
+TEST_F(GameScreen, TypedTextGoesToThePressedFieldAndIsDrawnThere) {
+  Seconds(1);
+  TapAt(OnScreen("UserName"));
+  input->Type("ann");
+  Frame();
+  TapAt(OnScreen("Password"));
+  input->Type("pw-1");
+  Frame();
+  auto* user = driver.Get("UserName").GetComponent<engine::ui::InputField>();
+  auto* password = driver.Get("Password").GetComponent<engine::ui::InputField>();
+  EXPECT_EQ(user->GetText(), "ann");
+  EXPECT_EQ(password->GetText(), "pw-1");
+  EXPECT_EQ(driver.Read("Password"), "****");
+
+  const render::PngImage shot = Shot("typed.png");
+  auto dark = [](render::Color c) { return c.r < 80 && c.g < 80 && c.b < 80; };
+  const render::Rect userRect = OnScreen("UserName");
+  const render::Rect typed = InkBox(shot, userRect, dark);
+  EXPECT_GT(shot.Count(userRect, dark), 50) << "the typed name is drawn in the field";
+  EXPECT_LT(typed.x, userRect.x + userRect.w / 3) << "from its left edge";
+  EXPECT_GT(shot.Count(OnScreen("Password"), dark), 50) << "the mask and the caret are drawn";
+
+  // The back button ends the edit before it goes anywhere.
+  render::InputEvent back;
+  back.kind = render::InputEvent::Kind::Back;
+  input->Push(back);
+  Frame();
+  EXPECT_FALSE(password->IsFocused());
+  EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::LoginMenu);
+}
+
+}  // namespace
