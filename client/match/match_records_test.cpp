@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/match/game_manager.h"
+#include "client/match/match_answers.h"
 #include "client/ui/player_settings.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
@@ -106,6 +107,27 @@ TEST(RoomSecret, IsBase64OfThirtyTwoStrongBytes) {
   EXPECT_EQ(a.back(), '=');
   EXPECT_NE(a[42], '=');
   EXPECT_NE(a, b);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MatchAnswers, ServerRecordsReadTheirFieldsAndRefuseWrongKinds) {
+  auto history = ReadRecordText<GameHistory>(
+      R"({"data":[{"matchStatus":"completed","winnerName":"ann","playerOneGoal":"3","isLeaderboardCalculated":true,)"
+      R"("playerOneAmount":12.5,"unknown":1}],"count":41})");
+  ASSERT_EQ(history.data.size(), 1u);
+  EXPECT_EQ(history.count, 41);
+  EXPECT_EQ(history.data[0].winnerName, "ann");
+  EXPECT_TRUE(history.data[0].isLeaderboardCalculated);
+  EXPECT_DOUBLE_EQ(history.data[0].playerOneAmount, 12.5);
+  auto result = ReadRecordText<MatchResultResponse>(R"({"points":9,"prize":[1,"x"],"matchId":"m1"})");
+  EXPECT_EQ(result.points, 9);
+  EXPECT_EQ(result.prize.size(), 2u);
+  EXPECT_THROW(ReadRecordText<MatchStateResponse>(R"({"p1Goal":{"n":1}})"), RecordError);
+  auto record = ReadRecordText<MatchRecord>(R"({"leaderboard":[{"playerName":"bob","goalFor":2}]})");
+  EXPECT_EQ(record.leaderboard.at(0).goalFor, 2);
 }
 
 }  // namespace
