@@ -44,12 +44,13 @@ class StartupRoad : public MenuTest {
     settings.DEV_SERVER_BASEURL = server.BaseUrl();
     settings.PROD_SERVER_BASEURL = server.BaseUrl();
     env = std::make_unique<MenuApiEnvironment>(*pump);
-    api = std::make_unique<APIManager>(client, *env, settings);
-    auth = std::make_unique<AuthManager>(*api, *env);
+    // The client's services live on one object kept across scene loads.
+    api = host->AddComponent<APIManager>(client, *env, settings);
+    auth = host->AddComponent<AuthManager>(*api, *env);
+    driver.Frames();
   }
   void TearDown() override {
-    auth.reset();
-    api.reset();
+    loop.runtime.DestroyImmediate(&pump->Owner());
     APIManager::ResetToken();
     MenuTest::TearDown();
   }
@@ -75,8 +76,8 @@ class StartupRoad : public MenuTest {
   GlobalSettings settings;
   HttpPump* pump = nullptr;
   std::unique_ptr<MenuApiEnvironment> env;
-  std::unique_ptr<APIManager> api;
-  std::unique_ptr<AuthManager> auth;
+  APIManager* api = nullptr;
+  AuthManager* auth = nullptr;
 };
 
 constexpr const char* kAccepted =
