@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/button.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/canvas_group.h"
@@ -266,6 +267,17 @@ TEST_F(UiControls, ScrollViewClipsRowsAndScrollsThemIntoView) {
   Rect view = WorldRectOf(*driver.FindAny("Viewport"));
   EventSystem::Get().Drag(view.Center(), view.Center() + Vec2{0, 2000});
   EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1);
+}
+
+TEST_F(UiControls, TheEnginesOwnButtonTakesPressesToo) {
+  Screen({{{"name", "Tab"}, {"rect", {{"size", {200, 80}}}}, {"components", {{{"type", "Image"}}}}}});
+  auto* tab = driver.FindAny("Tab")->AddComponent<engine::Button>();
+  int clicks = 0;
+  tab->onClick.AddListener([&] { ++clicks; });
+  EXPECT_TRUE(driver.Press("Tab"));
+  tab->interactable = false;
+  driver.Press("Tab");
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiControls, LayoutDataErrorsAreReportedAndLoadTheRest) {
