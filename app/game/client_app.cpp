@@ -1,11 +1,9 @@
 #include "app/game/client_app.h"
 
-#include "client/api/api_manager.h"
-#include "client/api/auth_manager.h"
 #include "client/api/global_settings.h"
 #include "client/ui/back_state_button.h"
 #include "client/ui/client_scenes.h"
-#include "client/ui/menu_api_environment.h"
+#include "client/ui/client_services.h"
 #include "client/ui/player_settings.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stored_settings.h"
@@ -16,15 +14,6 @@
 #include "platform/render/audio_source.h"
 
 namespace {
-
-// Server calls complete on the main loop: the client is polled once a frame.
-class HttpService : public engine::Component {
- public:
-  http::CurlHttpClient client;
-
- protected:
-  void Update() override { client.Poll(); }
-};
 
 // The player's volumes (settings page) apply to what plays, as soon as they change.
 class PlayerVolumes : public engine::Component {
@@ -38,7 +27,8 @@ class PlayerVolumes : public engine::Component {
 
 }  // namespace
 
-ClientApp::ClientApp(engine::Runtime& runtime) : runtime_(runtime) {
+ClientApp::ClientApp(engine::Runtime& runtime)
+    : runtime_(runtime), http_(std::make_unique<http::CurlHttpClient>()) {
   engine::StoredSettings::InstallDefault(
       std::make_unique<engine::StoredSettings>(engine::StoredSettings::DefaultFile()));
   std::string error;
@@ -49,21 +39,16 @@ ClientApp::ClientApp(engine::Runtime& runtime) : runtime_(runtime) {
   engine::ui::EventSystem::Get().Reset();
   RegisterClientScenes(runtime);
 
-  engine::GameObject* services = runtime.CreateObject("Services");
-  runtime.DontDestroyOnLoad(services);
-  services_ = services;
-  services->AddComponent<PlayerVolumes>();
-  auto* http = services->AddComponent<HttpService>();
-  environment_ = std::make_unique<MenuApiEnvironment>(*http);
-  auto* api = services->AddComponent<APIManager>(http->client, *environment_, GlobalSettings::Instance());
-  services->AddComponent<AuthManager>(*api, *environment_);
+  ClientServices* services = ClientServices::Start(runtime, *http_);
+  services->Owner().AddComponent<PlayerVolumes>();
+  services_ = &services->Owner();
   runtime.LoadScene(kSplashSceneIndex);
 }
 
 ClientApp::~ClientApp() {
-  // The services refer to the environment: they go first.
+  // The services send through the HTTP client: they go first.
   if (engine::GameObject* services = services_.Get()) runtime_.DestroyImmediate(services);
-  environment_.reset();
+  http_.reset();
   engine::ui::EventSystem::Get().Reset();
   engine::StoredSettings::InstallDefault(nullptr);
 }

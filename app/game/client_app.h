@@ -13,7 +13,9 @@ class GameObject;
 class Runtime;
 }  // namespace engine
 
-class MenuApiEnvironment;
+namespace http {
+class HttpClient;
+}
 
 class ClientApp {
  public:
@@ -28,5 +30,5 @@ class ClientApp {
  private:
   engine::Runtime& runtime_;
   engine::Ref<engine::GameObject> services_;
-  std::unique_ptr<MenuApiEnvironment> environment_;
+  std::unique_ptr<http::HttpClient> http_;
 };

@@ -39,11 +39,12 @@ TEST_F(GameScreen, LogInPageShowsItsControlsWhereTheLayoutPutsThem) {
   for (const char* field : {"UserName", "Password"}) {
     const render::Rect r = OnScreen(field);
     SCOPED_TRACE(field);
-    EXPECT_EQ(shot.Count(r, [](render::Color c) { return render::Near(c, kFieldWhite); }),
-              static_cast<int>(r.w) * static_cast<int>(r.h) - 0)
-        << "an empty field is a white box";
+    auto white = [](render::Color c) { return render::Near(c, kFieldWhite); };
+    auto grey = [](render::Color c) { return c.r > 90 && c.r < 170 && render::Near(c, {c.r, c.r, c.r, 255}, 10); };
+    EXPECT_GT(shot.Count(r, white), static_cast<int>(r.w * r.h * 0.8)) << "a field is a white box";
     EXPECT_TRUE(render::Near(shot.At(static_cast<int>(r.x) - 3, static_cast<int>(r.y + r.h / 2)), kPitchGreen))
         << "with the page around it";
+    EXPECT_GT(shot.Count(r, grey), 30) << "showing its grey placeholder while empty";
   }
 
   const render::Rect button = OnScreen("LogIn");
