@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include "simulation/rules/launch_vector.h"
+#include "simulation/rules/match_time.h"
+#include "simulation/rules/pitch_geometry.h"
+
+namespace rules {
+namespace {
+
+using sim::Fixed;
+using sim::FixedVector2;
+
+TEST(LaunchVectorTest, AngleAndPowerGiveTheImpulse) {
+  // Along +x the direction is exact; power beyond 25 counts as 25.
+  EXPECT_EQ(LaunchVector(0, 10), FixedVector2::FromInt(10, 0));
+  EXPECT_EQ(LaunchVector(0, 0), FixedVector2::Zero);
+  EXPECT_EQ(LaunchVector(180, 0), FixedVector2::Zero);
+
+  // 90 degrees is 90 * 1143 raw, 0.064 degrees short of a quarter turn.
+  const FixedVector2 up = LaunchVector(90, 30);
+  EXPECT_NEAR(static_cast<double>(up.Magnitude().Raw), 25.0 * 65536, 64);
+  EXPECT_GT(up.X.Raw, 0);
+  EXPECT_LT(up.X.Raw * 1000, up.Y.Raw * 2);  // within 0.07 degrees of +y (tan 0.07deg ~ 0.0012)
+
+  // 360 degrees falls short of a full turn: the shot leans below +x.
+  const FixedVector2 full = LaunchVector(360, 25);
+  EXPECT_LT(full.Y.Raw, 0);
+  EXPECT_NEAR(static_cast<double>(full.Y.Raw), -25.0 * 295, 25 * 8);
+}
+
+TEST(LaunchVectorTest, ClampedPowerKeepsZeroToTwentyFive) {
+  EXPECT_EQ(ClampedPower(0), Fixed::Zero);
+  EXPECT_EQ(ClampedPower(7), Fixed::FromInt(7));
+  EXPECT_EQ(ClampedPower(25), Fixed::FromInt(25));
+  EXPECT_EQ(ClampedPower(65535), Fixed::FromInt(25));
+}
+
+TEST(MatchTimeTest, ConversionsAtTheMatchRates) {
+  struct Case {
+    int64_t secondsRaw;
+    int rate;
+    int ticks;
+  };
+  const Case cases[] = {
+      {983040, 60, 900},    // turn timer and formation countdown, 15 s
+      {327680, 60, 300},    // start countdown, 5 s
+      {4587520, 60, 4200},  // disconnect time, 70 s
+      {262144, 60, 240},    // goal celebration, 4 s
+      {68812, 60, 62},      // foul sequence, about 1.05 s: 62 steps, not 63
+      {1015808, 30, 465},   // 15.5 s at 30 steps per second
+      {655, 60, 0},         // 0.01 s
+  };
+  for (const Case& c : cases) EXPECT_EQ(SecondsToTicks(Fixed::FromRaw(c.secondsRaw), c.rate), c.ticks) << c.secondsRaw;
+
+  EXPECT_EQ(TicksToSeconds(30, 60).Raw, 32768);
+  EXPECT_EQ(TicksToSeconds(30, 0), Fixed::Zero);
+  EXPECT_EQ(WholeSecondsLeft(216000, 216000 - 59, 60), Fixed::Zero);
+  EXPECT_EQ(WholeSecondsLeft(216000, 0, 60), Fixed::FromInt(3600));
+}
+
+TEST(MatchTimeTest, WaitingCountsSixtyDownToZero) {
+  EXPECT_EQ(WaitingSecondsLeft(1, 60), 60);
+  EXPECT_EQ(WaitingSecondsLeft(59, 60), 60);
+  EXPECT_EQ(WaitingSecondsLeft(60, 60), 59);
+  EXPECT_EQ(WaitingSecondsLeft(3600, 60), 0);
+}
+
+TEST(PitchGeometryTest, FormationPositionsAreClampedIntoTheZone) {
+  const FixedVector2 min = FixedVector2::FromInt(-8, -4);
+  const FixedVector2 max = FixedVector2::FromInt(-1, 4);
+  EXPECT_EQ(PlaceInZone(min, max, FixedVector2::FromRaw(98304, -13107)), FixedVector2(max.X, min.Y));
+  EXPECT_EQ(PlaceInZone(min, max, FixedVector2::FromRaw(32768, 32768)), FixedVector2::FromRaw(-294912, 0));
+}
+
+TEST(PitchGeometryTest, GoalBoxHoldsCirclesWithinItsExtents) {
+  const FixedVector2 centre = FixedVector2::FromInt(9, 0);
+  const FixedVector2 extents = FixedVector2::FromInt(1, 2);
+  EXPECT_TRUE(IsInsideBox(centre, extents, FixedVector2::FromInt(10, 2), Fixed::Zero));  // on the corner
+  EXPECT_FALSE(IsInsideBox(centre, extents, FixedVector2::FromInt(10, 2), Fixed::Half));
+  EXPECT_TRUE(IsInsideBox(centre, extents, FixedVector2::FromRaw(9 * 65536 + 32768, 0), Fixed::Half));
+  // A radius beyond the half-size fits nowhere, not even at the centre.
+  EXPECT_FALSE(IsInsideBox(centre, extents, centre, Fixed::FromInt(3)));
+}
+
+TEST(PitchGeometryTest, KickFormationLinesUpBehindTheKicker) {
+  const auto p = KickFormationPositions();
+  EXPECT_EQ(p[0], FixedVector2::FromRaw(32768, 32768));
+  EXPECT_EQ(p[2].Y.Raw, 21626);
+  EXPECT_EQ(p[3].Y.Raw, 43253);
+  EXPECT_EQ(p[4], FixedVector2::FromRaw(0, 65536));
+}
+
+}  // namespace
+}  // namespace rules
