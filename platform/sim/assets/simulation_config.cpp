@@ -1,0 +1,80 @@
+#include "platform/sim/assets/simulation_config.h"
+
+#include <memory>
+
+#include "platform/sim/assets/field_reader.h"
+
+namespace sim {
+
+int32_t PhysicsLayerSettings::Find(std::string_view name) const {
+  for (int32_t i = 0; i < kPhysicsLayerCount; ++i) {
+    if (!name.empty() && Names[static_cast<size_t>(i)] == name) return i;
+  }
+  return -1;
+}
+
+namespace {
+
+int32_t LayerByName(const PhysicsLayerSettings& layers, const FieldReader& fields, std::string_view key,
+                    const std::string& name) {
+  const int32_t layer = layers.Find(name);
+  if (layer < 0) fields.Fail(key, "unknown layer '" + name + "'");
+  return layer;
+}
+
+void ReadLayers(const FieldReader& physics, PhysicsLayerSettings& layers) {
+  for (const FieldReader& entry : physics.ObjectList("Layers")) {
+    const std::string name = entry.String("Name");
+    const int32_t index = entry.Int32("Index");
+    entry.RejectUnknownKeys();
+    if (index < 0 || index >= kPhysicsLayerCount) entry.Fail("Index", "layer " + std::to_string(index) + " is outside 0..31");
+    if (name.empty()) entry.Fail("Name", "empty layer name");
+    if (layers.Find(name) >= 0) entry.Fail("Name", "layer '" + name + "' is named twice");
+    if (!layers.Names[static_cast<size_t>(index)].empty()) entry.Fail("Index", "layer " + std::to_string(index) + " is named twice");
+    layers.Names[static_cast<size_t>(index)] = name;
+  }
+  const auto& pairs = physics.Value("CollidingLayers");
+  if (!pairs.is_array()) physics.Fail("CollidingLayers", "expected a list of [layer, layer]");
+  for (const auto& pair : pairs) {
+    if (!pair.is_array() || pair.size() != 2 || !pair[0].is_string() || !pair[1].is_string()) {
+      physics.Fail("CollidingLayers", "expected [\"layer\", \"layer\"], got " + pair.dump());
+    }
+    const int32_t a = LayerByName(layers, physics, "CollidingLayers", pair[0].get<std::string>());
+    const int32_t b = LayerByName(layers, physics, "CollidingLayers", pair[1].get<std::string>());
+    layers.Collides[static_cast<size_t>(a)] |= uint32_t{1} << b;
+    layers.Collides[static_cast<size_t>(b)] |= uint32_t{1} << a;
+  }
+  physics.RejectUnknownKeys();
+}
+
+}  // namespace
+
+std::unique_ptr<Asset> ReadSimulationConfig(const FieldReader& fields) {
+  auto config = std::make_unique<SimulationConfig>();
+  if (fields.Has("Entities")) {
+    const FieldReader entities = fields.Object("Entities");
+    config->EntityCapacity = entities.Int32("Capacity");
+    entities.RejectUnknownKeys();
+    if (config->EntityCapacity <= 0) entities.Fail("Capacity", "must be positive");
+  }
+  if (fields.Has("Physics")) ReadLayers(fields.Object("Physics"), config->Layers);
+  config->RoundSetupDuration = fields.FixedRaw("RoundSetupDuration", config->RoundSetupDuration);
+  config->FormationTransition = fields.FixedRaw("FormationTransition", config->FormationTransition);
+  config->DiscRelocationDuration = fields.FixedRaw("DiscRelocationDuration", config->DiscRelocationDuration);
+  config->DiscLaunchPower = fields.FixedRaw("DiscLaunchPower", config->DiscLaunchPower);
+  config->SmoothTransitionLayer = fields.Int32("SmoothTransitionLayer", config->SmoothTransitionLayer);
+  if (config->SmoothTransitionLayer < 0 || config->SmoothTransitionLayer >= kPhysicsLayerCount) {
+    fields.Fail("SmoothTransitionLayer", "layer " + std::to_string(config->SmoothTransitionLayer) + " is outside 0..31");
+  }
+  config->GoalCelibrationDuration = fields.FixedRaw("GoalCelibrationDuration", config->GoalCelibrationDuration);
+  config->FoulUIAnimationDuration = fields.FixedRaw("FoulUIAnimationDuration", config->FoulUIAnimationDuration);
+  if (fields.Has("GoalRelocationObstructionLayers")) {
+    for (const std::string& name : fields.StringList("GoalRelocationObstructionLayers")) {
+      config->GoalRelocationObstructionLayers |=
+          uint32_t{1} << LayerByName(config->Layers, fields, "GoalRelocationObstructionLayers", name);
+    }
+  }
+  return config;
+}
+
+}  // namespace sim
