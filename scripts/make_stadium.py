@@ -34,7 +34,7 @@ HALF_LENGTH, HALF_WIDTH = 9.0, 5.0
 DISC_RADIUS, DISC_MASS = 0.5, 1.25
 BALL_RADIUS, BALL_MASS = 0.35, 0.6
 MOUTH_HALF = 1.5          # goal mouth y in [-1.5, 1.5]
-GOAL_DEPTH = 1.2          # goal interior x in [9, 10.2]
+GOAL_DEPTH = 1.25         # goal interior x in [9, 10.25]; binary fractions keep the raw edges exact
 POST_RADIUS = 0.15
 NET_THICKNESS = 0.3
 WALL_THICKNESS = 1.0
@@ -130,7 +130,7 @@ def map_asset():
         goals[side] = add(f"Goal{side}", [transform(sx * (HALF_LENGTH + GOAL_DEPTH / 2), 0), {
             "type": "Goal", "Extents": v2(GOAL_DEPTH / 2, MOUTH_HALF), "RelocationZones": relocation_zones(sx)}])
         # The trigger starts a ball diameter behind the line: a goal needs the whole ball over it.
-        tx0, tx1 = HALF_LENGTH + 2 * BALL_RADIUS, HALF_LENGTH + GOAL_DEPTH
+        tx0, tx1 = HALF_LENGTH + 0.75, HALF_LENGTH + GOAL_DEPTH  # 0.75: a ball diameter and a little
         triggers[side] = add(f"GoalTrigger{side}", [
             transform(sx * (tx0 + tx1) / 2, 0),
             {"type": "PhysicsCollider2D", "Shape": {"Box": {"HalfExtents": v2((tx1 - tx0) / 2, MOUTH_HALF - POST_RADIUS)}},
@@ -185,6 +185,11 @@ def configs():
          "ForceBaseMagnitude": fx(4.0), "AngleFactorCurve": curve((0, 0, 0, 0), (1, 1, 0, 0), (2, 0, 0, 0)),
          "SpeedFactorCurve": curve((0, 0, 1, 1), (1, 1, 1, 1)), "SpeedFactorMinRef": fx(5.0),
          "SpeedFactorMaxRef": fx(20.0), "ForceDecreasingRate": fx(1.0), "GizmosOptions": 0},
+    ]
+
+
+def simulation_config():
+    return [
         {"type": "SimulationConfig", "guid": SIM_CONFIG, "path": "stadium/simulation_config",
          "Entities": {"Capacity": 64},
          "Physics": {"Layers": [{"Name": n, "Index": i} for n, i in LAYERS.items()],
@@ -220,4 +225,5 @@ def write(name, assets, note):
 if __name__ == "__main__":
     write("map.json", [map_asset()], "The stadium map: its entities and static colliders.")
     write("formations.json", formations(), "Formations and the formation list.")
-    write("configs.json", configs(), "Custom drag, curve shot and simulation settings.")
+    write("configs.json", configs(), "Custom drag and curve-shot settings.")
+    write("simulation.json", simulation_config(), "The simulation settings: physics layers and the game's tuning.")
