@@ -2,10 +2,6 @@
 
 namespace rules {
 
-sim::FixedVector2 PlaceInZone(sim::FixedVector2 min, sim::FixedVector2 max, sim::FixedVector2 normalized) {
-  return {sim::fmath::Lerp(min.X, max.X, normalized.X), sim::fmath::Lerp(min.Y, max.Y, normalized.Y)};
-}
-
 bool IsInsideBox(sim::FixedVector2 centre, sim::FixedVector2 extents, sim::FixedVector2 position, sim::Fixed radius) {
   const sim::FixedVector2 half{extents.X - radius, extents.Y - radius};
   return centre.X - half.X <= position.X && position.X <= centre.X + half.X && centre.Y - half.Y <= position.Y &&

@@ -1,5 +1,5 @@
 #pragma once
-// Placing discs in a formation zone and testing a circle against a goal box.
+// Testing a circle against a goal box, and the kickers' built-in set-up.
 
 #include <array>
 
@@ -7,9 +7,6 @@
 #include "platform/sim/fixed_vector.h"
 
 namespace rules {
-
-// A formation position (0..1 on each axis, clamped) inside the zone [min, max].
-sim::FixedVector2 PlaceInZone(sim::FixedVector2 min, sim::FixedVector2 max, sim::FixedVector2 normalized);
 
 // Whether a circle of `radius` at `position` lies inside the box of half-size
 // `extents` around `centre`, bounds included.

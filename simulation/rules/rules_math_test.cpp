@@ -65,13 +65,6 @@ TEST(MatchTimeTest, WaitingCountsSixtyDownToZero) {
   EXPECT_EQ(WaitingSecondsLeft(3600, 60), 0);
 }
 
-TEST(PitchGeometryTest, FormationPositionsAreClampedIntoTheZone) {
-  const FixedVector2 min = FixedVector2::FromInt(-8, -4);
-  const FixedVector2 max = FixedVector2::FromInt(-1, 4);
-  EXPECT_EQ(PlaceInZone(min, max, FixedVector2::FromRaw(98304, -13107)), FixedVector2(max.X, min.Y));
-  EXPECT_EQ(PlaceInZone(min, max, FixedVector2::FromRaw(32768, 32768)), FixedVector2::FromRaw(-294912, 0));
-}
-
 TEST(PitchGeometryTest, GoalBoxHoldsCirclesWithinItsExtents) {
   const FixedVector2 centre = FixedVector2::FromInt(9, 0);
   const FixedVector2 extents = FixedVector2::FromInt(1, 2);
@@ -88,6 +81,37 @@ TEST(PitchGeometryTest, KickFormationLinesUpBehindTheKicker) {
   EXPECT_EQ(p[2].Y.Raw, 21626);
   EXPECT_EQ(p[3].Y.Raw, 43253);
   EXPECT_EQ(p[4], FixedVector2::FromRaw(0, 65536));
+}
+
+}  // namespace
+}  // namespace rules
+
+#include "simulation/rules/contact_rules.h"
+
+namespace rules {
+namespace {
+
+TEST(ContactRulesTest, FlagsOfTheTwoPartiesChooseTheEvent) {
+  const int32_t disc = 1, ball = 2;
+  struct Case {
+    int32_t first;
+    const char* staticTag;  // null: the other party is a piece
+    int32_t otherPiece;
+    ContactEvent event;
+  };
+  const Case cases[] = {
+      {disc, nullptr, disc, ContactEvent::DiscOnDisc}, {disc, nullptr, ball, ContactEvent::DiscOnBall},
+      {ball, nullptr, disc, ContactEvent::DiscOnBall}, {disc, "Wall", 0, ContactEvent::DiscOnWall},
+      {ball, "Wall", 0, ContactEvent::BallOnWall},     {ball, "GoalPost", 0, ContactEvent::BallOnPost},
+      {disc, "GoalPost", 0, ContactEvent::None},       {ball, "GoalNet", 0, ContactEvent::None},
+      {disc, "GoalNet", 0, ContactEvent::None},        {ball, nullptr, ball, ContactEvent::None},
+  };
+  for (const Case& c : cases) {
+    const int32_t other = c.staticTag ? StaticCollisionFlag(c.staticTag) : c.otherPiece;
+    EXPECT_EQ(ContactEventFor(c.first | other), c.event) << c.first << " " << (c.staticTag ? c.staticTag : "piece");
+  }
+  EXPECT_EQ(StaticCollisionFlag("Ground"), 0);
+  EXPECT_EQ(StaticCollisionFlag("Fence"), 0);
 }
 
 }  // namespace
