@@ -1,0 +1,52 @@
+#include "platform/sim/physics_frame/physics_frame.h"
+
+#include <memory>
+#include <vector>
+
+namespace sim {
+
+std::unique_ptr<FrameExtension> PhysicsExtension::Clone() const { return std::make_unique<PhysicsExtension>(*this); }
+
+bool PhysicsExtension::CopyFrom(const FrameExtension& other) {
+  const auto* o = dynamic_cast<const PhysicsExtension*>(&other);
+  if (o == nullptr) return false;
+  World = o->World;
+  return true;
+}
+
+void PhysicsExtension::Serialize(StateStream& s) {
+  // The world's byte form is a few kilobytes; anything far larger is corrupt.
+  constexpr uint32_t kMaxStateBytes = 1U << 20;
+  std::vector<uint8_t> bytes;
+  if (s.Writing()) World.WriteState(bytes);
+  s.Bytes(bytes, kMaxStateBytes);
+  if (s.Reading() && s.Ok() && !World.ReadState(bytes)) s.Fail("physics world state rejected");
+}
+
+ExtensionFactory PhysicsWorldExtension() {
+  return [](const Frame&) -> std::unique_ptr<FrameExtension> { return std::make_unique<PhysicsExtension>(); };
+}
+
+physics::World* PhysicsWorld(Frame& f) {
+  auto* e = dynamic_cast<PhysicsExtension*>(f.Extension(kPhysics2D));
+  return e ? &e->World : nullptr;
+}
+
+const physics::World* PhysicsWorld(const Frame& f) {
+  // Extension() has no const form; nothing is changed through it here.
+  return PhysicsWorld(const_cast<Frame&>(f));
+}
+
+EntityRef EntityOfPhysicsId(const Frame& f, uint32_t id) {
+  if (id == 0 || id > static_cast<uint32_t>(f.Store().Capacity())) return EntityRef::None();
+  const EntityRef e = f.Store().At(static_cast<int32_t>(id - 1));
+  return f.Exists(e) ? e : EntityRef::None();
+}
+
+physics::BodyId BodyOf(const Frame& f, EntityRef e) {
+  const physics::World* world = PhysicsWorld(f);
+  if (world == nullptr || !f.Exists(e)) return {};
+  return world->FindBody(PhysicsEntityId(e));
+}
+
+}  // namespace sim
