@@ -1,7 +1,8 @@
 #include "platform/sim/physics_frame/physics_frame.h"
 
 #include <memory>
-#include <vector>
+
+#include "platform/sim/physics/world_state.h"
 
 namespace sim {
 
@@ -14,14 +15,7 @@ bool PhysicsExtension::CopyFrom(const FrameExtension& other) {
   return true;
 }
 
-void PhysicsExtension::Serialize(StateStream& s) {
-  // The world's byte form is a few kilobytes; anything far larger is corrupt.
-  constexpr uint32_t kMaxStateBytes = 1U << 20;
-  std::vector<uint8_t> bytes;
-  if (s.Writing()) World.WriteState(bytes);
-  s.Bytes(bytes, kMaxStateBytes);
-  if (s.Reading() && s.Ok() && !World.ReadState(bytes)) s.Fail("physics world state rejected");
-}
+void PhysicsExtension::Serialize(StateStream& s) { physics::Serialize(s, World); }
 
 ExtensionFactory PhysicsWorldExtension() {
   return [](const Frame&) -> std::unique_ptr<FrameExtension> { return std::make_unique<PhysicsExtension>(); };

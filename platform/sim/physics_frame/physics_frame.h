@@ -16,7 +16,7 @@ class PhysicsExtension final : public FrameExtension {
  public:
   std::unique_ptr<FrameExtension> Clone() const override;
   bool CopyFrom(const FrameExtension& other) override;
-  // The world's own byte form, length first; bytes the world rejects fail the stream.
+  // Every field of the world in its own order; a state the world rejects fails the stream.
   void Serialize(StateStream& s) override;
   size_t ByteSize() const override { return sizeof(physics::World); }
 
