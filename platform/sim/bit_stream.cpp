@@ -2,6 +2,8 @@
 
 #include <bit>
 
+#include "platform/log/log.h"
+
 namespace sim {
 
 BitStream::BitStream(size_t capacityBytes) : buffer_(capacityBytes, 0), bitCapacity_(capacityBytes * 8), writing_(true) {}
@@ -107,6 +109,27 @@ void BitStream::Serialize(std::optional<std::string>& v) {
 
 std::vector<uint8_t> BitStream::ToBytes() const {
   return std::vector<uint8_t>(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(BytesUsed()));
+}
+
+std::vector<uint8_t> FinishByteForm(const BitStream& stream, std::string_view name) {
+  if (!stream.Ok()) {
+    dflog::Error(std::string(name) + " could not be written: " + stream.Error());
+    return {};
+  }
+  return stream.ToBytes();
+}
+
+bool CheckByteFormSize(size_t size, std::string_view name) {
+  if (size <= BitStream::kDefaultCapacity) return true;
+  dflog::Error(std::string(name) + " of " + std::to_string(size) + " bytes is larger than " +
+               std::to_string(BitStream::kDefaultCapacity));
+  return false;
+}
+
+bool CheckByteFormRead(const BitStream& stream, size_t size, std::string_view name) {
+  if (stream.Ok()) return true;
+  dflog::Error(std::string(name) + " could not be read from " + std::to_string(size) + " bytes: " + stream.Error());
+  return false;
 }
 
 }  // namespace sim

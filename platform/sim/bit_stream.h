@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/sim/fixed.h"
@@ -66,5 +67,29 @@ class BitStream {
   bool writing_;
   std::string error_;
 };
+
+// The byte form of a record with a Serialize(BitStream&): written into an
+// 8192-byte buffer, or read from data of at most that size. Failures are logged
+// with the record's name and give an empty result.
+std::vector<uint8_t> FinishByteForm(const BitStream& stream, std::string_view name);
+bool CheckByteFormSize(size_t size, std::string_view name);
+bool CheckByteFormRead(const BitStream& stream, size_t size, std::string_view name);
+
+template <class T>
+std::vector<uint8_t> WriteByteForm(T record, std::string_view name) {
+  BitStream stream;
+  record.Serialize(stream);
+  return FinishByteForm(stream, name);
+}
+
+template <class T>
+std::optional<T> ReadByteForm(std::span<const uint8_t> data, std::string_view name) {
+  if (!CheckByteFormSize(data.size(), name)) return std::nullopt;
+  T record;
+  BitStream stream(data);
+  record.Serialize(stream);
+  if (!CheckByteFormRead(stream, data.size(), name)) return std::nullopt;
+  return record;
+}
 
 }  // namespace sim

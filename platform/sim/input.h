@@ -15,6 +15,9 @@ namespace sim {
 inline constexpr int kMaxPlayers = 2;
 
 struct DiscLaunchInput {
+  static constexpr uint16_t MaxPower = 25;
+  static constexpr uint16_t MaxArrowScale = 3;  // for the aiming arrow; the simulation does not use it
+
   uint16_t Angle = 0;  // whole degrees, counter-clockwise from +X
   uint16_t Power = 0;
   constexpr bool operator==(const DiscLaunchInput&) const = default;
