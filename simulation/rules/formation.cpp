@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/sim/assets/asset_database.h"
 #include "platform/sim/assets/asset_loader.h"
 
 std::string Formation::Loaded() {
@@ -30,7 +29,7 @@ const Formation* FormationList::GetFormation(const sim::AssetDatabase& database,
 std::vector<const Formation*> FormationList::GetFormationsByGroup(const sim::AssetDatabase& database,
                                                                   int32_t group) const {
   std::vector<const Formation*> out;
-  for (const sim::AssetGuid guid : Values) {
+  for (const int64_t guid : Values) {
     const Formation* formation = database.Find<Formation>(guid);
     if (formation != nullptr && formation->Group == group) out.push_back(formation);
   }
@@ -43,7 +42,7 @@ sim::FixedVector2 PlaceInZone(sim::FixedVector2 zoneMin, sim::FixedVector2 zoneM
 
 void RegisterFormationAssets(sim::AssetLoader& loader) {
   loader.RegisterAsset(std::string(Formation::kTypeName), [](const sim::FieldReader& f) {
-    auto out = std::make_unique<Formation>();
+    auto out = std::make_shared<Formation>();
     const int32_t type = f.Int32("Type", 0);
     if (type < 0 || type > 2) f.Fail("Type", "unknown formation type " + std::to_string(type));
     out->Type = static_cast<FormationType>(type);
@@ -53,7 +52,7 @@ void RegisterFormationAssets(sim::AssetLoader& loader) {
     return out;
   });
   loader.RegisterAsset(std::string(FormationList::kTypeName), [](const sim::FieldReader& f) {
-    auto out = std::make_unique<FormationList>();
+    auto out = std::make_shared<FormationList>();
     out->Values = f.Int64List("Values");
     return out;
   });

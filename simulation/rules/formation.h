@@ -7,17 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sim/assets/asset.h"
+#include "platform/sim/assets.h"
+#include "platform/sim/assets/loadable_asset.h"
 #include "platform/sim/fixed_vector.h"
 
 namespace sim {
-class AssetDatabase;
 class AssetLoader;
 }  // namespace sim
 
 enum class FormationType : int32_t { Defensive = 0, Balance = 1, Attacking = 2 };
 
-class Formation : public sim::Asset {
+class Formation : public sim::AssetBase, public sim::LoadableAsset {
  public:
   static constexpr std::string_view kTypeName = "Formation";
   static constexpr size_t kMaxPositions = 5;  // a side has five discs
@@ -33,7 +33,7 @@ class Formation : public sim::Asset {
   sim::FixedVector2 BallPosition;
 };
 
-class FormationList : public sim::Asset {
+class FormationList : public sim::AssetBase, public sim::LoadableAsset {
  public:
   static constexpr std::string_view kTypeName = "FormationList";
   std::string_view TypeName() const override { return kTypeName; }
@@ -44,7 +44,7 @@ class FormationList : public sim::Asset {
   // In list order; empty when no formation has the group.
   std::vector<const Formation*> GetFormationsByGroup(const sim::AssetDatabase& database, int32_t group) const;
 
-  std::vector<sim::AssetGuid> Values;
+  std::vector<int64_t> Values;
 };
 
 // The stadium place of a normalised formation position inside a zone; each

@@ -72,7 +72,7 @@ class StadiumDataTest : public ::testing::Test {
     return world.Overlap(physics::Shape::Circle({}, radius), at, {UINT32_MAX, physics::kQueryStatic});
   }
 
-  sim::AssetDatabase db;
+  sim::AssetCatalog db;
   const sim::Map* map = nullptr;
   const sim::SimulationConfig* config = nullptr;
   const FormationList* list = nullptr;
@@ -161,11 +161,11 @@ TEST_F(StadiumDataTest, FormationsAndKickSetUpsKeepDiscsApartAndOffTheBallSpot) 
     }
   };
   for (int32_t index = 0; index < static_cast<int32_t>(list->Values.size()); ++index) {
-    const Formation* formation = list->GetFormation(db, index);
+    const Formation* formation = list->GetFormation(db.Assets, index);
     ASSERT_NE(formation, nullptr);
     for (int side = 0; side < 2; ++side) expectApart(places(side, *formation), formation->Path);
   }
-  const auto penalty = list->GetFormationsByGroup(db, 1);
+  const auto penalty = list->GetFormationsByGroup(db.Assets, 1);
   ASSERT_FALSE(penalty.empty());
   for (const Formation* defence : penalty) {
     // An odd kick puts the ball on the spot, an even one on its mirror image.

@@ -93,8 +93,8 @@ void AssetLoader::RegisterComponent(std::string type, ComponentParser parser) {
   components_[std::move(type)] = std::move(parser);
 }
 
-std::unique_ptr<Asset> AssetLoader::ReadMap(const FieldReader& fields) const {
-  auto map = std::make_unique<Map>();
+std::shared_ptr<AssetBase> AssetLoader::ReadMap(const FieldReader& fields) const {
+  auto map = std::make_shared<Map>();
   const std::vector<FieldReader> entities = fields.ObjectList("Entities");
   std::map<std::string, MapEntityId, std::less<>> ids;
   for (size_t i = 0; i < entities.size(); ++i) {
@@ -131,7 +131,7 @@ std::unique_ptr<Asset> AssetLoader::ReadMap(const FieldReader& fields) const {
   return map;
 }
 
-void AssetLoader::ReadFile(const Source& source, std::vector<std::unique_ptr<Asset>>& out) const {
+void AssetLoader::ReadFile(const Source& source, std::vector<std::shared_ptr<AssetBase>>& out) const {
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(source.Text, nullptr, true, /*ignore_comments=*/true);
@@ -147,47 +147,57 @@ void AssetLoader::ReadFile(const Source& source, std::vector<std::unique_ptr<Ass
     const std::string type = entry.String("type");
     const auto parser = assets_.find(type);
     if (parser == assets_.end()) entry.Fail("type", "unknown asset type '" + type + "'");
-    const AssetGuid guid = entry.Int64("guid");
+    const int64_t guid = entry.Int64("guid");
     const std::string path = entry.String("path");
-    std::unique_ptr<Asset> asset = parser->second(entry);
+    if (guid == 0) entry.Fail("guid", "0 is the null reference");
+    std::shared_ptr<AssetBase> asset = parser->second(entry);
     entry.RejectUnknownKeys();
+    auto* loadable = dynamic_cast<LoadableAsset*>(asset.get());
+    if (loadable == nullptr) throw AssetFormatError(entry.Where() + ": the " + type + " reader made no loadable asset");
     asset->Guid = guid;
-    asset->Path = path;
-    if (std::string problem = asset->Loaded(); !problem.empty()) {
+    loadable->Path = path;
+    if (std::string problem = loadable->Loaded(); !problem.empty()) {
       throw AssetFormatError(entry.Where() + " (" + type + " '" + path + "'): " + problem);
     }
     out.push_back(std::move(asset));
   }
 }
 
-AssetLoadResult AssetLoader::Load(const std::vector<Source>& sources, AssetDatabase& database) const {
-  std::vector<std::unique_ptr<Asset>> staged;
+AssetLoadResult AssetLoader::Load(const std::vector<Source>& sources, AssetCatalog& catalog) const {
+  std::vector<std::shared_ptr<AssetBase>> staged;
   try {
     for (const Source& source : sources) ReadFile(source, staged);
   } catch (const AssetFormatError& e) {
     return {e.what(), 0};
   }
-  std::vector<AssetGuid> added;
-  auto undo = [&](std::string error) {
-    for (AssetGuid guid : added) database.Remove(guid);
-    return AssetLoadResult{std::move(error), 0};
-  };
-  for (auto& asset : staged) {
-    const AssetGuid guid = asset->Guid;
-    if (std::string problem = database.Add(std::move(asset)); !problem.empty()) return undo(problem);
-    added.push_back(guid);
+  // Everything goes into a copy first, so that a failure leaves the catalog whole.
+  AssetCatalog next = catalog;
+  for (const auto& asset : staged) {
+    const auto& loadable = dynamic_cast<const LoadableAsset&>(*asset);
+    const std::string what = std::string(loadable.TypeName()) + " '" + loadable.Path + "'";
+    if (const AssetBase* other = next.Assets.Find(asset->Guid)) {
+      const auto* known = dynamic_cast<const LoadableAsset*>(other);
+      return {what + ": guid " + std::to_string(asset->Guid) + " is already used" +
+                  (known ? " by " + std::string(known->TypeName()) + " '" + known->Path + "'" : std::string()),
+              0};
+    }
+    if (!loadable.Path.empty() && !next.Paths.emplace(loadable.Path, asset->Guid).second) {
+      return {what + ": path is already used by another asset", 0};
+    }
+    next.Assets.Add(asset);
   }
-  for (AssetGuid guid : added) {
-    const Asset* asset = database.Find(guid);
-    if (std::string problem = asset->Link(database); !problem.empty()) {
-      return undo(std::string(asset->TypeName()) + " '" + asset->Path + "': " + problem);
+  for (const auto& asset : staged) {
+    const auto& loadable = dynamic_cast<const LoadableAsset&>(*asset);
+    if (std::string problem = loadable.Link(next.Assets); !problem.empty()) {
+      return {std::string(loadable.TypeName()) + " '" + loadable.Path + "': " + problem, 0};
     }
   }
-  return {{}, static_cast<int>(added.size())};
+  catalog = std::move(next);
+  return {{}, static_cast<int>(staged.size())};
 }
 
-AssetLoadResult AssetLoader::LoadText(std::string_view text, std::string_view source, AssetDatabase& database) const {
-  return Load({{std::string(source), std::string(text)}}, database);
+AssetLoadResult AssetLoader::LoadText(std::string_view text, std::string_view source, AssetCatalog& catalog) const {
+  return Load({{std::string(source), std::string(text)}}, catalog);
 }
 
 namespace {
@@ -203,13 +213,13 @@ bool ReadWholeFile(const std::filesystem::path& file, std::string& text) {
 
 }  // namespace
 
-AssetLoadResult AssetLoader::LoadFile(const std::filesystem::path& file, AssetDatabase& database) const {
+AssetLoadResult AssetLoader::LoadFile(const std::filesystem::path& file, AssetCatalog& catalog) const {
   Source source{file.string(), {}};
   if (!ReadWholeFile(file, source.Text)) return {source.Name + ": cannot be read", 0};
-  return Load({source}, database);
+  return Load({source}, catalog);
 }
 
-AssetLoadResult AssetLoader::LoadDirectory(const std::filesystem::path& folder, AssetDatabase& database) const {
+AssetLoadResult AssetLoader::LoadDirectory(const std::filesystem::path& folder, AssetCatalog& catalog) const {
   std::error_code ec;
   std::vector<std::filesystem::path> files;
   for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
@@ -223,7 +233,7 @@ AssetLoadResult AssetLoader::LoadDirectory(const std::filesystem::path& folder, 
     Source& source = sources.emplace_back(Source{file.string(), {}});
     if (!ReadWholeFile(file, source.Text)) return {source.Name + ": cannot be read", 0};
   }
-  return Load(sources, database);
+  return Load(sources, catalog);
 }
 
 }  // namespace sim

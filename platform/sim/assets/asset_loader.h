@@ -12,9 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/sim/assets/asset.h"
-#include "platform/sim/assets/asset_database.h"
+#include "platform/sim/assets.h"
+#include "platform/sim/assets/asset_catalog.h"
 #include "platform/sim/assets/field_reader.h"
+#include "platform/sim/assets/loadable_asset.h"
 #include "platform/sim/assets/map_asset.h"
 
 namespace sim {
@@ -39,7 +40,8 @@ struct AssetLoadResult {
 
 class AssetLoader {
  public:
-  using AssetParser = std::function<std::unique_ptr<Asset>(const FieldReader&)>;
+  // Must return an asset that is also a LoadableAsset.
+  using AssetParser = std::function<std::shared_ptr<AssetBase>(const FieldReader&)>;
   using ComponentParser = std::function<std::unique_ptr<ComponentPrototype>(const FieldReader&, const MapEntityNames&)>;
 
   // Knows the engine's types: Map, SimulationConfig and the engine components.
@@ -49,20 +51,20 @@ class AssetLoader {
   void RegisterComponent(std::string type, ComponentParser parser);
 
   // All or nothing: when any asset is bad, clashes with a stored one or links
-  // to something missing, the database is left as it was.
-  AssetLoadResult LoadText(std::string_view text, std::string_view source, AssetDatabase& database) const;
-  AssetLoadResult LoadFile(const std::filesystem::path& file, AssetDatabase& database) const;
+  // to something missing, the catalog is left as it was.
+  AssetLoadResult LoadText(std::string_view text, std::string_view source, AssetCatalog& catalog) const;
+  AssetLoadResult LoadFile(const std::filesystem::path& file, AssetCatalog& catalog) const;
   // Every *.json file of the folder, in name order, as one load.
-  AssetLoadResult LoadDirectory(const std::filesystem::path& folder, AssetDatabase& database) const;
+  AssetLoadResult LoadDirectory(const std::filesystem::path& folder, AssetCatalog& catalog) const;
 
  private:
   struct Source {
     std::string Name;
     std::string Text;
   };
-  AssetLoadResult Load(const std::vector<Source>& sources, AssetDatabase& database) const;
-  void ReadFile(const Source& source, std::vector<std::unique_ptr<Asset>>& out) const;
-  std::unique_ptr<Asset> ReadMap(const FieldReader& fields) const;
+  AssetLoadResult Load(const std::vector<Source>& sources, AssetCatalog& catalog) const;
+  void ReadFile(const Source& source, std::vector<std::shared_ptr<AssetBase>>& out) const;
+  std::shared_ptr<AssetBase> ReadMap(const FieldReader& fields) const;
 
   std::map<std::string, AssetParser, std::less<>> assets_;
   std::map<std::string, ComponentParser, std::less<>> components_;

@@ -7,14 +7,14 @@
 namespace sim {
 namespace {
 
-struct Note : Asset {
+struct Note : AssetBase, LoadableAsset {
   std::string_view TypeName() const override { return "Note"; }
   std::string Loaded() override { return Value < 0 ? "Value must not be negative" : std::string(); }
   std::string Link(const AssetDatabase& db) const override {
     return Next == 0 || db.Find<Note>(Next) ? std::string() : "Next " + std::to_string(Next) + " is no Note";
   }
   int64_t Value = 0;
-  AssetGuid Next = 0;
+  int64_t Next = 0;
 };
 
 struct Tag : ComponentPrototype {
@@ -26,7 +26,7 @@ class AssetLoaderTest : public ::testing::Test {
  protected:
   AssetLoaderTest() {
     loader.RegisterAsset("Note", [](const FieldReader& f) {
-      auto n = std::make_unique<Note>();
+      auto n = std::make_shared<Note>();
       n->Value = f.Int64("Value");
       n->Next = f.Has("Next") ? f.Int64("Next") : 0;
       return n;
@@ -40,7 +40,8 @@ class AssetLoaderTest : public ::testing::Test {
   static std::string File(const std::string& assets) { return R"({"format": 1, "assets": [)" + assets + "]}"; }
 
   AssetLoader loader;
-  AssetDatabase db;
+  AssetCatalog db;
+  size_t Count() const { return db.Paths.size(); }
 };
 
 TEST_F(AssetLoaderTest, FindsAssetsByGuidAndByPathAndType) {
@@ -50,11 +51,11 @@ TEST_F(AssetLoaderTest, FindsAssetsByGuidAndByPathAndType) {
     {"type": "Note", "guid": 9, "path": "notes/b", "Value": 1, "Next": 7})"), "notes.json", db);
   ASSERT_TRUE(result.Ok()) << result.Error;
   EXPECT_EQ(result.Added, 2);
-  ASSERT_NE(db.Find<Note>(7), nullptr);
-  EXPECT_EQ(db.Find<Note>(7)->Value, 65536);
-  EXPECT_EQ(db.FindByPath<Note>("notes/b"), db.Find<Note>(9));
-  EXPECT_EQ(db.Find<SimulationConfig>(7), nullptr);
-  EXPECT_EQ(db.Find(0), nullptr);
+  ASSERT_NE(db.Assets.Find<Note>(7), nullptr);
+  EXPECT_EQ(db.Assets.Find<Note>(7)->Value, 65536);
+  EXPECT_EQ(db.FindByPath<Note>("notes/b"), db.Assets.Find<Note>(9));
+  EXPECT_EQ(db.Assets.Find<SimulationConfig>(7), nullptr);
+  EXPECT_EQ(db.Assets.Find(0), nullptr);
   EXPECT_EQ(db.FindByPath("notes/none"), nullptr);
 }
 
@@ -77,13 +78,13 @@ TEST_F(AssetLoaderTest, BadDataIsRejectedWithItsPlaceAndLeavesTheDatabaseAlone) 
                {"type": "Note", "guid": 7, "path": "y", "Value": 1})"), "guid 7 is already used"},
       {File(R"({"type": "Note", "guid": 8, "path": "notes/a", "Value": 1})"), "path is already used"},
       {File(R"({"type": "Note", "guid": 8, "path": "x", "Value": 1, "Next": 99})"), "Next 99 is no Note"},
-      {File(R"({"type": "Note", "guid": 0, "path": "x", "Value": 1})"), "has no guid"},
+      {File(R"({"type": "Note", "guid": 0, "path": "x", "Value": 1})"), "guid: 0 is the null reference"},
   };
   for (const auto& c : cases) {
     const auto result = loader.LoadText(c.text, "bad.json", db);
     EXPECT_NE(result.Error.find(c.error), std::string::npos) << "got: " << result.Error << "\nwant: " << c.error;
-    EXPECT_EQ(db.Count(), 1u) << c.text;
-    EXPECT_EQ(db.Find(8), nullptr);
+    EXPECT_EQ(Count(), 1u) << c.text;
+    EXPECT_EQ(db.Assets.Find(8), nullptr);
   }
 }
 
@@ -96,7 +97,7 @@ TEST_F(AssetLoaderTest, MapsResolveEntityNamesToMapIdsAndReadStaticColliders) {
     "StaticColliders": [{"Name": "W", "Tag": "Wall", "Layer": "Boarder", "Position": [5, 6],
                          "Shape": {"Circle": {"Radius": 7}}, "Restitution": 8}]})"), "map.json", db);
   ASSERT_TRUE(result.Ok()) << result.Error;
-  const Map* map = db.Find<Map>(1);
+  const Map* map = db.Assets.Find<Map>(1);
   ASSERT_NE(map, nullptr);
   ASSERT_EQ(map->Entities.size(), 2u);
   EXPECT_EQ(map->Entities[0].Find<Tag>()->Other, 2);
@@ -128,7 +129,7 @@ TEST_F(AssetLoaderTest, MapErrorsNameTheEntityAndComponent) {
                         "map.json", db);
     EXPECT_NE(result.Error.find(c.error), std::string::npos) << "got: " << result.Error << "\nwant: " << c.error;
   }
-  EXPECT_EQ(db.Count(), 0u);
+  EXPECT_EQ(Count(), 0u);
 }
 
 TEST_F(AssetLoaderTest, SimulationConfigResolvesLayerNames) {
@@ -137,7 +138,7 @@ TEST_F(AssetLoaderTest, SimulationConfigResolvesLayerNames) {
                 "CollidingLayers": [["Disc", "Ball"], ["Disc", "Disc"]]},
     "GoalRelocationObstructionLayers": ["Disc", "Ghost"], "DiscRelocationDuration": 65536})"), "c.json", db);
   ASSERT_TRUE(result.Ok()) << result.Error;
-  const auto* config = db.Find<SimulationConfig>(3);
+  const auto* config = db.Assets.Find<SimulationConfig>(3);
   EXPECT_EQ(config->Layers.Find("Ball"), 9);
   EXPECT_EQ(config->Layers.Collides[8], (1u << 8) | (1u << 9));
   EXPECT_EQ(config->Layers.Collides[13], 0u);

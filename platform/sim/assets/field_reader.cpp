@@ -106,6 +106,29 @@ std::vector<std::string> FieldReader::StringList(std::string_view key) const {
   return out;
 }
 
+FixedCurve FieldReader::Curve(std::string_view key) const {
+  if (!Has(key)) return {};
+  const FieldReader curve = Object(key);
+  const auto& keys = curve.Value("Keys");
+  if (!keys.is_array()) curve.Fail("Keys", "expected a list of [time, value, in tangent, out tangent]");
+  std::vector<CurveKey> out;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    const std::string where = curve.PathOf("Keys") + "[" + std::to_string(i) + "]";
+    if (!keys[i].is_array() || keys[i].size() != 4) {
+      throw AssetFormatError(where + ": expected [time, value, in tangent, out tangent]");
+    }
+    CurveKey k;
+    k.Time = Fixed::FromRaw(ToInt64(keys[i][0], where));
+    k.Value = Fixed::FromRaw(ToInt64(keys[i][1], where));
+    k.InTangent = Fixed::FromRaw(ToInt64(keys[i][2], where));
+    k.OutTangent = Fixed::FromRaw(ToInt64(keys[i][3], where));
+    if (!out.empty() && k.Time <= out.back().Time) throw AssetFormatError(where + ": keys must be in rising time order");
+    out.push_back(k);
+  }
+  curve.RejectUnknownKeys();
+  return FixedCurve(std::move(out));
+}
+
 FieldReader FieldReader::Object(std::string_view key) const { return FieldReader(Get(key), PathOf(key)); }
 
 std::vector<FieldReader> FieldReader::ObjectList(std::string_view key) const {

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/sim/curve.h"
 #include "platform/sim/fixed_vector.h"
 
 namespace sim {
@@ -46,6 +47,9 @@ class FieldReader {
   std::vector<FixedVector2> Vector2List(std::string_view key) const;
   std::vector<int64_t> Int64List(std::string_view key) const;
   std::vector<std::string> StringList(std::string_view key) const;
+  // {"Keys": [[time, value, in tangent, out tangent], ...]} in rising time
+  // order; an absent key gives the empty curve.
+  FixedCurve Curve(std::string_view key) const;
 
   FieldReader Object(std::string_view key) const;
   // Each element must be an object; an absent key gives an empty list.

@@ -9,7 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/sim/assets/asset.h"
+#include "platform/sim/assets.h"
+#include "platform/sim/assets/loadable_asset.h"
 #include "platform/sim/fixed_vector.h"
 
 namespace sim {
@@ -53,7 +54,7 @@ struct StaticColliderDesc {
   Fixed Restitution;
 };
 
-class Map : public Asset {
+class Map : public MapAsset, public LoadableAsset {
  public:
   static constexpr std::string_view kTypeName = "Map";
   std::string_view TypeName() const override { return kTypeName; }

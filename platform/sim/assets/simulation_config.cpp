@@ -49,12 +49,15 @@ void ReadLayers(const FieldReader& physics, PhysicsLayerSettings& layers) {
 
 }  // namespace
 
-std::unique_ptr<Asset> ReadSimulationConfig(const FieldReader& fields) {
-  auto config = std::make_unique<SimulationConfig>();
+std::shared_ptr<AssetBase> ReadSimulationConfig(const FieldReader& fields) {
+  auto config = std::make_shared<SimulationConfig>();
   if (fields.Has("Entities")) {
     const FieldReader entities = fields.Object("Entities");
     config->EntityCapacity = entities.Int32("Capacity");
+    const int64_t heap = entities.Has("HeapBytes") ? entities.Int64("HeapBytes") : config->HeapBytes;
     entities.RejectUnknownKeys();
+    if (heap <= 0 || heap > INT32_MAX) entities.Fail("HeapBytes", "must be positive and below 2^31");
+    config->HeapBytes = static_cast<uint32_t>(heap);
     if (config->EntityCapacity <= 0) entities.Fail("Capacity", "must be positive");
   }
   if (fields.Has("Physics")) ReadLayers(fields.Object("Physics"), config->Layers);

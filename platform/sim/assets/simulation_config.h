@@ -11,7 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sim/assets/asset.h"
+#include "platform/sim/assets/loadable_asset.h"
+#include "platform/sim/simulation_context.h"
 #include "platform/sim/fixed.h"
 
 namespace sim {
@@ -29,12 +30,11 @@ struct PhysicsLayerSettings {
   int32_t Find(std::string_view name) const;
 };
 
-class SimulationConfig : public Asset {
+class SimulationConfig : public SimulationConfigBase, public LoadableAsset {
  public:
   static constexpr std::string_view kTypeName = "SimulationConfig";
   std::string_view TypeName() const override { return kTypeName; }
 
-  int32_t EntityCapacity = 64;
   PhysicsLayerSettings Layers;
 
   // The game's values; the defaults are those of a new asset.
@@ -49,6 +49,6 @@ class SimulationConfig : public Asset {
 };
 
 class FieldReader;
-std::unique_ptr<Asset> ReadSimulationConfig(const FieldReader& fields);
+std::shared_ptr<AssetBase> ReadSimulationConfig(const FieldReader& fields);
 
 }  // namespace sim

@@ -13,7 +13,7 @@ bool CollisionLayers::SetName(int32_t layer, std::string_view name) {
   if (!IsValid(layer) || name.size() >= kLayerNameSize) return false;
   auto& slot = Names[static_cast<size_t>(layer)];
   slot.fill(0);
-  std::memcpy(slot.data(), name.data(), name.size());
+  if (!name.empty()) std::memcpy(slot.data(), name.data(), name.size());
   return true;
 }
 

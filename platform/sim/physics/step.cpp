@@ -53,7 +53,7 @@ void StepRunner::IntegrateForces(Fixed dt) {
   for (int32_t i = 0; i < w_.bodySlots_; ++i) {
     Body& b = B(i);
     if (Awake(b) && !b.Kinematic()) {
-      b.Velocity += b.Force * (b.InvMass * dt);
+      b.Velocity += FixedVector2{Div(b.Force.X, b.Mass), Div(b.Force.Y, b.Mass)} * dt;
       if (b.Torque.Raw != 0) {
         const Fixed inertia = b.Mass * b.Radius * b.Radius * Fixed::Half;
         b.AngularVelocity += Div(b.Torque, inertia) * dt;

@@ -15,7 +15,7 @@ template <size_t N>
 bool CopyName(std::array<char, N>& to, std::string_view from) {
   if (from.size() >= N) return false;
   to.fill(0);
-  std::memcpy(to.data(), from.data(), from.size());
+  if (!from.empty()) std::memcpy(to.data(), from.data(), from.size());
   return true;
 }
 
@@ -112,7 +112,7 @@ void World::AddLinearImpulse(BodyId id, FixedVector2 impulse) {
   Body* b = Mutable(id);
   if (b == nullptr || b->Kinematic() || impulse.IsZero()) return;
   Wake(*b);
-  b->Velocity += impulse * b->InvMass;
+  b->Velocity += {detail::Div(impulse.X, b->Mass), detail::Div(impulse.Y, b->Mass)};
 }
 
 void World::AddAngularImpulse(BodyId id, Fixed impulse) {

@@ -107,6 +107,7 @@ class World {
   std::array<int8_t, kMaxStatics> staticOrder_{};
 };
 
-uint64_t Fnv1a64(std::span<const uint8_t> bytes, uint64_t hash = 0xcbf29ce484222325ULL);
+inline constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
+uint64_t Fnv1a64(std::span<const uint8_t> bytes, uint64_t hash = kFnvOffset);
 
 }  // namespace sim::physics

@@ -1,20 +1,18 @@
 #pragma once
-// Base of every asset of the asset database: an id (the 64-bit asset GUID that
-// references hold) and the path it was authored under.
+// What the loader asks of every asset type it reads, beside the engine's
+// AssetBase (which carries the GUID): a type name, the path the asset was
+// authored under, and two checks that may reject it.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace sim {
 
-using AssetGuid = int64_t;
-
 class AssetDatabase;
 
-class Asset {
+class LoadableAsset {
  public:
-  virtual ~Asset() = default;
+  virtual ~LoadableAsset() = default;
 
   // The type name used in asset files and in error messages.
   virtual std::string_view TypeName() const = 0;
@@ -24,7 +22,6 @@ class Asset {
   // Runs once every file of a load is in: checks references to other assets.
   virtual std::string Link(const AssetDatabase& /*database*/) const { return {}; }
 
-  AssetGuid Guid = 0;
   std::string Path;
 };
 
