@@ -6,8 +6,6 @@
 
 namespace rules {
 
-sim::Fixed ClampedPower(uint16_t power) { return sim::Fixed::FromInt(std::min<int>(power, kMaxLaunchPower)); }
-
 sim::FixedVector2 LaunchVector(uint16_t angle, uint16_t power) {
   const sim::Fixed radians = sim::Fixed::FromRaw(int64_t{angle} * kDegreeRaw);
   const sim::FixedVector2 direction = sim::FixedVector2::Right.Rotate(radians);

@@ -12,9 +12,6 @@ inline constexpr int kMaxLaunchPower = 25;
 // pi/180 in raw units: whole degrees become radians as angle * 1143 raw.
 inline constexpr int64_t kDegreeRaw = 1143;
 
-// Power clamped to 0..25 as a whole number.
-sim::Fixed ClampedPower(uint16_t power);
-
 // The unit direction of `angle` degrees counter-clockwise from +x, times the
 // clamped power. Logs the direction and the result at debug level.
 sim::FixedVector2 LaunchVector(uint16_t angle, uint16_t power);

@@ -1,17 +1,11 @@
 #pragma once
-// Step counts and the seconds the match shows for them.
+// The seconds left of the match's waits, as the client shows them.
 
 #include <cstdint>
 
 #include "platform/sim/fixed.h"
 
 namespace rules {
-
-// ticks / rate as Fixed seconds (raw ticks * 65536 / rate); 0 when the rate is 0.
-sim::Fixed TicksToSeconds(int32_t ticks, int32_t rate);
-
-// The whole number of steps `seconds` covers: (raw * rate) >> 16, kept to 32 bits.
-int32_t SecondsToTicks(sim::Fixed seconds, int32_t rate);
 
 // Whole seconds left of `totalTicks` after `elapsedTicks`, as Fixed; the fraction is dropped.
 sim::Fixed WholeSecondsLeft(int32_t totalTicks, int32_t elapsedTicks, int32_t rate);

@@ -28,41 +28,17 @@ TEST(LaunchVectorTest, AngleAndPowerGiveTheImpulse) {
   EXPECT_NEAR(static_cast<double>(full.Y.Raw), -25.0 * 295, 25 * 8);
 }
 
-TEST(LaunchVectorTest, ClampedPowerKeepsZeroToTwentyFive) {
-  EXPECT_EQ(ClampedPower(0), Fixed::Zero);
-  EXPECT_EQ(ClampedPower(7), Fixed::FromInt(7));
-  EXPECT_EQ(ClampedPower(25), Fixed::FromInt(25));
-  EXPECT_EQ(ClampedPower(65535), Fixed::FromInt(25));
-}
-
-TEST(MatchTimeTest, ConversionsAtTheMatchRates) {
-  struct Case {
-    int64_t secondsRaw;
-    int rate;
-    int ticks;
-  };
-  const Case cases[] = {
-      {983040, 60, 900},    // turn timer and formation countdown, 15 s
-      {327680, 60, 300},    // start countdown, 5 s
-      {4587520, 60, 4200},  // disconnect time, 70 s
-      {262144, 60, 240},    // goal celebration, 4 s
-      {68812, 60, 62},      // foul sequence, about 1.05 s: 62 steps, not 63
-      {1015808, 30, 465},   // 15.5 s at 30 steps per second
-      {655, 60, 0},         // 0.01 s
-  };
-  for (const Case& c : cases) EXPECT_EQ(SecondsToTicks(Fixed::FromRaw(c.secondsRaw), c.rate), c.ticks) << c.secondsRaw;
-
-  EXPECT_EQ(TicksToSeconds(30, 60).Raw, 32768);
-  EXPECT_EQ(TicksToSeconds(30, 0), Fixed::Zero);
-  EXPECT_EQ(WholeSecondsLeft(216000, 216000 - 59, 60), Fixed::Zero);
-  EXPECT_EQ(WholeSecondsLeft(216000, 0, 60), Fixed::FromInt(3600));
-}
-
 TEST(MatchTimeTest, WaitingCountsSixtyDownToZero) {
   EXPECT_EQ(WaitingSecondsLeft(1, 60), 60);
   EXPECT_EQ(WaitingSecondsLeft(59, 60), 60);
   EXPECT_EQ(WaitingSecondsLeft(60, 60), 59);
   EXPECT_EQ(WaitingSecondsLeft(3600, 60), 0);
+}
+
+TEST(MatchTimeTest, DeadlineShowsWholeSecondsLeft) {
+  EXPECT_EQ(WholeSecondsLeft(216000, 216000 - 59, 60), Fixed::Zero);
+  EXPECT_EQ(WholeSecondsLeft(216000, 0, 60), Fixed::FromInt(3600));
+  EXPECT_EQ(WholeSecondsLeft(216000, 0, 0), Fixed::Zero);
 }
 
 TEST(PitchGeometryTest, GoalBoxHoldsCirclesWithinItsExtents) {
