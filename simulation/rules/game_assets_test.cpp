@@ -5,6 +5,7 @@
 #include "platform/sim/assets/asset_loader.h"
 #include "simulation/rules/curve_shot_config.h"
 #include "simulation/rules/formation.h"
+#include "simulation/rules/simulation_settings.h"
 
 namespace {
 
@@ -54,12 +55,36 @@ TEST_F(GameAssetsTest, BadGameDataIsRejectedWithAClearError) {
        "LinearSettings.DragMultiplier: expected a raw integer, not a decimal number"},
       {R"({"type": "CurveShotConfigBallWall", "guid": 1, "path": "c", "EffectCurve": {"Keys": [[0, 1]]}})",
        "EffectCurve.Keys[0]: expected [time, value, in tangent, out tangent]"},
+      {R"({"type": "SimulationConfig", "guid": 1, "path": "s",
+           "Physics": {"Layers": [{"Name": "Disc", "Index": 8}], "CollidingLayers": [["Disc", "Bal"]]}})",
+       "Physics.CollidingLayers: unknown layer 'Bal'"},
+      {R"({"type": "SimulationConfig", "guid": 1, "path": "s", "GoalRelocationObstructionLayers": ["Disc"]})",
+       "GoalRelocationObstructionLayers: unknown layer 'Disc'"},
+      {R"({"type": "SimulationConfig", "guid": 1, "path": "s", "SmoothTransitionLayer": 32})",
+       "SmoothTransitionLayer: layer 32 is outside 0..31"},
   };
   for (const auto& c : cases) {
     const auto result = Load(c.assets);
     EXPECT_NE(result.Error.find(c.error), std::string::npos) << "got: " << result.Error << "\nwant: " << c.error;
   }
   EXPECT_TRUE(catalog.Paths.empty());
+}
+
+TEST_F(GameAssetsTest, SimulationSettingsNameTheirLayersAndCollisions) {
+  ASSERT_TRUE(Load(R"({"type": "SimulationConfig", "guid": 3, "path": "c", "Entities": {"Capacity": 40},
+    "Physics": {"Layers": [{"Name": "Disc", "Index": 8}, {"Name": "Ball", "Index": 9}, {"Name": "Ghost", "Index": 13}],
+                "CollidingLayers": [["Disc", "Ball"], ["Disc", "Disc"]]},
+    "GoalRelocationObstructionLayers": ["Disc", "Ghost"], "DiscRelocationDuration": 65536})").Ok());
+  const auto* config = catalog.Find<SimulationConfig>(3);
+  ASSERT_NE(config, nullptr) << "the frame finds the settings as the game's record";
+  const auto& layers = catalog.Find<SimulationSettingsAsset>(3)->Layers;
+  EXPECT_EQ(config->EntityCapacity, 40);
+  EXPECT_EQ(layers.Find("Ball"), 9);
+  EXPECT_EQ(layers.Collides[8], (1u << 8) | (1u << 9));
+  EXPECT_EQ(layers.Collides[13], 0u);
+  EXPECT_EQ(config->GoalRelocationObstructionLayers, (1u << 8) | (1u << 13));
+  EXPECT_EQ(config->DiscRelocationDuration.Raw, 65536);
+  EXPECT_EQ(config->SmoothTransitionLayer, 13);
 }
 
 TEST_F(GameAssetsTest, CurveShotSettingsAreKeptInRangeWhenLoaded) {

@@ -1,6 +1,6 @@
 #include "simulation/rules/relocation_search.h"
 
-namespace sim {
+namespace rules {
 
 bool IsInsideYRange(FixedVector2 yRange, Fixed y) {
   const Fixed lower = yRange.X;
@@ -33,4 +33,4 @@ bool SearchRelocationPoint(int32_t depth, std::span<const FixedVector2> rowOrigi
   return false;
 }
 
-}  // namespace sim
+}  // namespace rules

@@ -9,9 +9,9 @@
 #include <span>
 #include <vector>
 
-#include "platform/sim/fixed_vector.h"
+#include "simulation/state/sim_types.h"
 
-namespace sim {
+namespace rules {
 
 // A lower bound below 0 is included, one at or above 0 excluded; an upper bound
 // above 0 is included, one at or below 0 excluded.
@@ -39,4 +39,4 @@ class RelocationPass {
 bool SearchRelocationPoint(int32_t depth, std::span<const FixedVector2> rowOrigins, Fixed direction,
                            const std::function<bool(FixedVector2)>& obstructed, FixedVector2& point);
 
-}  // namespace sim
+}  // namespace rules

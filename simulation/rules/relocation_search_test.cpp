@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace sim {
+namespace rules {
 namespace {
 
 FixedVector2 V(int64_t xRaw, int64_t yRaw) { return FixedVector2::FromRaw(xRaw, yRaw); }
@@ -64,4 +64,4 @@ TEST(RelocationPassTest, APlaceTakenInThePassObstructsOverlappingCandidatesOnly)
 }
 
 }  // namespace
-}  // namespace sim
+}  // namespace rules

@@ -11,6 +11,8 @@
 #include "platform/sim/assets/asset_loader.h"
 #include "simulation/rules/component_prototypes.h"
 #include "simulation/rules/formation.h"
+#include "simulation/rules/game_assets.h"
+#include "simulation/rules/simulation_settings.h"
 #include "simulation/rules/relocation_search.h"
 #include "simulation/rules/stadium_physics.h"
 
@@ -32,24 +34,23 @@ class StadiumDataTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sim::AssetLoader loader;
-    proto::RegisterComponentPrototypes(loader);
-    RegisterFormationAssets(loader);
+    RegisterGameAssetTypes(loader);
     for (const char* file : {"map.json", "formations.json", "simulation.json"}) {
       const auto result = loader.LoadFile(StadiumDir() / file, db);
       ASSERT_TRUE(result.Ok()) << result.Error;
     }
     map = db.FindByPath<sim::Map>("stadium/map");
-    config = db.FindByPath<sim::SimulationConfig>("stadium/simulation_config");
+    config = db.FindByPath<SimulationSettingsAsset>("stadium/simulation_config");
     list = db.FindByPath<FormationList>("stadium/formations/list");
     ASSERT_TRUE(map && config && list);
-    sim::ConfigureLayers(world.Layers(), config->Layers);
-    ASSERT_EQ(sim::AddMapStatics(world, *map, config->Layers), "");
+    rules::ConfigureLayers(world.Layers(), config->Layers);
+    ASSERT_EQ(rules::AddMapStatics(world, *map, config->Layers), "");
     for (size_t i = 0; i < map->Entities.size(); ++i) {
-      const auto physics = sim::DescribeEntityPhysics(map->Entities[i], config->Layers, static_cast<uint32_t>(i + 1));
+      const auto physics = rules::DescribeEntityPhysics(map->Entities[i], config->Layers, static_cast<uint32_t>(i + 1));
       ASSERT_EQ(physics.Error, "");
-      if (physics.Type == sim::EntityPhysics::Kind::Body) {
+      if (physics.Type == rules::EntityPhysics::Kind::Body) {
         ASSERT_FALSE(world.AddBody(physics.Body).IsNull());
-      } else if (physics.Type == sim::EntityPhysics::Kind::Static) {
+      } else if (physics.Type == rules::EntityPhysics::Kind::Static) {
         ASSERT_GE(world.AddStatic(physics.Static), 0);
       }
     }
@@ -74,7 +75,7 @@ class StadiumDataTest : public ::testing::Test {
 
   sim::AssetCatalog db;
   const sim::Map* map = nullptr;
-  const sim::SimulationConfig* config = nullptr;
+  const SimulationSettingsAsset* config = nullptr;
   const FormationList* list = nullptr;
   physics::World world;
 };
@@ -115,7 +116,7 @@ TEST_F(StadiumDataTest, EveryRelocationPlaceHoldsADiscOnThePitchClearOfWallsPost
   for (const auto& player : StadiumPrototype().Players) {
     const auto* goal = Entity(player.GoalEntity).Find<proto::Goal>();
     for (const auto& zone : goal->RelocationZones) {
-      sim::SearchRelocationPoint(zone.Depth, zone.RowOrigins, zone.Direction, [&](FixedVector2 c) {
+      rules::SearchRelocationPoint(zone.Depth, zone.RowOrigins, zone.Direction, [&](FixedVector2 c) {
         EXPECT_EQ(SolidStaticsAt(c, r), 0) << c.ToString();
         EXPECT_LE(sim::fmath::Abs(c.X), kHalfLength - r) << c.ToString();
         EXPECT_LE(sim::fmath::Abs(c.Y), kHalfWidth - r) << c.ToString();
@@ -130,7 +131,7 @@ TEST_F(StadiumDataTest, EveryHeightOfTheGoalMouthBelongsToExactlyOneRelocationBa
     const auto* goal = Entity(player.GoalEntity).Find<proto::Goal>();
     for (int64_t y = -goal->Extents.Y.Raw; y <= goal->Extents.Y.Raw; y += 512) {
       int bands = 0;
-      for (const auto& zone : goal->RelocationZones) bands += sim::IsInsideYRange(zone.YRange, Fixed::FromRaw(y)) ? 1 : 0;
+      for (const auto& zone : goal->RelocationZones) bands += rules::IsInsideYRange(zone.YRange, Fixed::FromRaw(y)) ? 1 : 0;
       EXPECT_EQ(bands, 1) << "height raw " << y;
     }
   }

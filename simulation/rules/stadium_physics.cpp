@@ -1,6 +1,6 @@
 #include "simulation/rules/stadium_physics.h"
 
-namespace sim {
+namespace rules {
 
 void ConfigureLayers(physics::CollisionLayers& layers, const PhysicsLayerSettings& settings) {
   for (int32_t i = 0; i < physics::kLayerCount; ++i) {
@@ -14,7 +14,7 @@ void ConfigureLayers(physics::CollisionLayers& layers, const PhysicsLayerSetting
   }
 }
 
-physics::Shape ToPhysicsShape(const ShapeDesc& shape, FixedVector2 at) {
+physics::Shape ToPhysicsShape(const ShapeDesc& shape, sim::FixedVector2 at) {
   return shape.Type == ShapeDesc::Kind::Circle ? physics::Shape::Circle(at, shape.Radius)
                                                : physics::Shape::Box(at, shape.HalfExtents);
 }
@@ -29,9 +29,9 @@ int32_t ResolveLayer(const PhysicsLayerSettings& settings, const std::string& na
 EntityPhysics DescribeEntityPhysics(const EntityPrototype& entity, const PhysicsLayerSettings& settings,
                                     uint32_t physicsEntity) {
   EntityPhysics out;
-  const auto* collider = entity.Find<PhysicsCollider2DPrototype>();
-  const auto* body = entity.Find<PhysicsBody2DPrototype>();
-  const auto* transform = entity.Find<Transform2DPrototype>();
+  const auto* collider = entity.Find<sim::PhysicsCollider2DPrototype>();
+  const auto* body = entity.Find<sim::PhysicsBody2DPrototype>();
+  const auto* transform = entity.Find<sim::Transform2DPrototype>();
   const std::string owner = "entity '" + entity.Name + "'";
   if (collider == nullptr) {
     if (body != nullptr) out.Error = owner + ": a body needs a collider";
@@ -74,7 +74,7 @@ EntityPhysics DescribeEntityPhysics(const EntityPrototype& entity, const Physics
 }
 
 std::string AddMapStatics(physics::World& world, const Map& map, const PhysicsLayerSettings& settings) {
-  for (const StaticColliderDesc& desc : map.StaticColliders) {
+  for (const sim::StaticColliderDesc& desc : map.StaticColliders) {
     const std::string owner = "static collider '" + desc.Name + "'";
     std::string error;
     const int32_t layer = ResolveLayer(settings, desc.Layer, owner, error);
@@ -90,4 +90,4 @@ std::string AddMapStatics(physics::World& world, const Map& map, const PhysicsLa
   return {};
 }
 
-}  // namespace sim
+}  // namespace rules

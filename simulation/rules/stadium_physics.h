@@ -6,15 +6,21 @@
 #include <string>
 
 #include "platform/sim/assets/map_asset.h"
-#include "platform/sim/assets/simulation_config.h"
+#include "platform/sim/assets/physics_layers.h"
 #include "platform/sim/physics/world.h"
 
-namespace sim {
+namespace rules {
+
+namespace physics = sim::physics;
+using sim::EntityPrototype;
+using sim::Map;
+using sim::PhysicsLayerSettings;
+using sim::ShapeDesc;
 
 // Names every layer and sets which pairs collide; unlisted pairs do not.
 void ConfigureLayers(physics::CollisionLayers& layers, const PhysicsLayerSettings& settings);
 
-physics::Shape ToPhysicsShape(const ShapeDesc& shape, FixedVector2 at);
+physics::Shape ToPhysicsShape(const ShapeDesc& shape, sim::FixedVector2 at);
 
 // The layer's index; an error text (and -1) for a name the settings lack.
 int32_t ResolveLayer(const PhysicsLayerSettings& settings, const std::string& name, const std::string& owner,
@@ -36,4 +42,4 @@ EntityPhysics DescribeEntityPhysics(const EntityPrototype& entity, const Physics
 // Adds the map's walls, posts and nets; stops at the first collider refused.
 std::string AddMapStatics(physics::World& world, const Map& map, const PhysicsLayerSettings& settings);
 
-}  // namespace sim
+}  // namespace rules

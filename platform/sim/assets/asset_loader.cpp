@@ -5,7 +5,6 @@
 #include <set>
 #include <sstream>
 
-#include "platform/sim/assets/simulation_config.h"
 
 namespace sim {
 
@@ -81,7 +80,6 @@ MapEntityId MapEntityNames::Resolve(const FieldReader& fields, std::string_view 
 
 AssetLoader::AssetLoader() {
   RegisterAsset(std::string(Map::kTypeName), [this](const FieldReader& f) { return ReadMap(f); });
-  RegisterAsset(std::string(SimulationConfig::kTypeName), ReadSimulationConfig);
   RegisterComponent(std::string(Transform2DPrototype::kName), ReadTransform);
   RegisterComponent(std::string(PhysicsBody2DPrototype::kName), ReadBody);
   RegisterComponent(std::string(PhysicsCollider2DPrototype::kName), ReadCollider);

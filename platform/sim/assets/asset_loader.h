@@ -44,7 +44,7 @@ class AssetLoader {
   using AssetParser = std::function<std::shared_ptr<AssetBase>(const FieldReader&)>;
   using ComponentParser = std::function<std::unique_ptr<ComponentPrototype>(const FieldReader&, const MapEntityNames&)>;
 
-  // Knows the engine's types: Map, SimulationConfig and the engine components.
+  // Knows the engine's types: Map and the engine components.
   AssetLoader();
 
   void RegisterAsset(std::string type, AssetParser parser);

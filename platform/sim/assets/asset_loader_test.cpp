@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/sim/assets/simulation_config.h"
 
 namespace sim {
 namespace {
@@ -54,7 +53,7 @@ TEST_F(AssetLoaderTest, FindsAssetsByGuidAndByPathAndType) {
   ASSERT_NE(db.Assets.Find<Note>(7), nullptr);
   EXPECT_EQ(db.Assets.Find<Note>(7)->Value, 65536);
   EXPECT_EQ(db.FindByPath<Note>("notes/b"), db.Assets.Find<Note>(9));
-  EXPECT_EQ(db.Assets.Find<SimulationConfig>(7), nullptr);
+  EXPECT_EQ(db.Assets.Find<Map>(7), nullptr);
   EXPECT_EQ(db.Assets.Find(0), nullptr);
   EXPECT_EQ(db.FindByPath("notes/none"), nullptr);
 }
@@ -130,25 +129,6 @@ TEST_F(AssetLoaderTest, MapErrorsNameTheEntityAndComponent) {
     EXPECT_NE(result.Error.find(c.error), std::string::npos) << "got: " << result.Error << "\nwant: " << c.error;
   }
   EXPECT_EQ(Count(), 0u);
-}
-
-TEST_F(AssetLoaderTest, SimulationConfigResolvesLayerNames) {
-  const auto result = loader.LoadText(File(R"({"type": "SimulationConfig", "guid": 3, "path": "c",
-    "Physics": {"Layers": [{"Name": "Disc", "Index": 8}, {"Name": "Ball", "Index": 9}, {"Name": "Ghost", "Index": 13}],
-                "CollidingLayers": [["Disc", "Ball"], ["Disc", "Disc"]]},
-    "GoalRelocationObstructionLayers": ["Disc", "Ghost"], "DiscRelocationDuration": 65536})"), "c.json", db);
-  ASSERT_TRUE(result.Ok()) << result.Error;
-  const auto* config = db.Assets.Find<SimulationConfig>(3);
-  EXPECT_EQ(config->Layers.Find("Ball"), 9);
-  EXPECT_EQ(config->Layers.Collides[8], (1u << 8) | (1u << 9));
-  EXPECT_EQ(config->Layers.Collides[13], 0u);
-  EXPECT_EQ(config->GoalRelocationObstructionLayers, (1u << 8) | (1u << 13));
-  EXPECT_EQ(config->DiscRelocationDuration.Raw, 65536);
-  EXPECT_EQ(config->SmoothTransitionLayer, 13);
-
-  const auto bad = loader.LoadText(File(R"({"type": "SimulationConfig", "guid": 4, "path": "d",
-    "Physics": {"Layers": [{"Name": "Disc", "Index": 8}], "CollidingLayers": [["Disc", "Bal"]]}})"), "d.json", db);
-  EXPECT_NE(bad.Error.find("CollidingLayers: unknown layer 'Bal'"), std::string::npos) << bad.Error;
 }
 
 }  // namespace
