@@ -225,8 +225,6 @@ void World::ClearAllVelocities() {
   for (Body& b : bodies_) {
     b.Velocity = {};
     b.AngularVelocity = {};
-    b.Force = {};
-    b.Torque = {};
   }
 }
 

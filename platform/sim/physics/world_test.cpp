@@ -81,18 +81,18 @@ TEST(WorldBodyTest, SettingVelocityWakesOnlyWhenItIsNotZero) {
   EXPECT_FALSE(w.IsSleeping(id));
 }
 
-TEST(WorldBodyTest, ClearAllVelocitiesStopsEveryBodyAndDropsPendingForces) {
+TEST(WorldBodyTest, ClearAllVelocitiesStopsEveryBody) {
   World w;
   const BodyId a = w.AddBody(Disc(1, {}, At(3, 1)));
   const BodyId b = w.AddBody(Disc(2, At(5, 5), At(-2, 0)));
   w.SetAngularVelocity(a, Fixed::FromInt(4));
-  w.AddForce(b, At(100, 0));
   w.ClearAllVelocities();
   w.Step(kDt);
   for (const BodyId id : {a, b}) {
     EXPECT_TRUE(w.Get(id)->Velocity.IsZero());
     EXPECT_EQ(w.Get(id)->AngularVelocity, Fixed::Zero);
   }
+  EXPECT_EQ(w.Get(a)->Position, FixedVector2{});
 }
 
 TEST(WorldBodyTest, KinematicBodyMovesByItsVelocityAndPushesDynamicOnes) {
