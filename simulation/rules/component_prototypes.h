@@ -9,56 +9,75 @@
 #include "platform/sim/assets/map_asset.h"
 #include "platform/sim/fixed_vector.h"
 
+#include "simulation/state/sim_types.h"
+
 namespace sim {
 class AssetLoader;
 }
 
 namespace proto {
 
-using sim::ComponentPrototype;
-using sim::Fixed;
-using sim::FixedVector2;
 using sim::MapEntityId;
 
-#define DF_PROTOTYPE_NAME(name)                 \
-  static constexpr std::string_view kName = name; \
-  std::string_view ComponentName() const override { return kName; }
+// Turns map entity ids into the entities made for them.
+class MapEntities {
+ public:
+  explicit MapEntities(std::vector<EntityRef> created) : created_(std::move(created)) {}
+  // None for 0; for an id naming no entity of the map, none and a log line.
+  EntityRef Resolve(MapEntityId id) const;
 
-struct Ball : ComponentPrototype {
+ private:
+  std::vector<EntityRef> created_;
+};
+
+// A prototype of one of the game's components.
+class GamePrototype : public sim::ComponentPrototype {
+ public:
+  // Writes the values into a zeroed component and sets it on the entity,
+  // replacing one already there. True when the component was newly added.
+  virtual bool AddToEntity(Frame& f, EntityRef entity, const MapEntities& context) const = 0;
+};
+
+#define DF_PROTOTYPE_NAME(name)                                       \
+  static constexpr std::string_view kName = name;                       \
+  std::string_view ComponentName() const override { return kName; }     \
+  bool AddToEntity(Frame& f, EntityRef entity, const MapEntities& context) const override;
+
+struct Ball : GamePrototype {
   DF_PROTOTYPE_NAME("Ball")
 };
 
-struct Disc : ComponentPrototype {
+struct Disc : GamePrototype {
   DF_PROTOTYPE_NAME("Disc")
 };
 
-struct Grounded : ComponentPrototype {
+struct Grounded : GamePrototype {
   DF_PROTOTYPE_NAME("Grounded")
 };
 
-struct BotHelper : ComponentPrototype {
+struct BotHelper : GamePrototype {
   DF_PROTOTYPE_NAME("BotHelper")
   int32_t SelectedDisc = 0;
   bool IsBotTurn = false;
 };
 
-struct BotInput : ComponentPrototype {
+struct BotInput : GamePrototype {
   DF_PROTOTYPE_NAME("BotInput")
   uint16_t Power = 0;
   FixedVector2 LaunchDirection;
 };
 
-struct CurveShotEffector : ComponentPrototype {
+struct CurveShotEffector : GamePrototype {
   DF_PROTOTYPE_NAME("CurveShotEffector")
   int64_t Config = 0;
 };
 
-struct CustomDragEffector : ComponentPrototype {
+struct CustomDragEffector : GamePrototype {
   DF_PROTOTYPE_NAME("CustomDragEffector")
   int64_t Config = 0;
 };
 
-struct FormationZone : ComponentPrototype {
+struct FormationZone : GamePrototype {
   DF_PROTOTYPE_NAME("FormationZone")
   FixedVector2 Min;
   FixedVector2 Max;
@@ -71,13 +90,13 @@ struct GoalRelocationZone {
   std::vector<FixedVector2> RowOrigins;
 };
 
-struct Goal : ComponentPrototype {
+struct Goal : GamePrototype {
   DF_PROTOTYPE_NAME("Goal")
   FixedVector2 Extents;
   std::vector<GoalRelocationZone> RelocationZones = std::vector<GoalRelocationZone>(5);
 };
 
-struct GoalTrigger : ComponentPrototype {
+struct GoalTrigger : GamePrototype {
   DF_PROTOTYPE_NAME("GoalTrigger")
   int32_t PlayerOwner = 0;  // raw player handle: slot + 1
 };
@@ -89,7 +108,7 @@ struct StadiumPlayer {
   std::vector<MapEntityId> DiscEntities = std::vector<MapEntityId>(5);
 };
 
-struct Stadium : ComponentPrototype {
+struct Stadium : GamePrototype {
   DF_PROTOTYPE_NAME("Stadium")
   MapEntityId BallEntity = 0;
   std::vector<StadiumPlayer> Players = std::vector<StadiumPlayer>(2);
