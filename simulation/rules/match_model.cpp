@@ -1,5 +1,6 @@
 #include "simulation/rules/match_model.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -21,6 +22,31 @@ const MatchPlayerPredicate PlayerPredicates::FormationSelected = [](MatchPlayer 
 const MatchPlayerPredicate PlayerPredicates::HasPlayerData = [](MatchPlayer p) {
   return static_cast<bool>(p.HasPlayerData);
 };
+
+const RuntimeConfig& Config(const Frame& f) {
+  static const RuntimeConfig kDefaults;
+  const RuntimeConfig* c = GetRuntimeConfig(f);
+  return c ? *c : kDefaults;
+}
+
+const SimulationConfig& SimConfig(const Frame& f) {
+  static const SimulationConfig kDefaults;
+  const SimulationConfig* c = GetSimulationConfig(f);
+  return c ? *c : kDefaults;
+}
+
+std::string CheckMatchSetup(const Frame& f) {
+  if (f.UpdateRate() <= 0) return "the match needs a positive update rate, not " + std::to_string(f.UpdateRate());
+  if (GetRuntimeConfig(f) == nullptr) return "the match has no runtime configuration";
+  const FormationList* list = GetFormationList(f);
+  if (list == nullptr)
+    return "the formation list " + std::to_string(Config(f).Formations.Id) + " is not among the match's assets";
+  if (list->Values.empty()) return "the formation list " + std::to_string(list->Guid) + " holds no formation";
+  for (size_t i = 0; i < list->Values.size(); ++i)
+    if (list->GetFormation(f.Assets(), static_cast<int32_t>(i)) == nullptr)
+      return "formation " + std::to_string(i) + " of the formation list is missing";
+  return {};
+}
 
 int32_t GetOtherPlayer(int32_t player) {
   if (player == 0) return 1;
@@ -221,6 +247,18 @@ Fixed GetTimer(const Frame& f, const TurnData& t) { return TicksToSeconds(t.Time
 Fixed GetTotalTimer(const Frame& f, const TurnData& t) { return TicksToSeconds(t.TotalTimerTicks, f.UpdateRate()); }
 Fixed GetDeadlineTimer(const Frame& f, const TurnData& t) {
   return WholeSecondsLeft(Config(f).GetDeadlineDurationTicks(f), t.DeadlineTicks, f.UpdateRate());
+}
+
+const FormationList* GetFormationList(const Frame& f) { return Config(f).Formations.Resolve(f); }
+
+const Formation* GetFormation(const Frame& f, int32_t index) {
+  const FormationList* list = GetFormationList(f);
+  return list ? list->GetFormation(f.Assets(), index) : nullptr;
+}
+
+int32_t FormationCount(const Frame& f) {
+  const FormationList* list = GetFormationList(f);
+  return list ? static_cast<int32_t>(list->Values.size()) : 0;
 }
 
 }  // namespace rules

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "platform/sim/frame.h"
 #include "simulation/state/components.h"
@@ -19,6 +20,10 @@ namespace rules {
 // The frame's settings, as the game's own records.
 const RuntimeConfig& Config(const sim::Frame& f);
 const SimulationConfig& SimConfig(const sim::Frame& f);
+
+// Empty when the match can start; otherwise what is wrong: a step rate of 0, or
+// a formation list that is missing, empty or names a missing formation.
+std::string CheckMatchSetup(const sim::Frame& f);
 
 using MatchPlayerPredicate = std::function<bool(MatchPlayer)>;
 

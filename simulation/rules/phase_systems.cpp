@@ -13,6 +13,9 @@
 
 void InitializationSystem::OnInit(Frame& f) {
   dflog::Debug("[DEBUG] Initializing");
+  // Step counts and formation numbers below divide by and index into these.
+  if (const std::string problem = rules::CheckMatchSetup(f); !problem.empty())
+    dflog::Error("The match cannot be played: " + problem);
   Match& m = rules::GetMatch(f);
   m.NextPhase = MatchPhase::WaitingForPlayers;
   m.Phase = MatchPhase::WaitingForPlayers;
