@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/log/log.h"
 #include "simulation/messages/commands.h"
-#include "simulation/rules/enum_names.h"
 
 namespace replay {
 namespace {
@@ -12,51 +10,59 @@ namespace {
 std::vector<RuntimePlayer> TwoPlayers() {
   RuntimePlayer a;
   a.Nickname = "Ana";
-  a.Player = 1;
   RuntimePlayer b;
   b.Nickname = "Ben";
-  b.Player = 1;
   return {a, b};
 }
 
-TEST(MatchRunnerSmoke, PhasesAdvance) {
-  RuntimeConfig config = StadiumRuntimeConfig();
-  InputLog header = NewInputLog(config, TwoPlayers());
-  int sent = 0;
-  Driver driver = [&](MatchRunner& r) {
-    LoggedStep step;
-    const Match& m = r.CurrentMatch();
-    if (m.Phase == MatchPhase::SetupComplete || m.Phase == MatchPhase::EndOfRoundFormationSelect) {
-      for (int s = 0; s < 2; ++s) {
-        if (m.Players[s].FormationSelected) continue;
-        CommandKeepFormation keep;
-        step[s].Command = EncodeCommand(keep);
-      }
-    } else if (m.Phase == MatchPhase::DiscSelect) {
-      CommandSelectDisc select;
-      select.DiscSelection = 0;
-      step[m.TurnData.Player.Slot()].Command = EncodeCommand(select);
-    } else if (m.Phase == MatchPhase::DiscPrime) {
-      const int s = m.TurnData.Player.Slot();
-      step[s].Angle = s == 0 ? 0 : 180;
-      step[s].Power = 25;
-      CommandReleaseDisc release;
-      step[s].Command = EncodeCommand(release);
-      ++sent;
-    }
-    return step;
+TEST(MatchRunnerTest, RefusesAMatchThatCannotBePlayed) {
+  struct Case {
+    const char* name;
+    InputLog header;
+    const char* error;
   };
-  dflog::SetThreshold(dflog::Level::Info);
-  RecordResult result = RecordMatch(header, driver, 6000);
-  ASSERT_TRUE(result.Error.empty()) << result.Error;
-  int last = -1;
-  for (const EventRecord& e : result.Events)
-    if (e.Kind == 4 && e.Tick != last) {
-      std::printf("%d %s\n", e.Tick, std::string(rules::NameOf(e.Phase)).c_str());
-    }
-  std::printf("score %d-%d phase %s reason %s shots %d\n", result.Final.Players[0].Score, result.Final.Players[1].Score,
-              std::string(rules::NameOf(result.Final.Phase)).c_str(),
-              std::string(rules::NameOf(result.Final.EndReason)).c_str(), sent);
+  InputLog zeroRate = NewInputLog(StadiumRuntimeConfig(), TwoPlayers(), 0);
+  RuntimeConfig noFormations = StadiumRuntimeConfig();
+  noFormations.Formations.Id = 0;
+  RuntimeConfig noSettings = StadiumRuntimeConfig();
+  noSettings.SimulationConfig.Id = 12345;
+  InputLog badConfig = NewInputLog(StadiumRuntimeConfig(), TwoPlayers());
+  badConfig.Config.resize(10);
+  InputLog badPlayer = NewInputLog(StadiumRuntimeConfig(), TwoPlayers());
+  badPlayer.Players[1].Data = {0};
+  const Case cases[] = {
+      {"zero rate", zeroRate, "positive update rate, not 0"},
+      {"no formations", NewInputLog(noFormations, TwoPlayers()), "formation list 0 is not among"},
+      {"no settings", NewInputLog(noSettings, TwoPlayers()), "simulation settings 12345"},
+      {"config bytes", badConfig, "runtime configuration cannot be read"},
+      {"player bytes", badPlayer, "slot 1 cannot be read"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_EQ(MatchRunner::Create(c.header, error), nullptr) << c.name;
+    EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+  }
+}
+
+TEST(MatchRunnerTest, RefusesPlayerDataAndACommandOfOneSlotInOneStep) {
+  std::string error;
+  auto runner = MatchRunner::Create(NewInputLog(StadiumRuntimeConfig(), TwoPlayers()), error);
+  ASSERT_TRUE(runner) << error;
+  LoggedStep step;
+  CommandForfeit forfeit;
+  step[1].Command = EncodeCommand(forfeit);
+  EXPECT_FALSE(runner->Step(step, error));
+  EXPECT_NE(error.find("slot 1 sends both its data and a command in step 0"), std::string::npos) << error;
+  EXPECT_EQ(runner->StepsDone(), 0);
+}
+
+TEST(MatchRunnerTest, ReplayRefusesChecksumsThatDoNotMatchTheSteps) {
+  InputLog log = NewInputLog(StadiumRuntimeConfig(), TwoPlayers());
+  log.Steps.resize(3);
+  log.Checksums = {1, 2};
+  const ReplayResult r = ReplayMatch(log);
+  EXPECT_FALSE(r.Ok);
+  EXPECT_NE(r.Error.find("2 checksums for 3 steps"), std::string::npos) << r.Error;
 }
 
 }  // namespace
