@@ -181,7 +181,10 @@ void MatchRunner::Record(const sim::EventBase& e) {
   EventRecord r;
   r.Tick = e.Tick;
   r.Kind = e.KindId();
-  if (const auto* m = dynamic_cast<const EventMatch*>(&e)) r.Phase = m->Match.Phase;
+  if (const auto* m = dynamic_cast<const EventMatch*>(&e)) {
+    r.Phase = m->Match.Phase;
+    r.Copy = m->Match;
+  }
   if (const auto* p = dynamic_cast<const EventPlayer*>(&e)) r.Player = p->PlayerRef;
   if (const auto* g = dynamic_cast<const EventGoalScored*>(&e)) r.Player = g->ScoringPlayer;
   if (const auto* g = dynamic_cast<const EventOnFoul*>(&e)) r.Player = g->ScoringPlayer;
