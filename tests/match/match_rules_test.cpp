@@ -1,5 +1,7 @@
 // The rules of turns, goals, fouls, modes and the match end, each shown in a match.
 
+#include <algorithm>
+
 #include "tests/match/match_script.h"
 
 namespace matchtest {
@@ -307,6 +309,79 @@ TEST(MatchEndTest, NoTurnEndsByTimeDuringTheCelebration) {
   ASSERT_EQ(phases.size(), before + 1);
   EXPECT_EQ(phases.back().second, MatchPhase::EndOfRoundFormationSelect);
   EXPECT_FALSE(live.f().SystemIsEnabledSelf<TurnTimerSystem>());
+}
+
+}  // namespace
+}  // namespace matchtest
+
+namespace matchtest {
+namespace {
+
+TEST(FormationSelectTest, ChoicesAreCheckedAndTheFirstOneStands) {
+  Script none;
+  none.keepFormations = false;
+  none.shoot = false;
+  LiveMatch live(Config(), none);
+  ASSERT_TRUE(live.RunUntil(InPhase(MatchPhase::SetupComplete), 10));
+  const int32_t count = rules::FormationCount(live.f());
+  ASSERT_GT(count, 2);
+  dflog::Capture log;
+  live.StepWith([&](LoggedStep& s) {
+    s[0].Command = SelectFormation(count);
+    s[1].Command = SelectFormation(-1);
+  });
+  EXPECT_TRUE(log.Contains(dflog::Level::Error, "Invalid formationSelection '" + std::to_string(count) + "' given by Player[0]"));
+  EXPECT_TRUE(log.Contains(dflog::Level::Error, "Invalid formationSelection '-1' given by Player[1]"));
+  live.StepWith([](LoggedStep& s) { s[0].Command = SelectFormation(2); });
+  live.StepWith([](LoggedStep& s) { s[0].Command = SelectFormation(1); });  // already chosen: ignored
+  EXPECT_EQ(live.m().Players[0].FormationSelection, 2);
+  EXPECT_EQ(live.m().Phase, MatchPhase::SetupComplete);
+  live.StepWith([](LoggedStep& s) { s[1].Command = Encode(CommandKeepFormation{}); });
+  EXPECT_EQ(live.m().Phase, MatchPhase::MatchStart);
+  EXPECT_EQ(live.m().Players[1].FormationSelection, 0);
+  EXPECT_EQ(CountOf(live.events(), EventPlayerSelectedFormation::kKindId), 2);
+  EXPECT_FALSE(live.m().Players[0].FormationSelected);  // cleared on leaving the phase
+}
+
+TEST(MatchEventsTest, PingCurveSwitchAndThePeriodicPhaseEvent) {
+  LiveMatch live(Config(), QuickTurns());
+  live.Step();  // the players' data arrives
+  live.StepWith([](LoggedStep& s) {
+    CommandOpponentPing ping;
+    ping.PingValue = 87;
+    s[1].Command = Encode(ping);
+  });
+  live.StepWith([](LoggedStep& s) {
+    CommandEnableCurveShot curve;
+    curve.IsCurveShot = 2;
+    s[0].Command = Encode(curve);
+  });
+  EXPECT_EQ(live.m().Players[0].CurveShot, 2);
+  const auto& events = live.events();
+  const auto ping = std::find_if(events.begin(), events.end(),
+                                 [](const EventRecord& e) { return e.Kind == EventOpponentPingUpdated::kKindId; });
+  ASSERT_NE(ping, events.end());
+  EXPECT_EQ(ping->Player, PlayerRef::FromSlot(1));
+  EXPECT_EQ(ping->Value, 87);
+  live.Step(120);
+  std::vector<int32_t> updates;
+  for (const EventRecord& e : live.events())
+    if (e.Kind == EventMatchPhaseUpdate::kKindId) updates.push_back(e.Tick);
+  // A step is 1092/65536 s at 60 steps per second, so a whole second takes 61 steps.
+  EXPECT_EQ(updates, (std::vector<int32_t>{61, 122}));
+}
+
+TEST(MatchEventsTest, ShotsRaiseTheLaunchAndContactEvents) {
+  Script s;  // the nearest disc straight at the ball, full power
+  const auto r = Play(Config(), s, 1200);
+  EXPECT_GT(CountOf(r.Events, EventDiscLaunchEvent::kKindId), 0);
+  EXPECT_GT(CountOf(r.Events, EventDiscOnBallCollisionFX::kKindId), 0);
+  EXPECT_GT(CountOf(r.Events, EventBallOnWallFX::kKindId) + CountOf(r.Events, EventDiscOnWallCollisionFX::kKindId), 0);
+  // One wall report per turn start, for the player whose turn begins.
+  EXPECT_EQ(CountOf(r.Events, EventBallTouchingTheWallEvent::kKindId),
+            static_cast<int32_t>(std::count_if(r.Events.begin(), r.Events.end(), [](const EventRecord& e) {
+              return e.Kind == EventMatchPhaseEnter::kKindId && e.Phase == MatchPhase::TurnStart;
+            })));
 }
 
 }  // namespace
