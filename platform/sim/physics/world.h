@@ -45,7 +45,7 @@ class World {
   void AddTorque(BodyId id, Fixed torque);
   void SetPosition(BodyId id, FixedVector2 position);  // wakes the body when it moves
   void SetRotation(BodyId id, Fixed radians);
-  void SetVelocity(BodyId id, FixedVector2 velocity);  // a non-zero velocity wakes
+  void SetVelocity(BodyId id, FixedVector2 velocity);  // a non-zero velocity wakes a sleeper
   void SetAngularVelocity(BodyId id, Fixed velocity);
   void SetKinematic(BodyId id, bool kinematic);
   void SetLayer(BodyId id, int32_t layer);  // ignored outside 0..31
@@ -64,6 +64,7 @@ class World {
   // unusable (name or tag too long, layer outside 0..31, negative sizes).
   int32_t AddStatic(const StaticDesc& desc);
   int32_t StaticCount() const { return staticCount_; }
+  // index from 0 to StaticCount() - 1, as reports and queries give it.
   const StaticCollider& GetStatic(int32_t index) const { return statics_[static_cast<size_t>(index)]; }
   // The first static with this name, or -1.
   int32_t FindStatic(std::string_view name) const;

@@ -83,7 +83,11 @@ std::string StateAccess::Fault(const World& w) {
     if (!Terminated(name)) return "a layer name without its end";
   }
   const WorldSettings& s = w.settings_;
-  if (s.SleepSteps < 0 || s.MaxSubsteps < 1 || s.VelocityIterations < 0) return "settings out of range";
+  constexpr int32_t kMostPasses = 256;  // beyond this a step would take seconds
+  if (s.SleepSteps < 0 || s.MaxSubsteps < 1 || s.MaxSubsteps > kMostPasses || s.VelocityIterations < 0 ||
+      s.VelocityIterations > kMostPasses) {
+    return "settings out of range";
+  }
   for (int32_t i = 0; i < w.bodySlots_; ++i) {
     const Body& b = w.bodies_[static_cast<size_t>(i)];
     if (b.Used() && (!CollisionLayers::IsValid(b.Layer) || b.Radius.Raw <= 0 || b.Mass.Raw <= 0)) {

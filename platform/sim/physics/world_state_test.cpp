@@ -71,12 +71,15 @@ TEST_F(WorldStateTest, DamagedBytesAreRefusedAndChangeNothing) {
   const size_t countsAt = kSettingsBytes + kLayerCount * kLayerNameSize + kLayerCount * 4;
   std::vector<uint8_t> tooManyBodies = good;
   tooManyBodies[countsAt] = 200;
+  std::vector<uint8_t> endlessSubsteps = good;
+  endlessSubsteps[20 + 3] = 0x40;  // MaxSubsteps, after two Fixed and an int32
   std::vector<uint8_t> unterminatedName = good;
   unterminatedName[kSettingsBytes + kLayerNameSize - 1] = 'x';
   const Case cases[] = {{"empty", {}},
                         {"truncated", truncated},
                         {"one byte more", longer},
                         {"200 body slots", tooManyBodies},
+                        {"a billion substeps", endlessSubsteps},
                         {"layer name without its zero", unterminatedName}};
   for (const Case& c : cases) {
     World target = world;
