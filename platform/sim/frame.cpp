@@ -92,6 +92,9 @@ void Frame::RunStart() {
 }
 
 void Frame::Step(const StepInput& input) {
+  // Events nobody delivered (a step simulated only to be thrown away) go back to their pools.
+  for (auto& e : events_) context_->Events().Release(std::move(e));
+  events_.clear();
   globals_.FrameNumber += 1;
   ReadInputs(input);
   RefreshPlayerData(input);
@@ -345,9 +348,10 @@ void Frame::SerializeState(StateStream& s) {
 
 uint64_t Frame::CalculateChecksum() const {
   thread_local std::vector<uint8_t> buffer;
+  buffer.resize(buffer.capacity());  // reuse the whole block: the stream writes over it
   StateStream s(&buffer, const_cast<FrameHeap*>(&store_.Heap()));
   const_cast<Frame*>(this)->SerializeState(s);
-  return HashBytes(buffer);
+  return HashBytes(s.Written());
 }
 
 size_t Frame::ByteSize() const {

@@ -14,6 +14,7 @@
 namespace {
 using sim::EntityRef;
 using sim::Fixed;
+using sim::FixedVector2;
 using sim::Frame;
 
 struct Counter {
@@ -109,6 +110,20 @@ class CounterSystem : public sim::SystemMainThreadFilter<Counter, sim::Transform
   void OnMapChanged(Frame&, sim::AssetRef previous) override { Note("map" + std::to_string(previous.Id)); }
 };
 
+// Stands in for the physics world: a value with flat arrays and its own stream.
+struct FakeWorld {
+  std::vector<sim::FixedVector2> Velocities;
+};
+void Serialize(sim::StateStream& s, FakeWorld& w) {
+  uint32_t n = static_cast<uint32_t>(w.Velocities.size());
+  s.Serialize(n);
+  if (s.Reading()) {
+    if (n > 64) return s.Fail("too many bodies");
+    w.Velocities.resize(n);
+  }
+  for (auto& v : w.Velocities) s.Serialize(v);
+}
+
 class TestPlayer : public sim::RuntimePlayerBase {
  public:
   std::optional<std::string> Name;
@@ -163,6 +178,9 @@ class FrameTest : public ::testing::Test {
     setup.RegisterComponents = &RegisterTestComponents;
     setup.NewRuntimePlayer = [] { return std::make_shared<TestPlayer>(); };
     setup.Commands.push_back(std::make_unique<Ping>());
+    setup.Extensions[sim::kPhysics2D] = [](const Frame&) {
+      return std::make_unique<sim::ValueExtension<FakeWorld>>(FakeWorld{{{}, {}}});
+    };
     return std::make_shared<sim::SimulationContext>(std::move(setup));
   }
 
@@ -527,6 +545,23 @@ TEST_F(FrameTest, SnapshotsRestoreExactlyAndAnyFlippedByteIsRejected) {
   EXPECT_FALSE(sim::SnapshotCodec::Restore(fresh, {}));
   EXPECT_EQ(fresh.CalculateChecksum(), before);
   EXPECT_TRUE(capture.Contains(dflog::Level::Error, "Snapshot rejected"));
+}
+
+TEST_F(FrameTest, ThePhysicsSlotIsCopiedChecksummedAndSnapshottedWithTheFrame) {
+  Frame f(MakeContext());
+  FakeWorld* world = f.ExtensionValue<FakeWorld>(sim::kPhysics2D);
+  ASSERT_NE(world, nullptr);
+  world->Velocities[1] = FixedVector2::FromInt(3, -1);
+  Frame copy(f);
+  EXPECT_EQ(copy.CalculateChecksum(), f.CalculateChecksum());
+  copy.ExtensionValue<FakeWorld>(sim::kPhysics2D)->Velocities[1].X = Fixed::FromInt(4);
+  EXPECT_EQ(world->Velocities[1].X, Fixed::FromInt(3));  // a deep copy, not shared
+  EXPECT_NE(copy.CalculateChecksum(), f.CalculateChecksum());
+
+  Frame restored(MakeContext());
+  ASSERT_TRUE(sim::SnapshotCodec::Restore(restored, sim::SnapshotCodec::Save(copy)));
+  EXPECT_EQ(restored.ExtensionValue<FakeWorld>(sim::kPhysics2D)->Velocities[1], FixedVector2::FromInt(4, -1));
+  EXPECT_EQ(restored.CalculateChecksum(), copy.CalculateChecksum());
 }
 
 }  // namespace
