@@ -29,6 +29,14 @@ class FrameExtension {
   virtual size_t ByteSize() const = 0;
 };
 
+namespace extension_detail {
+// Outside the class, so the member Serialize does not hide the value's own.
+template <class T>
+void StreamValue(StateStream& s, T& v) {
+  Serialize(s, v);
+}
+}  // namespace extension_detail
+
 // Wraps a copyable value type T with a `void Serialize(StateStream&, T&)` found by ADL.
 template <class T>
 class ValueExtension final : public FrameExtension {
@@ -43,16 +51,13 @@ class ValueExtension final : public FrameExtension {
     Value = o->Value;
     return true;
   }
-  void Serialize(StateStream& s) override { StreamExtensionValue(s, Value); }
+  void Serialize(StateStream& s) override { extension_detail::StreamValue(s, Value); }
   size_t ByteSize() const override {
     if constexpr (requires(const T& t) { t.ByteSize(); }) return Value.ByteSize();
     else return sizeof(T);
   }
 
   T Value;
-
- private:
-  static void StreamExtensionValue(StateStream& s, T& v) { Serialize(s, v); }
 };
 
 // Makes a frame's extension when the frame is built (step 5 of building).
