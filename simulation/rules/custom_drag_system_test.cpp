@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "simulation/rules/custom_drag_config.h"
 #include "simulation/rules/entity_position.h"
 #include "simulation/rules/stadium_frame_fixture.h"
 
@@ -66,6 +67,28 @@ TEST(CustomDragSystemTest, OnlyEntitiesWithTheEffectorAreSlowed) {
   stadium.Step();
   EXPECT_EQ(stadium.BodyOf(disc).Velocity, FixedVector2::FromInt(0, 2));
   EXPECT_LT(stadium.BodyOf(stadium.Disc(1, 3)).Velocity.Y, Fixed::FromInt(2));
+}
+
+TEST(CustomDragSystemTest, AModeOverrideSlowsOnlyWhatItNamesAndASleepingBodyIsLeftAlone) {
+  testing::StadiumFrame stadium;
+  const EntityRef disc = stadium.Disc(0, 2);
+  const auto body = sim::BodyOf(stadium.f(), disc);
+  sim::physics::World& world = stadium.World();
+  world.SetVelocity(body, FixedVector2::FromInt(4, 0));
+  world.SetAngularVelocity(body, Fixed::FromInt(4));
+  const auto* config = stadium.f().Get<CustomDragEffector>(disc)->Config.Resolve(stadium.f());
+  ASSERT_NE(config, nullptr);
+  config->ApplyDrag(stadium.f(), disc, kApplyAngular);
+  EXPECT_EQ(stadium.BodyOf(disc).Velocity, FixedVector2::FromInt(4, 0));
+  EXPECT_LT(stadium.BodyOf(disc).AngularVelocity, Fixed::FromInt(4));
+  config->ApplyDrag(stadium.f(), disc, kApplyLinear);
+  EXPECT_LT(stadium.BodyOf(disc).Velocity.X, Fixed::FromInt(4));
+
+  world.PutToSleep(body);
+  const auto asleep = stadium.BodyOf(disc);
+  config->ApplyDrag(stadium.f(), disc);
+  EXPECT_TRUE(stadium.BodyOf(disc).Sleeping()) << "drag never wakes a body";
+  EXPECT_EQ(stadium.BodyOf(disc).Velocity, asleep.Velocity);
 }
 
 TEST(CustomDragSystemTest, TwoRunsOfTheSameLaunchGiveTheSameChecksumEveryStep) {
