@@ -2,7 +2,10 @@
 
 add_library(df_warnings INTERFACE)
 target_compile_options(df_warnings INTERFACE -Wall -Wextra -Wpedantic
-  $<$<BOOL:${DF_WERROR}>:-Werror>)
+  $<$<BOOL:${DF_WERROR}>:-Werror>
+  # gcc 12 reports std::string internals at -O3 (restrict, maybe-uninitialized)
+  # where there is no fault; keep them visible but not fatal.
+  $<$<AND:$<BOOL:${DF_WERROR}>,$<CXX_COMPILER_ID:GNU>>:-Wno-error=restrict -Wno-error=maybe-uninitialized>)
 
 if(DF_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

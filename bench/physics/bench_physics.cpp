@@ -148,8 +148,32 @@ void BM_Box2D(benchmark::State& state) {
   SetSteps(state, steps);
 }
 
+// What the frame pays per step for the physics state: a copy and a checksum.
+physics::World MidShot() {
+  physics::World world;
+  const physics::sample::Stadium stadium = physics::sample::Build(world);
+  world.AddLinearImpulse(stadium.Discs[kShooter], Shot());
+  for (int i = 0; i < 30; ++i) world.Step(kDt);
+  return world;
+}
+
+void BM_WorldCopy(benchmark::State& state) {
+  const physics::World world = MidShot();
+  for (auto _ : state) {
+    physics::World copy = world;
+    benchmark::DoNotOptimize(copy);
+  }
+}
+
+void BM_WorldChecksum(benchmark::State& state) {
+  const physics::World world = MidShot();
+  for (auto _ : state) benchmark::DoNotOptimize(world.Checksum());
+}
+
 BENCHMARK(BM_FixedPointEngine)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Box2D)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WorldCopy);
+BENCHMARK(BM_WorldChecksum);
 
 // Keeps the time per step of every run for the summary.
 class StepReporter : public benchmark::ConsoleReporter {

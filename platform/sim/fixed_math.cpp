@@ -180,7 +180,14 @@ FixedVector2 FixedVector2::Rotate(Fixed radians) const {
   return {X * c - Y * s, X * s + Y * c};
 }
 
-std::string FixedVector2::ToString() const { return "(" + X.ToString() + ", " + Y.ToString() + ")"; }
+std::string FixedVector2::ToString() const {
+  std::string out = "(";
+  out += X.ToString();
+  out += ", ";
+  out += Y.ToString();
+  out += ")";
+  return out;
+}
 
 Fixed FixedVector3::Magnitude() const {
   const u128 sq = static_cast<u128>(static_cast<i128>(X.Raw) * X.Raw) +

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/log/log.h"
 #include "platform/sim/physics/test_util.h"
 #include "platform/sim/physics/world.h"
 
@@ -108,6 +109,17 @@ TEST(ContactReportTest, ABodyThatDoesNotReportGivesOnlyTheOtherSide) {
   r.Step(w, 30);
   ASSERT_EQ(r.contacts.size(), 1u);
   EXPECT_EQ(r.contacts[0].Body, loud);
+}
+
+TEST(ContactReportTest, ReportsBeyondTheRoomAreCountedAndLogged) {
+  World w;
+  for (int i = 0; i < kMaxBodies; ++i) w.AddBody(Disc(static_cast<uint32_t>(i + 1), {Frac(i, 100), Fixed::Zero}));
+  dflog::Capture log;
+  StepReports reports;
+  w.Step(kDt, &reports);
+  EXPECT_EQ(reports.ContactCount, StepReports::kMaxContacts);
+  EXPECT_EQ(reports.Dropped, kMaxBodies * (kMaxBodies - 1) - StepReports::kMaxContacts);
+  EXPECT_TRUE(log.Contains(dflog::Level::Warning, "dropped"));
 }
 
 struct Collision {

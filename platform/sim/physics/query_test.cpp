@@ -32,8 +32,7 @@ TEST_F(QueryTest, ACircleFindsTheWallsOnlyOnTheirLayer) {
 }
 
 TEST_F(QueryTest, AShapeAtAPointCountsEveryKindOfCollider) {
-  BodyDesc k = testing::Disc(50, At(-8, 3));
-  k.Kinematic = true;
+  BodyDesc k = testing::KinematicDisc(50, At(-8, 3));
   k.Layer = sample::kDiscLayer;
   world.AddBody(k);
   const Shape disc = Shape::Circle({}, sample::kDiscRadius);

@@ -1,7 +1,9 @@
 #pragma once
 // What one step reports: contacts that began and bodies that entered
-// triggers, in a fixed order (substep, then body slot, then bodies before
-// statics, then the other party's slot).
+// triggers, in a fixed order: by substep, then by the lower body slot of the
+// pair, pairs of bodies before statics, then by the other party's slot or
+// static index; the two reports of a pair of bodies come together, the lower
+// slot's first.
 
 #include <array>
 #include <cstdint>

@@ -41,6 +41,19 @@ struct Scene {
     const bool inGoal = y < Fixed::FromFraction(3, 2) && x < Fixed::FromFraction(51, 5);
     return inGoal || (x < sample::kHalfLength && y < sample::kHalfWidth);
   }
+  // A piece left sunk into a wall or another piece by more than `depth`.
+  bool Embedded(Fixed depth) const {
+    const std::vector<BodyId> all = Pieces();
+    for (size_t i = 0; i < all.size(); ++i) {
+      const Body& a = *world.Get(all[i]);
+      if (world.OverlapCircleStatics(a.Position, a.Radius - depth, UINT32_MAX) > 0) return true;
+      for (size_t j = i + 1; j < all.size(); ++j) {
+        const Body& b = *world.Get(all[j]);
+        if (fmath::Distance(a.Position, b.Position) < a.Radius + b.Radius - depth) return true;
+      }
+    }
+    return false;
+  }
   std::vector<BodyId> Pieces() const {
     std::vector<BodyId> all(stadium.Discs.begin(), stadium.Discs.end());
     all.push_back(stadium.Ball);
@@ -101,6 +114,7 @@ TEST_P(FullPowerSweepTest, NoPieceLeavesThePitch) {
     }
     ASSERT_FALSE(left) << degrees << " degrees, step " << step;
     ASSERT_TRUE(s.world.AllBodiesSleeping()) << degrees << " degrees";
+    ASSERT_FALSE(s.Embedded(Fixed::FromFraction(1, 50))) << degrees << " degrees";
   }
 }
 
@@ -149,7 +163,7 @@ TEST(StadiumTest, GoldenChecksumOfAShotRunToRest) {
   s.world.AddLinearImpulse(s.stadium.Discs[8], Launch(170, 18));
   const int steps = s.RunToRest();
   EXPECT_GT(steps, 0);
-  EXPECT_EQ(s.world.Checksum(), 0xaf867b452ed12e53ULL) << std::hex << s.world.Checksum() << std::dec << " after " << steps;
+  EXPECT_EQ(s.world.Checksum(), 0x5d6057d1fa396376ULL) << std::hex << s.world.Checksum() << std::dec << " after " << steps;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/sim/physics/step.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/log/log.h"
 #include "platform/sim/physics/collide.h"
@@ -16,11 +17,13 @@ constexpr uint32_t MakeKey(int32_t a, bool isStatic, int32_t other) {
   return (static_cast<uint32_t>(a) << 8) | (isStatic ? kStaticKeyBit : 0U) | static_cast<uint32_t>(other);
 }
 
+// Into -pi..pi by one integer remainder, however large the angle.
 Fixed WrapAngle(Fixed a) {
-  constexpr Fixed kTwoPi = Fixed::FromRaw(Fixed::Pi.Raw * 2);
-  while (a > Fixed::Pi) a -= kTwoPi;
-  while (a < -Fixed::Pi) a += kTwoPi;
-  return a;
+  constexpr int64_t kTwoPi = Fixed::Pi.Raw * 2;
+  int64_t r = a.Raw % kTwoPi;
+  if (r > Fixed::Pi.Raw) r -= kTwoPi;
+  if (r < -Fixed::Pi.Raw) r += kTwoPi;
+  return Fixed::FromRaw(r);
 }
 
 bool Awake(const Body& b) { return b.Used() && !b.Sleeping(); }
@@ -31,6 +34,11 @@ void World::Step(Fixed dt, StepReports* reports) {
   if (reports != nullptr) reports->Clear();
   if (dt.Raw <= 0) return;
   StepRunner(*this, reports).Run(dt);
+  if (reports != nullptr && reports->Dropped > 0) {
+    dflog::Warning("[DEBUG] Physics step dropped " + std::to_string(reports->Dropped) + " reports beyond " +
+                   std::to_string(StepReports::kMaxContacts) + " contacts and " +
+                   std::to_string(StepReports::kMaxTriggers) + " trigger entries");
+  }
 }
 
 void StepRunner::Run(Fixed dt) {
@@ -195,11 +203,11 @@ void StepRunner::BodyPair(int32_t ia, int32_t ib) {
 
   const FixedVector2 relative = b.Velocity - a.Velocity;
   const Fixed approach = -relative.Dot(m.Normal);
-  // A body pushed hard enough wakes; a gentle lean meets it as a wall.
-  if (approach > w_.settings_.SleepSpeed) {
-    if (a.Sleeping() && !b.Sleeping()) w_.Wake(a);
-    if (b.Sleeping() && !a.Sleeping()) w_.Wake(b);
-  }
+  // A body pushed hard enough wakes, and so does one that a kinematic body
+  // (placed, not pushing by speed) has sunk into; a gentle lean meets it as a wall.
+  const bool sunk = m.Separation < -w_.settings_.PositionSlop;
+  if (a.Sleeping() && !b.Sleeping() && (approach > w_.settings_.SleepSpeed || (sunk && b.Kinematic()))) w_.Wake(a);
+  if (b.Sleeping() && !a.Sleeping() && (approach > w_.settings_.SleepSpeed || (sunk && a.Kinematic()))) w_.Wake(b);
   if (!was && reports_ != nullptr) {
     const FixedVector2 point = a.Position + m.Normal * (a.Radius + m.Separation * Fixed::Half);
     if (a.ReportsContacts()) {

@@ -21,6 +21,12 @@ inline BodyDesc Disc(uint32_t entity, FixedVector2 at, FixedVector2 velocity = {
   return d;
 }
 
+inline BodyDesc KinematicDisc(uint32_t entity, FixedVector2 at, FixedVector2 velocity = {}) {
+  BodyDesc d = Disc(entity, at, velocity);
+  d.Kinematic = true;
+  return d;
+}
+
 inline StaticDesc Wall(Shape shape, std::string_view name = "Wall", std::string_view tag = "Wall") {
   StaticDesc d;
   d.Geometry = shape;

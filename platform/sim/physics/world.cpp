@@ -153,14 +153,16 @@ void World::SetVelocity(BodyId id, FixedVector2 velocity) {
   Body* b = Mutable(id);
   if (b == nullptr) return;
   b->Velocity = velocity;
-  if (!velocity.IsZero()) Wake(*b);
+  // Only a sleeper is woken: an awake body's rest count goes by its speed, so
+  // a slow body whose speed is written every step still falls asleep.
+  if (!velocity.IsZero() && b->Sleeping()) Wake(*b);
 }
 
 void World::SetAngularVelocity(BodyId id, Fixed velocity) {
   Body* b = Mutable(id);
   if (b == nullptr) return;
   b->AngularVelocity = velocity;
-  if (velocity.Raw != 0) Wake(*b);
+  if (velocity.Raw != 0 && b->Sleeping()) Wake(*b);
 }
 
 void World::SetKinematic(BodyId id, bool kinematic) {
@@ -225,8 +227,6 @@ void World::ClearAllVelocities() {
   for (Body& b : bodies_) {
     b.Velocity = {};
     b.AngularVelocity = {};
-    b.Force = {};
-    b.Torque = {};
   }
 }
 

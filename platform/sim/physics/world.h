@@ -45,7 +45,7 @@ class World {
   void AddTorque(BodyId id, Fixed torque);
   void SetPosition(BodyId id, FixedVector2 position);  // wakes the body when it moves
   void SetRotation(BodyId id, Fixed radians);
-  void SetVelocity(BodyId id, FixedVector2 velocity);  // a non-zero velocity wakes
+  void SetVelocity(BodyId id, FixedVector2 velocity);  // a non-zero velocity wakes a sleeper
   void SetAngularVelocity(BodyId id, Fixed velocity);
   void SetKinematic(BodyId id, bool kinematic);
   void SetLayer(BodyId id, int32_t layer);  // ignored outside 0..31
@@ -56,13 +56,15 @@ class World {
   void PutToSleep(BodyId id);
   bool IsSleeping(BodyId id) const;
   bool AllBodiesSleeping() const;
-  // Stops every body and drops the forces gathered for the next step.
+  // Stops every body (velocity and angular velocity); forces already added
+  // still act in the next step. Sleep is not changed.
   void ClearAllVelocities();
 
   // Static colliders; AddStatic gives -1 when the world is full or the desc is
   // unusable (name or tag too long, layer outside 0..31, negative sizes).
   int32_t AddStatic(const StaticDesc& desc);
   int32_t StaticCount() const { return staticCount_; }
+  // index from 0 to StaticCount() - 1, as reports and queries give it.
   const StaticCollider& GetStatic(int32_t index) const { return statics_[static_cast<size_t>(index)]; }
   // The first static with this name, or -1.
   int32_t FindStatic(std::string_view name) const;
@@ -86,7 +88,7 @@ class World {
   // Replaces the state with one read from WriteState's bytes; false (and the
   // world unchanged) for bytes that are short, long or out of range.
   bool ReadState(std::span<const uint8_t> in);
-  // FNV-1a 64 of WriteState's bytes.
+  // Hash64 of WriteState's bytes, without building them.
   uint64_t Checksum() const;
 
  private:
@@ -107,7 +109,44 @@ class World {
   std::array<int8_t, kMaxStatics> staticOrder_{};
 };
 
-inline constexpr uint64_t kFnvOffset = 0xcbf29ce484222325ULL;
-uint64_t Fnv1a64(std::span<const uint8_t> bytes, uint64_t hash = kFnvOffset);
+// FNV-1a over 64-bit words: the bytes are cut into little-endian 8-byte
+// words (the last one padded with zeros), each folded in as
+// hash = (hash ^ word) * prime, and the byte count folded in last.
+class Hasher {
+ public:
+  void Add(uint8_t byte) { Add(byte, 1); }
+  // The low `bytes` bytes of v (1..8; the others zero), little-endian.
+  void Add(uint64_t v, int bytes) {
+    count_ += static_cast<uint64_t>(bytes);
+    word_ |= v << (8 * fill_);
+    const int room = 8 - fill_;
+    if (bytes < room) {
+      fill_ += bytes;
+      return;
+    }
+    hash_ = (hash_ ^ word_) * kPrime;
+    fill_ = bytes - room;
+    word_ = fill_ == 0 ? 0 : v >> (8 * room);
+  }
+  uint64_t Finish() const {
+    Hasher h = *this;
+    if (h.fill_ != 0) h.Fold();
+    return (h.hash_ ^ h.count_) * kPrime;
+  }
+
+ private:
+  static constexpr uint64_t kPrime = 0x100000001b3ULL;
+  void Fold() {
+    hash_ = (hash_ ^ word_) * kPrime;
+    word_ = 0;
+    fill_ = 0;
+  }
+  uint64_t hash_ = 0xcbf29ce484222325ULL;
+  uint64_t word_ = 0;
+  uint64_t count_ = 0;
+  int fill_ = 0;
+};
+
+uint64_t Hash64(std::span<const uint8_t> bytes);
 
 }  // namespace sim::physics

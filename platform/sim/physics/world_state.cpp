@@ -24,21 +24,18 @@ class Out {
     static_assert(sizeof(E) == 4);
     Bits(static_cast<uint32_t>(v), 4);
   }
-  uint64_t Hash() const { return hash_; }
+  uint64_t Hash() const { return hasher_.Finish(); }
 
  private:
   void Bits(uint64_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) {
-      const auto b = static_cast<uint8_t>(v >> (8 * i));
-      if constexpr (kHash) {
-        hash_ = Fnv1a64({&b, 1}, hash_);
-      } else {
-        bytes_->push_back(b);
-      }
+    if constexpr (kHash) {
+      hasher_.Add(v, bytes);
+    } else {
+      for (int i = 0; i < bytes; ++i) bytes_->push_back(static_cast<uint8_t>(v >> (8 * i)));
     }
   }
   std::vector<uint8_t>* bytes_;
-  uint64_t hash_ = kFnvOffset;
+  Hasher hasher_;
 };
 
 class In {
@@ -86,7 +83,11 @@ std::string StateAccess::Fault(const World& w) {
     if (!Terminated(name)) return "a layer name without its end";
   }
   const WorldSettings& s = w.settings_;
-  if (s.SleepSteps < 0 || s.MaxSubsteps < 1 || s.VelocityIterations < 0) return "settings out of range";
+  constexpr int32_t kMostPasses = 256;  // beyond this a step would take seconds
+  if (s.SleepSteps < 0 || s.MaxSubsteps < 1 || s.MaxSubsteps > kMostPasses || s.VelocityIterations < 0 ||
+      s.VelocityIterations > kMostPasses) {
+    return "settings out of range";
+  }
   for (int32_t i = 0; i < w.bodySlots_; ++i) {
     const Body& b = w.bodies_[static_cast<size_t>(i)];
     if (b.Used() && (!CollisionLayers::IsValid(b.Layer) || b.Radius.Raw <= 0 || b.Mass.Raw <= 0)) {
@@ -125,12 +126,10 @@ uint64_t World::Checksum() const {
   return stream.Hash();
 }
 
-uint64_t Fnv1a64(std::span<const uint8_t> bytes, uint64_t hash) {
-  for (const uint8_t b : bytes) {
-    hash ^= b;
-    hash *= 0x100000001b3ULL;
-  }
-  return hash;
+uint64_t Hash64(std::span<const uint8_t> bytes) {
+  Hasher h;
+  for (const uint8_t b : bytes) h.Add(b);
+  return h.Finish();
 }
 
 }  // namespace sim::physics

@@ -16,12 +16,15 @@ struct StateAccess {
   static void Field(Stream& s, T& v) {
     s.Serialize(v);
   }
+  // Names go as little-endian 64-bit words: the same bytes, an eighth of the calls.
   template <class Stream, size_t N>
   static void Field(Stream& s, std::array<char, N>& v) {
-    for (char& c : v) {
-      auto byte = static_cast<uint8_t>(c);
-      s.Serialize(byte);
-      c = static_cast<char>(byte);
+    static_assert(N % 8 == 0);
+    for (size_t at = 0; at < N; at += 8) {
+      uint64_t word = 0;
+      for (size_t i = 0; i < 8; ++i) word |= uint64_t{static_cast<uint8_t>(v[at + i])} << (8 * i);
+      s.Serialize(word);
+      for (size_t i = 0; i < 8; ++i) v[at + i] = static_cast<char>(static_cast<uint8_t>(word >> (8 * i)));
     }
   }
   template <class Stream, class... T>

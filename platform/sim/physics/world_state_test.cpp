@@ -43,7 +43,7 @@ TEST_F(WorldStateTest, AStreamedWorldReadsBackToTheSameStateAndFuture) {
   ASSERT_TRUE(restored.ReadState(bytes));
   EXPECT_EQ(Bytes(restored), bytes);
   EXPECT_EQ(restored.Checksum(), world.Checksum());
-  EXPECT_EQ(restored.Checksum(), Fnv1a64(bytes));
+  EXPECT_EQ(restored.Checksum(), Hash64(bytes));
   ExpectSameFuture(world, restored);
 }
 
@@ -71,18 +71,32 @@ TEST_F(WorldStateTest, DamagedBytesAreRefusedAndChangeNothing) {
   const size_t countsAt = kSettingsBytes + kLayerCount * kLayerNameSize + kLayerCount * 4;
   std::vector<uint8_t> tooManyBodies = good;
   tooManyBodies[countsAt] = 200;
+  std::vector<uint8_t> endlessSubsteps = good;
+  endlessSubsteps[20 + 3] = 0x40;  // MaxSubsteps, after two Fixed and an int32
   std::vector<uint8_t> unterminatedName = good;
   unterminatedName[kSettingsBytes + kLayerNameSize - 1] = 'x';
   const Case cases[] = {{"empty", {}},
                         {"truncated", truncated},
                         {"one byte more", longer},
                         {"200 body slots", tooManyBodies},
+                        {"a billion substeps", endlessSubsteps},
                         {"layer name without its zero", unterminatedName}};
   for (const Case& c : cases) {
     World target = world;
     EXPECT_FALSE(target.ReadState(c.bytes)) << c.what;
     EXPECT_EQ(target.Checksum(), world.Checksum()) << c.what;
   }
+}
+
+TEST(Hash64Test, TrailingZerosAndByteOrderChangeTheHash) {
+  const std::vector<uint8_t> base = {1, 2, 3};
+  const std::vector<uint8_t> padded = {1, 2, 3, 0};
+  const std::vector<uint8_t> swapped = {2, 1, 3};
+  const std::vector<uint8_t> nine = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+  EXPECT_NE(Hash64(base), Hash64(padded));
+  EXPECT_NE(Hash64(base), Hash64(swapped));
+  EXPECT_NE(Hash64(nine), Hash64({nine.data(), 8}));
+  EXPECT_NE(Hash64({}), Hash64(std::vector<uint8_t>(8, 0)));
 }
 
 // A stream of the frame's kind: the world is written through its Serialize calls.

@@ -49,9 +49,7 @@ TEST(WorldBodyTest, ZeroImpulsesAndForcesWakeNothing) {
 
 TEST(WorldBodyTest, KinematicBodiesIgnoreImpulsesAndForces) {
   World w;
-  BodyDesc d = Disc(1, {});
-  d.Kinematic = true;
-  const BodyId id = w.AddBody(d);
+  const BodyId id = w.AddBody(KinematicDisc(1, {}));
   w.AddLinearImpulse(id, At(3, 0));
   w.AddForce(id, At(0, 3));
   w.Step(kDt);
@@ -81,25 +79,37 @@ TEST(WorldBodyTest, SettingVelocityWakesOnlyWhenItIsNotZero) {
   EXPECT_FALSE(w.IsSleeping(id));
 }
 
-TEST(WorldBodyTest, ClearAllVelocitiesStopsEveryBodyAndDropsPendingForces) {
+// Drag written from outside every step, never quite reaching zero.
+TEST(WorldBodyTest, ABodyWhoseSlowSpeedIsWrittenEveryStepStillFallsAsleep) {
+  World w;
+  const BodyId id = w.AddBody(Disc(1, {}, {Fixed::FromFraction(1, 40), Fixed::Zero}));
+  int steps = 0;
+  for (; steps < 100 && !w.IsSleeping(id); ++steps) {
+    w.Step(kDt);
+    const FixedVector2 v = w.Get(id)->Velocity;
+    if (!v.IsZero()) w.SetVelocity(id, v * Fixed::FromFraction(9, 10) + FixedVector2::FromRaw(1, 0));
+  }
+  EXPECT_TRUE(w.IsSleeping(id));
+  EXPECT_LE(steps, w.Settings().SleepSteps);
+}
+
+TEST(WorldBodyTest, ClearAllVelocitiesStopsEveryBody) {
   World w;
   const BodyId a = w.AddBody(Disc(1, {}, At(3, 1)));
   const BodyId b = w.AddBody(Disc(2, At(5, 5), At(-2, 0)));
   w.SetAngularVelocity(a, Fixed::FromInt(4));
-  w.AddForce(b, At(100, 0));
   w.ClearAllVelocities();
   w.Step(kDt);
   for (const BodyId id : {a, b}) {
     EXPECT_TRUE(w.Get(id)->Velocity.IsZero());
     EXPECT_EQ(w.Get(id)->AngularVelocity, Fixed::Zero);
   }
+  EXPECT_EQ(w.Get(a)->Position, FixedVector2{});
 }
 
 TEST(WorldBodyTest, KinematicBodyMovesByItsVelocityAndPushesDynamicOnes) {
   World w;
-  BodyDesc k = Disc(1, {}, At(2, 0));
-  k.Kinematic = true;
-  const BodyId pusher = w.AddBody(k);
+  const BodyId pusher = w.AddBody(KinematicDisc(1, {}, At(2, 0)));
   const BodyId pushed = w.AddBody(Disc(2, {Frac(6, 5), {}}));
   for (int i = 0; i < 30; ++i) w.Step(kDt);
   EXPECT_EQ(w.Get(pusher)->Velocity, At(2, 0));
@@ -111,9 +121,7 @@ TEST(WorldBodyTest, KinematicBodyMovesByItsVelocityAndPushesDynamicOnes) {
 // stops, then sleeps like any other.
 TEST(WorldBodyTest, AKinematicBodyMovedEveryStepStaysAwake) {
   World w;
-  BodyDesc d = Disc(1, {});
-  d.Kinematic = true;
-  const BodyId id = w.AddBody(d);
+  const BodyId id = w.AddBody(KinematicDisc(1, {}));
   for (int i = 1; i <= 60; ++i) {
     w.SetPosition(id, {Frac(i, 10), Fixed::Zero});
     w.Step(kDt);
@@ -122,6 +130,19 @@ TEST(WorldBodyTest, AKinematicBodyMovedEveryStepStaysAwake) {
   for (int i = 0; i < w.Settings().SleepSteps; ++i) w.Step(kDt);
   EXPECT_TRUE(w.IsSleeping(id));
   EXPECT_EQ(w.Get(id)->Position, At(6, 0));
+}
+
+TEST(WorldBodyTest, RotationStaysWithinAHalfTurnEitherWay) {
+  World w;
+  const BodyId id = w.AddBody(Disc(1, {}));
+  for (const int64_t start : {int64_t{0}, int64_t{1000000}, int64_t{-1000000}, int64_t{1} << 40}) {
+    w.SetRotation(id, Fixed::FromInt(start));
+    w.SetAngularVelocity(id, Fixed::FromInt(30));
+    for (int i = 0; i < 20; ++i) {
+      w.Step(kDt);
+      ASSERT_LE(fmath::Abs(w.Get(id)->Rotation), Fixed::Pi) << start << " step " << i;
+    }
+  }
 }
 
 TEST(WorldBodyTest, DragSlowsWithoutReversingAndTheBodyFallsAsleep) {
@@ -154,6 +175,19 @@ TEST(WorldBodyTest, ASleepingBodyHitByAMovingOneWakesAndMoves) {
   EXPECT_FALSE(w.IsSleeping(sleeper));
   EXPECT_GT(w.Get(sleeper)->Position.X, Fixed::FromInt(3));
   EXPECT_LT(w.Get(mover)->Velocity.X, Fixed::FromInt(5));
+}
+
+TEST(WorldBodyTest, AKinematicBodyPlacedOntoASleeperPushesItAway) {
+  World w;
+  const BodyId sleeper = w.AddBody(Disc(1, At(3, 0)));
+  w.PutToSleep(sleeper);
+  const BodyId placed = w.AddBody(KinematicDisc(2, {}));
+  for (int i = 1; i <= 30; ++i) {
+    w.SetPosition(placed, {Frac(i, 10), Fixed::Zero});
+    w.Step(kDt);
+  }
+  const Fixed gap = w.Get(sleeper)->Position.X - w.Get(placed)->Position.X;
+  EXPECT_GT(gap, Fixed::One - Frac(1, 20));
 }
 
 TEST(WorldBodyTest, AStaleHandleDoesNotReachTheBodyThatReusesItsSlot) {

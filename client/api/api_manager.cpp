@@ -1,0 +1,275 @@
+#include "client/api/api_manager.h"
+
+#include <algorithm>
+
+#include "client/api/data_saver.h"
+#include "client/api/engine_api_environment.h"
+#include "client/api/idempotency_key.h"
+#include "client/api/log_redaction.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/http/url.h"
+#include "platform/log/log.h"
+
+std::string APIManager::token;
+std::string APIManager::_publicIP;
+
+namespace {
+
+// Pauses between sends of kept results: they grow, and stop growing at the last.
+constexpr double kResendPauses[] = {5, 15, 60, 300};
+
+}  // namespace
+
+static API::Server ServerOf(const GlobalSettings& settings) {
+  return settings.server == GlobalSettings::BACKEND::PROD ? API::Server::PROD : API::Server::DEV;
+}
+
+APIManager::APIManager()
+    : ownedClient_(std::make_unique<http::CurlHttpClient>()),
+      ownedEnvironment_(std::make_unique<EngineApiEnvironment>(*this)),
+      _api(ServerOf(GlobalSettings::Instance()), GlobalSettings::Instance()),
+      http_(*ownedClient_),
+      environment_(*ownedEnvironment_),
+      settings_(GlobalSettings::Instance()) {
+  SetUp();
+}
+
+APIManager::APIManager(http::HttpClient& client, ApiEnvironment& environment, const GlobalSettings& settings)
+    : _api(ServerOf(settings), settings), http_(client), environment_(environment), settings_(settings) {
+  SetUp();
+}
+
+void APIManager::SetUp() {
+  DataSaver::SetPersistentDataPath(environment_.PersistentDataPath());
+  dflog::Error(settings_.server == GlobalSettings::BACKEND::PROD ? "PROD" : "DEV");
+
+  connectionFailedSubscription_ = APIHandler::OnConnectionFailed.Add([this] {
+    HideLoading();
+    if (!environment_.IsNoInternetShowing())
+      environment_.ShowInformation(
+          {"Connection Error", "Could not receive response from server, please check your internet!", "Ok", {}});
+  });
+  aPIHandler.OnAlreadyLogin.Add([this] { environment_.ClearWidgets(); });
+  aPIHandler.OnFailedConnectToBackend.Add([this] {
+    HideLoading();
+    environment_.ForceCloseLoading();
+    if (environment_.ActiveSceneName() == "Splash")
+      environment_.ShowInformation({"Request Error", "Failed connect to backend server", "Ok", {}});
+  });
+  aPIHandler.OnAllRequestsCompleted.Add([this] { HideLoading(); });
+  aPIHandler.OnRequestFailed.Add([this](const std::string& text) {
+    environment_.LogOutOnNextLoginState();
+    environment_.ForceCloseLoading();
+    environment_.ShowInformation(
+        {"Duplicate Login", text, "Ok", [this] { environment_.SetGameState(api_state::TAVRINLOGIN); }});
+  });
+}
+
+APIManager::~APIManager() { APIHandler::OnConnectionFailed.Remove(connectionFailedSubscription_); }
+
+void APIManager::SetToken(std::string value) {
+  token = std::move(value);
+  // The bare token too: it must not reach a log line in any form.
+  if (token.size() > 2) dflog::AddSecret(token.substr(2));
+}
+
+void APIManager::ResetToken() { token.clear(); }
+
+void APIManager::HideLoading() { environment_.RemoveLoading(""); }
+
+http::Request APIManager::GetBasicRequest(std::string_view address, http::Method method) const {
+  http::Request request;
+  request.method = method;
+  request.url = std::string(address);
+  request.SetHeader("Authorization", token);
+  request.SetHeader("Content-Type", std::string(http::kJsonContentType));
+  if (!_publicIP.empty()) request.SetHeader("ip", _publicIP);
+  return request;
+}
+
+http::Request APIManager::Build(const Endpoint& endpoint, const std::string& suffix) const {
+  return Build(endpoint, suffix, Body{});
+}
+
+http::Request APIManager::Build(const Endpoint& endpoint, const std::string& suffix, Body body,
+                                std::string idempotencyKey) const {
+  const std::string address = endpoint.path.empty() ? suffix : _api.GetFullURL(endpoint.path) + suffix;
+  http::Request request;
+  request.method = endpoint.method;
+  request.url = address;
+  switch (endpoint.shape) {
+    case Shape::Manager:
+      request = GetBasicRequest(address, endpoint.method);
+      break;
+    case Shape::Frame:
+      request.SetHeader("Authorization", token);
+      request.SetHeader("Content-Type", std::string(http::kJsonContentType));
+      break;
+    case Shape::Bare:
+      request.SetHeader("Authorization", token);
+      break;
+    case Shape::NoHeaders:
+      break;
+    case Shape::Gateway:
+      request.SetHeader("token", settings_.wassengerToken);
+      request.SetHeader("Content-Type", std::string(http::kJsonContentType));
+      break;
+    case Shape::ContentOnly:
+      request.SetHeader("Content-Type", std::string(http::kJsonContentType));
+      break;
+  }
+  switch (body.kind) {
+    case Body::Kind::None:
+      break;
+    case Body::Kind::Json:
+      if (endpoint.shape == Shape::Frame)
+        body.json.Set("idempotentKey", idempotencyKey.empty() ? NewIdempotencyKey() : std::move(idempotencyKey));
+      request.body = body.json.ToString();
+      break;
+    case Body::Kind::Form:
+      request.SetForm(body.form);
+      break;
+    case Body::Kind::Raw:
+      request.body = std::move(body.raw);
+      break;
+  }
+  return request;
+}
+
+void APIManager::SendRaw(const Endpoint& endpoint, http::Request request, APIHandler::Deliver deliver,
+                         OnFailed onFailed, std::function<void()> onNoAnswer) {
+  dflog::Info(api_log::DescribeRequest(request, endpoint.logBody));
+  APIHandler::Answer answer;
+  answer.form = endpoint.answer == Answering::Plain ? APIHandler::AnswerForm::Plain : APIHandler::AnswerForm::Envelope;
+  answer.mustResponse = endpoint.mustResponse;
+  if (endpoint.keyed) answer.idempotencyKey = std::string(endpoint.path);
+  answer.onNoAnswer = std::move(onNoAnswer);
+  std::weak_ptr<bool> alive = alive_;
+  const std::string address = request.url;
+  http_.Send(std::move(request), [this, alive, address, answer = std::move(answer), deliver = std::move(deliver),
+                                  onFailed = std::move(onFailed)](const http::Response& response) {
+    if (alive.expired()) return;
+    aPIHandler.WaitForResponse(address, response, answer, deliver, onFailed);
+  });
+}
+
+void APIManager::SendDirect(const Endpoint& endpoint, http::Request request, Then then) {
+  dflog::Info(api_log::DescribeRequest(request, endpoint.logBody));
+  std::weak_ptr<bool> alive = alive_;
+  const bool warn = endpoint.warnOnMissing;
+  const std::string address = request.url;
+  http_.Send(std::move(request), [this, alive, warn, address, then = std::move(then)](const http::Response& response) {
+    if (alive.expired()) return;
+    if (!response.Finished()) {
+      if (warn) dflog::Warning("No answer from " + address + ": " + response.error);
+      return;
+    }
+    dflog::Info("Answer of " + address + ": " + api_log::RedactBody(response.body));
+    if (AlreadyLoggedIn(response.body)) return;
+    auto root = JSONNode::Parse(response.body);
+    if (!root) {
+      dflog::Warning("The answer of " + address + " is not JSON");
+      return;
+    }
+    message = (*root)["message"].Value();
+    if (root->Has("status")) {
+      if ((*root)["status"].AsBool().value_or(false)) {
+        dflog::Info(message);
+      } else {
+        dflog::Warning(message);
+      }
+    }
+    try {
+      if (then) then(*root);
+    } catch (const std::exception& e) {
+      dflog::Error("Handling the answer of " + address + " failed: " + e.what());
+    }
+  });
+}
+
+bool APIManager::AlreadyLoggedIn(std::string_view body) {
+  if (!APIHandler::MentionsDuplicateLogin(body)) return false;
+  dflog::Error("The account is active on another device");
+  environment_.LogOutOnNextLoginState();
+  environment_.ForceCloseLoading();
+  environment_.ShowInformation({"Duplicate Login", std::string(APIHandler::kDuplicateLoginText), "Ok",
+                                [this] { environment_.SetGameState(api_state::TAVRINLOGIN); }});
+  return true;
+}
+
+APIManager::Body APIManager::KeyedPairs(const TextPairs& pairs) const {
+  JSONNode object = JSONNode::MakeObject();
+  for (const auto& [key, value] : pairs) object.Set(key, value);
+  object.Set("idempotentKey", NewIdempotencyKey());
+  return Body::Json(std::move(object));
+}
+
+APIManager::Body APIManager::Fields(const ValuePairs& pairs) {
+  JSONNode object = JSONNode::MakeObject();
+  for (const auto& [key, value] : pairs) object.Set(key, value);
+  return Body::Json(std::move(object));
+}
+
+std::string APIManager::DeviceUid() const {
+  return environment_.DeviceUniqueId() + "." + std::to_string(environment_.BuildCode());
+}
+
+// --- Kept match results ---
+
+void APIManager::SubmitResult(const MatchEndData& matchData, APIHandler::Deliver deliver, OnFailed onFailed,
+                              bool background) {
+  outbox_.Keep(matchData);
+  http::Request request = Build(endpoints::UpdateOneOnOneMatch, "", Body::Json(WriteRecord(matchData)));
+  dflog::Info(api_log::DescribeRequest(request, true));
+  environment_.RecordErrorLogValue("MatchEndData", api_log::RedactBody(request.body));
+
+  APIHandler::Answer answer;
+  answer.form = APIHandler::AnswerForm::Envelope;
+  answer.mustResponse = true;
+  std::weak_ptr<bool> alive = alive_;
+  answer.onNoAnswer = [this, alive, onFailed, background] {
+    if (alive.expired()) return;
+    dflog::Warning("The match result got no answer; it is kept and sent again later");
+    if (background) return;
+    aPIHandler.OnFailedConnectToBackend.Raise();
+    if (onFailed) onFailed("Failed connect to backend server");
+  };
+  const std::string address = request.url;
+  const std::string matchId = matchData.matchId;
+  http_.Send(std::move(request), [this, alive, address, matchId, answer = std::move(answer),
+                                  deliver = std::move(deliver), onFailed](const http::Response& response) {
+    if (alive.expired()) return;
+    // An answer settles the result, a refusal included; a missing answer, a
+    // server error or a refusal of the session keeps it for the next try.
+    const long status = response.status;
+    const bool retry = status >= 500 || status == 401 || status == 403 || status == 408 || status == 429;
+    if (response.Finished() && !retry) {
+      outbox_.Remove(matchId);
+      resendAttempts_ = 0;
+    } else {
+      ScheduleResend();
+    }
+    aPIHandler.WaitForResponse(address, response, answer, deliver, onFailed);
+  });
+}
+
+void APIManager::ResendPendingResults() {
+  for (const MatchEndData& result : outbox_.Pending()) {
+    dflog::Info("Sending the kept result of match " + result.matchId);
+    SubmitResult(result, {}, {}, /*background=*/true);
+  }
+}
+
+void APIManager::ScheduleResend() {
+  if (resendScheduled_) return;
+  resendScheduled_ = true;
+  constexpr std::size_t kLast = std::size(kResendPauses) - 1;
+  const double pause = kResendPauses[std::min<std::size_t>(static_cast<std::size_t>(resendAttempts_), kLast)];
+  ++resendAttempts_;
+  std::weak_ptr<bool> alive = alive_;
+  environment_.After(pause, [this, alive] {
+    if (alive.expired()) return;
+    resendScheduled_ = false;
+    ResendPendingResults();
+  });
+}

@@ -1,0 +1,406 @@
+#pragma once
+// The one component through which every call to the game server passes. Each
+// operation builds its request from the endpoint table, sends it through the
+// HTTP client and hands the answer, read as the record the caller asked for,
+// to the caller's success or failure callback on the main loop.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/api/api.h"
+#include "client/api/api_environment.h"
+#include "client/api/api_handler.h"
+#include "client/api/api_records.h"
+#include "client/api/endpoint.h"
+#include "client/api/player_data.h"
+#include "client/api/result_outbox.h"
+#include "client/services/singleton.h"
+#include "platform/http/http_client.h"
+
+// Text pairs in the caller's order; every value is sent as a JSON string.
+using TextPairs = std::vector<std::pair<std::string, std::string>>;
+// Pairs whose values keep their own JSON kind.
+using ValuePairs = std::vector<std::pair<std::string, JSONNode>>;
+
+class APIManager : public Singleton<APIManager> {
+  // Set up first: the HTTP client and environment a default manager owns.
+  std::unique_ptr<http::HttpClient> ownedClient_;
+  std::unique_ptr<ApiEnvironment> ownedEnvironment_;
+
+ public:
+  static constexpr const char* kObjectName = "APIManager";
+  using MatchEndData = ::MatchEndData;
+
+  struct Body {
+    enum class Kind { None, Json, Form, Raw };
+    Kind kind = Kind::None;
+    JSONNode json;
+    http::FormFields form;
+    std::string raw;
+    static Body Json(JSONNode node) { return {Kind::Json, std::move(node), {}, {}}; }
+    static Body Form(http::FormFields fields) { return {Kind::Form, {}, std::move(fields), {}}; }
+    static Body Raw(std::string text) { return {Kind::Raw, {}, {}, std::move(text)}; }
+  };
+
+  // Set-up: the server environment comes from the settings record. The default
+  // manager sends through its own curl client (polled in its Update) and keeps
+  // the session in the engine's stored settings.
+  APIManager();
+  APIManager(http::HttpClient& client, ApiEnvironment& environment,
+             const GlobalSettings& settings = GlobalSettings::Instance());
+  ~APIManager() override;
+  APIManager(const APIManager&) = delete;
+  APIManager& operator=(const APIManager&) = delete;
+
+  ApiEnvironment& Environment() const { return environment_; }
+
+  // The "Authorization" value: "b " and the player token after a log-in.
+  static std::string token;
+  static std::string _publicIP;
+  static void SetToken(std::string value);  // also keeps it out of every log line
+  static void ResetToken();
+
+  API _api;
+  APIHandler aPIHandler;
+  std::string message;                    // "message" of the last direct-handler answer
+  std::vector<std::string> purchaseList;  // game ids whose purchase is in flight
+
+  // Requests of each shape; every one reads the token as it is built.
+  http::Request GetBasicRequest(std::string_view address, http::Method method) const;
+  http::Request Build(const Endpoint& endpoint, const std::string& suffix) const;
+  http::Request Build(const Endpoint& endpoint, const std::string& suffix, Body body,
+                      std::string idempotencyKey = {}) const;
+
+  // --- Authentication and account ---
+  // `idempotencyKey`: the log-in attempt's key, reused when the same attempt is re-sent.
+  void LoginAuthRequest(const LoginInfo& loginInfo, OnAnswer<PlayerData> callback, OnFailed onFailed,
+                        std::string idempotencyKey = {}, std::function<void()> onNoAnswer = {});
+  void RegistrationAuthReuqest(const LoginInfo& userInfo, const std::string& confirmPass,
+                               const std::string& country, const std::string& birthday, const std::string& gender,
+                               const std::string& mobileNumber, OnAnswer<APIHandler::Response> callback,
+                               OnFailed onFailed);
+  void CheckUserNameAvailability(const std::string& username, OnAnswer<UsernameVerification> callback,
+                                 OnFailed onFailed);
+  void CheckEmailNumber(const std::string& email, const std::string& mobile,
+                        OnAnswer<APIHandler::Response> onSuccess, OnFailed onFailed);
+  void GetVerificationEmailRequest(const std::string& email, OnAnswer<APIHandler::Response> callback,
+                                   OnFailed onFailed);
+  void ForgotPasswordRequest(const std::string& email, OnAnswer<APIHandler::Response> callback, OnFailed onFailed);
+  void ForgotUserNameRequest(const std::string& email, OnAnswer<APIHandler::Response> callback, OnFailed onFailed);
+  void GetActivateAcountVerifacitionRequest();
+  template <typename T>
+  void MobileVerification(const TextPairs& pairs, OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::MobileVerification, Build(endpoints::MobileVerification, "", KeyedPairs(pairs)), callback, onFailed);
+  }
+  template <typename T>
+  void VerifyMobileNumber(const TextPairs& pairs, OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::VerifyMobileNumber, Build(endpoints::VerifyMobileNumber, "", KeyedPairs(pairs)), callback, onFailed);
+  }
+  // The answer goes to the log only; the callbacks are not called.
+  void UpdatePhone(const std::string& whatsapp, const std::string& mobile, OnAnswer<JSONNode> callback = {},
+                   OnFailed onFailed = {});
+  void UploadData(const TextPairs& pairs, OnAnswer<APIHandler::Request> callback, OnFailed onFailed);
+  void UserVerification(const TextPairs& pairs, OnAnswer<APIHandler::Request> callback, OnFailed onFailed);
+  template <typename T>
+  void GetPlayerProfile(const std::string& matchType, OnAnswer<T> callback, OnFailed onFailed) {
+    environment_.ShowLoading("", LoadingType::Connection, "");
+    Send<T>(endpoints::PlayerProfile, Build(endpoints::PlayerProfile, API::EncodeValue(matchType)), callback, onFailed);
+  }
+  void GetPlayersRequest();
+  void GetFormationsData();
+
+  // --- Matches ---
+  void CreateNewMatchRequest(const std::string& p1Name, const std::string& p2Name, const std::string& secretID,
+                             const std::string& roomName, bool isRematch, MatchType matchType,
+                             const std::string& gameId, OnAnswer<APIResponse::CreateMatchResponse> callback);
+  void CallObserver(const std::string& url, const std::string& matchData, OnFailed onFailed);
+  template <typename T>
+  void UpdateMatchState(MatchState state, int turn, int p1goal, int p2goal, float p1Duration, float p2Duration,
+                        float matchDuration, OnAnswer<T> callback) {
+    Send<T>(endpoints::UpdateMatchState,
+            Build(endpoints::UpdateMatchState, "",
+                  MatchStateBody(state, turn, p1goal, p2goal, p1Duration, p2Duration, matchDuration)),
+            callback, {});
+  }
+  // Kept on disk until the server has answered; see ResultOutbox.
+  template <typename T>
+  void UpdateOneOnOneResultRequest(const MatchEndData& matchData, OnAnswer<T> callback, OnFailed onFailed = {}) {
+    SubmitResult(matchData, [callback](const JSONNode& data) { if (callback) callback(ReadRecord<T>(data)); }, onFailed);
+  }
+  // Sends every kept result again (after each log-in, and on a timer after a miss).
+  void ResendPendingResults();
+  ResultOutbox& Outbox() { return outbox_; }
+
+  void GetLastPlayedMatchDetails(const std::string& matchID, const std::string& tableId,
+                                 OnAnswer<APIResponse::RecentMatch> callback, OnFailed onFailed);
+  template <typename T>
+  void GetGameHistory(const std::string& gameID, int pageId, int limitPage, const std::string& playerName,
+                      OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::GameHistory, Build(endpoints::GameHistory, GameHistoryQuery(gameID, playerName, pageId, limitPage)),
+            callback, onFailed);
+  }
+  template <typename T>
+  void GetGameHistory(const std::string& gameID, const std::string& playerName, OnAnswer<T> callback,
+                      OnFailed onFailed) {
+    Send<T>(endpoints::GameHistory, Build(endpoints::GameHistory, GameHistoryQuery(gameID, playerName, -1, -1)),
+            callback, onFailed);
+  }
+  void GetGameForTournamentRequest(std::int64_t tournament, OnAnswer<APIResponse::DatabaseID> callback,
+                                   OnFailed onFailed);
+  void PostLeaderBoardData(const std::string& winName, int p1Score, int p2Score, const std::string& p1Name,
+                           const std::string& p2Name, MatchType matchType, float matchDurationP1,
+                           float matchDurationP2, const std::string& leagueId);
+
+  // --- Leaderboards ---
+  void GetLeaderboardData(MatchType matchType, const std::string& betType, const std::string& by,
+                          const std::string& gameID, const std::string& country,
+                          OnAnswer<std::vector<LeaderboardData>> callback, OnFailed onFailed);
+  void GetTournamentLeaderboard(MatchType matchType, const std::string& betType, const std::string& by,
+                                std::int64_t tournamentId, std::int64_t phaseId, std::int64_t groupId,
+                                OnAnswer<std::vector<LeaderboardData>> callback, OnFailed onFailed);
+  template <typename T>
+  void GetTournamentMatchStats(std::int64_t tournamentId, OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::MatchStats,
+            Build(endpoints::MatchStats, "", Body::Form({{"tournamentId", std::to_string(tournamentId)}})), callback,
+            onFailed);
+  }
+  void GetPlayerStat();
+  void GetLeaderboardPointsInfo();
+
+  // --- Cards, availability, prize pools and tables ---
+  template <typename T>
+  void GetLeagueCards(OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::LeagueCards, Build(endpoints::LeagueCards, ""), callback, onFailed);
+  }
+  template <typename T>
+  void GetOneOnOnCards(OnAnswer<T> callback, OnFailed onFailed, const std::string& betType,
+                       const std::string& playerId) {
+    Send<T>(endpoints::OneOnOneCards, Build(endpoints::OneOnOneCards, OneOnOneCardsQuery(betType, playerId)), callback,
+            onFailed);
+  }
+  void GetOneOnOnCardsPWF(const std::string& gameId, OnAnswer<CardInfo> callback, OnFailed onFailed);
+  template <typename T>
+  void GetOneOnOneAvailabilityRequest(const std::string& gameID, OnAnswer<T> callback, OnFailed onFailed) {
+    environment_.ShowLoading("Widget.Loading.CheckingTicket", LoadingType::WaitingOpponent, "");
+    Send<T>(endpoints::BetAvailability, Build(endpoints::BetAvailability, API::EncodeValue(gameID)), callback, onFailed);
+  }
+  template <typename T>
+  void GetLeagueAvailabilityRequest(const std::string& leagueID, OnAnswer<T> callback) {
+    environment_.ShowLoading("Widget.Loading.CheckingTicket", LoadingType::WaitingOpponent, "");
+    Send<T>(endpoints::LeagueAvailability, Build(endpoints::LeagueAvailability, API::EncodeValue(leagueID)), callback,
+            {});
+  }
+  void GetPrizePool(const std::string& leagueID, OnAnswer<int> callback, OnFailed onFailed);
+  void GetCheckPlayableTable(const std::string& tableId, OnAnswer<CheckPlayableResponse> callback, OnFailed onFailed);
+  void GetHighlightedTable(OnAnswer<std::vector<EventResponse>> callback, OnFailed onFailed);
+  template <typename T>
+  void CheckChallengeCounts(const std::string& gameId, OnAnswer<T> onSuccess, OnFailed onFailed) {
+    Send<T>(endpoints::ChallengeCounts, Build(endpoints::ChallengeCounts, "", ChallengeCountsBody(gameId)), onSuccess,
+            onFailed);
+  }
+  template <typename T>
+  void GetChillZones(int limit, const std::string& page, OnAnswer<T> callback) {
+    Send<T>(endpoints::ChillZones, Build(endpoints::ChillZones, "", ListingBody(limit, page)), callback, {});
+  }
+  template <typename T>
+  void GetBrands(int limit, const std::string& page, OnAnswer<T> callback) {
+    Send<T>(endpoints::Brands, Build(endpoints::Brands, "", ListingBody(limit, page)), callback, {});
+  }
+
+  // --- Friends and challenges ---
+  template <typename T>
+  void GetAllFriendsRequest(OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::AllFriends, Build(endpoints::AllFriends, ""), callback, onFailed);
+  }
+  template <typename T>
+  void SearchAllFriendsRequest(const std::string& userName, OnAnswer<T> callback, OnFailed onFailed) {
+    environment_.ShowLoading("Widget.Loading.FetchingFriends", LoadingType::Connection, "");
+    Send<T>(endpoints::SearchFriends, Build(endpoints::SearchFriends, "", Body::Form({{"userName", userName}})),
+            callback, onFailed);
+  }
+  // `addFriendStatus` gets the answer's "status" and "message" (the search-result store).
+  void AddPlayerFriendListRequest(const std::string& id, std::function<void(bool, const std::string&)> addFriendStatus);
+  void AddFriend(const std::string& id, http::Completion onRequestFinished);
+  // `checkPlayerSearchStatus` gets the answer's "status" and the whole answer.
+  void SearchAllPlayersRequest(const std::string& userName,
+                               std::function<void(bool, const JSONNode&)> checkPlayerSearchStatus);
+  void SearchPlayer(const std::string& username, http::Completion onRequestFinished);
+  void DeletePlayerFriendListRequest(const std::string& id, OnAnswer<std::string> callback, OnFailed onFailed);
+  void SendChallengeReplyTo(const std::string& id, ChallengeStatus challengeStatus);
+
+  // --- Wallet ---
+  void GetBalance(OnAnswer<Callback::Wallet> callback, OnFailed onFailed);
+  template <typename T>
+  void GetWalletTransaction(OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::Transactions, Build(endpoints::Transactions, ""), callback, onFailed);
+  }
+  template <typename T>
+  void GetCoinTransaction(const std::string& coinID, OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::Transactions,
+            Build(endpoints::Transactions, "&walletType=coinWallet&brandId=" + API::EncodeValue(coinID)), callback,
+            onFailed);
+  }
+  template <typename T>
+  void GetTopupStatus(int id, OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::TopupStatus, Build(endpoints::TopupStatus, std::to_string(id)), callback, onFailed);
+  }
+  template <typename T>
+  void TopupByPhone(const ValuePairs& pairs, OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::TopupByPhone, Build(endpoints::TopupByPhone, "", Fields(pairs)), callback, onFailed);
+  }
+  template <typename T>
+  void ConvertCashToCoin(const std::string& coinID, float amount, OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::CashToCoin, Build(endpoints::CashToCoin, "", Fields({{"brandId", coinID}, {"amount", amount}})),
+            callback, onFailed);
+  }
+  template <typename T>
+  void ConvertCoinToCash(const std::string& coinID, float amount, OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::CoinToCash, Build(endpoints::CoinToCash, "", Fields({{"brandId", coinID}, {"amount", amount}})),
+            callback, onFailed);
+  }
+  template <typename T>
+  void WithdrawRequest(const TextPairs& pairs, OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::Withdraw, Build(endpoints::Withdraw, WithdrawQuery(pairs), KeyedPairs(pairs)), callback, onFailed);
+  }
+  template <typename T>
+  void WithdrawProcess(const TextPairs& pairs, OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::WithdrawProcess, Build(endpoints::WithdrawProcess, "", KeyedPairs(pairs)), callback, onFailed);
+  }
+  void GetCorrespondent(const std::string& country, OnAnswer<std::vector<APIHandler::Correspondent>> callback,
+                        OnFailed onFailed);
+  template <typename T>
+  void AddToWalletAmount(const JSONNode& amount, const std::string& correspondent, OnAnswer<T> callback,
+                         OnFailed onFailed) {
+    Send<T>(endpoints::AddToWalletAmount,
+            Build(endpoints::AddToWalletAmount, "", Fields({{"amount", amount}, {"correspondent", correspondent}})),
+            callback, onFailed);
+  }
+  template <typename T>
+  void AddToWallet(const JSONNode& amount, const std::string& correspondent, const std::string& phoneNumber,
+                   OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::AddToWallet,
+            Build(endpoints::AddToWallet, "",
+                  Fields({{"amount", amount}, {"correspondent", correspondent}, {"phoneNumber", phoneNumber}})),
+            callback, onFailed);
+  }
+  template <typename T>
+  void WalletToBankAmount(const JSONNode& amount, const std::string& correspondent, OnAnswer<T> callback,
+                          OnFailed onFailed) {
+    Send<T>(endpoints::WalletToBankAmount,
+            Build(endpoints::WalletToBankAmount, "", Fields({{"amount", amount}, {"correspondent", correspondent}})),
+            callback, onFailed);
+  }
+  template <typename T>
+  void WalletToBank(const JSONNode& amount, const std::string& correspondent, const std::string& phoneNumber,
+                    OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::WalletToBank,
+            Build(endpoints::WalletToBank, "",
+                  Fields({{"amount", amount}, {"correspondent", correspondent}, {"phoneNumber", phoneNumber}})),
+            callback, onFailed);
+  }
+  template <typename T>
+  void StripeAddToWalletAmount(const std::string& amount, OnAnswer<T> callback, OnFailed onFailed) {
+    Send<T>(endpoints::StripeAmount, Build(endpoints::StripeAmount, "", Fields({{"amount", amount}})), callback,
+            onFailed);
+  }
+  template <typename T>
+  void StripeAddToWalletFromCard(int amount, int stripeCharges, int amountAfterCharges, double finalAmount,
+                                 const std::string& cardNumber, const std::string& expMonth,
+                                 const std::string& expYear, const std::string& cvc, OnAnswer<T> callback,
+                                 OnFailed onFailed) {
+    Send<T>(endpoints::StripeFromCard,
+            Build(endpoints::StripeFromCard, "",
+                  Fields({{"amount", amount}, {"stripeCharges", stripeCharges},
+                          {"amountAfterCharges", amountAfterCharges}, {"finalAmount", finalAmount},
+                          {"cardNumber", cardNumber}, {"expMonth", expMonth}, {"expYear", expYear}, {"cvc", cvc}})),
+            callback, onFailed);
+  }
+
+  // --- Entry purchases and shop ---
+  void PurchaseLeague(const std::string& leagueId, const std::string& fee, OnAnswer<bool> callback, OnFailed onFailed);
+  // While a purchase of the same game is pending, another only reports "purchase is processing".
+  void PurchaseOneOnOne(const std::string& id, const std::string& fee, const std::string& paymentType,
+                        OnAnswer<Callback::OneOnOnePuchase> callback, OnFailed onFailed);
+  // No shop items are served: nothing is sent and neither callback runs.
+  void GetShopItem(const std::string& brand, OnAnswer<JSONNode> callback, OnFailed onFailed);
+
+  // --- Messaging gateway ---
+  http::Request GetBaseWARequest() const;
+  void SendWAToGroup(const std::string& message, OnAnswer<JSONNode> callback, OnFailed onFailed);
+  void SendWAToPhone(const std::string& phone, const std::string& message, OnAnswer<JSONNode> callback,
+                     OnFailed onFailed);
+
+  // Duplicate log-in, manager path (direct handlers).
+  bool AlreadyLoggedIn(std::string_view body);
+  void HideLoading();
+
+  // For calls other subsystems build themselves. SendRequest: a frame request
+  // to `url` (fields as one JSON object with a fresh "idempotentKey"; none: no
+  // body); WaitForResponse: sends `request` as it is. Both answer through the frame.
+  template <typename T>
+  void SendRequest(const std::string& url, const ValuePairs& fields, http::Method method, OnAnswer<T> callback,
+                   OnFailed onFailed, bool defaultResponse) {
+    const Endpoint endpoint{"", method, Shape::Frame, defaultResponse ? Answering::Envelope : Answering::Plain};
+    Send<T>(endpoint, fields.empty() ? Build(endpoint, url) : Build(endpoint, url, Fields(fields)), callback, onFailed);
+  }
+  template <typename T>
+  void WaitForResponse(http::Request request, OnAnswer<T> onResponse, OnFailed onFailed, bool defaultResponse,
+                       bool mustResponse, bool logBody = true) {
+    const Endpoint endpoint{"", request.method, Shape::Manager,
+                            defaultResponse ? Answering::Envelope : Answering::Plain, mustResponse, logBody};
+    Send<T>(endpoint, std::move(request), onResponse, onFailed);
+  }
+
+  // Sends a built request and handles its answer in the frame.
+  template <typename T>
+  void Send(const Endpoint& endpoint, http::Request request, OnAnswer<T> callback, OnFailed onFailed,
+            std::function<void()> onNoAnswer = {}) {
+    SendRaw(endpoint, std::move(request),
+            [callback](const JSONNode& node) {
+              T value = ReadRecord<T>(node);
+              if (callback) callback(value);
+            },
+            std::move(onFailed), std::move(onNoAnswer));
+  }
+  void SendRaw(const Endpoint& endpoint, http::Request request, APIHandler::Deliver deliver, OnFailed onFailed,
+               std::function<void()> onNoAnswer = {});
+
+ protected:
+  void Awake() override { Singleton<APIManager>::Awake(); }
+  void Update() override {
+    if (ownedClient_) ownedClient_->Poll();
+  }
+
+ private:
+  using Then = std::function<void(const JSONNode&)>;
+  void SetUp();
+  void SendDirect(const Endpoint& endpoint, http::Request request, Then then = {});
+  void SubmitResult(const MatchEndData& matchData, APIHandler::Deliver deliver, OnFailed onFailed,
+                    bool background = false);
+  void ScheduleResend();
+
+  Body KeyedPairs(const TextPairs& pairs) const;
+  static Body Fields(const ValuePairs& pairs);
+  Body MatchStateBody(MatchState state, int turn, int p1goal, int p2goal, float p1Duration, float p2Duration,
+                      float matchDuration) const;
+  Body ChallengeCountsBody(const std::string& gameId) const;
+  static Body ListingBody(int limit, const std::string& page);
+  static std::string GameHistoryQuery(const std::string& gameID, const std::string& playerName, int page, int limit);
+  static std::string OneOnOneCardsQuery(const std::string& betType, const std::string& playerId);
+  static std::string WithdrawQuery(const TextPairs& pairs);
+  std::string DeviceUid() const;
+
+  http::HttpClient& http_;
+  ApiEnvironment& environment_;
+  const GlobalSettings& settings_;
+  ResultOutbox outbox_;
+  int resendAttempts_ = 0;
+  bool resendScheduled_ = false;
+  std::vector<std::pair<int, int>> subscriptions_;
+  int connectionFailedSubscription_ = 0;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+};

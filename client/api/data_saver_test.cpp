@@ -1,0 +1,92 @@
+#include "client/api/data_saver.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "client/api/api_records.h"
+#include "client/api/result_outbox.h"
+#include "platform/log/log.h"
+
+namespace {
+
+class DataStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(root);
+    DataSaver::SetPersistentDataPath(root.string());
+  }
+  void TearDown() override { std::filesystem::remove_all(root); }
+  // One folder per test: the tests run in parallel processes.
+  std::filesystem::path root = std::filesystem::temp_directory_path() /
+                               ("df_data_saver_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+};
+
+TEST_F(DataStore, ARecordRoundTripsWithTextBeyondAscii) {
+  RequestData saved{"name", "Zo\xC3\xAB \xE2\x9A\xBD M\xC3\xBCller"};
+  DataSaver::saveData(saved, "savelog");
+  EXPECT_TRUE(std::filesystem::exists(root / "data" / "savelog.txt"));
+  const auto loaded = DataSaver::loadData<RequestData>("savelog");
+  ASSERT_TRUE(loaded);
+  EXPECT_EQ(loaded->value, saved.value);
+  EXPECT_TRUE(DataSaver::deleteData("savelog"));
+  EXPECT_FALSE(DataSaver::loadData<RequestData>("savelog"));
+}
+
+TEST_F(DataStore, MissingFolderOrFileGiveNothingWithTheirMessage) {
+  {
+    dflog::Capture log;
+    EXPECT_FALSE(DataSaver::loadData<RequestData>("savelog"));
+    EXPECT_FALSE(DataSaver::deleteData("savelog"));
+    EXPECT_TRUE(log.Contains(dflog::Level::Warning, "Directory does not exist"));
+  }
+  DataSaver::saveData(RequestData{"a", "b"}, "other");
+  dflog::Capture log;
+  EXPECT_FALSE(DataSaver::loadData<RequestData>("savelog"));
+  EXPECT_FALSE(DataSaver::deleteData("savelog"));
+  EXPECT_TRUE(log.Contains("File does not exist"));
+}
+
+TEST_F(DataStore, AnUnreadableFileGivesNothing) {
+  DataSaver::SaveText("{broken", "savelog");
+  dflog::Capture log;
+  EXPECT_FALSE(DataSaver::loadData<RequestData>("savelog"));
+  EXPECT_TRUE(log.Contains(dflog::Level::Warning, "Error: "));
+}
+
+TEST_F(DataStore, AFailedWriteIsReportedAndLeavesTheOldFile) {
+  DataSaver::saveData(RequestData{"k", "old"}, "savelog");
+  std::filesystem::create_directory(root / "data" / "savelog.txt.tmp");  // blocks the temporary file
+  dflog::Capture log;
+  DataSaver::saveData(RequestData{"k", "new"}, "savelog");
+  EXPECT_TRUE(log.Contains(dflog::Level::Warning, "Failed To PlayerInfo Data to: "));
+  EXPECT_EQ(DataSaver::loadData<RequestData>("savelog")->value, "old");
+}
+
+TEST_F(DataStore, KeptResultsAreReplacedPerMatchAndRemovedWhenSettled) {
+  ResultOutbox outbox;
+  MatchEndData a, b;
+  a.matchId = "m1";
+  a.playerOneGoal = 1;
+  b.matchId = "m2";
+  outbox.Keep(a);
+  outbox.Keep(b);
+  a.playerOneGoal = 3;
+  outbox.Keep(a);
+  auto pending = ResultOutbox().Pending();  // a fresh reader sees what is on disk
+  ASSERT_EQ(pending.size(), 2u);
+  EXPECT_EQ(pending[1].matchId, "m1");
+  EXPECT_EQ(pending[1].playerOneGoal, 3);
+  outbox.Remove("m1");
+  outbox.Remove("m2");
+  EXPECT_TRUE(outbox.Pending().empty());
+}
+
+TEST_F(DataStore, AnUnreadableOutboxIsMovedAsideNotOverwritten) {
+  DataSaver::SaveText("{\"results\":[{\"matchId\":{}}]}", ResultOutbox::kFileName);
+  ResultOutbox outbox;
+  EXPECT_TRUE(outbox.Pending().empty());
+  EXPECT_TRUE(std::filesystem::exists(DataSaver::PathOf(ResultOutbox::kFileName) + ".unreadable"));
+}
+
+}  // namespace

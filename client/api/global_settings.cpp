@@ -1,0 +1,96 @@
+#include "client/api/global_settings.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "platform/log/log.h"
+
+Notification<> GlobalSettings::OnInitializeComplete;
+
+namespace {
+std::unique_ptr<GlobalSettings>& Shared() {
+  static std::unique_ptr<GlobalSettings> shared;
+  return shared;
+}
+}  // namespace
+
+GlobalSettings& GlobalSettings::Instance() {
+  if (!Shared()) Shared() = std::make_unique<GlobalSettings>();
+  return *Shared();
+}
+
+// The record is replaced in place, so references taken to it stay valid.
+void GlobalSettings::SetInstance(GlobalSettings settings) { Instance() = std::move(settings); }
+
+void GlobalSettings::ResetInstance() { Instance() = GlobalSettings(); }
+
+std::string GlobalSettings::DefaultFilePath() {
+  const char* dir = std::getenv("DF_CONTENT_DIR");
+  return std::string(dir && *dir ? dir : "content") + "/settings/global_settings.json";
+}
+
+std::optional<GlobalSettings> GlobalSettings::Load(const std::string& path, std::string* error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (error) *error = "no settings file at " + path;
+    return std::nullopt;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  try {
+    return ReadRecordText<GlobalSettings>(text.str());
+  } catch (const RecordError& e) {
+    if (error) *error = path + ": " + e.what();
+    return std::nullopt;
+  }
+}
+
+bool GlobalSettings::Initialize(const std::string& path, const std::string& targetVersion,
+                                const std::function<void(const std::string&)>& createObject) {
+  dflog::Error("GlobalSettings: content version " + targetVersion);
+  std::string error;
+  auto loaded = Load(path, &error);
+  if (!loaded) {
+    dflog::Error("GlobalSettings not found: " + error);
+    return false;
+  }
+  if (loaded->activeObserver != Deployment::None) {
+    for (const auto& entry : loaded->observerHosts)
+      if (entry.Deployment == loaded->activeObserver) loaded->activeHost = entry.host;  // the last match wins
+  }
+  SetInstance(std::move(*loaded));
+  if (createObject)
+    for (const auto& address : Instance().loadObjectsAddress) createObject(address);
+  OnInitializeComplete.Raise();
+  return true;
+}
+
+const GlobalSettings::WALocalEntity* GlobalSettings::FindLocal(const std::string& country) const {
+  for (const auto& entry : waLocals)
+    if (entry.countryKey == country) return &entry;
+  return nullptr;
+}
+
+std::string GlobalSettings::GetThemeZoneLabel(const std::string& localCountry) const {
+  if (!_ignoreDefaultZone) return defaultZone;
+  const auto* entry = FindLocal(localCountry);
+  return entry ? entry->themeKey : "Default";
+}
+
+std::string GlobalSettings::GetWALocal(const std::string& keyCountry) const {
+  const auto* entry = FindLocal(keyCountry);
+  return entry ? entry->link : "";
+}
+
+std::vector<std::string> GlobalSettings::GetCountryCodes() const {
+  std::vector<std::string> codes;
+  for (const auto& entry : waLocals) codes.push_back("+" + entry.code);
+  return codes;
+}
+
+std::string GlobalSettings::GetCountryCode(const std::string& country) const {
+  const auto* entry = FindLocal(country);
+  return entry ? "+" + entry->code : "";
+}

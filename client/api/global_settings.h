@@ -1,0 +1,103 @@
+#pragma once
+// The client's settings record: server environment, application ids of the
+// outside services (development and production side by side), observer hosts,
+// the messaging group's country table and the theme zone. Every address, id,
+// key and credential is a deployment setting read from the settings file.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/api/notification.h"
+#include "client/api/record_io.h"
+
+class GlobalSettings {
+ public:
+  enum class BACKEND { DEV = 0, PROD = 1 };
+  enum class Deployment { None = 0, Local = 1, DevAfrica = 2, DevSingapore = 3, ProdAfrica = 4, DevSpain = 5 };
+
+  struct ObserverHost {
+    GlobalSettings::Deployment Deployment = GlobalSettings::Deployment::None;
+    std::string host;
+    template <typename V> void Visit(V& v) { v("Deployment", Deployment); v("host", host); }
+  };
+  struct WALocalEntity {
+    std::string countryKey, currency, themeKey = "Default", link, code;
+    template <typename V> void Visit(V& v) {
+      v("countryKey", countryKey); v("currency", currency); v("themeKey", themeKey); v("link", link);
+      v("code", code);
+    }
+  };
+  struct countryData {
+    std::string country;
+    std::vector<std::string> correspondent;
+    template <typename V> void Visit(V& v) { v("country", country); v("correspondent", correspondent); }
+  };
+
+  BACKEND server = BACKEND::DEV;
+  Deployment activeObserver = Deployment::None;
+  std::vector<ObserverHost> observerHosts;
+  std::string activeHost;
+  int activeTheme = 0;
+  std::string defaultZone;
+  bool _ignoreDefaultZone = true;
+  std::string devChatId, prodChatId, devAppId, prodAppId, tournament_devAppId, tournament_prodAppId;
+  std::string devFirebaseId, prodFirebaseId;
+  std::string webSocketUrl, iceServerUrl, iceServerUsername, iceServerPassword;
+  std::string waGroupLink;
+  std::vector<WALocalEntity> waLocals;
+  std::vector<std::string> loadObjectsAddress;
+  std::vector<countryData> countryDatas;
+
+  // Deployment addresses and keys of the game server and the messaging gateway.
+  std::string PROD_SERVER_BASEURL, DEV_SERVER_BASEURL, PROD_PORTAL_BASEURL, DEV_WEB_BASEURL;
+  std::string playerLoginPage, wassengerUrl, wassengerToken, wassengerGroupId;
+
+  static Notification<> OnInitializeComplete;
+
+  // The shared record; a default one (development server, no observer) until set.
+  static GlobalSettings& Instance();
+  static void SetInstance(GlobalSettings settings);
+  static void ResetInstance();
+
+  // Where the settings file lives: $DF_CONTENT_DIR/settings/global_settings.json,
+  // else content/settings/global_settings.json under the working folder.
+  static std::string DefaultFilePath();
+
+  // Reads the record from a settings file; nothing (with `error` filled) when
+  // the file is missing or does not fit the record.
+  static std::optional<GlobalSettings> Load(const std::string& path, std::string* error = nullptr);
+
+  // Start of the settings: load, choose the observer host, create the listed
+  // objects one at a time, then raise OnInitializeComplete. A missing or bad
+  // file is logged at error level and stops here (nothing is raised).
+  static bool Initialize(const std::string& path, const std::string& targetVersion,
+                         const std::function<void(const std::string&)>& createObject = {});
+
+  std::string GetThemeZoneLabel(const std::string& localCountry) const;
+  std::string GetWALocal(const std::string& keyCountry) const;
+  const std::vector<WALocalEntity>& GetWaLocals() const { return waLocals; }
+  std::vector<std::string> GetCountryCodes() const;
+  std::string GetCountryCode(const std::string& country) const;
+  const std::string& ActiveObserverHost() const { return activeHost; }
+
+  template <typename V> void Visit(V& v) {
+    v("server", server); v("activeObserver", activeObserver); v("observerHosts", observerHosts);
+    v("activeHost", activeHost); v("activeTheme", activeTheme); v("defaultZone", defaultZone);
+    v("_ignoreDefaultZone", _ignoreDefaultZone); v("devChatId", devChatId); v("prodChatId", prodChatId);
+    v("devAppId", devAppId); v("prodAppId", prodAppId); v("tournament_devAppId", tournament_devAppId);
+    v("tournament_prodAppId", tournament_prodAppId); v("devFirebaseId", devFirebaseId);
+    v("prodFirebaseId", prodFirebaseId); v("webSocketUrl", webSocketUrl); v("iceServerUrl", iceServerUrl);
+    v("iceServerUsername", iceServerUsername); v("iceServerPassword", iceServerPassword);
+    v("waGroupLink", waGroupLink); v("waLocals", waLocals); v("loadObjectsAddress", loadObjectsAddress);
+    v("countryDatas", countryDatas); v("PROD_SERVER_BASEURL", PROD_SERVER_BASEURL);
+    v("DEV_SERVER_BASEURL", DEV_SERVER_BASEURL); v("PROD_PORTAL_BASEURL", PROD_PORTAL_BASEURL);
+    v("DEV_WEB_BASEURL", DEV_WEB_BASEURL); v("playerLoginPage", playerLoginPage);
+    v("wassengerUrl", wassengerUrl); v("wassengerToken", wassengerToken);
+    v("wassengerGroupId", wassengerGroupId);
+  }
+
+ private:
+  const WALocalEntity* FindLocal(const std::string& country) const;
+};

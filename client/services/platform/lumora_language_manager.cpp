@@ -1,0 +1,87 @@
+#include "client/services/platform/lumora_language_manager.h"
+
+#include <cstdlib>
+
+#include "platform/engine/runtime.h"
+#include "client/ui/player_settings.h"
+#include "platform/log/log.h"
+
+namespace {
+
+std::shared_ptr<phone::Localization>& Installed() {
+  static std::shared_ptr<phone::Localization> package;
+  return package;
+}
+
+std::string ContentLocalisationDir() {
+  const char* dir = std::getenv("DF_CONTENT_DIR");
+  return std::string(dir && *dir ? dir : "content") + "/localisation";
+}
+
+}  // namespace
+
+void LumoraLanguageManager::InstallPackage(std::shared_ptr<phone::Localization> package) {
+  Installed() = std::move(package);
+}
+
+phone::Localization& LumoraLanguageManager::Package() {
+  auto& package = Installed();
+  if (!package) {
+    std::string error;
+    auto data = phone::LoadLocalization(ContentLocalisationDir(), &error);
+    if (!data) dflog::Error("LumoraLanguageManager: localisation data not loaded: " + error);
+    package = std::make_shared<phone::Localization>(data ? std::move(*data) : phone::LocalizationData{});
+  }
+  return *package;
+}
+
+std::string LumoraLanguageManager::GetLanguageCode() {
+  const std::string stored = PlayerSettings::Language();
+  return stored.empty() ? defaultLanguage : stored;
+}
+
+void LumoraLanguageManager::ChangeLanguage(int index) {
+  phone::Localization& package = Package();
+  const auto& languages = package.AvailableLanguages();
+  if (index < 0 || index >= static_cast<int>(languages.size())) {
+    dflog::Error("ChangeLanguage: no language at index " + std::to_string(index) + " of " +
+                 std::to_string(languages.size()));
+    return;
+  }
+  const std::string code = languages[static_cast<size_t>(index)].languageCode;
+  package.SetLanguage(code);
+  PlayerSettings::SetLanguage(code);
+  if (LumoraLanguageManager* live = Instance()) live->OnChangeLanguageIndex.Invoke(index);
+}
+
+int LumoraLanguageManager::AvailableLanguagesLenght() {
+  return static_cast<int>(Package().AvailableLanguages().size());
+}
+
+std::string LumoraLanguageManager::GetCurrentNativeName() {
+  const std::string code = GetLanguageCode();
+  for (const auto& language : Package().AvailableLanguages())
+    if (language.languageCode == code) return language.nativeName;
+  return code;
+}
+
+int LumoraLanguageManager::IndexCurrentLanguage() {
+  const std::string code = GetLanguageCode();
+  const auto& languages = Package().AvailableLanguages();
+  for (size_t i = 0; i < languages.size(); ++i)
+    if (languages[i].languageCode == code) return static_cast<int>(i);
+  return -1;
+}
+
+void LumoraLanguageManager::Awake() {
+  instance_ = this;
+  Package();
+}
+
+void LumoraLanguageManager::Start() { Package().SetLanguage(GetLanguageCode()); }
+
+void LumoraLanguageManager::OnDestroy() {
+  if (instance_.Get() == this) instance_ = nullptr;
+}
+
+std::string Localize(std::string_view key) { return LumoraLanguageManager::Package().Text(key); }

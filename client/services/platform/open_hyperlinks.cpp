@@ -1,0 +1,24 @@
+#include "client/services/platform/open_hyperlinks.h"
+
+#include "platform/log/log.h"
+
+namespace {
+
+std::shared_ptr<phone::LinkOpener>& Opener() {
+  static std::shared_ptr<phone::LinkOpener> opener;
+  return opener;
+}
+
+}  // namespace
+
+void OpenHyperlinks::SetLinkOpener(std::shared_ptr<phone::LinkOpener> opener) { Opener() = std::move(opener); }
+
+void OpenHyperlinks::OnPointerClick(const PointerEventData& pointer) {
+  const std::string id = LinkedText::LinkUnder(*this, pointer);
+  if (id.empty()) return;
+  if (!Opener()) {
+    dflog::Warning("OpenHyperlinks: no link opener on this platform");
+    return;
+  }
+  Opener()->Open(id);
+}

@@ -1,0 +1,14 @@
+#pragma once
+// Makes the links of a text open in the phone's browser; only http and https
+// addresses are opened (others are refused with a logged line).
+
+#include <memory>
+
+#include "client/services/platform/linked_text.h"
+#include "platform/phone/link_opener.h"
+
+class OpenHyperlinks : public engine::Component {
+ public:
+  static void SetLinkOpener(std::shared_ptr<phone::LinkOpener> opener);
+  void OnPointerClick(const PointerEventData& pointer);
+};

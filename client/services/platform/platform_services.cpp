@@ -1,0 +1,12 @@
+#include "client/services/platform/platform_services.h"
+
+#include "client/services/platform/lumora_language_manager.h"
+#include "client/services/platform/open_hyperlinks.h"
+#include "client/services/platform/web_view.h"
+
+void InstallPlatformServices(const phone::PhoneServices& phone) {
+  LumoraLanguageManager::InstallPackage(phone.localization);
+  WebView::SetBackend(phone.webView);
+  WebView::SetScreenSize(phone.device.screenWidth, phone.device.screenHeight);
+  OpenHyperlinks::SetLinkOpener(phone.links);
+}

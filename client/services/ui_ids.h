@@ -1,0 +1,71 @@
+#pragma once
+// The fixed ids under which screens register with the page and widget manager.
+
+#include <string>
+
+enum class Page_ID : int {
+  None = -1,
+  MainMenu = 0,
+  ForgotPasswordMenu = 1,
+  PlayerProfile = 2,
+  FriendsMenu = 3,
+  FormationSelection = 4,
+  LoginMenu = 5,
+  Leaderboard = 6,
+  Game = 7,
+  WinLossScreen = 8,
+  LeagueMenu = 9,
+  RegistrationMenu = 10,
+  MatchMaking = 11,
+  OneOnOneMenu = 12,
+  FailedToRejoin = 13,
+  SearchPlayer = 14,
+  PWFMenu = 15,
+  PlayerOnline = 16,
+  LiveRoom = 17,
+  ZoneMainMenu = 18,
+  UploadData = 19,
+  Shop = 20,
+  Downloading = 21,
+  PWFLeagueTable = 22,
+  PrizeMenu = 23,
+  QuickPWFLeagueTable = 24,
+  StreamMenu = 25,
+  VerificationPage = 26,
+  LeaderboardPWFMenu = 27,
+};
+
+enum class Widget_ID : int {
+  None = -1,
+  VsAIMenu = 0,
+  SettingsMenu = 1,
+  Confirmation = 2,
+  LoadingOverlay = 3,
+  Tutorial = 4,
+  ConfirmExitGame = 5,
+  NoInternetPopUp = 6,
+  ReconnectingPopUp = 7,
+  GoalAnimation = 8,
+  Formation = 9,
+  Foul = 10,
+  MatchStartCountdown = 11,
+  Notification = 12,
+  Information = 13,
+  Wallet = 14,
+  OtherPlayerMenu = 15,
+  ChatMenu = 16,
+  Email = 17,
+  RetryWidget = 18,
+  RefereeWidget = 19,
+  WarningPopup = 20,
+  VoiceWidget = 21,
+  WatcherWidget = 22,
+  SlowNetworkWidget = 23,
+  WaitingWidget = 24,
+  RulesWidget = 25,
+  DownloadWidget = 26,
+};
+
+// The id's name ("MainMenu"), or its number for a value outside the table.
+std::string NameOf(Page_ID id);
+std::string NameOf(Widget_ID id);

@@ -1,0 +1,20 @@
+#pragma once
+// Whole-file writes that never leave a half-written file behind: the bytes go to a
+// temporary file beside the target, are flushed to disk, and replace it by rename.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+namespace engine {
+
+// Creates missing parent folders. Returns an error text, or nothing on success.
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                               mode_t mode = 0644);
+
+// The whole file, or nothing when it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace engine

@@ -1,0 +1,283 @@
+#include "platform/http/curl_http_client.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <system_error>
+
+#include "platform/log/log.h"
+
+namespace http {
+
+struct CurlHttpClient::Transfer {
+  RequestId id = 0;
+  CURL* easy = nullptr;
+  curl_slist* headerList = nullptr;
+  std::string requestBody;
+  Response response;
+  Completion done;
+  Progress progress;
+  std::uint64_t received = 0, total = 0, reportedReceived = 0, reportedTotal = 0;
+  bool download = false;
+  std::string targetPath, tempPath;
+  std::FILE* file = nullptr;
+  char errorBuffer[CURL_ERROR_SIZE] = {};
+
+  ~Transfer() {
+    if (file) std::fclose(file);
+    if (!tempPath.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove(tempPath, ignored);
+    }
+    if (easy) curl_easy_cleanup(easy);
+    if (headerList) curl_slist_free_all(headerList);
+  }
+};
+
+namespace {
+
+CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
+
+void GlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<CurlHttpClient::Transfer*>(user);
+  const std::size_t bytes = size * count;
+  if (t->download) {
+    if (!t->file || std::fwrite(data, 1, bytes, t->file) != bytes) return 0;  // fails the transfer
+  } else {
+    t->response.body.append(data, bytes);
+  }
+  return bytes;
+}
+
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<CurlHttpClient::Transfer*>(user);
+  const std::size_t bytes = size * count;
+  std::string_view line(data, bytes);
+  while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
+  if (line.starts_with("HTTP/")) {
+    t->response.headers.clear();  // a new answer (after 100 Continue or a redirect)
+  } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
+    std::string_view value = line.substr(colon + 1);
+    while (!value.empty() && value.front() == ' ') value.remove_prefix(1);
+    t->response.headers.push_back({std::string(line.substr(0, colon)), std::string(value)});
+  }
+  return bytes;
+}
+
+int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
+  auto* t = static_cast<CurlHttpClient::Transfer*>(user);
+  t->received = static_cast<std::uint64_t>(dlNow);
+  t->total = static_cast<std::uint64_t>(dlTotal);
+  return 0;
+}
+
+}  // namespace
+
+CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
+
+CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options)) {
+  GlobalInit();
+  multi_ = curl_multi_init();
+}
+
+CurlHttpClient::~CurlHttpClient() {
+  for (auto& [id, t] : transfers_) curl_multi_remove_handle(Multi(multi_), t->easy);
+  transfers_.clear();
+  finished_.clear();
+  curl_multi_cleanup(Multi(multi_));
+}
+
+RequestId CurlHttpClient::Send(Request request, Completion done) {
+  auto t = std::make_unique<Transfer>();
+  t->done = std::move(done);
+  t->easy = curl_easy_init();
+  t->requestBody = std::move(request.body);
+  CURL* e = t->easy;
+
+  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  bool hasContentType = false;
+  for (const auto& h : request.headers) {
+    hasContentType |= SameHeaderName(h.name, "Content-Type");
+    const std::string line = h.value.empty() ? h.name + ";" : h.name + ": " + h.value;
+    t->headerList = curl_slist_append(t->headerList, line.c_str());
+  }
+  // curl would add a form content type to any body; the request says what it sends.
+  if (!hasContentType) t->headerList = curl_slist_append(t->headerList, "Content-Type:");
+  t->headerList = curl_slist_append(t->headerList, "Expect:");
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+
+  const bool hasBody = !t->requestBody.empty() || request.method == Method::Post;
+  if (hasBody) {
+    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
+    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->requestBody.c_str());
+  }
+  if (request.method != Method::Post && (hasBody || request.method != Method::Get))
+    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, std::string(MethodName(request.method)).c_str());
+  else if (!hasBody)
+    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
+  return Start(std::move(t));
+}
+
+RequestId CurlHttpClient::Download(DownloadRequest request, Progress progress, Completion done) {
+  auto t = std::make_unique<Transfer>();
+  t->done = std::move(done);
+  t->progress = std::move(progress);
+  t->download = true;
+  t->targetPath = request.targetPath;
+  t->easy = curl_easy_init();
+  CURL* e = t->easy;
+
+  std::error_code ec;
+  const std::filesystem::path target(request.targetPath);
+  if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+  t->tempPath = request.targetPath + ".part" + std::to_string(nextId_);
+  t->file = std::fopen(t->tempPath.c_str(), "wb");
+  if (!t->file) {
+    t->tempPath.clear();
+    t->id = nextId_++;
+    t->response.state = RequestState::Error;
+    t->response.error = "cannot write the download file " + request.targetPath;
+    finished_.push_back(std::move(t));
+    return finished_.back()->id;
+  }
+
+  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  for (const auto& h : request.headers)
+    t->headerList = curl_slist_append(t->headerList, (h.name + ": " + h.value).c_str());
+  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirectsForDownloads);
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
+  return Start(std::move(t));
+}
+
+RequestId CurlHttpClient::Start(std::unique_ptr<Transfer> transfer) {
+  Transfer& t = *transfer;
+  t.id = nextId_++;
+  CURL* e = t.easy;
+  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+  curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options_.caBundlePath.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options_.caBundlePath.c_str());
+  t.response.state = RequestState::Processing;
+
+  const RequestId id = t.id;
+  if (curl_multi_add_handle(Multi(multi_), e) != CURLM_OK) {
+    t.response.state = RequestState::Error;
+    t.response.error = "the request could not be started";
+    finished_.push_back(std::move(transfer));
+  } else {
+    transfers_.emplace(id, std::move(transfer));
+  }
+  return id;
+}
+
+void CurlHttpClient::Cancel(RequestId id) {
+  auto it = transfers_.find(id);
+  if (it == transfers_.end()) return;
+  curl_multi_remove_handle(Multi(multi_), it->second->easy);
+  it->second->response.state = RequestState::Aborted;
+  it->second->response.error = "the request was cancelled";
+  finished_.push_back(std::move(it->second));
+  transfers_.erase(it);
+}
+
+void CurlHttpClient::Finish(Transfer& t, int code) {
+  long status = 0;
+  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  t.response.status = status;
+  const auto result = static_cast<CURLcode>(code);
+  if (result == CURLE_OK) {
+    t.response.state = RequestState::Finished;
+  } else if (result == CURLE_OPERATION_TIMEDOUT) {
+    curl_off_t connected = 0;
+    curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connected);
+    t.response.state = connected == 0 ? RequestState::ConnectionTimedOut : RequestState::TimedOut;
+  } else {
+    t.response.state = RequestState::Error;
+  }
+  if (result != CURLE_OK) {
+    t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
+  }
+  if (!t.download) return;
+
+  std::fclose(t.file);
+  t.file = nullptr;
+  if (t.response.Finished() && status >= 200 && status < 300) {
+    std::error_code ec;
+    std::filesystem::rename(t.tempPath, t.targetPath, ec);
+    if (ec) {
+      t.response.state = RequestState::Error;
+      t.response.error = "cannot replace " + t.targetPath + ": " + ec.message();
+    } else {
+      t.tempPath.clear();
+    }
+  } else if (t.response.Finished()) {
+    t.response.state = RequestState::Error;
+    t.response.error = "download answered with status " + std::to_string(status);
+  }
+}
+
+void CurlHttpClient::Poll() {
+  int running = 0;
+  curl_multi_perform(Multi(multi_), &running);
+
+  int queued = 0;
+  while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &queued)) {
+    if (msg->msg != CURLMSG_DONE) continue;
+    Transfer* raw = nullptr;
+    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+    const int code = msg->data.result;
+    curl_multi_remove_handle(Multi(multi_), msg->easy_handle);
+    auto it = transfers_.find(raw->id);
+    Finish(*raw, code);
+    finished_.push_back(std::move(it->second));
+    transfers_.erase(it);
+  }
+
+  // Progress and completions run last, so a callback may send or cancel freely.
+  std::vector<Transfer*> moving;
+  for (auto& [id, t] : transfers_)
+    if (t->progress && (t->received != t->reportedReceived || t->total != t->reportedTotal)) moving.push_back(t.get());
+  for (Transfer* t : moving) {
+    t->reportedReceived = t->received;
+    t->reportedTotal = t->total;
+    t->progress(t->received, t->total);
+  }
+  auto done = std::move(finished_);
+  finished_.clear();
+  for (auto& t : done) {
+    if (t->download && t->progress && t->response.Finished()) t->progress(t->received, t->total);
+    if (!t->done) continue;
+    try {
+      t->done(t->response);
+    } catch (const std::exception& e) {
+      dflog::Error(std::string("HTTP completion failed: ") + e.what());
+    }
+  }
+}
+
+}  // namespace http

@@ -1,0 +1,73 @@
+#include "platform/phone/config.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/log/log.h"
+
+namespace phone {
+namespace {
+
+std::string WriteFile(const std::string& name, const std::string& text) {
+  const auto path = (std::filesystem::temp_directory_path() / (std::to_string(getpid()) + name)).string();
+  std::ofstream(path) << text;
+  return path;
+}
+
+TEST(Config, ReadsKeyValueLinesAndSkipsComments) {
+  const auto path = WriteFile("df_config_ok.ini", "# mail\nmail.host = smtp.example.com\n\nmail.port=2525\nmail.starttls = off\n");
+  std::string error;
+  const auto config = Config::LoadFile(path, &error);
+  ASSERT_TRUE(config) << error;
+  EXPECT_EQ(config->GetOr("mail.host", ""), "smtp.example.com");
+  EXPECT_EQ(config->GetInt("mail.port", 587), 2525);
+  EXPECT_FALSE(config->GetBool("mail.starttls", true));
+  EXPECT_FALSE(config->Get("mail.user"));
+  std::filesystem::remove(path);
+}
+
+TEST(Config, AMalformedLineIsAnErrorWithItsLineNumber) {
+  const auto path = WriteFile("df_config_bad.ini", "mail.host = a\njust words\n");
+  std::string error;
+  EXPECT_FALSE(Config::LoadFile(path, &error));
+  EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+  std::filesystem::remove(path);
+}
+
+TEST(Config, AMissingFileIsEmpty) {
+  std::string error;
+  const auto config = Config::LoadFile("/nonexistent/df.ini", &error);
+  ASSERT_TRUE(config);
+  EXPECT_FALSE(config->Get("mail.host"));
+}
+
+TEST(Config, TheEnvironmentOverridesTheFile) {
+  Config config;
+  config.Set("push.app_id", "from-file");
+  ::setenv("DF_PUSH_APP_ID", "from-env", 1);
+  EXPECT_EQ(Config::EnvironmentName("push.app_id"), "DF_PUSH_APP_ID");
+  EXPECT_EQ(config.GetOr("push.app_id", ""), "from-env");
+  ::unsetenv("DF_PUSH_APP_ID");
+  EXPECT_EQ(config.GetOr("push.app_id", ""), "from-file");
+}
+
+TEST(Config, SecretValuesAreRedactedFromTheLog) {
+  dflog::Capture capture;
+  Config config;
+  config.Set("mail.password", "hunter2-secret");
+  ::setenv("DF_ERRLOG_API_KEY", "0A1B2C3D-0000-1111-2222-333344445555", 1);
+  ASSERT_TRUE(config.Get("errlog.api_key"));
+  ::unsetenv("DF_ERRLOG_API_KEY");
+  dflog::Error("login with hunter2-secret and 0A1B2C3D-0000-1111-2222-333344445555");
+  EXPECT_FALSE(capture.Contains("hunter2-secret"));
+  EXPECT_FALSE(capture.Contains("0A1B2C3D"));
+  EXPECT_TRUE(Config::IsSecretKey("mail.password"));
+  EXPECT_FALSE(Config::IsSecretKey("mail.host"));
+}
+
+}  // namespace
+}  // namespace phone

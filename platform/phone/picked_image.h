@@ -1,0 +1,21 @@
+#pragma once
+// An image the user picked, loaded for upload: scaled down so that neither side
+// exceeds a limit (aspect kept, never scaled up) and encoded as JPEG.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace phone {
+
+struct PickedImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> jpeg;
+  std::string error;  // empty on success
+  bool Ok() const { return error.empty(); }
+};
+
+PickedImage LoadPickedImage(const std::string& path, int maxSide = 1024, int jpegQuality = 85);
+
+}  // namespace phone

@@ -1,0 +1,64 @@
+#pragma once
+// What a renderer can draw. The engine's object tree is walked into these calls;
+// the SDL backend implements them on a window or an offscreen surface.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace render {
+
+struct Color {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  constexpr bool operator==(const Color&) const = default;
+  static constexpr Color Rgba(uint8_t r, uint8_t g, uint8_t b, uint8_t a = 255) { return {r, g, b, a}; }
+  // "#rrggbb" or "#rrggbbaa" or a few names ("red", "yellow", ...); nullopt when unknown.
+  static std::optional<Color> Parse(std::string_view text);
+  Color WithAlpha(float alpha) const;
+};
+
+struct Rect {
+  float x = 0, y = 0, w = 0, h = 0;
+  bool Contains(float px, float py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+  Rect Intersect(const Rect& o) const;
+  bool Empty() const { return w <= 0 || h <= 0; }
+};
+
+struct TextStyle {
+  int size = 24;
+  bool bold = false;
+  bool underline = false;
+  Color color{};
+};
+
+struct TextSize {
+  int w = 0, h = 0;
+};
+
+class Canvas {
+ public:
+  virtual ~Canvas() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+
+  virtual void Clear(Color color) = 0;
+  virtual void FillRect(const Rect& rect, Color color) = 0;
+  virtual void FillCircle(float cx, float cy, float radius, Color color) = 0;
+  virtual void DrawLine(float x1, float y1, float x2, float y2, Color color) = 0;
+  // An image file from content/ (cached); tinted and faded. `fill` in 0..1 crops a radial
+  // fill clockwise from the top (1 = whole image). False when the image cannot be loaded.
+  virtual bool DrawImage(const std::string& path, const Rect& dst, Color tint, float fill = 1.0f) = 0;
+  // One run of text in one style, top-left at (x, y). Returns its size.
+  virtual TextSize DrawText(std::string_view utf8, float x, float y, const TextStyle& style) = 0;
+  virtual TextSize MeasureText(std::string_view utf8, const TextStyle& style) = 0;
+
+  // Clips are nested: each push intersects with the current clip.
+  virtual void PushClip(const Rect& rect) = 0;
+  virtual void PopClip() = 0;
+
+  // Writes what has been drawn so far as a PNG. Empty text on success, else why not.
+  virtual std::string SavePng(const std::string& path) = 0;
+};
+
+}  // namespace render

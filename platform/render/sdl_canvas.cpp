@@ -1,0 +1,290 @@
+#include "platform/render/sdl_canvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+
+#include "platform/log/log.h"
+
+namespace render {
+namespace {
+
+constexpr size_t kMaxCachedTexts = 512;
+
+bool HasDisplay() {
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+}
+
+SDL_FRect ToSdl(const Rect& r) { return {r.x, r.y, r.w, r.h}; }
+
+std::string TextKey(std::string_view utf8, const TextStyle& s) {
+  std::string key;
+  key.reserve(utf8.size() + 16);
+  key += std::to_string(s.size);
+  key += s.bold ? 'b' : '-';
+  key += s.underline ? 'u' : '-';
+  key += '|';
+  key += utf8;
+  return key;
+}
+
+}  // namespace
+
+std::string DefaultFontPath(bool bold) {
+  const char* name = bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+  for (const char* dir : {"/usr/share/fonts/truetype/dejavu/", "/usr/share/fonts/dejavu/"}) {
+    const std::string path = std::string(dir) + name;
+    if (std::filesystem::exists(path)) return path;
+  }
+  return {};
+}
+
+std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::string* error) {
+  auto fail = [&](std::string why) -> std::unique_ptr<SdlCanvas> {
+    if (error) *error = std::move(why);
+    return nullptr;
+  };
+  std::unique_ptr<SdlCanvas> canvas(new SdlCanvas());
+  canvas->options_ = options;
+  if (canvas->options_.fontPath.empty()) canvas->options_.fontPath = DefaultFontPath(false);
+  if (canvas->options_.boldFontPath.empty()) canvas->options_.boldFontPath = DefaultFontPath(true);
+  canvas->width_ = options.width;
+  canvas->height_ = options.height;
+
+  const bool headless = options.headless || !HasDisplay();
+  if (headless) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    return fail(std::string("cannot start SDL video: ") + SDL_GetError());
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
+  IMG_Init(IMG_INIT_PNG);
+
+  if (headless) {
+    canvas->surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (!canvas->surface_) return fail(std::string("cannot make an offscreen surface: ") + SDL_GetError());
+    canvas->renderer_ = SDL_CreateSoftwareRenderer(canvas->surface_);
+  } else {
+    canvas->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       options.width, options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!canvas->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
+    canvas->renderer_ = SDL_CreateRenderer(canvas->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!canvas->renderer_) canvas->renderer_ = SDL_CreateRenderer(canvas->window_, -1, SDL_RENDERER_SOFTWARE);
+    if (canvas->renderer_) SDL_RenderSetLogicalSize(canvas->renderer_, options.width, options.height);
+  }
+  if (!canvas->renderer_) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
+  SDL_SetRenderDrawBlendMode(canvas->renderer_, SDL_BLENDMODE_BLEND);
+  return canvas;
+}
+
+SdlCanvas::~SdlCanvas() {
+  for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+  for (auto& [path, texture] : textures_) SDL_DestroyTexture(texture);
+  for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void SdlCanvas::Clear(Color c) {
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderClear(renderer_);
+  ApplyClip();
+}
+
+void SdlCanvas::FillRect(const Rect& rect, Color c) {
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  const SDL_FRect r = ToSdl(rect);
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlCanvas::FillCircle(float cx, float cy, float radius, Color c) {
+  const int segments = std::max(12, static_cast<int>(radius * 0.8f));
+  std::vector<SDL_Vertex> verts;
+  verts.reserve(static_cast<size_t>(segments) * 3);
+  const SDL_Color col{c.r, c.g, c.b, c.a};
+  for (int i = 0; i < segments; ++i) {
+    const float a0 = 2.0f * static_cast<float>(M_PI) * i / segments;
+    const float a1 = 2.0f * static_cast<float>(M_PI) * (i + 1) / segments;
+    verts.push_back({{cx, cy}, col, {0, 0}});
+    verts.push_back({{cx + radius * std::cos(a0), cy + radius * std::sin(a0)}, col, {0, 0}});
+    verts.push_back({{cx + radius * std::cos(a1), cy + radius * std::sin(a1)}, col, {0, 0}});
+  }
+  SDL_RenderGeometry(renderer_, nullptr, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+}
+
+void SdlCanvas::DrawLine(float x1, float y1, float x2, float y2, Color c) {
+  SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  SDL_RenderDrawLineF(renderer_, x1, y1, x2, y2);
+}
+
+SDL_Texture* SdlCanvas::Texture(const std::string& path) {
+  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
+  if (missingImages_.count(path)) return nullptr;
+  std::filesystem::path full(path);
+  if (full.is_relative() && !options_.contentDir.empty()) full = std::filesystem::path(options_.contentDir) / full;
+  SDL_Texture* texture = IMG_LoadTexture(renderer_, full.string().c_str());
+  if (!texture) {
+    dflog::Warning("image not loaded: " + full.string() + " (" + IMG_GetError() + ")");
+    missingImages_[path] = true;
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  textures_[path] = texture;
+  return texture;
+}
+
+bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, float fill) {
+  SDL_Texture* texture = Texture(path);
+  if (!texture) return false;
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  fill = std::clamp(fill, 0.0f, 1.0f);
+  if (fill >= 1.0f) {
+    const SDL_FRect r = ToSdl(dst);
+    SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+    return true;
+  }
+  if (fill <= 0.0f) return true;
+  // Radial fill: a fan from the centre, clockwise from twelve o'clock, with the
+  // texture mapped by each vertex's place in the rectangle.
+  const int segments = std::max(2, static_cast<int>(48 * fill));
+  const float cx = dst.x + dst.w / 2;
+  const float cy = dst.y + dst.h / 2;
+  const float reach = std::sqrt(dst.w * dst.w + dst.h * dst.h);
+  auto vertexAt = [&](float angle) {
+    float x = cx + reach * std::sin(angle);
+    float y = cy - reach * std::cos(angle);
+    x = std::clamp(x, dst.x, dst.x + dst.w);
+    y = std::clamp(y, dst.y, dst.y + dst.h);
+    return SDL_Vertex{{x, y}, {255, 255, 255, 255}, {(x - dst.x) / dst.w, (y - dst.y) / dst.h}};
+  };
+  std::vector<SDL_Vertex> verts;
+  const SDL_Vertex centre{{cx, cy}, {255, 255, 255, 255}, {0.5f, 0.5f}};
+  const float total = 2.0f * static_cast<float>(M_PI) * fill;
+  for (int i = 0; i < segments; ++i) {
+    verts.push_back(centre);
+    verts.push_back(vertexAt(total * i / segments));
+    verts.push_back(vertexAt(total * (i + 1) / segments));
+  }
+  for (auto& v : verts) v.color = {tint.r, tint.g, tint.b, tint.a};
+  SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+  return true;
+}
+
+TTF_Font* SdlCanvas::Font(const TextStyle& style) {
+  const auto key = std::make_tuple(style.size, style.bold, style.underline);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  const std::string& path = style.bold && !options_.boldFontPath.empty() ? options_.boldFontPath : options_.fontPath;
+  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), std::max(1, style.size));
+  if (!font) {
+    dflog::Error("font not loaded: " + path + " (" + TTF_GetError() + ")");
+    fonts_[key] = nullptr;
+    return nullptr;
+  }
+  TTF_SetFontStyle(font, style.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
+  fonts_[key] = font;
+  return font;
+}
+
+SdlCanvas::TextEntry* SdlCanvas::TextTexture(std::string_view utf8, const TextStyle& style) {
+  if (utf8.empty()) return nullptr;
+  const std::string key = TextKey(utf8, style);
+  if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
+  TTF_Font* font = Font(style);
+  if (!font) return nullptr;
+  const std::string text(utf8);
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (!surface) return nullptr;
+  TextEntry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
+  SDL_FreeSurface(surface);
+  if (!entry.texture) return nullptr;
+  if (texts_.size() >= kMaxCachedTexts) {
+    // Text changes every frame in places (clocks, scores): drop the oldest.
+    auto old = texts_.find(textOrder_.front());
+    SDL_DestroyTexture(old->second.texture);
+    texts_.erase(old);
+    textOrder_.pop_front();
+  }
+  textOrder_.push_back(key);
+  return &texts_.emplace(key, entry).first->second;
+}
+
+TextSize SdlCanvas::DrawText(std::string_view utf8, float x, float y, const TextStyle& style) {
+  TextEntry* entry = TextTexture(utf8, style);
+  if (!entry) return {};
+  SDL_SetTextureColorMod(entry->texture, style.color.r, style.color.g, style.color.b);
+  SDL_SetTextureAlphaMod(entry->texture, style.color.a);
+  const SDL_FRect dst{x, y, static_cast<float>(entry->w), static_cast<float>(entry->h)};
+  SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);
+  return {entry->w, entry->h};
+}
+
+TextSize SdlCanvas::MeasureText(std::string_view utf8, const TextStyle& style) {
+  TTF_Font* font = Font(style);
+  if (!font) return {};
+  if (utf8.empty()) return {0, TTF_FontHeight(font)};
+  int w = 0, h = 0;
+  const std::string text(utf8);
+  TTF_SizeUTF8(font, text.c_str(), &w, &h);
+  return {w, h};
+}
+
+void SdlCanvas::PushClip(const Rect& rect) {
+  clips_.push_back(clips_.empty() ? rect : clips_.back().Intersect(rect));
+  ApplyClip();
+}
+
+void SdlCanvas::PopClip() {
+  if (!clips_.empty()) clips_.pop_back();
+  ApplyClip();
+}
+
+void SdlCanvas::ApplyClip() {
+  if (clips_.empty()) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  const Rect& c = clips_.back();
+  const SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                   std::max(0, static_cast<int>(std::ceil(c.w))), std::max(0, static_cast<int>(std::ceil(c.h)))};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+std::string SdlCanvas::SavePng(const std::string& path) {
+  int w = width_, h = height_;
+  if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!shot) return std::string("cannot make a surface: ") + SDL_GetError();
+  std::string error;
+  SDL_RenderFlush(renderer_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+    error = std::string("cannot read the frame: ") + SDL_GetError();
+  } else if (IMG_SavePNG(shot, path.c_str()) != 0) {
+    error = "cannot write " + path + ": " + IMG_GetError();
+  }
+  ApplyClip();
+  SDL_FreeSurface(shot);
+  return error;
+}
+
+void SdlCanvas::Present() {
+  if (window_) SDL_RenderPresent(renderer_);
+}
+
+void SdlCanvas::WindowToLogical(int wx, int wy, float& lx, float& ly) const {
+  if (!window_) {
+    lx = static_cast<float>(wx);
+    ly = static_cast<float>(wy);
+    return;
+  }
+  SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+}
+
+}  // namespace render

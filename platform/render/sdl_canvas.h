@@ -1,0 +1,88 @@
+#pragma once
+// SDL2 renderer: a resizable window when a display is there, else an offscreen
+// surface drawn by SDL's software renderer (same drawing code either way).
+
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/canvas.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace render {
+
+struct VideoOptions {
+  int width = 1280;   // logical size: the phone's landscape screen
+  int height = 720;
+  bool headless = false;  // force the offscreen surface even with a display
+  std::string title = "Disc Football";
+  std::string contentDir;  // images are looked up relative to it
+  std::string fontPath;    // regular face; bold is looked up beside it
+  std::string boldFontPath;
+};
+
+// Picks the font shipped by fonts-dejavu-core, or empty when it is missing.
+std::string DefaultFontPath(bool bold);
+
+class SdlCanvas final : public Canvas {
+ public:
+  // Null with a reason when SDL cannot give us anything to draw on.
+  static std::unique_ptr<SdlCanvas> Create(const VideoOptions& options, std::string* error);
+  ~SdlCanvas() override;
+
+  int Width() const override { return width_; }
+  int Height() const override { return height_; }
+  bool Headless() const { return window_ == nullptr; }
+  SDL_Window* Window() const { return window_; }
+
+  void Clear(Color color) override;
+  void FillRect(const Rect& rect, Color color) override;
+  void FillCircle(float cx, float cy, float radius, Color color) override;
+  void DrawLine(float x1, float y1, float x2, float y2, Color color) override;
+  bool DrawImage(const std::string& path, const Rect& dst, Color tint, float fill) override;
+  TextSize DrawText(std::string_view utf8, float x, float y, const TextStyle& style) override;
+  TextSize MeasureText(std::string_view utf8, const TextStyle& style) override;
+  void PushClip(const Rect& rect) override;
+  void PopClip() override;
+  std::string SavePng(const std::string& path) override;
+
+  // Shows the frame in the window (no-op offscreen).
+  void Present();
+  // Window pixels to logical coordinates (letterboxing and scaling undone).
+  void WindowToLogical(int wx, int wy, float& lx, float& ly) const;
+
+ private:
+  SdlCanvas() = default;
+  SDL_Texture* Texture(const std::string& path);
+  TTF_Font* Font(const TextStyle& style);
+  struct TextEntry {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  TextEntry* TextTexture(std::string_view utf8, const TextStyle& style);
+  void ApplyClip();
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // offscreen target
+  int width_ = 0;
+  int height_ = 0;
+  VideoOptions options_;
+  std::vector<Rect> clips_;
+  std::unordered_map<std::string, SDL_Texture*> textures_;
+  std::map<std::string, bool> missingImages_;
+  std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
+  std::unordered_map<std::string, TextEntry> texts_;
+  std::list<std::string> textOrder_;
+};
+
+}  // namespace render

@@ -1,0 +1,148 @@
+#include "platform/render/sdl_canvas.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/render/audio.h"
+
+namespace {
+
+struct Pixel {
+  uint8_t r, g, b, a;
+};
+
+// `s` is in RGBA32, as Shot() returns it.
+Pixel PixelAt(SDL_Surface* s, int x, int y) {
+  const uint8_t* p = static_cast<uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+  return Pixel{p[0], p[1], p[2], p[3]};
+}
+
+class OffscreenCanvas : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    render::VideoOptions options;
+    options.width = 320;
+    options.height = 180;
+    options.headless = true;
+    std::string error;
+    canvas = render::SdlCanvas::Create(options, &error);
+    ASSERT_NE(canvas, nullptr) << error;
+    dir = std::filesystem::temp_directory_path() / ("df_render_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+
+  SDL_Surface* Shot() {
+    const std::string path = (dir / "shot.png").string();
+    EXPECT_EQ(canvas->SavePng(path), "");
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return nullptr;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return rgba;
+  }
+
+  std::unique_ptr<render::SdlCanvas> canvas;
+  std::filesystem::path dir;
+};
+
+TEST_F(OffscreenCanvas, ScreenshotShowsWhatWasDrawn) {
+  canvas->Clear(render::Color::Rgba(10, 20, 30));
+  canvas->FillRect({100, 50, 40, 40}, render::Color::Rgba(250, 0, 0));
+  canvas->FillCircle(250, 90, 20, render::Color::Rgba(0, 0, 250));
+  SDL_Surface* shot = Shot();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 320);
+  EXPECT_EQ(shot->h, 180);
+  EXPECT_EQ(PixelAt(shot, 5, 5).b, 30);
+  EXPECT_EQ(PixelAt(shot, 120, 70).r, 250);
+  EXPECT_EQ(PixelAt(shot, 250, 90).b, 250);
+  SDL_FreeSurface(shot);
+}
+
+TEST_F(OffscreenCanvas, TextIsDrawnInItsColourAndMeasured) {
+  canvas->Clear(render::Color::Rgba(0, 0, 0));
+  render::TextStyle style;
+  style.size = 40;
+  style.color = render::Color::Rgba(255, 255, 0);
+  const auto size = canvas->DrawText("Play", 10, 10, style);
+  EXPECT_GT(size.w, 40);
+  EXPECT_EQ(canvas->MeasureText("Play", style).w, size.w);
+  SDL_Surface* shot = Shot();
+  ASSERT_NE(shot, nullptr);
+  int yellow = 0;
+  for (int y = 10; y < 10 + size.h; ++y)
+    for (int x = 10; x < 10 + size.w; ++x) {
+      const Pixel p = PixelAt(shot, x, y);
+      if (p.r > 200 && p.g > 200 && p.b < 50) ++yellow;
+    }
+  EXPECT_GT(yellow, 50);
+  SDL_FreeSurface(shot);
+}
+
+TEST_F(OffscreenCanvas, ClipsNestAndRestrictDrawing) {
+  canvas->Clear(render::Color::Rgba(0, 0, 0));
+  canvas->PushClip({0, 0, 100, 100});
+  canvas->PushClip({50, 50, 100, 100});
+  canvas->FillRect({0, 0, 320, 180}, render::Color::Rgba(0, 255, 0));
+  canvas->PopClip();
+  canvas->PopClip();
+  SDL_Surface* shot = Shot();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(PixelAt(shot, 75, 75).g, 255);
+  EXPECT_EQ(PixelAt(shot, 25, 25).g, 0);
+  EXPECT_EQ(PixelAt(shot, 120, 75).g, 0);
+  SDL_FreeSurface(shot);
+}
+
+TEST_F(OffscreenCanvas, MissingImageAndUnwritableScreenshotAreReported) {
+  EXPECT_FALSE(canvas->DrawImage("no/such/image.png", {0, 0, 10, 10}, {}, 1.0f));
+  EXPECT_NE(canvas->SavePng("/nonexistent-dir/shot.png"), "");
+}
+
+TEST(Color, ParsesHexAndNames) {
+  EXPECT_EQ(render::Color::Parse("#ff8000"), render::Color::Rgba(255, 128, 0));
+  EXPECT_EQ(render::Color::Parse("#ff800080"), render::Color::Rgba(255, 128, 0, 128));
+  EXPECT_EQ(render::Color::Parse("yellow"), render::Color::Rgba(255, 255, 0));
+  EXPECT_FALSE(render::Color::Parse("#12").has_value());
+  EXPECT_FALSE(render::Color::Parse("#gg0000").has_value());
+}
+
+TEST(Audio, SilentBackendKeepsVolumes) {
+  auto audio = render::CreateSilentAudio();
+  audio->SetMasterVolume(1.5f);
+  EXPECT_EQ(audio->MasterVolume(), 1.0f);
+  EXPECT_GE(audio->Play("sounds/kick.wav", 0.5f, false), 0);
+  EXPECT_TRUE(audio->Silent());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OffscreenCanvas, EverySpriteInContentLoadsAndDrawsSomething) {
+  const char* content = std::getenv("DF_CONTENT_DIR");
+  ASSERT_NE(content, nullptr);
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(content) / "sprites")) {
+    canvas->Clear(render::Color::Rgba(255, 0, 255));
+    ASSERT_TRUE(canvas->DrawImage(entry.path().string(), {0, 0, 320, 180}, {}, 1.0f)) << entry.path();
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    int drawn = 0;
+    for (int y = 0; y < 180; y += 6)
+      for (int x = 0; x < 320; x += 6) {
+        const Pixel p = PixelAt(shot, x, y);
+        if (!(p.r == 255 && p.g == 0 && p.b == 255)) ++drawn;
+      }
+    EXPECT_GT(drawn, 50) << entry.path();
+    SDL_FreeSurface(shot);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+}  // namespace

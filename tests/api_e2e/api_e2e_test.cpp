@@ -1,0 +1,286 @@
+// The API client end to end: the real curl client against the loopback game
+// server, over real sockets.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "client/api/auth_manager.h"
+#include "client/api/data_saver.h"
+#include "client/api/fake_api_environment.h"
+#include "platform/http/curl_http_client.h"
+#include "platform/log/log.h"
+#include "tests/fakes/fake_game_server.h"
+#include "tests/fakes/poll_until.h"
+
+namespace {
+
+using fakes::RecordedRequest;
+using fakes::ScriptedReply;
+
+class AgainstFakeServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    settings.DEV_SERVER_BASEURL = server.BaseUrl() + "/api";
+    dataDir = std::filesystem::temp_directory_path() / ("df_api_e2e_" + std::to_string(server.Port()));
+    std::filesystem::remove_all(dataDir);
+    env.dataPath = dataDir.string();
+    APIManager::ResetToken();
+    MainUser::ResetPlayerData();
+    api = std::make_unique<APIManager>(client, env, settings);
+    auth = std::make_unique<AuthManager>(*api, env);
+  }
+  void TearDown() override {
+    auth.reset();
+    api.reset();
+    std::filesystem::remove_all(dataDir);
+    APIManager::ResetToken();
+    MainUser::ResetPlayerData();
+  }
+
+  // The main loop: polls until `done` (bounded, so a fault fails instead of hanging).
+  template <typename Done>
+  void LoopUntil(Done done) {
+    EXPECT_TRUE(fakes::PollUntil([&] { client.Poll(); }, done));
+  }
+  void LoopUntilIdle() {
+    LoopUntil([&] { return client.InFlight() == 0; });
+    client.Poll();
+  }
+
+  RecordedRequest Only(std::string_view path) {
+    auto seen = server.RequestsTo(path);
+    EXPECT_EQ(seen.size(), 1u) << path;
+    return seen.empty() ? RecordedRequest{} : seen.back();
+  }
+
+  fakes::FakeGameServer server;
+  http::CurlHttpClient client;
+  GlobalSettings settings;
+  FakeApiEnvironment env;
+  std::filesystem::path dataDir;
+  std::unique_ptr<APIManager> api;
+  std::unique_ptr<AuthManager> auth;
+};
+
+constexpr const char* kLoginAnswer =
+    R"({"status":true,"message":"Login successful","data":{"userName":"ann","token":"T1","webToken":"W1","countryOfRecidence":"Kenya","userCurrency":"KES","verificationId":{"status":"verified"}}})";
+
+TEST_F(AgainstFakeServer, ATypedLogInEndsWithTheTokenTheStoredKeysAndTheNextState) {
+  server.Route("POST", "/api/auth/loginwithTavrin", ScriptedReply::Json(kLoginAnswer));
+  auth->LogIn("ann", "pw");
+  LoopUntil([&] { return !env.states.empty(); });
+
+  const RecordedRequest login = Only("/api/auth/loginwithTavrin");
+  EXPECT_EQ(login.Header("Content-Type"), "application/json");
+  EXPECT_EQ(login.Header("Authorization"), "") << "no token before the first log-in";
+  const JSONNode body = JSONNode::Parse(login.body).value();
+  EXPECT_EQ(body.Keys(), (std::vector<std::string>{"userName", "password", "fcmToken", "uid", "loginType", "idempotentKey"}));
+  EXPECT_EQ(body["uid"].Value(), "device-1.7");
+
+  EXPECT_EQ(APIManager::token, "b T1");
+  EXPECT_EQ(env.userName, "ann");
+  EXPECT_EQ(env.loginCount, 1);
+  EXPECT_EQ(env.country, "Kenya");
+  EXPECT_EQ(env.states, (std::vector<int>{api_state::TUTORIAL}));
+  ASSERT_NE(MainUser::GetPlayerData(), nullptr);
+  EXPECT_TRUE(MainUser::GetPlayerData()->verificationId.IsVeriffied());
+
+  // The next call carries the new token.
+  server.Route("GET", "/api/wallet/walletBalance",
+               ScriptedReply::Json(R"({"status":true,"data":{"balance":12.5,"currency":"KES","brandWallet":[]}})"));
+  std::optional<Callback::Wallet> wallet;
+  api->GetBalance([&](const Callback::Wallet& w) { wallet = w; }, {});
+  LoopUntil([&] { return wallet.has_value(); });
+  EXPECT_EQ(Only("/api/wallet/walletBalance").Header("Authorization"), "b T1");
+  EXPECT_FLOAT_EQ(wallet->balance, 12.5f);
+}
+
+TEST_F(AgainstFakeServer, AStoredAccountLogsInAgainAndCountsTheLogIn) {
+  env.userName = "ann";
+  env.password = "stored";
+  env.loginCount = 1;
+  server.Route("POST", "/api/auth/loginwithTavrin", [](const RecordedRequest& r) {
+    const JSONNode body = JSONNode::Parse(r.body).value_or(JSONNode());
+    return body["password"].Value() == "stored" ? ScriptedReply::Json(kLoginAnswer)
+                                                : ScriptedReply::Json(R"({"status":false,"message":"Wrong password"})");
+  });
+  auth->AutoLogin();
+  LoopUntil([&] { return !env.states.empty(); });
+  EXPECT_EQ(env.states, (std::vector<int>{api_state::LOGINCOMPLETE}));
+  EXPECT_EQ(env.loginCount, 2);
+  EXPECT_EQ(env.topics, (std::vector<std::string>{"general"}));
+}
+
+TEST_F(AgainstFakeServer, RegistrationGoesWithoutAnyHeaderEvenWithAToken) {
+  APIManager::SetToken("b OLD");
+  server.Route("POST", "/api/auth/registerWithTavrim", ScriptedReply::Json(R"({"status":true,"message":"Registered"})"));
+  auth->Register("Zo\xC3\xAB & co", "pw", "pw", "Kenya", "female", "+254700");
+  LoopUntil([&] { return env.LastShown() && env.LastShown()->title.starts_with("Registration"); });
+  const RecordedRequest r = Only("/api/auth/registerWithTavrim");
+  EXPECT_EQ(r.Header("Authorization"), std::nullopt);
+  EXPECT_EQ(r.Header("Content-Type"), "application/x-www-form-urlencoded");
+  EXPECT_EQ(r.FormValue("userName"), "Zo\xC3\xAB & co");
+  EXPECT_EQ(r.FormValue("whatsapp"), "+254700");
+  EXPECT_EQ(env.LastShown()->title, "Registration Successfull");
+}
+
+TEST_F(AgainstFakeServer, ValuesInAddressesArriveEncodedAndIntact) {
+  APIManager::SetToken("b T1");
+  server.SetFallback([](const RecordedRequest&) { return ScriptedReply::Json(R"({"status":true,"data":[]})"); });
+  api->CheckUserNameAvailability("a b/../admin?x=1", {}, {});
+  api->GetLeaderboardData(MatchType::pwf, "", "points", "g&1", "C\xC3\xB4te d'Ivoire", {}, {});
+  api->GetGameHistory<JSONNode>("g#1", 0, 10, "ann&limit=999", {}, {});
+  LoopUntilIdle();
+
+  EXPECT_EQ(Only("/api/auth/checkUsernameAvailability/a%20b%2F..%2Fadmin%3Fx%3D1").method, "GET");
+  const RecordedRequest board = Only("/api/leaderboard");
+  EXPECT_EQ(board.QueryValue("sortBy"), "points");
+  EXPECT_EQ(board.QueryValue("gameId"), "g&1");
+  EXPECT_EQ(board.QueryValue("country"), "C\xC3\xB4te d'Ivoire");
+  const RecordedRequest history = Only("/api/getGameHistory");
+  EXPECT_EQ(history.QueryValue("gameID"), "g#1");
+  EXPECT_EQ(history.QueryValue("playerName"), "ann&limit=999");
+  EXPECT_EQ(history.QueryValue("limit"), "10");
+}
+
+TEST_F(AgainstFakeServer, AnswersReachTheRightCallback) {
+  server.Route("GET", "/api/getprizepoolAmount", ScriptedReply::Json(R"({"status":true,"data":{"prizepoolAmount":1500}})"));
+  server.Route("GET", "/api/getBetAvailability", ScriptedReply::Json(R"({"status":false,"message":"No tickets left"})"));
+  server.Route("GET", "/api/playableTable/t1", ScriptedReply::Json(R"({"status":"ok","data":{"status":"open","currentTime":"10:00"},"message":""})"));
+  server.Route("GET", "/api/wallet/getWalletTransactions", ScriptedReply::Json(R"([{"amount":1},{"amount":2}])"));
+
+  std::optional<int> pool;
+  std::optional<std::string> noTicket, playable, notFound;
+  std::optional<std::size_t> transactions;
+  api->GetPrizePool("L1", [&](int amount) { pool = amount; }, {});
+  api->GetOneOnOneAvailabilityRequest<JSONNode>("G1", {}, [&](const std::string& m) { noTicket = m; });
+  api->GetCheckPlayableTable("t1", [&](const CheckPlayableResponse& r) { playable = r.data.status; }, {});
+  api->GetWalletTransaction<std::vector<JSONNode>>([&](const auto& list) { transactions = list.size(); }, {});
+  api->UploadData({{"a", "1"}}, {}, [&](const std::string& body) { notFound = body; });
+  LoopUntilIdle();
+  EXPECT_EQ(pool, 1500);
+  EXPECT_EQ(noTicket, "No tickets left");
+  EXPECT_EQ(playable, "open");
+  EXPECT_EQ(transactions, 2u);
+  EXPECT_EQ(notFound, "Not Found") << "a 404 passes its body";
+}
+
+TEST_F(AgainstFakeServer, AMissingAnswerIsTheBackendsFailureOnlyForCallsThatMustBeAnswered) {
+  server.SetFallback([](const RecordedRequest&) { return ScriptedReply::Dropped(); });
+  int backend = 0;
+  api->aPIHandler.OnFailedConnectToBackend.Add([&] { ++backend; });
+  std::optional<std::string> balanceFailure, checkFailure;
+  api->GetBalance({}, [&](const std::string& e) { balanceFailure = e; });
+  api->CheckUserNameAvailability("ann", {}, [&](const std::string& e) { checkFailure = e; });
+  LoopUntilIdle();
+  EXPECT_TRUE(balanceFailure.has_value()) << "the balance hears its own failure";
+  EXPECT_FALSE(checkFailure.has_value());
+  EXPECT_EQ(backend, 1);
+  EXPECT_EQ(env.LastShown()->title, "Request Error");
+}
+
+TEST_F(AgainstFakeServer, AThrowingCallbackEndsInTheFailureCallback) {
+  server.Route("GET", "/api/highLightedTables", ScriptedReply::Json(R"({"status":true,"data":[{"_id":"e1"}]})"));
+  std::optional<std::string> failure;
+  api->GetHighlightedTable([](const std::vector<EventResponse>&) { throw std::runtime_error("list view gone"); },
+                           [&](const std::string& e) { failure = e; });
+  LoopUntilIdle();
+  EXPECT_EQ(failure, "list view gone");
+}
+
+TEST_F(AgainstFakeServer, TheDuplicateLogInRuleReadsOnlyTheTopLevelMessage) {
+  server.Route("GET", "/api/PlayWithFriend/getAllFriends",
+               ScriptedReply::Json(R"({"status":true,"data":[{"userName":"already logged in"}]})"));
+  server.Route("GET", "/api/league", ScriptedReply::Json(R"({"status":false,"message":"You are already logged in elsewhere"})", 401));
+  bool friends = false, cards = false;
+  api->GetAllFriendsRequest<JSONNode>([&](const JSONNode&) { friends = true; }, {});
+  api->GetLeagueCards<JSONNode>([&](const JSONNode&) { cards = true; }, [&](const std::string&) { cards = true; });
+  LoopUntilIdle();
+  EXPECT_TRUE(friends);
+  EXPECT_FALSE(cards);
+  EXPECT_EQ(env.logoutsArmed, 1);
+  EXPECT_EQ(env.LastShown()->title, "Duplicate Login");
+}
+
+TEST_F(AgainstFakeServer, ThePurchaseGuardHoldsUntilTheFirstAnswer) {
+  server.Route("POST", "/api/purchaseBet", [](const RecordedRequest&) {
+    ScriptedReply r = ScriptedReply::Json(R"({"status":true,"data":{"win":"90","loss":"50","amount":50}})");
+    r.delay = std::chrono::milliseconds(50);
+    return r;
+  });
+  std::optional<std::string> second;
+  int bought = 0;
+  api->PurchaseOneOnOne("G1", "50", "wallet", [&](const Callback::OneOnOnePuchase&) { ++bought; }, {});
+  api->PurchaseOneOnOne("G1", "50", "wallet", {}, [&](const std::string& e) { second = e; });
+  LoopUntilIdle();
+  EXPECT_EQ(second, "purchase is processing");
+  EXPECT_EQ(bought, 1);
+  EXPECT_EQ(server.RequestsTo("/api/purchaseBet").size(), 1u);
+  const RecordedRequest r = Only("/api/purchaseBet");
+  EXPECT_EQ(r.FormValue("mode"), "wallet");
+  EXPECT_EQ(r.FormValue("gameId"), "G1");
+}
+
+TEST_F(AgainstFakeServer, SecretsStayOutOfTheLogOnBothWays) {
+  dflog::Capture log;
+  server.Route("POST", "/api/auth/loginwithTavrin", ScriptedReply::Json(kLoginAnswer));
+  server.Route("POST", "/api/stripe/addToWalletFromCard", ScriptedReply::Json(R"({"status":true,"data":{}})"));
+  auth->LogIn("ann", "pw-very-secret");
+  LoopUntil([&] { return !env.states.empty(); });
+  api->StripeAddToWalletFromCard<JSONNode>(10, 1, 9, 10.0, "4111111111111111", "01", "2031", "321", {}, {});
+  LoopUntilIdle();
+  EXPECT_TRUE(log.Contains("/auth/loginwithTavrin"));
+  for (const char* secret : {"pw-very-secret", "\"T1\"", "b T1", "W1", "4111111111111111", "\"321\""})
+    EXPECT_FALSE(log.Contains(secret)) << secret;
+}
+
+TEST_F(AgainstFakeServer, AResultIsKeptWhileTheServerIsDownAndSentWhenItIsBack) {
+  MatchEndData result;
+  result.matchId = "m-42";
+  result.roomName = "room-7";
+  result.winnerName = "ann";
+  result.playerOneGoal = 3;
+  result.playerTwoKeelsonId = 9007199254740993LL;
+  server.Route("POST", "/api/updateoneononmatch", ScriptedReply::Json(R"({"status":true,"data":{"saved":true}})"));
+
+  server.SetAvailable(false);
+  std::optional<std::string> failure;
+  api->UpdateOneOnOneResultRequest<JSONNode>(result, {}, [&](const std::string& e) { failure = e; });
+  LoopUntilIdle();
+  EXPECT_TRUE(failure.has_value()) << "the caller hears the result was not taken";
+  ASSERT_EQ(api->Outbox().Pending().size(), 1u);
+
+  // A restart of the client in between loses nothing: a new manager reads the kept result.
+  auth.reset();
+  api = std::make_unique<APIManager>(client, env, settings);
+  ASSERT_EQ(api->Outbox().Pending().size(), 1u);
+  EXPECT_EQ(api->Outbox().Pending()[0].playerTwoKeelsonId, 9007199254740993LL);
+
+  server.SetAvailable(true);
+  env.RunTimers();  // nothing was scheduled by the new manager yet: the send comes with the next log-in
+  api->ResendPendingResults();
+  LoopUntilIdle();
+  const RecordedRequest sent = Only("/api/updateoneononmatch");
+  const JSONNode body = JSONNode::Parse(sent.body).value();
+  EXPECT_EQ(body.ToString(), WriteRecord(result).ToString()) << "the record is sent whole, in order";
+  EXPECT_TRUE(api->Outbox().Pending().empty());
+}
+
+TEST_F(AgainstFakeServer, AnUnansweredResultIsTriedAgainOnItsTimer) {
+  MatchEndData result;
+  result.matchId = "m-43";
+  int calls = 0;
+  server.Route("POST", "/api/updateoneononmatch", [&calls](const RecordedRequest&) {
+    return ++calls == 1 ? ScriptedReply::Json("<html>busy</html>", 503) : ScriptedReply::Json(R"({"status":true,"data":{}})");
+  });
+  api->UpdateOneOnOneResultRequest<JSONNode>(result, {});
+  LoopUntilIdle();
+  ASSERT_EQ(env.timers.size(), 1u);
+  EXPECT_EQ(api->Outbox().Pending().size(), 1u);
+  env.RunTimers();
+  LoopUntilIdle();
+  EXPECT_EQ(calls, 2);
+  EXPECT_TRUE(api->Outbox().Pending().empty());
+}
+
+}  // namespace
