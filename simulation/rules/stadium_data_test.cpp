@@ -101,6 +101,14 @@ TEST_F(StadiumDataTest, TheStadiumNamesElevenPiecesAndEachSidesZoneGoalAndTrigge
   }
 }
 
+TEST_F(StadiumDataTest, TheBallIsLighterAndLivelierThanADisc) {
+  const auto& ball = Entity(StadiumPrototype().BallEntity);
+  const auto& disc = Entity(StadiumPrototype().Players[1].DiscEntities[2]);
+  EXPECT_GT(ball.Find<sim::PhysicsCollider2DPrototype>()->Restitution,
+            disc.Find<sim::PhysicsCollider2DPrototype>()->Restitution);
+  EXPECT_LT(ball.Find<sim::PhysicsBody2DPrototype>()->Mass, disc.Find<sim::PhysicsBody2DPrototype>()->Mass);
+}
+
 TEST_F(StadiumDataTest, NoPieceStartsTouchingAnotherPieceOrTheStadium) {
   for (int32_t slot = 0; slot < world.BodySlotCount(); ++slot) {
     const physics::Body* body = world.Get(world.BodyAt(slot));
