@@ -63,8 +63,7 @@ inline uint16_t DegreesTowards(FixedVector2 from, FixedVector2 to) {
 }
 
 struct Script {
-  // Per phase and slot: replaces the default action of that slot (return true to
-  // keep the default as well).
+  // In the turn player's DiscSelect and DiscPrime steps: replaces the default shot.
   std::function<void(MatchRunner&, int32_t slot, LoggedStep&)> onTurn;
   // Runs last on every step and may change anything.
   std::function<void(MatchRunner&, LoggedStep&)> every;
