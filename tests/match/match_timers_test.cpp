@@ -116,3 +116,36 @@ TEST(MatchTimersTest, DeadlineEndsTheMatchAndThenStops) {
 
 }  // namespace
 }  // namespace matchtest
+
+namespace matchtest {
+namespace {
+
+TEST(MatchTimersTest, WaitingEndsInTheStepTheLastDataArrives) {
+  InputLog header = Header(Base());
+  header.Players[1].ArrivalStep = 50;  // present from the start, data in the 51st step
+  Script s;
+  const replay::RecordResult r = replay::RecordMatch(header, std::ref(s), 200);
+  ASSERT_TRUE(r.Error.empty()) << r.Error;
+  EXPECT_EQ(CountOf(r.Events, EventWaitingPlayerData::kKindId), 50);
+  const EventRecord* setup = FirstEnter(r.Events, MatchPhase::SetupComplete);
+  ASSERT_NE(setup, nullptr);
+  EXPECT_EQ(setup->Tick, 51);
+  // Present before the data came: no ready event was raised for slot 1.
+  EXPECT_EQ(CountOf(r.Events, EventPlayerReady::kKindId), 0);
+}
+
+TEST(MatchTimersTest, WithTheTurnTimerOffTheClocksRunButNoTurnEndsByTime) {
+  RuntimeConfig config = Base();
+  config.TurnTimerEnabled = false;
+  Script idle;
+  idle.shoot = false;
+  LiveMatch live(config, idle);
+  ASSERT_TRUE(live.RunUntil(InPhase(MatchPhase::DiscSelect), 1000));
+  live.Step(1500);
+  EXPECT_EQ(live.m().Phase, MatchPhase::DiscSelect);
+  EXPECT_EQ(live.m().TurnData.TimerTicks, 1500);
+  EXPECT_EQ(live.m().TurnData.TotalTimerTicks, 1500);
+}
+
+}  // namespace
+}  // namespace matchtest
