@@ -153,6 +153,12 @@ void Frame::RefreshPlayerData(const StepInput& input) {
     }
     auto record = std::make_shared<PlayerData>();
     record->ActorId = ReadLE32(bytes.last(4));
+    if (payload.SenderActor && *payload.SenderActor != record->ActorId) {
+      dflog::Warning("Player data of player " + std::to_string(slot) + " claims actor " +
+                     std::to_string(record->ActorId) + "; the sender is actor " +
+                     std::to_string(*payload.SenderActor));
+      record->ActorId = *payload.SenderActor;
+    }
     record->Data = payload.Bytes;
     record->Player = std::move(player);
     auto map = std::make_shared<PlayerDataMap>(*playerData_);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -44,6 +46,7 @@ void RegisterTestComponents(sim::ComponentRegistry& r) {
 }
 
 std::vector<std::string>* gLog = nullptr;
+bool gThrowOnEmptyName = false;
 void Note(const std::string& s) {
   if (gLog) gLog->push_back(s);
 }
@@ -104,7 +107,8 @@ class CounterSystem : public sim::SystemMainThreadFilter<Counter, sim::Transform
   void OnRemoved(Frame& f, EntityRef e, Counter* c) override {
     Note("removed" + std::to_string(e.Index) + "=" + std::to_string(c->Value) + "," + std::to_string(f.Has<Counter>(e)));
   }
-  void OnPlayerDataSet(Frame& f, sim::PlayerRef p) override {
+  void OnPlayerDataSet(Frame& f, sim::PlayerRef p) override;
+  void OnPlayerDataSetNote(Frame& f, sim::PlayerRef p) {
     Note("data" + std::to_string(p.Slot()) + "@" + std::to_string(*f.PlayerToActorId(p.Slot())));
   }
   void OnMapChanged(Frame&, sim::AssetRef previous) override { Note("map" + std::to_string(previous.Id)); }
@@ -133,6 +137,12 @@ class TestPlayer : public sim::RuntimePlayerBase {
     s.Serialize(Level);
   }
 };
+
+void CounterSystem::OnPlayerDataSet(Frame& f, sim::PlayerRef p) {
+  const auto* player = static_cast<const TestPlayer*>(f.GetPlayerData(p.Slot()));
+  if (gThrowOnEmptyName && player->Name == std::string()) throw std::runtime_error("no name");
+  OnPlayerDataSetNote(f, p);
+}
 
 class Config : public sim::RuntimeConfigBase {
  public:
@@ -433,6 +443,34 @@ TEST_F(FrameTest, PlayerDataIsDecodedKeptAndSignalledInSlotOrder) {
   EXPECT_EQ(static_cast<const TestPlayer*>(f.GetPlayerData(1))->Name, "bob2");
   EXPECT_EQ(static_cast<const TestPlayer*>(older.GetPlayerData(1))->Name, "bob");
   EXPECT_EQ(f.ActorIdToAllPlayers(4).size(), 2u);
+}
+
+TEST_F(FrameTest, TheTransportsSenderActorWinsOverTheOneThePayloadClaims) {
+  Frame f(MakeContext());
+  sim::StepInput in = Inputs();
+  in.Slots[0].Payload = PlayerPayload("ann", 4);
+  in.Slots[0].Payload.SenderActor = 8;
+  in.Slots[1].Payload = PlayerPayload("bob", 9);
+  in.Slots[1].Payload.SenderActor = 9;
+  dflog::Capture capture;
+  f.Step(in);
+  EXPECT_EQ(f.PlayerToActorId(0), 8);
+  EXPECT_EQ(f.PlayerToActorId(1), 9);
+  EXPECT_TRUE(capture.Contains(dflog::Level::Warning, "claims actor 4; the sender is actor 8"));
+}
+
+TEST_F(FrameTest, AFailingPlayerDataHandlerIsLoggedAndTheNextSlotStillSignalled) {
+  Frame f(MakeContext());
+  sim::StepInput in = Inputs();
+  in.Slots[0].Payload = PlayerPayload("", 5);  // the handler below throws for an empty name
+  in.Slots[1].Payload = PlayerPayload("bob", 9);
+  gThrowOnEmptyName = true;
+  dflog::Capture capture;
+  f.Step(in);
+  gThrowOnEmptyName = false;
+  EXPECT_TRUE(capture.Contains(dflog::Level::Error, "player data handler for player 0"));
+  EXPECT_NE(std::find(log.begin(), log.end(), "data1@9"), log.end());
+  EXPECT_TRUE(f.PlayerToActorId(0));  // the record itself was stored before the signal
 }
 
 TEST_F(FrameTest, BadOrCommandPayloadsNeverBecomePlayerData) {
