@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sim/snapshot.h"
 #include "simulation/rules/custom_drag_config.h"
 #include "simulation/rules/entity_position.h"
 #include "simulation/rules/stadium_frame_fixture.h"
@@ -104,6 +105,24 @@ TEST(CustomDragSystemTest, TwoRunsOfTheSameLaunchGiveTheSameChecksumEveryStep) {
   }
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first, second);
+}
+
+// Everything the shot and a glide leave in flight - bodies, drag, the transition
+// component - is frame state: a frame restored mid-shot carries on identically.
+TEST(CustomDragSystemTest, AFrameRestoredMidShotCarriesOnLikeTheOriginal) {
+  testing::StadiumFrame stadium;
+  stadium.World().AddLinearImpulse(sim::BodyOf(stadium.f(), stadium.Disc(1, 1)), Aim(200));
+  SmoothTransitions::Start(stadium.f(), stadium.Ball(), FixedVector2::FromInt(0, -4), Fixed::One);
+  stadium.Step(20);
+  const std::vector<uint8_t> saved = sim::SnapshotCodec::Save(stadium.f());
+  Frame restored(stadium.context);
+  ASSERT_TRUE(sim::SnapshotCodec::Restore(restored, saved));
+  for (int step = 0; step < 120; ++step) {
+    stadium.Step();
+    restored.Step(testing::QuietStep());
+    ASSERT_EQ(restored.CalculateChecksum(), stadium.f().CalculateChecksum()) << "step " << step;
+  }
+  EXPECT_FALSE(SmoothTransitions::AnyActive(restored));
 }
 
 }  // namespace

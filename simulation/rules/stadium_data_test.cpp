@@ -35,10 +35,8 @@ class StadiumDataTest : public ::testing::Test {
   void SetUp() override {
     sim::AssetLoader loader;
     RegisterGameAssetTypes(loader);
-    for (const char* file : {"map.json", "formations.json", "simulation.json"}) {
-      const auto result = loader.LoadFile(StadiumDir() / file, db);
-      ASSERT_TRUE(result.Ok()) << result.Error;
-    }
+    const auto result = loader.LoadDirectory(StadiumDir(), db);
+    ASSERT_TRUE(result.Ok()) << result.Error;
     map = db.FindByPath<sim::Map>("stadium/map");
     config = db.FindByPath<SimulationSettingsAsset>("stadium/simulation_config");
     list = db.FindByPath<FormationList>("stadium/formations/list");
