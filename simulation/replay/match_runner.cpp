@@ -164,7 +164,8 @@ bool MatchRunner::Step(const LoggedStep& step, std::string& error) {
       error = "slot " + std::to_string(p.Slot) + " sends both its data and a command in step " + std::to_string(steps_);
       return false;
     }
-    out.Payload = {sim::PayloadKind::PlayerData, playerPayloads_[i]};
+    // The log holds the actor the transport saw sending the data.
+    out.Payload = {sim::PayloadKind::PlayerData, playerPayloads_[i], p.ActorId};
   }
   session_->Step(in);
   ++steps_;
