@@ -113,7 +113,10 @@ TEST(TurnsTest, ReselectClearsTheChoiceForANewOne) {
     MatchPhase phase;
     int32_t selection;
   };
-  const Move moves[] = {{SelectDisc(5), MatchPhase::DiscSelect, -1},
+  // Commands of other phases reach no listener: a release before a selection, a formation choice.
+  const Move moves[] = {{Encode(CommandReleaseDisc{}), MatchPhase::DiscSelect, -1},
+                        {SelectFormation(2), MatchPhase::DiscSelect, -1},
+                        {SelectDisc(5), MatchPhase::DiscSelect, -1},
                         {SelectDisc(2), MatchPhase::DiscPrime, 2},
                         {Encode(CommandReselectDisc{}), MatchPhase::DiscSelect, -1},
                         {SelectDisc(3), MatchPhase::DiscPrime, 3}};
@@ -122,6 +125,7 @@ TEST(TurnsTest, ReselectClearsTheChoiceForANewOne) {
     EXPECT_EQ(live.m().Phase, mv.phase);
     EXPECT_EQ(live.m().TurnData.DiscSelection, mv.selection);
   }
+  EXPECT_EQ(live.m().Players[turn].FormationSelection, 0);
 }
 
 TEST(TurnsTest, DiscLeftInAGoalGlidesBackOut) {
