@@ -20,9 +20,9 @@ void DrawWorld(Canvas& canvas, const OrthoCamera& camera, const Rect& viewport, 
     // Screen y runs down, so a counter-clockwise world turn is clockwise on screen.
     if (!s->image.empty() && canvas.DrawImageRotated(s->image, dst, -s->rotationDegrees, s->tint)) continue;
     if (s->shape == WorldSprite::Shape::Circle)
-      canvas.FillCircle(c.x, c.y, std::min(w, h) / 2, s->tint);
+      canvas.FillCircle(c.x, c.y, std::min(w, h) / 2, s->fill);
     else
-      canvas.FillRect(dst, s->tint);
+      canvas.FillRect(dst, s->fill);
   }
   canvas.PopClip();
 }

@@ -18,7 +18,8 @@ struct WorldSprite {
   WorldPoint position;
   float width = 1, height = 1;  // world units
   float rotationDegrees = 0;    // counter-clockwise, as in the world
-  Color tint{};
+  Color tint{};  // multiplies the image
+  Color fill{};  // the plain shape's colour, when there is no image or it cannot be loaded
   int layer = 0;  // lower layers first
 };
 
