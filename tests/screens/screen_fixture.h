@@ -22,6 +22,7 @@
 #include "platform/engine/ui/ui_driver.h"
 #include "platform/render/game_view.h"
 #include "platform/render/png_image.h"
+#include "tests/screens/shot_support.h"
 
 class GameScreen : public ::testing::Test {
  protected:
@@ -36,13 +37,8 @@ class GameScreen : public ::testing::Test {
     GameStates::Reset();
     LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
 
-    render::VideoOptions video;
-    video.width = 1280;
-    video.height = 720;
-    video.headless = true;
-    video.contentDir = std::getenv("DF_CONTENT_DIR");
     std::string error;
-    view = render::GameView::Create(loop.runtime, video, &error);
+    view = render::GameView::Create(loop.runtime, HeadlessVideo(), &error);
     ASSERT_NE(view, nullptr) << error;
     auto scripted = std::make_unique<render::ScriptedInput>();
     input = scripted.get();
@@ -62,16 +58,8 @@ class GameScreen : public ::testing::Test {
   void Frame() { driver.Frames(1, 1.0 / 60); }
 
   render::PngImage Shot(const std::string& name = "shot.png") {
-    const std::string path = (folder->path / name).string();
-    EXPECT_EQ(view->Screenshot(path), "");
-    // DF_SHOT_DIR keeps a copy of every screenshot, to look at them.
-    if (const char* keep = std::getenv("DF_SHOT_DIR"); keep && *keep)
-      std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                 std::filesystem::copy_options::overwrite_existing);
-    std::string error;
-    auto image = render::PngImage::Load(path, &error);
-    EXPECT_TRUE(image.has_value()) << error;
-    return image ? *image : render::PngImage();
+    const std::filesystem::path path = folder->path / name;
+    return ReadShot(view->Screenshot(path.string()), path);
   }
 
   // Where the object is drawn on the screen, in screen pixels.

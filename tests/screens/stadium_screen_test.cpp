@@ -10,34 +10,24 @@
 #include "platform/render/png_image.h"
 #include "platform/render/sdl_canvas.h"
 #include "simulation/rules/stadium_frame_fixture.h"
+#include "tests/screens/shot_support.h"
 
 namespace {
 
 class StadiumScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    render::VideoOptions video;
-    video.width = 1280;
-    video.height = 720;
-    video.headless = true;
-    video.contentDir = std::getenv("DF_CONTENT_DIR");
     std::string error;
-    canvas = render::SdlCanvas::Create(video, &error);
+    canvas = render::SdlCanvas::Create(HeadlessVideo(), &error);
     ASSERT_NE(canvas, nullptr) << error;
     viewport = {0, 0, 1280, 720};
   }
 
   render::PngImage Draw(const std::string& name) {
     match_view::DrawStadium(*canvas, stadium.f());
-    const std::string path = (folder.path / name).string();
     std::filesystem::create_directories(folder.path);
-    EXPECT_EQ(canvas->SavePng(path), "");
-    if (const char* keep = std::getenv("DF_SHOT_DIR"); keep && *keep)
-      std::filesystem::copy_file(path, std::filesystem::path(keep) / name,
-                                 std::filesystem::copy_options::overwrite_existing);
-    auto image = render::PngImage::Load(path);
-    EXPECT_TRUE(image.has_value());
-    return image ? *image : render::PngImage();
+    const std::filesystem::path path = folder.path / name;
+    return ReadShot(canvas->SavePng(path.string()), path);
   }
   // Where a world point is on the screen.
   render::WorldPoint OnScreen(EntityRef e) {
