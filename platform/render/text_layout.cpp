@@ -56,16 +56,21 @@ class LineBuilder {
  private:
   void AddWord(const std::string& word, const TextPiece& proto) {
     const TextSize size = canvas_.MeasureText(word, proto.style);
+    // Its trailing space may hang past the wrap width.
+    float fit = static_cast<float>(size.w);
+    if (word.size() > 1 && word.back() == ' ')
+      fit = static_cast<float>(canvas_.MeasureText(std::string_view(word).substr(0, word.size() - 1), proto.style).w);
     TextPiece piece = proto;
     piece.text = word;
-    Place(piece, static_cast<float>(size.w), static_cast<float>(size.h));
+    Place(piece, static_cast<float>(size.w), static_cast<float>(size.h), fit);
   }
 
-  void Place(TextPiece piece, float width, float height) {
+  void Place(TextPiece piece, float width, float height, float fit = -1) {
+    if (fit < 0) fit = width;
     TextLine* line = &out_.lines.back();
     // Wrap before a word that would overflow, unless the line is empty (a long word overflows).
     const bool startsWithSpace = !piece.text.empty() && piece.text.front() == ' ';
-    if (wrap_ > 0 && !line->pieces.empty() && line->width + width > wrap_ + 0.5f && !startsWithSpace) {
+    if (wrap_ > 0 && !line->pieces.empty() && line->width + fit > wrap_ + 0.5f && !startsWithSpace) {
       out_.lines.emplace_back();
       line = &out_.lines.back();
     }
