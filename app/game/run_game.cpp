@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <ostream>
+#include <optional>
 #include <random>
 
 #include "app/game/client_app.h"
@@ -26,10 +27,14 @@ class FreshDataFolder {
     std::random_device random;
     path_ = std::filesystem::temp_directory_path() / ("discfootball-" + std::to_string(random()));
     std::filesystem::create_directories(path_ / "keys");
-    ::setenv("DF_DATA_DIR", path_.c_str(), 1);
-    ::setenv("DF_KEY_DIR", (path_ / "keys").c_str(), 1);
+    Point("DF_DATA_DIR", path_, 0);
+    Point("DF_KEY_DIR", path_ / "keys", 1);
   }
   ~FreshDataFolder() {
+    for (int i = 0; i < 2; ++i) {
+      if (saved_[i]) ::setenv(names_[i], saved_[i]->c_str(), 1);
+      else ::unsetenv(names_[i]);
+    }
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
@@ -37,7 +42,15 @@ class FreshDataFolder {
   FreshDataFolder& operator=(const FreshDataFolder&) = delete;
 
  private:
+  void Point(const char* name, const std::filesystem::path& to, int slot) {
+    names_[slot] = name;
+    if (const char* was = std::getenv(name)) saved_[slot] = was;
+    ::setenv(name, to.c_str(), 1);
+  }
+
   std::filesystem::path path_;
+  const char* names_[2] = {};
+  std::optional<std::string> saved_[2];
 };
 
 }  // namespace
