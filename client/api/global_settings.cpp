@@ -7,7 +7,7 @@
 
 #include "platform/log/log.h"
 
-Notification<> GlobalSettings::OnInitializeComplete;
+engine::Event<> GlobalSettings::OnInitializeComplete;
 
 namespace {
 std::unique_ptr<GlobalSettings>& Shared() {
@@ -63,7 +63,7 @@ bool GlobalSettings::Initialize(const std::string& path, const std::string& targ
   SetInstance(std::move(*loaded));
   if (createObject)
     for (const auto& address : Instance().loadObjectsAddress) createObject(address);
-  OnInitializeComplete.Raise();
+  OnInitializeComplete.Invoke();
   return true;
 }
 

@@ -169,7 +169,7 @@ TEST_F(AgainstFakeServer, AnswersReachTheRightCallback) {
 TEST_F(AgainstFakeServer, AMissingAnswerIsTheBackendsFailureOnlyForCallsThatMustBeAnswered) {
   server.SetFallback([](const RecordedRequest&) { return ScriptedReply::Dropped(); });
   int backend = 0;
-  api->aPIHandler.OnFailedConnectToBackend.Add([&] { ++backend; });
+  api->aPIHandler.OnFailedConnectToBackend.AddListener([&] { ++backend; });
   std::optional<std::string> balanceFailure, checkFailure;
   api->GetBalance({}, [&](const std::string& e) { balanceFailure = e; });
   api->CheckUserNameAvailability("ann", {}, [&](const std::string& e) { checkFailure = e; });
@@ -184,7 +184,7 @@ TEST_F(AgainstFakeServer, AServerThatNeverAnswersTimesOutAsAFailure) {
   server.SetFallback([](const RecordedRequest&) { return ScriptedReply::NoAnswer(); });
   api->totalTimeout = std::chrono::milliseconds(300);
   int backend = 0;
-  api->aPIHandler.OnFailedConnectToBackend.Add([&] { ++backend; });
+  api->aPIHandler.OnFailedConnectToBackend.AddListener([&] { ++backend; });
   std::optional<std::string> balanceFailure;
   api->GetBalance({}, [&](const std::string& e) { balanceFailure = e; });
   api->GetLeagueCards<JSONNode>({}, {});
