@@ -1,10 +1,9 @@
 #include "client/api/global_settings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "platform/engine/atomic_file.h"
 #include "platform/log/log.h"
 
 engine::Event<> GlobalSettings::OnInitializeComplete;
@@ -32,15 +31,13 @@ std::string GlobalSettings::DefaultFilePath() {
 }
 
 std::optional<GlobalSettings> GlobalSettings::Load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const auto text = engine::ReadWholeFile(path);
+  if (!text) {
     if (error) *error = "no settings file at " + path;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   try {
-    return ReadRecordText<GlobalSettings>(text.str());
+    return ReadRecordText<GlobalSettings>(*text);
   } catch (const RecordError& e) {
     if (error) *error = path + ": " + e.what();
     return std::nullopt;
