@@ -298,6 +298,7 @@ void Runtime::RunFrame() {
   time_.time += time_.deltaTime;
 
   MainQueue().Drain();
+  InvokeHook(onPoll, "onPoll");
 
   auto frame = Snapshot();
   for (auto& ref : frame)
@@ -325,6 +326,7 @@ void Runtime::RunFrame() {
     if (Component* c = ref.Get(); c && c->live_ && c->started_)
       CallHook(*c, "LateUpdate", &Component::LateUpdate);
 
+  InvokeHook(onRender, "onRender");
   inEndOfFrame_ = true;
   ResumeRoutines(true);
   inEndOfFrame_ = false;
@@ -332,6 +334,14 @@ void Runtime::RunFrame() {
   FlushDestroys();
   AdvanceLoads();
   FlushDestroys();
+}
+
+void Runtime::InvokeHook(const Event<>& hook, const char* name) {
+  try {
+    hook.Invoke();
+  } catch (const std::exception& e) {
+    ReportException(std::string("Exception in ") + name + ": " + e.what());
+  }
 }
 
 void Runtime::Run(const std::function<bool()>& keepRunning) {

@@ -5,11 +5,12 @@
 //
 // One frame (RunFrame):
 //   1. time advances from the clock (scaled by the time scale; frozen at scale 0);
-//   2. callbacks posted to the main-thread queue run;
+//   2. callbacks posted to the main-thread queue run; then onPoll (input, network);
 //   3. fixed steps catch up with game time (FixedUpdate);
 //   4. Start for components that have not started;
 //   5. Update; then routines whose wait is over resume; then LateUpdate;
-//   6. routines waiting for the end of the frame resume;
+//   6. onRender draws the tree as it now stands; routines waiting for the end of the
+//      frame resume;
 //   7. objects destroyed during the frame are freed; a pending scene load takes effect.
 
 #include <functional>
@@ -129,6 +130,11 @@ class Runtime {
   // Raised after a loaded scene's objects have woken, before they start.
   Event<Scene&, LoadSceneMode> sceneLoaded;
 
+  // Frame hooks for the platform layers that are not components: polling of input and
+  // sockets before the components run, and drawing after they have.
+  Event<> onPoll;
+  Event<> onRender;
+
  private:
   friend class Component;
   friend class GameObject;
@@ -152,6 +158,7 @@ class Runtime {
   void RefreshTree(GameObject& root);
   void CallHook(Component& c, const char* hook, void (Component::*fn)());
   void Broadcast(const std::function<void(Component&)>& call);
+  void InvokeHook(const Event<>& hook, const char* name);
   std::vector<Ref<Component>> Snapshot() const;
   void FreeTree(std::unique_ptr<GameObject> object);
   void DisableAndNotifyDestroy(GameObject& object);

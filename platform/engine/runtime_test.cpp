@@ -200,6 +200,16 @@ TEST_F(RuntimeTest, ApplicationNoticesReachEnabledComponents) {
   EXPECT_TRUE(loop.runtime.IsQuitting());
 }
 
+TEST_F(RuntimeTest, PollingComesBeforeTheComponentsAndDrawingAfterThem) {
+  loop.runtime.CreateObject("o")->AddComponent<Recorder>("a");
+  loop.Frame();
+  Take();
+  loop.runtime.onPoll.AddListener([] { gCalls.push_back("poll"); });
+  loop.runtime.onRender.AddListener([] { gCalls.push_back("render"); });
+  loop.Frame();
+  EXPECT_EQ(Take(), (Calls{"poll", "a.Update", "a.LateUpdate", "render"}));
+}
+
 TEST_F(RuntimeTest, RunEndsAfterTheFrameInWhichQuitWasAsked) {
   auto* r = loop.runtime.CreateObject("o")->AddComponent<Recorder>("a");
   int frames = 0;
