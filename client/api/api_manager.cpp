@@ -6,6 +6,7 @@
 #include "client/api/engine_api_environment.h"
 #include "client/api/idempotency_key.h"
 #include "client/api/log_redaction.h"
+#include "platform/engine/runtime.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/http/url.h"
 #include "platform/log/log.h"
@@ -65,8 +66,14 @@ void APIManager::SetUp() {
   });
 }
 
-void APIManager::Update() {
-  if (ownedClient_) ownedClient_->Poll();
+void APIManager::Awake() {
+  Singleton<APIManager>::Awake();
+  if (ownedClient_) pollListener_ = GetRuntime().onPoll.AddListener([this] { ownedClient_->Poll(); });
+}
+
+void APIManager::OnDestroy() {
+  if (pollListener_) GetRuntime().onPoll.RemoveListener(pollListener_);
+  pollListener_ = 0;
 }
 
 APIManager::~APIManager() { APIHandler::OnConnectionFailed.RemoveListener(connectionFailedSubscription_); }

@@ -377,8 +377,9 @@ class APIManager : public Singleton<APIManager> {
                std::function<void()> onNoAnswer = {});
 
  protected:
-  void Awake() override { Singleton<APIManager>::Awake(); }
-  void Update() override;  // a default manager polls its own client
+  // A default manager polls its own client in the frame's network step.
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
   using Then = std::function<void(const JSONNode&)>;
@@ -407,5 +408,6 @@ class APIManager : public Singleton<APIManager> {
   bool resendScheduled_ = false;
   std::vector<std::pair<int, int>> subscriptions_;
   engine::ListenerId connectionFailedSubscription_ = 0;
+  engine::ListenerId pollListener_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
