@@ -248,6 +248,22 @@ TEST(ModesTest, RegularTimeEndsByScoreOrByTime) {
   }
 }
 
+TEST(ModesTest, AGoalInExtraTimeEndsTheMatchInTheStepItCounts) {
+  LiveMatch live(RegularTime(1, 30), QuickTurns());
+  ASSERT_TRUE(live.RunUntil(
+      [](const Match& m) {
+        return m.Phase == MatchPhase::DiscLaunch && m.TurnData.Number >= 2 && m.TurnData.TotalTimerTicks > 60;
+      },
+      20000));
+  ASSERT_TRUE(rules::SetEntityPosition(live.f(), rules::GetStadium(live.f()).BallEntity, FixedVector2::FromInt(10, 0)));
+  ASSERT_TRUE(live.RunUntil([](const Match& m) { return m.Phase != MatchPhase::DiscLaunch; }, 5));
+  const Match& m = live.m();
+  EXPECT_EQ(m.Phase, MatchPhase::MatchEnd);  // straight from the launch, no celebration
+  EXPECT_EQ(m.EndReason, MatchEndReason::Normal);
+  EXPECT_EQ(m.Winner, PlayerRef::FromSlot(0));
+  EXPECT_EQ(m.Players[0].Score, 1);
+}
+
 TEST(MatchEndTest, ForfeitGivesTheMatchToTheOtherPlayer) {
   LiveMatch live(Config(), QuickTurns());
   ASSERT_TRUE(live.RunUntil([](const Match& m) { return AtTurn(m, 1); }, 3000));
