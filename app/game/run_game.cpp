@@ -10,6 +10,7 @@
 #include "app/game/client_app.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
+#include "platform/log/log.h"
 #include "platform/render/audio.h"
 #include "platform/render/game_view.h"
 
@@ -101,6 +102,8 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
     err << "discfootball: no screen to draw on: " << error << "\n";
     return 1;
   }
+  dflog::Info(view->Screen().Headless() ? "discfootball: drawing offscreen (no display)"
+                                         : "discfootball: drawing in a window at " + std::to_string(view->RefreshRate()) + " Hz");
   auto audio = video.headless ? render::CreateSilentAudio() : render::CreateAudio(contentDir);
   render::Audio::SetCurrent(audio.get());
   int code = 0;
