@@ -104,7 +104,8 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
   }
   dflog::Info(view->Screen().Headless() ? "discfootball: drawing offscreen (no display)"
                                          : "discfootball: drawing in a window at " + std::to_string(view->RefreshRate()) + " Hz");
-  auto audio = video.headless ? render::CreateSilentAudio() : render::CreateAudio(contentDir);
+  // Offscreen runs are for tools and tests: they play silently.
+  auto audio = view->Screen().Headless() ? render::CreateSilentAudio() : render::CreateAudio(contentDir);
   render::Audio::SetCurrent(audio.get());
   int code = 0;
   {
