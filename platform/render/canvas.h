@@ -28,6 +28,7 @@ struct Rect {
 struct TextStyle {
   int size = 24;
   bool bold = false;
+  bool italic = false;
   bool underline = false;
   Color color{};
 };

@@ -28,6 +28,7 @@ std::string TextKey(std::string_view utf8, const TextStyle& s) {
   key.reserve(utf8.size() + 16);
   key += std::to_string(s.size);
   key += s.bold ? 'b' : '-';
+  key += s.italic ? 'i' : '-';
   key += s.underline ? 'u' : '-';
   key += '|';
   key += utf8;
@@ -194,7 +195,7 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
 }
 
 TTF_Font* SdlCanvas::Font(const TextStyle& style) {
-  const auto key = std::make_tuple(style.size, style.bold, style.underline);
+  const auto key = std::make_tuple(style.size, style.bold, style.italic, style.underline);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
   const std::string& path = style.bold && !options_.boldFontPath.empty() ? options_.boldFontPath : options_.fontPath;
   TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), std::max(1, style.size));
@@ -203,7 +204,7 @@ TTF_Font* SdlCanvas::Font(const TextStyle& style) {
     fonts_[key] = nullptr;
     return nullptr;
   }
-  TTF_SetFontStyle(font, style.underline ? TTF_STYLE_UNDERLINE : TTF_STYLE_NORMAL);
+  TTF_SetFontStyle(font, (style.underline ? TTF_STYLE_UNDERLINE : 0) | (style.italic ? TTF_STYLE_ITALIC : 0));
   fonts_[key] = font;
   return font;
 }

@@ -82,7 +82,7 @@ class SdlCanvas final : public Canvas {
   std::vector<Rect> clips_;
   std::unordered_map<std::string, SDL_Texture*> textures_;
   std::map<std::string, bool> missingImages_;
-  std::map<std::tuple<int, bool, bool>, TTF_Font*> fonts_;
+  std::map<std::tuple<int, bool, bool, bool>, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::list<std::string> textOrder_;
 };

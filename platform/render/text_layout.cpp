@@ -82,7 +82,8 @@ class LineBuilder {
     if (!line->pieces.empty()) {
       TextPiece& last = line->pieces.back();
       if (last.sprite.empty() && piece.sprite.empty() && last.style.size == piece.style.size &&
-          last.style.bold == piece.style.bold && last.style.underline == piece.style.underline &&
+          last.style.bold == piece.style.bold &&
+          last.style.italic == piece.style.italic && last.style.underline == piece.style.underline &&
           last.ownColor == piece.ownColor && last.style.color == piece.style.color) {
         last.text += piece.text;
         last.width = static_cast<float>(canvas_.MeasureText(last.text, last.style).w);
@@ -115,6 +116,7 @@ TextLayout LayoutText(Canvas& canvas, const engine::ui::RichText& text, const Te
     proto.style = base;
     if (run.size > 0) proto.style.size = std::max(1, static_cast<int>(std::lround(run.size * params.scale)));
     proto.style.bold = base.bold || run.bold;
+    proto.style.italic = run.italic;
     proto.style.underline = run.underline || !run.link.empty();
     if (run.color) {
       proto.style.color = ToColor(*run.color);

@@ -161,6 +161,8 @@ TEST(TextLayout, WrapsBetweenWordsBreaksLinesAndReservesIcons) {
   EXPECT_EQ(icon.lines[0].pieces[1].sprite, "coin");
   EXPECT_FLOAT_EQ(icon.lines[0].pieces[1].width, 30);
   EXPECT_TRUE(layout("<u>under</u>").lines[0].pieces[0].style.underline);
+  EXPECT_TRUE(layout("<i>slanted</i>").lines[0].pieces[0].style.italic);
+  EXPECT_EQ(layout("<i>a</i>b").lines[0].pieces.size(), 2u) << "styles are drawn apart";
   EXPECT_TRUE(layout("<color=#00FF00>g</color>").lines[0].pieces[0].ownColor);
 }
 
