@@ -10,12 +10,12 @@
 #include "platform/sim/assets.h"
 #include "platform/sim/assets/loadable_asset.h"
 #include "platform/sim/fixed_vector.h"
+#include "simulation/state/enums.h"
 
 namespace sim {
 class AssetLoader;
 }  // namespace sim
 
-enum class FormationType : int32_t { Defensive = 0, Balance = 1, Attacking = 2 };
 
 class Formation : public sim::AssetBase, public sim::LoadableAsset {
  public:

@@ -65,7 +65,7 @@ class AgainstFakeServer : public ::testing::Test {
 };
 
 constexpr const char* kLoginAnswer =
-    R"({"status":true,"message":"Login successful","data":{"userName":"ann","token":"T1","webToken":"W1","countryOfRecidence":"Kenya","userCurrency":"KES","verificationId":{"status":"verified"}}})";
+    R"({"status":true,"message":"Login successful","data":{"userName":"ann","token":"T1","webToken":"web-token-W1","countryOfRecidence":"Kenya","userCurrency":"KES","verificationId":{"status":"verified"}}})";
 
 TEST_F(AgainstFakeServer, ATypedLogInEndsWithTheTokenTheStoredKeysAndTheNextState) {
   server.Route("POST", "/api/auth/loginwithTavrin", ScriptedReply::Json(kLoginAnswer));
@@ -246,7 +246,7 @@ TEST_F(AgainstFakeServer, SecretsStayOutOfTheLogOnBothWays) {
   api->StripeAddToWalletFromCard<JSONNode>(10, 1, 9, 10.0, "4111111111111111", "01", "2031", "321", {}, {});
   LoopUntilIdle();
   EXPECT_TRUE(log.Contains("/auth/loginwithTavrin"));
-  for (const char* secret : {"pw-very-secret", "\"T1\"", "b T1", "W1", "4111111111111111", "\"321\""})
+  for (const char* secret : {"pw-very-secret", "\"T1\"", "b T1", "web-token-W1", "4111111111111111", "\"321\""})
     EXPECT_FALSE(log.Contains(secret)) << secret;
 }
 
