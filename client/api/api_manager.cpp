@@ -6,6 +6,7 @@
 #include "client/api/engine_api_environment.h"
 #include "client/api/idempotency_key.h"
 #include "client/api/log_redaction.h"
+#include "platform/engine/runtime.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/http/url.h"
 #include "platform/log/log.h"
@@ -26,7 +27,7 @@ static API::Server ServerOf(const GlobalSettings& settings) {
 
 APIManager::APIManager()
     : ownedClient_(std::make_unique<http::CurlHttpClient>()),
-      ownedEnvironment_(std::make_unique<EngineApiEnvironment>(*this)),
+      ownedEnvironment_(std::make_unique<EngineApiEnvironment>()),
       _api(ServerOf(GlobalSettings::Instance()), GlobalSettings::Instance()),
       http_(*ownedClient_),
       environment_(*ownedEnvironment_),
@@ -65,6 +66,11 @@ void APIManager::SetUp() {
   });
 }
 
+void APIManager::Update() {
+  if (ownedClient_) ownedClient_->Poll();
+  if (ownedEnvironment_) ownedEnvironment_->Tick(engine::Time::UnscaledTime());
+}
+
 APIManager::~APIManager() { APIHandler::OnConnectionFailed.Remove(connectionFailedSubscription_); }
 
 void APIManager::SetToken(std::string value) {
@@ -84,6 +90,8 @@ http::Request APIManager::GetBasicRequest(std::string_view address, http::Method
   request.SetHeader("Authorization", token);
   request.SetHeader("Content-Type", std::string(http::kJsonContentType));
   if (!_publicIP.empty()) request.SetHeader("ip", _publicIP);
+  request.connectTimeout = connectTimeout;
+  request.totalTimeout = totalTimeout;
   return request;
 }
 
@@ -118,6 +126,8 @@ http::Request APIManager::Build(const Endpoint& endpoint, const std::string& suf
       request.SetHeader("Content-Type", std::string(http::kJsonContentType));
       break;
   }
+  request.connectTimeout = connectTimeout;
+  request.totalTimeout = totalTimeout;
   switch (body.kind) {
     case Body::Kind::None:
       break;

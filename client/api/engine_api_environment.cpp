@@ -1,17 +1,8 @@
 #include "client/api/engine_api_environment.h"
 
-#include "platform/engine/routine.h"
 #include "platform/log/log.h"
 
-namespace {
-engine::Routine Later(double seconds, std::function<void()> then) {
-  co_await engine::WaitForSecondsRealtime(seconds);
-  then();
-}
-}  // namespace
-
-EngineApiEnvironment::EngineApiEnvironment(engine::Component& host, engine::StoredSettings& settings)
-    : host_(host), settings_(settings) {}
+EngineApiEnvironment::EngineApiEnvironment(engine::StoredSettings& settings) : settings_(settings) {}
 
 engine::ProtectedStorage& EngineApiEnvironment::Protected() const {
   if (!protected_)
@@ -39,7 +30,18 @@ void EngineApiEnvironment::StoreCountry(const std::string& country) { settings_.
 void EngineApiEnvironment::StoreOffline(bool offline) { settings_.SetInt(kOffline, offline ? 1 : 0); }
 
 void EngineApiEnvironment::After(double seconds, std::function<void()> then) {
-  host_.StartRoutine(Later(seconds, std::move(then)));
+  timers_.emplace_back(now_ + seconds, std::move(then));
+}
+
+void EngineApiEnvironment::Tick(double now) {
+  now_ = now;
+  std::vector<std::function<void()>> due;
+  std::erase_if(timers_, [&](auto& timer) {
+    if (timer.first > now) return false;
+    due.push_back(std::move(timer.second));
+    return true;
+  });
+  for (auto& then : due) then();  // a timer may set the next one
 }
 
 std::string EngineApiEnvironment::PersistentDataPath() const {

@@ -1,12 +1,13 @@
 #pragma once
 // The API client's environment on the engine: the session lives in the engine's
-// stored settings (the password in protected storage), timers run as routines of
-// a host component, and pop-ups go to the log until the menus take them over.
+// stored settings (the password in protected storage), timers run from the
+// host's per-frame Tick, and pop-ups go to the log until the menus take them over.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "client/api/api_environment.h"
-#include "platform/engine/component.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/stored_settings.h"
 
@@ -21,7 +22,10 @@ class EngineApiEnvironment : public ApiEnvironment {
   static constexpr const char* kOffline = "Offline";
   static constexpr const char* kPushToken = "fcmtoken";
 
-  explicit EngineApiEnvironment(engine::Component& host, engine::StoredSettings& settings = engine::StoredSettings::Default());
+  explicit EngineApiEnvironment(engine::StoredSettings& settings = engine::StoredSettings::Default());
+
+  // Runs the timers that are due at `now` (seconds of real time); the host calls it every frame.
+  void Tick(double now);
 
   void ShowInformation(InformationBox box) override;
 
@@ -38,8 +42,9 @@ class EngineApiEnvironment : public ApiEnvironment {
   std::string PersistentDataPath() const override;
 
  private:
-  engine::Component& host_;
   engine::StoredSettings& settings_;
+  double now_ = 0;
+  std::vector<std::pair<double, std::function<void()>>> timers_;
   mutable std::unique_ptr<engine::ProtectedStorage> protected_;
   engine::ProtectedStorage& Protected() const;
 };

@@ -11,8 +11,6 @@
 
 namespace {
 
-struct Host : engine::Component {};
-
 class OnTheEngine : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -39,8 +37,7 @@ TEST_F(OnTheEngine, TheManagersAreSingletonComponents) {
 
 TEST_F(OnTheEngine, TheSessionIsStoredWithThePasswordProtected) {
   engine::StoredSettings settings;
-  auto* host = loop.runtime.CreateObject("host")->AddComponent<Host>();
-  EngineApiEnvironment environment(*host, settings);
+  EngineApiEnvironment environment(settings);
   environment.StoreLogin("ann", "pw-secret");
   environment.StoreLogin("ann", "pw-secret");
   environment.StoreCountry("Kenya");
@@ -56,15 +53,15 @@ TEST_F(OnTheEngine, TheSessionIsStoredWithThePasswordProtected) {
 }
 
 TEST_F(OnTheEngine, TimersRunOnTheMainLoopAfterTheirPause) {
-  engine::StoredSettings settings;
-  auto* host = loop.runtime.CreateObject("host")->AddComponent<Host>();
-  EngineApiEnvironment environment(*host, settings);
+  APIManager* api = APIManager::Instance();
   int ran = 0;
-  environment.After(1.0, [&] { ++ran; });
-  loop.Frame(0.5);
+  api->Environment().After(1.0, [&] { ++ran; });
+  loop.Frames(2, 0.4);
   EXPECT_EQ(ran, 0);
-  loop.Frames(2, 0.5);
+  loop.Frames(2, 0.4);
   EXPECT_EQ(ran, 1);
+  loop.Frames(10, 0.4);
+  EXPECT_EQ(ran, 1) << "once";
 }
 
 }  // namespace

@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "client/match/game_manager.h"
+#include "client/match/match_answers.h"
+#include "client/assets/asset_holder_manager.h"
+#include "client/match/game_states.h"
+#include "client/tournament/tournament_backend.h"
 #include "client/ui/player_settings.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
@@ -106,6 +110,105 @@ TEST(RoomSecret, IsBase64OfThirtyTwoStrongBytes) {
   EXPECT_EQ(a.back(), '=');
   EXPECT_NE(a[42], '=');
   EXPECT_NE(a, b);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MatchAnswers, ServerRecordsReadTheirFieldsAndRefuseWrongKinds) {
+  auto history = ReadRecordText<GameHistory>(
+      R"({"data":[{"matchStatus":"completed","winnerName":"ann","playerOneGoal":"3","isLeaderboardCalculated":true,)"
+      R"("playerOneAmount":12.5,"unknown":1}],"count":41})");
+  ASSERT_EQ(history.data.size(), 1u);
+  EXPECT_EQ(history.count, 41);
+  EXPECT_EQ(history.data[0].winnerName, "ann");
+  EXPECT_TRUE(history.data[0].isLeaderboardCalculated);
+  EXPECT_DOUBLE_EQ(history.data[0].playerOneAmount, 12.5);
+  auto result = ReadRecordText<MatchResultResponse>(R"({"points":9,"prize":[1,"x"],"matchId":"m1"})");
+  EXPECT_EQ(result.points, 9);
+  EXPECT_EQ(result.prize.size(), 2u);
+  EXPECT_THROW(ReadRecordText<MatchStateResponse>(R"({"p1Goal":{"n":1}})"), RecordError);
+  auto record = ReadRecordText<MatchRecord>(R"({"leaderboard":[{"playerName":"bob","goalFor":2}]})");
+  EXPECT_EQ(record.leaderboard.at(0).goalFor, 2);
+}
+
+}  // namespace
+
+namespace {
+
+class GameManagerFlow : public testing::Test {
+ protected:
+  void SetUp() override {
+    engine::StoredSettings::InstallDefault(nullptr);
+    GameStates::Reset();
+  }
+  void TearDown() override { GameStates::Reset(); }
+  engine::FakeLoop loop;
+};
+
+TEST_F(GameManagerFlow, LoadingASceneAnnouncesItFirstUnlessItWaitsForActivation) {
+  loop.runtime.RegisterScene("MainMenu", 1, {});
+  auto op = GameManager::LoadScene("MainMenu", false);
+  ASSERT_NE(op, nullptr);
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::EXIT);
+  EXPECT_FALSE(op->allowSceneActivation);
+  GameManager::LoadScene(1, true);
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::LOADSCENE);
+  EXPECT_EQ(GameManager::LoadScene("Nowhere", true), nullptr);
+}
+
+TEST_F(GameManagerFlow, ATournamentThemeIsSavedOnceAndRestoredOnlyForTournamentMatches) {
+  GameManager* gm = GameManager::Instance();
+  LumoraVessaAssetHolderManager::CurrentAssetLabel = "zone-a";
+  gm->SaveTournamentTheme(false);
+  LumoraVessaAssetHolderManager::CurrentAssetLabel = "tournament-x";
+  gm->SaveTournamentTheme(false);
+  EXPECT_EQ(gm->saveZone, "zone-a");
+  gm->recentMatch.gameData.matchType = MatchType::tournament;
+  gm->AssignPreviousTheme(true);
+  EXPECT_EQ(LumoraVessaAssetHolderManager::CurrentAssetLabel, "tournament-x") << "the back button keeps it";
+  EXPECT_EQ(gm->saveZone, "");
+  gm->SaveTournamentTheme(false);
+  gm->AssignPreviousTheme(false);
+  EXPECT_EQ(LumoraVessaAssetHolderManager::CurrentAssetLabel, "tournament-x");
+  LumoraVessaAssetHolderManager::CurrentAssetLabel = "zone-b";
+  gm->SaveTournamentTheme(false);
+  LumoraVessaAssetHolderManager::CurrentAssetLabel = "tournament-y";
+  gm->AssignPreviousTheme(false);
+  EXPECT_EQ(LumoraVessaAssetHolderManager::CurrentAssetLabel, "zone-b");
+}
+
+class SlowTournamentBackend : public TournamentBackend {
+ public:
+  std::shared_ptr<engine::AsyncOperation> logOut = std::make_shared<engine::AsyncOperation>();
+  int logOuts = 0;
+  bool IsLoggedIn() const override { return true; }
+  std::shared_ptr<engine::AsyncOperation> LoadTournamentList() override { return nullptr; }
+  std::shared_ptr<engine::AsyncOperation> LogOut() override {
+    ++logOuts;
+    return logOut;
+  }
+};
+
+TEST_F(GameManagerFlow, ASecondLogOutWhileOneRunsDoesNothing) {
+  int loads = 0;
+  loop.runtime.RegisterScene("Splash", 0, [&](engine::Runtime&, engine::Scene&) { ++loads; });
+  SlowTournamentBackend backend;
+  TournamentBackend::Install(&backend);
+  GameManager* gm = GameManager::Instance();
+  PlayerSettings::SetLocalPlayerID("ann");
+  gm->Logout();
+  loop.Frames(2);
+  gm->Logout();
+  EXPECT_EQ(backend.logOuts, 1);
+  EXPECT_EQ(PlayerSettings::LocalPlayerID(), "ann") << "waits for the tournament log-out";
+  backend.logOut->Complete();
+  loop.Frames(5);
+  TournamentBackend::Install(nullptr);
+  EXPECT_EQ(loads, 1);
+  EXPECT_FALSE(gm->_logout);
+  EXPECT_EQ(PlayerSettings::LocalPlayerID(), "");
 }
 
 }  // namespace

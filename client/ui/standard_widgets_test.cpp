@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "client/match/game_manager.h"
 #include "client/services/ui_manager.h"
+#include "client/ui/confirm_exit_widget.h"
+#include "client/ui/no_internet_popup_widget.h"
+#include "platform/log/log.h"
 #include "client/ui/confirmation_widget.h"
 #include "client/ui/information_widget.h"
 #include "client/ui/loading_widget.h"
@@ -169,6 +173,88 @@ TEST_F(StandardWidgets, WaitingOverlayShowsItsMessageAsGiven) {
   EXPECT_EQ(driver.Read("WaitingOverlay"), "Page.MatchMakingMenu.MatchFound") << "not a key";
   ui->GetWidget<WaitingWidget>()->LoadLanguageMessage("Page.MatchMakingMenu.MatchFound", " (2)");
   EXPECT_EQ(driver.Read("WaitingOverlay"), "Match found! (2)");
+}
+
+}  // namespace
+
+namespace {
+
+class MatchWidgets : public StandardWidgets {
+ protected:
+  void SetUp() override {
+    StandardWidgets::SetUp();
+    ConfirmExitWidget::session() = {};
+  }
+  void TearDown() override {
+    ConfirmExitWidget::session() = {};
+    StandardWidgets::TearDown();
+  }
+};
+
+TEST_F(MatchWidgets, ExitingAMatchForfeitsForThePlayer) {
+  int forfeits = 0;
+  auto& s = ConfirmExitWidget::session();
+  s.localPlayerTag = [] { return std::string("player"); };
+  s.simulationRunning = [] { return true; };
+  s.forfeitFirstLocalPlayer = [&] { ++forfeits; };
+  ui->AddWidget(Widget_ID::ConfirmExitGame, {});
+  EXPECT_TRUE(driver.IsShown("Are you sure you want to leave the match? You will lose it."));
+  driver.Press("Cancel");
+  EXPECT_EQ(forfeits, 0);
+  ui->AddWidget(Widget_ID::ConfirmExitGame, {});
+  driver.Press("Exit");
+  EXPECT_EQ(forfeits, 1);
+  EXPECT_FALSE(driver.IsShown("ConfirmExitPopup"));
+}
+
+TEST_F(MatchWidgets, ASpectatorLeavesTheRoomAndTheQuestionStays) {
+  bool left = false;
+  auto& s = ConfirmExitWidget::session();
+  s.localPlayerTag = [] { return std::string("watcher"); };
+  s.inRoom = [] { return true; };
+  s.leaveRoomForGood = [&] { left = true; };
+  GameManager::Instance()->recentMatch.isSpectating = true;
+  ui->AddWidget(Widget_ID::ConfirmExitGame, {});
+  EXPECT_TRUE(driver.IsShown("Are you sure you want to quit?"));
+  driver.Press("Exit");
+  EXPECT_TRUE(left);
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::SPECTATORLEAVE);
+  EXPECT_TRUE(driver.IsShown("ConfirmExitPopup"));
+  GameManager::Instance()->recentMatch.isSpectating = false;
+}
+
+TEST_F(MatchWidgets, NoInternetOffersRetryOrOfflinePlay) {
+  int retries = 0;
+  NoInternetPopUpWidget::OnRetryReconnectButtonClick().RemoveAllListeners();
+  NoInternetPopUpWidget::OnRetryReconnectButtonClick().AddListener([&] { ++retries; });
+  auto* popup = ui->GetWidget<NoInternetPopUpWidget>();
+  ui->AddWidget(Widget_ID::LoadingOverlay, {});
+  popup->Show();
+  EXPECT_FALSE(OverlayShown()) << "the overlay gives way to the pop-up";
+  PlayerSettings::SetIsOffline(true);
+  driver.Press("Retry");
+  EXPECT_EQ(retries, 1);
+  EXPECT_FALSE(PlayerSettings::IsOffline());
+  driver.Press("Play offline");
+  EXPECT_TRUE(PlayerSettings::IsOffline());
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU_OFFLINE);
+  EXPECT_FALSE(driver.IsShown("NoInternetPopup"));
+  popup->Show();
+  EXPECT_FALSE(driver.IsShown("NoInternetPopup")) << "not while offline play is chosen";
+  NoInternetPopUpWidget::OnRetryReconnectButtonClick().RemoveAllListeners();
+}
+
+TEST_F(MatchWidgets, WarningAndBotMenuClose) {
+  ui->AddWidget(Widget_ID::WarningPopup, {});
+  EXPECT_TRUE(driver.Press("Close"));
+  EXPECT_FALSE(driver.IsShown("WarningPopup"));
+  ui->AddWidget(Widget_ID::VsAIMenu, {});
+  EXPECT_TRUE(driver.IsShown("Play against the bot"));
+  dflog::Capture log;
+  driver.Press("Formation");
+  EXPECT_TRUE(log.Contains("Widget Formation is not ready"));
+  driver.Press("Back");
+  EXPECT_FALSE(driver.IsShown("Play against the bot"));
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // server, over real sockets.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "client/api/auth_manager.h"
@@ -177,6 +178,20 @@ TEST_F(AgainstFakeServer, AMissingAnswerIsTheBackendsFailureOnlyForCallsThatMust
   EXPECT_FALSE(checkFailure.has_value());
   EXPECT_EQ(backend, 1);
   EXPECT_EQ(env.LastShown()->title, "Request Error");
+}
+
+TEST_F(AgainstFakeServer, AServerThatNeverAnswersTimesOutAsAFailure) {
+  server.SetFallback([](const RecordedRequest&) { return ScriptedReply::NoAnswer(); });
+  api->totalTimeout = std::chrono::milliseconds(300);
+  int backend = 0;
+  api->aPIHandler.OnFailedConnectToBackend.Add([&] { ++backend; });
+  std::optional<std::string> balanceFailure;
+  api->GetBalance({}, [&](const std::string& e) { balanceFailure = e; });
+  api->GetLeagueCards<JSONNode>({}, {});
+  LoopUntilIdle();
+  ASSERT_TRUE(balanceFailure.has_value());
+  EXPECT_NE(balanceFailure->find("timed out"), std::string::npos) << *balanceFailure;
+  EXPECT_EQ(backend, 1);
 }
 
 TEST_F(AgainstFakeServer, AThrowingCallbackEndsInTheFailureCallback) {

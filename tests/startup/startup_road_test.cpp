@@ -14,42 +14,25 @@
 #include "client/api/global_settings.h"
 #include "client/match/game_states.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/menu_api_environment.h"
+#include "client/ui/client_services.h"
 #include "client/ui/menu_test_support.h"
 #include "platform/http/curl_http_client.h"
 #include "tests/fakes/fake_game_server.h"
 
 namespace {
 
-// Polls the HTTP client once a frame, across scene loads.
-class HttpPump : public engine::Component {
- public:
-  http::HttpClient* client = nullptr;
-
- protected:
-  void Update() override {
-    if (client) client->Poll();
-  }
-};
-
 class StartupRoad : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
     APIManager::ResetToken();
-    engine::GameObject* host = loop.runtime.CreateObject("Services");
-    loop.runtime.DontDestroyOnLoad(host);
-    pump = host->AddComponent<HttpPump>();
-    pump->client = &client;
     settings.DEV_SERVER_BASEURL = server.BaseUrl();
     settings.PROD_SERVER_BASEURL = server.BaseUrl();
-    env = std::make_unique<MenuApiEnvironment>(*pump);
-    api = std::make_unique<APIManager>(client, *env, settings);
-    auth = std::make_unique<AuthManager>(*api, *env);
+    services = ClientServices::Start(loop.runtime, client, settings);
+    driver.Frames();
   }
   void TearDown() override {
-    auth.reset();
-    api.reset();
+    loop.runtime.DestroyImmediate(&services->Owner());
     APIManager::ResetToken();
     MenuTest::TearDown();
   }
@@ -73,10 +56,7 @@ class StartupRoad : public MenuTest {
   fakes::FakeGameServer server;
   http::CurlHttpClient client;
   GlobalSettings settings;
-  HttpPump* pump = nullptr;
-  std::unique_ptr<MenuApiEnvironment> env;
-  std::unique_ptr<APIManager> api;
-  std::unique_ptr<AuthManager> auth;
+  ClientServices* services = nullptr;
 };
 
 constexpr const char* kAccepted =
@@ -89,6 +69,8 @@ TEST_F(StartupRoad, WithNothingStoredTheSplashLeadsToTheLogInPage) {
   EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::LoginMenu);
   EXPECT_TRUE(driver.IsShown("Log in"));
   EXPECT_TRUE(driver.IsShown("Disc Football"));
+  EXPECT_TRUE(driver.IsShown("User name"));
+  EXPECT_TRUE(driver.IsShown("Password"));
   EXPECT_TRUE(server.Requests().empty()) << "nothing to log in with";
 }
 

@@ -36,6 +36,21 @@ std::optional<Json> ReadJsonFile(const std::filesystem::path& file) {
   }
 }
 
+GameObject* FindUnder(GameObject* scope, std::string_view path) {
+  if (path == "." || path == scope->Name()) return scope;
+  if (GameObject* o = scope->Find(path)) return o;
+  // A bare name anywhere in the subtree, depth first.
+  std::vector<GameObject*> stack{scope};
+  while (!stack.empty()) {
+    GameObject* o = stack.back();
+    stack.pop_back();
+    if (o->Name() == path) return o;
+    auto children = o->Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
+  }
+  return nullptr;
+}
+
 void ApplyRect(GameObject& o, const Json& rect, const std::string& source) {
   auto* rt = o.GetComponent<RectTransform>();
   if (!rt) rt = o.AddComponent<RectTransform>();
@@ -82,6 +97,18 @@ void Fill(GameObject& o, const Json& node, Runtime& runtime, LayoutBinder& binde
     if (Text* t = o.GetComponentInChildren<Text>(true))
       t->SetText(node.contains("key") ? Localize(node.value("key", "")) : node.value("label", ""));
   }
+  // "texts": {"Placeholder": "User name"} sets the labels of named objects of the tree.
+  if (auto it = node.find("texts"); it != node.end() && it->is_object()) {
+    for (const auto& [name, text] : it->items()) {
+      GameObject* target = FindUnder(&o, name);
+      Text* label = target ? target->GetComponent<Text>() : nullptr;
+      if (!label || !text.is_string()) {
+        LogLayoutError(source, "no label \"" + name + "\" under " + o.Name());
+        continue;
+      }
+      label->SetText(text.get<std::string>());
+    }
+  }
   if (node.contains("active")) o.SetActive(node.value("active", true));
 }
 
@@ -115,25 +142,6 @@ GameObject* Build(const Json& node, GameObject* parent, Runtime& runtime, Layout
 void LogLayoutError(const std::string& source, const std::string& message) {
   dflog::Error("layout " + source + ": " + message);
 }
-
-namespace {
-
-GameObject* FindUnder(GameObject* scope, std::string_view path) {
-  if (path == "." || path == scope->Name()) return scope;
-  if (GameObject* o = scope->Find(path)) return o;
-  // A bare name anywhere in the subtree, depth first.
-  std::vector<GameObject*> stack{scope};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
-    if (o->Name() == path) return o;
-    auto children = o->Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(*it);
-  }
-  return nullptr;
-}
-
-}  // namespace
 
 void SetCurrent(LayoutBinder& binder, GameObject* object) { binder.current_ = object; }
 

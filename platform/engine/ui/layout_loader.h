@@ -9,6 +9,10 @@
 //    "components": [{"type": "CanvasGroup"}, {"type": "LoginPage", "_login": "Panel/Login"}],
 //    "children": [{"template": "PrimaryButton", "name": "Login", "label": "Log in"}]}
 //
+// A node may also name a template ("template": "PrimaryButton") whose tree it becomes,
+// set its first label ("label", or "key" for a localisation key) and the labels of
+// named objects of its tree ("texts": {"Placeholder": "User name"}).
+//
 // Files live in the content folder: ui/<name>.json for screens, ui/templates/<name>.json
 // for templates. Bad data is reported with its place and loads nothing.
 
