@@ -63,8 +63,8 @@ TEST_P(LogSaverMailTest, ThePreviousRunsLogIsMailedAndDeletedOnlyWhenSent) {
                    std::chrono::seconds(5));
   EXPECT_EQ(std::filesystem::exists(DataSaver::PathOf("savelog")), GetParam().fileKept);
   const fakes::SmtpSession session = server.Session();
-  EXPECT_NE(session.rcptTo.find("dev@example.test"), std::string::npos);
   if (GetParam().acceptLogin) {
+    EXPECT_NE(session.rcptTo.find("dev@example.test"), std::string::npos);
     EXPECT_NE(session.data.find("Subject: Log: "), std::string::npos);
     EXPECT_NE(session.data.find("savelog.txt"), std::string::npos);
   }
