@@ -82,8 +82,7 @@ void errlog::OnDisable() {
   Verbose("Listeners Disabled");
 }
 
-void errlog::LogCallback(const std::string& condition, const std::string& stackTrace, engine::LogType logType,
-                         std::source_location here) {
+void errlog::LogCallback(const std::string& condition, const std::string& stackTrace, engine::LogType logType) {
   if (!logErrors || tInsideHandler || errlogcommon::IsOwnLine(condition)) return;
   tInsideHandler = true;
   struct Leave {
@@ -104,9 +103,9 @@ void errlog::LogCallback(const std::string& condition, const std::string& stackT
   if (stackTrace.empty()) {
     // The stack is taken here, so its first frame is this handler's own.
     report.trace = engine::CurrentStackTrace();
-    if (report.trace.empty()) report.trace = std::string("errlog.LogCallback (at ") + here.file_name() + ")";
+    if (report.trace.empty()) report.trace = std::string("errlog.LogCallback (at ") + __FILE__ + ")";
     report.method = "LogCallback";
-    report.lineno = std::to_string(here.line());
+    report.lineno = std::to_string(__LINE__);
   } else {
     report.trace = stackTrace;
   }

@@ -6,7 +6,6 @@
 // of errors is cut to a fixed number of reports per minute.
 
 #include <exception>
-#include <source_location>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -33,8 +32,7 @@ class errlog : public engine::Component {
   // The key components take when their own is empty (registered for redaction).
   static void Configure(const phone::Config& config);
 
-  void LogCallback(const std::string& condition, const std::string& stackTrace, engine::LogType logType,
-                   std::source_location here = std::source_location::current());
+  void LogCallback(const std::string& condition, const std::string& stackTrace, engine::LogType logType);
   void logException(const std::exception& ex, const std::string& stackTrace = {});
   std::string getSystemInfo() const;
   void SendJson(const std::string& url, const std::string& json);
