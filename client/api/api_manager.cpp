@@ -44,21 +44,21 @@ void APIManager::SetUp() {
   DataSaver::SetPersistentDataPath(environment_.PersistentDataPath());
   dflog::Error(settings_.server == GlobalSettings::BACKEND::PROD ? "PROD" : "DEV");
 
-  connectionFailedSubscription_ = APIHandler::OnConnectionFailed.Add([this] {
+  connectionFailedSubscription_ = APIHandler::OnConnectionFailed.AddListener([this] {
     HideLoading();
     if (!environment_.IsNoInternetShowing())
       environment_.ShowInformation(
           {"Connection Error", "Could not receive response from server, please check your internet!", "Ok", {}});
   });
-  aPIHandler.OnAlreadyLogin.Add([this] { environment_.ClearWidgets(); });
-  aPIHandler.OnFailedConnectToBackend.Add([this] {
+  aPIHandler.OnAlreadyLogin.AddListener([this] { environment_.ClearWidgets(); });
+  aPIHandler.OnFailedConnectToBackend.AddListener([this] {
     HideLoading();
     environment_.ForceCloseLoading();
     if (environment_.ActiveSceneName() == "Splash")
       environment_.ShowInformation({"Request Error", "Failed connect to backend server", "Ok", {}});
   });
-  aPIHandler.OnAllRequestsCompleted.Add([this] { HideLoading(); });
-  aPIHandler.OnRequestFailed.Add([this](const std::string& text) {
+  aPIHandler.OnAllRequestsCompleted.AddListener([this] { HideLoading(); });
+  aPIHandler.OnRequestFailed.AddListener([this](const std::string& text) {
     environment_.LogOutOnNextLoginState();
     environment_.ForceCloseLoading();
     environment_.ShowInformation(
@@ -66,12 +66,17 @@ void APIManager::SetUp() {
   });
 }
 
-void APIManager::Update() {
-  if (ownedClient_) ownedClient_->Poll();
-  if (ownedEnvironment_) ownedEnvironment_->Tick(engine::Time::UnscaledTime());
+void APIManager::Awake() {
+  Singleton<APIManager>::Awake();
+  if (ownedClient_) pollListener_ = GetRuntime().onPoll.AddListener([this] { ownedClient_->Poll(); });
 }
 
-APIManager::~APIManager() { APIHandler::OnConnectionFailed.Remove(connectionFailedSubscription_); }
+void APIManager::OnDestroy() {
+  if (pollListener_) GetRuntime().onPoll.RemoveListener(pollListener_);
+  pollListener_ = 0;
+}
+
+APIManager::~APIManager() { APIHandler::OnConnectionFailed.RemoveListener(connectionFailedSubscription_); }
 
 void APIManager::SetToken(std::string value) {
   token = std::move(value);
@@ -241,7 +246,7 @@ void APIManager::SubmitResult(const MatchEndData& matchData, APIHandler::Deliver
     if (alive.expired()) return;
     dflog::Warning("The match result got no answer; it is kept and sent again later");
     if (background) return;
-    aPIHandler.OnFailedConnectToBackend.Raise();
+    aPIHandler.OnFailedConnectToBackend.Invoke();
     if (onFailed) onFailed("Failed connect to backend server");
   };
   const std::string address = request.url;

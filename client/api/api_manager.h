@@ -377,8 +377,9 @@ class APIManager : public Singleton<APIManager> {
                std::function<void()> onNoAnswer = {});
 
  protected:
-  void Awake() override { Singleton<APIManager>::Awake(); }
-  void Update() override;  // polls the client and runs the timers of a default manager
+  // A default manager polls its own client in the frame's network step.
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
   using Then = std::function<void(const JSONNode&)>;
@@ -406,6 +407,7 @@ class APIManager : public Singleton<APIManager> {
   int resendAttempts_ = 0;
   bool resendScheduled_ = false;
   std::vector<std::pair<int, int>> subscriptions_;
-  int connectionFailedSubscription_ = 0;
+  engine::ListenerId connectionFailedSubscription_ = 0;
+  engine::ListenerId pollListener_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,5 +1,6 @@
 #include "client/api/engine_api_environment.h"
 
+#include "client/services/vkr_timer.h"
 #include "platform/log/log.h"
 
 EngineApiEnvironment::EngineApiEnvironment(engine::StoredSettings& settings) : settings_(settings) {}
@@ -30,18 +31,9 @@ void EngineApiEnvironment::StoreCountry(const std::string& country) { settings_.
 void EngineApiEnvironment::StoreOffline(bool offline) { settings_.SetInt(kOffline, offline ? 1 : 0); }
 
 void EngineApiEnvironment::After(double seconds, std::function<void()> then) {
-  timers_.emplace_back(now_ + seconds, std::move(then));
-}
-
-void EngineApiEnvironment::Tick(double now) {
-  now_ = now;
-  std::vector<std::function<void()>> due;
-  std::erase_if(timers_, [&](auto& timer) {
-    if (timer.first > now) return false;
-    due.push_back(std::move(timer.second));
-    return true;
-  });
-  for (auto& then : due) then();  // a timer may set the next one
+  VKR_Timer::Handle handle;
+  VKR_Timer::In(seconds, VKR_Timer::Named("ApiRetry", std::move(then)), &handle);
+  handle.SetCancelOnLoad(false);  // a re-send must survive the move to another scene
 }
 
 std::string EngineApiEnvironment::PersistentDataPath() const {

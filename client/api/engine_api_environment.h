@@ -1,11 +1,10 @@
 #pragma once
 // The API client's environment on the engine: the session lives in the engine's
-// stored settings (the password in protected storage), timers run from the
-// host's per-frame Tick, and pop-ups go to the log until the menus take them over.
+// stored settings (the password in protected storage), timers are the client's
+// timers (kept across scene loads), and pop-ups go to the log until the menus
+// take them over.
 
 #include <memory>
-#include <utility>
-#include <vector>
 
 #include "client/api/api_environment.h"
 #include "platform/engine/protected_storage.h"
@@ -24,9 +23,6 @@ class EngineApiEnvironment : public ApiEnvironment {
 
   explicit EngineApiEnvironment(engine::StoredSettings& settings = engine::StoredSettings::Default());
 
-  // Runs the timers that are due at `now` (seconds of real time); the host calls it every frame.
-  void Tick(double now);
-
   void ShowInformation(InformationBox box) override;
 
   std::string StoredUserName() const override;
@@ -43,8 +39,6 @@ class EngineApiEnvironment : public ApiEnvironment {
 
  private:
   engine::StoredSettings& settings_;
-  double now_ = 0;
-  std::vector<std::pair<double, std::function<void()>>> timers_;
   mutable std::unique_ptr<engine::ProtectedStorage> protected_;
   engine::ProtectedStorage& Protected() const;
 };

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "client/api/auth_manager.h"
+#include "client/services/vkr_timer.h"
 #include "platform/engine/test_support.h"
 
 namespace {
@@ -16,8 +17,10 @@ class OnTheEngine : public ::testing::Test {
   void SetUp() override {
     setenv("DF_DATA_DIR", (folder.path / "data").c_str(), 1);
     setenv("DF_KEY_DIR", (folder.path / "keys").c_str(), 1);
+    VKR_Timer::Reset();
   }
   void TearDown() override {
+    VKR_Timer::Reset();
     unsetenv("DF_DATA_DIR");
     unsetenv("DF_KEY_DIR");
   }
