@@ -30,5 +30,10 @@ void AssetDownloader::Complete() {
 }
 
 void AssetDownloader::LoadSceneAssets() {
-  GameManager::LoadScene(GameStates::currentState == GAME_STATE::TUTORIAL ? "Tutorial" : "MainMenu", true);
+  if (GameStates::currentState == GAME_STATE::TUTORIAL) {
+    if (GameManager::LoadScene("Tutorial", true)) return;
+    // Until the tutorial scene exists a first log-in goes on to the main menu.
+    dflog::Warning("no tutorial scene: going on to the main menu");
+  }
+  GameManager::LoadScene("MainMenu", true);
 }

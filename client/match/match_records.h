@@ -11,7 +11,7 @@
 #include "client/api/api_records.h"
 #include "client/api/record_io.h"
 #include "client/api/wire_enums.h"
-#include "simulation/state/gameplay_config.h"
+#include "simulation/state/runtime_config.h"
 
 // The base of the chat's match messages; here only how a match was agreed.
 struct MatchContent {
@@ -60,13 +60,19 @@ struct FixedField {
   }
 };
 
+// The simulation's match rules with their JSON keys; a missing game id is null.
 struct GameplayConfigFields {
   GameplayConfig& c;
   template <typename V>
   void Visit(V& v) {
     FixedField timer{c.MatchTimerDuration}, extra{c.MatchExtraTimeDuration};
-    v("gameID", c.gameID); v("Gameplay", c.Gameplay); v("goalToWin", c.goalToWin);
+    JSONNode id = OptionalText(c.gameID);
+    v("gameID", id); v("Gameplay", c.Gameplay); v("goalToWin", c.goalToWin);
     v("MatchTimerDuration", timer); v("MatchExtraTimeDuration", extra);
+    c.gameID = id.IsNull() ? std::nullopt : std::optional<std::string>(id.Value());
+  }
+  static JSONNode OptionalText(const std::optional<std::string>& text) {
+    return text ? JSONNode(*text) : JSONNode();
   }
 };
 

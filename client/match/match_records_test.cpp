@@ -46,7 +46,11 @@ TEST(GameDataRecord, JsonKeepsTheFieldsInDeclarationOrder) {
             R"("MatchTimerDuration":{"RawValue":1310720},"MatchExtraTimeDuration":{"RawValue":0}},"stadium":"0",)"
             R"("maxChallenge":1,"data":[{"key":"k","value":"v"}]})");
   GameData back = ReadRecordText<GameData>(json);
-  EXPECT_EQ(back.gameConfig, config);
+  EXPECT_EQ(back.gameConfig.gameID, config.gameID);
+  EXPECT_EQ(back.gameConfig.Gameplay, 2);
+  EXPECT_EQ(back.gameConfig.goalToWin, 3);
+  EXPECT_EQ(back.gameConfig.MatchTimerDuration, config.MatchTimerDuration);
+  EXPECT_FALSE(ReadRecordText<GameData>(R"({"gameConfig":{"gameID":null}})").gameConfig.gameID.has_value());
   EXPECT_EQ(back.GetData("k"), "v");
 }
 

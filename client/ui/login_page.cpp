@@ -7,7 +7,7 @@
 void LoginPage::OnAwake() {
   if (auto* b = _loginButton.Get()) b->onClick.AddListener([this] { LogIn(); });
   if (AuthManager* auth = AuthManager::Instance())
-    failedListener_ = auth->OnLoginFailed.Add([this](const std::string& reason) {
+    failedListener_ = auth->OnLoginFailed.AddListener([this](const std::string& reason) {
       // The reason is shown only while the page is visible.
       if (UI_Manager* ui = UI_Manager::Instance(); ui && ui->OpenPage == Page_ID::LoginMenu)
         if (auto* t = _reasonText.Get()) t->SetText(reason);
@@ -15,7 +15,7 @@ void LoginPage::OnAwake() {
 }
 
 void LoginPage::OnDestroy() {
-  if (AuthManager* auth = AuthManager::Instance()) auth->OnLoginFailed.Remove(failedListener_);
+  if (AuthManager* auth = AuthManager::Instance()) auth->OnLoginFailed.RemoveListener(failedListener_);
 }
 
 void LoginPage::LogIn() {

@@ -3,6 +3,7 @@
 // fields, the Log in button and the reason of a refused log-in.
 
 #include "client/ui/page.h"
+#include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/input_field.h"
@@ -21,5 +22,5 @@ class LoginPage : public Page {
 
  private:
   void LogIn();
-  int failedListener_ = 0;
+  engine::ListenerId failedListener_ = 0;
 };

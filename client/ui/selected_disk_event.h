@@ -6,7 +6,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
-#include "simulation/state/match_phase.h"
+#include "simulation/state/enums.h"
 
 
 class SelectedDiskEvent : public engine::Component {

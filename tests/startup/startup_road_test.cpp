@@ -93,6 +93,16 @@ TEST_F(StartupRoad, AStoredSessionLogsInAndOpensTheMainMenu) {
   EXPECT_FALSE(driver.IsShown("Logging In ..."));
 }
 
+TEST_F(StartupRoad, TheFirstLogInOfAPhoneAlsoReachesTheMainMenu) {
+  AnswerLogIn(kAccepted);
+  Open("Splash", 5);
+  driver.Type("UserName", "ann");
+  driver.Type("Password", "pw-123");
+  driver.Press("Log in");
+  ASSERT_TRUE(RunUntil([&] { return OnMainMenuPage(); })) << driver.Screen();
+  EXPECT_EQ(PlayerSettings::LoginCount(), 1);
+}
+
 TEST_F(StartupRoad, ARefusedLogInShowsTheReasonOnTheLogInPage) {
   AnswerLogIn(R"({"status":false,"message":"Wrong password"})");
   PlayerSettings::Login("ann", "old");

@@ -1,7 +1,5 @@
 #include "platform/engine/ui/event_system.h"
 
-#include <memory>
-
 #include "platform/engine/button.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/game_object.h"
@@ -14,27 +12,21 @@
 namespace engine::ui {
 namespace {
 
-// The engine's own button (behaviour only, used by services) is pressed like ours.
-class EngineButtonHandler final : public PointerHandler {
- public:
-  explicit EngineButtonHandler(engine::Button& b) : button_(b) {}
-  bool HandlesPointer(PointerKind kind) const override { return kind == PointerKind::Click; }
-  void OnPointerClick(PointerEvent&) override { button_.Click(); }
+PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
 
- private:
-  engine::Button& button_;
-};
-
-PointerHandler* AsHandler(Component* c) {
-  if (!c) return nullptr;
-  if (auto* h = dynamic_cast<PointerHandler*>(c)) return h;
-  if (auto* b = dynamic_cast<engine::Button*>(c)) {
-    static thread_local std::unique_ptr<EngineButtonHandler> adapter;
-    adapter = std::make_unique<EngineButtonHandler>(*b);
-    return adapter.get();
-  }
-  return nullptr;
+// The engine's own button (behaviour only, used by services) takes clicks like ours.
+bool Handles(Component* c, PointerKind kind) {
+  if (auto* h = AsHandler(c)) return h->HandlesPointer(kind);
+  return kind == PointerKind::Click && dynamic_cast<engine::Button*>(c) != nullptr;
 }
+
+void DeliverClick(Component* c, PointerEvent& e) {
+  if (auto* h = AsHandler(c))
+    h->OnPointerClick(e);
+  else if (auto* b = dynamic_cast<engine::Button*>(c))
+    b->Click();
+}
+
 KeyHandler* AsKeys(GameObject* o) {
   if (!o) return nullptr;
   for (Component* c : o->Components())
@@ -69,7 +61,7 @@ GameObject* HitIn(GameObject& o, Vec2 p, const GroupState& parentGroup) {
 Component* FindPointerHandler(GameObject* object, PointerKind kind) {
   for (GameObject* o = object; o; o = o->Parent())
     for (Component* c : o->Components())
-      if (auto* h = AsHandler(c); h && c->IsActiveAndEnabled() && h->HandlesPointer(kind)) return c;
+      if (c->IsActiveAndEnabled() && Handles(c, kind)) return c;
   return nullptr;
 }
 
@@ -165,8 +157,7 @@ void EventSystem::Release(Pointer& p, const Touch& touch) {
     if (auto* h = AsHandler(p.dragHandler.Get())) h->OnEndDrag(e);
   } else if (touch.phase == TouchPhase::Ended && p.clickHandler) {
     Component* releasedOn = FindPointerHandler(Raycast(touch.position), PointerKind::Click);
-    if (releasedOn == p.clickHandler.Get())
-      if (auto* h = AsHandler(releasedOn)) h->OnPointerClick(e);
+    if (releasedOn == p.clickHandler.Get()) DeliverClick(releasedOn, e);
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/engine/button.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/canvas_group.h"
@@ -266,6 +267,48 @@ TEST_F(UiControls, ScrollViewClipsRowsAndScrollsThemIntoView) {
   Rect view = WorldRectOf(*driver.FindAny("Viewport"));
   EventSystem::Get().Drag(view.Center(), view.Center() + Vec2{0, 2000});
   EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1);
+}
+
+TEST_F(UiControls, EachFingerPressesItsOwnControl) {
+  Screen({ButtonAt("Left", "Left", {-400, 0}), ButtonAt("Right", "Right", {400, 0})});
+  int left = 0, right = 0;
+  Component<Button>("Left").onClick.AddListener([&] { ++left; });
+  Component<Button>("Right").onClick.AddListener([&] { ++right; });
+  std::vector<std::pair<int, bool>> seen;
+  ListenerId listener = EventSystem::Get().touchReceived.AddListener(
+      [&](const Touch& t, bool overUi) { seen.push_back({t.fingerId, overUi}); });
+  Vec2 l = WorldRectOf(*driver.FindAny("Left")).Center(), r = WorldRectOf(*driver.FindAny("Right")).Center();
+  auto& events = EventSystem::Get();
+  events.ProcessTouch({0, TouchPhase::Began, l});
+  events.ProcessTouch({1, TouchPhase::Began, r});
+  EXPECT_EQ(events.ActiveTouches().size(), 2u);
+  EXPECT_TRUE(Component<Button>("Left").IsPressed());
+  events.ProcessTouch({1, TouchPhase::Ended, r});
+  events.ProcessTouch({0, TouchPhase::Moved, l + Vec2{5, 0}});
+  events.ProcessTouch({0, TouchPhase::Ended, l + Vec2{5, 0}});
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(right, 1);
+  EXPECT_TRUE(events.ActiveTouches().empty());
+  // A touch on empty ground is not the UI's; a touch released elsewhere clicks nothing.
+  events.ProcessTouch({2, TouchPhase::Began, {1900, 1060}});
+  EXPECT_FALSE(seen.back().second);
+  events.ProcessTouch({2, TouchPhase::Ended, {1900, 1060}});
+  events.ProcessTouch({0, TouchPhase::Began, l});
+  events.ProcessTouch({0, TouchPhase::Ended, r});
+  EXPECT_EQ(left + right, 2);
+  EXPECT_EQ(seen.front(), (std::pair<int, bool>{0, true}));
+  events.touchReceived.RemoveListener(listener);
+}
+
+TEST_F(UiControls, TheEnginesOwnButtonTakesPressesToo) {
+  Screen({{{"name", "Tab"}, {"rect", {{"size", {200, 80}}}}, {"components", {{{"type", "Image"}}}}}});
+  auto* tab = driver.FindAny("Tab")->AddComponent<engine::Button>();
+  int clicks = 0;
+  tab->onClick.AddListener([&] { ++clicks; });
+  EXPECT_TRUE(driver.Press("Tab"));
+  tab->interactable = false;
+  driver.Press("Tab");
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiControls, LayoutDataErrorsAreReportedAndLoadTheRest) {
