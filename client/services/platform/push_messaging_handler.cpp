@@ -68,7 +68,7 @@ void PushMessagingHandler::Subscribe(const std::string& eventName) {
 
 void PushMessagingHandler::Awake() {
   engine::Ref<PushMessagingHandler> self(this);
-  initSubscription_ = GlobalSettings::OnInitializeComplete.Add([self] {
+  initSubscription_ = GlobalSettings::OnInitializeComplete.AddListener([self] {
     if (PushMessagingHandler* handler = self.Get()) handler->SetUp();
   });
   if (Instance && Instance.Get() != this) {
@@ -80,7 +80,7 @@ void PushMessagingHandler::Awake() {
 }
 
 void PushMessagingHandler::OnDestroy() {
-  GlobalSettings::OnInitializeComplete.Remove(initSubscription_);
+  GlobalSettings::OnInitializeComplete.RemoveListener(initSubscription_);
   if (Instance.Get() == this) Instance = nullptr;
 }
 

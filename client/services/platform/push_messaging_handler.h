@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/phone/push_client.h"
 
@@ -39,6 +40,6 @@ class PushMessagingHandler : public engine::Component {
   void OnToken(const std::string& token);
   void OnMessage(const phone::PushMessage& message);
 
-  int initSubscription_ = 0;
+  engine::ListenerId initSubscription_ = 0;
   bool setUp_ = false;
 };

@@ -38,7 +38,7 @@ class PushTest : public ::testing::Test {
   }
   // The settings report that they are ready; the service answers on the next frames.
   void InitializeSettings() {
-    GlobalSettings::OnInitializeComplete.Raise();
+    GlobalSettings::OnInitializeComplete.Invoke();
     loop.Frames(2);
   }
   static void FromAnotherThread(std::function<void()> work) { std::thread(std::move(work)).join(); }
