@@ -6,6 +6,7 @@
 #include "client/match/game_state.h"
 #include "client/match/go_to_state.h"
 #include "client/services/lumora_language_manager.h"
+#include "client/tutorial/tutorial_widget.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/auto_toggle_grouper.h"
 #include "client/ui/avatar_position.h"
@@ -140,6 +141,11 @@ void RegisterWidgets() {
     b.Bind(p, "_playButton", w->_playButton);
     b.Bind(p, "_backButton", w->_backButton);
     b.Bind(p, "_formationButton", w->_formationButton);
+  });
+  RegisterComponentType("TutorialWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<TutorialWidget>(o, p);
+    b.Bind(p, "_skipButton", w->_skipButton);
+    b.Bind(p, "_acceptButton", w->_acceptButton);
   });
   RegisterComponentType("SettingsWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* w = AddWidget<SettingsWidget>(o, p);

@@ -115,6 +115,15 @@ TEST_F(MenuRouting, BothFormationStatesAskForTheSameWidget) {
             2);
 }
 
+TEST_F(MenuRouting, TheTutorialPopUpReturnsToTheMainMenu) {
+  GameStates::SetCurrent_State_TO(GAME_STATE::PROFILE);
+  ui->AddWidget(Widget_ID::Tutorial, {});
+  ASSERT_TRUE(driver.Press("Skip"));
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU);
+  EXPECT_EQ(OpenPage(), Page_ID::MainMenu);
+  EXPECT_FALSE(driver.IsShown("TutorialPopup"));
+}
+
 TEST_F(MenuRouting, LeavingTheSceneDropsItsHandlers) {
   loop.runtime.LoadScene("Splash");
   driver.Frames(2);
