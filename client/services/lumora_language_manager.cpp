@@ -17,6 +17,8 @@ std::filesystem::path LocalizationDir() {
 
 }  // namespace
 
+namespace menu_texts {
+
 LumoraLanguageManager* LumoraLanguageManager::Instance() {
   static LumoraLanguageManager manager;
   if (manager.language_.empty()) manager.SetLanguage("en");
@@ -49,3 +51,5 @@ bool LumoraLanguageManager::SetLanguage(std::string_view language) {
   OnLanguageChanged.Invoke();
   return true;
 }
+
+}  // namespace menu_texts

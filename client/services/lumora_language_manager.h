@@ -9,6 +9,10 @@
 
 #include "platform/engine/event.h"
 
+// Kept in a namespace of its own: the language manager of client/services/platform
+// has the same name, and two classes of one name in one program break each other.
+namespace menu_texts {
+
 class LumoraLanguageManager {
  public:
   static LumoraLanguageManager* Instance();
@@ -26,3 +30,7 @@ class LumoraLanguageManager {
   std::string language_;
   std::map<std::string, std::string, std::less<>> texts_;
 };
+
+}  // namespace menu_texts
+
+using menu_texts::LumoraLanguageManager;
