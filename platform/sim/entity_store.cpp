@@ -1,0 +1,196 @@
+#include "platform/sim/entity_store.h"
+
+#include <cstring>
+#include <string>
+
+#include "platform/log/log.h"
+#include "platform/sim/component_registry.h"
+#include "platform/sim/state_stream.h"
+
+namespace sim {
+
+void EntityStore::Initialize(int32_t capacity, uint32_t heapBytes) {
+  const ComponentRegistry& registry = ComponentRegistry::Instance();
+  auto layout = std::make_shared<Layout>();
+  uint32_t offset = 0;
+  for (int t = 0; t < registry.Count(); ++t) {
+    const ComponentTypeInfo& info = registry.Info(t);
+    const uint32_t size = (info.Size + 7u) & ~7u;
+    layout->Offset.push_back(offset);
+    layout->Size.push_back(info.Size);
+    layout->Singleton.push_back(info.Singleton ? 1 : 0);
+    offset += size * (info.Singleton ? 1u : static_cast<uint32_t>(capacity));
+  }
+  layout->TotalBytes = offset;
+  layout_ = std::move(layout);
+  capacity_ = capacity;
+  count_ = 0;
+  slots_.assign(static_cast<size_t>(capacity), Slot{});
+  componentCount_.assign(layout_->Size.size(), 0);
+  singletonOwner_.assign(layout_->Size.size(), EntityRef::None());
+  data_.assign(layout_->TotalBytes, 0);
+  heap_ = FrameHeap(heapBytes);
+}
+
+EntityRef EntityStore::Create() {
+  for (int32_t i = 0; i < capacity_; ++i) {
+    Slot& s = slots_[static_cast<size_t>(i)];
+    if (s.Alive) continue;
+    if (s.Version == 0) s.Version = 1;
+    s.Alive = 1;
+    s.Mask.ClearAll();
+    ++count_;
+    return {i, s.Version};
+  }
+  dflog::Error("Entity store is full: all " + std::to_string(capacity_) + " entities are in use");
+  return EntityRef::None();
+}
+
+bool EntityStore::Exists(EntityRef e) const {
+  return e.Index >= 0 && e.Index < capacity_ && e.Version != 0 &&
+         slots_[static_cast<size_t>(e.Index)].Alive && slots_[static_cast<size_t>(e.Index)].Version == e.Version;
+}
+
+EntityRef EntityStore::At(int32_t index) const {
+  if (index < 0 || index >= capacity_ || !slots_[static_cast<size_t>(index)].Alive) return EntityRef::None();
+  return {index, slots_[static_cast<size_t>(index)].Version};
+}
+
+bool EntityStore::Release(EntityRef e) {
+  if (!Exists(e)) return false;
+  Slot& s = slots_[static_cast<size_t>(e.Index)];
+  for (int t = 0; t < TypeCount(); ++t) {
+    if (s.Mask.IsSet(t)) Erase(t, e);
+  }
+  s.Alive = 0;
+  s.Version = s.Version == INT32_MAX ? 1 : s.Version + 1;
+  --count_;
+  return true;
+}
+
+uint8_t* EntityStore::Place(int type, int32_t index) {
+  const size_t t = static_cast<size_t>(type);
+  const uint32_t stride = (layout_->Size[t] + 7u) & ~7u;
+  const uint32_t at = layout_->Offset[t] + (layout_->Singleton[t] ? 0u : stride * static_cast<uint32_t>(index));
+  return data_.data() + at;
+}
+
+bool EntityStore::Has(int type, EntityRef e) const {
+  return ValidType(type) && Exists(e) && slots_[static_cast<size_t>(e.Index)].Mask.IsSet(type);
+}
+
+void* EntityStore::Get(int type, EntityRef e) {
+  if (!Has(type, e)) return nullptr;
+  return Place(type, e.Index);
+}
+
+const void* EntityStore::Get(int type, EntityRef e) const { return const_cast<EntityStore*>(this)->Get(type, e); }
+
+void* EntityStore::Set(int type, EntityRef e, const void* value, bool& isNew) {
+  isNew = false;
+  if (!ValidType(type) || !Exists(e)) return nullptr;
+  const size_t t = static_cast<size_t>(type);
+  Slot& s = slots_[static_cast<size_t>(e.Index)];
+  if (layout_->Singleton[t] && !s.Mask.IsSet(type) && !singletonOwner_[t].IsNone()) {
+    dflog::Error("Singleton component " + ComponentRegistry::Instance().Info(type).Name + " is already on " +
+                 singletonOwner_[t].ToString() + ", not added to " + e.ToString());
+    return nullptr;
+  }
+  uint8_t* p = Place(type, e.Index);
+  if (layout_->Size[t] != 0) std::memcpy(p, value, layout_->Size[t]);
+  if (!s.Mask.IsSet(type)) {
+    isNew = true;
+    s.Mask.Set(type);
+    ++componentCount_[t];
+    if (layout_->Singleton[t]) singletonOwner_[t] = e;
+  }
+  return p;
+}
+
+bool EntityStore::Erase(int type, EntityRef e) {
+  if (!Has(type, e)) return false;
+  const size_t t = static_cast<size_t>(type);
+  std::memset(Place(type, e.Index), 0, layout_->Size[t]);
+  slots_[static_cast<size_t>(e.Index)].Mask.Clear(type);
+  --componentCount_[t];
+  if (layout_->Singleton[t]) singletonOwner_[t] = EntityRef::None();
+  return true;
+}
+
+int32_t EntityStore::ComponentCount(int type) const {
+  return ValidType(type) ? componentCount_[static_cast<size_t>(type)] : 0;
+}
+
+EntityRef EntityStore::SingletonOwner(int type) const {
+  return ValidType(type) ? singletonOwner_[static_cast<size_t>(type)] : EntityRef::None();
+}
+
+size_t EntityStore::ByteSize() const {
+  return sizeof(*this) + slots_.size() * sizeof(Slot) + componentCount_.size() * sizeof(int32_t) +
+         singletonOwner_.size() * sizeof(EntityRef) + data_.size() + heap_.UsedBytes();
+}
+
+void EntityStore::Serialize(StateStream& s) {
+  const ComponentRegistry& registry = ComponentRegistry::Instance();
+  int32_t capacity = capacity_;
+  int32_t types = TypeCount();
+  s.Serialize(capacity);
+  s.Serialize(types);
+  if (s.Reading() && s.Ok() && (capacity != capacity_ || types != TypeCount())) {
+    s.Fail("entity store of " + std::to_string(capacity) + " entities and " + std::to_string(types) +
+           " component types does not match this one (" + std::to_string(capacity_) + ", " +
+           std::to_string(TypeCount()) + ")");
+  }
+  if (!s.Ok()) return;
+  if (s.Reading()) {
+    count_ = 0;
+    std::fill(componentCount_.begin(), componentCount_.end(), 0);
+    std::fill(singletonOwner_.begin(), singletonOwner_.end(), EntityRef::None());
+    std::fill(data_.begin(), data_.end(), 0);
+    heap_.Clear();
+  }
+  for (Slot& slot : slots_) {
+    s.Serialize(slot.Version);
+    s.Serialize(slot.Alive);
+    if (s.Reading()) {
+      slot.Mask.ClearAll();
+      if (slot.Alive != 0 && slot.Alive != 1) s.Fail("entity alive flag " + std::to_string(slot.Alive));
+      if (slot.Alive && slot.Version <= 0) s.Fail("live entity with version " + std::to_string(slot.Version));
+      count_ += slot.Alive;
+    }
+  }
+  for (int t = 0; t < types && s.Ok(); ++t) {
+    const ComponentTypeInfo& info = registry.Info(t);
+    int32_t n = componentCount_[static_cast<size_t>(t)];
+    s.Serialize(n);
+    if (s.Reading() && (n < 0 || n > capacity_ || (info.Singleton && n > 1))) {
+      s.Fail("component " + info.Name + " count " + std::to_string(n) + " is out of range");
+    }
+    if (s.Writing()) {
+      for (int32_t i = 0; i < capacity_; ++i) {
+        if (!slots_[static_cast<size_t>(i)].Alive || !slots_[static_cast<size_t>(i)].Mask.IsSet(t)) continue;
+        s.Serialize(i);
+        if (info.Stream) info.Stream(Place(t, i), s);
+      }
+      continue;
+    }
+    int32_t previous = -1;
+    for (int32_t k = 0; k < n && s.Ok(); ++k) {
+      int32_t i = 0;
+      s.Serialize(i);
+      if (!s.Ok()) break;
+      if (i <= previous || i >= capacity_ || !slots_[static_cast<size_t>(i)].Alive) {
+        s.Fail("component " + info.Name + " on bad entity index " + std::to_string(i));
+        break;
+      }
+      previous = i;
+      Slot& slot = slots_[static_cast<size_t>(i)];
+      slot.Mask.Set(t);
+      ++componentCount_[static_cast<size_t>(t)];
+      if (info.Singleton) singletonOwner_[static_cast<size_t>(t)] = {i, slot.Version};
+      if (info.Stream) info.Stream(Place(t, i), s);
+    }
+  }
+}
+
+}  // namespace sim

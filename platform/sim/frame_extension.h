@@ -1,0 +1,66 @@
+#pragma once
+// State that a subsystem keeps beside the entity store, owned by the frame as a
+// value: copied with the frame, written to its state stream (and so checksummed
+// and snapshotted) at its slot's place in the globals' order. The 2D physics
+// world lives in slot kPhysics2D.
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "platform/sim/state_stream.h"
+
+namespace sim {
+
+class Frame;
+
+enum ExtensionSlot : int { kPhysics2D = 0, kExtensionSlots = 1 };
+
+class FrameExtension {
+ public:
+  virtual ~FrameExtension() = default;
+  virtual std::unique_ptr<FrameExtension> Clone() const = 0;
+  // Copies other's state into this one (same type); false when the types differ.
+  virtual bool CopyFrom(const FrameExtension& other) = 0;
+  // Writes or reads the whole state through the frame's stream.
+  virtual void Serialize(StateStream& s) = 0;
+  virtual size_t ByteSize() const = 0;
+};
+
+namespace extension_detail {
+// Outside the class, so the member Serialize does not hide the value's own.
+template <class T>
+void StreamValue(StateStream& s, T& v) {
+  Serialize(s, v);
+}
+}  // namespace extension_detail
+
+// Wraps a copyable value type T with a `void Serialize(StateStream&, T&)` found by ADL.
+template <class T>
+class ValueExtension final : public FrameExtension {
+ public:
+  ValueExtension() = default;
+  explicit ValueExtension(T value) : Value(std::move(value)) {}
+
+  std::unique_ptr<FrameExtension> Clone() const override { return std::make_unique<ValueExtension>(Value); }
+  bool CopyFrom(const FrameExtension& other) override {
+    const auto* o = dynamic_cast<const ValueExtension*>(&other);
+    if (o == nullptr) return false;
+    Value = o->Value;
+    return true;
+  }
+  void Serialize(StateStream& s) override { extension_detail::StreamValue(s, Value); }
+  size_t ByteSize() const override {
+    if constexpr (requires(const T& t) { t.ByteSize(); }) return Value.ByteSize();
+    else return sizeof(T);
+  }
+
+  T Value;
+};
+
+// Makes a frame's extension when the frame is built (step 5 of building).
+using ExtensionFactory = std::function<std::unique_ptr<FrameExtension>(const Frame& frame)>;
+
+}  // namespace sim

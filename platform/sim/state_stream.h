@@ -1,0 +1,164 @@
+#pragma once
+// The frame's state stream: every record written field by field, in a fixed
+// order, as little-endian bytes. Checksums hash the written bytes; snapshots
+// keep them and restore by running the same Serialize calls in reading mode.
+// Lists are written by content (presence, count, capacity, elements), so a
+// restored frame rebuilds its heap and list offsets never reach the bytes.
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "platform/sim/fixed.h"
+#include "platform/sim/fixed_vector.h"
+#include "platform/sim/frame_heap.h"
+#include "platform/sim/types.h"
+
+namespace sim {
+
+class StateStream {
+ public:
+  // Writing into *out (cleared first). A pointer, so a buffer to read is never taken for one to write.
+  explicit StateStream(std::vector<uint8_t>* out, FrameHeap* heap = nullptr);
+  // Reading from data; lists are allocated in heap.
+  StateStream(std::span<const uint8_t> data, FrameHeap* heap);
+
+  bool Writing() const { return out_ != nullptr; }
+  bool Reading() const { return out_ == nullptr; }
+  bool Ok() const { return error_.empty(); }
+  const std::string& Error() const { return error_; }
+  void Fail(std::string message);
+  size_t Position() const { return pos_; }
+  size_t Remaining() const { return in_.size() - pos_; }
+  FrameHeap* Heap() const { return heap_; }
+
+  void Serialize(int32_t& v) { Raw(&v, 4); }
+  void Serialize(uint32_t& v) { Raw(&v, 4); }
+  void Serialize(int16_t& v) { Raw(&v, 2); }
+  void Serialize(uint16_t& v) { Raw(&v, 2); }
+  void Serialize(uint8_t& v) { Raw(&v, 1); }
+  void Serialize(int64_t& v) { Raw(&v, 8); }
+  void Serialize(uint64_t& v) { Raw(&v, 8); }
+  void Serialize(Fixed& v) { Raw(&v.Raw, 8); }
+  void Serialize(FixedVector2& v) {
+    Serialize(v.X);
+    Serialize(v.Y);
+  }
+  void Serialize(FixedVector3& v) {
+    Serialize(v.X);
+    Serialize(v.Y);
+    Serialize(v.Z);
+  }
+  void Serialize(Bool32& v) { Raw(&v.Value, 4); }
+  void Serialize(EntityRef& v) {
+    Serialize(v.Index);
+    Serialize(v.Version);
+  }
+  void Serialize(PlayerRef& v) { Serialize(v.Raw); }
+  void Serialize(AssetRef& v) { Serialize(v.Id); }
+  template <int N>
+  void Serialize(BitSet<N>& v) {
+    for (auto& w : v.Words) Serialize(w);
+  }
+  // Enumerations as their 32-bit value.
+  template <class E>
+    requires std::is_enum_v<E>
+  void Serialize(E& v) {
+    static_assert(sizeof(E) == 4);
+    Raw(&v, 4);
+  }
+  // Opaque bytes with a 32-bit length; reading checks the length against maxBytes.
+  void Bytes(std::vector<uint8_t>& v, uint32_t maxBytes);
+
+  // A heap list, element by element with SerializeElement(stream, T&) found by ADL
+  // or the overloads above. Reading allocates a new list in the heap.
+  template <class T, class Fn>
+  void List(ListRef& list, Fn&& serializeElement);
+  template <class T>
+  void List(ListRef& list) {
+    List<T>(list, [](StateStream& s, T& e) { s.Serialize(e); });
+  }
+
+  // Raw little-endian copy of n bytes (the host is little-endian; checked at compile time).
+  void Raw(void* p, size_t n) {
+    if (out_ != nullptr) {
+      const size_t at = out_->size();
+      out_->resize(at + n);
+      std::memcpy(out_->data() + at, p, n);
+      return;
+    }
+    if (!Ok()) {
+      std::memset(p, 0, n);
+      return;
+    }
+    if (n > in_.size() - pos_) {
+      Fail("state stream ends early: " + std::to_string(n) + " bytes wanted at " + std::to_string(pos_) + " of " +
+           std::to_string(in_.size()));
+      std::memset(p, 0, n);
+      return;
+    }
+    std::memcpy(p, in_.data() + pos_, n);
+    pos_ += n;
+  }
+
+ private:
+  std::vector<uint8_t>* out_ = nullptr;
+  std::span<const uint8_t> in_;
+  size_t pos_ = 0;
+  FrameHeap* heap_;
+  std::string error_;
+};
+
+static_assert(std::endian::native == std::endian::little, "the state stream assumes a little-endian host");
+
+template <class T, class Fn>
+void StateStream::List(ListRef& list, Fn&& serializeElement) {
+  static_assert(std::is_trivially_copyable_v<T>);
+  if (Writing()) {
+    int32_t count = -1;
+    uint32_t capacity = 0;
+    if (heap_ != nullptr && heap_->IsValid(list)) {
+      count = static_cast<int32_t>(heap_->Count(list));
+      capacity = heap_->Capacity(list);
+    }
+    Serialize(count);
+    if (count < 0) return;
+    Serialize(capacity);
+    ListView<T> view(*heap_, list);
+    for (int32_t i = 0; i < count; ++i) serializeElement(*this, view[static_cast<uint32_t>(i)]);
+    return;
+  }
+  int32_t count = 0;
+  Serialize(count);
+  list = {};
+  if (!Ok() || count < 0) return;
+  uint32_t capacity = 0;
+  Serialize(capacity);
+  if (!Ok()) return;
+  // Each element takes at least one byte, which bounds what a corrupt count can ask for.
+  if (capacity < static_cast<uint32_t>(count) || static_cast<size_t>(count) > Remaining() || heap_ == nullptr ||
+      static_cast<uint64_t>(capacity) * sizeof(T) > heap_->MaxBytes()) {
+    Fail("state stream list of " + std::to_string(count) + " (capacity " + std::to_string(capacity) +
+         ") does not fit");
+    return;
+  }
+  list = heap_->Allocate(sizeof(T), capacity);
+  if (list.IsNull()) {
+    Fail("state stream list could not be allocated");
+    return;
+  }
+  for (int32_t i = 0; i < count && Ok(); ++i) {
+    T element{};
+    serializeElement(*this, element);
+    ListView<T>(*heap_, list).Add(element);
+  }
+}
+
+// 64-bit hash of a byte block, word by word; the same on every peer.
+uint64_t HashBytes(std::span<const uint8_t> bytes, uint64_t seed = 0x84222325CBF29CE4ULL);
+
+}  // namespace sim

@@ -1,0 +1,216 @@
+#include "simulation/replay/input_log.h"
+
+#include <fstream>
+#include <iterator>
+
+namespace replay {
+namespace {
+
+constexpr char kMagic[4] = {'D', 'F', 'I', 'L'};
+constexpr uint16_t kVersion = 1;
+// About nine hours at 60 steps per second: far beyond any match, small enough that
+// a hostile repeat count cannot make the reader allocate without bound.
+constexpr uint64_t kMaxSteps = uint64_t{1} << 21;
+
+class Writer {
+ public:
+  void Bytes(std::span<const uint8_t> b) { out_.insert(out_.end(), b.begin(), b.end()); }
+  void U8(uint8_t v) { out_.push_back(v); }
+  void U16(uint16_t v) { Le(v, 2); }
+  void U32(uint32_t v) { Le(v, 4); }
+  void I32(int32_t v) { Le(static_cast<uint32_t>(v), 4); }
+  void U64(uint64_t v) { Le(v, 8); }
+  void Blob32(const std::vector<uint8_t>& b) {
+    U32(static_cast<uint32_t>(b.size()));
+    Bytes(b);
+  }
+  std::vector<uint8_t> Take() { return std::move(out_); }
+
+ private:
+  void Le(uint64_t v, int n) {
+    for (int i = 0; i < n; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  }
+  std::vector<uint8_t> out_;
+};
+
+class Reader {
+ public:
+  explicit Reader(std::span<const uint8_t> in) : in_(in) {}
+
+  bool Ok() const { return error_.empty(); }
+  const std::string& Error() const { return error_; }
+  size_t Remaining() const { return in_.size() - pos_; }
+  void Fail(std::string what) {
+    if (error_.empty()) error_ = "input log: " + what + " at byte " + std::to_string(pos_);
+  }
+
+  uint8_t U8() { return static_cast<uint8_t>(Le(1)); }
+  uint16_t U16() { return static_cast<uint16_t>(Le(2)); }
+  uint32_t U32() { return static_cast<uint32_t>(Le(4)); }
+  int32_t I32() { return static_cast<int32_t>(U32()); }
+  uint64_t U64() { return Le(8); }
+  std::vector<uint8_t> Blob(size_t n, const char* what) {
+    if (!Ok()) return {};
+    if (n > Remaining()) {
+      Fail(std::string(what) + " of " + std::to_string(n) + " bytes runs past the end");
+      return {};
+    }
+    std::vector<uint8_t> b(in_.begin() + static_cast<ptrdiff_t>(pos_),
+                           in_.begin() + static_cast<ptrdiff_t>(pos_ + n));
+    pos_ += n;
+    return b;
+  }
+  // A count of records each at least `minBytes` long must fit in what is left.
+  bool CountFits(uint64_t count, size_t minBytes, const char* what) {
+    if (Ok() && count * minBytes > Remaining()) Fail(std::string(what) + " count " + std::to_string(count) + " exceeds the data");
+    return Ok();
+  }
+
+ private:
+  uint64_t Le(int n) {
+    if (!Ok()) return 0;
+    if (Remaining() < static_cast<size_t>(n)) {
+      Fail("unexpected end");
+      return 0;
+    }
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i) v |= uint64_t{in_[pos_ + static_cast<size_t>(i)]} << (8 * i);
+    pos_ += static_cast<size_t>(n);
+    return v;
+  }
+
+  std::span<const uint8_t> in_;
+  size_t pos_ = 0;
+  std::string error_;
+};
+
+bool HasCommand(const LoggedStep& step) {
+  for (const SlotStep& s : step)
+    if (!s.Command.empty()) return true;
+  return false;
+}
+
+void WriteSlot(Writer& w, const SlotStep& s) {
+  w.U16(s.Angle);
+  w.U16(s.Power);
+  w.U8(s.Present ? 1 : 0);
+  w.U16(static_cast<uint16_t>(s.Command.size()));
+  w.Bytes(s.Command);
+}
+
+SlotStep ReadSlot(Reader& r) {
+  SlotStep s;
+  s.Angle = r.U16();
+  s.Power = r.U16();
+  const uint8_t present = r.U8();
+  if (present > 1) r.Fail("presence flag " + std::to_string(present));
+  s.Present = present == 1;
+  s.Command = r.Blob(r.U16(), "command");
+  return s;
+}
+
+}  // namespace
+
+std::vector<uint8_t> WriteInputLog(const InputLog& log) {
+  Writer w;
+  w.Bytes(std::span(reinterpret_cast<const uint8_t*>(kMagic), 4));
+  w.U16(kVersion);
+  w.I32(log.UpdateRate);
+  w.U8(log.AllSlotsLocal ? 1 : 0);
+  w.Blob32(log.Config);
+  w.U8(static_cast<uint8_t>(log.Players.size()));
+  for (const LoggedPlayer& p : log.Players) {
+    w.U8(static_cast<uint8_t>(p.Slot));
+    w.I32(p.ArrivalStep);
+    w.I32(p.ActorId);
+    w.Blob32(p.Data);
+  }
+  // Runs of identical command-free steps keep long waits and rolling shots small.
+  std::vector<std::pair<uint32_t, size_t>> runs;
+  for (size_t i = 0; i < log.Steps.size(); ++i) {
+    if (!runs.empty() && !HasCommand(log.Steps[i]) && log.Steps[i] == log.Steps[runs.back().second])
+      ++runs.back().first;
+    else
+      runs.push_back({1, i});
+  }
+  w.U32(static_cast<uint32_t>(runs.size()));
+  for (const auto& [count, index] : runs) {
+    w.U32(count);
+    for (const SlotStep& s : log.Steps[index]) WriteSlot(w, s);
+  }
+  w.U32(static_cast<uint32_t>(log.Checksums.size()));
+  for (uint64_t c : log.Checksums) w.U64(c);
+  return w.Take();
+}
+
+InputLogReadResult ReadInputLog(std::span<const uint8_t> bytes) {
+  Reader r(bytes);
+  InputLog log;
+  const std::vector<uint8_t> magic = r.Blob(4, "magic");
+  if (r.Ok() && !std::equal(magic.begin(), magic.end(), kMagic)) r.Fail("not an input log");
+  const uint16_t version = r.U16();
+  if (r.Ok() && version != kVersion) r.Fail("unsupported version " + std::to_string(version));
+  log.UpdateRate = r.I32();
+  const uint8_t flags = r.U8();
+  if (r.Ok() && flags > 1) r.Fail("unknown flags " + std::to_string(flags));
+  log.AllSlotsLocal = (flags & 1) != 0;
+  log.Config = r.Blob(r.U32(), "runtime configuration");
+
+  const uint8_t playerCount = r.U8();
+  if (r.Ok() && playerCount > kSlotCount) r.Fail("player count " + std::to_string(playerCount));
+  for (int i = 0; r.Ok() && i < playerCount; ++i) {
+    LoggedPlayer p;
+    p.Slot = r.U8();
+    if (r.Ok() && p.Slot >= kSlotCount) r.Fail("player slot " + std::to_string(p.Slot));
+    p.ArrivalStep = r.I32();
+    if (r.Ok() && p.ArrivalStep < 0) r.Fail("player arrival step " + std::to_string(p.ArrivalStep));
+    p.ActorId = r.I32();
+    p.Data = r.Blob(r.U32(), "player data");
+    log.Players.push_back(std::move(p));
+  }
+
+  const uint32_t runCount = r.U32();
+  constexpr size_t kMinRunBytes = 4 + kSlotCount * 7;
+  if (r.CountFits(runCount, kMinRunBytes, "run")) {
+    for (uint32_t i = 0; r.Ok() && i < runCount; ++i) {
+      const uint32_t repeat = r.U32();
+      LoggedStep step;
+      for (SlotStep& s : step) s = ReadSlot(r);
+      if (!r.Ok()) break;
+      if (repeat == 0) r.Fail("empty run");
+      else if (repeat > 1 && HasCommand(step)) r.Fail("repeated command");
+      else if (log.Steps.size() + repeat > kMaxSteps) r.Fail("more than " + std::to_string(kMaxSteps) + " steps");
+      if (!r.Ok()) break;
+      log.Steps.insert(log.Steps.end(), repeat, step);
+    }
+  }
+
+  const uint32_t checksumCount = r.U32();
+  if (r.CountFits(checksumCount, 8, "checksum")) {
+    log.Checksums.reserve(checksumCount);
+    for (uint32_t i = 0; r.Ok() && i < checksumCount; ++i) log.Checksums.push_back(r.U64());
+  }
+  if (r.Ok() && r.Remaining() != 0) r.Fail(std::to_string(r.Remaining()) + " trailing bytes");
+  if (!r.Ok()) return {std::nullopt, r.Error()};
+  return {std::move(log), {}};
+}
+
+bool SaveInputLog(const std::string& path, const InputLog& log, std::string& error) {
+  const std::vector<uint8_t> bytes = WriteInputLog(log);
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) {
+    error = "input log: cannot write \"" + path + "\"";
+    return false;
+  }
+  return true;
+}
+
+InputLogReadResult LoadInputLog(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return {std::nullopt, "input log: cannot open \"" + path + "\""};
+  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return ReadInputLog(bytes);
+}
+
+}  // namespace replay

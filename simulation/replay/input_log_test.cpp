@@ -1,0 +1,97 @@
+#include "simulation/replay/input_log.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace replay {
+namespace {
+
+InputLog SampleLog() {
+  InputLog log;
+  log.UpdateRate = 30;
+  log.AllSlotsLocal = false;
+  log.Config = {1, 2, 3, 4, 5};
+  log.Players = {{0, 0, 7, {9, 8, 7}}, {1, 12, 8, {}}};
+  LoggedStep idle;
+  idle[1].Present = false;
+  log.Steps.assign(100, idle);
+  log.Steps[40][0].Command = {3, 0, 1, 0, 0, 0};
+  log.Steps[41][1] = {90, 25, true, {}};
+  log.Checksums.assign(log.Steps.size(), 0);
+  for (size_t i = 0; i < log.Checksums.size(); ++i) log.Checksums[i] = 0x0123456789abcdefULL * (i + 1);
+  return log;
+}
+
+TEST(InputLogTest, RoundTripsEveryField) {
+  const InputLog log = SampleLog();
+  const InputLogReadResult back = ReadInputLog(WriteInputLog(log));
+  ASSERT_TRUE(back.Log) << back.Error;
+  EXPECT_EQ(*back.Log, log);
+}
+
+TEST(InputLogTest, IdleStepsAreStoredAsRuns) {
+  InputLog log;
+  log.Steps.assign(10000, LoggedStep{});
+  EXPECT_LT(WriteInputLog(log).size(), 100u);
+}
+
+TEST(InputLogTest, RejectsDamagedData) {
+  const std::vector<uint8_t> good = WriteInputLog(SampleLog());
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char* error;
+  };
+  std::vector<uint8_t> badMagic = good;
+  badMagic[0] = 'X';
+  std::vector<uint8_t> badVersion = good;
+  badVersion[4] = 9;
+  std::vector<uint8_t> trailing = good;
+  trailing.push_back(0);
+  std::vector<uint8_t> hugeConfig = good;
+  hugeConfig[14] = 0xff;  // the high byte of the configuration's length
+  const Case cases[] = {
+      {"empty", {}, "runs past the end"},
+      {"magic", badMagic, "not an input log"},
+      {"version", badVersion, "unsupported version 9"},
+      {"truncated", std::vector<uint8_t>(good.begin(), good.end() - 3), "exceeds the data"},
+      {"trailing", trailing, "1 trailing bytes"},
+      {"config length", hugeConfig, "runs past the end"},
+  };
+  for (const Case& c : cases) {
+    const InputLogReadResult r = ReadInputLog(c.bytes);
+    EXPECT_FALSE(r.Log) << c.name;
+    EXPECT_NE(r.Error.find(c.error), std::string::npos) << c.name << ": " << r.Error;
+  }
+}
+
+TEST(InputLogTest, RejectsARepeatedCommandAndEndlessRuns) {
+  InputLog log;
+  log.Steps.assign(1, LoggedStep{});
+  log.Steps[0][0].Command = {12, 0};
+  std::vector<uint8_t> bytes = WriteInputLog(log);
+  // The single run's repeat count follows the header, the empty config and players.
+  const size_t repeatAt = 4 + 2 + 4 + 1 + 4 + 1 + 4;
+  bytes[repeatAt] = 2;
+  EXPECT_NE(ReadInputLog(bytes).Error.find("repeated command"), std::string::npos);
+
+  log.Steps[0][0].Command.clear();
+  bytes = WriteInputLog(log);
+  for (int i = 0; i < 4; ++i) bytes[repeatAt + static_cast<size_t>(i)] = 0xff;
+  EXPECT_NE(ReadInputLog(bytes).Error.find("steps"), std::string::npos);
+}
+
+TEST(InputLogTest, SavesAndLoadsAFile) {
+  const std::string path = ::testing::TempDir() + "input_log_test.dfil";
+  std::string error;
+  ASSERT_TRUE(SaveInputLog(path, SampleLog(), error)) << error;
+  const InputLogReadResult back = LoadInputLog(path);
+  ASSERT_TRUE(back.Log) << back.Error;
+  EXPECT_EQ(*back.Log, SampleLog());
+  std::remove(path.c_str());
+  EXPECT_NE(LoadInputLog(path).Error.find("cannot open"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace replay

@@ -1,0 +1,244 @@
+#include "simulation/replay/match_runner.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/sim/assets/asset_loader.h"
+#include "platform/sim/physics_frame/physics_frame.h"
+#include "simulation/messages/commands.h"
+#include "simulation/messages/events.h"
+#include "simulation/rules/game_assets.h"
+#include "simulation/rules/match_model.h"
+#include "simulation/rules/rules_state.h"
+#include "simulation/rules/system_setup.h"
+#include "simulation/state/simulation_config.h"
+
+namespace replay {
+namespace {
+
+constexpr const char* kMapPath = "stadium/map";
+constexpr const char* kFormationsPath = "stadium/formations/list";
+constexpr const char* kSettingsPath = "stadium/simulation_config";
+
+struct LoadedStadium {
+  std::shared_ptr<sim::AssetCatalog> Catalog;
+  std::string Error;
+};
+
+const LoadedStadium& Stadium() {
+  static const LoadedStadium loaded = [] {
+    LoadedStadium out;
+    const char* dir = std::getenv("DF_CONTENT_DIR");
+    const std::filesystem::path folder = std::filesystem::path(dir != nullptr ? dir : "content") / "stadium";
+    sim::AssetLoader loader;
+    RegisterGameAssetTypes(loader);
+    auto catalog = std::make_shared<sim::AssetCatalog>();
+    const sim::AssetLoadResult result = loader.LoadDirectory(folder, *catalog);
+    if (result.Ok()) out.Catalog = std::move(catalog);
+    else out.Error = "stadium assets in \"" + folder.string() + "\": " + result.Error;
+    return out;
+  }();
+  return loaded;
+}
+
+int64_t GuidOf(const char* path) {
+  const auto& catalog = Stadium().Catalog;
+  const sim::AssetBase* asset = catalog ? catalog->FindByPath(path) : nullptr;
+  return asset ? asset->Guid : 0;
+}
+
+const sim::CommandRegistry& Commands() {
+  static const sim::CommandRegistry registry(CommandSetup::CreateCommands());
+  return registry;
+}
+
+std::vector<uint8_t> PlayerPayload(const LoggedPlayer& p) {
+  std::vector<uint8_t> bytes = p.Data;
+  for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(p.ActorId) >> (8 * i)));
+  return bytes;
+}
+
+}  // namespace
+
+std::shared_ptr<const sim::AssetDatabase> StadiumAssets(std::string* error) {
+  const LoadedStadium& s = Stadium();
+  if (!s.Catalog) {
+    if (error) *error = s.Error;
+    return nullptr;
+  }
+  return std::shared_ptr<const sim::AssetDatabase>(s.Catalog, &s.Catalog->Assets);
+}
+
+RuntimeConfig StadiumRuntimeConfig() {
+  RuntimeConfig c;
+  c.Map.Id = GuidOf(kMapPath);
+  c.Formations.Id = GuidOf(kFormationsPath);
+  c.SimulationConfig.Id = GuidOf(kSettingsPath);
+  c.GameplayConfig.Gameplay = static_cast<uint8_t>(Gameplay::GoalToWin);
+  c.GameplayConfig.goalToWin = 3;
+  return c;
+}
+
+InputLog NewInputLog(const RuntimeConfig& config, const std::vector<RuntimePlayer>& players, int32_t updateRate) {
+  InputLog log;
+  log.UpdateRate = updateRate;
+  log.Config = RuntimeConfig::ToByteArray(config);
+  for (size_t slot = 0; slot < players.size(); ++slot)
+    log.Players.push_back({static_cast<int>(slot), 0, players[slot].Player, RuntimePlayer::ToByteArray(players[slot])});
+  return log;
+}
+
+std::vector<uint8_t> EncodeCommand(sim::DeterministicCommand& command) { return Commands().Encode(command); }
+
+std::unique_ptr<MatchRunner> MatchRunner::Create(const InputLog& header, std::string& error) {
+  std::shared_ptr<const sim::AssetDatabase> assets = StadiumAssets(&error);
+  if (!assets) return nullptr;
+  const std::optional<RuntimeConfig> config = RuntimeConfig::FromByteArray(header.Config);
+  if (!config) {
+    error = "the log's runtime configuration cannot be read";
+    return nullptr;
+  }
+  if (header.UpdateRate <= 0) {
+    error = "the match needs a positive update rate, not " + std::to_string(header.UpdateRate);
+    return nullptr;
+  }
+  const auto* settings = assets->Find<SimulationConfig>(config->SimulationConfig.Id);
+  if (settings == nullptr) {
+    error = "the simulation settings " + std::to_string(config->SimulationConfig.Id) + " are not among the assets";
+    return nullptr;
+  }
+
+  std::unique_ptr<MatchRunner> runner(new MatchRunner());
+  runner->header_ = header;
+  for (const LoggedPlayer& p : header.Players) {
+    if (!RuntimePlayer::FromByteArray(p.Data)) {
+      error = "the data of the player in slot " + std::to_string(p.Slot) + " cannot be read";
+      return nullptr;
+    }
+    runner->playerPayloads_.push_back(PlayerPayload(p));
+  }
+
+  sim::SimulationSetup setup;
+  auto sharedConfig = std::make_shared<RuntimeConfig>(*config);
+  setup.Systems = SystemSetup::CreateSystems(sharedConfig.get(), settings);
+  setup.RuntimeConfig = sharedConfig;
+  setup.SimulationConfig = std::shared_ptr<const sim::SimulationConfigBase>(assets, settings);
+  setup.Session = {2, header.UpdateRate};
+  setup.RegisterComponents = &rules::RegisterRulesComponents;
+  setup.NewRuntimePlayer = [] { return std::make_shared<RuntimePlayer>(); };
+  setup.Commands = CommandSetup::CreateCommands();
+  setup.Extensions[sim::kPhysics2D] = sim::PhysicsWorldExtension();
+  setup.Assets = assets;
+  runner->session_ = std::make_unique<sim::Session>(std::move(setup), EVENT_TYPE_COUNT, &EventParentOf,
+                                                    header.AllSlotsLocal ? 0x3u : 0x1u);
+  MatchRunner* self = runner.get();
+  runner->session_->Events().Subscribe(-1, [self](const sim::EventBase& e) { self->Record(e); });
+  runner->session_->Start();
+  if (std::string problem = rules::CheckMatchSetup(runner->Current()); !problem.empty()) {
+    error = std::move(problem);
+    return nullptr;
+  }
+  return runner;
+}
+
+const Match& MatchRunner::CurrentMatch() { return rules::GetMatch(Current()); }
+
+bool MatchRunner::Step(const LoggedStep& step, std::string& error) {
+  sim::StepInput in;
+  for (size_t slot = 0; slot < step.size(); ++slot) {
+    const SlotStep& s = step[slot];
+    sim::SlotInput& out = in.Slots[slot];
+    out.Value = Input{{s.Angle, s.Power}};
+    out.Flags = s.Present ? sim::kInputNone : sim::kInputPlayerNotPresent;
+    if (!s.Command.empty()) {
+      out.Payload = {sim::PayloadKind::Command, s.Command};
+      out.Flags |= sim::kInputCommand;
+    }
+  }
+  for (size_t i = 0; i < header_.Players.size(); ++i) {
+    const LoggedPlayer& p = header_.Players[i];
+    if (p.ArrivalStep != steps_) continue;
+    sim::SlotInput& out = in.Slots[static_cast<size_t>(p.Slot)];
+    if (out.Payload.Kind == sim::PayloadKind::Command) {
+      error = "slot " + std::to_string(p.Slot) + " sends both its data and a command in step " + std::to_string(steps_);
+      return false;
+    }
+    out.Payload = {sim::PayloadKind::PlayerData, playerPayloads_[i]};
+  }
+  session_->Step(in);
+  ++steps_;
+  return true;
+}
+
+bool MatchRunner::Restore(std::span<const uint8_t> snapshot, int32_t stepsDone) {
+  if (!session_->Restore(snapshot)) return false;
+  steps_ = stepsDone;
+  return true;
+}
+
+void MatchRunner::Record(const sim::EventBase& e) {
+  EventRecord r;
+  r.Tick = e.Tick;
+  r.Kind = e.KindId();
+  if (const auto* m = dynamic_cast<const EventMatch*>(&e)) r.Phase = m->Match.Phase;
+  if (const auto* p = dynamic_cast<const EventPlayer*>(&e)) r.Player = p->PlayerRef;
+  if (const auto* g = dynamic_cast<const EventGoalScored*>(&e)) r.Player = g->ScoringPlayer;
+  if (const auto* g = dynamic_cast<const EventOnFoul*>(&e)) r.Player = g->ScoringPlayer;
+  if (const auto* w = dynamic_cast<const EventWaitingPlayerData*>(&e)) r.Value = w->countdown;
+  if (const auto* g = dynamic_cast<const EventGameplayChange*>(&e)) r.Value = static_cast<int32_t>(g->gameplay);
+  if (const auto* g = dynamic_cast<const EventGameplayPhaseChange*>(&e)) r.Value = g->phase;
+  if (const auto* p = dynamic_cast<const EventOpponentPingUpdated*>(&e)) {
+    r.Player = p->Player;
+    r.Value = p->Ping;
+  }
+  if (const auto* b = dynamic_cast<const EventBallTouchingTheWallEvent*>(&e)) {
+    r.Player = b->PlayerRef;
+    r.Value = b->isClose;
+  }
+  events_.push_back(r);
+}
+
+RecordResult RecordMatch(const InputLog& header, const Driver& driver, int32_t maxSteps, int32_t stepsAfterEnd) {
+  RecordResult out;
+  out.Log = header;
+  out.Log.Steps.clear();
+  out.Log.Checksums.clear();
+  std::unique_ptr<MatchRunner> runner = MatchRunner::Create(header, out.Error);
+  if (!runner) return out;
+  int32_t afterEnd = -1;
+  while (runner->StepsDone() < maxSteps && afterEnd < stepsAfterEnd) {
+    const LoggedStep step = driver(*runner);
+    if (!runner->Step(step, out.Error)) break;
+    out.Log.Steps.push_back(step);
+    out.Log.Checksums.push_back(runner->Checksum());
+    if (afterEnd >= 0 || runner->CurrentMatch().Phase == MatchPhase::MatchEnd) ++afterEnd;
+  }
+  out.Events = runner->Events();
+  out.Final = runner->CurrentMatch();
+  return out;
+}
+
+ReplayResult ReplayMatch(const InputLog& log) {
+  ReplayResult out;
+  if (!log.Checksums.empty() && log.Checksums.size() != log.Steps.size()) {
+    out.Error = "the log holds " + std::to_string(log.Checksums.size()) + " checksums for " +
+                std::to_string(log.Steps.size()) + " steps";
+    return out;
+  }
+  std::unique_ptr<MatchRunner> runner = MatchRunner::Create(log, out.Error);
+  if (!runner) return out;
+  for (size_t i = 0; i < log.Steps.size(); ++i) {
+    if (!runner->Step(log.Steps[i], out.Error)) return out;
+    out.Checksums.push_back(runner->Checksum());
+    if (!log.Checksums.empty() && out.FirstMismatch < 0 && out.Checksums.back() != log.Checksums[i])
+      out.FirstMismatch = static_cast<int32_t>(i);
+  }
+  out.Events = runner->Events();
+  out.Final = runner->CurrentMatch();
+  out.Ok = out.FirstMismatch < 0;
+  if (!out.Ok) out.Error = "checksum of step " + std::to_string(out.FirstMismatch) + " differs from the log's";
+  return out;
+}
+
+}  // namespace replay

@@ -1,0 +1,91 @@
+#include "simulation/rules/gameplay_systems.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/log/log.h"
+#include "simulation/messages/events.h"
+#include "simulation/rules/enum_names.h"
+#include "simulation/rules/match_model.h"
+#include "simulation/rules/rules_state.h"
+#include "simulation/rules/system_switch.h"
+
+namespace {
+
+const rules::SystemSwitch& ModeSystemOf(Gameplay gameplay) {
+  static const rules::SystemSwitch table[] = {rules::SwitchOf<GoalToWinSystem>(), rules::SwitchOf<GameTimerSystem>(),
+                                              rules::SwitchOf<PenaltySystem>(), rules::SwitchOf<KnockoutSystem>()};
+  const int32_t i = static_cast<int32_t>(gameplay) - 1;
+  if (i < 0 || i >= static_cast<int32_t>(std::size(table)))
+    throw std::invalid_argument("Unknown Gameplay '" + std::string(rules::NameOf(gameplay)) + "'");
+  return table[i];
+}
+
+}  // namespace
+
+std::type_index GameplaySystem::GetMatchPhaseSystemType(Gameplay gameplay) { return ModeSystemOf(gameplay).Type; }
+
+void GameplaySystem::OnInit(Frame& f) {
+  if (static_cast<int32_t>(gameplay_) != rules::Config(f).GameplayConfig.Gameplay) {
+    ModeSystemOf(gameplay_).Disable(f);
+    return;
+  }
+  dflog::Debug("Enable " + std::string(rules::NameOf(gameplay_)) + " system");
+  UpdateGameMode(f, rules::GetMatch(f), gameplay_);
+}
+
+void GameplaySystem::UpdateGameMode(Frame& f, Match& m, Gameplay nextMode) {
+  GameplayInfo& info = m.GameplayInfo;
+  if (info.CurrentMode == nextMode) return;
+  if (info.CurrentMode != Gameplay::None) {
+    rules::AddGameplayInfo(f, m, info);
+    ModeSystemOf(info.CurrentMode).Disable(f);
+  }
+  ModeSystemOf(nextMode).Enable(f);
+  info.CurrentMode = nextMode;
+  info.GameTurn = 0;
+  info.P1Score = 0;
+  info.P2Score = 0;
+  FrameEvents(f).GameplayChange(nextMode);
+}
+
+void GameplaySystem::UpdateGamePhase(Frame& f, int32_t nextPhase) {
+  rules::GetRulesState(f).GameplayPhase = nextPhase;
+  FrameEvents(f).GameplayPhaseChange(nextPhase);
+}
+
+void GameplaySystem::SkipCurrentTurn(Match& m, MatchPhase nextPhase) {
+  m.TurnData.EndReason = TurnEndReason::Normal;
+  rules::RequestPhase(m, nextPhase);
+}
+
+void GameplaySystem::MoveBall(Frame& f, FixedVector2 position) {
+  rules::ClearAllVelocities(f);
+  rules::MoveBall(f, position, Fixed::Half);
+}
+
+void GameTimerSystem::Update(Frame& f) {
+  Match& m = rules::GetMatch(f);
+  // After the end the clock decides nothing more.
+  if (rules::MatchEndRequested(m)) return;
+  const GameplayConfig& g = rules::Config(f).GameplayConfig;
+  const Fixed clock = rules::GetTotalTimer(f, m.TurnData);
+  if (clock <= g.MatchTimerDuration) return;
+  if (g.MatchExtraTimeDuration.Raw < 1) {
+    rules::EndMatch(f, MatchEndReason::Timeout);
+    return;
+  }
+  UpdateGamePhase(f, kExtraTime);
+  if (m.Players[0].Score != m.Players[1].Score) {
+    rules::EndMatch(f, MatchEndReason::Normal);
+  } else if (clock > g.MatchTimerDuration + g.MatchExtraTimeDuration) {
+    m.TurnData.EndReason = TurnEndReason::Time;
+    rules::RequestPhase(m, MatchPhase::RoundEnd);
+    UpdateGameMode(f, m, Gameplay::Penalty);
+  }
+}
+
+void TrickshotSystem::OnEnabled(Frame& f) {
+  // A kick mode starts with a round of its own.
+  rules::RequestPhase(rules::GetMatch(f), MatchPhase::RoundStart);
+}

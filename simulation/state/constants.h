@@ -1,0 +1,17 @@
+#pragma once
+// Fixed sizes of a match and the tags of the stadium's static colliders.
+
+#include <string_view>
+
+struct Constants {
+  static constexpr int PlayerCount = 2;
+  static constexpr int PlayerDiscCount = 5;
+  static constexpr int GoalRelocationZoneCount = 5;
+};
+
+struct StaticCollisionTags {
+  static constexpr std::string_view Wall = "Wall";
+  static constexpr std::string_view GoalPost = "GoalPost";
+  static constexpr std::string_view GoalNet = "GoalNet";
+  static constexpr std::string_view Ground = "Ground";
+};

@@ -1,0 +1,1 @@
+#include "tests/match/match_script.h"
