@@ -30,9 +30,11 @@ test-clang: deps
 bench: deps release
 	bash scripts/bench.sh
 
+# Only the fuzz_* executables (and what they link) are built with the fuzzer's flags.
 fuzz: deps
 	cmake --preset fuzz >/dev/null
-	cmake --build --preset fuzz -j $(JOBS)
+	targets=$$(ninja -C build/fuzz -t targets all | sed -n 's/^\(fuzz_[A-Za-z0-9_]*\): .*/\1/p' | sort -u); \
+	if [ -n "$$targets" ]; then cmake --build --preset fuzz -j $(JOBS) --target $$targets; else echo "fuzz: no targets"; fi
 
 fuzz-smoke: fuzz
 	bash scripts/fuzz_smoke.sh $(or $(SECONDS_EACH),20)

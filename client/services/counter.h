@@ -39,6 +39,7 @@ class Counter : public engine::Component {
     if (autoAddListener) AddListener();
   }
   void OnDisable() override { VKR_GlobalEvent<T>::Unregister(countKey, Listener()); }
+  void RemapReferences(const engine::CloneMap& map) override { map.Remap(itemObject); }
 
   // Shows the count as it stands, never below zero.
   void ShowCount() {

@@ -40,3 +40,12 @@ void TabManager::SelectTabById(int id) {
   found->SetActiveTab(true);
   if (onChangedTabContent) onChangedTabContent(id);
 }
+
+void TabManager::RemapReferences(const engine::CloneMap& map) {
+  for (TabProfile& tab : tabs) {
+    map.Remap(tab.btnHeader);
+    map.Remap(tab.isOnObject);
+    map.Remap(tab.canvasContent);
+    map.Remap(tab.canvasRect);
+  }
+}

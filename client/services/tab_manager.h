@@ -43,4 +43,5 @@ class TabManager : public engine::Component {
   void Start() override {
     if (initOnStart) Init();
   }
+  void RemapReferences(const engine::CloneMap& map) override;
 };

@@ -82,4 +82,16 @@ TEST_F(TabsTest, InitRunsWhenTheComponentStartsIfAsked) {
   EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false}));
 }
 
+TEST_F(TabsTest, ACopiedTabRowSwitchesItsOwnPanels) {
+  engine::GameObject* copy = loop.runtime.Instantiate(manager->Owner());
+  auto* copied = copy->GetComponent<TabManager>();
+  copied->defaultId = 20;
+  copied->Init();
+  EXPECT_EQ(copied->tabs[1].canvasContent->alpha, 1);
+  EXPECT_EQ(copied->tabs[0].canvasContent->alpha, 0);
+  EXPECT_EQ(&copied->tabs[1].canvasContent->Owner().GetRuntime(), &loop.runtime);
+  EXPECT_NE(copied->tabs[1].canvasContent.Get(), manager->tabs[1].canvasContent.Get());
+  EXPECT_EQ(Shown(), (std::vector<bool>{true, true, true}));  // the original is untouched
+}
+
 }  // namespace

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/engine/clone_map.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 
@@ -62,6 +63,9 @@ class Component {
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationFocus(bool /*focused*/) {}
   virtual void OnApplicationQuit() {}
+  // On a copy made by Instantiate, before it wakes: point references into the copied
+  // tree at the copies (map.Remap(field)).
+  virtual void RemapReferences(const CloneMap& /*map*/) {}
 
  private:
   friend class Runtime;

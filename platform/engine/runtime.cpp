@@ -1,6 +1,8 @@
 #include "platform/engine/runtime.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <exception>
 #include <set>
 #include <stdexcept>
@@ -178,26 +180,38 @@ Runtime::BuildScope::~BuildScope() {
 }
 
 void Runtime::WakeWaiting() {
-  for (auto& ref : Snapshot())
+  // In creation order, as they would have woken without the scope.
+  auto waiting = std::move(pendingWake_);
+  pendingWake_.clear();
+  std::sort(waiting.begin(), waiting.end(), [](const Ref<Component>& a, const Ref<Component>& b) {
+    return (a ? a->order_ : 0) < (b ? b->order_ : 0);
+  });
+  for (auto& ref : waiting)
     if (Component* c = ref.Get(); c && !c->awoken_) RefreshLive(*c);
 }
 
-void Runtime::CloneInto(const GameObject& from, GameObject& to) {
+void Runtime::CloneInto(const GameObject& from, GameObject& to, CloneMap& map, std::vector<Component*>& copies) {
+  map.Add(&from, &to);
   to.activeSelf_ = from.activeSelf_;
   for (const auto& slot : from.components_) {
     if (!slot.cloner) {
       dflog::Warning("Instantiate: a component of '" + from.Name() + "' cannot be copied and is left out");
       continue;
     }
-    to.Attach(slot.cloner(*slot.component), slot.cloner);
+    Component* copy = to.Attach(slot.cloner(*slot.component), slot.cloner);
+    map.Add(slot.component.get(), copy);
+    copies.push_back(copy);
   }
-  for (const auto& child : from.children_) CloneInto(*child, *CreateObject(child->Name(), &to));
+  for (const auto& child : from.children_) CloneInto(*child, *CreateObject(child->Name(), &to), map, copies);
 }
 
 GameObject* Runtime::Instantiate(const GameObject& original, GameObject* parent) {
   BuildScope scope(*this);
   GameObject* copy = CreateObject(original.Name() + "(Clone)", parent);
-  CloneInto(original, *copy);
+  CloneMap map;
+  std::vector<Component*> copies;
+  CloneInto(original, *copy, map, copies);
+  for (Component* c : copies) c->RemapReferences(map);
   return copy;
 }
 
@@ -220,7 +234,11 @@ void Runtime::OnComponentAttached(Component& c) {
 void Runtime::RefreshLive(Component& c) {
   const bool objectActive = c.owner_->ActiveInHierarchy();
   if (!c.awoken_) {
-    if (buildDepth_ > 0 || !objectActive || c.destroying_) return;
+    if (!objectActive || c.destroying_) return;
+    if (buildDepth_ > 0) {
+      pendingWake_.emplace_back(&c);
+      return;
+    }
     c.awoken_ = true;
     Ref<Component> ref(&c);
     CallHook(c, "Awake", &Component::Awake);
@@ -280,6 +298,7 @@ void Runtime::RunFrame() {
   time_.time += time_.deltaTime;
 
   MainQueue().Drain();
+  InvokeHook(onPoll, "onPoll");
 
   auto frame = Snapshot();
   for (auto& ref : frame)
@@ -307,6 +326,7 @@ void Runtime::RunFrame() {
     if (Component* c = ref.Get(); c && c->live_ && c->started_)
       CallHook(*c, "LateUpdate", &Component::LateUpdate);
 
+  InvokeHook(onRender, "onRender");
   inEndOfFrame_ = true;
   ResumeRoutines(true);
   inEndOfFrame_ = false;
@@ -316,8 +336,23 @@ void Runtime::RunFrame() {
   FlushDestroys();
 }
 
+void Runtime::InvokeHook(const Event<>& hook, const char* name) {
+  try {
+    hook.Invoke();
+  } catch (const std::exception& e) {
+    ReportException(std::string("Exception in ") + name + ": " + e.what());
+  }
+}
+
 void Runtime::Run(const std::function<bool()>& keepRunning) {
-  while (!quitting_ && (!keepRunning || keepRunning())) RunFrame();
+  using Steady = std::chrono::steady_clock;
+  while (!quitting_ && (!keepRunning || keepRunning())) {
+    const auto start = Steady::now();
+    RunFrame();
+    if (targetFrameRate_ > 0)
+      std::this_thread::sleep_until(start + std::chrono::duration_cast<Steady::duration>(
+                                                std::chrono::duration<double>(1.0 / targetFrameRate_)));
+  }
 }
 
 void Runtime::Quit() {

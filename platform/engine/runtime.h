@@ -5,11 +5,12 @@
 //
 // One frame (RunFrame):
 //   1. time advances from the clock (scaled by the time scale; frozen at scale 0);
-//   2. callbacks posted to the main-thread queue run;
+//   2. callbacks posted to the main-thread queue run; then onPoll (input, network);
 //   3. fixed steps catch up with game time (FixedUpdate);
 //   4. Start for components that have not started;
 //   5. Update; then routines whose wait is over resume; then LateUpdate;
-//   6. routines waiting for the end of the frame resume;
+//   6. onRender draws the tree as it now stands; routines waiting for the end of the
+//      frame resume;
 //   7. objects destroyed during the frame are freed; a pending scene load takes effect.
 
 #include <functional>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/engine/async_operation.h"
+#include "platform/engine/clone_map.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -93,8 +95,10 @@ class Runtime {
 
   // --- loop
   void RunFrame();
-  // Runs frames until Quit() (or `keepRunning` says no).
+  // Runs frames until Quit() (or `keepRunning` says no), at most the target frame rate.
   void Run(const std::function<bool()>& keepRunning = {});
+  // Frames per second that Run keeps to (sleeping between frames); 0 runs flat out.
+  void SetTargetFrameRate(int framesPerSecond) { targetFrameRate_ = framesPerSecond; }
   // Sends OnApplicationQuit to every component and ends Run after this frame.
   void Quit();
   bool IsQuitting() const { return quitting_; }
@@ -126,6 +130,11 @@ class Runtime {
   // Raised after a loaded scene's objects have woken, before they start.
   Event<Scene&, LoadSceneMode> sceneLoaded;
 
+  // Frame hooks for the platform layers that are not components: polling of input and
+  // sockets before the components run, and drawing after they have.
+  Event<> onPoll;
+  Event<> onRender;
+
  private:
   friend class Component;
   friend class GameObject;
@@ -149,6 +158,7 @@ class Runtime {
   void RefreshTree(GameObject& root);
   void CallHook(Component& c, const char* hook, void (Component::*fn)());
   void Broadcast(const std::function<void(Component&)>& call);
+  void InvokeHook(const Event<>& hook, const char* name);
   std::vector<Ref<Component>> Snapshot() const;
   void FreeTree(std::unique_ptr<GameObject> object);
   void DisableAndNotifyDestroy(GameObject& object);
@@ -156,7 +166,7 @@ class Runtime {
   void WakeWaiting();
   void SetSceneOfTree(GameObject& root, Scene* scene);
   void FlushDestroys();
-  void CloneInto(const GameObject& from, GameObject& to);
+  void CloneInto(const GameObject& from, GameObject& to, CloneMap& map, std::vector<Component*>& copies);
 
   // routines
   RoutineId StartRoutine(Component& owner, Routine routine);
@@ -181,7 +191,7 @@ class Runtime {
   bool firstFrame_ = true;
   TimeState time_;
   bool quitting_ = false;
-  bool quitRequested_ = false;
+  int targetFrameRate_ = 60;
 
   std::vector<std::unique_ptr<Scene>> scenes_;  // loaded scenes; the last is active
   std::unique_ptr<Scene> keptScene_;
@@ -191,6 +201,7 @@ class Runtime {
   std::vector<Component*> components_;  // every live component, creation order
   unsigned long long nextOrder_ = 0;
   int buildDepth_ = 0;
+  std::vector<Ref<Component>> pendingWake_;  // waiting for the build scope to close
   std::vector<Ref<GameObject>> destroyQueue_;
   std::vector<std::pair<double, Ref<GameObject>>> delayedDestroys_;
   std::vector<Ref<Component>> componentDestroyQueue_;

@@ -81,6 +81,19 @@ TEST_F(RuntimeTest, InsideABuildScopeComponentsWakeWhenTheScopeCloses) {
   EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
 }
 
+TEST_F(RuntimeTest, AnObjectActivatedInsideABuildScopeWakesWhenItCloses) {
+  GameObject* o = loop.runtime.CreateObject("o");
+  o->SetActive(false);
+  o->AddComponent<Recorder>("a");
+  {
+    Runtime::BuildScope scope(loop.runtime);
+    o->SetActive(true);
+    loop.runtime.CreateObject("p")->AddComponent<Recorder>("b");
+    EXPECT_TRUE(gCalls.empty());
+  }
+  EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+}
+
 TEST_F(RuntimeTest, AnInactiveObjectWakesItsComponentsWhenFirstActivated) {
   GameObject* o = loop.runtime.CreateObject("o");
   o->SetActive(false);
@@ -187,6 +200,28 @@ TEST_F(RuntimeTest, ApplicationNoticesReachEnabledComponents) {
   EXPECT_TRUE(loop.runtime.IsQuitting());
 }
 
+TEST_F(RuntimeTest, PollingComesBeforeTheComponentsAndDrawingAfterThem) {
+  loop.runtime.CreateObject("o")->AddComponent<Recorder>("a");
+  loop.Frame();
+  Take();
+  loop.runtime.onPoll.AddListener([] { gCalls.push_back("poll"); });
+  loop.runtime.onRender.AddListener([] { gCalls.push_back("render"); });
+  loop.Frame();
+  EXPECT_EQ(Take(), (Calls{"poll", "a.Update", "a.LateUpdate", "render"}));
+}
+
+TEST_F(RuntimeTest, RunEndsAfterTheFrameInWhichQuitWasAsked) {
+  auto* r = loop.runtime.CreateObject("o")->AddComponent<Recorder>("a");
+  int frames = 0;
+  r->onUpdate = [&](Recorder&) {
+    if (++frames == 3) loop.runtime.Quit();
+  };
+  loop.runtime.SetTargetFrameRate(0);
+  loop.runtime.Run();
+  EXPECT_EQ(frames, 3);
+  EXPECT_FALSE(loop.runtime.IsPlaying());
+}
+
 TEST_F(RuntimeTest, FindsComponentsAndObjectsOnActiveObjectsOnly) {
   GameObject* root = loop.runtime.CreateObject("root");
   GameObject* hidden = loop.runtime.CreateObject("hidden", root);
@@ -219,6 +254,33 @@ TEST_F(RuntimeTest, InstantiateCopiesTheTreeAndWakesTheCopy) {
   EXPECT_FALSE(copy->Child(1)->ActiveSelf());
   EXPECT_NE(copy->Child(0)->GetComponent<Recorder>(), label->GetComponent<Recorder>());
   EXPECT_EQ(Take(), (Calls{"x.Awake", "x.OnEnable", "y.Awake", "y.OnEnable"}));
+}
+
+class Linked : public Component {
+ public:
+  Ref<GameObject> inside;   // an object of the same tree
+  Ref<GameObject> outside;  // an object elsewhere
+  Ref<Recorder> sibling;
+  void RemapReferences(const CloneMap& map) override {
+    map.Remap(inside);
+    map.Remap(outside);
+    map.Remap(sibling);
+  }
+};
+
+TEST_F(RuntimeTest, ACopyPointsItsReferencesIntoItsOwnTree) {
+  GameObject* elsewhere = loop.runtime.CreateObject("elsewhere");
+  GameObject* item = loop.runtime.CreateObject("item");
+  GameObject* badge = loop.runtime.CreateObject("badge", item);
+  auto* link = item->AddComponent<Linked>();
+  link->inside = badge;
+  link->outside = elsewhere;
+  link->sibling = badge->AddComponent<Recorder>("b");
+  GameObject* copy = loop.runtime.Instantiate(*item);
+  auto* copied = copy->GetComponent<Linked>();
+  EXPECT_EQ(copied->inside.Get(), copy->Child(0));
+  EXPECT_EQ(copied->sibling.Get(), copy->Child(0)->GetComponent<Recorder>());
+  EXPECT_EQ(copied->outside.Get(), elsewhere);
 }
 
 TEST_F(RuntimeTest, GameTimeFollowsTheTimeScaleAndStandsStillAtZero) {

@@ -72,9 +72,12 @@ TEST_F(SceneTest, AnAsyncLoadWaitsForActivationWhenAsked) {
   EXPECT_FALSE(op->IsDone());
   EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
   EXPECT_EQ(loop.runtime.FindObject("GameRoot"), nullptr);
+  int completed = 0;
+  op->OnCompleted([&] { ++completed; });
   op->allowSceneActivation = true;
   loop.Frame();
   EXPECT_TRUE(op->IsDone());
+  EXPECT_EQ(completed, 1);
   EXPECT_EQ(loop.runtime.ActiveScene().Name(), "Game");
 }
 

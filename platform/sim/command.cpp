@@ -38,7 +38,10 @@ CommandRegistry::CommandRegistry(std::vector<std::unique_ptr<DeterministicComman
   makers_.push_back(std::make_unique<DebugCommand>());
   makers_.push_back(std::make_unique<CompoundCommand>());
   for (auto& c : gameCommands) makers_.push_back(std::move(c));
-  for (const auto& m : makers_) types_.emplace_back(typeid(*m));
+  for (const auto& m : makers_) {
+    const DeterministicCommand& maker = *m;
+    types_.emplace_back(typeid(maker));
+  }
 }
 
 uint16_t CommandRegistry::TypeNumber(const DeterministicCommand& command) const {

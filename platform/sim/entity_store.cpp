@@ -167,8 +167,12 @@ void EntityStore::Serialize(StateStream& s) {
       s.Fail("component " + info.Name + " count " + std::to_string(n) + " is out of range");
     }
     if (s.Writing()) {
-      for (int32_t i = 0; i < capacity_; ++i) {
-        if (!slots_[static_cast<size_t>(i)].Alive || !slots_[static_cast<size_t>(i)].Mask.IsSet(t)) continue;
+      const size_t word = static_cast<size_t>(t) >> 6;
+      const uint64_t bit = uint64_t{1} << (t & 63);
+      for (int32_t i = 0, left = n; i < capacity_ && left > 0; ++i) {
+        const Slot& slot = slots_[static_cast<size_t>(i)];
+        if (!slot.Alive || (slot.Mask.Words[word] & bit) == 0) continue;
+        --left;
         s.Serialize(i);
         if (info.Stream) info.Stream(Place(t, i), s);
       }

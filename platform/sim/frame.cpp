@@ -92,6 +92,9 @@ void Frame::RunStart() {
 }
 
 void Frame::Step(const StepInput& input) {
+  // Events nobody delivered (a step simulated only to be thrown away) go back to their pools.
+  for (auto& e : events_) context_->Events().Release(std::move(e));
+  events_.clear();
   globals_.FrameNumber += 1;
   ReadInputs(input);
   RefreshPlayerData(input);
@@ -150,6 +153,12 @@ void Frame::RefreshPlayerData(const StepInput& input) {
     }
     auto record = std::make_shared<PlayerData>();
     record->ActorId = ReadLE32(bytes.last(4));
+    if (payload.SenderActor && *payload.SenderActor != record->ActorId) {
+      dflog::Warning("Player data of player " + std::to_string(slot) + " claims actor " +
+                     std::to_string(record->ActorId) + "; the sender is actor " +
+                     std::to_string(*payload.SenderActor));
+      record->ActorId = *payload.SenderActor;
+    }
     record->Data = payload.Bytes;
     record->Player = std::move(player);
     auto map = std::make_shared<PlayerDataMap>(*playerData_);
@@ -345,9 +354,10 @@ void Frame::SerializeState(StateStream& s) {
 
 uint64_t Frame::CalculateChecksum() const {
   thread_local std::vector<uint8_t> buffer;
+  buffer.resize(buffer.capacity());  // reuse the whole block: the stream writes over it
   StateStream s(&buffer, const_cast<FrameHeap*>(&store_.Heap()));
   const_cast<Frame*>(this)->SerializeState(s);
-  return HashBytes(buffer);
+  return HashBytes(s.Written());
 }
 
 size_t Frame::ByteSize() const {

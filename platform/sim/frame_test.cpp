@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 namespace {
 using sim::EntityRef;
 using sim::Fixed;
+using sim::FixedVector2;
 using sim::Frame;
 
 struct Counter {
@@ -43,6 +46,7 @@ void RegisterTestComponents(sim::ComponentRegistry& r) {
 }
 
 std::vector<std::string>* gLog = nullptr;
+bool gThrowOnEmptyName = false;
 void Note(const std::string& s) {
   if (gLog) gLog->push_back(s);
 }
@@ -103,11 +107,26 @@ class CounterSystem : public sim::SystemMainThreadFilter<Counter, sim::Transform
   void OnRemoved(Frame& f, EntityRef e, Counter* c) override {
     Note("removed" + std::to_string(e.Index) + "=" + std::to_string(c->Value) + "," + std::to_string(f.Has<Counter>(e)));
   }
-  void OnPlayerDataSet(Frame& f, sim::PlayerRef p) override {
+  void OnPlayerDataSet(Frame& f, sim::PlayerRef p) override;
+  void OnPlayerDataSetNote(Frame& f, sim::PlayerRef p) {
     Note("data" + std::to_string(p.Slot()) + "@" + std::to_string(*f.PlayerToActorId(p.Slot())));
   }
   void OnMapChanged(Frame&, sim::AssetRef previous) override { Note("map" + std::to_string(previous.Id)); }
 };
+
+// Stands in for the physics world: a value with flat arrays and its own stream.
+struct FakeWorld {
+  std::vector<sim::FixedVector2> Velocities;
+};
+void Serialize(sim::StateStream& s, FakeWorld& w) {
+  uint32_t n = static_cast<uint32_t>(w.Velocities.size());
+  s.Serialize(n);
+  if (s.Reading()) {
+    if (n > 64) return s.Fail("too many bodies");
+    w.Velocities.resize(n);
+  }
+  for (auto& v : w.Velocities) s.Serialize(v);
+}
 
 class TestPlayer : public sim::RuntimePlayerBase {
  public:
@@ -118,6 +137,12 @@ class TestPlayer : public sim::RuntimePlayerBase {
     s.Serialize(Level);
   }
 };
+
+void CounterSystem::OnPlayerDataSet(Frame& f, sim::PlayerRef p) {
+  const auto* player = static_cast<const TestPlayer*>(f.GetPlayerData(p.Slot()));
+  if (gThrowOnEmptyName && player->Name == std::string()) throw std::runtime_error("no name");
+  OnPlayerDataSetNote(f, p);
+}
 
 class Config : public sim::RuntimeConfigBase {
  public:
@@ -163,6 +188,9 @@ class FrameTest : public ::testing::Test {
     setup.RegisterComponents = &RegisterTestComponents;
     setup.NewRuntimePlayer = [] { return std::make_shared<TestPlayer>(); };
     setup.Commands.push_back(std::make_unique<Ping>());
+    setup.Extensions[sim::kPhysics2D] = [](const Frame&) {
+      return std::make_unique<sim::ValueExtension<FakeWorld>>(FakeWorld{{{}, {}}});
+    };
     return std::make_shared<sim::SimulationContext>(std::move(setup));
   }
 
@@ -417,6 +445,34 @@ TEST_F(FrameTest, PlayerDataIsDecodedKeptAndSignalledInSlotOrder) {
   EXPECT_EQ(f.ActorIdToAllPlayers(4).size(), 2u);
 }
 
+TEST_F(FrameTest, TheTransportsSenderActorWinsOverTheOneThePayloadClaims) {
+  Frame f(MakeContext());
+  sim::StepInput in = Inputs();
+  in.Slots[0].Payload = PlayerPayload("ann", 4);
+  in.Slots[0].Payload.SenderActor = 8;
+  in.Slots[1].Payload = PlayerPayload("bob", 9);
+  in.Slots[1].Payload.SenderActor = 9;
+  dflog::Capture capture;
+  f.Step(in);
+  EXPECT_EQ(f.PlayerToActorId(0), 8);
+  EXPECT_EQ(f.PlayerToActorId(1), 9);
+  EXPECT_TRUE(capture.Contains(dflog::Level::Warning, "claims actor 4; the sender is actor 8"));
+}
+
+TEST_F(FrameTest, AFailingPlayerDataHandlerIsLoggedAndTheNextSlotStillSignalled) {
+  Frame f(MakeContext());
+  sim::StepInput in = Inputs();
+  in.Slots[0].Payload = PlayerPayload("", 5);  // the handler below throws for an empty name
+  in.Slots[1].Payload = PlayerPayload("bob", 9);
+  gThrowOnEmptyName = true;
+  dflog::Capture capture;
+  f.Step(in);
+  gThrowOnEmptyName = false;
+  EXPECT_TRUE(capture.Contains(dflog::Level::Error, "player data handler for player 0"));
+  EXPECT_NE(std::find(log.begin(), log.end(), "data1@9"), log.end());
+  EXPECT_TRUE(f.PlayerToActorId(0));  // the record itself was stored before the signal
+}
+
 TEST_F(FrameTest, BadOrCommandPayloadsNeverBecomePlayerData) {
   Frame f(MakeContext());
   sim::StepInput in = Inputs();
@@ -527,6 +583,23 @@ TEST_F(FrameTest, SnapshotsRestoreExactlyAndAnyFlippedByteIsRejected) {
   EXPECT_FALSE(sim::SnapshotCodec::Restore(fresh, {}));
   EXPECT_EQ(fresh.CalculateChecksum(), before);
   EXPECT_TRUE(capture.Contains(dflog::Level::Error, "Snapshot rejected"));
+}
+
+TEST_F(FrameTest, ThePhysicsSlotIsCopiedChecksummedAndSnapshottedWithTheFrame) {
+  Frame f(MakeContext());
+  FakeWorld* world = f.ExtensionValue<FakeWorld>(sim::kPhysics2D);
+  ASSERT_NE(world, nullptr);
+  world->Velocities[1] = FixedVector2::FromInt(3, -1);
+  Frame copy(f);
+  EXPECT_EQ(copy.CalculateChecksum(), f.CalculateChecksum());
+  copy.ExtensionValue<FakeWorld>(sim::kPhysics2D)->Velocities[1].X = Fixed::FromInt(4);
+  EXPECT_EQ(world->Velocities[1].X, Fixed::FromInt(3));  // a deep copy, not shared
+  EXPECT_NE(copy.CalculateChecksum(), f.CalculateChecksum());
+
+  Frame restored(MakeContext());
+  ASSERT_TRUE(sim::SnapshotCodec::Restore(restored, sim::SnapshotCodec::Save(copy)));
+  EXPECT_EQ(restored.ExtensionValue<FakeWorld>(sim::kPhysics2D)->Velocities[1], FixedVector2::FromInt(4, -1));
+  EXPECT_EQ(restored.CalculateChecksum(), copy.CalculateChecksum());
 }
 
 }  // namespace

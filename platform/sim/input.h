@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/sim/bit_stream.h"
@@ -53,8 +54,15 @@ enum InputFlags : uint8_t {
 enum class PayloadKind : uint8_t { None, PlayerData, Command };
 
 struct StepPayload {
+  StepPayload() = default;
+  StepPayload(PayloadKind kind, std::vector<uint8_t> bytes, std::optional<int32_t> senderActor = std::nullopt)
+      : Kind(kind), Bytes(std::move(bytes)), SenderActor(senderActor) {}
+
   PayloadKind Kind = PayloadKind::None;
   std::vector<uint8_t> Bytes;
+  // The sender's actor as the transport knows it from the connection. When set,
+  // it is recorded in place of the number the payload's own last bytes claim.
+  std::optional<int32_t> SenderActor;
 };
 
 struct SlotInput {

@@ -20,36 +20,40 @@ bool Reject(const std::string& why) {
 std::vector<uint8_t> SnapshotCodec::Save(const Frame& frame) {
   Frame& f = const_cast<Frame&>(frame);  // writing leaves the frame untouched
   std::vector<uint8_t> state;
-  StateStream stateStream(&state, &f.Heap());
-  f.SerializeState(stateStream);
+  {
+    StateStream stateStream(&state, &f.Heap());
+    f.SerializeState(stateStream);
+  }
   uint64_t checksum = HashBytes(state);
 
   std::vector<uint8_t> out;
-  StateStream s(&out);
-  uint32_t magic = kMagic;
-  uint32_t version = kVersion;
-  s.Serialize(magic);
-  s.Serialize(version);
-  s.Bytes(state, 0);
-  s.Serialize(checksum);
-  int32_t records = 0;
-  for (const auto& r : *f.playerData_) records += r ? 1 : 0;
-  s.Serialize(records);
-  for (int32_t slot = 0; slot < kMaxPlayers; ++slot) {
-    const auto& r = (*f.playerData_)[static_cast<size_t>(slot)];
-    if (!r) continue;
-    s.Serialize(slot);
-    int32_t actor = r->ActorId;
-    s.Serialize(actor);
-    std::vector<uint8_t> data = r->Data;
-    s.Bytes(data, 0);
-    BitStream form;
-    const_cast<RuntimePlayerBase&>(*r->Player).Serialize(form);
-    std::vector<uint8_t> player = form.ToBytes();
-    s.Bytes(player, 0);
+  {
+    StateStream s(&out);
+    uint32_t magic = kMagic;
+    uint32_t version = kVersion;
+    s.Serialize(magic);
+    s.Serialize(version);
+    s.Bytes(state, 0);
+    s.Serialize(checksum);
+    int32_t records = 0;
+    for (const auto& r : *f.playerData_) records += r ? 1 : 0;
+    s.Serialize(records);
+    for (int32_t slot = 0; slot < kMaxPlayers; ++slot) {
+      const auto& r = (*f.playerData_)[static_cast<size_t>(slot)];
+      if (!r) continue;
+      s.Serialize(slot);
+      int32_t actor = r->ActorId;
+      s.Serialize(actor);
+      std::vector<uint8_t> data = r->Data;
+      s.Bytes(data, 0);
+      BitStream form;
+      const_cast<RuntimePlayerBase&>(*r->Player).Serialize(form);
+      std::vector<uint8_t> player = form.ToBytes();
+      s.Bytes(player, 0);
+    }
+    uint64_t seal = HashBytes(s.Written());
+    s.Serialize(seal);
   }
-  uint64_t seal = HashBytes(out);
-  s.Serialize(seal);
   return out;
 }
 

@@ -2,9 +2,37 @@
 
 namespace sim {
 
-StateStream::StateStream(std::vector<uint8_t>* out, FrameHeap* heap) : out_(out), heap_(heap) { out->clear(); }
+StateStream::StateStream(std::vector<uint8_t>* out, FrameHeap* heap) : out_(out), heap_(heap) {
+  // Keep the buffer's bytes (no clear) so a reused buffer is not zero-filled again.
+  if (out_->size() < 256) out_->resize(256);
+}
+
+StateStream::~StateStream() {
+  if (out_ != nullptr) out_->resize(pos_);
+}
+
+void StateStream::Grow(size_t n) {
+  size_t size = out_->size() * 2;
+  while (size < pos_ + n) size *= 2;
+  out_->resize(size);
+}
 
 StateStream::StateStream(std::span<const uint8_t> data, FrameHeap* heap) : in_(data), heap_(heap) {}
+
+void StateStream::Read(void* p, size_t n) {
+  if (!Ok()) {
+    std::memset(p, 0, n);
+    return;
+  }
+  if (n > in_.size() - pos_) {
+    Fail("state stream ends early: " + std::to_string(n) + " bytes wanted at " + std::to_string(pos_) + " of " +
+         std::to_string(in_.size()));
+    std::memset(p, 0, n);
+    return;
+  }
+  std::memcpy(p, in_.data() + pos_, n);
+  pos_ += n;
+}
 
 void StateStream::Fail(std::string message) {
   if (error_.empty()) error_ = std::move(message);

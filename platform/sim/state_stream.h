@@ -22,10 +22,17 @@ namespace sim {
 
 class StateStream {
  public:
-  // Writing into *out (cleared first). A pointer, so a buffer to read is never taken for one to write.
+  // Writing into *out (cleared first; trimmed to the bytes written when the
+  // stream ends). A pointer, so a buffer to read is never taken for one to write.
   explicit StateStream(std::vector<uint8_t>* out, FrameHeap* heap = nullptr);
   // Reading from data; lists are allocated in heap.
   StateStream(std::span<const uint8_t> data, FrameHeap* heap);
+  ~StateStream();
+  StateStream(const StateStream&) = delete;
+  StateStream& operator=(const StateStream&) = delete;
+
+  // The bytes written so far.
+  std::span<const uint8_t> Written() const { return {out_->data(), pos_}; }
 
   bool Writing() const { return out_ != nullptr; }
   bool Reading() const { return out_ == nullptr; }
@@ -33,17 +40,17 @@ class StateStream {
   const std::string& Error() const { return error_; }
   void Fail(std::string message);
   size_t Position() const { return pos_; }
-  size_t Remaining() const { return in_.size() - pos_; }
+  size_t Remaining() const { return Writing() ? 0 : in_.size() - pos_; }
   FrameHeap* Heap() const { return heap_; }
 
-  void Serialize(int32_t& v) { Raw(&v, 4); }
-  void Serialize(uint32_t& v) { Raw(&v, 4); }
-  void Serialize(int16_t& v) { Raw(&v, 2); }
-  void Serialize(uint16_t& v) { Raw(&v, 2); }
-  void Serialize(uint8_t& v) { Raw(&v, 1); }
-  void Serialize(int64_t& v) { Raw(&v, 8); }
-  void Serialize(uint64_t& v) { Raw(&v, 8); }
-  void Serialize(Fixed& v) { Raw(&v.Raw, 8); }
+  void Serialize(int32_t& v) { Raw<4>(&v); }
+  void Serialize(uint32_t& v) { Raw<4>(&v); }
+  void Serialize(int16_t& v) { Raw<2>(&v); }
+  void Serialize(uint16_t& v) { Raw<2>(&v); }
+  void Serialize(uint8_t& v) { Raw<1>(&v); }
+  void Serialize(int64_t& v) { Raw<8>(&v); }
+  void Serialize(uint64_t& v) { Raw<8>(&v); }
+  void Serialize(Fixed& v) { Raw<8>(&v.Raw); }
   void Serialize(FixedVector2& v) {
     Serialize(v.X);
     Serialize(v.Y);
@@ -53,7 +60,7 @@ class StateStream {
     Serialize(v.Y);
     Serialize(v.Z);
   }
-  void Serialize(Bool32& v) { Raw(&v.Value, 4); }
+  void Serialize(Bool32& v) { Raw<4>(&v.Value); }
   void Serialize(EntityRef& v) {
     Serialize(v.Index);
     Serialize(v.Version);
@@ -69,7 +76,7 @@ class StateStream {
     requires std::is_enum_v<E>
   void Serialize(E& v) {
     static_assert(sizeof(E) == 4);
-    Raw(&v, 4);
+    Raw<4>(&v);
   }
   // Opaque bytes with a 32-bit length; reading checks the length against maxBytes.
   void Bytes(std::vector<uint8_t>& v, uint32_t maxBytes);
@@ -86,26 +93,29 @@ class StateStream {
   // Raw little-endian copy of n bytes (the host is little-endian; checked at compile time).
   void Raw(void* p, size_t n) {
     if (out_ != nullptr) {
-      const size_t at = out_->size();
-      out_->resize(at + n);
-      std::memcpy(out_->data() + at, p, n);
+      if (pos_ + n > out_->size()) Grow(n);
+      std::memcpy(out_->data() + pos_, p, n);
+      pos_ += n;
       return;
     }
-    if (!Ok()) {
-      std::memset(p, 0, n);
+    Read(p, n);
+  }
+  // The same for a size known at compile time, so the copy is a single move.
+  template <size_t N>
+  void Raw(void* p) {
+    if (out_ != nullptr) {
+      if (pos_ + N > out_->size()) [[unlikely]] Grow(N);
+      std::memcpy(out_->data() + pos_, p, N);
+      pos_ += N;
       return;
     }
-    if (n > in_.size() - pos_) {
-      Fail("state stream ends early: " + std::to_string(n) + " bytes wanted at " + std::to_string(pos_) + " of " +
-           std::to_string(in_.size()));
-      std::memset(p, 0, n);
-      return;
-    }
-    std::memcpy(p, in_.data() + pos_, n);
-    pos_ += n;
+    Read(p, N);
   }
 
  private:
+  void Grow(size_t n);
+  void Read(void* p, size_t n);
+
   std::vector<uint8_t>* out_ = nullptr;
   std::span<const uint8_t> in_;
   size_t pos_ = 0;

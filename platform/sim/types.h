@@ -25,7 +25,13 @@ struct EntityRef {
   static constexpr EntityRef None() { return {}; }
   constexpr bool IsNone() const { return Version == 0; }
   constexpr bool operator==(const EntityRef&) const = default;
-  std::string ToString() const { return "E" + std::to_string(Index) + "v" + std::to_string(Version); }
+  std::string ToString() const {
+    std::string s = "E";
+    s += std::to_string(Index);
+    s += 'v';
+    s += std::to_string(Version);
+    return s;
+  }
 };
 
 constexpr int32_t HashOf(EntityRef e) {
@@ -41,7 +47,13 @@ struct PlayerRef {
   constexpr int32_t Slot() const { return Raw - 1; }
   constexpr bool IsValid() const { return Raw > 0; }
   constexpr bool operator==(const PlayerRef&) const = default;
-  std::string ToString() const { return Raw == 0 ? "None" : "[Player " + std::to_string(Raw - 1) + "]"; }
+  std::string ToString() const {
+    if (Raw == 0) return "None";
+    std::string s = "[Player ";
+    s += std::to_string(Raw - 1);
+    s += ']';
+    return s;
+  }
 };
 
 constexpr int32_t HashOf(PlayerRef p) { return p.Raw; }

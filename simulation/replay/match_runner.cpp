@@ -164,7 +164,8 @@ bool MatchRunner::Step(const LoggedStep& step, std::string& error) {
       error = "slot " + std::to_string(p.Slot) + " sends both its data and a command in step " + std::to_string(steps_);
       return false;
     }
-    out.Payload = {sim::PayloadKind::PlayerData, playerPayloads_[i]};
+    // The log holds the actor the transport saw sending the data.
+    out.Payload = {sim::PayloadKind::PlayerData, playerPayloads_[i], p.ActorId};
   }
   session_->Step(in);
   ++steps_;
@@ -181,7 +182,10 @@ void MatchRunner::Record(const sim::EventBase& e) {
   EventRecord r;
   r.Tick = e.Tick;
   r.Kind = e.KindId();
-  if (const auto* m = dynamic_cast<const EventMatch*>(&e)) r.Phase = m->Match.Phase;
+  if (const auto* m = dynamic_cast<const EventMatch*>(&e)) {
+    r.Phase = m->Match.Phase;
+    r.Copy = m->Match;
+  }
   if (const auto* p = dynamic_cast<const EventPlayer*>(&e)) r.Player = p->PlayerRef;
   if (const auto* g = dynamic_cast<const EventGoalScored*>(&e)) r.Player = g->ScoringPlayer;
   if (const auto* g = dynamic_cast<const EventOnFoul*>(&e)) r.Player = g->ScoringPlayer;

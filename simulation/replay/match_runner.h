@@ -34,6 +34,7 @@ struct EventRecord {
   MatchPhase Phase = MatchPhase::WaitingForPlayers;  // phase events: the match copy's phase
   PlayerRef Player;                                  // player and goal events
   int32_t Value = 0;                                 // countdown, mode, sub-phase, ping
+  Match Copy;                                        // the match copy of match events
 };
 
 class MatchRunner {

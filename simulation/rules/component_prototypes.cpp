@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "platform/sim/assets/asset_loader.h"
+#include "simulation/rules/curve_shot_config.h"
+#include "simulation/rules/custom_drag_config.h"
 
 namespace proto {
 
@@ -55,6 +57,24 @@ StadiumPlayer ReadStadiumPlayer(const FieldReader& f, const MapEntityNames& name
 }
 
 }  // namespace
+
+namespace {
+
+template <class Settings>
+std::string RequireSettings(const sim::AssetDatabase& database, int64_t guid, std::string_view kind) {
+  if (database.Find<Settings>(guid) != nullptr) return {};
+  return "Config " + std::to_string(guid) + " is no " + std::string(kind);
+}
+
+}  // namespace
+
+std::string CurveShotEffector::Link(const sim::AssetDatabase& database) const {
+  return RequireSettings<CurveShotConfig>(database, Config, "curve-shot settings asset");
+}
+
+std::string CustomDragEffector::Link(const sim::AssetDatabase& database) const {
+  return RequireSettings<CustomDragConfig>(database, Config, CustomDragConfig::kTypeName);
+}
 
 void RegisterComponentPrototypes(sim::AssetLoader& loader) {
   RegisterTag<Ball>(loader);

@@ -67,13 +67,17 @@ struct BotInput : GamePrototype {
   FixedVector2 LaunchDirection;
 };
 
+// The effectors need their settings: a reference that resolves to nothing, or
+// to another kind of asset, fails the load.
 struct CurveShotEffector : GamePrototype {
   DF_PROTOTYPE_NAME("CurveShotEffector")
+  std::string Link(const sim::AssetDatabase& database) const override;
   int64_t Config = 0;
 };
 
 struct CustomDragEffector : GamePrototype {
   DF_PROTOTYPE_NAME("CustomDragEffector")
+  std::string Link(const sim::AssetDatabase& database) const override;
   int64_t Config = 0;
 };
 

@@ -73,6 +73,26 @@ TEST_P(ShippedDragTest, AlwaysStopsAPieceWithinAFewSeconds) {
   }
 }
 
+// A full-power launch (impulse 25) of a disc (mass 1.25) starts at 20 units per
+// second; with nothing in its way it should cross most of the 18-unit pitch.
+TEST(CustomDragTest, AFullPowerDiscGlidesAcrossMostOfThePitch) {
+  sim::AssetLoader loader;
+  RegisterGameAssetTypes(loader);
+  sim::AssetCatalog catalog;
+  const char* dir = std::getenv("DF_CONTENT_DIR");
+  ASSERT_TRUE(loader.LoadDirectory(std::filesystem::path(dir ? dir : "content") / "stadium", catalog).Ok());
+  const auto* disc = catalog.FindByPath<CustomDragConfig>("stadium/drag/disc");
+  ASSERT_NE(disc, nullptr);
+  FixedVector2 v{Fixed::FromInt(20), Fixed::Zero};
+  Fixed travelled;
+  while (!v.IsZero()) {
+    v = disc->DragLinear(v, kStep);
+    travelled += v.X * kStep;
+  }
+  EXPECT_GE(travelled, Fixed::FromInt(12)) << travelled.ToString();
+  EXPECT_LE(travelled, Fixed::FromInt(20)) << travelled.ToString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Pieces, ShippedDragTest, ::testing::Values("stadium/drag/disc", "stadium/drag/ball"));
 
 }  // namespace

@@ -147,5 +147,18 @@ TEST_F(MaterializeMapTest, ArraysOfTheWrongLengthAreCutWithAWarningAndUnknownIds
   EXPECT_EQ(stadium.f().Get<GoalTrigger>(made[3])->PlayerOwner.Raw, 2);
 }
 
+TEST_F(MaterializeMapTest, AddingAComponentAgainReplacesItAndSaysSo) {
+  const EntityRef e = stadium.f().Create();
+  proto::GoalTrigger trigger;
+  const proto::MapEntities none({});
+  trigger.PlayerOwner = 1;
+  EXPECT_TRUE(trigger.AddToEntity(stadium.f(), e, none));
+  trigger.PlayerOwner = 2;
+  EXPECT_FALSE(trigger.AddToEntity(stadium.f(), e, none));
+  EXPECT_EQ(stadium.f().Get<GoalTrigger>(e)->PlayerOwner.Raw, 2);
+  stadium.f().Destroy(e);
+  EXPECT_FALSE(trigger.AddToEntity(stadium.f(), e, none)) << "a destroyed entity takes nothing";
+}
+
 }  // namespace
 }  // namespace rules

@@ -60,6 +60,13 @@ TEST_F(GameAssetsTest, BadGameDataIsRejectedWithAClearError) {
        "Physics.CollidingLayers: unknown layer 'Bal'"},
       {R"({"type": "SimulationConfig", "guid": 1, "path": "s", "GoalRelocationObstructionLayers": ["Disc"]})",
        "GoalRelocationObstructionLayers: unknown layer 'Disc'"},
+      {R"({"type": "Formation", "guid": 5, "path": "f", "Positions": []},
+          {"type": "Map", "guid": 1, "path": "m", "Entities": [{"Name": "Ball", "Components": [
+             {"type": "Ball"}, {"type": "CustomDragEffector", "Config": 5}]}]})",
+       "Map 'm': Entities[0] 'Ball' CustomDragEffector: Config 5 is no CustomDragConfig"},
+      {R"({"type": "Map", "guid": 1, "path": "m", "Entities": [{"Name": "Ball", "Components": [
+             {"type": "CurveShotEffector", "Config": 77}]}]})",
+       "CurveShotEffector: Config 77 is no curve-shot settings asset"},
       {R"({"type": "SimulationConfig", "guid": 1, "path": "s", "SmoothTransitionLayer": 32})",
        "SmoothTransitionLayer: layer 32 is outside 0..31"},
   };

@@ -8,6 +8,7 @@
 #include "simulation/rules/enum_names.h"
 #include "simulation/rules/kick_mode_systems.h"
 #include "simulation/rules/match_model.h"
+#include "simulation/rules/pitch_geometry.h"
 #include "simulation/rules/rules_state.h"
 #include "simulation/rules/system_switch.h"
 
@@ -58,6 +59,13 @@ void GameplaySystem::UpdateGamePhase(Frame& f, int32_t nextPhase) {
 void GameplaySystem::SkipCurrentTurn(Match& m, MatchPhase nextPhase) {
   m.TurnData.EndReason = TurnEndReason::Normal;
   rules::RequestPhase(m, nextPhase);
+}
+
+Formation GameplaySystem::GetKickFormation() {
+  Formation kick;
+  const auto positions = rules::KickFormationPositions();
+  kick.Positions.assign(positions.begin(), positions.end());
+  return kick;
 }
 
 void GameplaySystem::MoveBall(Frame& f, FixedVector2 position) {

@@ -6,6 +6,7 @@
 #include <typeindex>
 
 #include "platform/sim/system.h"
+#include "simulation/rules/formation.h"
 #include "simulation/state/components.h"
 
 class GameplaySystem : public sim::SystemMainThread {
@@ -20,6 +21,8 @@ class GameplaySystem : public sim::SystemMainThread {
   static std::type_index GetMatchPhaseSystemType(Gameplay gameplay);
   static void UpdateGamePhase(Frame& f, int32_t nextPhase);
   static void SkipCurrentTurn(Match& m, MatchPhase nextPhase);
+  // The kicker's built-in set-up of the penalty and knockout kicks (not from the formation list).
+  static Formation GetKickFormation();
   // Stops every body and glides the ball to `position` over half a second.
   static void MoveBall(Frame& f, FixedVector2 position);
 

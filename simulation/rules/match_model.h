@@ -77,6 +77,8 @@ void LaunchDisc(sim::Frame& f, int32_t player, int32_t discIndex, const Input& i
 Stadium& GetStadium(sim::Frame& f);
 sim::FixedVector2 GetBallPosition(sim::Frame& f);
 sim::Fixed GetBallRadius(sim::Frame& f);
+// The same bounding radius: the ball is one centred circle.
+inline sim::Fixed GetBallBroadRadius(sim::Frame& f) { return GetBallRadius(f); }
 bool BallIsSleeping(sim::Frame& f);
 bool BallAndAllDiscsAreSleeping(sim::Frame& f);
 void ClearBallVelocity(sim::Frame& f);

@@ -35,10 +35,8 @@ class StadiumDataTest : public ::testing::Test {
   void SetUp() override {
     sim::AssetLoader loader;
     RegisterGameAssetTypes(loader);
-    for (const char* file : {"map.json", "formations.json", "simulation.json"}) {
-      const auto result = loader.LoadFile(StadiumDir() / file, db);
-      ASSERT_TRUE(result.Ok()) << result.Error;
-    }
+    const auto result = loader.LoadDirectory(StadiumDir(), db);
+    ASSERT_TRUE(result.Ok()) << result.Error;
     map = db.FindByPath<sim::Map>("stadium/map");
     config = db.FindByPath<SimulationSettingsAsset>("stadium/simulation_config");
     list = db.FindByPath<FormationList>("stadium/formations/list");
@@ -99,6 +97,14 @@ TEST_F(StadiumDataTest, TheStadiumNamesElevenPiecesAndEachSidesZoneGoalAndTrigge
     ASSERT_NE(trigger, nullptr);
     EXPECT_EQ(trigger->PlayerOwner, 2 - side) << "a goal in side " << side << "'s net counts for the other side";
   }
+}
+
+TEST_F(StadiumDataTest, TheBallIsLighterAndLivelierThanADisc) {
+  const auto& ball = Entity(StadiumPrototype().BallEntity);
+  const auto& disc = Entity(StadiumPrototype().Players[1].DiscEntities[2]);
+  EXPECT_GT(ball.Find<sim::PhysicsCollider2DPrototype>()->Restitution,
+            disc.Find<sim::PhysicsCollider2DPrototype>()->Restitution);
+  EXPECT_LT(ball.Find<sim::PhysicsBody2DPrototype>()->Mass, disc.Find<sim::PhysicsBody2DPrototype>()->Mass);
 }
 
 TEST_F(StadiumDataTest, NoPieceStartsTouchingAnotherPieceOrTheStadium) {

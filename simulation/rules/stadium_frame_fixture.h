@@ -36,6 +36,13 @@ inline sim::AssetCatalog LoadStadium() {
   return catalog;
 }
 
+// A step in which both slots are present and do not aim.
+inline sim::StepInput QuietStep() {
+  sim::StepInput in;
+  for (auto& slot : in.Slots) slot.Value = sim::Input{};
+  return in;
+}
+
 class StadiumFrame {
  public:
   // `probe` runs its hooks between the prototype system and custom drag, where
@@ -71,11 +78,7 @@ class StadiumFrame {
   }
   EntityRef Ball() { return Stadium::GetInstance(*frame)->BallEntity; }
   void Step(int steps = 1) {
-    for (int i = 0; i < steps; ++i) {
-      sim::StepInput in;
-      for (auto& slot : in.Slots) slot.Value = sim::Input{};
-      frame->Step(in);
-    }
+    for (int i = 0; i < steps; ++i) frame->Step(QuietStep());
   }
 
   sim::AssetCatalog catalog;

@@ -123,8 +123,10 @@ TEST(AssetReferences, CompareHashPrintAndStreamByTheirId) {
     r.Serialize(bits);
     EXPECT_EQ(bits.BitPosition(), 64u);
     std::vector<uint8_t> bytes;
-    sim::StateStream state(&bytes);
-    Serialize(state, r);
+    {
+      sim::StateStream state(&bytes);
+      Serialize(state, r);
+    }
     EXPECT_EQ(bytes.size(), 8u);
   }
   BitSet2 players;

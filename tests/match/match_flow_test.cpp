@@ -62,6 +62,7 @@ TEST_F(GoalToWinMatch, PhaseStreamRunsFromWaitingToTheEnd) {
   for (size_t i = 0; i < opening.size(); ++i) EXPECT_EQ(phases[i].second, opening[i]) << i;
   // Both present with their data from the first step; the start countdown is 5 s.
   EXPECT_EQ(phases[1].first, 1);
+  EXPECT_EQ(CountOf(match_->Events, EventWaitingPlayerData::kKindId), 0);
   EXPECT_EQ(phases[3].first - phases[2].first, 300);
   EXPECT_EQ(phases.back().second, MatchPhase::MatchEnd);
 

@@ -15,7 +15,9 @@
 #include "simulation/rules/entity_position.h"
 #include "simulation/messages/events.h"
 #include "simulation/rules/match_model.h"
+#include "simulation/rules/phase_systems.h"
 #include "simulation/rules/pitch_queries.h"
+#include "simulation/rules/turn_systems.h"
 
 namespace matchtest {
 
@@ -61,8 +63,7 @@ inline uint16_t DegreesTowards(FixedVector2 from, FixedVector2 to) {
 }
 
 struct Script {
-  // Per phase and slot: replaces the default action of that slot (return true to
-  // keep the default as well).
+  // In the turn player's DiscSelect and DiscPrime steps: replaces the default shot.
   std::function<void(MatchRunner&, int32_t slot, LoggedStep&)> onTurn;
   // Runs last on every step and may change anything.
   std::function<void(MatchRunner&, LoggedStep&)> every;
@@ -137,6 +138,59 @@ inline replay::RecordResult Play(const RuntimeConfig& config, Script script, int
   replay::RecordResult r = replay::RecordMatch(Header(config), std::ref(script), maxSteps, stepsAfterEnd);
   EXPECT_TRUE(r.Error.empty()) << r.Error;
   return r;
+}
+
+}  // namespace matchtest
+
+namespace matchtest {
+
+// A match played step by step, for tests that look at the frame between steps.
+class LiveMatch {
+ public:
+  explicit LiveMatch(const RuntimeConfig& config, Script script = {}, bool allLocal = true) : script_(std::move(script)) {
+    InputLog header = Header(config);
+    header.AllSlotsLocal = allLocal;
+    std::string error;
+    runner_ = MatchRunner::Create(header, error);
+    EXPECT_TRUE(runner_) << error;
+  }
+
+  Script& script() { return script_; }
+  MatchRunner& runner() { return *runner_; }
+  Frame& f() { return runner_->Current(); }
+  const Match& m() { return runner_->CurrentMatch(); }
+  const std::vector<EventRecord>& events() const { return runner_->Events(); }
+
+  void Step(int32_t n = 1) {
+    for (int32_t i = 0; i < n; ++i) {
+      std::string error;
+      const LoggedStep step = script_(*runner_);
+      ASSERT_TRUE(runner_->Step(step, error)) << error;
+    }
+  }
+  // Steps until `done` holds after a step; false if it did not within `maxSteps`.
+  bool RunUntil(const std::function<bool(const Match&)>& done, int32_t maxSteps) {
+    for (int32_t i = 0; i < maxSteps; ++i) {
+      Step();
+      if (done(m())) return true;
+    }
+    return false;
+  }
+  // Steps with one step's inputs changed by `edit` (applied after the script's).
+  void StepWith(const std::function<void(LoggedStep&)>& edit) {
+    std::string error;
+    LoggedStep step = script_(*runner_);
+    edit(step);
+    ASSERT_TRUE(runner_->Step(step, error)) << error;
+  }
+
+ private:
+  Script script_;
+  std::unique_ptr<MatchRunner> runner_;
+};
+
+inline auto InPhase(MatchPhase phase) {
+  return [phase](const Match& m) { return m.Phase == phase; };
 }
 
 }  // namespace matchtest

@@ -62,6 +62,18 @@ std::unique_ptr<ComponentPrototype> ReadCollider(const FieldReader& fields, cons
 
 }  // namespace
 
+std::string Map::Link(const AssetDatabase& database) const {
+  for (size_t i = 0; i < Entities.size(); ++i) {
+    for (const auto& component : Entities[i].Components) {
+      if (std::string problem = component->Link(database); !problem.empty()) {
+        return "Entities[" + std::to_string(i) + "] '" + Entities[i].Name + "' " + std::string(component->ComponentName()) +
+               ": " + problem;
+      }
+    }
+  }
+  return {};
+}
+
 MapEntityId MapEntityNames::Resolve(const nlohmann::json& value, const std::string& where) const {
   if (value.is_string()) {
     const auto it = ids_.find(value.get<std::string>());

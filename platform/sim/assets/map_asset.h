@@ -22,6 +22,8 @@ class ComponentPrototype {
  public:
   virtual ~ComponentPrototype() = default;
   virtual std::string_view ComponentName() const = 0;
+  // Checks the prototype's references to other assets once the load is in.
+  virtual std::string Link(const AssetDatabase& /*database*/) const { return {}; }
 };
 
 struct EntityPrototype {
@@ -58,6 +60,8 @@ class Map : public MapAsset, public LoadableAsset {
  public:
   static constexpr std::string_view kTypeName = "Map";
   std::string_view TypeName() const override { return kTypeName; }
+  // The first component whose references do not resolve, named with its entity.
+  std::string Link(const AssetDatabase& database) const override;
 
   std::vector<EntityPrototype> Entities;
   std::vector<StaticColliderDesc> StaticColliders;

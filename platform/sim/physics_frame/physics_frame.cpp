@@ -2,29 +2,14 @@
 
 #include <memory>
 
-#include "platform/sim/physics/world_state.h"
 
 namespace sim {
 
-std::unique_ptr<FrameExtension> PhysicsExtension::Clone() const { return std::make_unique<PhysicsExtension>(*this); }
-
-bool PhysicsExtension::CopyFrom(const FrameExtension& other) {
-  const auto* o = dynamic_cast<const PhysicsExtension*>(&other);
-  if (o == nullptr) return false;
-  World = o->World;
-  return true;
-}
-
-void PhysicsExtension::Serialize(StateStream& s) { physics::Serialize(s, World); }
-
 ExtensionFactory PhysicsWorldExtension() {
-  return [](const Frame&) -> std::unique_ptr<FrameExtension> { return std::make_unique<PhysicsExtension>(); };
+  return [](const Frame&) -> std::unique_ptr<FrameExtension> { return std::make_unique<ValueExtension<physics::World>>(); };
 }
 
-physics::World* PhysicsWorld(Frame& f) {
-  auto* e = dynamic_cast<PhysicsExtension*>(f.Extension(kPhysics2D));
-  return e ? &e->World : nullptr;
-}
+physics::World* PhysicsWorld(Frame& f) { return f.ExtensionValue<physics::World>(kPhysics2D); }
 
 const physics::World* PhysicsWorld(const Frame& f) {
   // Extension() has no const form; nothing is changed through it here.

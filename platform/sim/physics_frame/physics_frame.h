@@ -4,24 +4,13 @@
 // the colliders an entity owns carry the entity's physics id, index + 1.
 
 #include <cstdint>
-#include <memory>
 
 #include "platform/sim/frame.h"
 #include "platform/sim/frame_extension.h"
 #include "platform/sim/physics/world.h"
+#include "platform/sim/physics/world_state.h"
 
 namespace sim {
-
-class PhysicsExtension final : public FrameExtension {
- public:
-  std::unique_ptr<FrameExtension> Clone() const override;
-  bool CopyFrom(const FrameExtension& other) override;
-  // Every field of the world in its own order; a state the world rejects fails the stream.
-  void Serialize(StateStream& s) override;
-  size_t ByteSize() const override { return sizeof(physics::World); }
-
-  physics::World World;
-};
 
 // For SimulationSetup::Extensions[kPhysics2D]: every frame starts with an empty world.
 ExtensionFactory PhysicsWorldExtension();
