@@ -36,24 +36,38 @@ int main() {
       {"penalty shoot-out", {4, Gameplay::Penalty, 1, 2}},
   };
   std::printf("whole match against the bot (slot 0 by the autopilot), best of 5 runs, one core\n");
-  std::printf("%-20s %8s %10s %10s %12s\n", "match", "steps", "game s", "sim ms", "x real time");
+  std::printf("  play: autopilot, recording and a checksum after every step (what a replay log needs)\n");
+  std::printf("  simulate: the recorded inputs again, one checksum at the end\n");
+  std::printf("%-20s %8s %8s %10s %12s %12s\n", "match", "steps", "game s", "play ms", "simulate ms", "x real time");
   replay::InputLog sample;
   for (const Mode& mode : modes) {
-    double best = 1e300;
+    double play = 1e300;
+    double simulate = 1e300;
     replay::RecordResult r;
     for (int run = 0; run < 5; ++run) {
       const Clock::time_point start = Clock::now();
       r = autoplay::PlayAgainstBot(mode.Options);
-      best = std::min(best, MillisecondsSince(start));
+      play = std::min(play, MillisecondsSince(start));
     }
     if (!r.Error.empty()) {
       std::fprintf(stderr, "bench_match: %s\n", r.Error.c_str());
       return 1;
     }
+    for (int run = 0; run < 5; ++run) {
+      std::string error;
+      const Clock::time_point start = Clock::now();
+      std::unique_ptr<replay::MatchRunner> runner = replay::MatchRunner::Create(r.Log, error);
+      for (const replay::LoggedStep& step : r.Log.Steps) runner->Step(step, error);
+      if (runner->Checksum() != r.Log.Checksums.back()) {
+        std::fprintf(stderr, "bench_match: the simulation of %s ended elsewhere\n", mode.Name);
+        return 1;
+      }
+      simulate = std::min(simulate, MillisecondsSince(start));
+    }
     const double steps = static_cast<double>(r.Log.Steps.size());
     const double gameSeconds = steps / 60.0;
-    std::printf("%-20s %8.0f %10.1f %10.2f %12.0f\n", mode.Name, steps, gameSeconds, best,
-                gameSeconds * 1000.0 / best);
+    std::printf("%-20s %8.0f %8.1f %10.2f %12.2f %12.0f\n", mode.Name, steps, gameSeconds, play, simulate,
+                gameSeconds * 1000.0 / simulate);
     if (sample.Steps.size() < r.Log.Steps.size()) sample = r.Log;
   }
 

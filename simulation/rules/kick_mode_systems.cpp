@@ -41,14 +41,6 @@ std::vector<const Formation*> TrickshotSystem::PenaltyFormations(Frame& f) {
   return list ? list->GetFormationsByGroup(f.Assets(), 1) : std::vector<const Formation*>{};
 }
 
-Formation TrickshotSystem::GetKickFormation() {
-  Formation k;
-  k.Positions = {FixedVector2(Fixed::Half, Fixed::Half), FixedVector2(Fixed::Zero, Fixed::Zero),
-                 FixedVector2(Fixed::Zero, Fixed::FromRaw(21626)), FixedVector2(Fixed::Zero, Fixed::FromRaw(43253)),
-                 FixedVector2(Fixed::Zero, Fixed::One)};
-  return k;
-}
-
 void TrickshotSystem::OnEnabled(Frame& f) {
   const std::vector<const Formation*> setups = PenaltyFormations(f);
   const int32_t selected = State(f).Selected;

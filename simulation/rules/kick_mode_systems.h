@@ -29,8 +29,6 @@ class TrickshotSystem : public GameplaySystem {
   // The penalty set-ups (group 1), in list order.
   static std::vector<const Formation*> PenaltyFormations(Frame& f);
   static KickState& State(Frame& f);
-  // The kicker's set-up: disc 0 in the middle of the zone, the others on its goal-side edge.
-  static Formation GetKickFormation();
   // The set-up's ball spot for the kick: as it stands on odd kicks and mirrored
   // through the centre on even ones, then turned into the defender's half if
   // it is not there (when side 0 took the first kick of the pair order).
