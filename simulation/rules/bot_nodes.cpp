@@ -9,7 +9,16 @@ namespace {
 
 using sim::bt::Status;
 
-bool StillBotTurn(Frame& f) { return BotHelper::GetInstance(f)->IsBotTurn; }
+// The bot's turn runs from its start through the prime phase to the shot. A
+// turn taken away before the shot (a mode switch sends the match to a new
+// round) raises no end of the bot's turn, so the flag is dropped here; left
+// set, the next turn of side 1 would wait for a selection nobody makes.
+bool StillBotTurn(Frame& f) {
+  BotHelper* helper = BotHelper::GetInstance(f);
+  const MatchPhase phase = rules::GetMatch(f).Phase;
+  if (helper->IsBotTurn && phase != MatchPhase::TurnStart && phase != MatchPhase::DiscPrime) helper->IsBotTurn = false;
+  return helper->IsBotTurn;
+}
 
 std::vector<FixedVector2> BotDiscPositions(Frame& f) {
   std::vector<FixedVector2> out;
@@ -73,7 +82,6 @@ Status Aim::OnUpdate(sim::bt::NodeContext& c) const {
 
 Status Halt::OnUpdate(sim::bt::NodeContext& c) const {
   Frame& f = c.GetFrame();
-  // A turn taken away (its end, a mode switch) stops the wait and the shot.
   if (!StillBotTurn(f)) return Status::Failure;
   Fixed& currentTime = Memory(c);
   currentTime += f.DeltaTime();

@@ -46,6 +46,7 @@ TEST(BotMatch, BotConfirmsItsFormationWhenThereIsNoCountdown) {
 struct ShotWatch {
   int32_t shots = 0;
   int32_t offTarget = 0;
+  int32_t outsideItsTurn = 0;  // shots in any phase but its prime phase
   uint16_t lastPower = 0;
   void operator()(replay::MatchRunner& r) {
     Frame& f = r.Current();
@@ -53,6 +54,7 @@ struct ShotWatch {
     if (in == nullptr) return;
     if (lastPower == 25 && in->Power == 0) {
       ++shots;
+      if (r.CurrentMatch().Phase != MatchPhase::DiscPrime) ++outsideItsTurn;
       const EntityRef disc = rules::GetDiscEntity(f, 1, f.GetSingleton<BotHelper>()->SelectedDisc);
       const FixedVector2 toBall = rules::GetBallPosition(f) - rules::PositionOf(f, disc);
       const FixedVector2 v = sim::PhysicsWorld(f)->Get(sim::BodyOf(f, disc))->Velocity;
@@ -83,6 +85,43 @@ TEST(BotMatch, BotShootsAtTheBallWhereItStandsAfterAKickSetUp) {
     EXPECT_GT(watch.shots, 0) << rules::NameOf(mode);
     EXPECT_EQ(watch.offTarget, 0) << rules::NameOf(mode);
   }
+}
+
+TEST(BotMatch, BotPlaysOnAfterTheShootOutTakesAwayTheTurnItWasAimingIn) {
+  // A clock so short that the switch to penalties falls in the middle of a
+  // turn; some seeds make it the bot's turn, while it waits to shoot. The
+  // aimed shot must not go off in the new round, and the bot must take its
+  // next turn.
+  int32_t interrupted = 0;
+  for (int32_t seed = 1; seed <= 6; ++seed) {
+    RuntimeConfig c = autoplay::BotMatchConfig({seed, Gameplay::RegularTime, 1, 1});
+    c.GameplayConfig.MatchTimerDuration = Fixed::Half;
+    c.GameplayConfig.MatchExtraTimeDuration = Fixed::Half;
+    const autoplay::Autopilot pilot(0, seed);
+    ShotWatch watch;
+    bool botWasAiming = false;
+    int32_t switchedAt = -1;
+    int32_t shotsAtSwitch = 0;
+    const replay::RecordResult r = replay::RecordMatch(
+        autoplay::BotMatchHeader(c),
+        [&](replay::MatchRunner& runner) {
+          watch(runner);
+          const Match& m = runner.CurrentMatch();
+          if (switchedAt < 0 && m.GameplayInfo.CurrentMode == Gameplay::Penalty) {
+            switchedAt = runner.StepsDone();
+            shotsAtSwitch = watch.shots;
+          }
+          if (switchedAt < 0) botWasAiming = rules::IsBotTurn(runner.Current()) && m.Phase == MatchPhase::DiscPrime;
+          return pilot(runner);
+        },
+        4000);
+    ASSERT_TRUE(r.Error.empty()) << r.Error;
+    if (switchedAt < 0 || !botWasAiming) continue;
+    ++interrupted;
+    EXPECT_GT(watch.shots, shotsAtSwitch) << "seed " << seed << ": the bot never shot again";
+    EXPECT_EQ(watch.outsideItsTurn, 0) << "seed " << seed;
+  }
+  EXPECT_GT(interrupted, 0);
 }
 
 TEST(BotMatch, DataClaimingTheBotForSlotZeroMakesNoBot) {
