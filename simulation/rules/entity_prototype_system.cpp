@@ -35,14 +35,14 @@ std::vector<EntityRef> MaterializeMap(Frame& f, const sim::Map& map) {
   const proto::MapEntities context(created);
 
   sim::physics::World* world = sim::PhysicsWorld(f);
-  const sim::PhysicsLayerSettings* layers = GetPhysicsLayers(f);
   const sim::PhysicsLayerSettings noLayers;
-  if (world == nullptr) dflog::Error("[DEBUG] The simulation has no physics world: the map's colliders are left out");
-  if (world != nullptr) {
-    ConfigureLayers(world->Layers(), layers != nullptr ? *layers : noLayers);
-    if (const std::string error = AddMapStatics(*world, map, layers != nullptr ? *layers : noLayers); !error.empty()) {
-      dflog::Error("[DEBUG] Map " + error);
-    }
+  const sim::PhysicsLayerSettings* named = GetPhysicsLayers(f);
+  const sim::PhysicsLayerSettings& layers = named != nullptr ? *named : noLayers;
+  if (world == nullptr) {
+    dflog::Error("[DEBUG] The simulation has no physics world: the map's colliders are left out");
+  } else {
+    ConfigureLayers(world->Layers(), layers);
+    if (const std::string error = AddMapStatics(*world, map, layers); !error.empty()) dflog::Error("[DEBUG] Map " + error);
   }
 
   for (size_t i = 0; i < map.Entities.size(); ++i) {
@@ -54,7 +54,7 @@ std::vector<EntityRef> MaterializeMap(Frame& f, const sim::Map& map) {
     }
     // Transform and physics first, so that the game components' added handlers find the body.
     if (const auto* t = proto.Find<sim::Transform2DPrototype>()) f.Add(e, sim::Transform2D{t->Position, t->Rotation});
-    if (world != nullptr) BindPhysics(*world, layers != nullptr ? *layers : noLayers, proto, e);
+    if (world != nullptr) BindPhysics(*world, layers, proto, e);
     for (const auto& component : proto.Components) {
       if (const auto* game = dynamic_cast<const proto::GamePrototype*>(component.get())) game->AddToEntity(f, e, context);
     }

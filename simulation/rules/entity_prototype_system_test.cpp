@@ -147,6 +147,31 @@ TEST_F(MaterializeMapTest, ArraysOfTheWrongLengthAreCutWithAWarningAndUnknownIds
   EXPECT_EQ(stadium.f().Get<GoalTrigger>(made[3])->PlayerOwner.Raw, 2);
 }
 
+TEST_F(MaterializeMapTest, PhysicsTheWorldCannotTakeIsReportedByEntityAndLeftOut) {
+  const struct {
+    const char* layer;
+    sim::ShapeDesc::Kind shape;
+    const char* error;
+  } cases[] = {
+      {"Nope", sim::ShapeDesc::Kind::Circle, "Map entity 'Piece': unknown layer 'Nope'"},
+      {"Disc", sim::ShapeDesc::Kind::Box, "Map entity 'Piece': a body's collider must be a solid circle"},
+  };
+  for (const auto& c : cases) {
+    sim::Map map;
+    AddEntity<sim::Transform2DPrototype>(map, "Piece");
+    auto& entity = map.Entities.back();
+    entity.Components.push_back(std::make_unique<sim::PhysicsBody2DPrototype>());
+    auto collider = std::make_unique<sim::PhysicsCollider2DPrototype>();
+    collider->Layer = c.layer;
+    collider->Shape = {c.shape, Fixed::Half, FixedVector2::FromInt(1, 1)};
+    entity.Components.push_back(std::move(collider));
+    const auto made = MaterializeMap(stadium.f(), map);
+    EXPECT_TRUE(log.Contains(dflog::Level::Error, c.error)) << c.error;
+    EXPECT_TRUE(sim::BodyOf(stadium.f(), made[0]).IsNull());
+    EXPECT_TRUE(stadium.f().Has<sim::Transform2D>(made[0]));
+  }
+}
+
 TEST_F(MaterializeMapTest, AddingAComponentAgainReplacesItAndSaysSo) {
   const EntityRef e = stadium.f().Create();
   proto::GoalTrigger trigger;

@@ -145,7 +145,7 @@ void AssetLoader::ReadFile(const Source& source, std::vector<std::shared_ptr<Ass
   nlohmann::json document;
   try {
     document = nlohmann::json::parse(source.Text, nullptr, true, /*ignore_comments=*/true);
-  } catch (const nlohmann::json::parse_error& e) {
+  } catch (const nlohmann::json::exception& e) {  // syntax errors, and numbers out of any range
     throw AssetFormatError(source.Name + ": not valid JSON: " + e.what());
   }
   const FieldReader root(document, source.Name);
@@ -179,6 +179,8 @@ AssetLoadResult AssetLoader::Load(const std::vector<Source>& sources, AssetCatal
     for (const Source& source : sources) ReadFile(source, staged);
   } catch (const AssetFormatError& e) {
     return {e.what(), 0};
+  } catch (const nlohmann::json::exception& e) {
+    return {std::string("asset data: ") + e.what(), 0};
   }
   // Everything goes into a copy first, so that a failure leaves the catalog whole.
   AssetCatalog next = catalog;

@@ -65,6 +65,7 @@ TEST_F(AssetLoaderTest, BadDataIsRejectedWithItsPlaceAndLeavesTheDatabaseAlone) 
     const char* error;
   } cases[] = {
       {"{", "bad.json: not valid JSON"},
+      {"4e45554", "bad.json: not valid JSON"},
       {R"({"format": 2, "assets": []})", "bad.json.format: unsupported version 2"},
       {File(R"({"type": "Song", "guid": 8, "path": "x"})"), "bad.json.assets[0].type: unknown asset type 'Song'"},
       {File(R"({"type": "Note", "guid": 8, "path": "x", "Value": 1.5})"),
