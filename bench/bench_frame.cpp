@@ -1,7 +1,8 @@
 // Frame copy + checksum against a plain memcpy of the same number of bytes,
-// for a frame holding a full stadium: 10 discs and a ball (with a stand-in
-// physics world of 11 bodies), 2 goals with relocation zones, 2 goal triggers,
-// 2 formation zones, the walls, the bot and the four singletons.
+// for a frame holding a full stadium: 10 discs and a ball (and the physics
+// world of the sample stadium: 11 bodies, walls, posts, nets, triggers), 2 goals
+// with relocation zones, 2 goal triggers, 2 formation zones, the walls, the bot
+// and the four singletons.
 
 #include <benchmark/benchmark.h>
 
@@ -13,6 +14,9 @@
 
 #include "platform/log/log.h"
 #include "platform/sim/engine_components.h"
+#include "platform/sim/physics/sample_stadium.h"
+#include "platform/sim/physics/world.h"
+#include "platform/sim/physics/world_state.h"
 #include "platform/sim/session.h"
 #include "platform/sim/snapshot.h"
 #include "simulation/state/components.h"
@@ -21,37 +25,6 @@
 #include "simulation/state/simulation_config.h"
 
 namespace {
-
-// The size and shape of the physics world the frame will carry: flat body and collider arrays.
-struct BenchBody {
-  FixedVector2 Position, Velocity, Force;
-  Fixed Rotation, AngularVelocity, Mass, InverseMass, Drag, AngularDrag;
-  int32_t Entity = 0, Flags = 0, Layer = 0, SleepTicks = 0;
-};
-struct BenchWorld {
-  std::vector<BenchBody> Bodies;
-  size_t ByteSize() const { return sizeof(*this) + Bodies.size() * sizeof(BenchBody); }
-};
-void Serialize(sim::StateStream& s, BenchWorld& w) {
-  uint32_t n = static_cast<uint32_t>(w.Bodies.size());
-  s.Serialize(n);
-  if (s.Reading()) w.Bodies.resize(n > 64 ? 64 : n);
-  for (auto& b : w.Bodies) {
-    s.Serialize(b.Position);
-    s.Serialize(b.Velocity);
-    s.Serialize(b.Force);
-    s.Serialize(b.Rotation);
-    s.Serialize(b.AngularVelocity);
-    s.Serialize(b.Mass);
-    s.Serialize(b.InverseMass);
-    s.Serialize(b.Drag);
-    s.Serialize(b.AngularDrag);
-    s.Serialize(b.Entity);
-    s.Serialize(b.Flags);
-    s.Serialize(b.Layer);
-    s.Serialize(b.SleepTicks);
-  }
-}
 
 std::shared_ptr<sim::SimulationContext> StadiumContext() {
   sim::SimulationSetup setup;
@@ -63,7 +36,9 @@ std::shared_ptr<sim::SimulationContext> StadiumContext() {
   setup.RegisterComponents = &RegisterGameComponents;
   setup.NewRuntimePlayer = [] { return std::make_shared<RuntimePlayer>(); };
   setup.Extensions[sim::kPhysics2D] = [](const Frame&) {
-    return std::make_unique<sim::ValueExtension<BenchWorld>>(BenchWorld{std::vector<BenchBody>(11)});
+    auto world = std::make_unique<sim::ValueExtension<sim::physics::World>>();
+    sim::physics::sample::Build(world->Value);
+    return world;
   };
   return std::make_shared<sim::SimulationContext>(std::move(setup));
 }

@@ -5,7 +5,7 @@
 #include "client/api/log_redaction.h"
 #include "platform/log/log.h"
 
-Notification<> APIHandler::OnConnectionFailed;
+engine::Event<> APIHandler::OnConnectionFailed;
 
 namespace {
 
@@ -32,8 +32,8 @@ bool APIHandler::MentionsDuplicateLogin(std::string_view body) {
 bool APIHandler::AlreadyLoggedIn(std::string_view body) {
   if (!MentionsDuplicateLogin(body)) return false;
   dflog::Error("The account is active on another device");
-  OnAlreadyLogin.Raise();
-  OnRequestFailed.Raise(std::string(kDuplicateLoginText));
+  OnAlreadyLogin.Invoke();
+  OnRequestFailed.Invoke(std::string(kDuplicateLoginText));
   return true;
 }
 
@@ -63,14 +63,14 @@ void APIHandler::WaitForResponse(const std::string& address, const http::Respons
     } else if (onFailed) {
       onFailed(answer.body);
     }
-    if (requestList.empty()) OnAllRequestsCompleted.Raise();
+    if (requestList.empty()) OnAllRequestsCompleted.Invoke();
   } catch (const std::exception& e) {
     dflog::Error(std::string(http::StateName(answer.state)) + ": " + address + ": " + e.what());
     if (form.mustResponse && !answer.Finished()) {
       if (form.onNoAnswer) {
         form.onNoAnswer();
       } else {
-        OnFailedConnectToBackend.Raise();
+        OnFailedConnectToBackend.Invoke();
       }
     } else if (onFailed) {
       try {

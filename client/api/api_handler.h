@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/api/notification.h"
+#include "platform/engine/event.h"
 #include "client/api/record_io.h"
 #include "platform/http/http_types.h"
 
@@ -50,11 +50,11 @@ class APIHandler {
   // Gets the envelope's data, or the whole answer in the plain form; may throw.
   using Deliver = std::function<void(const JSONNode&)>;
 
-  static Notification<> OnConnectionFailed;
-  Notification<std::string> OnRequestFailed;
-  Notification<> OnAllRequestsCompleted;
-  Notification<> OnAlreadyLogin;
-  Notification<> OnFailedConnectToBackend;
+  static engine::Event<> OnConnectionFailed;
+  engine::Event<std::string> OnRequestFailed;
+  engine::Event<> OnAllRequestsCompleted;
+  engine::Event<> OnAlreadyLogin;
+  engine::Event<> OnFailedConnectToBackend;
 
   std::vector<std::string> requestList;
 

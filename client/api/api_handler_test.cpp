@@ -94,7 +94,7 @@ TEST_F(AnswerHandling, PlainAnswers) {
 
 TEST_F(AnswerHandling, AMissingAnswerOfACallThatMustBeAnsweredIsTheBackendsFailure) {
   int backendFailures = 0;
-  api->aPIHandler.OnFailedConnectToBackend.Add([&] { ++backendFailures; });
+  api->aPIHandler.OnFailedConnectToBackend.AddListener([&] { ++backendFailures; });
   const Outcome o = UserNameCheck(FakeReply::Failure(RequestState::ConnectionTimedOut, "Connection timed out"));
   EXPECT_FALSE(o.ok);
   EXPECT_FALSE(o.failed) << "the caller's failure callback is not called";

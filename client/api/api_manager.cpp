@@ -6,6 +6,7 @@
 #include "client/api/engine_api_environment.h"
 #include "client/api/idempotency_key.h"
 #include "client/api/log_redaction.h"
+#include "platform/engine/runtime.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/http/url.h"
 #include "platform/log/log.h"
@@ -26,7 +27,7 @@ static API::Server ServerOf(const GlobalSettings& settings) {
 
 APIManager::APIManager()
     : ownedClient_(std::make_unique<http::CurlHttpClient>()),
-      ownedEnvironment_(std::make_unique<EngineApiEnvironment>(*this)),
+      ownedEnvironment_(std::make_unique<EngineApiEnvironment>()),
       _api(ServerOf(GlobalSettings::Instance()), GlobalSettings::Instance()),
       http_(*ownedClient_),
       environment_(*ownedEnvironment_),
@@ -43,21 +44,21 @@ void APIManager::SetUp() {
   DataSaver::SetPersistentDataPath(environment_.PersistentDataPath());
   dflog::Error(settings_.server == GlobalSettings::BACKEND::PROD ? "PROD" : "DEV");
 
-  connectionFailedSubscription_ = APIHandler::OnConnectionFailed.Add([this] {
+  connectionFailedSubscription_ = APIHandler::OnConnectionFailed.AddListener([this] {
     HideLoading();
     if (!environment_.IsNoInternetShowing())
       environment_.ShowInformation(
           {"Connection Error", "Could not receive response from server, please check your internet!", "Ok", {}});
   });
-  aPIHandler.OnAlreadyLogin.Add([this] { environment_.ClearWidgets(); });
-  aPIHandler.OnFailedConnectToBackend.Add([this] {
+  aPIHandler.OnAlreadyLogin.AddListener([this] { environment_.ClearWidgets(); });
+  aPIHandler.OnFailedConnectToBackend.AddListener([this] {
     HideLoading();
     environment_.ForceCloseLoading();
     if (environment_.ActiveSceneName() == "Splash")
       environment_.ShowInformation({"Request Error", "Failed connect to backend server", "Ok", {}});
   });
-  aPIHandler.OnAllRequestsCompleted.Add([this] { HideLoading(); });
-  aPIHandler.OnRequestFailed.Add([this](const std::string& text) {
+  aPIHandler.OnAllRequestsCompleted.AddListener([this] { HideLoading(); });
+  aPIHandler.OnRequestFailed.AddListener([this](const std::string& text) {
     environment_.LogOutOnNextLoginState();
     environment_.ForceCloseLoading();
     environment_.ShowInformation(
@@ -65,7 +66,17 @@ void APIManager::SetUp() {
   });
 }
 
-APIManager::~APIManager() { APIHandler::OnConnectionFailed.Remove(connectionFailedSubscription_); }
+void APIManager::Awake() {
+  Singleton<APIManager>::Awake();
+  if (ownedClient_) pollListener_ = GetRuntime().onPoll.AddListener([this] { ownedClient_->Poll(); });
+}
+
+void APIManager::OnDestroy() {
+  if (pollListener_) GetRuntime().onPoll.RemoveListener(pollListener_);
+  pollListener_ = 0;
+}
+
+APIManager::~APIManager() { APIHandler::OnConnectionFailed.RemoveListener(connectionFailedSubscription_); }
 
 void APIManager::SetToken(std::string value) {
   token = std::move(value);
@@ -84,6 +95,8 @@ http::Request APIManager::GetBasicRequest(std::string_view address, http::Method
   request.SetHeader("Authorization", token);
   request.SetHeader("Content-Type", std::string(http::kJsonContentType));
   if (!_publicIP.empty()) request.SetHeader("ip", _publicIP);
+  request.connectTimeout = connectTimeout;
+  request.totalTimeout = totalTimeout;
   return request;
 }
 
@@ -118,6 +131,8 @@ http::Request APIManager::Build(const Endpoint& endpoint, const std::string& suf
       request.SetHeader("Content-Type", std::string(http::kJsonContentType));
       break;
   }
+  request.connectTimeout = connectTimeout;
+  request.totalTimeout = totalTimeout;
   switch (body.kind) {
     case Body::Kind::None:
       break;
@@ -231,7 +246,7 @@ void APIManager::SubmitResult(const MatchEndData& matchData, APIHandler::Deliver
     if (alive.expired()) return;
     dflog::Warning("The match result got no answer; it is kept and sent again later");
     if (background) return;
-    aPIHandler.OnFailedConnectToBackend.Raise();
+    aPIHandler.OnFailedConnectToBackend.Invoke();
     if (onFailed) onFailed("Failed connect to backend server");
   };
   const std::string address = request.url;

@@ -4,6 +4,7 @@
 // HTTP client and hands the answer, read as the record the caller asked for,
 // to the caller's success or failure callback on the main loop.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -29,7 +30,7 @@ using ValuePairs = std::vector<std::pair<std::string, JSONNode>>;
 class APIManager : public Singleton<APIManager> {
   // Set up first: the HTTP client and environment a default manager owns.
   std::unique_ptr<http::HttpClient> ownedClient_;
-  std::unique_ptr<ApiEnvironment> ownedEnvironment_;
+  std::unique_ptr<class EngineApiEnvironment> ownedEnvironment_;
 
  public:
   static constexpr const char* kObjectName = "APIManager";
@@ -63,6 +64,12 @@ class APIManager : public Singleton<APIManager> {
   static std::string _publicIP;
   static void SetToken(std::string value);  // also keeps it out of every log line
   static void ResetToken();
+  // The token without its "b " scheme (the tournament backend's log-in takes it so).
+  static std::string BareToken() { return token.starts_with("b ") ? token.substr(2) : token; }
+
+  // Every request gives up after these; a time-out is a missing answer.
+  std::chrono::milliseconds connectTimeout{10'000};
+  std::chrono::milliseconds totalTimeout{30'000};
 
   API _api;
   APIHandler aPIHandler;
@@ -370,10 +377,9 @@ class APIManager : public Singleton<APIManager> {
                std::function<void()> onNoAnswer = {});
 
  protected:
-  void Awake() override { Singleton<APIManager>::Awake(); }
-  void Update() override {
-    if (ownedClient_) ownedClient_->Poll();
-  }
+  // A default manager polls its own client in the frame's network step.
+  void Awake() override;
+  void OnDestroy() override;
 
  private:
   using Then = std::function<void(const JSONNode&)>;
@@ -401,6 +407,7 @@ class APIManager : public Singleton<APIManager> {
   int resendAttempts_ = 0;
   bool resendScheduled_ = false;
   std::vector<std::pair<int, int>> subscriptions_;
-  int connectionFailedSubscription_ = 0;
+  engine::ListenerId connectionFailedSubscription_ = 0;
+  engine::ListenerId pollListener_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

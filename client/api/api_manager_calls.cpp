@@ -356,7 +356,7 @@ void APIManager::PurchaseOneOnOne(const std::string& id, const std::string& fee,
       },
       [this, alive, release] {
         release();
-        if (!alive.expired()) aPIHandler.OnFailedConnectToBackend.Raise();
+        if (!alive.expired()) aPIHandler.OnFailedConnectToBackend.Invoke();
       });
 }
 

@@ -197,6 +197,7 @@ TEST_F(RequestShapes, SecretsNeverReachTheLog) {
   api->StripeAddToWalletFromCard<JSONNode>(10, 1, 9, 10.5, "4242424242424242", "12", "2030", "987", {}, {});
   api->VerifyMobileNumber<JSONNode>({{"mobile", "+1"}, {"code", "55667788"}}, {}, {});
   api->SendWAToGroup("hi", {}, {});
+  api->RegistrationAuthReuqest(login, "hunter2-password", "Kenya", "", "f", "+1", {}, {});
   http.Drain();
   for (const char* secret : {"session-token-123", "hunter2-password", "push-token-456", "new-token-789",
                              "web-token-000", "hash-of-pw", "4242424242424242", "\"987\"", "55667788",
@@ -204,6 +205,7 @@ TEST_F(RequestShapes, SecretsNeverReachTheLog) {
     EXPECT_FALSE(log.Contains(secret)) << secret;
   }
   EXPECT_TRUE(log.Contains("\"userName\":\"ann\"")) << "the rest of a body is still logged";
+  EXPECT_TRUE(log.Contains("userName=ann&password=***&confirmPassword=***")) << "forms too";
   EXPECT_TRUE(log.Contains("***"));
 }
 

@@ -2,14 +2,7 @@
 
 #include "client/api/api.h"
 #include "client/api/api_manager.h"
-#include "platform/engine/routine.h"
 #include "platform/engine/runtime.h"
-
-namespace {
-engine::Routine UpdateChecks(AppHandler& handler) {
-  while (handler.CheckForUpdate()) co_await engine::WaitForSeconds(AppHandler::kUpdateCheckSeconds);
-}
-}  // namespace
 
 void AppHandler::Awake() {
   if (!environment)
@@ -18,7 +11,15 @@ void AppHandler::Awake() {
   GetRuntime().DontDestroyOnLoad(&Owner());
 }
 
-void AppHandler::Start() { StartRoutine(UpdateChecks(*this)); }
+void AppHandler::Start() { checking_ = CheckForUpdate(); }
+
+void AppHandler::Update() {
+  if (!checking_) return;
+  sinceCheck_ += engine::Time::DeltaTime();
+  if (sinceCheck_ + 1e-9 < kUpdateCheckSeconds) return;
+  sinceCheck_ = 0;
+  checking_ = CheckForUpdate();
+}
 
 void AppHandler::OnMainMenu() {
   if (updateItem) updateItem(Callback::ItemType::Wallet);

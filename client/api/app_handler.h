@@ -27,7 +27,12 @@ class AppHandler : public engine::Component {
 
  protected:
   void Awake() override;
-  void Start() override;  // the checks start here, once
+  void Start() override;   // the first check
+  void Update() override;  // the later ones
   void OnEnable() override { IsQuitting = false; }
   void OnApplicationQuit() override { IsQuitting = true; }
+
+ private:
+  bool checking_ = true;
+  double sinceCheck_ = 0;
 };

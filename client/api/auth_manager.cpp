@@ -104,7 +104,7 @@ void AuthManager::RedirectAfterLogin() {
 
 void AuthManager::OnLoginVerificationFailed(const std::string& reason) {
   ++attempt_;
-  OnLoginFailed.Raise(reason);
+  OnLoginFailed.Invoke(reason);
   environment_.RemoveLoading("auth");
   environment_.OpenLoginPage();
   environment_.ShowInformation({"Login Failed", reason, "Ok", {}});
@@ -166,7 +166,7 @@ void AuthManager::ShowMessage(const std::string& text) {
 void AuthManager::HandleUserExist() { environment_.OpenLoginPage(); }
 
 void AuthManager::OnRegisterVerificationFinished(bool status, const std::string& text) {
-  onSubmit.Raise();
+  onSubmit.Invoke();
   if (status) {
     environment_.OpenLoginPage();
     environment_.ShowInformation({"Registration Successfull", text, "Ok", {}});

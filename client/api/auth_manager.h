@@ -8,7 +8,7 @@
 
 #include "client/api/api_environment.h"
 #include "client/api/api_manager.h"
-#include "client/api/notification.h"
+#include "platform/engine/event.h"
 #include "client/api/player_data.h"
 #include "client/services/singleton.h"
 
@@ -23,8 +23,8 @@ class AuthManager : public Singleton<AuthManager> {
 
   LoginInfo userInfo;
   std::string message;
-  Notification<std::string> OnLoginFailed;
-  Notification<> onSubmit;
+  engine::Event<std::string> OnLoginFailed;
+  engine::Event<> onSubmit;
   static constexpr std::array<char, 12> m_ValidNumbers = {'+', '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '0'};
 
   // A log-in that gets no answer is sent again after a pause that doubles each

@@ -92,7 +92,7 @@ TEST_F(Session, MissingCredentialsSendNothing) {
 
 TEST_F(Session, ARefusedLogInShowsTheServersReason) {
   std::string reason;
-  auth->OnLoginFailed.Add([&](const std::string& r) { reason = r; });
+  auth->OnLoginFailed.AddListener([&](const std::string& r) { reason = r; });
   http.Queue(FakeReply::Ok(R"({"status":false,"message":"Wrong password"})"));
   auth->LogIn("ann", "bad");
   http.Drain();
@@ -108,7 +108,7 @@ TEST_F(Session, ARefusedLogInShowsTheServersReason) {
 TEST_F(Session, AnUnansweredLogInIsSentAgainWithGrowingPausesAndALimit) {
   http.SetDefault(FakeReply::Failure(RequestState::Error, "Couldn't connect to server"));
   std::string reason;
-  auth->OnLoginFailed.Add([&](const std::string& r) { reason = r; });
+  auth->OnLoginFailed.AddListener([&](const std::string& r) { reason = r; });
   auth->LogIn("ann", "pw");
   http.Drain();
   std::vector<double> pauses;
@@ -198,7 +198,7 @@ TEST_F(Session, RegistrationReportsWhatTheServerSaid) {
       {FakeReply::Status(422, "Invalid country"), "Registration Failed", "Invalid country"},
   };
   int submitted = 0;
-  auth->onSubmit.Add([&] { ++submitted; });
+  auth->onSubmit.AddListener([&] { ++submitted; });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     http.Queue(c.reply);

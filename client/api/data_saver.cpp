@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
+#include "platform/engine/atomic_file.h"
 #include "platform/log/log.h"
 
 namespace fs = std::filesystem;
@@ -30,27 +29,10 @@ std::string DataSaver::PathOf(const std::string& dataFileName) { return (Folder(
 
 bool DataSaver::SaveText(const std::string& text, const std::string& dataFileName) {
   const std::string path = PathOf(dataFileName);
-  const std::string temp = path + ".tmp";
-  std::error_code ec;
-  fs::create_directories(Folder(), ec);
-  std::string failure;
-  if (ec) {
-    failure = ec.message();
-  } else {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.close();
-    if (!out) {
-      failure = "cannot write " + temp;
-    } else {
-      fs::rename(temp, path, ec);
-      if (ec) failure = ec.message();
-    }
-  }
-  if (failure.empty()) return true;
-  fs::remove(temp, ec);
+  const auto failure = engine::WriteFileAtomically(path, text);
+  if (!failure) return true;
   dflog::Warning("Failed To PlayerInfo Data to: " + Shown(path));
-  dflog::Warning("Error: " + failure);
+  dflog::Warning("Error: " + *failure);
   return false;
 }
 
@@ -64,15 +46,13 @@ std::optional<std::string> DataSaver::LoadText(const std::string& dataFileName) 
     dflog::Info("File does not exist");
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in) {
+  auto text = engine::ReadWholeFile(path);
+  if (!text) {
     dflog::Warning("Failed To Load Data from: " + Shown(path));
     return std::nullopt;
   }
   dflog::Info("Loaded Data from: " + Shown(path));
-  return text.str();
+  return text;
 }
 
 void DataSaver::ReportUnreadable(const std::string& dataFileName, const std::string& reason) {

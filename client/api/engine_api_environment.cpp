@@ -1,17 +1,9 @@
 #include "client/api/engine_api_environment.h"
 
-#include "platform/engine/routine.h"
+#include "client/services/vkr_timer.h"
 #include "platform/log/log.h"
 
-namespace {
-engine::Routine Later(double seconds, std::function<void()> then) {
-  co_await engine::WaitForSecondsRealtime(seconds);
-  then();
-}
-}  // namespace
-
-EngineApiEnvironment::EngineApiEnvironment(engine::Component& host, engine::StoredSettings& settings)
-    : host_(host), settings_(settings) {}
+EngineApiEnvironment::EngineApiEnvironment(engine::StoredSettings& settings) : settings_(settings) {}
 
 engine::ProtectedStorage& EngineApiEnvironment::Protected() const {
   if (!protected_)
@@ -39,7 +31,9 @@ void EngineApiEnvironment::StoreCountry(const std::string& country) { settings_.
 void EngineApiEnvironment::StoreOffline(bool offline) { settings_.SetInt(kOffline, offline ? 1 : 0); }
 
 void EngineApiEnvironment::After(double seconds, std::function<void()> then) {
-  host_.StartRoutine(Later(seconds, std::move(then)));
+  VKR_Timer::Handle handle;
+  VKR_Timer::In(seconds, VKR_Timer::Named("ApiRetry", std::move(then)), &handle);
+  handle.SetCancelOnLoad(false);  // a re-send must survive the move to another scene
 }
 
 std::string EngineApiEnvironment::PersistentDataPath() const {

@@ -1,12 +1,12 @@
 #pragma once
 // The API client's environment on the engine: the session lives in the engine's
-// stored settings (the password in protected storage), timers run as routines of
-// a host component, and pop-ups go to the log until the menus take them over.
+// stored settings (the password in protected storage), timers are the client's
+// timers (kept across scene loads), and pop-ups go to the log until the menus
+// take them over.
 
 #include <memory>
 
 #include "client/api/api_environment.h"
-#include "platform/engine/component.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/stored_settings.h"
 
@@ -21,7 +21,7 @@ class EngineApiEnvironment : public ApiEnvironment {
   static constexpr const char* kOffline = "Offline";
   static constexpr const char* kPushToken = "fcmtoken";
 
-  explicit EngineApiEnvironment(engine::Component& host, engine::StoredSettings& settings = engine::StoredSettings::Default());
+  explicit EngineApiEnvironment(engine::StoredSettings& settings = engine::StoredSettings::Default());
 
   void ShowInformation(InformationBox box) override;
 
@@ -38,7 +38,6 @@ class EngineApiEnvironment : public ApiEnvironment {
   std::string PersistentDataPath() const override;
 
  private:
-  engine::Component& host_;
   engine::StoredSettings& settings_;
   mutable std::unique_ptr<engine::ProtectedStorage> protected_;
   engine::ProtectedStorage& Protected() const;

@@ -7,19 +7,20 @@
 #include <cstdlib>
 
 #include "client/api/auth_manager.h"
+#include "client/services/vkr_timer.h"
 #include "platform/engine/test_support.h"
 
 namespace {
-
-struct Host : engine::Component {};
 
 class OnTheEngine : public ::testing::Test {
  protected:
   void SetUp() override {
     setenv("DF_DATA_DIR", (folder.path / "data").c_str(), 1);
     setenv("DF_KEY_DIR", (folder.path / "keys").c_str(), 1);
+    VKR_Timer::Reset();
   }
   void TearDown() override {
+    VKR_Timer::Reset();
     unsetenv("DF_DATA_DIR");
     unsetenv("DF_KEY_DIR");
   }
@@ -39,8 +40,7 @@ TEST_F(OnTheEngine, TheManagersAreSingletonComponents) {
 
 TEST_F(OnTheEngine, TheSessionIsStoredWithThePasswordProtected) {
   engine::StoredSettings settings;
-  auto* host = loop.runtime.CreateObject("host")->AddComponent<Host>();
-  EngineApiEnvironment environment(*host, settings);
+  EngineApiEnvironment environment(settings);
   environment.StoreLogin("ann", "pw-secret");
   environment.StoreLogin("ann", "pw-secret");
   environment.StoreCountry("Kenya");
@@ -56,15 +56,15 @@ TEST_F(OnTheEngine, TheSessionIsStoredWithThePasswordProtected) {
 }
 
 TEST_F(OnTheEngine, TimersRunOnTheMainLoopAfterTheirPause) {
-  engine::StoredSettings settings;
-  auto* host = loop.runtime.CreateObject("host")->AddComponent<Host>();
-  EngineApiEnvironment environment(*host, settings);
+  APIManager* api = APIManager::Instance();
   int ran = 0;
-  environment.After(1.0, [&] { ++ran; });
-  loop.Frame(0.5);
+  api->Environment().After(1.0, [&] { ++ran; });
+  loop.Frames(2, 0.4);
   EXPECT_EQ(ran, 0);
-  loop.Frames(2, 0.5);
+  loop.Frames(2, 0.4);
   EXPECT_EQ(ran, 1);
+  loop.Frames(10, 0.4);
+  EXPECT_EQ(ran, 1) << "once";
 }
 
 }  // namespace

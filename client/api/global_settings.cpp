@@ -1,13 +1,12 @@
 #include "client/api/global_settings.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <sstream>
 
+#include "platform/engine/atomic_file.h"
 #include "platform/log/log.h"
 
-Notification<> GlobalSettings::OnInitializeComplete;
+engine::Event<> GlobalSettings::OnInitializeComplete;
 
 namespace {
 std::unique_ptr<GlobalSettings>& Shared() {
@@ -32,15 +31,13 @@ std::string GlobalSettings::DefaultFilePath() {
 }
 
 std::optional<GlobalSettings> GlobalSettings::Load(const std::string& path, std::string* error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const auto text = engine::ReadWholeFile(path);
+  if (!text) {
     if (error) *error = "no settings file at " + path;
     return std::nullopt;
   }
-  std::ostringstream text;
-  text << in.rdbuf();
   try {
-    return ReadRecordText<GlobalSettings>(text.str());
+    return ReadRecordText<GlobalSettings>(*text);
   } catch (const RecordError& e) {
     if (error) *error = path + ": " + e.what();
     return std::nullopt;
@@ -63,7 +60,7 @@ bool GlobalSettings::Initialize(const std::string& path, const std::string& targ
   SetInstance(std::move(*loaded));
   if (createObject)
     for (const auto& address : Instance().loadObjectsAddress) createObject(address);
-  OnInitializeComplete.Raise();
+  OnInitializeComplete.Invoke();
   return true;
 }
 

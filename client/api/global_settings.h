@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/api/notification.h"
+#include "platform/engine/event.h"
 #include "client/api/record_io.h"
 
 class GlobalSettings {
@@ -54,7 +54,7 @@ class GlobalSettings {
   std::string PROD_SERVER_BASEURL, DEV_SERVER_BASEURL, PROD_PORTAL_BASEURL, DEV_WEB_BASEURL;
   std::string playerLoginPage, wassengerUrl, wassengerToken, wassengerGroupId;
 
-  static Notification<> OnInitializeComplete;
+  static engine::Event<> OnInitializeComplete;
 
   // The shared record; a default one (development server, no observer) until set.
   static GlobalSettings& Instance();

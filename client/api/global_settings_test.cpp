@@ -64,10 +64,10 @@ TEST_F(Settings, InitializeChoosesTheLastMatchingObserverAndTellsItsListeners) {
       {"Deployment":2,"host":"http://first"},{"Deployment":3,"host":"http://other"},{"Deployment":2,"host":"http://last"}],
       "loadObjectsAddress":["Chat","Push"]})");
   int raised = 0;
-  const int id = GlobalSettings::OnInitializeComplete.Add([&] { ++raised; });
+  const auto id = GlobalSettings::OnInitializeComplete.AddListener([&] { ++raised; });
   std::vector<std::string> created;
   EXPECT_TRUE(GlobalSettings::Initialize(path, "v7", [&](const std::string& a) { created.push_back(a); }));
-  GlobalSettings::OnInitializeComplete.Remove(id);
+  GlobalSettings::OnInitializeComplete.RemoveListener(id);
   EXPECT_EQ(GlobalSettings::Instance().ActiveObserverHost(), "http://last");
   EXPECT_EQ(created, (std::vector<std::string>{"Chat", "Push"}));
   EXPECT_EQ(raised, 1);
@@ -79,9 +79,9 @@ TEST_F(Settings, AMissingOrBadFileIsLoggedAndRaisesNothing) {
     SCOPED_TRACE(path);
     dflog::Capture log;
     int raised = 0;
-    const int id = GlobalSettings::OnInitializeComplete.Add([&] { ++raised; });
+    const auto id = GlobalSettings::OnInitializeComplete.AddListener([&] { ++raised; });
     EXPECT_FALSE(GlobalSettings::Initialize(path, "v7"));
-    GlobalSettings::OnInitializeComplete.Remove(id);
+    GlobalSettings::OnInitializeComplete.RemoveListener(id);
     EXPECT_EQ(raised, 0);
     EXPECT_TRUE(log.Contains(dflog::Level::Error, "GlobalSettings not found"));
     EXPECT_EQ(GlobalSettings::Instance().server, GlobalSettings::BACKEND::DEV);

@@ -52,9 +52,14 @@ std::string RedactBody(std::string_view body) {
   }
   if (body.find('=') != std::string_view::npos && body.find_first_of(" \n{") == std::string_view::npos) {
     if (auto fields = http::DecodeForm(body)) {
-      for (auto& [name, value] : *fields)
-        if (IsSecretKey(name)) value = std::string(kRedacted);
-      return http::EncodeForm(*fields);
+      std::string out;
+      for (const auto& [name, value] : *fields) {
+        if (!out.empty()) out += '&';
+        const bool secret = IsSecretKey(name);
+        out += http::EncodeForm({{name, secret ? std::string() : value}});  // "name=value"
+        if (secret) out += kRedacted;
+      }
+      return out;
     }
   }
   return std::string(body);

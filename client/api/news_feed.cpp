@@ -16,29 +16,42 @@ std::vector<std::string> NewsFeed::SplitLines(const std::string& text) {
 }
 
 void NewsFeed::Restart() {
-  if (running_) StopRoutine(running_);
-  running_ = StartRoutine(Cycle());
-}
-
-engine::Routine NewsFeed::Fade(float from, float to, double seconds) {
-  double elapsed = 0;
-  while (elapsed < seconds) {
-    if (setOpacity) setOpacity(from + (to - from) * static_cast<float>(elapsed / seconds));
-    co_await engine::NextFrame();
-    elapsed += engine::Time::DeltaTime();
-  }
-  if (setOpacity) setOpacity(to);
-}
-
-engine::Routine NewsFeed::Cycle() {
   _contents = SplitLines(localize ? localize(kNewsKey) : std::string(kNewsKey));
-  std::size_t index = 0;
-  while (true) {
-    if (_newsText) _newsText->SetText(_contents[index]);
-    co_await Fade(0, 1, kFadeInSeconds);
-    index = (index + 1) % _contents.size();
-    co_await engine::WaitForSeconds(_contentDelay);
-    co_await Fade(1, 0, kFadeOutSeconds);
-    co_await engine::WaitForSeconds(kGapSeconds);
+  index_ = 0;
+  Enter(Phase::FadeIn);
+}
+
+void NewsFeed::Enter(Phase phase) {
+  phase_ = phase;
+  elapsed_ = 0;
+  if (phase == Phase::FadeIn) {
+    if (_newsText) _newsText->SetText(_contents[index_]);
+    index_ = (index_ + 1) % _contents.size();
+    SetOpacity(0);
+  }
+}
+
+// Shows a line, fades it in, keeps it, fades it out, pauses, and shows the next.
+void NewsFeed::Update() {
+  if (phase_ == Phase::Idle) return;
+  elapsed_ += engine::Time::DeltaTime();
+  const auto over = [&](double seconds) { return elapsed_ + 1e-9 >= seconds; };
+  switch (phase_) {
+    case Phase::FadeIn:
+      SetOpacity(static_cast<float>(std::min(1.0, elapsed_ / kFadeInSeconds)));
+      if (over(kFadeInSeconds)) Enter(Phase::Show);
+      break;
+    case Phase::Show:
+      if (over(_contentDelay)) Enter(Phase::FadeOut);
+      break;
+    case Phase::FadeOut:
+      SetOpacity(static_cast<float>(std::max(0.0, 1.0 - elapsed_ / kFadeOutSeconds)));
+      if (over(kFadeOutSeconds)) Enter(Phase::Gap);
+      break;
+    case Phase::Gap:
+      if (over(kGapSeconds)) Enter(Phase::FadeIn);
+      break;
+    case Phase::Idle:
+      break;
   }
 }

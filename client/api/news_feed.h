@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/engine/component.h"
-#include "platform/engine/routine.h"
 #include "platform/engine/text_target.h"
 
 class NewsFeed : public engine::Component {
@@ -27,9 +26,16 @@ class NewsFeed : public engine::Component {
 
  protected:
   void Start() override { Restart(); }
+  void Update() override;
 
  private:
-  engine::Routine Cycle();
-  engine::Routine Fade(float from, float to, double seconds);
-  engine::RoutineId running_ = 0;
+  enum class Phase { Idle, FadeIn, Show, FadeOut, Gap };
+  void Enter(Phase phase);
+  void SetOpacity(float value) {
+    if (setOpacity) setOpacity(value);
+  }
+
+  Phase phase_ = Phase::Idle;
+  double elapsed_ = 0;
+  std::size_t index_ = 0;
 };

@@ -61,13 +61,15 @@ void Session::Step() {
   for (size_t slot = 0; slot < input.Slots.size(); ++slot) {
     auto& in = input.Slots[slot];
     if (!in.Value) in.Value = lastInput_[slot];
-    lastInput_[slot] = *in.Value;
   }
   Step(input);
 }
 
 void Session::Step(const StepInput& input) {
   if (!frame_) Start();
+  for (size_t slot = 0; slot < input.Slots.size(); ++slot) {
+    if (input.Slots[slot].Value) lastInput_[slot] = *input.Slots[slot].Value;
+  }
   frame_->SetVerified(true);
   frame_->Step(input);
   Deliver(*frame_, true);

@@ -55,20 +55,28 @@ void StateStream::Bytes(std::vector<uint8_t>& v, uint32_t maxBytes) {
 }
 
 uint64_t HashBytes(std::span<const uint8_t> bytes, uint64_t seed) {
+  // Four independent lanes over 32-byte blocks, so the multiplies overlap; then the tail word by word.
   constexpr uint64_t kMul = 0x9E3779B97F4A7C15ULL;
-  uint64_t h = seed ^ (bytes.size() * kMul);
-  size_t i = 0;
-  for (; i + 8 <= bytes.size(); i += 8) {
-    uint64_t w;
-    std::memcpy(&w, bytes.data() + i, 8);
+  auto mix = [](uint64_t h, uint64_t w) {
     h = (h ^ w) * kMul;
-    h ^= h >> 29;
+    return h ^ (h >> 29);
+  };
+  auto load = [&](size_t at) {
+    uint64_t w;
+    std::memcpy(&w, bytes.data() + at, 8);
+    return w;
+  };
+  uint64_t lane[4] = {seed ^ (bytes.size() * kMul), seed + 1, seed + 2, seed + 3};
+  size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32) {
+    for (int k = 0; k < 4; ++k) lane[k] = mix(lane[k], load(i + 8 * static_cast<size_t>(k)));
   }
+  uint64_t h = mix(mix(mix(lane[0], lane[1]), lane[2]), lane[3]);
+  for (; i + 8 <= bytes.size(); i += 8) h = mix(h, load(i));
   uint64_t tail = 0;
   for (size_t k = 0; i + k < bytes.size(); ++k) tail |= static_cast<uint64_t>(bytes[i + k]) << (8 * k);
-  h = (h ^ tail) * kMul;
-  h ^= h >> 32;
-  return h;
+  h = mix(h, tail);
+  return h ^ (h >> 32);
 }
 
 }  // namespace sim

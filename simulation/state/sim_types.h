@@ -6,6 +6,7 @@
 #include "platform/sim/frame.h"
 #include "platform/sim/frame_heap.h"
 #include "platform/sim/input.h"
+#include "platform/sim/system.h"
 #include "platform/sim/types.h"
 
 using sim::Bool32;
@@ -17,3 +18,9 @@ using sim::Frame;
 using sim::Input;
 using sim::ListRef;
 using sim::PlayerRef;
+using sim::SystemBase;
+using sim::SystemGroup;
+using sim::SystemMainThread;
+using sim::SystemSignalsOnly;
+template <class... Ts>
+using SystemMainThreadFilter = sim::SystemMainThreadFilter<Ts...>;

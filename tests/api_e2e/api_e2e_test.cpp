@@ -2,11 +2,13 @@
 // server, over real sockets.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "client/api/auth_manager.h"
 #include "client/api/data_saver.h"
 #include "client/api/fake_api_environment.h"
+#include "platform/engine/test_support.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/log/log.h"
 #include "tests/fakes/fake_game_server.h"
@@ -63,7 +65,7 @@ class AgainstFakeServer : public ::testing::Test {
 };
 
 constexpr const char* kLoginAnswer =
-    R"({"status":true,"message":"Login successful","data":{"userName":"ann","token":"T1","webToken":"W1","countryOfRecidence":"Kenya","userCurrency":"KES","verificationId":{"status":"verified"}}})";
+    R"({"status":true,"message":"Login successful","data":{"userName":"ann","token":"T1","webToken":"web-token-W1","countryOfRecidence":"Kenya","userCurrency":"KES","verificationId":{"status":"verified"}}})";
 
 TEST_F(AgainstFakeServer, ATypedLogInEndsWithTheTokenTheStoredKeysAndTheNextState) {
   server.Route("POST", "/api/auth/loginwithTavrin", ScriptedReply::Json(kLoginAnswer));
@@ -168,7 +170,7 @@ TEST_F(AgainstFakeServer, AnswersReachTheRightCallback) {
 TEST_F(AgainstFakeServer, AMissingAnswerIsTheBackendsFailureOnlyForCallsThatMustBeAnswered) {
   server.SetFallback([](const RecordedRequest&) { return ScriptedReply::Dropped(); });
   int backend = 0;
-  api->aPIHandler.OnFailedConnectToBackend.Add([&] { ++backend; });
+  api->aPIHandler.OnFailedConnectToBackend.AddListener([&] { ++backend; });
   std::optional<std::string> balanceFailure, checkFailure;
   api->GetBalance({}, [&](const std::string& e) { balanceFailure = e; });
   api->CheckUserNameAvailability("ann", {}, [&](const std::string& e) { checkFailure = e; });
@@ -177,6 +179,20 @@ TEST_F(AgainstFakeServer, AMissingAnswerIsTheBackendsFailureOnlyForCallsThatMust
   EXPECT_FALSE(checkFailure.has_value());
   EXPECT_EQ(backend, 1);
   EXPECT_EQ(env.LastShown()->title, "Request Error");
+}
+
+TEST_F(AgainstFakeServer, AServerThatNeverAnswersTimesOutAsAFailure) {
+  server.SetFallback([](const RecordedRequest&) { return ScriptedReply::NoAnswer(); });
+  api->totalTimeout = std::chrono::milliseconds(300);
+  int backend = 0;
+  api->aPIHandler.OnFailedConnectToBackend.AddListener([&] { ++backend; });
+  std::optional<std::string> balanceFailure;
+  api->GetBalance({}, [&](const std::string& e) { balanceFailure = e; });
+  api->GetLeagueCards<JSONNode>({}, {});
+  LoopUntilIdle();
+  ASSERT_TRUE(balanceFailure.has_value());
+  EXPECT_NE(balanceFailure->find("timed out"), std::string::npos) << *balanceFailure;
+  EXPECT_EQ(backend, 1);
 }
 
 TEST_F(AgainstFakeServer, AThrowingCallbackEndsInTheFailureCallback) {
@@ -230,7 +246,7 @@ TEST_F(AgainstFakeServer, SecretsStayOutOfTheLogOnBothWays) {
   api->StripeAddToWalletFromCard<JSONNode>(10, 1, 9, 10.0, "4111111111111111", "01", "2031", "321", {}, {});
   LoopUntilIdle();
   EXPECT_TRUE(log.Contains("/auth/loginwithTavrin"));
-  for (const char* secret : {"pw-very-secret", "\"T1\"", "b T1", "W1", "4111111111111111", "\"321\""})
+  for (const char* secret : {"pw-very-secret", "\"T1\"", "b T1", "web-token-W1", "4111111111111111", "\"321\""})
     EXPECT_FALSE(log.Contains(secret)) << secret;
 }
 
@@ -281,6 +297,27 @@ TEST_F(AgainstFakeServer, AnUnansweredResultIsTriedAgainOnItsTimer) {
   LoopUntilIdle();
   EXPECT_EQ(calls, 2);
   EXPECT_TRUE(api->Outbox().Pending().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(OnTheMainLoop, TheDefaultManagerAnswersWithinTheFramesOfTheGame) {
+  fakes::FakeGameServer server;
+  server.Route("GET", "/api/wallet/walletBalance",
+               ScriptedReply::Json(R"({"status":true,"data":{"balance":7,"currency":"KES"}})"));
+  GlobalSettings settings;
+  settings.DEV_SERVER_BASEURL = server.BaseUrl() + "/api";
+  GlobalSettings::SetInstance(settings);
+
+  engine::FakeLoop loop;
+  APIManager* api = APIManager::Instance();
+  std::optional<float> balance;
+  api->GetBalance([&](const Callback::Wallet& w) { balance = w.balance; }, {});
+  EXPECT_TRUE(fakes::PollUntil([&] { loop.Frame(0.016); }, [&] { return balance.has_value(); }));
+  EXPECT_EQ(balance, 7.0f);
+  GlobalSettings::ResetInstance();
 }
 
 }  // namespace

@@ -204,3 +204,45 @@ TEST_F(CurlDownload, AFailedDownloadLeavesTheOldFileAndNoTemporary) {
 }
 
 }  // namespace
+
+#include "tests/fakes/fake_tls_server.h"
+
+namespace {
+
+class CurlTls : public ::testing::Test {
+ protected:
+  http::Response Get(http::CurlHttpClient& client, const std::string& url) {
+    std::optional<http::Response> got;
+    http::Request r;
+    r.url = url;
+    client.Send(r, [&](const http::Response& answer) { got = answer; });
+    fakes::PollUntil([&] { client.Poll(); }, [&] { return got.has_value(); });
+    return got.value_or(http::Response{});
+  }
+  fakes::FakeTlsServer server;
+};
+
+TEST_F(CurlTls, AServerWhoseCertificateIsNotTrustedIsRefused) {
+  http::CurlHttpClient client;
+  const http::Response answer = Get(client, server.BaseUrl() + "/api/players");
+  EXPECT_EQ(answer.state, http::RequestState::Error);
+  EXPECT_NE(answer.error.find("certificate"), std::string::npos) << answer.error;
+  EXPECT_EQ(server.Answered(), 0);
+}
+
+TEST_F(CurlTls, ATrustedCertificateForAnotherHostNameIsRefused) {
+  http::CurlHttpClient client({server.CertificateFile()});
+  const http::Response answer = Get(client, "https://localhost:" + std::to_string(server.Port()) + "/api/players");
+  EXPECT_EQ(answer.state, http::RequestState::Error) << answer.body;
+  EXPECT_EQ(server.Answered(), 0);
+}
+
+TEST_F(CurlTls, ATrustedCertificateForTheHostIsAccepted) {
+  http::CurlHttpClient client({server.CertificateFile()});
+  const http::Response answer = Get(client, server.BaseUrl() + "/api/players");
+  EXPECT_EQ(answer.state, http::RequestState::Finished) << answer.error;
+  EXPECT_EQ(answer.status, 200);
+  EXPECT_EQ(answer.body, "ok");
+}
+
+}  // namespace

@@ -113,7 +113,10 @@ TEST(TurnsTest, ReselectClearsTheChoiceForANewOne) {
     MatchPhase phase;
     int32_t selection;
   };
-  const Move moves[] = {{SelectDisc(5), MatchPhase::DiscSelect, -1},
+  // Commands of other phases reach no listener: a release before a selection, a formation choice.
+  const Move moves[] = {{Encode(CommandReleaseDisc{}), MatchPhase::DiscSelect, -1},
+                        {SelectFormation(2), MatchPhase::DiscSelect, -1},
+                        {SelectDisc(5), MatchPhase::DiscSelect, -1},
                         {SelectDisc(2), MatchPhase::DiscPrime, 2},
                         {Encode(CommandReselectDisc{}), MatchPhase::DiscSelect, -1},
                         {SelectDisc(3), MatchPhase::DiscPrime, 3}};
@@ -122,6 +125,7 @@ TEST(TurnsTest, ReselectClearsTheChoiceForANewOne) {
     EXPECT_EQ(live.m().Phase, mv.phase);
     EXPECT_EQ(live.m().TurnData.DiscSelection, mv.selection);
   }
+  EXPECT_EQ(live.m().Players[turn].FormationSelection, 0);
 }
 
 TEST(TurnsTest, DiscLeftInAGoalGlidesBackOut) {
@@ -242,6 +246,22 @@ TEST(ModesTest, RegularTimeEndsByScoreOrByTime) {
     EXPECT_EQ(live.m().EndReason, c.reason);
     EXPECT_EQ(live.m().Winner, c.winner);  // 0-0 with both present: no winner
   }
+}
+
+TEST(ModesTest, AGoalInExtraTimeEndsTheMatchInTheStepItCounts) {
+  LiveMatch live(RegularTime(1, 30), QuickTurns());
+  ASSERT_TRUE(live.RunUntil(
+      [](const Match& m) {
+        return m.Phase == MatchPhase::DiscLaunch && m.TurnData.Number >= 2 && m.TurnData.TotalTimerTicks > 60;
+      },
+      20000));
+  ASSERT_TRUE(rules::SetEntityPosition(live.f(), rules::GetStadium(live.f()).BallEntity, FixedVector2::FromInt(10, 0)));
+  ASSERT_TRUE(live.RunUntil([](const Match& m) { return m.Phase != MatchPhase::DiscLaunch; }, 5));
+  const Match& m = live.m();
+  EXPECT_EQ(m.Phase, MatchPhase::MatchEnd);  // straight from the launch, no celebration
+  EXPECT_EQ(m.EndReason, MatchEndReason::Normal);
+  EXPECT_EQ(m.Winner, PlayerRef::FromSlot(0));
+  EXPECT_EQ(m.Players[0].Score, 1);
 }
 
 TEST(MatchEndTest, ForfeitGivesTheMatchToTheOtherPlayer) {

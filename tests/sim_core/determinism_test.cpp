@@ -125,7 +125,7 @@ namespace {
 // when the state stream or the toy rules change on purpose.
 TEST(SessionDeterminism, TheInputLogEndsOnTheGoldenChecksum) {
   auto s = MakeSession(42);
-  EXPECT_EQ(Steps(*s, 0, 300).back(), 11917538196056441563ull);
+  EXPECT_EQ(Steps(*s, 0, 300).back(), 5707104611919505172ull);
 }
 
 }  // namespace
