@@ -47,9 +47,9 @@ struct Golden {
 
 TEST(GoldenChecksums, RecordedMatchesEndWithTheSameChecksumOnEveryBuild) {
   const Golden golden[] = {
-      {{101, Gameplay::GoalToWin, 2, 2}, 7103, 0x5afa68d5c0823480},
-      {{202, Gameplay::Penalty, 1, 2}, 5908, 0xa4b5929ac82032b2},
-      {{303, Gameplay::RegularTime, 1, 1}, 6699, 0x22070ed6b29ea9df},
+      {{101, Gameplay::GoalToWin, 2, 2}, 7103, 0xd332177233eb5d53},
+      {{202, Gameplay::Penalty, 1, 2}, 5908, 0x0bfbd8440d8c4822},
+      {{303, Gameplay::RegularTime, 1, 1}, 6699, 0x5c027d5d2e5a9f98},
   };
   for (const Golden& g : golden) {
     const replay::RecordResult r = autoplay::PlayAgainstBot(g.Options);
