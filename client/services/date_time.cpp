@@ -21,3 +21,15 @@ std::string DateTime::ToString() const {
   std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year, month, day, hour, minute, second);
   return text;
 }
+
+std::string LocalTimestamp(std::time_t when) {
+  std::tm local{};
+  localtime_r(&when, &local);
+  const long offset = local.tm_gmtoff;
+  const int minutes = static_cast<int>(((offset < 0 ? -offset : offset) / 60) % (24 * 60));
+  char text[64];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", local.tm_year + 1900, local.tm_mon + 1,
+                local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, offset < 0 ? '-' : '+', minutes / 60,
+                minutes % 60);
+  return text;
+}

@@ -3,6 +3,7 @@
 
 #include <compare>
 #include <optional>
+#include <ctime>
 #include <string>
 
 struct DateTime {
@@ -16,3 +17,6 @@ struct DateTime {
   std::string ToString() const;
   auto operator<=>(const DateTime&) const = default;
 };
+
+// Local time with its offset from UTC, "yyyy-MM-ddTHH:mm:ss+hh:mm" (log stamps, mail subjects).
+std::string LocalTimestamp(std::time_t when = std::time(nullptr));

@@ -30,3 +30,18 @@ inline std::string FormatText(std::string_view format, std::initializer_list<std
   }
   return out;
 }
+
+// A whole amount with its thousands separated by commas ("1,234,567", "-1,000"); 0 gives
+// an empty text, as a money label writes nothing for an empty pool.
+inline std::string FormatGroupedAmount(long long amount) {
+  if (amount == 0) return {};
+  const bool negative = amount < 0;
+  unsigned long long rest = negative ? 0ULL - static_cast<unsigned long long>(amount) : static_cast<unsigned long long>(amount);
+  std::string digits;
+  for (int n = 0; rest > 0; ++n, rest /= 10) {
+    if (n > 0 && n % 3 == 0) digits += ',';
+    digits += static_cast<char>('0' + rest % 10);
+  }
+  if (negative) digits += '-';
+  return {digits.rbegin(), digits.rend()};
+}

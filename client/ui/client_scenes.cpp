@@ -1,0 +1,26 @@
+#include "client/ui/client_scenes.h"
+
+#include <string>
+
+#include "client/match/game_manager.h"
+#include "client/ui/menu_components.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/ui/layout_loader.h"
+#include "platform/log/log.h"
+
+namespace {
+
+engine::Runtime::SceneBuilder FromLayout(std::string name, GameManager::ActiveScene kind) {
+  return [name, kind](engine::Runtime& runtime, engine::Scene&) {
+    if (!engine::ui::LoadScreen(name, nullptr, runtime)) dflog::Error("the scene " + name + " has no screen");
+    if (GameManager* gm = GameManager::Existing()) gm->activeScene = kind;
+  };
+}
+
+}  // namespace
+
+void RegisterClientScenes(engine::Runtime& runtime) {
+  RegisterMenuComponents();
+  runtime.RegisterScene("Splash", kSplashSceneIndex, FromLayout("Splash", GameManager::ActiveScene::MainMenu));
+  runtime.RegisterScene("MainMenu", kMainMenuSceneIndex, FromLayout("MainMenu", GameManager::ActiveScene::MainMenu));
+}

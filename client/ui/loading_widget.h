@@ -1,0 +1,39 @@
+#pragma once
+// The loading overlay. One overlay serves overlapping requests: a request tagged
+// with an id stays listed until it is removed with that tag, and the overlay stays
+// up, with the oldest pending request's message, while any is listed.
+
+#include <string>
+#include <vector>
+
+#include "client/ui/widget.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/ui/text.h"
+
+class LoadingWidget : public Widget {
+ public:
+  enum class LoadingType { Connection = 0, WaitingOpponent = 1 };
+  struct LoadingData {
+    std::string localizedKeyMessage;
+    LoadingType loadingType = LoadingType::Connection;
+    std::string id;  // empty: an untagged request
+  };
+
+  engine::Ref<engine::ui::Text> _messageText;
+  std::vector<LoadingData> _refList;
+
+  // Closes the overlay whatever is pending, and tells the manager it is closed.
+  void ForceClose();
+  bool CanRemove() const override;
+  void UpdateStateData(const LoadingData* record);
+  void ChangeLoadingMessage(std::string_view key);
+  std::string Message() const;
+
+ protected:
+  void OnAwake() override;
+  void OnToggle(bool on, const StateData& state) override;
+  void OnWidgetExistAlready(const StateData& state) override;
+
+ private:
+  void Show(const LoadingData& record);
+};

@@ -1,0 +1,29 @@
+#include "client/ui/login_page.h"
+
+#include "client/api/auth_manager.h"
+#include "client/services/ui_manager.h"
+#include "client/ui/loading_widget.h"
+
+void LoginPage::OnAwake() {
+  if (auto* b = _loginButton.Get()) b->onClick.AddListener([this] { LogIn(); });
+  if (AuthManager* auth = AuthManager::Instance())
+    failedListener_ = auth->OnLoginFailed.AddListener([this](const std::string& reason) {
+      // The reason is shown only while the page is visible.
+      if (UI_Manager* ui = UI_Manager::Instance(); ui && ui->OpenPage == Page_ID::LoginMenu)
+        if (auto* t = _reasonText.Get()) t->SetText(reason);
+    });
+}
+
+void LoginPage::OnDestroy() {
+  if (AuthManager* auth = AuthManager::Instance()) auth->OnLoginFailed.RemoveListener(failedListener_);
+}
+
+void LoginPage::LogIn() {
+  auto* user = _userName.Get();
+  auto* password = _password.Get();
+  if (UI_Manager* ui = UI_Manager::Instance())
+    ui->AddWidget(Widget_ID::LoadingOverlay,
+                  LoadingWidget::LoadingData{"Logging In ...", LoadingWidget::LoadingType::Connection, "auth"});
+  if (AuthManager* auth = AuthManager::Instance())
+    auth->LogIn(user ? user->GetText() : "", password ? password->GetText() : "");
+}

@@ -1,0 +1,204 @@
+#include "client/ui/menu_components.h"
+
+#include <string>
+
+#include "client/assets/asset_downloader.h"
+#include "client/match/game_state.h"
+#include "client/match/go_to_state.h"
+#include "client/services/lumora_language_manager.h"
+#include "client/tutorial/tutorial_widget.h"
+#include "client/services/ui_manager.h"
+#include "client/ui/auto_toggle_grouper.h"
+#include "client/ui/avatar_position.h"
+#include "client/ui/back_state_button.h"
+#include "client/ui/confirm_exit_widget.h"
+#include "client/ui/confirmation_widget.h"
+#include "client/ui/information_widget.h"
+#include "client/ui/loading_widget.h"
+#include "client/ui/login_page.h"
+#include "client/ui/main_menu_handler.h"
+#include "client/ui/main_menu_page.h"
+#include "client/ui/no_internet_popup_widget.h"
+#include "client/ui/retry_widget.h"
+#include "client/ui/scene_handler_splash.h"
+#include "client/ui/selector_field.h"
+#include "client/ui/settings_widget.h"
+#include "client/ui/user_item.h"
+#include "client/ui/vs_ai_menu_widget.h"
+#include "client/ui/waiting_widget.h"
+#include "client/ui/warning_popup_widget.h"
+#include "platform/engine/ui/layout_loader.h"
+
+using engine::ui::Json;
+using engine::ui::LayoutBinder;
+using engine::ui::Read;
+using engine::ui::RegisterComponentType;
+
+namespace {
+
+template <class Id, int Last>
+Id IdFromName(const Json& props, std::string_view key, Id fallback) {
+  std::string name = Read<std::string>(props, key, "");
+  for (int i = -1; i <= Last; ++i)
+    if (NameOf(static_cast<Id>(i)) == name) return static_cast<Id>(i);
+  if (!name.empty()) engine::ui::LogLayoutError("layout", "unknown " + std::string(key) + " \"" + name + "\"");
+  return fallback;
+}
+
+Page_ID PageIdOf(const Json& p, std::string_view key = "PageID") {
+  return IdFromName<Page_ID, 27>(p, key, Page_ID::None);
+}
+Widget_ID WidgetIdOf(const Json& p) { return IdFromName<Widget_ID, 26>(p, "WidgetID", Widget_ID::None); }
+
+GAME_STATE StateOf(const Json& p, std::string_view key) {
+  std::string name = Read<std::string>(p, key, "");
+  for (int i = 0; i < kGameStateCount; ++i)
+    if (GameStateName(static_cast<GAME_STATE>(i)) == name) return static_cast<GAME_STATE>(i);
+  engine::ui::LogLayoutError("layout", "unknown game state \"" + name + "\"");
+  return GAME_STATE::MAIN_MENU;
+}
+
+template <class T>
+T* AddPage(engine::GameObject& o, const Json& p) {
+  auto* page = o.AddComponent<T>();
+  page->PageID = PageIdOf(p);
+  return page;
+}
+
+template <class T>
+T* AddWidget(engine::GameObject& o, const Json& p) {
+  auto* widget = o.AddComponent<T>();
+  widget->WidgetID = WidgetIdOf(p);
+  return widget;
+}
+
+void RegisterScreens() {
+  RegisterComponentType("UI_Manager", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
+    o.AddComponent<UI_Manager>()->StartingPage = PageIdOf(p, "StartingPage");
+  });
+  RegisterComponentType("Page", [](engine::GameObject& o, const Json& p, LayoutBinder&) { AddPage<Page>(o, p); });
+  RegisterComponentType("Widget",
+                        [](engine::GameObject& o, const Json& p, LayoutBinder&) { AddWidget<Widget>(o, p); });
+  RegisterComponentType("MainMenuPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* page = AddPage<MainMenuPage>(o, p);
+    b.Bind(p, "_usernameText", page->_usernameText);
+    b.Bind(p, "_countryText", page->_countryText);
+    b.Bind(p, "_settingsButton", page->_settingsButton);
+    b.Bind(p, "_noInternetButton", page->_noInternetButton);
+    b.BindList(p, "_onlineOnlyObjects", page->_onlineOnlyObjects);
+  });
+  RegisterComponentType("LoginPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* page = AddPage<LoginPage>(o, p);
+    b.Bind(p, "_userName", page->_userName);
+    b.Bind(p, "_password", page->_password);
+    b.Bind(p, "_loginButton", page->_loginButton);
+    b.Bind(p, "_reasonText", page->_reasonText);
+  });
+}
+
+void RegisterWidgets() {
+  RegisterComponentType("LoadingWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "_messageText", AddWidget<LoadingWidget>(o, p)->_messageText);
+  });
+  RegisterComponentType("InformationWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<InformationWidget>(o, p);
+    b.Bind(p, "_title", w->_title);
+    b.Bind(p, "_content", w->_content);
+    b.Bind(p, "_okLabel", w->_okLabel);
+    b.Bind(p, "_okButton", w->_okButton);
+  });
+  RegisterComponentType("ConfirmationWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<ConfirmationWidget>(o, p);
+    b.Bind(p, "_title", w->_title);
+    b.Bind(p, "_content", w->_content);
+    b.Bind(p, "_yesButton", w->_yesButton);
+    b.Bind(p, "_noButton", w->_noButton);
+  });
+  RegisterComponentType("ConfirmExitWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<ConfirmExitWidget>(o, p);
+    b.Bind(p, "_infoText", w->_infoText);
+    b.Bind(p, "_cancelButton", w->_cancelButton);
+    b.Bind(p, "_exitButton", w->_exitButton);
+  });
+  RegisterComponentType("NoInternetPopUpWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<NoInternetPopUpWidget>(o, p);
+    b.Bind(p, "_retryButton", w->_retryButton);
+    b.Bind(p, "_offlineButton", w->_offlineButton);
+  });
+  RegisterComponentType("RetryWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "_retryButton", AddWidget<RetryWidget>(o, p)->_retryButton);
+  });
+  RegisterComponentType("WaitingWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "_messageText", AddWidget<WaitingWidget>(o, p)->_messageText);
+  });
+  RegisterComponentType("WarningPopupWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "_closeButton", AddWidget<WarningPopupWidget>(o, p)->_closeButton);
+  });
+  RegisterComponentType("VsAIMenuWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<VsAIMenuWidget>(o, p);
+    b.Bind(p, "_gameModeSelector", w->_gameModeSelector);
+    b.Bind(p, "_stadiumSelector", w->_stadiumSelector);
+    b.Bind(p, "_playButton", w->_playButton);
+    b.Bind(p, "_backButton", w->_backButton);
+    b.Bind(p, "_formationButton", w->_formationButton);
+  });
+  RegisterComponentType("TutorialWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<TutorialWidget>(o, p);
+    b.Bind(p, "_skipButton", w->_skipButton);
+    b.Bind(p, "_acceptButton", w->_acceptButton);
+  });
+  RegisterComponentType("SettingsWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<SettingsWidget>(o, p);
+    b.Bind(p, "__backButton", w->__backButton);
+    b.Bind(p, "__logoutButton", w->__logoutButton);
+    b.Bind(p, "__masterVolumeSlider", w->__masterVolumeSlider);
+    b.Bind(p, "__musicVolumeSlider", w->__musicVolumeSlider);
+    b.Bind(p, "__sfxVolumeSlider", w->__sfxVolumeSlider);
+    b.Bind(p, "buttonLanguageLeft", w->buttonLanguageLeft);
+    b.Bind(p, "buttonLanguageRight", w->buttonLanguageRight);
+  });
+}
+
+void RegisterParts() {
+  RegisterComponentType("SceneHandler_Splash", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<SceneHandler_Splash>();
+  });
+  RegisterComponentType("MainMenuHandler", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<MainMenuHandler>();
+  });
+  RegisterComponentType("BackStateButton", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<BackStateButton>();
+  });
+  RegisterComponentType("GoToState", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
+    o.AddComponent<GoToState>()->_targetState = StateOf(p, "_targetState");
+  });
+  RegisterComponentType("SelectorField", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* s = o.AddComponent<SelectorField>();
+    b.Bind(p, "__previousButton", s->__previousButton);
+    b.Bind(p, "__nextButton", s->__nextButton);
+    b.Bind(p, "__currentSelectionText", s->__currentSelectionText);
+    s->Configure(Read<std::vector<std::string>>(p, "__options", {}), Read<int>(p, "__current", -1),
+                 Read<bool>(p, "__wrap", false));
+  });
+  RegisterComponentType("AutoToggleGrouper", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<AutoToggleGrouper>();
+  });
+  RegisterComponentType("AssetDownloader", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<AssetDownloader>();
+  });
+  RegisterComponentType("AvatarPosition", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<AvatarPosition>();
+  });
+}
+
+}  // namespace
+
+void RegisterMenuComponents() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  engine::ui::SetLocalizer([](std::string_view key) { return LumoraLanguageManager::Text(key); });
+  RegisterScreens();
+  RegisterWidgets();
+  RegisterParts();
+}

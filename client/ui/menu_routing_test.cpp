@@ -1,0 +1,136 @@
+// The main menu's state-to-screen routing, used through the menu's buttons and the
+// pages' back buttons, and what happens when the scene goes away.
+
+#include <gtest/gtest.h>
+
+#include <any>
+
+#include "client/match/game_states.h"
+#include "client/services/ui_manager.h"
+#include "client/ui/main_menu_handler.h"
+#include "client/ui/menu_test_support.h"
+#include "client/ui/page.h"
+#include "platform/log/log.h"
+
+namespace {
+
+class MenuRouting : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    PlayerSettings::SetLocalPlayerID("ann");
+    PlayerSettings::SetCountry("Kenya");
+    PlayerSettings::SetIsLoggedIn(true);
+    Open("MainMenu");
+    ui = UI_Manager::Instance();
+    ASSERT_NE(ui, nullptr);
+  }
+  Page_ID OpenPage() const { return ui->OpenPage; }
+  UI_Manager* ui = nullptr;
+};
+
+TEST_F(MenuRouting, StartsOnTheMainMenuWithThePlayer) {
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU);
+  EXPECT_EQ(OpenPage(), Page_ID::MainMenu);
+  EXPECT_EQ(driver.Read("UserName"), "ann");
+  EXPECT_EQ(driver.Read("Country"), "Kenya");
+  EXPECT_FALSE(driver.IsShown("No internet detected, play in offline mode"));
+}
+
+TEST_F(MenuRouting, EachMenuButtonOpensItsScreenAndBackReturns) {
+  struct Route {
+    const char* button;
+    GAME_STATE state;
+    Page_ID page;
+    const char* title;
+  };
+  const Route routes[] = {
+      {"One on one", GAME_STATE::QUICKPLAY, Page_ID::OneOnOneMenu, "One on one"},
+      {"League", GAME_STATE::LEAGUEPLAY, Page_ID::LeagueMenu, "League"},
+      {"Play with friends", GAME_STATE::CHALLENGEPLAY, Page_ID::PWFMenu, "Play with friends"},
+      {"Quick challenge", GAME_STATE::CHOOSEOPPONENT, Page_ID::PlayerOnline, "Players online"},
+      {"Friends league", GAME_STATE::PWFLEAGUE, Page_ID::PWFLeagueTable, "Play-with-friends league"},
+      {"Leaderboard", GAME_STATE::LEADERBOARD, Page_ID::Leaderboard, "Leaderboard"},
+      {"Profile", GAME_STATE::PROFILE, Page_ID::PlayerProfile, "Profile"},
+      {"Tournaments", GAME_STATE::TOURNAMENTMENU, Page_ID::ZoneMainMenu, "Tournaments"},
+  };
+  for (const Route& r : routes) {
+    ASSERT_TRUE(driver.Press(r.button)) << r.button;
+    EXPECT_EQ(GameStates::currentState, r.state) << r.button;
+    EXPECT_EQ(OpenPage(), r.page) << r.button;
+    EXPECT_TRUE(driver.IsShown(r.title)) << r.button;
+    ui->RemoveWidget(Widget_ID::LoadingOverlay, {});  // the leaderboard opens it for its request
+    ASSERT_TRUE(driver.Press("Back")) << r.button;
+    EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU) << r.button;
+    EXPECT_EQ(OpenPage(), Page_ID::MainMenu) << r.button;
+  }
+}
+
+TEST_F(MenuRouting, BackStepsToThePreviousStateAndItsScreen) {
+  driver.Press("League");
+  GameStates::SetCurrent_State_TO(GAME_STATE::CHALLENGEPLAY);
+  EXPECT_EQ(OpenPage(), Page_ID::PWFMenu);
+  driver.Press("Back");
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::LEAGUEPLAY);
+  EXPECT_EQ(OpenPage(), Page_ID::LeagueMenu);
+  // Each state stands in the history once.
+  std::vector<GAME_STATE> history = GameStates::lastStates;
+  std::sort(history.begin(), history.end());
+  EXPECT_EQ(std::adjacent_find(history.begin(), history.end()), history.end());
+}
+
+TEST_F(MenuRouting, TablePagesLearnWhetherTheyCameFromTheLeaderboard) {
+  auto* page = dynamic_cast<Page*>(ui->GetPage(Page_ID::OneOnOneMenu));
+  ASSERT_NE(page, nullptr);
+  GameStates::SetCurrent_State_TO(GAME_STATE::LEADERBOARD);
+  ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
+  dflog::Capture log;
+  GameStates::SetCurrent_State_TO(GAME_STATE::QUICKPLAY);
+  EXPECT_TRUE(log.Contains("PREV PAGE TARGET:Leaderboard"));
+  EXPECT_EQ(ui->OpenPage, Page_ID::OneOnOneMenu);
+  GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU);
+  log.Clear();
+  GameStates::SetCurrent_State_TO(GAME_STATE::QUICKPLAY);
+  EXPECT_TRUE(log.Contains("PREV PAGE TARGET:MainMenu"));
+}
+
+TEST_F(MenuRouting, OfflineShowsTheMainPageInOfflineMode) {
+  GameStates::SetCurrent_State_TO(GAME_STATE::QUICKPLAY);
+  GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU_OFFLINE);
+  EXPECT_EQ(OpenPage(), Page_ID::MainMenu);
+  EXPECT_TRUE(driver.IsShown("No internet detected, play in offline mode"));
+  EXPECT_FALSE(driver.IsShown("Settings"));
+  EXPECT_FALSE(driver.IsShown("One on one"));
+  EXPECT_TRUE(driver.Press("No internet detected, play in offline mode"));
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU_OFFLINE) << "the banner is not clickable";
+}
+
+TEST_F(MenuRouting, BothFormationStatesAskForTheSameWidget) {
+  dflog::Capture log;
+  GameStates::SetCurrent_State_TO(GAME_STATE::SELECTFORMATION);
+  GameStates::SetCurrent_State_TO(GAME_STATE::SELECTFORMATIONPASSANDPLAYMODE);
+  auto lines = log.Lines();
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const auto& l) { return l.text.find("Widget Formation is not ready") != std::string::npos; }),
+            2);
+}
+
+TEST_F(MenuRouting, TheTutorialPopUpReturnsToTheMainMenu) {
+  GameStates::SetCurrent_State_TO(GAME_STATE::PROFILE);
+  ui->AddWidget(Widget_ID::Tutorial, {});
+  ASSERT_TRUE(driver.Press("Skip"));
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU);
+  EXPECT_EQ(OpenPage(), Page_ID::MainMenu);
+  EXPECT_FALSE(driver.IsShown("TutorialPopup"));
+}
+
+TEST_F(MenuRouting, LeavingTheSceneDropsItsHandlers) {
+  loop.runtime.LoadScene("Splash");
+  driver.Frames(2);
+  EXPECT_EQ(MainMenuHandler::singleton, nullptr);
+  GameStates::SetCurrent_State_TO(GAME_STATE::QUICKPLAY);
+  GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU);
+  EXPECT_NE(UI_Manager::Instance()->OpenPage, Page_ID::MainMenu) << "nobody routes MAIN_MENU now";
+}
+
+}  // namespace

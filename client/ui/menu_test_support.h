@@ -1,0 +1,69 @@
+#pragma once
+// A client on a fake clock for tests of the menus: fresh stored settings and
+// protected storage, no state handlers, the client's scenes registered, and a UI
+// driver to use the screens as a player would.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "client/assets/asset_holder_manager.h"
+#include "client/match/game_states.h"
+#include "client/ui/client_scenes.h"
+#include "client/ui/menu_components.h"
+#include "client/ui/player_settings.h"
+#include "platform/engine/protected_storage.h"
+#include "platform/engine/stored_settings.h"
+#include "platform/engine/test_support.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/ui_driver.h"
+
+class MenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("df_menu_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
+            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::StoredSettings::InstallDefault(std::make_unique<engine::StoredSettings>(dir_ / "settings.json"));
+    PlayerSettings::InstallSecrets(std::make_unique<engine::ProtectedStorage>(dir_ / "secrets.bin", dir_ / "key.bin"));
+    PlayerSettings::SetIsLoggedIn(false);
+    GameStates::Reset();
+    engine::ui::EventSystem::Get().Reset();
+    LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
+    RegisterClientScenes(loop.runtime);
+  }
+  void TearDown() override {
+    engine::ui::EventSystem::Get().Reset();
+    GameStates::Reset();
+    PlayerSettings::InstallSecrets(nullptr);
+    engine::StoredSettings::InstallDefault(nullptr);
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Loads a scene and lets it start.
+  void Open(const char* scene, int frames = 3) {
+    loop.runtime.LoadScene(scene);
+    driver.Frames(frames);
+  }
+  // A bare screen of the standard widgets under a canvas with a UI manager.
+  void OpenWidgetsOnly() {
+    engine::ui::Json screen = {
+        {"name", "Canvas"},
+        {"components", {{{"type", "Canvas"}}, {{"type", "UI_Manager"}}}},
+        {"children", {{{"template", "StandardWidgets"}}}}};
+    engine::ui::BuildLayout(screen, nullptr, loop.runtime, "widgets");
+    driver.Frames();
+  }
+  const std::filesystem::path& Dir() const { return dir_; }
+
+  engine::FakeLoop loop;
+  engine::ui::UiDriver driver{loop.runtime, *loop.clock};
+
+ private:
+  std::filesystem::path dir_;
+};

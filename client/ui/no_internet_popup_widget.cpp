@@ -1,0 +1,42 @@
+#include "client/ui/no_internet_popup_widget.h"
+
+#include "client/match/game_manager.h"
+#include "client/match/game_states.h"
+#include "client/services/ui_manager.h"
+#include "client/ui/player_settings.h"
+
+engine::Event<>& NoInternetPopUpWidget::OnRetryReconnectButtonClick() {
+  static engine::Event<> event;
+  return event;
+}
+
+void NoInternetPopUpWidget::OnAwake() {}
+
+void NoInternetPopUpWidget::OnStart() {
+  if (auto* b = _retryButton.Get()) b->onClick.AddListener([this] { Retry(); });
+  if (auto* b = _offlineButton.Get()) b->onClick.AddListener([this] { Offline(); });
+}
+
+void NoInternetPopUpWidget::Show() {
+  UI_Manager* ui = UI_Manager::Instance();
+  if (!ui) return;
+  ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
+  if (!PlayerSettings::IsOffline()) ui->AddWidget(Widget_ID::NoInternetPopUp, {});
+}
+
+void NoInternetPopUpWidget::Hide() {
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::NoInternetPopUp, {});
+}
+
+void NoInternetPopUpWidget::Retry() {
+  PlayerSettings::SetIsOffline(false);
+  OnRetryReconnectButtonClick().Invoke();
+}
+
+void NoInternetPopUpWidget::Offline() {
+  Hide();
+  PlayerSettings::SetIsOffline(true);
+  GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU_OFFLINE);
+  if (GameManager::Instance()->activeScene != GameManager::ActiveScene::MainMenu)
+    GameManager::LoadScene("MainMenu", true);
+}

@@ -1,0 +1,34 @@
+#pragma once
+// The settings pop-up: master, music and sound-effect volume sliders (music and
+// effects never louder than the master), Back and Log out.
+
+#include "client/ui/widget.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/slider.h"
+
+class SettingsWidget : public Widget {
+ public:
+  engine::Ref<engine::ui::Button> __backButton;
+  engine::Ref<engine::ui::Button> __logoutButton;
+  engine::Ref<engine::ui::Slider> __masterVolumeSlider;
+  engine::Ref<engine::ui::Slider> __musicVolumeSlider;
+  engine::Ref<engine::ui::Slider> __sfxVolumeSlider;
+  engine::Ref<engine::ui::Button> buttonLanguageLeft;
+  engine::Ref<engine::ui::Button> buttonLanguageRight;
+
+  // The menu's music source; the audio layer plays it at this volume.
+  float audioSourceVolume = 1;
+
+  void SetVolume();
+
+ protected:
+  void OnAwake() override;
+  void OnStart() override { Widget::OnStart(); }
+
+ private:
+  void OnSfx(float v);
+  void OnMusic(float v);
+  void OnMaster(float v);
+  void Logout();
+};

@@ -1,0 +1,60 @@
+// What a renderer is handed: items in drawing order, faded by canvas groups,
+// clipped by masks, canvases by sorting order.
+
+#include "platform/engine/ui/draw_list.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/test_support.h"
+#include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/text.h"
+
+namespace engine::ui {
+namespace {
+
+std::vector<std::string> Names(const std::vector<DrawItem>& items) {
+  std::vector<std::string> out;
+  for (const auto& i : items) out.push_back(i.object->Name());
+  return out;
+}
+
+TEST(DrawList, ParentsBeforeChildrenSiblingsInOrderCanvasesBySortingOrder) {
+  FakeLoop loop;
+  BuildLayout(Json::parse(R"({"name": "Top", "components": [{"type": "Canvas", "sortingOrder": 5}],
+      "children": [{"name": "Banner", "components": [{"type": "Image"}]}]})"),
+              nullptr, loop.runtime);
+  BuildLayout(Json::parse(R"({"name": "Base", "components": [{"type": "Canvas"}],
+      "children": [
+        {"name": "Page", "components": [{"type": "Image"}], "children": [
+          {"name": "Title", "components": [{"type": "Text", "text": "<b>Hi</b>"}]}]},
+        {"name": "Faded", "components": [{"type": "CanvasGroup", "alpha": 0.5}, {"type": "Image", "color": "#FF0000"}]},
+        {"name": "Hidden", "components": [{"type": "CanvasGroup", "alpha": 0}, {"type": "Image"}]},
+        {"name": "Empty", "components": [{"type": "Text"}]}]})"),
+              nullptr, loop.runtime);
+  loop.Frame();
+  auto items = BuildDrawList();
+  EXPECT_EQ(Names(items), (std::vector<std::string>{"Page", "Title", "Faded", "Banner"}));
+  EXPECT_FLOAT_EQ(items[2].color.a, 0.5f);
+  EXPECT_EQ(items[2].color.r, 1);
+  ASSERT_EQ(items[1].kind, DrawItem::Kind::Text);
+  EXPECT_TRUE(items[1].text->Runs().runs[0].bold);
+}
+
+TEST(DrawList, MasksClipWhatLiesUnderThem) {
+  FakeLoop loop;
+  BuildLayout(Json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "View", "rect": {"anchor": [0, 0], "pivot": [0, 0], "size": [100, 100]},
+       "components": [{"type": "RectMask2D"}], "children": [
+         {"name": "Row", "rect": {"anchor": [0, 0], "pivot": [0, 0], "position": [0, 80], "size": [100, 50]},
+          "components": [{"type": "Image"}]}]}]})"),
+              nullptr, loop.runtime);
+  loop.Frame();
+  auto items = BuildDrawList();
+  ASSERT_EQ(items.size(), 1u);
+  EXPECT_EQ(items[0].rect, (Rect{0, 80, 100, 50}));
+  EXPECT_EQ(items[0].clip, (Rect{0, 0, 100, 100}));
+  EXPECT_EQ(items[0].clip.Intersect(items[0].rect), (Rect{0, 80, 100, 20}));
+}
+
+}  // namespace
+}  // namespace engine::ui

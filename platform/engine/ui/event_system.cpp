@@ -1,0 +1,215 @@
+#include "platform/engine/ui/event_system.h"
+
+#include "platform/engine/button.h"
+#include "platform/engine/canvas_group.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/group_state.h"
+#include "platform/engine/ui/rect_mask.h"
+#include "platform/engine/ui/rect_transform.h"
+
+namespace engine::ui {
+namespace {
+
+PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
+
+// The engine's own button (behaviour only, used by services) takes clicks like ours.
+bool Handles(Component* c, PointerKind kind) {
+  if (auto* h = AsHandler(c)) return h->HandlesPointer(kind);
+  return kind == PointerKind::Click && dynamic_cast<engine::Button*>(c) != nullptr;
+}
+
+void DeliverClick(Component* c, PointerEvent& e) {
+  if (auto* h = AsHandler(c))
+    h->OnPointerClick(e);
+  else if (auto* b = dynamic_cast<engine::Button*>(c))
+    b->Click();
+}
+
+KeyHandler* AsKeys(GameObject* o) {
+  if (!o) return nullptr;
+  for (Component* c : o->Components())
+    if (auto* k = dynamic_cast<KeyHandler*>(c); k && c->IsActiveAndEnabled()) return k;
+  return nullptr;
+}
+
+bool TakesPress(const GameObject& o, Vec2 p, const GroupState& group) {
+  if (!group.blocksRaycasts) return false;
+  bool catches = false;
+  for (const Graphic* g : o.GetComponents<Graphic>())
+    if (g->Enabled() && g->raycastTarget) catches = true;
+  for (const CanvasGroup* g : o.GetComponents<CanvasGroup>())
+    if (g->Enabled() && g->blocksRaycasts) catches = true;
+  return catches && WorldRectOf(o).Contains(p);
+}
+
+// Children are drawn after (over) their parent, later siblings over earlier ones,
+// so the walk goes from the last child back and tries the parent last.
+GameObject* HitIn(GameObject& o, Vec2 p, const GroupState& parentGroup) {
+  if (!o.ActiveSelf()) return nullptr;
+  GroupState group = ChildGroup(parentGroup, o);
+  if (!group.blocksRaycasts) return nullptr;
+  if (o.GetComponent<RectMask2D>() && !WorldRectOf(o).Contains(p)) return nullptr;
+  for (size_t i = o.ChildCount(); i-- > 0;)
+    if (GameObject* hit = HitIn(*o.Child(i), p, group)) return hit;
+  return TakesPress(o, p, group) ? &o : nullptr;
+}
+
+}  // namespace
+
+Component* FindPointerHandler(GameObject* object, PointerKind kind) {
+  for (GameObject* o = object; o; o = o->Parent())
+    for (Component* c : o->Components())
+      if (c->IsActiveAndEnabled() && Handles(c, kind)) return c;
+  return nullptr;
+}
+
+EventSystem& EventSystem::Get() {
+  static EventSystem system;
+  return system;
+}
+
+GameObject* EventSystem::Raycast(Vec2 position) const {
+  Canvas::ForceUpdateCanvases();
+  auto canvases = Canvas::RootCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    GameObject& root = (*it)->Owner();
+    if (!root.ActiveInHierarchy()) continue;
+    GroupState above = root.Parent() ? EffectiveGroup(*root.Parent()) : GroupState{};
+    if (GameObject* hit = HitIn(root, position, above)) return hit;
+  }
+  return nullptr;
+}
+
+PointerEvent EventSystem::EventFor(const Pointer& p, Vec2 position) const {
+  PointerEvent e;
+  e.pointerId = p.last.fingerId;
+  e.position = position;
+  e.pressPosition = p.pressPosition;
+  e.delta = position - p.last.position;
+  e.pressed = p.pressObject.Get();
+  e.dragging = p.dragging;
+  return e;
+}
+
+void EventSystem::ProcessTouch(const Touch& touch) {
+  auto it = pointers_.find(touch.fingerId);
+  bool overUi = Raycast(touch.position) != nullptr || it != pointers_.end();
+  touchReceived.Invoke(touch, overUi);
+  switch (touch.phase) {
+    case TouchPhase::Began:
+      if (it != pointers_.end()) Release(it->second, touch);
+      Press(touch);
+      break;
+    case TouchPhase::Moved:
+    case TouchPhase::Stationary:
+      if (it != pointers_.end()) Move(it->second, touch);
+      break;
+    case TouchPhase::Ended:
+    case TouchPhase::Canceled:
+      if (it != pointers_.end()) {
+        Release(it->second, touch);
+        pointers_.erase(touch.fingerId);
+      }
+      break;
+  }
+}
+
+void EventSystem::Press(const Touch& touch) {
+  Pointer p;
+  p.last = touch;
+  p.pressPosition = touch.position;
+  GameObject* hit = Raycast(touch.position);
+  p.pressObject = hit;
+  p.downHandler = FindPointerHandler(hit, PointerKind::Down);
+  p.clickHandler = FindPointerHandler(hit, PointerKind::Click);
+  p.dragHandler = FindPointerHandler(hit, PointerKind::Drag);
+  Pointer& stored = pointers_[touch.fingerId] = p;
+  Component* down = stored.downHandler.Get();
+  // A press outside the focused control takes the focus away from it.
+  if (!down || &down->Owner() != selected_.Get()) SetSelected(nullptr);
+  if (auto* h = AsHandler(down)) {
+    PointerEvent e = EventFor(stored, touch.position);
+    h->OnPointerDown(e);
+  }
+}
+
+void EventSystem::Move(Pointer& p, const Touch& touch) {
+  Vec2 moved = touch.position - p.pressPosition;
+  if (!p.dragging && p.dragHandler &&
+      moved.x * moved.x + moved.y * moved.y >= dragThreshold * dragThreshold) {
+    p.dragging = true;
+    PointerEvent e = EventFor(p, touch.position);
+    if (auto* h = AsHandler(p.dragHandler.Get())) h->OnBeginDrag(e);
+  }
+  if (p.dragging) {
+    PointerEvent e = EventFor(p, touch.position);
+    if (auto* h = AsHandler(p.dragHandler.Get())) h->OnDrag(e);
+  }
+  p.last = touch;
+}
+
+void EventSystem::Release(Pointer& p, const Touch& touch) {
+  PointerEvent e = EventFor(p, touch.position);
+  if (auto* h = AsHandler(p.downHandler.Get())) h->OnPointerUp(e);
+  if (p.dragging) {
+    if (auto* h = AsHandler(p.dragHandler.Get())) h->OnEndDrag(e);
+  } else if (touch.phase == TouchPhase::Ended && p.clickHandler) {
+    Component* releasedOn = FindPointerHandler(Raycast(touch.position), PointerKind::Click);
+    if (releasedOn == p.clickHandler.Get()) DeliverClick(releasedOn, e);
+  }
+}
+
+void EventSystem::Click(Vec2 position, int fingerId) {
+  ProcessTouch({fingerId, TouchPhase::Began, position});
+  ProcessTouch({fingerId, TouchPhase::Ended, position});
+}
+
+void EventSystem::Drag(Vec2 from, Vec2 to, int steps, int fingerId) {
+  ProcessTouch({fingerId, TouchPhase::Began, from});
+  for (int i = 1; i <= steps; ++i) {
+    float t = static_cast<float>(i) / static_cast<float>(steps);
+    ProcessTouch({fingerId, TouchPhase::Moved, from + (to - from) * t});
+  }
+  ProcessTouch({fingerId, TouchPhase::Ended, to});
+}
+
+void EventSystem::Scroll(Vec2 position, Vec2 delta) {
+  Component* c = FindPointerHandler(Raycast(position), PointerKind::Scroll);
+  if (auto* h = AsHandler(c)) {
+    PointerEvent e;
+    e.position = position;
+    e.scrollDelta = delta;
+    h->OnScroll(e);
+  }
+}
+
+std::vector<Touch> EventSystem::ActiveTouches() const {
+  std::vector<Touch> out;
+  for (const auto& [id, p] : pointers_) out.push_back(p.last);
+  return out;
+}
+
+void EventSystem::SetSelected(GameObject* object) {
+  if (selected_.Get() == object) return;
+  GameObject* old = selected_.Get();
+  selected_ = object;
+  if (auto* k = AsKeys(old)) k->OnDeselect();
+  if (auto* k = AsKeys(object)) k->OnSelect();
+}
+
+void EventSystem::TextInput(std::string_view text) {
+  if (auto* k = AsKeys(selected_.Get())) k->OnTextInput(text);
+}
+
+void EventSystem::KeyDown(Key key) {
+  if (auto* k = AsKeys(selected_.Get())) k->OnKey(key);
+}
+
+void EventSystem::Reset() {
+  pointers_.clear();
+  selected_ = nullptr;
+}
+
+}  // namespace engine::ui

@@ -1,0 +1,120 @@
+#include "platform/engine/ui/input_field.h"
+
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/text.h"
+
+namespace engine::ui {
+namespace {
+
+// The longest prefix of `text` that fits `limit` code points (0: all of it).
+std::string Limited(std::string text, int limit) {
+  if (limit <= 0) return text;
+  size_t pos = 0;
+  for (int i = 0; i < limit && pos < text.size(); ++i) pos = NextCodePoint(text, pos);
+  text.resize(pos);
+  return text;
+}
+
+}  // namespace
+
+std::string InputField::ShownText() const { return MaskedText(contentType, text_); }
+
+void InputField::Set(std::string text, bool notify) {
+  text = Limited(std::move(text), characterLimit);
+  if (text == text_) return;
+  text_ = std::move(text);
+  if (caret_ > text_.size()) caret_ = text_.size();
+  Refresh();
+  if (notify) onValueChanged.Invoke(text_);
+}
+
+void InputField::Edit(std::string text, size_t caret) {
+  caret_ = std::min(caret, text.size());
+  Set(std::move(text), true);
+}
+
+void InputField::ActivateInputField() {
+  if (!IsInteractable()) return;
+  EventSystem::Get().SetSelected(&Owner());
+  if (!focused_) OnSelect();
+}
+
+void InputField::DeactivateInputField() {
+  if (EventSystem::Get().Selected() == &Owner())
+    EventSystem::Get().SetSelected(nullptr);
+  else
+    EndEdit();
+}
+
+void InputField::OnSelect() {
+  if (focused_ || !IsInteractable()) return;
+  focused_ = true;
+  caret_ = text_.size();
+  onSelect.Invoke(text_);
+}
+
+void InputField::OnDeselect() { EndEdit(); }
+
+void InputField::EndEdit() {
+  if (!focused_) return;
+  focused_ = false;
+  onEndEdit.Invoke(text_);
+}
+
+void InputField::OnTextInput(std::string_view typed) {
+  if (!focused_ || !IsInteractable()) return;
+  std::string text = text_;
+  size_t caret = caret_;
+  for (char c : typed) {
+    char accepted = ValidateTyped(contentType, text, caret, c);
+    if (accepted == '\0') continue;
+    std::string next = text;
+    next.insert(caret, 1, accepted);
+    if (characterLimit > 0 && CodePointCount(next) > static_cast<size_t>(characterLimit)) break;
+    text = std::move(next);
+    ++caret;
+  }
+  if (text != text_) Edit(std::move(text), caret);
+}
+
+void InputField::OnKey(Key key) {
+  if (!focused_) return;
+  std::string text = text_;
+  switch (key) {
+    case Key::Backspace:
+      if (caret_ > 0) {
+        size_t from = PreviousCodePoint(text, caret_);
+        text.erase(from, caret_ - from);
+        Edit(std::move(text), from);
+      }
+      break;
+    case Key::Delete:
+      if (caret_ < text.size()) {
+        text.erase(caret_, NextCodePoint(text, caret_) - caret_);
+        Edit(std::move(text), caret_);
+      }
+      break;
+    case Key::Left: caret_ = PreviousCodePoint(text_, caret_); break;
+    case Key::Right: caret_ = NextCodePoint(text_, caret_); break;
+    case Key::Home: caret_ = 0; break;
+    case Key::End: caret_ = text_.size(); break;
+    case Key::Enter:
+      onSubmit.Invoke(text_);
+      DeactivateInputField();
+      break;
+    case Key::Escape:
+    case Key::Tab:
+      DeactivateInputField();
+      break;
+  }
+}
+
+void InputField::Refresh() {
+  if (Text* t = textComponent.Get()) {
+    t->SetRichText(false);
+    t->SetText(ShownText());
+  }
+  if (Text* p = placeholder.Get()) p->Owner().SetActive(text_.empty());
+}
+
+}  // namespace engine::ui

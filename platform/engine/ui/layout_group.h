@@ -1,0 +1,57 @@
+#pragma once
+// Layout groups place the active children of their object: in a column, in a row,
+// or in a grid of equal cells. Children that carry a LayoutElement with ignoreLayout
+// keep their own place.
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/ui/layout_math.h"
+
+namespace engine::ui {
+
+class LayoutGroup : public Component {
+ public:
+  // The children this group places, in sibling order.
+  std::vector<GameObject*> LayoutChildren() const;
+  virtual LayoutSizes Sizes(bool vertical) const = 0;
+  // Places the children inside `own`, the group's rect in its own space.
+  virtual void Arrange(const Rect& own) = 0;
+};
+
+class LinearLayoutGroup : public LayoutGroup {
+ public:
+  LinearLayoutSpec layout;
+  LayoutSizes Sizes(bool vertical) const override;
+  void Arrange(const Rect& own) override;
+
+ protected:
+  explicit LinearLayoutGroup(bool vertical) { layout.vertical = vertical; }
+};
+
+class VerticalLayoutGroup : public LinearLayoutGroup {
+ public:
+  VerticalLayoutGroup() : LinearLayoutGroup(true) {}
+};
+
+class HorizontalLayoutGroup : public LinearLayoutGroup {
+ public:
+  HorizontalLayoutGroup() : LinearLayoutGroup(false) {}
+};
+
+class GridLayoutGroup : public LayoutGroup {
+ public:
+  GridLayoutSpec layout;
+  LayoutSizes Sizes(bool vertical) const override;
+  void Arrange(const Rect& own) override;
+};
+
+// Sizes its own object to what its contents ask for, on each axis it fits.
+class ContentSizeFitter : public Component {
+ public:
+  enum class Fit { Unconstrained, MinSize, PreferredSize };
+  Fit horizontalFit = Fit::Unconstrained;
+  Fit verticalFit = Fit::Unconstrained;
+};
+
+}  // namespace engine::ui

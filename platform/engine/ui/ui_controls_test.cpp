@@ -1,0 +1,325 @@
+// The controls as a player meets them, through the driver: presses routed by what
+// is on top, disabled controls, typing into each kind of field, toggles, dropdowns,
+// sliders, scroll views with clipping and layouts sized by their content.
+
+#include <gtest/gtest.h>
+
+#include "platform/engine/button.h"
+#include "platform/engine/test_support.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/canvas_group.h"
+#include "platform/engine/ui/dropdown.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/scroll_rect.h"
+#include "platform/engine/ui/slider.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/toggle.h"
+#include "platform/engine/ui/ui_driver.h"
+#include "platform/log/log.h"
+
+namespace engine::ui {
+namespace {
+
+Json ButtonAt(const std::string& name, const std::string& label, Vec2 pos) {
+  Json button = Json::parse(R"({"components": [{"type": "Image"}, {"type": "Button"}],
+    "children": [{"name": "Label", "rect": "stretch", "components": [{"type": "Text"}]}]})");
+  button.update({{"name", name}, {"label", label}, {"rect", {{"size", {200, 80}}, {"position", {pos.x, pos.y}}}}});
+  return button;
+}
+
+class UiControls : public testing::Test {
+ protected:
+  void SetUp() override { EventSystem::Get().Reset(); }
+  void TearDown() override { EventSystem::Get().Reset(); }
+
+  GameObject* Screen(Json children) {
+    Json canvas = {{"name", "Canvas"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}};
+    GameObject* root = BuildLayout(canvas, nullptr, loop.runtime, "test");
+    driver.Frames();
+    return root;
+  }
+  template <class T>
+  T& Component(std::string_view name) {
+    GameObject* o = driver.FindAny(name);
+    EXPECT_NE(o, nullptr) << name;
+    return *o->GetComponent<T>();
+  }
+
+  FakeLoop loop;
+  UiDriver driver{loop.runtime, *loop.clock};
+};
+
+TEST_F(UiControls, PressGoesToTheTopmostShownControl) {
+  Screen({ButtonAt("Play", "Play", {0, 0}), ButtonAt("Quit", "Quit", {400, 0}),
+          {{"name", "Popup"},
+           {"rect", {{"size", {300, 300}}, {"position", {0, 0}}}},
+           {"components", {{{"type", "CanvasGroup"}}}},
+           {"children", {ButtonAt("Ok", "OK", {0, 100})}}}});
+  int play = 0, quit = 0, ok = 0;
+  Component<Button>("Play").onClick.AddListener([&] { ++play; });
+  Component<Button>("Quit").onClick.AddListener([&] { ++quit; });
+  Component<Button>("Ok").onClick.AddListener([&] { ++ok; });
+
+  EXPECT_FALSE(driver.Press("Play")) << "the pop-up's group lies over it";
+  EXPECT_TRUE(driver.Press("Quit"));
+  EXPECT_TRUE(driver.Press("OK"));
+  EXPECT_EQ(play, 0);
+  EXPECT_EQ(quit, 1);
+  EXPECT_EQ(ok, 1);
+
+  // A hidden pop-up neither shows nor takes presses.
+  auto& group = Component<CanvasGroup>("Popup");
+  group.alpha = 0;
+  group.blocksRaycasts = false;
+  EXPECT_FALSE(driver.IsShown("OK"));
+  EXPECT_TRUE(driver.Press("Play"));
+  EXPECT_EQ(play, 1);
+}
+
+TEST_F(UiControls, DisabledControlsTakeThePressAndDoNothing) {
+  Screen({ButtonAt("Play", "Play", {0, 0}),
+          {{"name", "Panel"},
+           {"rect", {{"size", {300, 100}}, {"position", {0, 200}}}},
+           {"components", {{{"type", "CanvasGroup"}, {"interactable", false}}}},
+           {"children", {ButtonAt("Buy", "Buy", {0, 0})}}}});
+  int play = 0, buy = 0;
+  Component<Button>("Play").onClick.AddListener([&] { ++play; });
+  Component<Button>("Buy").onClick.AddListener([&] { ++buy; });
+  Component<Button>("Play").SetInteractable(false);
+  EXPECT_TRUE(driver.Press("Play"));
+  EXPECT_TRUE(driver.Press("Buy"));
+  EXPECT_EQ(play + buy, 0);
+  EXPECT_EQ(Component<Button>("Buy").State(), SelectionState::Disabled);
+}
+
+Json Field(const std::string& name, const std::string& contentType, Vec2 pos, int limit = 0) {
+  return {{"name", name},
+          {"rect", {{"size", {400, 60}}, {"position", {pos.x, pos.y}}}},
+          {"components",
+           {{{"type", "Image"}},
+            {{"type", "InputField"}, {"contentType", contentType}, {"textComponent", "Text"},
+             {"placeholder", "Placeholder"}, {"characterLimit", limit}}}},
+          {"children",
+           {{{"name", "Text"}, {"rect", "stretch"}, {"components", {{{"type", "Text"}}}}},
+            {{"name", "Placeholder"}, {"rect", "stretch"},
+             {"components", {{{"type", "Text"}, {"text", "Enter " + name}}}}}}}};
+}
+
+TEST_F(UiControls, EachFieldKindKeepsWhatItAcceptsAndShowsIt) {
+  struct Case {
+    const char* kind;
+    const char* typed;
+    const char* kept;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"standard", "Ann Lee-2", "Ann Lee-2", "Ann Lee-2"},
+      {"password", "s3cr\xC3\xA9t", "s3cr\xC3\xA9t", "******"},
+      {"email", "a..b@@x.io!", "a.b@x.io!", "a.b@x.io!"},
+      {"phone", "+254 7-12", "+254712", "+254712"},
+      {"integer", "-12-3a4", "-1234", "-1234"},
+      {"pin", "12ab34", "1234", "****"},
+  };
+  Json fields = Json::array();
+  float y = 0;
+  for (const auto& c : cases) fields.push_back(Field(c.kind, c.kind, {0, y += 70}));
+  Screen(fields);
+  for (const auto& c : cases) {
+    EXPECT_TRUE(driver.IsShown(std::string("Enter ") + c.kind)) << "placeholder of " << c.kind;
+    driver.Type(c.kind, c.typed);
+    EXPECT_EQ(Component<InputField>(c.kind).GetText(), c.kept) << c.kind;
+    EXPECT_EQ(driver.Read(c.kind), c.shown) << c.kind;
+  }
+}
+
+TEST_F(UiControls, FieldEventsAndSettingWithoutNotice) {
+  Screen({Field("name", "standard", {0, 0}, 5), Field("other", "standard", {0, 200})});
+  auto& field = Component<InputField>("name");
+  std::vector<std::string> changed, ended;
+  field.onValueChanged.AddListener([&](const std::string& t) { changed.push_back(t); });
+  field.onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
+
+  driver.Type("name", "abcdefg", false);  // the limit keeps five
+  EXPECT_EQ(field.GetText(), "abcde");
+  EXPECT_TRUE(field.IsFocused());
+  EventSystem::Get().KeyDown(Key::Backspace);
+  EXPECT_EQ(field.GetText(), "abcd");
+  driver.Press("other");  // focus moves away: the edit ends
+  EXPECT_FALSE(field.IsFocused());
+  EXPECT_EQ(changed, (std::vector<std::string>{"abcde", "abcd"}));
+  EXPECT_EQ(ended, (std::vector<std::string>{"abcd"}));
+
+  field.SetTextWithoutNotify("zz");
+  EXPECT_EQ(changed.size(), 2u);
+  EXPECT_EQ(driver.Read("name"), "zz");
+  EXPECT_FALSE(driver.IsShown("Enter name"));
+}
+
+Json ToggleAt(const std::string& name, Vec2 pos, bool on) {
+  return {{"name", name},
+          {"rect", {{"size", {100, 50}}, {"position", {pos.x, pos.y}}}},
+          {"components", {{{"type", "Image"}}, {{"type", "Toggle"}, {"isOn", on}, {"group", "Tabs"}, {"graphic", "Check"}}}},
+          {"children", {{{"name", "Check"}, {"components", {{{"type", "Text"}, {"text", name + " on"}}}}}}}};
+}
+
+TEST_F(UiControls, ToggleGroupKeepsOneOn) {
+  Screen({{{"name", "Tabs"},
+           {"components", {{{"type", "ToggleGroup"}}}},
+           {"children", {ToggleAt("A", {0, 0}, true), ToggleAt("B", {200, 0}, false), ToggleAt("C", {400, 0}, false)}}}});
+  std::vector<std::string> changes;
+  for (const char* n : {"A", "B", "C"})
+    Component<Toggle>(n).onValueChanged.AddListener(
+        [&changes, n](bool on) { changes.push_back(std::string(n) + (on ? "+" : "-")); });
+  EXPECT_TRUE(driver.IsShown("A on"));
+  driver.Press("B");
+  EXPECT_EQ(changes, (std::vector<std::string>{"A-", "B+"}));
+  EXPECT_FALSE(driver.IsShown("A on"));
+  EXPECT_TRUE(driver.IsShown("B on"));
+  driver.Press("B");  // the one that is on stays on
+  EXPECT_TRUE(Component<Toggle>("B").IsOn());
+  Component<Toggle>("C").SetIsOnWithoutNotify(true);
+  EXPECT_FALSE(Component<Toggle>("B").IsOn());
+  EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(UiControls, DropdownOpensItsListAndTakesAChoice) {
+  Screen({{{"name", "Country"},
+           {"rect", {{"size", {300, 60}}, {"position", {0, -300}}}},
+           {"components", {{{"type", "Image"}}, {{"type", "Dropdown"}, {"captionText", "Caption"}, {"options", {"Kenya", "Uganda", "Ghana"}}}}},
+           {"children", {{{"name", "Caption"}, {"rect", "stretch"}, {"components", {{{"type", "Text"}}}}}}}},
+          ButtonAt("Elsewhere", "Elsewhere", {600, 300})});
+  auto& dd = Component<Dropdown>("Country");
+  std::vector<int> chosen;
+  dd.onValueChanged.AddListener([&](int v) { chosen.push_back(v); });
+  EXPECT_EQ(driver.Read("Country"), "Kenya");
+  EXPECT_FALSE(driver.IsShown("Ghana"));
+  driver.Press("Country");
+  EXPECT_TRUE(driver.IsShown("Ghana"));
+  EXPECT_TRUE(driver.Press("Ghana"));
+  driver.Frames();
+  EXPECT_EQ(chosen, std::vector<int>{2});
+  EXPECT_EQ(driver.Read("Country"), "Ghana");
+  // An open list closes when the player presses outside it, choosing nothing.
+  driver.Press("Country");
+  EXPECT_FALSE(driver.Press("Elsewhere"));
+  driver.Frames();
+  EXPECT_FALSE(dd.IsExpanded());
+  dd.SetValueWithoutNotify(7);
+  EXPECT_EQ(dd.Value(), 2);
+  EXPECT_EQ(chosen.size(), 1u);
+}
+
+TEST_F(UiControls, SliderClampsAndFollowsTheDrag) {
+  Screen({{{"name", "Volume"},
+           {"rect", {{"size", {500, 40}}}},
+           {"components", {{{"type", "Image"}}, {{"type", "Slider"}, {"value", 0.5}}}}}});
+  auto& s = Component<Slider>("Volume");
+  std::vector<float> seen;
+  s.onValueChanged.AddListener([&](float v) { seen.push_back(v); });
+  const std::pair<float, float> table[] = {{2, 1}, {-3, 0}, {0.25f, 0.25f}};
+  for (auto [in, out] : table) {
+    s.SetValue(in);
+    EXPECT_FLOAT_EQ(s.Value(), out) << in;
+  }
+  driver.SetSlider("Volume", 0.8f);
+  EXPECT_NEAR(s.Value(), 0.8f, 0.01f);
+  seen.clear();
+  s.SetValueWithoutNotify(0.1f);
+  EXPECT_TRUE(seen.empty());
+  s.SetWholeNumbers(true);
+  EXPECT_FLOAT_EQ(s.Value(), 0);
+}
+
+TEST_F(UiControls, ScrollViewClipsRowsAndScrollsThemIntoView) {
+  Json rows = Json::array();
+  for (int i = 0; i < 10; ++i)
+    rows.push_back({{"template", "TestRow"}, {"name", "Row" + std::to_string(i)}, {"label", "Player " + std::to_string(i)}});
+  Screen({{{"name", "List"},
+           {"rect", {{"size", {400, 250}}}},
+           {"components", {{{"type", "ScrollRect"}, {"content", "Content"}, {"viewport", "Viewport"}}}},
+           {"children",
+            {{{"name", "Viewport"},
+              {"rect", "stretch"},
+              {"components", {{{"type", "Image"}, {"color", "#00000000"}}, {{"type", "RectMask2D"}}}},
+              {"children",
+               {{{"name", "Content"},
+                 {"rect", {{"anchorMin", {0, 0}}, {"anchorMax", {1, 0}}, {"pivot", {0.5, 0}}, {"size", {0, 0}}}},
+                 {"components",
+                  {{{"type", "VerticalLayoutGroup"}, {"spacing", 10}, {"expandHeight", false}},
+                   {{"type", "ContentSizeFitter"}, {"verticalFit", "preferred"}}}},
+                 {"children", rows}}}}}}}}});
+  // Rows of 50 with 10 between: 590 high, two rows and a bit shown.
+  EXPECT_FLOAT_EQ(Component<RectTransform>("Content").Size().y, 590);
+  std::string screen = driver.Screen();
+  EXPECT_NE(screen.find("Player 0"), std::string::npos);
+  EXPECT_EQ(screen.find("Player 9"), std::string::npos) << screen;
+  EXPECT_FALSE(driver.Press("Row9")) << "clipped rows take no presses";
+
+  auto& scroll = Component<ScrollRect>("List");
+  EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1);
+  scroll.SetVerticalNormalizedPosition(0);
+  EXPECT_NE(driver.Screen().find("Player 9"), std::string::npos);
+  EXPECT_TRUE(driver.Press("Row9"));
+  // Dragging down from the bottom brings the top back, and never past it.
+  Rect view = WorldRectOf(*driver.FindAny("Viewport"));
+  EventSystem::Get().Drag(view.Center(), view.Center() + Vec2{0, 2000});
+  EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1);
+}
+
+TEST_F(UiControls, EachFingerPressesItsOwnControl) {
+  Screen({ButtonAt("Left", "Left", {-400, 0}), ButtonAt("Right", "Right", {400, 0})});
+  int left = 0, right = 0;
+  Component<Button>("Left").onClick.AddListener([&] { ++left; });
+  Component<Button>("Right").onClick.AddListener([&] { ++right; });
+  std::vector<std::pair<int, bool>> seen;
+  ListenerId listener = EventSystem::Get().touchReceived.AddListener(
+      [&](const Touch& t, bool overUi) { seen.push_back({t.fingerId, overUi}); });
+  Vec2 l = WorldRectOf(*driver.FindAny("Left")).Center(), r = WorldRectOf(*driver.FindAny("Right")).Center();
+  auto& events = EventSystem::Get();
+  events.ProcessTouch({0, TouchPhase::Began, l});
+  events.ProcessTouch({1, TouchPhase::Began, r});
+  EXPECT_EQ(events.ActiveTouches().size(), 2u);
+  EXPECT_TRUE(Component<Button>("Left").IsPressed());
+  events.ProcessTouch({1, TouchPhase::Ended, r});
+  events.ProcessTouch({0, TouchPhase::Moved, l + Vec2{5, 0}});
+  events.ProcessTouch({0, TouchPhase::Ended, l + Vec2{5, 0}});
+  EXPECT_EQ(left, 1);
+  EXPECT_EQ(right, 1);
+  EXPECT_TRUE(events.ActiveTouches().empty());
+  // A touch on empty ground is not the UI's; a touch released elsewhere clicks nothing.
+  events.ProcessTouch({2, TouchPhase::Began, {1900, 1060}});
+  EXPECT_FALSE(seen.back().second);
+  events.ProcessTouch({2, TouchPhase::Ended, {1900, 1060}});
+  events.ProcessTouch({0, TouchPhase::Began, l});
+  events.ProcessTouch({0, TouchPhase::Ended, r});
+  EXPECT_EQ(left + right, 2);
+  EXPECT_EQ(seen.front(), (std::pair<int, bool>{0, true}));
+  events.touchReceived.RemoveListener(listener);
+}
+
+TEST_F(UiControls, TheEnginesOwnButtonTakesPressesToo) {
+  Screen({{{"name", "Tab"}, {"rect", {{"size", {200, 80}}}}, {"components", {{{"type", "Image"}}}}}});
+  auto* tab = driver.FindAny("Tab")->AddComponent<engine::Button>();
+  int clicks = 0;
+  tab->onClick.AddListener([&] { ++clicks; });
+  EXPECT_TRUE(driver.Press("Tab"));
+  tab->interactable = false;
+  driver.Press("Tab");
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiControls, LayoutDataErrorsAreReportedAndLoadTheRest) {
+  dflog::Capture log;
+  Screen({{{"name", "A"}, {"components", {{{"type", "NoSuchThing"}}, {{"type", "Button"}, {"targetGraphic", "Missing"}}}}},
+          {{"template", "NoSuchTemplate"}}});
+  EXPECT_TRUE(log.Contains(dflog::Level::Error, "unknown component type \"NoSuchThing\" on A"));
+  EXPECT_TRUE(log.Contains(dflog::Level::Error, "no object \"Missing\" for targetGraphic"));
+  EXPECT_TRUE(log.Contains(dflog::Level::Error, "NoSuchTemplate.json: cannot be read"));
+  EXPECT_NE(driver.FindAny("A")->GetComponent<Button>(), nullptr);
+}
+
+}  // namespace
+}  // namespace engine::ui

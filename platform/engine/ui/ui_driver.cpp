@@ -1,0 +1,131 @@
+#include "platform/engine/ui/ui_driver.h"
+
+#include "platform/engine/button.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/draw_list.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/selectable.h"
+#include "platform/engine/ui/slider.h"
+#include "platform/engine/ui/text.h"
+
+namespace engine::ui {
+namespace {
+
+void Collect(GameObject& o, std::vector<GameObject*>& out) {
+  out.push_back(&o);
+  for (GameObject* c : o.Children()) Collect(*c, out);
+}
+
+// Every object of the loaded scenes, in drawing order.
+std::vector<GameObject*> AllObjects(const Runtime& runtime) {
+  std::vector<GameObject*> out;
+  for (Scene* scene : runtime.LoadedScenes())  // the kept objects' scene is among them
+    for (GameObject* root : scene->RootObjects()) Collect(*root, out);
+  return out;
+}
+
+// The control a label belongs to: its nearest selectable parent, or itself.
+GameObject* ControlOf(GameObject* labelObject) {
+  for (GameObject* o = labelObject; o; o = o->Parent())
+    if (o->GetComponent<Selectable>() || o->GetComponent<engine::Button>()) return o;
+  return labelObject;
+}
+
+bool Within(const GameObject* o, const GameObject* ancestor) {
+  for (; o; o = o->Parent())
+    if (o == ancestor) return true;
+  return false;
+}
+
+}  // namespace
+
+void UiDriver::Frames(int count, double dt) {
+  for (int i = 0; i < count; ++i) {
+    clock_.Advance(dt);
+    runtime_.RunFrame();
+  }
+}
+
+void UiDriver::Seconds(double seconds, double dt) {
+  int frames = static_cast<int>(seconds / dt + 0.5);
+  Frames(frames < 1 ? 1 : frames, dt);
+}
+
+GameObject* UiDriver::FindAny(std::string_view name) const {
+  for (GameObject* o : AllObjects(runtime_))
+    if (o->Name() == name && !o->IsDestroyed()) return o;
+  return nullptr;
+}
+
+GameObject* UiDriver::Find(std::string_view nameOrLabel) const {
+  Canvas::ForceUpdateCanvases();
+  auto all = AllObjects(runtime_);
+  // Later objects are drawn over earlier ones: prefer the topmost match.
+  for (auto it = all.rbegin(); it != all.rend(); ++it)
+    if ((*it)->Name() == nameOrLabel && engine::ui::IsShown(**it)) return *it;
+  GameObject* partial = nullptr;
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    const Text* t = (*it)->GetComponent<Text>();
+    if (!t || !engine::ui::IsShown(**it)) continue;
+    std::string shown = t->ShownText();
+    if (shown == nameOrLabel) return ControlOf(*it);
+    if (!partial && !nameOrLabel.empty() && shown.find(nameOrLabel) != std::string::npos)
+      partial = ControlOf(*it);
+  }
+  return partial;
+}
+
+GameObject& UiDriver::Get(std::string_view nameOrLabel) const {
+  if (GameObject* o = Find(nameOrLabel)) return *o;
+  throw UiDriverError("nothing shown is named or labelled \"" + std::string(nameOrLabel) +
+                      "\"; the screen shows:\n" + Screen());
+}
+
+bool UiDriver::Press(std::string_view nameOrLabel) {
+  GameObject& target = Get(nameOrLabel);
+  Vec2 at = WorldRectOf(target).Center();
+  GameObject* hit = EventSystem::Get().Raycast(at);
+  EventSystem::Get().Click(at);
+  return Within(hit, &target);
+}
+
+void UiDriver::Type(std::string_view field, std::string_view text, bool submit) {
+  GameObject& o = Get(field);
+  auto* input = o.GetComponent<InputField>();
+  if (!input) throw UiDriverError("\"" + std::string(field) + "\" is not an input field");
+  Press(field);
+  if (!input->IsFocused()) throw UiDriverError("\"" + std::string(field) + "\" did not take the focus");
+  EventSystem::Get().TextInput(text);
+  if (submit) EventSystem::Get().KeyDown(Key::Enter);
+}
+
+void UiDriver::SetSlider(std::string_view name, float value) {
+  GameObject& o = Get(name);
+  auto* slider = o.GetComponent<Slider>();
+  if (!slider) throw UiDriverError("\"" + std::string(name) + "\" is not a slider");
+  Rect r = WorldRectOf(o);
+  float range = slider->MaxValue() - slider->MinValue();
+  float t = range == 0 ? 0 : (value - slider->MinValue()) / range;
+  Vec2 from{r.x + r.width * slider->NormalizedValue(), r.Center().y};
+  Vec2 to{r.x + r.width * t, r.Center().y};
+  EventSystem::Get().Drag(from, to);
+}
+
+std::string UiDriver::Read(std::string_view nameOrLabel) const {
+  GameObject& o = Get(nameOrLabel);
+  std::string out;
+  for (const DrawItem& item : BuildDrawList()) {
+    if (item.kind != DrawItem::Kind::Text || !Within(item.object, &o)) continue;
+    if (!out.empty()) out += "\n";
+    out += item.text->ShownText();
+  }
+  return out;
+}
+
+bool UiDriver::IsShown(std::string_view nameOrLabel) const { return Find(nameOrLabel) != nullptr; }
+
+std::string UiDriver::Screen() const { return DumpShownText(); }
+
+}  // namespace engine::ui

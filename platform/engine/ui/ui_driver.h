@@ -1,0 +1,57 @@
+#pragma once
+// Drives the UI as a player would, for tests: finds controls by object name or by
+// the label shown on them, presses them at their place on the screen (so whatever
+// covers them gets the press instead), types into input fields, moves sliders, and
+// reads what is shown. Frames run on the runtime's fake clock.
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/runtime.h"
+
+namespace engine::ui {
+
+class UiDriverError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class UiDriver {
+ public:
+  UiDriver(Runtime& runtime, FakeClock& clock) : runtime_(runtime), clock_(clock) {}
+
+  // Advances the clock by `dt` per frame and runs the frames.
+  void Frames(int count = 1, double dt = 1.0 / 30);
+  void Seconds(double seconds, double dt = 1.0 / 30);
+
+  // The shown object with that name, else the shown control whose label reads so
+  // (exactly, then as a part); null when there is none.
+  GameObject* Find(std::string_view nameOrLabel) const;
+  // Find, or throw an error that lists what is on the screen.
+  GameObject& Get(std::string_view nameOrLabel) const;
+  // An object by name whether shown or not (for checking what is hidden).
+  GameObject* FindAny(std::string_view name) const;
+
+  // Presses the middle of the control; true when the press reached it (or a child).
+  bool Press(std::string_view nameOrLabel);
+  // Presses the field, types the text, and ends the edit with Enter.
+  void Type(std::string_view field, std::string_view text, bool submit = true);
+  // Drags a slider's handle to the place of `value`.
+  void SetSlider(std::string_view slider, float value);
+
+  // The shown text of the object and everything under it, lines joined by "\n".
+  std::string Read(std::string_view nameOrLabel) const;
+  bool IsShown(std::string_view nameOrLabel) const;
+  // Every shown text on the screen, in drawing order ("name: text" lines).
+  std::string Screen() const;
+
+ private:
+  Runtime& runtime_;
+  FakeClock& clock_;
+};
+
+}  // namespace engine::ui

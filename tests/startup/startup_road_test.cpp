@@ -1,0 +1,141 @@
+// The start-up road as a player meets it, against the loopback game server: from
+// the splash to the log-in page when nothing is stored, to the main menu with a
+// stored session, back to the log-in page on a refused log-in, and never onto a
+// main menu without a player.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include "client/api/api_manager.h"
+#include "client/api/auth_manager.h"
+#include "client/api/global_settings.h"
+#include "client/match/game_states.h"
+#include "client/services/ui_manager.h"
+#include "client/ui/client_services.h"
+#include "client/ui/menu_test_support.h"
+#include "platform/http/curl_http_client.h"
+#include "tests/fakes/fake_game_server.h"
+
+namespace {
+
+class StartupRoad : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    APIManager::ResetToken();
+    settings.DEV_SERVER_BASEURL = server.BaseUrl();
+    settings.PROD_SERVER_BASEURL = server.BaseUrl();
+    services = ClientServices::Start(loop.runtime, client, settings);
+    driver.Frames();
+  }
+  void TearDown() override {
+    loop.runtime.DestroyImmediate(&services->Owner());
+    APIManager::ResetToken();
+    MenuTest::TearDown();
+  }
+
+  // Runs frames (letting the loopback server answer) until `done` or two seconds pass.
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 400 && !done(); ++i) {
+      driver.Frames();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+  void AnswerLogIn(const std::string& body) {
+    server.Route("POST", "/auth/loginwithTavrin", fakes::ScriptedReply::Json(body));
+  }
+  bool OnMainMenuPage() {
+    return loop.runtime.ActiveScene().Name() == "MainMenu" && UI_Manager::Instance() &&
+           UI_Manager::Instance()->OpenPage == Page_ID::MainMenu;
+  }
+
+  fakes::FakeGameServer server;
+  http::CurlHttpClient client;
+  GlobalSettings settings;
+  ClientServices* services = nullptr;
+};
+
+constexpr const char* kAccepted =
+    R"({"status":true,"message":"ok","data":{"userName":"ann","token":"tok-1","countryOfRecidence":"Kenya",)"
+    R"("registrationStatus":"verified"}})";
+
+TEST_F(StartupRoad, WithNothingStoredTheSplashLeadsToTheLogInPage) {
+  Open("Splash", 5);
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::TAVRINLOGIN);
+  EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::LoginMenu);
+  EXPECT_TRUE(driver.IsShown("Log in"));
+  EXPECT_TRUE(driver.IsShown("Disc Football"));
+  EXPECT_TRUE(driver.IsShown("User name"));
+  EXPECT_TRUE(driver.IsShown("Password"));
+  EXPECT_TRUE(server.Requests().empty()) << "nothing to log in with";
+}
+
+TEST_F(StartupRoad, AStoredSessionLogsInAndOpensTheMainMenu) {
+  AnswerLogIn(kAccepted);
+  PlayerSettings::Login("ann", "pw-123");
+  PlayerSettings::SetIsLoggedIn(false);  // a new run of the client
+  Open("Splash", 2);
+  EXPECT_TRUE(driver.IsShown("Logging In ...")) << driver.Screen();
+  ASSERT_TRUE(RunUntil([&] { return OnMainMenuPage(); })) << driver.Screen();
+
+  auto logins = server.RequestsTo("/auth/loginwithTavrin");
+  ASSERT_EQ(logins.size(), 1u);
+  EXPECT_NE(logins[0].body.find("\"userName\":\"ann\""), std::string::npos);
+  EXPECT_EQ(APIManager::token, "b tok-1");
+  EXPECT_EQ(PlayerSettings::LoginCount(), 2);
+  EXPECT_EQ(driver.Read("UserName"), "ann");
+  EXPECT_EQ(driver.Read("Country"), "Kenya");
+  EXPECT_TRUE(driver.IsShown("One on one"));
+  EXPECT_FALSE(driver.IsShown("Logging In ..."));
+}
+
+TEST_F(StartupRoad, TheFirstLogInOfAPhoneAlsoReachesTheMainMenu) {
+  AnswerLogIn(kAccepted);
+  Open("Splash", 5);
+  driver.Type("UserName", "ann");
+  driver.Type("Password", "pw-123");
+  driver.Press("Log in");
+  ASSERT_TRUE(RunUntil([&] { return OnMainMenuPage(); })) << driver.Screen();
+  EXPECT_EQ(PlayerSettings::LoginCount(), 1);
+}
+
+TEST_F(StartupRoad, ARefusedLogInShowsTheReasonOnTheLogInPage) {
+  AnswerLogIn(R"({"status":false,"message":"Wrong password"})");
+  PlayerSettings::Login("ann", "old");
+  PlayerSettings::SetIsLoggedIn(false);
+  Open("Splash", 1);
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Login Failed"); })) << driver.Screen();
+  EXPECT_TRUE(driver.IsShown("Wrong password"));
+  EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::LoginMenu);
+  EXPECT_FALSE(driver.IsShown("Logging In ..."));
+  driver.Press("Ok");
+  EXPECT_TRUE(driver.IsShown("Log in"));
+}
+
+TEST_F(StartupRoad, TypedLogInFromTheLogInPage) {
+  AnswerLogIn(kAccepted);
+  PlayerSettings::SetLoginCount(3);  // not the phone's first log-in
+  Open("Splash", 5);
+  driver.Type("UserName", "ann");
+  driver.Type("Password", "pw-123");
+  EXPECT_EQ(driver.Read("Password"), "******");
+  ASSERT_TRUE(driver.Press("Log in"));
+  ASSERT_TRUE(RunUntil([&] { return OnMainMenuPage(); })) << driver.Screen();
+  EXPECT_EQ(PlayerSettings::LocalPlayerID(), "ann");
+  EXPECT_EQ(PlayerSettings::Password(), "pw-123");
+  EXPECT_FALSE(PlayerSettings::Store().HasKey("Password"));
+}
+
+TEST_F(StartupRoad, AMainMenuWithoutAStoredPlayerGoesToTheLogInPage) {
+  Open("MainMenu", 1);
+  ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "Splash" && driver.IsShown("Log in"); }))
+      << driver.Screen();
+  EXPECT_NE(GameStates::currentState, GAME_STATE::MAIN_MENU);
+  EXPECT_TRUE(server.Requests().empty());
+}
+
+}  // namespace
