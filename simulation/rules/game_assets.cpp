@@ -1,5 +1,6 @@
 #include "simulation/rules/game_assets.h"
 
+#include "simulation/rules/bot_nodes.h"
 #include "simulation/rules/component_prototypes.h"
 #include "simulation/rules/curve_shot_config.h"
 #include "simulation/rules/custom_drag_config.h"
@@ -12,4 +13,5 @@ void RegisterGameAssetTypes(sim::AssetLoader& loader) {
   RegisterCurveShotConfig(loader);
   RegisterSimulationSettings(loader);
   proto::RegisterComponentPrototypes(loader);
+  bot::RegisterBotAssets(loader);
 }

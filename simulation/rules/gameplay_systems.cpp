@@ -6,6 +6,7 @@
 #include "platform/log/log.h"
 #include "simulation/messages/events.h"
 #include "simulation/rules/enum_names.h"
+#include "simulation/rules/kick_mode_systems.h"
 #include "simulation/rules/match_model.h"
 #include "simulation/rules/pitch_geometry.h"
 #include "simulation/rules/rules_state.h"
@@ -91,9 +92,4 @@ void GameTimerSystem::Update(Frame& f) {
     rules::RequestPhase(m, MatchPhase::RoundEnd);
     UpdateGameMode(f, m, Gameplay::Penalty);
   }
-}
-
-void TrickshotSystem::OnEnabled(Frame& f) {
-  // A kick mode starts with a round of its own.
-  rules::RequestPhase(rules::GetMatch(f), MatchPhase::RoundStart);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay modes: the base that starts the configured mode and switches
 // between modes, first-to-N goals, and regular time with its extra time. The
-// penalty and knockout modes hold their places here; their kicks come later.
+// penalty and knockout modes build on the base in kick_mode_systems.h.
 
 #include <typeindex>
 
@@ -43,19 +43,4 @@ class GameTimerSystem final : public GameplaySystem {
   void Update(Frame& f) override;
 };
 
-// The shoot-out and the knockout kicks: a later piece of work fills them in.
-class TrickshotSystem : public GameplaySystem {
- public:
-  using GameplaySystem::GameplaySystem;
-  void OnEnabled(Frame& f) override;
-};
-
-class PenaltySystem final : public TrickshotSystem {
- public:
-  PenaltySystem() : TrickshotSystem(Gameplay::Penalty) {}
-};
-
-class KnockoutSystem final : public TrickshotSystem {
- public:
-  KnockoutSystem() : TrickshotSystem(Gameplay::Knockout) {}
-};
+// The penalty and knockout modes are in kick_mode_systems.h.

@@ -1,5 +1,7 @@
 #include "simulation/rules/rules_state.h"
 
+#include "platform/sim/bt/behaviour_tree.h"
+#include "simulation/rules/kick_mode_systems.h"
 #include "simulation/state/components.h"
 
 void Serialize(sim::StateStream& s, RulesState& r) {
@@ -15,6 +17,8 @@ RulesState& GetRulesState(Frame& f) { return *f.GetOrAddSingleton<RulesState>();
 void RegisterRulesComponents(sim::ComponentRegistry& registry) {
   RegisterGameComponents(registry);
   registry.Register<RulesState>("RulesState", sim::ComponentFlags::Singleton, &sim::StreamComponent<RulesState>);
+  registry.Register<KickState>("KickState", sim::ComponentFlags::Singleton, &sim::StreamComponent<KickState>);
+  registry.Register<sim::bt::BTAgent>("BTAgent", sim::ComponentFlags::None, &sim::StreamComponent<sim::bt::BTAgent>);
 }
 
 }  // namespace rules

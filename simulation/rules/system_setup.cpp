@@ -6,6 +6,7 @@
 #include "simulation/rules/disc_systems.h"
 #include "simulation/rules/formation_systems.h"
 #include "simulation/rules/gameplay_systems.h"
+#include "simulation/rules/kick_mode_systems.h"
 #include "simulation/rules/phase_systems.h"
 #include "simulation/rules/physics_signals.h"
 #include "simulation/rules/player_systems.h"

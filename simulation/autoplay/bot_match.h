@@ -1,0 +1,35 @@
+#pragma once
+// A match against the bot over the shipped stadium: its configuration from a
+// few options, its header (slot 0 a player, slot 1 the bot), playing it with
+// the autopilot, and the text forms the match runner prints.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "simulation/replay/match_runner.h"
+
+namespace autoplay {
+
+struct MatchOptions {
+  int32_t Seed = 1;
+  Gameplay Mode = Gameplay::GoalToWin;
+  int32_t Goals = 1;    // goal-to-win
+  int32_t Minutes = 2;  // regular time; extra time is one more minute
+};
+
+RuntimeConfig BotMatchConfig(const MatchOptions& options);
+replay::InputLog BotMatchHeader(const RuntimeConfig& config);
+
+// Steps a match may take before the runner gives up on it: an hour of game time.
+inline constexpr int32_t kMaxSteps = 60 * 60 * 60;
+
+// Plays until the match ends (or kMaxSteps), slot 0 by the autopilot.
+replay::RecordResult PlayAgainstBot(const MatchOptions& options, int32_t maxSteps = kMaxSteps);
+
+// "result: A-B winner=W reason=R steps=N checksum=HEX".
+std::string ResultLine(const Match& m, int32_t steps, uint64_t checksum);
+// One "step N Phase" line per phase entered.
+std::vector<std::string> PhaseLines(const std::vector<replay::EventRecord>& events);
+
+}  // namespace autoplay
