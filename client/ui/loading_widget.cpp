@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "client/services/lumora_language_manager.h"
+#include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
 #include "platform/log/log.h"
 
@@ -24,7 +24,7 @@ std::optional<std::string> TagOf(const StateData& state) {
 void LoadingWidget::OnAwake() { _refList.clear(); }
 
 void LoadingWidget::ChangeLoadingMessage(std::string_view key) {
-  if (auto* text = _messageText.Get()) text->SetText(LumoraLanguageManager::Text(key));
+  if (auto* text = _messageText.Get()) text->SetText(Localize(key));
 }
 
 std::string LoadingWidget::Message() const {

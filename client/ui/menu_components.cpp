@@ -5,7 +5,7 @@
 #include "client/assets/asset_downloader.h"
 #include "client/match/game_state.h"
 #include "client/match/go_to_state.h"
-#include "client/services/lumora_language_manager.h"
+#include "client/services/localized_text.h"
 #include "client/tutorial/tutorial_widget.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/auto_toggle_grouper.h"
@@ -197,7 +197,7 @@ void RegisterMenuComponents() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  engine::ui::SetLocalizer([](std::string_view key) { return LumoraLanguageManager::Text(key); });
+  engine::ui::SetLocalizer([](std::string_view key) { return ::Localize(key); });
   RegisterScreens();
   RegisterWidgets();
   RegisterParts();

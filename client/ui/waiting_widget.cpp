@@ -1,13 +1,13 @@
 #include "client/ui/waiting_widget.h"
 
-#include "client/services/lumora_language_manager.h"
+#include "client/services/localized_text.h"
 
 void WaitingWidget::ChangeLoadingMessage(std::string_view text) {
   if (auto* t = _messageText.Get()) t->SetText(text);
 }
 
 void WaitingWidget::LoadLanguageMessage(std::string_view key, std::string_view extensionText) {
-  ChangeLoadingMessage(LumoraLanguageManager::Text(key) + std::string(extensionText));
+  ChangeLoadingMessage(Localize(key) + std::string(extensionText));
 }
 
 void WaitingWidget::OnToggle(bool on, const StateData& state) {

@@ -1,39 +1,14 @@
 #include "client/services/platform/lumora_language_manager.h"
 
-#include <cstdlib>
-
 #include "platform/engine/runtime.h"
 #include "client/ui/player_settings.h"
 #include "platform/log/log.h"
 
-namespace {
-
-std::shared_ptr<phone::Localization>& Installed() {
-  static std::shared_ptr<phone::Localization> package;
-  return package;
-}
-
-std::string ContentLocalisationDir() {
-  const char* dir = std::getenv("DF_CONTENT_DIR");
-  return std::string(dir && *dir ? dir : "content") + "/localisation";
-}
-
-}  // namespace
-
 void LumoraLanguageManager::InstallPackage(std::shared_ptr<phone::Localization> package) {
-  Installed() = std::move(package);
+  localized_text::InstallPackage(std::move(package));
 }
 
-phone::Localization& LumoraLanguageManager::Package() {
-  auto& package = Installed();
-  if (!package) {
-    std::string error;
-    auto data = phone::LoadLocalization(ContentLocalisationDir(), &error);
-    if (!data) dflog::Error("LumoraLanguageManager: localisation data not loaded: " + error);
-    package = std::make_shared<phone::Localization>(data ? std::move(*data) : phone::LocalizationData{});
-  }
-  return *package;
-}
+phone::Localization& LumoraLanguageManager::Package() { return localized_text::Package(); }
 
 std::string LumoraLanguageManager::GetLanguageCode() {
   const std::string stored = PlayerSettings::Language();
@@ -83,5 +58,3 @@ void LumoraLanguageManager::Start() { Package().SetLanguage(GetLanguageCode()); 
 void LumoraLanguageManager::OnDestroy() {
   if (instance_.Get() == this) instance_ = nullptr;
 }
-
-std::string Localize(std::string_view key) { return LumoraLanguageManager::Package().Text(key); }

@@ -8,6 +8,7 @@
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
+#include "client/services/localized_text.h"
 #include "platform/phone/localization.h"
 
 class LumoraLanguageManager : public engine::Component {
@@ -42,6 +43,3 @@ class LumoraLanguageManager : public engine::Component {
  private:
   static inline engine::Ref<LumoraLanguageManager> instance_;
 };
-
-// The localised text of a key in the current language.
-std::string Localize(std::string_view key);
