@@ -11,6 +11,7 @@ namespace {
 const render::Color kPitchGreen = render::Color::Rgba(0x0B, 0x3D, 0x20);
 const render::Color kButtonGreen = render::Color::Rgba(0x2E, 0x7D, 0x32);
 const render::Color kFieldWhite = render::Color::Rgba(0xFF, 0xFF, 0xFF);
+constexpr float kTextInset = 16;  // a field's text keeps clear of its left edge
 
 TEST_F(GameScreen, SplashShowsTheTitleCentredOnTheBackground) {
   Frame();  // the splash scene loads at the end of the first frame
@@ -45,6 +46,7 @@ TEST_F(GameScreen, LogInPageShowsItsControlsWhereTheLayoutPutsThem) {
     EXPECT_TRUE(render::Near(shot.At(static_cast<int>(r.x) - 3, static_cast<int>(r.y + r.h / 2)), kPitchGreen))
         << "with the page around it";
     EXPECT_GT(shot.Count(r, grey), 30) << "showing its grey placeholder while empty";
+    EXPECT_GE(InkBox(shot, r, grey).x, r.x + kTextInset) << "inset from the field's edge";
   }
 
   const render::Rect button = OnScreen("LogIn");
@@ -96,6 +98,7 @@ TEST_F(GameScreen, TypedTextGoesToThePressedFieldAndIsDrawnThere) {
   const render::Rect typed = InkBox(shot, userRect, dark);
   EXPECT_GT(shot.Count(userRect, dark), 50) << "the typed name is drawn in the field";
   EXPECT_LT(typed.x, userRect.x + userRect.w / 3) << "from its left edge";
+  EXPECT_GE(typed.x, userRect.x + kTextInset) << "but not flush against it";
   EXPECT_GT(shot.Count(OnScreen("Password"), dark), 50) << "the mask and the caret are drawn";
 
   // The back button ends the edit before it goes anywhere.
