@@ -12,7 +12,8 @@ AuthManager::AuthManager(APIManager& api, ApiEnvironment& environment) : api_(ap
 void AuthManager::LogIn(const std::string& userName, const std::string& password) {
   if (environment_.StoredGuest()) dflog::Info("A guest is logging in");
   if (userName.empty() || password.empty()) {
-    environment_.RemoveLoading("");
+    // The log-in page raised the overlay under this tag; any other tag leaves it over the pop-up.
+    environment_.RemoveLoading(kLoadingTag);
     environment_.ShowInformation({"Login Failed", "User Name or Password is empty", "Ok", {}});
     return;
   }
@@ -34,7 +35,7 @@ void AuthManager::AutoLogin() {
   userInfo.password = password;
   userInfo.fcmToken = environment_.StoredPushToken();
   StartLogin();
-  environment_.ShowLoading("Logging In ...", LoadingType::Connection, "auth");
+  environment_.ShowLoading(kLoadingMessage, LoadingType::Connection, kLoadingTag);
 }
 
 void AuthManager::StartLogin() {
@@ -62,7 +63,7 @@ void AuthManager::SendLogin(int attempt) {
 
 void AuthManager::OnNoAnswer(int attempt) {
   environment_.RemoveInformation();
-  environment_.RemoveLoading("");
+  environment_.RemoveLoading(kLoadingTag);
   environment_.ForceCloseLoading();
   if (resends_ >= kMaxResends) {
     OnLoginVerificationFailed("Failed connect to backend server");
@@ -79,6 +80,7 @@ void AuthManager::OnNoAnswer(int attempt) {
 
 void AuthManager::OnLoginVerificationFinished(const PlayerData& data) {
   ++attempt_;  // the attempt is over
+  environment_.RemoveLoading(kLoadingTag);
   MainUser::SetPlayerData(data);
   APIManager::SetToken("b " + data.token);
   environment_.StoreLogin(userInfo.userName, userInfo.password);
@@ -105,7 +107,7 @@ void AuthManager::RedirectAfterLogin() {
 void AuthManager::OnLoginVerificationFailed(const std::string& reason) {
   ++attempt_;
   OnLoginFailed.Invoke(reason);
-  environment_.RemoveLoading("auth");
+  environment_.RemoveLoading(kLoadingTag);
   environment_.OpenLoginPage();
   environment_.ShowInformation({"Login Failed", reason, "Ok", {}});
 }

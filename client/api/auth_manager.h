@@ -32,6 +32,11 @@ class AuthManager : public Singleton<AuthManager> {
   static constexpr int kMaxResends = 5;
   static constexpr double kFirstPauseSeconds = 1.0;
 
+  // The loading overlay of a log-in, raised by the log-in page or AutoLogin; every
+  // outcome of the log-in removes it under this same tag.
+  static constexpr const char* kLoadingMessage = "Logging In ...";
+  static constexpr const char* kLoadingTag = "auth";
+
   void LogIn(const std::string& userName, const std::string& password);
   void AutoLogin();
   void Register(const std::string& userName, const std::string& password, const std::string& confirmPassword,

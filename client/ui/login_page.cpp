@@ -23,7 +23,8 @@ void LoginPage::LogIn() {
   auto* password = _password.Get();
   if (UI_Manager* ui = UI_Manager::Instance())
     ui->AddWidget(Widget_ID::LoadingOverlay,
-                  LoadingWidget::LoadingData{"Logging In ...", LoadingWidget::LoadingType::Connection, "auth"});
+                  LoadingWidget::LoadingData{AuthManager::kLoadingMessage, LoadingWidget::LoadingType::Connection,
+                                               AuthManager::kLoadingTag});
   if (AuthManager* auth = AuthManager::Instance())
     auth->LogIn(user ? user->GetText() : "", password ? password->GetText() : "");
 }

@@ -8,9 +8,12 @@
 
 namespace {
 
-const render::Color kPitchGreen = render::Color::Rgba(0x0B, 0x3D, 0x20);
-const render::Color kButtonGreen = render::Color::Rgba(0x2E, 0x7D, 0x32);
 const render::Color kFieldWhite = render::Color::Rgba(0xFF, 0xFF, 0xFF);
+// The night-blue background sprite, the gold button sprite and its dark label.
+bool IsBackground(render::Color c) { return c.b > c.r + 20 && c.b >= c.g && c.r < 60; }
+bool IsButtonGold(render::Color c) { return c.r > 200 && c.g > 140 && c.b < 80; }
+bool IsLabelInk(render::Color c) { return c.r < 100 && c.g < 70 && c.b < 30; }
+constexpr float kTextInset = 16;  // a field's text keeps clear of its left edge
 
 TEST_F(GameScreen, SplashShowsTheTitleCentredOnTheBackground) {
   Frame();  // the splash scene loads at the end of the first frame
@@ -18,8 +21,8 @@ TEST_F(GameScreen, SplashShowsTheTitleCentredOnTheBackground) {
   const render::PngImage shot = Shot("splash.png");
   ASSERT_EQ(shot.Width(), 1280);
   ASSERT_EQ(shot.Height(), 720);
-  EXPECT_TRUE(render::Near(shot.At(10, 10), kPitchGreen)) << "the background fills the screen";
-  EXPECT_TRUE(render::Near(shot.At(1270, 710), kPitchGreen));
+  EXPECT_TRUE(IsBackground(shot.At(10, 10))) << "the background fills the screen";
+  EXPECT_TRUE(IsBackground(shot.At(1270, 710)));
 
   const render::Rect logo = OnScreen("Logo");
   const render::Rect ink = InkBox(shot, logo, IsWhite);
@@ -42,15 +45,17 @@ TEST_F(GameScreen, LogInPageShowsItsControlsWhereTheLayoutPutsThem) {
     auto white = [](render::Color c) { return render::Near(c, kFieldWhite); };
     auto grey = [](render::Color c) { return c.r > 90 && c.r < 170 && render::Near(c, {c.r, c.r, c.r, 255}, 10); };
     EXPECT_GT(shot.Count(r, white), static_cast<int>(r.w * r.h * 0.8)) << "a field is a white box";
-    EXPECT_TRUE(render::Near(shot.At(static_cast<int>(r.x) - 3, static_cast<int>(r.y + r.h / 2)), kPitchGreen))
+    EXPECT_TRUE(IsBackground(shot.At(static_cast<int>(r.x) - 3, static_cast<int>(r.y + r.h / 2))))
         << "with the page around it";
     EXPECT_GT(shot.Count(r, grey), 30) << "showing its grey placeholder while empty";
+    EXPECT_GE(InkBox(shot, r, grey).x, r.x + kTextInset) << "inset from the field's edge";
   }
 
   const render::Rect button = OnScreen("LogIn");
-  EXPECT_TRUE(render::Near(shot.At(static_cast<int>(button.x) + 3, static_cast<int>(button.y) + 3), kButtonGreen));
-  const render::Rect label = InkBox(shot, button, IsWhite);
-  EXPECT_GT(shot.Count(button, IsWhite), 100) << "the button's label is drawn on it";
+  EXPECT_TRUE(IsButtonGold(shot.At(static_cast<int>(button.x) + 12, static_cast<int>(button.y + button.h / 2))));
+  const render::Rect face{button.x + 10, button.y + 10, button.w - 20, button.h - 20};  // inside its rim
+  const render::Rect label = InkBox(shot, face, IsLabelInk);
+  EXPECT_GT(shot.Count(face, IsLabelInk), 100) << "the button's label is drawn on it";
   EXPECT_NEAR(label.x + label.w / 2, button.x + button.w / 2, 4);
   EXPECT_NEAR(label.y + label.h / 2, button.y + button.h / 2, button.h * 0.15);
 
@@ -93,9 +98,12 @@ TEST_F(GameScreen, TypedTextGoesToThePressedFieldAndIsDrawnThere) {
   const render::PngImage shot = Shot("typed.png");
   auto dark = [](render::Color c) { return c.r < 80 && c.g < 80 && c.b < 80; };
   const render::Rect userRect = OnScreen("UserName");
-  const render::Rect typed = InkBox(shot, userRect, dark);
+  // Inside the field's rim, whose anti-aliased edge is as dark as the text.
+  const render::Rect face{userRect.x + 6, userRect.y + 6, userRect.w - 12, userRect.h - 12};
+  const render::Rect typed = InkBox(shot, face, dark);
   EXPECT_GT(shot.Count(userRect, dark), 50) << "the typed name is drawn in the field";
   EXPECT_LT(typed.x, userRect.x + userRect.w / 3) << "from its left edge";
+  EXPECT_GE(typed.x, userRect.x + kTextInset) << "but not flush against it";
   EXPECT_GT(shot.Count(OnScreen("Password"), dark), 50) << "the mask and the caret are drawn";
 
   // The back button ends the edit before it goes anywhere.

@@ -101,6 +101,7 @@ TEST_F(StartupRoad, TheFirstLogInOfAPhoneAlsoReachesTheMainMenu) {
   driver.Press("Log in");
   ASSERT_TRUE(RunUntil([&] { return OnMainMenuPage(); })) << driver.Screen();
   EXPECT_EQ(PlayerSettings::LoginCount(), 1);
+  EXPECT_FALSE(driver.IsShown("Logging In ..."));
 }
 
 TEST_F(StartupRoad, ARefusedLogInShowsTheReasonOnTheLogInPage) {
@@ -128,6 +129,42 @@ TEST_F(StartupRoad, TypedLogInFromTheLogInPage) {
   EXPECT_EQ(PlayerSettings::LocalPlayerID(), "ann");
   EXPECT_EQ(PlayerSettings::Password(), "pw-123");
   EXPECT_FALSE(PlayerSettings::Store().HasKey("Password"));
+}
+
+// Each way a typed log-in can end takes the "Logging In ..." overlay down, so the
+// pop-up it ends with can be dismissed.
+TEST_F(StartupRoad, EveryFailedTypedLogInLeavesAPopUpThatCanBeDismissed) {
+  struct Case {
+    const char* name;
+    std::function<void(fakes::FakeGameServer&)> route;
+    const char* user;
+    const char* title;
+  };
+  const Case cases[] = {
+      {"empty fields", [](fakes::FakeGameServer&) {}, "", "Login Failed"},
+      {"refused", [](fakes::FakeGameServer& s) {
+         s.Route("POST", "/auth/loginwithTavrin", fakes::ScriptedReply::Json(R"({"status":false,"message":"No"})"));
+       }, "ann", "Login Failed"},
+      {"network failure", [](fakes::FakeGameServer& s) {
+         s.Route("POST", "/auth/loginwithTavrin", fakes::ScriptedReply::Dropped());
+       }, "ann", "Request Error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.route(server);
+    Open("Splash", 5);
+    if (*c.user) {
+      driver.Type("UserName", c.user);
+      driver.Type("Password", "pw-123");
+    }
+    ASSERT_TRUE(driver.Press("Log in"));
+    ASSERT_TRUE(RunUntil([&] { return driver.IsShown(c.title); })) << driver.Screen();
+    EXPECT_FALSE(driver.IsShown("Logging In ...")) << driver.Screen();
+    ASSERT_TRUE(driver.Press("Ok")) << driver.Screen();
+    EXPECT_FALSE(driver.IsShown(c.title));
+    EXPECT_TRUE(driver.IsShown("Log in"));
+  }
+  EXPECT_TRUE(server.RequestsTo("/auth/loginwithTavrin").size() >= 2u);
 }
 
 TEST_F(StartupRoad, AMainMenuWithoutAStoredPlayerGoesToTheLogInPage) {
