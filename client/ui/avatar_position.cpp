@@ -13,5 +13,5 @@ void AvatarPosition::SetPos(int pos) {
   auto* rt = GetComponent<engine::ui::RectTransform>();
   if (!rt) return;
   // The bottom edge is y = 1 in canvas space, which grows downwards.
-  rt->spec.anchorMin = rt->spec.anchorMax = rt->spec.pivot = {x, 1};
+  rt->geometry.anchorMin = rt->geometry.anchorMax = rt->geometry.pivot = {x, 1};
 }

@@ -141,11 +141,11 @@ TEST_F(SmallComponents, AvatarSitsMiddleRightOrLeftOfTheBottomEdge) {
   const std::pair<int, float> table[] = {{0, 0.5f}, {1, 1}, {-1, 0}};
   for (auto [pos, x] : table) {
     avatar->SetPos(pos);
-    EXPECT_EQ(rt->spec.anchorMin, (engine::ui::Vec2{x, 1})) << pos;
-    EXPECT_EQ(rt->spec.pivot, (engine::ui::Vec2{x, 1})) << pos;
+    EXPECT_EQ(rt->geometry.anchorMin, (engine::ui::Vec2{x, 1})) << pos;
+    EXPECT_EQ(rt->geometry.pivot, (engine::ui::Vec2{x, 1})) << pos;
   }
   avatar->SetPos(2);
-  EXPECT_EQ(rt->spec.anchorMax, (engine::ui::Vec2{0, 1})) << "2 leaves it where it was";
+  EXPECT_EQ(rt->geometry.anchorMax, (engine::ui::Vec2{0, 1})) << "2 leaves it where it was";
 }
 
 class Waiter : public engine::Component {

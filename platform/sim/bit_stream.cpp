@@ -72,6 +72,9 @@ void BitStream::Serialize(Fixed& v) { Serialize(v.Raw); }
 void BitStream::Serialize(bool& v) {
   if (writing_) WriteBits(v ? 1 : 0, 1); else v = ReadBits(1) != 0;
 }
+// Deliberate exception to the no-floating-point rule: the player record's prize is a
+// 32-bit float on the wire. Only its bits are moved; no arithmetic touches it, so the
+// simulation stays exact.
 void BitStream::Serialize(float& v) {
   uint32_t bits = std::bit_cast<uint32_t>(v);
   Serialize(bits);

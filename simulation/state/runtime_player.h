@@ -16,7 +16,9 @@ class RuntimePlayer : public sim::RuntimePlayerBase {
   std::optional<std::string> ID;
   int32_t Player = 0;  // actor number in the room
   std::optional<std::string> Nickname;
-  float Prize = 0;  // carried for the client; the simulation never computes with it
+  // Deliberate exception to the no-floating-point rule: the byte form carries the prize
+  // as a raw 32-bit float for the client; the simulation never computes with it.
+  float Prize = 0;
   int64_t KeelsonUserId = 0;
   bool IsBot = false;
 

@@ -44,23 +44,23 @@ void BlinkColor::Update() {
 engine::ui::RectTransform* MovingUIObject::Rect() const { return GetComponent<engine::ui::RectTransform>(); }
 
 void MovingUIObject::Start() {
-  if (auto* rect = Rect()) rect->spec.anchoredPosition.x = MinHorizontalPosition;
+  if (auto* rect = Rect()) rect->geometry.anchoredPosition.x = MinHorizontalPosition;
 }
 
 void MovingUIObject::Update() {
   auto* rect = Rect();
   if (!run || !rect) return;
-  const float next = rect->spec.anchoredPosition.x + speed * static_cast<float>(engine::Time::DeltaTime());
+  const float next = rect->geometry.anchoredPosition.x + speed * static_cast<float>(engine::Time::DeltaTime());
   if (next > MaxHorizontalPosition) {
-    rect->spec.anchoredPosition.x = MinHorizontalPosition;
+    rect->geometry.anchoredPosition.x = MinHorizontalPosition;
     onRunningEnd.Invoke();
   } else {
-    rect->spec.anchoredPosition.x = next;
+    rect->geometry.anchoredPosition.x = next;
   }
 }
 
 void ScrollImage::Start() {
-  if (auto* rect = GetComponent<engine::ui::RectTransform>()) start_ = rect->spec.anchoredPosition;
+  if (auto* rect = GetComponent<engine::ui::RectTransform>()) start_ = rect->geometry.anchoredPosition;
 }
 
 void ScrollImage::Update() {
@@ -75,7 +75,7 @@ void ScrollImage::Update() {
     r = std::fmod(static_cast<float>(engine::Time::GameTime()) * scrollSpeed, tileSizeZ);
     r = std::clamp(r, 0.0f, tileSizeZ);
   }
-  rect->spec.anchoredPosition = {start_.x, start_.y + r};
+  rect->geometry.anchoredPosition = {start_.x, start_.y + r};
 }
 
 void ScrollImage::Rotate(bool on) {

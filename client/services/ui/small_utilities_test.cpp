@@ -43,11 +43,11 @@ TEST_F(UtilitiesTest, ToastsSitAtTheirEdgeAndGoAfterTheirTime) {
     SSTools::ShowActualMessage("Player left", c.position, c.time);
     engine::GameObject* toast = SSTools::LastToast();
     ASSERT_NE(toast, nullptr);
-    const auto& spec = toast->Child(0)->GetComponent<engine::ui::RectTransform>()->spec;
-    EXPECT_EQ(spec.anchorMin.x, 0.5f);
-    EXPECT_EQ(spec.anchorMin.y, c.anchorY);
-    EXPECT_EQ(spec.anchoredPosition.x, 0.5f);
-    EXPECT_EQ(spec.anchoredPosition.y, c.offsetY);
+    const auto& geometry = toast->Child(0)->GetComponent<engine::ui::RectTransform>()->geometry;
+    EXPECT_EQ(geometry.anchorMin.x, 0.5f);
+    EXPECT_EQ(geometry.anchorMin.y, c.anchorY);
+    EXPECT_EQ(geometry.anchoredPosition.x, 0.5f);
+    EXPECT_EQ(geometry.anchoredPosition.y, c.offsetY);
     EXPECT_EQ(SSTools::LastToastText(), "Player left");
     loop.Frame(c.seconds - 0.05);
     EXPECT_NE(SSTools::LastToast(), nullptr);
@@ -157,9 +157,9 @@ TEST_F(UtilitiesTest, CarouselSnapsToTheCardWhoseBandHoldsTheValue) {
   held = false;
   for (int i = 0; i < 100; ++i) loop.Frame(0.02);
   EXPECT_NEAR(swipe->scrollBar->Value(), 0.5f, 0.01f);
-  EXPECT_NEAR(cards[1]->spec.scale.x, 1.0f, 0.01f);
-  EXPECT_NEAR(cards[0]->spec.scale.x, 0.9f, 0.01f);
-  EXPECT_NEAR(cards[2]->spec.scale.x, 0.9f, 0.01f);
+  EXPECT_NEAR(cards[1]->geometry.scale.x, 1.0f, 0.01f);
+  EXPECT_NEAR(cards[0]->geometry.scale.x, 0.9f, 0.01f);
+  EXPECT_NEAR(cards[2]->geometry.scale.x, 0.9f, 0.01f);
 }
 
 TEST_F(UtilitiesTest, MovingObjectTravelsAtItsSpeedAndWraps) {
@@ -170,14 +170,14 @@ TEST_F(UtilitiesTest, MovingObjectTravelsAtItsSpeedAndWraps) {
   int ends = 0;
   mover->onRunningEnd.AddListener([&] { ++ends; });
   loop.Frame(0);
-  EXPECT_EQ(rect->spec.anchoredPosition.x, -1200);
+  EXPECT_EQ(rect->geometry.anchoredPosition.x, -1200);
   mover->run = true;
   loop.Frame(1);
-  EXPECT_FLOAT_EQ(rect->spec.anchoredPosition.x, -1100);
+  EXPECT_FLOAT_EQ(rect->geometry.anchoredPosition.x, -1100);
   for (int i = 0; i < 13; ++i) loop.Frame(1);
-  EXPECT_FLOAT_EQ(rect->spec.anchoredPosition.x, 200);
+  EXPECT_FLOAT_EQ(rect->geometry.anchoredPosition.x, 200);
   loop.Frame(1);
-  EXPECT_FLOAT_EQ(rect->spec.anchoredPosition.x, -1200);
+  EXPECT_FLOAT_EQ(rect->geometry.anchoredPosition.x, -1200);
   EXPECT_EQ(ends, 1);
 }
 
@@ -269,7 +269,7 @@ TEST_F(UtilitiesTest, ScrollImageWrapsOverOneTileAndHidesWhenOff) {
   scroll->isRotateImage = true;
   loop.Frame(0);
   loop.Frame(3);  // 30 units: one tile and 5 more
-  EXPECT_NEAR(rect->spec.anchoredPosition.y, 5, 0.01);
+  EXPECT_NEAR(rect->geometry.anchoredPosition.y, 5, 0.01);
   scroll->Rotate(false);
   EXPECT_FALSE(object->ActiveSelf());
 }

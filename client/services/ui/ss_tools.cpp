@@ -49,7 +49,7 @@ void Show(const std::string& text, SSTools::Position position, SSTools::Time tim
     if (!rect) rect = panel->AddComponent<engine::ui::RectTransform>();
     const bool top = position == SSTools::Position::top;
     rect->SetAnchors({0.5f, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f});
-    rect->spec.anchoredPosition = {0.5f, top ? -100.0f : 100.0f};
+    rect->geometry.anchoredPosition = {0.5f, top ? -100.0f : 100.0f};
   }
   runtime.Destroy(toast, SSTools::Seconds(time));
   Shared().last = toast;

@@ -26,7 +26,7 @@ void Swipe_MenuCard::FixedUpdate() {
     if (inBand && !held) scrollBar->SetValue(Toward(scrollBar->Value(), position, 0.1f));
     if (auto* rect = Owner().Child(i)->GetComponent<engine::ui::RectTransform>()) {
       const float target = inBand ? 1.0f : 0.9f;
-      rect->spec.scale = {Toward(rect->spec.scale.x, target, 0.1f), Toward(rect->spec.scale.y, target, 0.1f)};
+      rect->geometry.scale = {Toward(rect->geometry.scale.x, target, 0.1f), Toward(rect->geometry.scale.y, target, 0.1f)};
     }
   }
 }

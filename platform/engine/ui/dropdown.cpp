@@ -21,9 +21,9 @@ GameObject* RootCanvasObject(GameObject& o) {
 
 RectTransform* Place(GameObject& o, const Rect& canvasRect) {
   auto* rt = o.AddComponent<RectTransform>();
-  rt->spec.anchorMin = rt->spec.anchorMax = rt->spec.pivot = {0, 0};
-  rt->spec.anchoredPosition = {canvasRect.x, canvasRect.y};
-  rt->spec.sizeDelta = {canvasRect.width, canvasRect.height};
+  rt->geometry.anchorMin = rt->geometry.anchorMax = rt->geometry.pivot = {0, 0};
+  rt->geometry.anchoredPosition = {canvasRect.x, canvasRect.y};
+  rt->geometry.sizeDelta = {canvasRect.width, canvasRect.height};
   return rt;
 }
 

@@ -21,7 +21,7 @@ class LayoutGroup : public Component {
 
 class LinearLayoutGroup : public LayoutGroup {
  public:
-  LinearLayoutSpec layout;
+  LinearLayoutSettings layout;
   LayoutSizes Sizes(bool vertical) const override;
   void Arrange(const Rect& own) override;
 
@@ -41,7 +41,7 @@ class HorizontalLayoutGroup : public LinearLayoutGroup {
 
 class GridLayoutGroup : public LayoutGroup {
  public:
-  GridLayoutSpec layout;
+  GridLayoutSettings layout;
   LayoutSizes Sizes(bool vertical) const override;
   void Arrange(const Rect& own) override;
 };

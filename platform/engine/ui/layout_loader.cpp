@@ -62,7 +62,7 @@ void ApplyRect(GameObject& o, const Json& rect, const std::string& source) {
     return;
   }
   if (!rect.is_object()) return;
-  RectSpec& s = rt->spec;
+  RectGeometry& s = rt->geometry;
   s.anchorMin = ReadVec2(rect.value("anchorMin", Json()), s.anchorMin);
   s.anchorMax = ReadVec2(rect.value("anchorMax", Json()), s.anchorMax);
   if (rect.contains("anchor")) s.anchorMin = s.anchorMax = ReadVec2(rect["anchor"], s.anchorMin);

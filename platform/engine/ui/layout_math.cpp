@@ -15,14 +15,14 @@ struct Axis {
   float Extent(const Rect& r) const { return vertical ? r.height : r.width; }
 };
 
-bool Controls(const LinearLayoutSpec& s, bool vertical) {
+bool Controls(const LinearLayoutSettings& s, bool vertical) {
   return vertical ? s.controlHeight : s.controlWidth;
 }
-bool Expands(const LinearLayoutSpec& s, bool vertical) {
+bool Expands(const LinearLayoutSettings& s, bool vertical) {
   return vertical ? s.expandHeight : s.expandWidth;
 }
 
-LayoutSizes ChildSizes(const LinearLayoutSpec& s, Axis axis, const ChildLayout& c) {
+LayoutSizes ChildSizes(const LinearLayoutSettings& s, Axis axis, const ChildLayout& c) {
   LayoutSizes sizes = axis.Sizes(c);
   if (!Controls(s, axis.vertical)) sizes.min = sizes.preferred = axis.Current(c);
   sizes.preferred = std::max(sizes.preferred, sizes.min);
@@ -31,7 +31,7 @@ LayoutSizes ChildSizes(const LinearLayoutSpec& s, Axis axis, const ChildLayout& 
 }
 
 // Places every child along one axis: positions and sizes, in the group's space.
-void PlaceAlong(const LinearLayoutSpec& s, Axis axis, const Rect& group,
+void PlaceAlong(const LinearLayoutSettings& s, Axis axis, const Rect& group,
                 const std::vector<ChildLayout>& children, std::vector<float>& pos,
                 std::vector<float>& size) {
   float extent = axis.Extent(group);
@@ -73,7 +73,7 @@ void PlaceAlong(const LinearLayoutSpec& s, Axis axis, const Rect& group,
 
 }  // namespace
 
-LayoutSizes LinearLayoutSizes(const LinearLayoutSpec& s, bool vertical,
+LayoutSizes LinearLayoutSizes(const LinearLayoutSettings& s, bool vertical,
                               const std::vector<ChildLayout>& children) {
   Axis axis{vertical};
   LayoutSizes total;
@@ -100,63 +100,63 @@ LayoutSizes LinearLayoutSizes(const LinearLayoutSpec& s, bool vertical,
   return total;
 }
 
-std::vector<Rect> LinearLayout(const LinearLayoutSpec& spec, const Rect& group,
+std::vector<Rect> LinearLayout(const LinearLayoutSettings& layout, const Rect& group,
                                const std::vector<ChildLayout>& children) {
   size_t n = children.size();
   std::vector<float> x(n), y(n), w(n), h(n);
-  PlaceAlong(spec, Axis{false}, group, children, x, w);
-  PlaceAlong(spec, Axis{true}, group, children, y, h);
+  PlaceAlong(layout, Axis{false}, group, children, x, w);
+  PlaceAlong(layout, Axis{true}, group, children, y, h);
   std::vector<Rect> rects(n);
   for (size_t i = 0; i < n; ++i) rects[i] = {group.x + x[i], group.y + y[i], w[i], h[i]};
   return rects;
 }
 
-int GridColumns(const GridLayoutSpec& spec, float groupWidth, int childCount) {
+int GridColumns(const GridLayoutSettings& layout, float groupWidth, int childCount) {
   int count = std::max(childCount, 1);
-  switch (spec.constraint) {
+  switch (layout.constraint) {
     case GridConstraint::FixedColumnCount:
-      return std::max(spec.constraintCount, 1);
+      return std::max(layout.constraintCount, 1);
     case GridConstraint::FixedRowCount: {
-      int rows = std::max(spec.constraintCount, 1);
+      int rows = std::max(layout.constraintCount, 1);
       return (count + rows - 1) / rows;
     }
     case GridConstraint::Flexible:
       break;
   }
-  float inner = groupWidth - spec.padding.left - spec.padding.right;
-  float step = spec.cellSize.x + spec.spacing.x;
-  int fit = step > 0 ? static_cast<int>((inner + spec.spacing.x + 0.001f) / step) : 1;
+  float inner = groupWidth - layout.padding.left - layout.padding.right;
+  float step = layout.cellSize.x + layout.spacing.x;
+  int fit = step > 0 ? static_cast<int>((inner + layout.spacing.x + 0.001f) / step) : 1;
   return std::clamp(fit, 1, count);
 }
 
-std::vector<Rect> GridLayout(const GridLayoutSpec& spec, const Rect& group, int childCount) {
-  int columns = GridColumns(spec, group.width, childCount);
+std::vector<Rect> GridLayout(const GridLayoutSettings& layout, const Rect& group, int childCount) {
+  int columns = GridColumns(layout, group.width, childCount);
   int rows = (childCount + columns - 1) / std::max(columns, 1);
   int usedColumns = std::min(columns, childCount);
-  float usedWidth = usedColumns * spec.cellSize.x + std::max(usedColumns - 1, 0) * spec.spacing.x;
-  float usedHeight = rows * spec.cellSize.y + std::max(rows - 1, 0) * spec.spacing.y;
-  float innerW = group.width - spec.padding.left - spec.padding.right;
-  float innerH = group.height - spec.padding.top - spec.padding.bottom;
-  float left = group.x + spec.padding.left + (innerW - usedWidth) * spec.alignment.x;
-  float top = group.y + spec.padding.top + (innerH - usedHeight) * spec.alignment.y;
+  float usedWidth = usedColumns * layout.cellSize.x + std::max(usedColumns - 1, 0) * layout.spacing.x;
+  float usedHeight = rows * layout.cellSize.y + std::max(rows - 1, 0) * layout.spacing.y;
+  float innerW = group.width - layout.padding.left - layout.padding.right;
+  float innerH = group.height - layout.padding.top - layout.padding.bottom;
+  float left = group.x + layout.padding.left + (innerW - usedWidth) * layout.alignment.x;
+  float top = group.y + layout.padding.top + (innerH - usedHeight) * layout.alignment.y;
   std::vector<Rect> rects;
   for (int i = 0; i < childCount; ++i) {
     int col = i % columns, row = i / columns;
-    rects.push_back({left + col * (spec.cellSize.x + spec.spacing.x),
-                     top + row * (spec.cellSize.y + spec.spacing.y), spec.cellSize.x,
-                     spec.cellSize.y});
+    rects.push_back({left + col * (layout.cellSize.x + layout.spacing.x),
+                     top + row * (layout.cellSize.y + layout.spacing.y), layout.cellSize.x,
+                     layout.cellSize.y});
   }
   return rects;
 }
 
-Vec2 GridPreferredSize(const GridLayoutSpec& spec, float groupWidth, int childCount) {
-  int columns = GridColumns(spec, groupWidth, childCount);
+Vec2 GridPreferredSize(const GridLayoutSettings& layout, float groupWidth, int childCount) {
+  int columns = GridColumns(layout, groupWidth, childCount);
   int rows = childCount == 0 ? 0 : (childCount + columns - 1) / columns;
   int usedColumns = std::min(columns, childCount);
-  return {spec.padding.left + spec.padding.right + usedColumns * spec.cellSize.x +
-              std::max(usedColumns - 1, 0) * spec.spacing.x,
-          spec.padding.top + spec.padding.bottom + rows * spec.cellSize.y +
-              std::max(rows - 1, 0) * spec.spacing.y};
+  return {layout.padding.left + layout.padding.right + usedColumns * layout.cellSize.x +
+              std::max(usedColumns - 1, 0) * layout.spacing.x,
+          layout.padding.top + layout.padding.bottom + rows * layout.cellSize.y +
+              std::max(rows - 1, 0) * layout.spacing.y};
 }
 
 }  // namespace engine::ui

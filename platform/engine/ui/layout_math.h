@@ -25,7 +25,7 @@ struct Alignment {
   float y = 0;
 };
 
-struct LinearLayoutSpec {
+struct LinearLayoutSettings {
   bool vertical = true;
   Padding padding;
   float spacing = 0;
@@ -43,15 +43,15 @@ struct ChildLayout {
 };
 
 // The children's rects in the group's local space, whose rect is `group`.
-std::vector<Rect> LinearLayout(const LinearLayoutSpec& spec, const Rect& group,
+std::vector<Rect> LinearLayout(const LinearLayoutSettings& layout, const Rect& group,
                                const std::vector<ChildLayout>& children);
 // The group's own sizes along one axis, for content fitting and nested groups.
-LayoutSizes LinearLayoutSizes(const LinearLayoutSpec& spec, bool vertical,
+LayoutSizes LinearLayoutSizes(const LinearLayoutSettings& layout, bool vertical,
                               const std::vector<ChildLayout>& children);
 
 enum class GridConstraint { Flexible, FixedColumnCount, FixedRowCount };
 
-struct GridLayoutSpec {
+struct GridLayoutSettings {
   Padding padding;
   Vec2 cellSize{100, 100};
   Vec2 spacing{};
@@ -60,8 +60,8 @@ struct GridLayoutSpec {
   int constraintCount = 1;
 };
 
-int GridColumns(const GridLayoutSpec& spec, float groupWidth, int childCount);
-std::vector<Rect> GridLayout(const GridLayoutSpec& spec, const Rect& group, int childCount);
-Vec2 GridPreferredSize(const GridLayoutSpec& spec, float groupWidth, int childCount);
+int GridColumns(const GridLayoutSettings& layout, float groupWidth, int childCount);
+std::vector<Rect> GridLayout(const GridLayoutSettings& layout, const Rect& group, int childCount);
+Vec2 GridPreferredSize(const GridLayoutSettings& layout, float groupWidth, int childCount);
 
 }  // namespace engine::ui

@@ -36,7 +36,7 @@ void Fit(GameObject& o, const ContentSizeFitter& fitter) {
   float w = pick(fitter.horizontalFit, LayoutRebuilder::SizesOf(o, false), r.width);
   float h = pick(fitter.verticalFit, LayoutRebuilder::SizesOf(o, true), r.height);
   // Resize around the pivot so a top-pivoted list grows downwards.
-  Rect sized{r.x + (r.width - w) * rt->spec.pivot.x, r.y + (r.height - h) * rt->spec.pivot.y, w, h};
+  Rect sized{r.x + (r.width - w) * rt->geometry.pivot.x, r.y + (r.height - h) * rt->geometry.pivot.y, w, h};
   if (sized != r) rt->SetLocalRect(sized);
 }
 

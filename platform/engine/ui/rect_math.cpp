@@ -9,36 +9,36 @@ struct Anchors {
   Vec2 min, max;
 };
 
-Anchors AnchorPoints(const RectSpec& spec, const Rect& parent) {
+Anchors AnchorPoints(const RectGeometry& geometry, const Rect& parent) {
   Vec2 origin{parent.x, parent.y};
   Vec2 size{parent.width, parent.height};
-  return {origin + spec.anchorMin * size, origin + spec.anchorMax * size};
+  return {origin + geometry.anchorMin * size, origin + geometry.anchorMax * size};
 }
 
 }  // namespace
 
-Rect LocalRect(const RectSpec& spec, const Rect& parentRect) {
-  Anchors a = AnchorPoints(spec, parentRect);
-  Vec2 size = (a.max - a.min) + spec.sizeDelta;
-  Vec2 pivotPoint = Lerp(a.min, a.max, spec.pivot) + spec.anchoredPosition;
-  Vec2 topLeft = pivotPoint - size * spec.pivot;
+Rect LocalRect(const RectGeometry& geometry, const Rect& parentRect) {
+  Anchors a = AnchorPoints(geometry, parentRect);
+  Vec2 size = (a.max - a.min) + geometry.sizeDelta;
+  Vec2 pivotPoint = Lerp(a.min, a.max, geometry.pivot) + geometry.anchoredPosition;
+  Vec2 topLeft = pivotPoint - size * geometry.pivot;
   return {topLeft.x, topLeft.y, size.x, size.y};
 }
 
-Placement Placement::Child(const Rect& childLocal, const RectSpec& spec) const {
-  Vec2 pivotPoint{childLocal.x + childLocal.width * spec.pivot.x,
-                  childLocal.y + childLocal.height * spec.pivot.y};
+Placement Placement::Child(const Rect& childLocal, const RectGeometry& geometry) const {
+  Vec2 pivotPoint{childLocal.x + childLocal.width * geometry.pivot.x,
+                  childLocal.y + childLocal.height * geometry.pivot.y};
   // q -> pivot + s * (q - pivot), then this placement.
-  Placement inner{pivotPoint - spec.scale * pivotPoint, spec.scale};
+  Placement inner{pivotPoint - geometry.scale * pivotPoint, geometry.scale};
   return {Apply(inner.offset), scale * inner.scale};
 }
 
-void SetLocalRect(RectSpec& spec, const Rect& local, const Rect& parentRect) {
-  Anchors a = AnchorPoints(spec, parentRect);
+void SetLocalRect(RectGeometry& geometry, const Rect& local, const Rect& parentRect) {
+  Anchors a = AnchorPoints(geometry, parentRect);
   Vec2 size{local.width, local.height};
-  spec.sizeDelta = size - (a.max - a.min);
-  Vec2 pivotPoint = Vec2{local.x, local.y} + size * spec.pivot;
-  spec.anchoredPosition = pivotPoint - Lerp(a.min, a.max, spec.pivot);
+  geometry.sizeDelta = size - (a.max - a.min);
+  Vec2 pivotPoint = Vec2{local.x, local.y} + size * geometry.pivot;
+  geometry.anchoredPosition = pivotPoint - Lerp(a.min, a.max, geometry.pivot);
 }
 
 }  // namespace engine::ui

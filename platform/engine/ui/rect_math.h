@@ -7,7 +7,7 @@
 
 namespace engine::ui {
 
-struct RectSpec {
+struct RectGeometry {
   Vec2 anchorMin{0.5f, 0.5f};
   Vec2 anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
@@ -17,7 +17,7 @@ struct RectSpec {
 };
 
 // The rect in the parent's own (unscaled) space.
-Rect LocalRect(const RectSpec& spec, const Rect& parentRect);
+Rect LocalRect(const RectGeometry& geometry, const Rect& parentRect);
 
 // Maps a parent's space to canvas space: point -> offset + scale * point.
 struct Placement {
@@ -30,11 +30,11 @@ struct Placement {
     return {tl.x, tl.y, r.width * scale.x, r.height * scale.y};
   }
   // The placement of a child's own space: its scale applies around its pivot point.
-  Placement Child(const Rect& childLocal, const RectSpec& spec) const;
+  Placement Child(const Rect& childLocal, const RectGeometry& geometry) const;
 };
 
 // The anchoredPosition and sizeDelta that give `local` exactly, keeping anchors and
 // pivot: what a layout group writes when it places a child.
-void SetLocalRect(RectSpec& spec, const Rect& local, const Rect& parentRect);
+void SetLocalRect(RectGeometry& geometry, const Rect& local, const Rect& parentRect);
 
 }  // namespace engine::ui

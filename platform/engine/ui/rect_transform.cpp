@@ -11,17 +11,17 @@ Resolved Resolve(const GameObject& object) {
   Resolved parentResolved = parent ? Resolve(*parent) : Resolved{Canvas::DefaultScreenRect(), {}};
   const auto* rt = object.GetComponent<RectTransform>();
   if (!rt) return {parentResolved.local, parentResolved.placement};
-  Rect local = engine::ui::LocalRect(rt->spec, parentResolved.local);
-  return {local, parentResolved.placement.Child(local, rt->spec)};
+  Rect local = engine::ui::LocalRect(rt->geometry, parentResolved.local);
+  return {local, parentResolved.placement.Child(local, rt->geometry)};
 }
 
 Rect WorldRectOf(const GameObject& object) { return Resolve(object).World(); }
 
 void RectTransform::Stretch(float inset) {
-  spec.anchorMin = {0, 0};
-  spec.anchorMax = {1, 1};
-  spec.anchoredPosition = {0, 0};
-  spec.sizeDelta = {-2 * inset, -2 * inset};
+  geometry.anchorMin = {0, 0};
+  geometry.anchorMax = {1, 1};
+  geometry.anchoredPosition = {0, 0};
+  geometry.sizeDelta = {-2 * inset, -2 * inset};
 }
 
 Rect RectTransform::LocalRect() const { return Resolve(Owner()).local; }
@@ -34,7 +34,7 @@ Vec2 RectTransform::Size() const {
 void RectTransform::SetLocalRect(const Rect& local) {
   const GameObject* parent = Owner().Parent();
   Rect parentRect = parent ? Resolve(*parent).local : Canvas::DefaultScreenRect();
-  engine::ui::SetLocalRect(spec, local, parentRect);
+  engine::ui::SetLocalRect(geometry, local, parentRect);
 }
 
 }  // namespace engine::ui

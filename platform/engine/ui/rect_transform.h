@@ -9,12 +9,12 @@ namespace engine::ui {
 
 class RectTransform : public Component {
  public:
-  RectSpec spec;
+  RectGeometry geometry;
 
   // Convenience forms for layouts written in code.
-  void SetAnchors(Vec2 min, Vec2 max) { spec.anchorMin = min, spec.anchorMax = max; }
+  void SetAnchors(Vec2 min, Vec2 max) { geometry.anchorMin = min, geometry.anchorMax = max; }
   void Stretch(float inset = 0);
-  void SetSize(Vec2 size) { spec.sizeDelta = size; }
+  void SetSize(Vec2 size) { geometry.sizeDelta = size; }
 
   // The object's rect in its parent's space, and in canvas space (what is drawn and hit).
   Rect LocalRect() const;

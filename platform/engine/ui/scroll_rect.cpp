@@ -62,12 +62,12 @@ void ScrollRect::MoveBy(Vec2 delta) {
   Vec2 to{std::clamp(own.x + delta.x, view.x - slack.x, view.x),
           std::clamp(own.y + delta.y, view.y - slack.y, view.y)};
   if (to.x == own.x && to.y == own.y) return;
-  c->spec.anchoredPosition = c->spec.anchoredPosition + (to - Vec2{own.x, own.y});
+  c->geometry.anchoredPosition = c->geometry.anchoredPosition + (to - Vec2{own.x, own.y});
   onValueChanged.Invoke(NormalizedPosition());
 }
 
 void ScrollRect::OnBeginDrag(PointerEvent&) {
-  if (const RectTransform* c = content.Get()) dragStartContent_ = c->spec.anchoredPosition;
+  if (const RectTransform* c = content.Get()) dragStartContent_ = c->geometry.anchoredPosition;
 }
 
 void ScrollRect::OnDrag(PointerEvent& e) { MoveBy(e.delta); }

@@ -65,12 +65,12 @@ void Slider::OnKey(Key key) {
 void Slider::PlaceVisuals() {
   float t = NormalizedValue();
   if (RectTransform* fill = fillRect.Get()) {
-    fill->spec.anchorMin = {0, 0};
-    fill->spec.anchorMax = {t, 1};
+    fill->geometry.anchorMin = {0, 0};
+    fill->geometry.anchorMax = {t, 1};
   }
   if (RectTransform* handle = handleRect.Get()) {
-    handle->spec.anchorMin = {t, 0};
-    handle->spec.anchorMax = {t, 1};
+    handle->geometry.anchorMin = {t, 0};
+    handle->geometry.anchorMax = {t, 1};
   }
 }
 
