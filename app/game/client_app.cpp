@@ -1,6 +1,7 @@
 #include "app/game/client_app.h"
 
 #include "client/api/global_settings.h"
+#include "client/match/play/match_scene.h"
 #include "client/ui/back_state_button.h"
 #include "client/ui/client_scenes.h"
 #include "client/ui/client_services.h"
@@ -38,6 +39,7 @@ ClientApp::ClientApp(engine::Runtime& runtime)
     dflog::Error("client settings not loaded: " + error);
   engine::ui::EventSystem::Get().Reset();
   RegisterClientScenes(runtime);
+  RegisterMatchScene(runtime);
 
   ClientServices* services = ClientServices::Start(runtime, *http_);
   services->Owner().AddComponent<PlayerVolumes>();

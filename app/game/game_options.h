@@ -1,8 +1,9 @@
 #pragma once
 // The game's command line:
-//   discfootball [--headless] [--size WxH] [--screenshot FILE] [--after SECONDS]
+//   discfootball [--headless] [--size WxH] [--screenshot FILE] [--after SECONDS] [--record FILE]
 // --screenshot runs without a window, as a new player, for --after seconds of game
 // time (3 by default), writes what the window would show as a PNG and exits.
+// --record FILE writes the input log of each match played to FILE.
 // --after alone ends the run after that much game time.
 
 #include <optional>
@@ -14,6 +15,7 @@ struct GameOptions {
   int width = 1280;
   int height = 720;
   std::string screenshot;           // empty: no screenshot
+  std::string record;               // the input log of each match is written here; empty: none
   std::optional<double> after;      // seconds of game time before the run ends
   bool help = false;
 };

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "app/game/client_app.h"
+#include "client/match/play/quantum_simulation.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
@@ -80,6 +81,13 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
       return 1;
     }
   }
+  if (!options.record.empty()) {
+    if (std::string problem = ScreenshotTargetProblem(options.record); !problem.empty()) {
+      err << "discfootball: cannot write the input log: " << problem << "\n";
+      return 1;
+    }
+  }
+  QuantumSimulation::RecordPath = options.record;
   ::setenv("DF_CONTENT_DIR", contentDir.c_str(), 1);
   std::unique_ptr<FreshDataFolder> data;
   if (screenshot) data = std::make_unique<FreshDataFolder>();

@@ -1,0 +1,27 @@
+#include "client/match/play/play_local_match_button.h"
+
+#include "client/match/game_manager.h"
+#include "client/match/game_states.h"
+#include "client/match/play/formation_widget.h"
+#include "client/match/play/match_scene.h"
+#include "client/services/ui_manager.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
+
+void PlayLocalMatchButton::Awake() {
+  if (auto* b = GetComponent<engine::ui::Button>()) b->onClick.AddListener([this] { Play(); });
+}
+
+void PlayLocalMatchButton::Play() {
+  QuantumSimulation::NextLocalOpponent = opponent;
+  GameManager* gm = GameManager::Instance();
+  if (opponent == LocalOpponent::Bot) {
+    gm->recentMatch = {};
+    if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::VsAIMenu, {});
+    return;
+  }
+  gm->recentMatch = {};
+  gm->recentMatch.gameData.matchType = MatchType::passandplay;
+  FormationWidget::onApplyFormationLocalPlayers().AddListener([] { GameManager::LoadScene(kInGameSceneIndex, true); });
+  GameStates::SetCurrent_State_TO(GAME_STATE::SELECTFORMATIONPASSANDPLAYMODE);
+}
