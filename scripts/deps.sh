@@ -14,6 +14,7 @@ packages=(
   libbox2d-dev
   xvfb xauth
   librsvg2-dev
+  python3
 )
 
 sudo_cmd=()
