@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "client/match/game_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/rect_transform.h"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/ui/formation_widget_mode.h"
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"

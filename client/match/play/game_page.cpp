@@ -1,7 +1,7 @@
 #include "client/match/play/game_page.h"
 
 #include "client/match/game_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/match/play/formation_widget.h"
 #include "client/match/play/match_texts.h"
 #include "client/match/play/quantum_events.h"
@@ -9,7 +9,7 @@
 #include "client/match/play/quantum_simulation.h"
 #include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 #include "platform/log/log.h"
 #include "simulation/messages/events.h"
 #include "simulation/rules/match_model.h"

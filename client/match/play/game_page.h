@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/match/play/global_game_manager.h"
-#include "client/ui/page.h"
+#include "client/services/page.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"

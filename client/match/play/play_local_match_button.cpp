@@ -1,7 +1,7 @@
 #include "client/match/play/play_local_match_button.h"
 
 #include "client/match/game_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/match/play/formation_widget.h"
 #include "client/match/play/match_scene.h"
 #include "client/services/ui_manager.h"

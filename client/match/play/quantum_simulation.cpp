@@ -4,7 +4,7 @@
 #include <random>
 
 #include "client/match/game_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/match/play/quantum_events.h"
 #include "client/match/play/quantum_input.h"
 #include "client/services/ui_manager.h"

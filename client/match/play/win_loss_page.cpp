@@ -4,7 +4,7 @@
 
 #include "client/api/player_data.h"
 #include "client/match/game_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "platform/log/log.h"
 

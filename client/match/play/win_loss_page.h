@@ -6,7 +6,7 @@
 // Rematch asks for the next leg where one remains.
 
 #include "client/match/play/win_loss_data.h"
-#include "client/ui/page.h"
+#include "client/services/page.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
