@@ -2,12 +2,11 @@
 
 #include "client/match/game_manager.h"
 #include "client/match/play/disc_interactor.h"
-#include "client/match/play/formation_widget.h"
+#include "client/ui/formation_widget.h"
 #include "client/match/play/game_page.h"
 #include "client/match/play/gameplay_state_handler.h"
 #include "client/match/play/global_game_manager.h"
 #include "client/match/play/match_stadium_view.h"
-#include "client/match/play/play_local_match_button.h"
 #include "client/match/play/quantum_input.h"
 #include "client/match/play/quantum_simulation.h"
 #include "client/match/play/win_loss_page.h"
@@ -138,35 +137,6 @@ void RegisterMatchComponents() {
     b.Bind(p, "__homeButton", w->__homeButton);
     b.Bind(p, "__rematchButton", w->__rematchButton);
     b.Bind(p, "DrawObject", w->DrawObject);
-  });
-  RegisterComponentType("FormationView", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* v = o.AddComponent<FormationView>();
-    b.Bind(p, "__nameText", v->__nameText);
-    b.Bind(p, "__positionsRoot", v->__positionsRoot);
-    b.BindList(p, "__positionTargets", v->__positionTargets);
-    b.Bind(p, "_button", v->_button);
-  });
-  RegisterComponentType("FormationWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* w = AddScreen<FormationWidget>(o, p);
-    b.Bind(p, "__applyButton", w->__applyButton);
-    b.Bind(p, "__backButton", w->__backButton);
-    b.Bind(p, "_selectedText", w->_selectedText);
-    b.Bind(p, "_playerNameText", w->_playerNameText);
-    b.Bind(p, "_timerPanel", w->_timerPanel);
-    b.Bind(p, "_timerText", w->_timerText);
-    if (auto it = p.find("formationTabs"); it != p.end() && it->is_array()) {
-      w->formationTabs.resize(it->size());
-      for (size_t i = 0; i < it->size(); ++i) {
-        const Json& tab = (*it)[i];
-        w->formationTabs[i].Type = Read<int>(tab, "Type", 0);
-        b.Bind(tab, "container", w->formationTabs[i].container);
-        b.Bind(tab, "toggle", w->formationTabs[i].toggle);
-      }
-    }
-  });
-  RegisterComponentType("PlayLocalMatchButton", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
-    o.AddComponent<PlayLocalMatchButton>()->opponent =
-        Read<std::string>(p, "opponent", "bot") == "player" ? LocalOpponent::SecondPlayer : LocalOpponent::Bot;
   });
 }
 

@@ -33,11 +33,11 @@ class MatchScene : public MenuTest {
   }
   void TearDown() override {
     QuantumSimulation::NextSeed.reset();
-    QuantumSimulation::NextLocalOpponent = LocalOpponent::Bot;
+    LocalMatch::NextOpponent = LocalOpponent::Bot;
     MenuTest::TearDown();
   }
   void Start(LocalOpponent opponent) {
-    QuantumSimulation::NextLocalOpponent = opponent;
+    LocalMatch::NextOpponent = opponent;
     Open("InGame", 2);
     game = QuantumSimulation::Default();
     ASSERT_NE(game, nullptr);

@@ -132,7 +132,7 @@ void QuantumSimulation::Start() {
 void QuantumSimulation::StartLocalGame() {
   GameManager* gm = GameManager::Instance();
   gm->recentMatch.gameData.matchType = MatchType::passandplay;
-  opponent_ = NextLocalOpponent;
+  opponent_ = LocalMatch::NextOpponent;
   const RuntimeConfig stadium = replay::StadiumRuntimeConfig();
   Config.Map = stadium.Map;
   Config.SimulationConfig = stadium.SimulationConfig;

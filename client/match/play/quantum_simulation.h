@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "client/api/wire_enums.h"
+#include "client/match/local_match.h"
 #include "client/match/play/win_loss_data.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -28,8 +29,6 @@
 class QuantumInput;
 
 enum class TestMode { LocalPlay = 0, Multiplayer = 1, Observer = 2 };
-// Who plays the second side of a match on this phone.
-enum class LocalOpponent { Bot = 0, SecondPlayer = 1 };
 
 class QuantumSimulation : public engine::Component {
  public:
@@ -40,8 +39,6 @@ class QuantumSimulation : public engine::Component {
   bool formationSceneOn = false;
   bool matchIsStarted = false;
 
-  // Set by the menus before the scene loads; read when the match starts.
-  static inline LocalOpponent NextLocalOpponent = LocalOpponent::Bot;
   // A fixed seed for the next local match (tests, recordings); a fresh one otherwise.
   static inline std::optional<int32_t> NextSeed;
   // Where the input log of each match is written when it ends (--record); empty: nowhere.

@@ -1,9 +1,9 @@
-#include "client/match/play/play_local_match_button.h"
+#include "client/ui/play_local_match_button.h"
 
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
-#include "client/match/play/formation_widget.h"
-#include "client/match/play/match_scene.h"
+#include "client/ui/formation_widget.h"
+#include "client/ui/vs_ai_menu_widget.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
@@ -13,7 +13,7 @@ void PlayLocalMatchButton::Awake() {
 }
 
 void PlayLocalMatchButton::Play() {
-  QuantumSimulation::NextLocalOpponent = opponent;
+  LocalMatch::NextOpponent = opponent;
   GameManager* gm = GameManager::Instance();
   if (opponent == LocalOpponent::Bot) {
     gm->recentMatch = {};
@@ -22,6 +22,6 @@ void PlayLocalMatchButton::Play() {
   }
   gm->recentMatch = {};
   gm->recentMatch.gameData.matchType = MatchType::passandplay;
-  FormationWidget::onApplyFormationLocalPlayers().AddListener([] { GameManager::LoadScene(kInGameSceneIndex, true); });
+  FormationWidget::onApplyFormationLocalPlayers().AddListener([] { GameManager::LoadScene(VsAIMenuWidget::kBotMatchScene, true); });
   GameStates::SetCurrent_State_TO(GAME_STATE::SELECTFORMATIONPASSANDPLAYMODE);
 }

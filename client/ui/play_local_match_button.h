@@ -3,7 +3,7 @@
 // play-against-the-bot menu; for pass and play both players choose a formation
 // in turn and the match scene loads.
 
-#include "client/match/play/quantum_simulation.h"
+#include "client/match/local_match.h"
 #include "platform/engine/component.h"
 
 class PlayLocalMatchButton : public engine::Component {
