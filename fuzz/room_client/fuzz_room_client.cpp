@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   rooms::ConnectSettings s;
   s.UserId = "p";
   client.Connect(s);
-  while (!events.empty()) {
+  while (!events.empty() && client.State() != rooms::ClientState::Disconnected) {
     ++now;
     client.Service();
     if (client.InRoom()) {
