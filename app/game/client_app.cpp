@@ -4,6 +4,7 @@
 #include "client/ui/back_state_button.h"
 #include "client/ui/client_scenes.h"
 #include "client/ui/client_services.h"
+#include "client/ui/pages/menu_pages.h"
 #include "client/ui/player_settings.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stored_settings.h"
@@ -37,6 +38,7 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   else
     dflog::Error("client settings not loaded: " + error);
   engine::ui::EventSystem::Get().Reset();
+  RegisterMenuPages();
   RegisterClientScenes(runtime);
 
   ClientServices* services = ClientServices::Start(runtime, *http_);

@@ -13,6 +13,7 @@
 #include "client/match/game_states.h"
 #include "client/ui/client_scenes.h"
 #include "client/ui/menu_components.h"
+#include "client/ui/pages/menu_pages.h"
 #include "client/ui/player_settings.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/stored_settings.h"
@@ -35,6 +36,7 @@ class MenuTest : public ::testing::Test {
     GameStates::Reset();
     engine::ui::EventSystem::Get().Reset();
     LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
+    RegisterMenuPages();
     RegisterClientScenes(loop.runtime);
   }
   void TearDown() override {
