@@ -12,6 +12,7 @@ packages=(
   fonts-dejavu-core
   libzip-dev
   libbox2d-dev
+  python3
 )
 
 sudo_cmd=()
