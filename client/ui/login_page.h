@@ -3,7 +3,7 @@
 // of a refused log-in, and the ways out to registration, account recovery and the
 // settings.
 
-#include "client/ui/page.h"
+#include "client/services/page.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "client/ui/page.h"
+#include "client/services/page.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/input_field.h"

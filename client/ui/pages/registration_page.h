@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/services/ui/input_field_validation.h"
-#include "client/ui/page.h"
+#include "client/services/page.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/dropdown.h"
