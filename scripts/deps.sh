@@ -13,6 +13,9 @@ packages=(
   libzip-dev
   libsqlite3-dev libargon2-dev
   libbox2d-dev
+  xvfb xauth
+  librsvg2-dev
+  python3
 )
 
 sudo_cmd=()

@@ -70,6 +70,7 @@ void ApplyRect(GameObject& o, const Json& rect, const std::string& source) {
   s.anchoredPosition = ReadVec2(rect.value("position", Json()), s.anchoredPosition);
   s.sizeDelta = ReadVec2(rect.value("size", Json()), s.sizeDelta);
   s.scale = ReadVec2(rect.value("scale", Json()), s.scale);
+  if (auto r = rect.find("rotation"); r != rect.end() && r->is_number()) s.rotation = r->get<float>();
 }
 
 GameObject* Build(const Json& node, GameObject* parent, Runtime& runtime, LayoutBinder& binder,
