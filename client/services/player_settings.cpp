@@ -1,8 +1,6 @@
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 
-#include "client/api/api_manager.h"
-#include "client/api/player_data.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/log/log.h"
@@ -159,7 +157,5 @@ void PlayerSettings::LogOut() {
   SetDefaults();
   SetIsGuest(true);
   SetIsLoggedIn(false);
-  MainUser::ResetPlayerData();
   GameStates::Reset();
-  APIManager::ResetToken();
 }

@@ -1,4 +1,4 @@
-#include "client/match/game_state.h"
+#include "client/services/game_state.h"
 
 #include <array>
 #include <string>

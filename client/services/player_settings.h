@@ -83,12 +83,14 @@ class PlayerSettings {
 
   // After the server accepted a log-in: the credentials and the log-in count.
   static void Login(std::string_view username, std::string_view password);
-  // Forgets the session and every setting but the log-in count and the push token.
+  // Forgets the stored session and every setting but the log-in count and the push
+  // token (the API client's token and player data are the caller's to drop).
   static void LogOut();
   static void SetDefaults();
 
-  // The stores in use: the engine's default settings store, and protected storage
-  // at its default place unless one was installed (tests, tools).
+  // The stores in use: the engine's default settings store, and the one protected
+  // storage of the process (the API client's session reads the same one), at its
+  // default place unless one was installed (tests, tools).
   static engine::StoredSettings& Store();
   static engine::ProtectedStorage& Secrets();
   static void InstallSecrets(std::unique_ptr<engine::ProtectedStorage> secrets);

@@ -1,4 +1,4 @@
-#include "client/ui/page.h"
+#include "client/services/page.h"
 
 #include "client/services/ui_manager.h"
 #include "platform/log/log.h"

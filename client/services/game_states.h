@@ -10,7 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "client/match/game_state.h"
+#include "client/services/game_state.h"
 
 // A handler: an action without arguments. Two handlers are equal when they are the
 // same method of the same object, or copies of one handler made from a plain action.

@@ -1,7 +1,7 @@
 // The game-state hub: what a change runs, the history it keeps, going back, and
 // handler registration and removal.
 
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 
 #include <gtest/gtest.h>
 

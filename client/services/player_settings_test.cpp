@@ -1,22 +1,29 @@
 // The player settings: fresh-install values, flags, the protected password with its
-// migration from the plain store, the log-in bookkeeping and the log-out reset;
-// and the settings pop-up's sliders and log-out as a player uses them.
+// migration from the plain store, the log-in bookkeeping and the log-out reset.
+
+#include "client/services/player_settings.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "client/match/game_states.h"
-#include "client/services/ui_manager.h"
-#include "client/ui/menu_test_support.h"
-#include "client/ui/player_settings.h"
-#include "client/ui/settings_widget.h"
+#include "client/services/game_states.h"
+#include "client/services/player_stores_fixture.h"
 #include "platform/engine/stored_settings.h"
 
 namespace {
 
-using PlayerSettingsStore = MenuTest;
+class PlayerSettingsStore : public ::testing::Test {
+ protected:
+  const std::filesystem::path& Dir() const { return stores_.Dir(); }
+
+ private:
+  PlayerStoresFixture stores_{std::string("player_settings_") +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name()};
+};
+
 
 TEST_F(PlayerSettingsStore, FreshInstallReadsTheDefaults) {
   EXPECT_FLOAT_EQ(PlayerSettings::MasterVolume(), 1);
@@ -82,65 +89,6 @@ TEST_F(PlayerSettingsStore, LoginCountsAndLogOutKeepsOnlyTheCountAndPushToken) {
   EXPECT_FALSE(PlayerSettings::Secrets().Has("Password"));
   EXPECT_FLOAT_EQ(PlayerSettings::MasterVolume(), 1);
   EXPECT_TRUE(GameStates::gameStateEvents.empty());
-}
-
-class SettingsMenu : public MenuTest {
- protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    PlayerSettings::Login("ann", "pw");
-    PlayerSettings::SetFCMToken("push-1");
-    Open("MainMenu");
-    ASSERT_TRUE(driver.Press("Settings"));
-    ASSERT_TRUE(driver.IsShown("SettingsMenu"));
-  }
-  float SliderValue(const char* name) {
-    return driver.Get(name).GetComponent<engine::ui::Slider>()->Value();
-  }
-};
-
-TEST_F(SettingsMenu, SlidersShowTheStoredVolumes) {
-  EXPECT_FLOAT_EQ(SliderValue("MasterVolume"), 1);
-  EXPECT_FLOAT_EQ(SliderValue("MusicVolume"), 0.75f);
-  EXPECT_FLOAT_EQ(SliderValue("SfxVolume"), 0.75f);
-}
-
-TEST_F(SettingsMenu, MusicAndEffectsNeverExceedTheMaster) {
-  driver.SetSlider("MasterVolume", 0.4f);
-  EXPECT_NEAR(PlayerSettings::MasterVolume(), 0.4f, 0.01f);
-  EXPECT_NEAR(PlayerSettings::MusicVolume(), 0.4f, 0.01f);
-  EXPECT_NEAR(PlayerSettings::FxVolume(), 0.4f, 0.01f);
-  EXPECT_NEAR(SliderValue("MusicVolume"), 0.4f, 0.01f) << "the sliders follow the master";
-  driver.SetSlider("MusicVolume", 0.9f);
-  EXPECT_NEAR(PlayerSettings::MusicVolume(), 0.4f, 0.01f) << "clamped to the master";
-  driver.SetSlider("SfxVolume", 0.2f);
-  EXPECT_NEAR(PlayerSettings::FxVolume(), 0.2f, 0.01f);
-  auto* widget = UI_Manager::Instance()->GetWidget<SettingsWidget>();
-  EXPECT_NEAR(widget->audioSourceVolume, 0.4f, 0.01f);
-}
-
-TEST_F(SettingsMenu, BackClosesTheMenu) {
-  EXPECT_TRUE(driver.Press("Back"));
-  EXPECT_FALSE(driver.IsShown("SettingsMenu"));
-}
-
-TEST_F(SettingsMenu, LogOutAsksFirstThenReturnsToTheLogInPage) {
-  ASSERT_TRUE(driver.Press("Log out"));
-  EXPECT_FALSE(driver.IsShown("SettingsMenu"));
-  EXPECT_TRUE(driver.IsShown("Are you sure to logout?"));
-  ASSERT_TRUE(driver.Press("No"));
-  EXPECT_EQ(PlayerSettings::LocalPlayerID(), "ann");
-
-  driver.Press("Settings");
-  driver.Press("Log out");
-  ASSERT_TRUE(driver.Press("Yes"));
-  driver.Frames(6);
-  EXPECT_EQ(loop.runtime.ActiveScene().Name(), "Splash");
-  EXPECT_EQ(PlayerSettings::LocalPlayerID(), "");
-  EXPECT_EQ(PlayerSettings::LoginCount(), 1);
-  EXPECT_EQ(PlayerSettings::FCMToken(), "push-1");
-  EXPECT_TRUE(PlayerSettings::IsGuest());
-  EXPECT_TRUE(driver.IsShown("Log in")) << driver.Screen();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 
 #include <algorithm>
 #include <string>

@@ -1,4 +1,4 @@
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 
 #include "client/services/ui_manager.h"
 #include "platform/log/log.h"

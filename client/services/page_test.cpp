@@ -1,12 +1,12 @@
-#include "client/ui/page.h"
+#include "client/services/page.h"
 
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
 #include "client/services/ui_manager.h"
-#include "client/ui/player_settings.h"
-#include "client/ui/widget.h"
+#include "client/services/player_settings.h"
+#include "client/services/widget.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
 
