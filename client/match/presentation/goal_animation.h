@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/match/presentation/match_feed.h"
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/animator.h"
 #include "platform/engine/event.h"
 #include "platform/engine/fx/particle_system.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 

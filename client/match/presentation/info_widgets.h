@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/match/presentation/match_feed.h"
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 

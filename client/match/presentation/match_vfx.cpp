@@ -201,21 +201,22 @@ engine::fx::ParticleSettings WallImpactLook() {
 engine::fx::ParticleSettings LightDustLook() {
   engine::fx::ParticleSettings s;
   s.duration = 0.1f;
-  s.burst = 10;
-  s.lifetime = 0.6f;
-  s.speedMin = 0.3f, s.speedMax = 1.2f;
-  s.startColor = {0.86f, 0.8f, 0.66f, 0.7f};
-  s.endColor = {0.86f, 0.8f, 0.66f, 0};
-  s.startSize = 0.25f, s.endSize = 0.6f;
+  s.burst = 16;
+  s.lifetime = 0.7f;
+  s.lifetimeSpread = 0.15f;
+  s.speedMin = 0.8f, s.speedMax = 2.2f;
+  s.startColor = {0.88f, 0.8f, 0.62f, 0.85f};
+  s.endColor = {0.88f, 0.8f, 0.62f, 0};
+  s.startSize = 0.3f, s.endSize = 0.9f;
   return s;
 }
 
 engine::fx::ParticleSettings StrongDustLook() {
   engine::fx::ParticleSettings s = LightDustLook();
-  s.burst = 24;
+  s.burst = 30;
   s.lifetime = 0.9f;
-  s.speedMin = 0.8f, s.speedMax = 2.5f;
-  s.startColor = {0.9f, 0.84f, 0.7f, 0.85f};
-  s.startSize = 0.35f, s.endSize = 1.0f;
+  s.speedMin = 1.5f, s.speedMax = 3.5f;
+  s.startColor = {0.92f, 0.85f, 0.68f, 0.9f};
+  s.startSize = 0.4f, s.endSize = 1.2f;
   return s;
 }

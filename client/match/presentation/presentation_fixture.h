@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/match/presentation/match_feed.h"
 #include "client/match/presentation/match_presentation.h"
 #include "client/match/presentation/referee_weather.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "client/match/presentation/match_vfx.h"
+#include "platform/engine/fx/particle_system.h"
 #include "client/match/presentation/presentation_fixture.h"
 #include "client/match/view/stadium_view.h"
 #include "platform/engine/ui/draw_list.h"
@@ -71,14 +72,20 @@ TEST_F(PresentationScreens, MidMatchGoalFoulAndRain) {
   Start(options, 0);
   const render::Rect all{0, 0, 1280, 720};
 
-  // Mid-match: the first shot of the match, while the ball runs and discs have met.
+  // Mid-match: a shot while the ball runs with its trail and dust rises where discs met.
   ASSERT_TRUE(StepUntil([&] {
     auto* ball = loop.runtime.FindFirstObjectOfType<BallVFX>();
-    return ball && ball->ballTrail && ball->ballTrail->emitting && ball->ballTrail->Points().size() > 8;
+    bool dust = false;
+    for (auto* p : loop.runtime.FindObjectsOfType<engine::fx::ParticleSystem>())
+      dust |= p->Owner().Name().find("Dust") != std::string::npos && p->Particles().size() > 5;
+    return dust && ball && ball->ballTrail && ball->ballTrail->emitting && ball->ballTrail->Points().size() > 8;
   }));
+  for (int i = 0; i < 8; ++i) Step();  // the dust spreads
   const render::PngImage mid = Shot("mid_match.png");
   EXPECT_GT(mid.Count(all, [](render::Color c) { return c.r > 230 && c.g > 220 && c.b > 150 && c.b < 235; }), 20)
       << "the trail's warm white";
+  EXPECT_GT(mid.Count(all, [](render::Color c) { return c.r > 120 && c.r > c.g + 5 && c.g > c.b + 15 && c.b > 60; }), 20)
+      << "beige dust";
 
   // The first goal: the celebration or the sad ball, with its caption.
   ASSERT_TRUE(StepUntil([&] { return UI_Manager::Instance()->OpenWidgets.count(Widget_ID::GoalAnimation) > 0; }));

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/match/presentation/match_feed.h"
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/animator.h"
 
 class AnimationManager : public engine::Component {
