@@ -1,5 +1,6 @@
 #include "client/match/presentation/match_presentation.h"
 
+#include "client/match/presentation/debug_phase_view.h"
 #include "client/match/presentation/goal_animation.h"
 #include "client/match/presentation/info_widgets.h"
 #include "client/match/presentation/match_audio.h"
@@ -275,5 +276,9 @@ MatchPresentation* BuildMatchPresentation(engine::Runtime& rt, GameObject* paren
   rt.CreateObject("Animations", root)->AddComponent<InGameAnimationManager>();
   rt.CreateObject("WeatherManager", root)->AddComponent<InGameWeatherManager>();
   if (uiCanvas) BuildWidgets(rt, uiCanvas);
+  if (uiCanvas && tuning.debugViews) {
+    auto* text = Label(rt, "DebugPhase", uiCanvas, {0.12f, 0.04f}, {500, 50}, "", 28, {1, 1, 1, 0.8f});
+    text->Owner().AddComponent<DebugMatchPhaseView>()->text = text;
+  }
   return presentation;
 }

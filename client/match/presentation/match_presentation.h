@@ -19,6 +19,7 @@ struct PresentationTuning {
   float discMaxForce = 4;        // dust: strong above, light above half
   float audioMaxForce = 6;
   float timeToStartBooing = 4;   // seconds of the turn timer left
+  bool debugViews = false;       // the testers' phase and score line in a corner
 };
 
 class MatchPresentation : public engine::Component {

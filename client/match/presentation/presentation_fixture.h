@@ -43,7 +43,7 @@ class PresentationMatch : public ::testing::Test {
 
   // The presentation and a bot match; `weather` as the room would give it.
   void Start(const autoplay::MatchOptions& options, int weather = -1) {
-    presentation = BuildMatchPresentation(loop.runtime, nullptr, canvas.Get());
+    presentation = BuildMatchPresentation(loop.runtime, nullptr, canvas.Get(), tuning);
     presentation->weather = weather;
     if (auto* w = loop.runtime.FindFirstObjectOfType<WeatherHandler>()) w->maxDelaySeconds = 1;
     const replay::InputLog header = autoplay::BotMatchHeader(autoplay::BotMatchConfig(options));
@@ -110,6 +110,7 @@ class PresentationMatch : public ::testing::Test {
   MatchPresentation* presentation = nullptr;
   std::unique_ptr<replay::MatchRunner> runner;
   autoplay::Autopilot pilot;
+  PresentationTuning tuning;
   int idleTurn = -1;
   std::set<std::pair<int, int>> idled;  // (round, turn) let run out
   int foulRound = -1;

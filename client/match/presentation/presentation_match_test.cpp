@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "client/match/presentation/debug_phase_view.h"
 #include "client/match/presentation/goal_animation.h"
 #include "client/match/presentation/info_widgets.h"
 #include "client/match/presentation/match_audio.h"
@@ -24,6 +25,7 @@ TEST_F(PresentationMatch, AWholeBotMatchDrivesEveryListenerAndNoneThrows) {
   options.Goals = 3;
   idleTurn = 3;
   foulRound = 2;
+  tuning.debugViews = true;
   Start(options, 0);
   std::map<std::string, int> heard;
   int trailFrames = 0, weatherShownAt = -1, countdownTexts = 0, goalShown = 0, refereeShown = 0, foulShown = 0;
@@ -76,6 +78,10 @@ TEST_F(PresentationMatch, AWholeBotMatchDrivesEveryListenerAndNoneThrows) {
   EXPECT_GE(countdownTexts, 5) << "5, 4, 3, 2, 1";
   EXPECT_GE(weatherShownAt, 0);
   EXPECT_EQ(loop.runtime.FindObject("Rain"), nullptr) << "the weather clears at the end of the match";
+  auto* debug = Find<DebugMatchPhaseView>(loop.runtime);
+  ASSERT_TRUE(debug && debug->text);
+  EXPECT_EQ(debug->text->GetText(), "MatchEnd " + std::to_string(M().Players[0].Score) + " " +
+                                        std::to_string(M().Players[1].Score));
 }
 
 }  // namespace
