@@ -1,5 +1,7 @@
 #include "app/game/client_app.h"
 
+#include <cstdlib>
+
 #include "client/api/global_settings.h"
 #include "client/ui/back_state_button.h"
 #include "client/ui/client_scenes.h"
@@ -39,15 +41,19 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   engine::ui::EventSystem::Get().Reset();
   RegisterClientScenes(runtime);
 
+  const char* contentDir = std::getenv("DF_CONTENT_DIR");
+  appServices_ = std::make_unique<AppServices>(runtime, contentDir && *contentDir ? contentDir : "content", http_);
   ClientServices* services = ClientServices::Start(runtime, *http_);
   services->Owner().AddComponent<PlayerVolumes>();
   services_ = &services->Owner();
+  appServices_->Reach(AppServices::Moment::AppStart);
   runtime.LoadScene(kSplashSceneIndex);
 }
 
 ClientApp::~ClientApp() {
   // The services send through the HTTP client: they go first.
   if (engine::GameObject* services = services_.Get()) runtime_.DestroyImmediate(services);
+  appServices_.reset();
   http_.reset();
   engine::ui::EventSystem::Get().Reset();
   engine::StoredSettings::InstallDefault(nullptr);
