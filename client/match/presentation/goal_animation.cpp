@@ -82,6 +82,7 @@ void SpineAnimationHolder::PlayRandom() {
   static std::minstd_rand rng{std::random_device{}()};
   lastPlayed = animations[std::uniform_int_distribution<size_t>(0, animations.size() - 1)(rng)];
   g->State()->SetAnimation(0, lastPlayed, true);
+  g->Advance(0);  // posed now: the figure may be drawn before its next update
   for (auto& p : particles)
     if (auto* s = p.Get()) s->Play();
 }
