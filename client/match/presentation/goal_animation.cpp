@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/match/presentation/overlay.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"
@@ -42,6 +43,7 @@ void GoalAnimationWidgetBase::OnStart() {
 }
 
 void GoalAnimationWidgetBase::OnToggle(bool on, const StateData& state) {
+  LetPressesThrough(*this);
   if (!on) {
     OnToogleOff();
     return;
