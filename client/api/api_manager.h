@@ -70,6 +70,8 @@ class APIManager : public Singleton<APIManager> {
   // Every request gives up after these; a time-out is a missing answer.
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{30'000};
+  // A longer answer is refused unread (a clear failure, not a frozen frame).
+  std::size_t maxAnswerBytes = http::kDefaultMaxAnswerBytes;
 
   API _api;
   APIHandler aPIHandler;
@@ -343,6 +345,7 @@ class APIManager : public Singleton<APIManager> {
 
   // Duplicate log-in, manager path (direct handlers).
   bool AlreadyLoggedIn(std::string_view body);
+  bool AlreadyLoggedIn(std::string_view body, const JSONNode* parsed);
   void HideLoading();
 
   // For calls other subsystems build themselves. SendRequest: a frame request

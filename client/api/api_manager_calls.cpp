@@ -201,7 +201,7 @@ void APIManager::GetTournamentLeaderboard(MatchType matchType, const std::string
                             "&betType=" + E(betType) + "&tournamentId=" + std::to_string(tournamentId) +
                             "&phaseId=" + std::to_string(phaseId) + "&groupId=" + std::to_string(groupId);
   http::Request request = Build(endpoints::Leaderboard, query);
-  dflog::Error(request.url);
+  dflog::Info(request.url);
   Send<std::vector<LeaderboardData>>(endpoints::Leaderboard, std::move(request), std::move(callback),
                                      std::move(onFailed));
 }
@@ -338,11 +338,24 @@ void APIManager::PurchaseOneOnOne(const std::string& id, const std::string& fee,
   purchaseList.push_back(id);
   dflog::Info("Purchase of " + id + " by " + paymentType);
   // The pending mark goes with every outcome, so a refused or unanswered
-  // purchase never blocks the next one.
+  // purchase never blocks the next one. The mark is also released when the
+  // request's handlers are dropped, for the outcomes that call none of them
+  // (a duplicate log-in).
   std::weak_ptr<bool> alive = alive_;
-  auto release = [this, alive, id] {
-    if (!alive.expired()) std::erase(purchaseList, id);
+  struct PendingMark {
+    PendingMark(APIManager* m, std::weak_ptr<bool> a, std::string i) : manager(m), alive(std::move(a)), id(std::move(i)) {}
+    PendingMark(const PendingMark&) = delete;
+    PendingMark& operator=(const PendingMark&) = delete;
+    ~PendingMark() { Release(); }
+    void Release() const {
+      if (!alive.expired()) std::erase(manager->purchaseList, id);
+    }
+    APIManager* manager;
+    std::weak_ptr<bool> alive;
+    std::string id;
   };
+  auto mark = std::make_shared<const PendingMark>(this, alive, id);
+  auto release = [mark] { mark->Release(); };
   Body body = Body::Form({{"mode", paymentType}, {"gameId", id}, {"amount", fee}});
   Send<Callback::OneOnOnePuchase>(
       endpoints::PurchaseBet, Build(endpoints::PurchaseBet, "", std::move(body)),

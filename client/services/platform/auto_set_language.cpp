@@ -22,16 +22,6 @@ std::shared_ptr<LoadingOverlay>& Overlay() {
   return overlay;
 }
 
-// The "country" text of an IpGeoLocationResponse, or nothing for a body that is not one.
-std::optional<std::string> CountryOf(const std::string& body) {
-  const auto json = nlohmann::json::parse(body, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  const auto country = json.find("country");
-  if (country == json.end()) return std::string();
-  if (!country->is_string()) return std::nullopt;
-  return country->get<std::string>();
-}
-
 }  // namespace
 
 void AutoSetLanguage::SetGeoLocationSource(std::shared_ptr<GeoLocationSource> source) { Source() = std::move(source); }
@@ -66,6 +56,15 @@ void AutoSetLanguage::Update() {
   if (waited_ < _timeoutSeconds) return;
   dflog::Warning("AutoSetLanguage: no geolocation answer in time; keeping the default language");
   Finish();
+}
+
+std::optional<std::string> AutoSetLanguage::CountryOf(std::string_view body) {
+  const auto json = nlohmann::json::parse(body, nullptr, false);
+  if (!json.is_object()) return std::nullopt;
+  const auto country = json.find("country");
+  if (country == json.end()) return std::string();
+  if (!country->is_string()) return std::nullopt;
+  return country->get<std::string>();
 }
 
 void AutoSetLanguage::OnAnswer(const std::optional<std::string>& body) {

@@ -93,7 +93,7 @@ void PushMessagingHandler::SetUp() {
   }
   const GlobalSettings& settings = GlobalSettings::Instance();
   const bool production = settings.server == GlobalSettings::BACKEND::PROD;
-  dflog::Error(production ? "PROD" : "DEV");
+  dflog::Info(production ? "PROD" : "DEV");
   client->Create(production ? settings.prodFirebaseId : settings.devFirebaseId);
   engine::Ref<PushMessagingHandler> self(this);
   client->CheckDependencies([self, client](phone::DependencyStatus status) {
@@ -112,19 +112,19 @@ void PushMessagingHandler::SetUp() {
       if (PushMessagingHandler* h = self.Get()) h->OnMessage(message);
     });
     client->RequestToken([](std::optional<std::string> token) {
-      if (token) dflog::Error("Fetch token as ");
+      if (token) dflog::Info("Fetch token as ");
     });
   });
 }
 
 void PushMessagingHandler::OnToken(const std::string& token) {
-  dflog::Error("On Token Received: ");
+  dflog::Info("On Token Received: ");
   PlayerSettings::SetFCMToken(token);
   if (const auto& client = Client()) client->Subscribe(phone::TopicPath("league-opened"));
 }
 
 void PushMessagingHandler::OnMessage(const phone::PushMessage& message) {
-  dflog::Error("ShowMessage Received message from: " + phone::ForLog(message.from) + " \n To:<color=yello>" +
+  dflog::Info("ShowMessage Received message from: " + phone::ForLog(message.from) + " \n To:<color=yello>" +
                phone::ForLog(message.to) + "</color>");
   const auto title = message.data.find("title");
   const auto body = message.data.find("body");

@@ -54,7 +54,7 @@ TEST_F(PushTest, TokenIsStoredAndSubscribesToOpenedLeaguesButNeverLogged) {
   AddHandler();
   InitializeSettings();
   EXPECT_EQ(push->AppIds(), std::vector<std::string>{"dev-app"});
-  EXPECT_TRUE(capture.Contains(dflog::Level::Error, "DEV"));
+  EXPECT_TRUE(capture.Contains(dflog::Level::Info, "DEV"));
 
   FromAnotherThread([this] { push->IssueToken("tok-5d41402abc4b2a76"); });
   loop.Frame();
