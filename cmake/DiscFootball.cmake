@@ -1,5 +1,7 @@
 # Shared build settings and the helpers every folder uses.
 
+include(${CMAKE_CURRENT_LIST_DIR}/LibraryOrder.cmake)
+
 add_library(df_warnings INTERFACE)
 target_compile_options(df_warnings INTERFACE -Wall -Wextra -Wpedantic
   $<$<BOOL:${DF_WERROR}>:-Werror>
@@ -22,6 +24,7 @@ endif()
 # become <name>_test, registered with CTest.
 function(df_library name)
   cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS;TEST_DEPS" ${ARGN})
+  df_record_unit(${name} library "${A_DEPS};${A_PRIVATE_DEPS}")
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "_test\\.cpp$")
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
@@ -35,13 +38,19 @@ function(df_library name)
     target_link_libraries(${name} INTERFACE ${A_DEPS})
   endif()
   if(tests AND BUILD_TESTING)
-    df_test(${name}_test SOURCES ${tests} DEPS ${name} ${A_TEST_DEPS})
+    df_test(${name}_test SOURCES ${tests} DEPS ${name} ${A_TEST_DEPS} FOLDER_TESTS)
   endif()
 endfunction()
 
 # df_test(<name> SOURCES <files...> [DEPS <targets...>])
+# FOLDER_TESTS: the tests of the library in the same folder (df_library passes it).
 function(df_test name)
-  cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "FOLDER_TESTS" "" "SOURCES;DEPS" ${ARGN})
+  if(A_FOLDER_TESTS)
+    df_record_unit(${name} librarytest "${A_DEPS}")
+  else()
+    df_record_unit(${name} test "${A_DEPS}")
+  endif()
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main df_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
@@ -52,6 +61,7 @@ endfunction()
 # df_executable(<name> SOURCES <files...> [DEPS <targets...>]) - lands in bin/.
 function(df_executable name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
+  df_record_unit(${name} executable "${A_DEPS}")
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_DEPS} df_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})

@@ -12,6 +12,9 @@ packages=(
   fonts-dejavu-core
   libzip-dev
   libbox2d-dev
+  xvfb xauth
+  librsvg2-dev
+  python3
 )
 
 sudo_cmd=()

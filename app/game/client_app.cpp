@@ -4,11 +4,11 @@
 #include "client/ui/back_state_button.h"
 #include "client/ui/client_scenes.h"
 #include "client/ui/client_services.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/ui/event_system.h"
-#include "platform/http/curl_http_client.h"
+#include "platform/http/default_client.h"
 #include "platform/log/log.h"
 #include "platform/render/audio.h"
 #include "platform/render/audio_source.h"
@@ -28,7 +28,7 @@ class PlayerVolumes : public engine::Component {
 }  // namespace
 
 ClientApp::ClientApp(engine::Runtime& runtime)
-    : runtime_(runtime), http_(std::make_unique<http::CurlHttpClient>()) {
+    : runtime_(runtime), http_(http::MakeDefaultClient()) {
   engine::StoredSettings::InstallDefault(
       std::make_unique<engine::StoredSettings>(engine::StoredSettings::DefaultFile()));
   std::string error;

@@ -30,11 +30,12 @@ std::optional<int> ParseSide(std::string_view text) {
 }  // namespace
 
 const char* GameUsage() {
-  return "usage: discfootball [--headless] [--size WxH] [--screenshot FILE] [--after SECONDS]\n"
+  return "usage: discfootball [--headless] [--size WxH] [--screenshot FILE] [--after SECONDS] [--script FILE]\n"
          "  --headless         draw offscreen even when a display is present\n"
          "  --size WxH         the window's size in pixels (default 1280x720)\n"
          "  --screenshot FILE  run headless as a new player, then write the screen as a PNG\n"
-         "  --after SECONDS    game time before the screenshot or the end of the run (default 3)\n";
+         "  --after SECONDS    game time before the screenshot or the end of the run (default 3)\n"
+         "  --script FILE      play the steps of FILE (see the README); exit 1 at the first that fails\n";
 }
 
 ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
@@ -59,6 +60,10 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
       if (!value(v)) return out;
       if (v.empty()) return out.error = "--screenshot needs a file name", out;
       o.screenshot = v;
+    } else if (arg == "--script") {
+      if (!value(v)) return out;
+      if (v.empty()) return out.error = "--script needs a file name", out;
+      o.script = v;
     } else if (arg == "--after") {
       if (!value(v)) return out;
       o.after = ParseSeconds(v);

@@ -3,12 +3,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <optional>
 #include <random>
 #include <vector>
 
 #include "app/game/client_app.h"
+#include "app/game/game_script.h"
+#include "client/services/game_states.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
@@ -84,12 +88,27 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
       return 1;
     }
   }
+  const bool scripted = !options.script.empty();
+  ParsedScript script;
+  if (scripted) {
+    std::ifstream in(options.script, std::ios::binary);
+    if (!in) {
+      err << "discfootball: cannot read the script " << options.script << "\n";
+      return 2;
+    }
+    script = ParseScript(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+    if (!script.error.empty()) {
+      err << options.script << ":" << script.error << "\n";
+      return 2;
+    }
+  }
   ::setenv("DF_CONTENT_DIR", contentDir.c_str(), 1);
+  // A screenshot or a script starts as a new player, unless a script is given a data folder.
   std::unique_ptr<FreshDataFolder> data;
-  if (screenshot) data = std::make_unique<FreshDataFolder>();
+  if (screenshot || (scripted && !std::getenv("DF_DATA_DIR"))) data = std::make_unique<FreshDataFolder>();
 
-  // A screenshot is of game time, not of how fast this machine draws: fixed steps.
-  const bool stepped = screenshot;
+  // A screenshot or a script is of game time, not of how fast this machine draws: fixed steps.
+  const bool stepped = screenshot || scripted;
   auto fakeClock = std::make_shared<engine::FakeClock>();
   std::shared_ptr<engine::Clock> clock = stepped ? std::shared_ptr<engine::Clock>(fakeClock)
                                                  : std::make_shared<engine::SteadyClock>();
@@ -116,7 +135,18 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
     ClientApp app(runtime);
     view->handlers.back = [] { ClientApp::Back(); };
     const double after = options.after.value_or(screenshot ? kDefaultScreenshotAfter : -1);
-    if (stepped) {
+    if (scripted) {
+      ScriptHooks hooks;
+      hooks.screenshot = [&](const std::string& path) { return view->Screenshot(path); };
+      hooks.input = [&](const render::InputEvent& e) { render::RouteInput(e, view->Ui(), view->handlers); };
+      hooks.state = [] { return std::string(GameStateName(GameStates::currentState)); };
+      if (auto failure = RunScript(script.steps, runtime, *fakeClock, hooks)) {
+        err << options.script << ":" << failure->line << ": " << failure->why << "\n";
+        code = 1;
+      } else {
+        out << "discfootball: " << options.script << ": " << script.steps.size() << " steps passed\n";
+      }
+    } else if (stepped) {
       const long frames = std::max(1L, std::lround(after / kScreenshotStep));
       for (long i = 0; i < frames && !runtime.IsQuitting() && !gStopRequested; ++i) {
         fakeClock->Advance(kScreenshotStep);

@@ -7,7 +7,7 @@
 #include "client/api/idempotency_key.h"
 #include "client/api/log_redaction.h"
 #include "platform/engine/runtime.h"
-#include "platform/http/curl_http_client.h"
+#include "platform/http/default_client.h"
 #include "platform/http/url.h"
 #include "platform/log/log.h"
 
@@ -26,7 +26,7 @@ static API::Server ServerOf(const GlobalSettings& settings) {
 }
 
 APIManager::APIManager()
-    : ownedClient_(std::make_unique<http::CurlHttpClient>()),
+    : ownedClient_(http::MakeDefaultClient()),
       ownedEnvironment_(std::make_unique<EngineApiEnvironment>()),
       _api(ServerOf(GlobalSettings::Instance()), GlobalSettings::Instance()),
       http_(*ownedClient_),

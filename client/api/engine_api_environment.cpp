@@ -1,16 +1,12 @@
 #include "client/api/engine_api_environment.h"
 
+#include "client/services/player_settings.h"
 #include "client/services/vkr_timer.h"
 #include "platform/log/log.h"
 
 EngineApiEnvironment::EngineApiEnvironment(engine::StoredSettings& settings) : settings_(settings) {}
 
-engine::ProtectedStorage& EngineApiEnvironment::Protected() const {
-  if (!protected_)
-    protected_ = std::make_unique<engine::ProtectedStorage>(engine::ProtectedStorage::DefaultDataFile(),
-                                                            engine::ProtectedStorage::DefaultKeyFile());
-  return *protected_;
-}
+engine::ProtectedStorage& EngineApiEnvironment::Protected() const { return PlayerSettings::Secrets(); }
 
 void EngineApiEnvironment::ShowInformation(InformationBox box) { dflog::Warning(box.title + ": " + box.text); }
 

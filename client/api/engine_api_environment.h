@@ -1,8 +1,8 @@
 #pragma once
 // The API client's environment on the engine: the session lives in the engine's
-// stored settings (the password in protected storage), timers are the client's
-// timers (kept across scene loads), and pop-ups go to the log until the menus
-// take them over.
+// stored settings (the password in the one protected storage, shared with the player
+// settings), timers are the client's timers (kept across scene loads), and pop-ups
+// go to the log until the menus take them over.
 
 #include <memory>
 
@@ -39,6 +39,5 @@ class EngineApiEnvironment : public ApiEnvironment {
 
  private:
   engine::StoredSettings& settings_;
-  mutable std::unique_ptr<engine::ProtectedStorage> protected_;
   engine::ProtectedStorage& Protected() const;
 };

@@ -1,8 +1,8 @@
 #include "client/assets/asset_downloader.h"
 
 #include "client/api/global_settings.h"
-#include "client/match/game_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
+#include "client/services/scene_loading.h"
 #include "client/services/ui_manager.h"
 #include "platform/log/log.h"
 
@@ -31,9 +31,9 @@ void AssetDownloader::Complete() {
 
 void AssetDownloader::LoadSceneAssets() {
   if (GameStates::currentState == GAME_STATE::TUTORIAL) {
-    if (GameManager::LoadScene("Tutorial", true)) return;
+    if (LoadGameScene("Tutorial", true)) return;
     // Until the tutorial scene exists a first log-in goes on to the main menu.
     dflog::Warning("no tutorial scene: going on to the main menu");
   }
-  GameManager::LoadScene("MainMenu", true);
+  LoadGameScene("MainMenu", true);
 }

@@ -3,12 +3,14 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include "client/api/api_manager.h"
+#include "client/api/player_data.h"
 #include "client/assets/asset_holder_manager.h"
 #include "client/chat/lumora_rtc_chat_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/tournament/tournament_backend.h"
-#include "client/ui/loading_widget.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
+#include "client/services/scene_loading.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/log/log.h"
@@ -72,35 +74,23 @@ void GameManager::Logout() {
 
 engine::Routine GameManager::LogoutRoutine() {
   if (UI_Manager* ui = UI_Manager::Instance())
-    if (auto* loading = ui->GetWidget<LoadingWidget>()) loading->Toggle(true, {});
+    if (ManagedWidget* loading = ui->GetWidget(Widget_ID::LoadingOverlay)) loading->Toggle(true, {});
   if (TournamentBackend* backend = TournamentBackend::Current()) {
     if (auto op = backend->LogOut()) co_await engine::WaitFor(op);
   }
   PlayerSettings::LogOut();
+  MainUser::ResetPlayerData();
+  APIManager::ResetToken();
   _logout = false;
   if (auto load = LoadScene(0, true)) co_await engine::WaitFor(load);
 }
 
 std::shared_ptr<engine::SceneLoadOperation> GameManager::LoadScene(std::string_view sceneName, bool activateOnLoad) {
-  if (activateOnLoad) GameStates::SetCurrent_State_TO(GAME_STATE::LOADSCENE);
-  auto op = engine::Runtime::Get().LoadSceneAsync(sceneName);
-  if (!op) {
-    dflog::Error("no scene \"" + std::string(sceneName) + "\" to load");
-    return nullptr;
-  }
-  op->allowSceneActivation = activateOnLoad;
-  return op;
+  return LoadGameScene(sceneName, activateOnLoad);
 }
 
 std::shared_ptr<engine::SceneLoadOperation> GameManager::LoadScene(int scene, bool activateOnLoad) {
-  if (activateOnLoad) GameStates::SetCurrent_State_TO(GAME_STATE::LOADSCENE);
-  auto op = engine::Runtime::Get().LoadSceneAsync(scene);
-  if (!op) {
-    dflog::Error("no scene with build index " + std::to_string(scene) + " to load");
-    return nullptr;
-  }
-  op->allowSceneActivation = activateOnLoad;
-  return op;
+  return LoadGameScene(scene, activateOnLoad);
 }
 
 void GameManager::SaveTournamentTheme(bool /*reset*/) {

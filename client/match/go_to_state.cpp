@@ -1,6 +1,6 @@
 #include "client/match/go_to_state.h"
 
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "platform/engine/ui/button.h"
 
 void GoToState::Start() {

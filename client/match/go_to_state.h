@@ -1,7 +1,7 @@
 #pragma once
 // A button component that sets a fixed game state when its button is clicked.
 
-#include "client/match/game_state.h"
+#include "client/services/game_state.h"
 #include "platform/engine/component.h"
 
 class GoToState : public engine::Component {

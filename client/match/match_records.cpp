@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "client/match/game_manager.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 
 GameData::GameData(std::string gameID_, std::string amount_, MatchType matchType_,
                    GameplayConfig gameConfig_, bool /*rematch*/, std::string stadium_,

@@ -4,7 +4,7 @@
 
 void TabProfile::Init(const std::string& title, std::function<void()> onClickEvent) {
   if (textHeader) textHeader->SetText(title);
-  if (engine::Button* button = btnHeader.Get()) {
+  if (engine::ui::Button* button = btnHeader.Get()) {
     button->onClick.RemoveAllListeners();
     button->onClick.AddListener([onClickEvent = std::move(onClickEvent)] {
       if (onClickEvent) onClickEvent();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/button.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/component.h"
 #include "platform/engine/text_target.h"
@@ -14,7 +14,7 @@
 struct TabProfile {
   int id = 0;
   std::string name;
-  engine::Ref<engine::Button> btnHeader;
+  engine::Ref<engine::ui::Button> btnHeader;
   engine::TextTarget* textHeader = nullptr;
   engine::Ref<engine::GameObject> isOnObject;  // the "selected" look of the header
   engine::Ref<engine::CanvasGroup> canvasContent;

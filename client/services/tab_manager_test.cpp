@@ -18,7 +18,7 @@ class TabsTest : public ::testing::Test {
       TabProfile tab;
       tab.id = ids[i];
       tab.name = "tab" + std::to_string(i);
-      tab.btnHeader = loop.runtime.CreateObject("header", screen)->AddComponent<engine::Button>();
+      tab.btnHeader = loop.runtime.CreateObject("header", screen)->AddComponent<engine::ui::Button>();
       tab.textHeader = &titles[i];
       tab.isOnObject = loop.runtime.CreateObject("on", screen);
       tab.canvasContent = loop.runtime.CreateObject("content", screen)->AddComponent<engine::CanvasGroup>();
@@ -49,9 +49,9 @@ TEST_F(TabsTest, InitTitlesTheHeadersAndSelectsTheDefault) {
 TEST_F(TabsTest, ClickingAHeaderReportsItsIdEveryTimeAndTheFirstOfASharedIdIsShown) {
   std::vector<int> reported;
   manager->Init([&](int id) { reported.push_back(id); });
-  manager->tabs[2].btnHeader->Click();
+  manager->tabs[2].btnHeader->Press();
   EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
-  manager->tabs[0].btnHeader->Click();
+  manager->tabs[0].btnHeader->Press();
   EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false}));
   EXPECT_EQ(reported, (std::vector<int>{10, 10}));  // the default id 0 matches no tab
 }
@@ -69,7 +69,7 @@ TEST_F(TabsTest, InitTwiceKeepsOneClickListenerAndOnlyTheSecondReporter) {
   int first = 0, second = 0;
   manager->Init([&](int) { ++first; });
   manager->Init([&](int) { ++second; });
-  manager->tabs[1].btnHeader->Click();
+  manager->tabs[1].btnHeader->Press();
   EXPECT_EQ(first, 0);
   EXPECT_EQ(second, 1);  // one click, one report: the listeners did not stack
   EXPECT_EQ(manager->tabs[1].btnHeader->onClick.ListenerCount(), 1u);

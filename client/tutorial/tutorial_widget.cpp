@@ -1,8 +1,8 @@
 #include "client/tutorial/tutorial_widget.h"
 
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 
 void TutorialWidget::OnAwake() {
   if (auto* b = _skipButton.Get()) b->onClick.AddListener([this] { Close(); });

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 

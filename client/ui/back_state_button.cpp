@@ -1,6 +1,6 @@
 #include "client/ui/back_state_button.h"
 
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "platform/engine/ui/button.h"
 
 void BackStateButton::Back() { GameStates::GoBack(); }

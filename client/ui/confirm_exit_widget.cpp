@@ -1,7 +1,7 @@
 #include "client/ui/confirm_exit_widget.h"
 
 #include "client/match/game_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 
 ConfirmExitWidget::Session& ConfirmExitWidget::session() {

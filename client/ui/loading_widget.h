@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/text.h"
 

@@ -2,7 +2,7 @@
 // The log-in page as far as the start-up road needs it: user name and password
 // fields, the Log in button and the reason of a refused log-in.
 
-#include "client/ui/page.h"
+#include "client/services/page.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"

@@ -5,7 +5,7 @@
 #include "client/api/wire_enums.h"
 #include "client/assets/asset_holder_manager.h"
 #include "client/match/game_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/formation_widget_mode.h"
 #include "client/ui/main_menu_page.h"

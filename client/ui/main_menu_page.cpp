@@ -2,10 +2,10 @@
 
 #include "client/api/auth_manager.h"
 #include "client/api/player_data.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/information_widget.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 #include "platform/log/log.h"
 
 engine::Event<const std::string&>& MainMenuPage::Event::OnEvent() {

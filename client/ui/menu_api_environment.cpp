@@ -2,11 +2,11 @@
 
 #include "client/assets/asset_downloader.h"
 #include "client/match/game_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/information_widget.h"
 #include "client/ui/loading_widget.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/runtime.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "client/assets/asset_downloader.h"
-#include "client/match/game_state.h"
+#include "client/services/game_state.h"
 #include "client/match/go_to_state.h"
 #include "client/services/localized_text.h"
 #include "client/tutorial/tutorial_widget.h"

@@ -5,11 +5,11 @@
 
 #include <any>
 
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/main_menu_handler.h"
 #include "client/ui/menu_test_support.h"
-#include "client/ui/page.h"
+#include "client/services/page.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -10,10 +10,11 @@
 #include <string>
 
 #include "client/assets/asset_holder_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/ui/client_scenes.h"
 #include "client/ui/menu_components.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
+#include "client/services/player_stores_fixture.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
@@ -24,25 +25,15 @@
 class MenuTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("df_menu_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name()) +
-            "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::StoredSettings::InstallDefault(std::make_unique<engine::StoredSettings>(dir_ / "settings.json"));
-    PlayerSettings::InstallSecrets(std::make_unique<engine::ProtectedStorage>(dir_ / "secrets.bin", dir_ / "key.bin"));
-    PlayerSettings::SetIsLoggedIn(false);
-    GameStates::Reset();
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    stores_ = std::make_unique<PlayerStoresFixture>(std::string("menu_") + info->test_suite_name() + "_" + info->name());
     engine::ui::EventSystem::Get().Reset();
     LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
     RegisterClientScenes(loop.runtime);
   }
   void TearDown() override {
     engine::ui::EventSystem::Get().Reset();
-    GameStates::Reset();
-    PlayerSettings::InstallSecrets(nullptr);
-    engine::StoredSettings::InstallDefault(nullptr);
-    std::filesystem::remove_all(dir_);
+    stores_.reset();
   }
 
   // Loads a scene and lets it start.
@@ -59,11 +50,11 @@ class MenuTest : public ::testing::Test {
     engine::ui::BuildLayout(screen, nullptr, loop.runtime, "widgets");
     driver.Frames();
   }
-  const std::filesystem::path& Dir() const { return dir_; }
+  const std::filesystem::path& Dir() const { return stores_->Dir(); }
 
   engine::FakeLoop loop;
   engine::ui::UiDriver driver{loop.runtime, *loop.clock};
 
  private:
-  std::filesystem::path dir_;
+  std::unique_ptr<PlayerStoresFixture> stores_;
 };

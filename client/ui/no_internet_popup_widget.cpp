@@ -1,9 +1,9 @@
 #include "client/ui/no_internet_popup_widget.h"
 
 #include "client/match/game_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 
 engine::Event<>& NoInternetPopUpWidget::OnRetryReconnectButtonClick() {
   static engine::Event<> event;

@@ -2,7 +2,7 @@
 // The no-internet pop-up: Retry asks the network session to reconnect; Offline
 // switches the client to offline play on the main menu.
 
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"

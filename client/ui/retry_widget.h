@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 

@@ -3,7 +3,7 @@
 #include "client/api/auth_manager.h"
 #include "client/assets/asset_downloader.h"
 #include "client/assets/asset_holder_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "platform/log/log.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "client/assets/asset_holder_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/confirmation_widget.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 #include "platform/engine/ui/canvas.h"
 
 void SettingsWidget::OnAwake() {

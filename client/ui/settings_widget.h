@@ -2,7 +2,7 @@
 // The settings pop-up: master, music and sound-effect volume sliders (music and
 // effects never louder than the master), Back and Log out.
 
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/slider.h"

@@ -3,7 +3,7 @@
 // nothing yet), Play (the bot match scene), Back, and the formation picker.
 
 #include "client/ui/selector_field.h"
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/text.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A warning pop-up with its laid-out text; Close removes it.
 
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 

@@ -322,6 +322,7 @@ void Runtime::RunFrame() {
   for (auto& ref : frame)
     if (Component* c = ref.Get(); c && c->live_ && c->started_) CallHook(*c, "Update", &Component::Update);
   ResumeRoutines(false);
+  AdvanceTweens();
   for (auto& ref : frame)
     if (Component* c = ref.Get(); c && c->live_ && c->started_)
       CallHook(*c, "LateUpdate", &Component::LateUpdate);
@@ -334,6 +335,14 @@ void Runtime::RunFrame() {
   FlushDestroys();
   AdvanceLoads();
   FlushDestroys();
+}
+
+void Runtime::AdvanceTweens() {
+  try {
+    tweens_.Update(time_.deltaTime, time_.unscaledDeltaTime);
+  } catch (const std::exception& e) {
+    ReportException(std::string("Exception in a tween: ") + e.what());
+  }
 }
 
 void Runtime::InvokeHook(const Event<>& hook, const char* name) {

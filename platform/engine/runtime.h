@@ -8,7 +8,7 @@
 //   2. callbacks posted to the main-thread queue run; then onPoll (input, network);
 //   3. fixed steps catch up with game time (FixedUpdate);
 //   4. Start for components that have not started;
-//   5. Update; then routines whose wait is over resume; then LateUpdate;
+//   5. Update; then routines whose wait is over resume; tweens advance; then LateUpdate;
 //   6. onRender draws the tree as it now stands; routines waiting for the end of the
 //      frame resume;
 //   7. objects destroyed during the frame are freed; a pending scene load takes effect.
@@ -28,6 +28,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/scene.h"
+#include "platform/engine/tween.h"
 
 namespace engine {
 
@@ -113,6 +114,8 @@ class Runtime {
   void SetMaximumDeltaTime(double seconds) { time_.maximumDeltaTime = seconds; }
   Clock& GetClock() const { return *clock_; }
   bool InEndOfFrame() const { return inEndOfFrame_; }
+  // The running tweens, advanced each frame after the routines resume.
+  TweenSet& Tweens() { return tweens_; }
 
   // --- scenes
   // Scenes are code: a builder fills the new scene with objects.
@@ -159,6 +162,7 @@ class Runtime {
   void CallHook(Component& c, const char* hook, void (Component::*fn)());
   void Broadcast(const std::function<void(Component&)>& call);
   void InvokeHook(const Event<>& hook, const char* name);
+  void AdvanceTweens();
   std::vector<Ref<Component>> Snapshot() const;
   void FreeTree(std::unique_ptr<GameObject> object);
   void DisableAndNotifyDestroy(GameObject& object);
@@ -207,6 +211,7 @@ class Runtime {
   std::vector<Ref<Component>> componentDestroyQueue_;
 
   std::vector<std::unique_ptr<RoutineEntry>> routines_;
+  TweenSet tweens_;
   RoutineId nextRoutineId_ = 0;
   bool inEndOfFrame_ = false;
   int iterating_ = 0;

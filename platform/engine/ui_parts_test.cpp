@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "platform/engine/button.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/test_support.h"
 
@@ -22,25 +21,6 @@ TEST(CanvasGroupTest, NestedGroupsCombineUnlessAGroupIgnoresItsParents) {
   inner->ignoreParentGroups = true;
   EXPECT_TRUE(CanvasGroup::InteractableAt(*label));
   EXPECT_FLOAT_EQ(inner->EffectiveAlpha(), 0.5f);
-}
-
-TEST(ButtonTest, AClickIsRefusedWhereTheButtonCannotBeUsed) {
-  FakeLoop loop;
-  GameObject* screen = loop.runtime.CreateObject("screen");
-  auto* group = screen->AddComponent<CanvasGroup>();
-  auto* button = loop.runtime.CreateObject("ok", screen)->AddComponent<Button>();
-  int clicks = 0;
-  button->onClick.AddListener([&] { ++clicks; });
-  EXPECT_TRUE(button->Click());
-  group->interactable = false;
-  EXPECT_FALSE(button->Click());
-  group->interactable = true;
-  button->interactable = false;
-  EXPECT_FALSE(button->Click());
-  button->interactable = true;
-  screen->SetActive(false);
-  EXPECT_FALSE(button->Click());
-  EXPECT_EQ(clicks, 1);
 }
 
 TEST(EventTest, AListenerRemovedDuringAnInvokeIsNotCalled) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "platform/log/log.h"
 
@@ -14,10 +15,14 @@ namespace {
 
 class SilentAudio final : public Audio {
  public:
-  int Play(const std::string&, float, bool) override { return next_++; }
-  void Stop(int) override {}
-  void StopAll() override {}
-  bool IsPlaying(int) const override { return false; }
+  // A looping clip counts as playing until stopped, as it would on a device.
+  int Play(const std::string&, float, bool loop) override {
+    if (loop) looping_.insert(next_);
+    return next_++;
+  }
+  void Stop(int channel) override { looping_.erase(channel); }
+  void StopAll() override { looping_.clear(); }
+  bool IsPlaying(int channel) const override { return looping_.contains(channel); }
   void SetVolume(int, float) override {}
   void SetMasterVolume(float v) override { master_ = std::clamp(v, 0.0f, 1.0f); }
   float MasterVolume() const override { return master_; }
@@ -26,6 +31,7 @@ class SilentAudio final : public Audio {
  private:
   int next_ = 0;
   float master_ = 1.0f;
+  std::set<int> looping_;
 };
 
 class MixerAudio final : public Audio {

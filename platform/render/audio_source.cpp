@@ -41,6 +41,11 @@ bool AudioSource::IsPlaying() const {
   return out && channel_ >= 0 && out->IsPlaying(channel_);
 }
 
+void AudioSource::SetVolume(float v) {
+  volume = v;
+  Update();
+}
+
 void AudioSource::Start() {
   if (playOnAwake) Play();
 }

@@ -24,6 +24,8 @@ class AudioSource : public engine::Component {
   void PlayOneShot(const std::string& otherClip, float volumeScale = 1);
   void Stop();
   bool IsPlaying() const;
+  // Sets `volume` and passes it to the playing clip at once (fades call it each frame).
+  void SetVolume(float v);
   // What the source asks of the output: its volume times its group's.
   float EffectiveVolume() const;
 

@@ -126,11 +126,13 @@ void UiRenderer::Draw(const std::vector<engine::ui::DrawItem>& items, double tim
   for (const engine::ui::DrawItem& item : items) {
     if (item.clip.Intersect(item.rect).Empty()) continue;
     ClipScope clip(canvas_, ToCanvas(item.clip));
-    if (item.kind == engine::ui::DrawItem::Kind::Image) {
-      DrawImage(item);
-      DrawCaret(item, time);
-    } else {
-      DrawLabel(item);
+    switch (item.kind) {
+      case engine::ui::DrawItem::Kind::Image:
+        DrawImage(item);
+        DrawCaret(item, time);
+        break;
+      case engine::ui::DrawItem::Kind::Text: DrawLabel(item); break;
+      case engine::ui::DrawItem::Kind::Quads: DrawQuads(item); break;
     }
   }
 }
@@ -151,6 +153,7 @@ void UiRenderer::DrawImage(const engine::ui::DrawItem& item) {
       case engine::ui::FillMethod::Radial360: radial = amount; break;
     }
   }
+  if (item.rotation != 0 && !filled && !path.empty() && canvas_.DrawImageRotated(path, dst, item.rotation, tint)) return;
   ClipScope clip(canvas_, part);
   if (!path.empty() && canvas_.DrawImage(path, dst, tint, radial)) return;
   if (radial < 1) {
@@ -159,6 +162,23 @@ void UiRenderer::DrawImage(const engine::ui::DrawItem& item) {
     return;
   }
   canvas_.FillRect(dst, tint);
+}
+
+void UiRenderer::DrawQuads(const engine::ui::DrawItem& item) {
+  const float s = Scale();
+  for (const engine::ui::SpriteQuad& q : item.quads) {
+    const engine::ui::Vec2 size = q.size * s;
+    const Rect dst = ToCanvas({q.center.x - q.size.x / 2, q.center.y - q.size.y / 2, q.size.x, q.size.y});
+    const Color tint = ToColor(q.color);
+    if (q.sprite && !q.sprite->empty()) {
+      const std::string path = SpritePath(*q.sprite);
+      if (!path.empty() && canvas_.DrawImageRotated(path, dst, q.rotation, tint)) continue;
+    }
+    if (q.circle)
+      canvas_.FillCircle(dst.x + dst.w / 2, dst.y + dst.h / 2, std::min(size.x, size.y) / 2, tint);
+    else
+      canvas_.FillRect(dst, tint);
+  }
 }
 
 void UiRenderer::DrawLabel(const engine::ui::DrawItem& item) {

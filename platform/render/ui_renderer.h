@@ -37,6 +37,7 @@ class UiRenderer {
  private:
   void DrawImage(const engine::ui::DrawItem& item);
   void DrawLabel(const engine::ui::DrawItem& item);
+  void DrawQuads(const engine::ui::DrawItem& item);
   void DrawCaret(const engine::ui::DrawItem& item, double time);
 
   Canvas& canvas_;

@@ -13,8 +13,8 @@
 
 #include "app/game/client_app.h"
 #include "client/assets/asset_holder_manager.h"
-#include "client/match/game_states.h"
-#include "client/ui/player_settings.h"
+#include "client/services/game_states.h"
+#include "client/services/player_settings.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/event_system.h"

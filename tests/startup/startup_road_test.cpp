@@ -12,7 +12,7 @@
 #include "client/api/api_manager.h"
 #include "client/api/auth_manager.h"
 #include "client/api/global_settings.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/client_services.h"
 #include "client/ui/menu_test_support.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "platform/http/curl_http_client.h"
+#include "platform/http/default_client.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -45,7 +45,7 @@ void errlogcommon::SetHttpClient(std::shared_ptr<http::HttpClient> client) { Sha
 
 http::HttpClient& errlogcommon::Client() {
   auto& client = Shared().client;
-  if (!client) client = std::make_shared<http::CurlHttpClient>();
+  if (!client) client = http::MakeDefaultClient();
   return *client;
 }
 

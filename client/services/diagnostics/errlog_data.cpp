@@ -3,7 +3,7 @@
 #include "client/match/game_manager.h"
 #include "client/services/diagnostics/errlog_common.h"
 #include "client/services/diagnostics/error_payload.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "client/services/diagnostics/errlog_common.h"
 #include "client/services/diagnostics/errlog_data.h"
 #include "client/services/diagnostics/error_payload.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
 #include "platform/http/curl_http_client.h"

@@ -5,7 +5,7 @@
 
 #include "client/services/platform/lumora_language_manager.h"
 #include "platform/engine/runtime.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/chat/chat_component.h"
-#include "client/ui/widget.h"
+#include "client/services/widget.h"
 #include "platform/engine/ref.h"
 
 class NotificationWidget : public Widget {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "client/api/global_settings.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 #include "platform/phone/log_text.h"

@@ -5,7 +5,7 @@
 
 #include "platform/engine/data_paths.h"
 #include "platform/engine/runtime.h"
-#include "platform/http/curl_http_client.h"
+#include "platform/http/default_client.h"
 #include "platform/log/log.h"
 #include "platform/phone/log_text.h"
 
@@ -82,7 +82,7 @@ bool UpdateManager::PartialUpdate(const std::string& url, std::string savePath, 
     return false;
   }
   auto& client = Shared().client;
-  if (!client) client = std::make_shared<http::CurlHttpClient>();
+  if (!client) client = http::MakeDefaultClient();
   std::error_code ec;
   std::filesystem::create_directories(target->parent_path(), ec);
 

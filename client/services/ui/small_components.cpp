@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "client/api/player_data.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/text_format.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"

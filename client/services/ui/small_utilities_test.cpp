@@ -5,7 +5,7 @@
 
 #include "client/api/player_data.h"
 #include "client/match/game_manager.h"
-#include "client/match/game_states.h"
+#include "client/services/game_states.h"
 #include "client/services/ui/help_popup.h"
 #include "client/services/ui/small_components.h"
 #include "client/services/ui/ss_tools.h"

@@ -12,7 +12,7 @@
 #include "client/services/ui_manager.h"
 #include "client/ui/information_widget.h"
 #include "client/ui/loading_widget.h"
-#include "client/ui/player_settings.h"
+#include "client/services/player_settings.h"
 #include "platform/log/log.h"
 #include "platform/phone/log_text.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/page.h"
+#include "client/services/page.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/dropdown.h"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ui/quad_graphic.h"
 #include "platform/engine/ui/rich_text.h"
 #include "platform/engine/ui/ui_types.h"
 
@@ -19,7 +20,7 @@ class Image;
 class Text;
 
 struct DrawItem {
-  enum class Kind { Image, Text };
+  enum class Kind { Image, Text, Quads };
   Kind kind = Kind::Image;
   GameObject* object = nullptr;
   Rect rect;
@@ -27,6 +28,8 @@ struct DrawItem {
   Color color;
   const Image* image = nullptr;  // for Kind::Image
   const Text* text = nullptr;    // for Kind::Text
+  float rotation = 0;  // degrees clockwise about the rect's centre, from the rect transforms above
+  std::vector<SpriteQuad> quads;  // for Kind::Quads, in canvas space, already turned
 };
 
 std::vector<DrawItem> BuildDrawList();

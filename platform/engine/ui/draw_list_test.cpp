@@ -56,5 +56,29 @@ TEST(DrawList, MasksClipWhatLiesUnderThem) {
   EXPECT_EQ(items[0].clip.Intersect(items[0].rect), (Rect{0, 80, 100, 20}));
 }
 
+TEST(DrawList, ATurnedRectTurnsWhatItDrawsAndCarriesItsChildrenRoundItsPivot) {
+  FakeLoop loop;
+  BuildLayout(Json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Spinner", "rect": {"anchor": [0, 0], "pivot": [0.5, 0.5], "position": [100, 100], "size": [40, 40],
+                                   "rotation": 90},
+       "components": [{"type": "Image"}], "children": [
+         {"name": "Tip", "rect": {"anchor": [0.5, 0.5], "position": [30, 0], "size": [10, 10]},
+          "components": [{"type": "Image"}]}]},
+      {"name": "Still", "rect": {"anchor": [0, 0], "pivot": [0, 0], "size": [10, 10]},
+       "components": [{"type": "Image"}]}]})"),
+              nullptr, loop.runtime);
+  loop.Frame();
+  auto items = BuildDrawList();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_FLOAT_EQ(items[0].rotation, 90);
+  EXPECT_NEAR(items[0].rect.x, 80, 1e-3f) << "turning about its own centre keeps it in place";
+  EXPECT_NEAR(items[0].rect.y, 80, 1e-3f);
+  // The tip sat 30 to the right of the centre; a quarter turn clockwise on screen puts it below.
+  EXPECT_FLOAT_EQ(items[1].rotation, 90);
+  EXPECT_NEAR(items[1].rect.Center().x, 100, 1e-3f);
+  EXPECT_NEAR(items[1].rect.Center().y, 130, 1e-3f);
+  EXPECT_FLOAT_EQ(items[2].rotation, 0);
+}
+
 }  // namespace
 }  // namespace engine::ui

@@ -1,6 +1,5 @@
 #include "platform/engine/ui/event_system.h"
 
-#include "platform/engine/button.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
@@ -14,17 +13,13 @@ namespace {
 
 PointerHandler* AsHandler(Component* c) { return c ? dynamic_cast<PointerHandler*>(c) : nullptr; }
 
-// The engine's own button (behaviour only, used by services) takes clicks like ours.
 bool Handles(Component* c, PointerKind kind) {
   if (auto* h = AsHandler(c)) return h->HandlesPointer(kind);
-  return kind == PointerKind::Click && dynamic_cast<engine::Button*>(c) != nullptr;
+  return false;
 }
 
 void DeliverClick(Component* c, PointerEvent& e) {
-  if (auto* h = AsHandler(c))
-    h->OnPointerClick(e);
-  else if (auto* b = dynamic_cast<engine::Button*>(c))
-    b->Click();
+  if (auto* h = AsHandler(c)) h->OnPointerClick(e);
 }
 
 KeyHandler* AsKeys(GameObject* o) {

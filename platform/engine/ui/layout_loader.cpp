@@ -77,6 +77,7 @@ void ApplyRect(GameObject& o, const Json& rect, const std::string& source) {
   s.anchoredPosition = ReadVec2(rect.value("position", Json()), s.anchoredPosition);
   s.sizeDelta = ReadVec2(rect.value("size", Json()), s.sizeDelta);
   s.scale = ReadVec2(rect.value("scale", Json()), s.scale);
+  if (auto r = rect.find("rotation"); r != rect.end() && r->is_number()) s.rotation = r->get<float>();
 }
 
 // --- Checking a layout before anything is built from it ---

@@ -14,6 +14,9 @@ struct RectGeometry {
   Vec2 anchoredPosition{};
   Vec2 sizeDelta{100, 100};
   Vec2 scale{1, 1};
+  // Degrees clockwise on screen about the pivot. It turns what is drawn (children
+  // turn with it); layout and pointer hits keep the unturned rect.
+  float rotation = 0;
 };
 
 // The rect in the parent's own (unscaled) space.

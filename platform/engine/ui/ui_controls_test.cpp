@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/engine/button.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/canvas_group.h"
@@ -298,17 +297,6 @@ TEST_F(UiControls, EachFingerPressesItsOwnControl) {
   EXPECT_EQ(left + right, 2);
   EXPECT_EQ(seen.front(), (std::pair<int, bool>{0, true}));
   events.touchReceived.RemoveListener(listener);
-}
-
-TEST_F(UiControls, TheEnginesOwnButtonTakesPressesToo) {
-  Screen({{{"name", "Tab"}, {"rect", {{"size", {200, 80}}}}, {"components", {{{"type", "Image"}}}}}});
-  auto* tab = driver.FindAny("Tab")->AddComponent<engine::Button>();
-  int clicks = 0;
-  tab->onClick.AddListener([&] { ++clicks; });
-  EXPECT_TRUE(driver.Press("Tab"));
-  tab->interactable = false;
-  driver.Press("Tab");
-  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UiControls, LayoutDataErrorsAreReportedAndLoadTheRest) {

@@ -1,6 +1,5 @@
 #include "platform/engine/ui/ui_driver.h"
 
-#include "platform/engine/button.h"
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/event_system.h"
@@ -29,7 +28,7 @@ std::vector<GameObject*> AllObjects(const Runtime& runtime) {
 // The control a label belongs to: its nearest selectable parent, or itself.
 GameObject* ControlOf(GameObject* labelObject) {
   for (GameObject* o = labelObject; o; o = o->Parent())
-    if (o->GetComponent<Selectable>() || o->GetComponent<engine::Button>()) return o;
+    if (o->GetComponent<Selectable>()) return o;
   return labelObject;
 }
 

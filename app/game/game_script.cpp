@@ -1,0 +1,236 @@
+#include "app/game/game_script.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/ui_driver.h"
+#include "platform/render/input_event.h"
+
+namespace {
+
+constexpr double kDefaultWait = 10;
+constexpr double kLongestWait = 600;
+
+struct Command {
+  std::string_view name;
+  size_t minArgs, maxArgs;
+};
+
+constexpr std::array<Command, 12> kCommands{{
+    {"tap", 1, 1},        {"type", 2, 2},       {"drag", 4, 4},        {"key", 1, 1},
+    {"wait", 1, 1},       {"wait-text", 1, 2},  {"wait-gone", 1, 2},   {"wait-state", 1, 2},
+    {"expect", 1, 1},     {"expect-not", 1, 1}, {"expect-state", 1, 1}, {"screenshot", 1, 1},
+}};
+
+struct KeyName {
+  std::string_view name;
+  render::InputEvent::Kind kind;
+  std::string_view sdlName;
+  bool shift;
+};
+
+constexpr std::array<KeyName, 6> kKeys{{
+    {"back", render::InputEvent::Kind::Back, "", false},
+    {"escape", render::InputEvent::Kind::Back, "", false},
+    {"tab", render::InputEvent::Kind::Key, "Tab", false},
+    {"shift-tab", render::InputEvent::Kind::Key, "Tab", true},
+    {"return", render::InputEvent::Kind::Key, "Return", false},
+    {"backspace", render::InputEvent::Kind::Key, "Backspace", false},
+}};
+
+const KeyName* FindKey(std::string_view name) {
+  for (const KeyName& k : kKeys)
+    if (k.name == name) return &k;
+  return nullptr;
+}
+
+std::optional<double> Number(const std::string& text) {
+  double value = 0;
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<double> Seconds(const std::string& text) {
+  auto value = Number(text);
+  if (!value || *value < 0 || *value > kLongestWait) return std::nullopt;
+  return value;
+}
+
+// Splits a line into words; false with `error` set on an unclosed quote.
+bool Words(const std::string& line, std::vector<std::string>& out, std::string& error) {
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t') {
+      ++i;
+      continue;
+    }
+    std::string word;
+    if (line[i] == '"') {
+      ++i;
+      bool closed = false;
+      while (i < line.size()) {
+        char c = line[i++];
+        if (c == '"') {
+          closed = true;
+          break;
+        }
+        if (c == '\\' && i < line.size()) c = line[i++];
+        word += c;
+      }
+      if (!closed) {
+        error = "the quote is not closed";
+        return false;
+      }
+    } else {
+      while (i < line.size() && line[i] != ' ' && line[i] != '\t') word += line[i++];
+    }
+    out.push_back(std::move(word));
+  }
+  return true;
+}
+
+std::string CheckArgs(const ScriptStep& step) {
+  const auto& a = step.args;
+  if (step.command == "drag") {
+    for (const std::string& v : a)
+      if (!Number(v)) return "drag takes four numbers, not \"" + v + "\"";
+  } else if (step.command == "key") {
+    if (!FindKey(a[0])) return "unknown key \"" + a[0] + "\" (back, escape, tab, shift-tab, return, backspace)";
+  } else if (step.command == "wait") {
+    if (!Seconds(a[0])) return "wait takes seconds from 0 to 600, not \"" + a[0] + "\"";
+  } else if (step.command.starts_with("wait-") && a.size() == 2) {
+    if (!Seconds(a[1])) return step.command + " takes seconds from 0 to 600, not \"" + a[1] + "\"";
+  }
+  return {};
+}
+
+class Player {
+ public:
+  Player(engine::Runtime& runtime, engine::FakeClock& clock, const ScriptHooks& hooks)
+      : runtime_(runtime), driver_(runtime, clock), hooks_(hooks) {}
+
+  // Empty when the step held, else why not.
+  std::string Play(const ScriptStep& step) {
+    const auto& a = step.args;
+    const std::string& c = step.command;
+    try {
+      if (c == "tap") {
+        if (!driver_.Press(a[0])) return "the press on \"" + a[0] + "\" was taken by something over it" + Shows();
+        Frames(1);
+      } else if (c == "type") {
+        driver_.Type(a[0], a[1]);
+        Frames(1);
+      } else if (c == "drag") {
+        engine::ui::EventSystem::Get().Drag({static_cast<float>(*Number(a[0])), static_cast<float>(*Number(a[1]))},
+                                            {static_cast<float>(*Number(a[2])), static_cast<float>(*Number(a[3]))});
+        Frames(1);
+      } else if (c == "key") {
+        const KeyName* key = FindKey(a[0]);
+        render::InputEvent e;
+        e.kind = key->kind;
+        e.key = std::string(key->sdlName);
+        e.shift = key->shift;
+        if (hooks_.input) hooks_.input(e);
+        Frames(1);
+      } else if (c == "wait") {
+        Frames(static_cast<long>(std::lround(*Seconds(a[0]) / kScriptFrameStep)));
+      } else if (c == "wait-text" || c == "wait-gone") {
+        const bool shown = c == "wait-text";
+        if (!Until(Limit(step), [&] { return driver_.IsShown(a[0]) == shown; }))
+          return "\"" + a[0] + (shown ? "\" was not shown in time" : "\" was still shown") + Shows();
+      } else if (c == "wait-state") {
+        if (!Until(Limit(step), [&] { return State() == a[0]; }))
+          return "the state is " + State() + ", not " + a[0];
+      } else if (c == "expect") {
+        if (!driver_.IsShown(a[0])) return "\"" + a[0] + "\" is not shown" + Shows();
+      } else if (c == "expect-not") {
+        if (driver_.IsShown(a[0])) return "\"" + a[0] + "\" is shown" + Shows();
+      } else if (c == "expect-state") {
+        if (State() != a[0]) return "the state is " + State() + ", not " + a[0];
+      } else if (c == "screenshot") {
+        Frames(1);  // the screen as it is after the last step
+        if (!hooks_.screenshot) return "no screen to take a screenshot of";
+        if (std::string why = hooks_.screenshot(a[0]); !why.empty()) return "cannot write " + a[0] + ": " + why;
+      }
+    } catch (const engine::ui::UiDriverError& e) {
+      return e.what();
+    }
+    if (runtime_.IsQuitting() && c != "key") return "the game quit";
+    return {};
+  }
+
+ private:
+  void Frames(long count) { driver_.Frames(static_cast<int>(count), kScriptFrameStep); }
+  static double Limit(const ScriptStep& step) {
+    return step.args.size() == 2 ? *Seconds(step.args[1]) : kDefaultWait;
+  }
+  template <typename Done>
+  bool Until(double seconds, Done done) {
+    const long frames = std::lround(seconds / kScriptFrameStep);
+    for (long i = 0; i <= frames; ++i) {
+      if (done()) return true;
+      if (runtime_.IsQuitting()) return false;
+      Frames(1);
+    }
+    return done();
+  }
+  std::string State() const { return hooks_.state ? hooks_.state() : ""; }
+  std::string Shows() const { return "; the screen shows:\n" + driver_.Screen(); }
+
+  engine::Runtime& runtime_;
+  engine::ui::UiDriver driver_;
+  const ScriptHooks& hooks_;
+};
+
+}  // namespace
+
+ParsedScript ParseScript(const std::string& text) {
+  ParsedScript out;
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::vector<std::string> words;
+    std::string error;
+    if (!Words(line, words, error)) {
+      out.error = std::to_string(number) + ": " + error;
+      return out;
+    }
+    if (words.empty() || words[0].starts_with('#')) continue;
+    ScriptStep step{number, words[0], {words.begin() + 1, words.end()}};
+    const Command* command = nullptr;
+    for (const Command& c : kCommands)
+      if (c.name == step.command) command = &c;
+    if (!command) {
+      out.error = std::to_string(number) + ": unknown step \"" + step.command + "\"";
+      return out;
+    }
+    if (step.args.size() < command->minArgs || step.args.size() > command->maxArgs) {
+      out.error = std::to_string(number) + ": " + step.command + " takes " + std::to_string(command->minArgs) +
+                  (command->maxArgs > command->minArgs ? " or " + std::to_string(command->maxArgs) : "") +
+                  " argument(s), not " + std::to_string(step.args.size());
+      return out;
+    }
+    if (std::string why = CheckArgs(step); !why.empty()) {
+      out.error = std::to_string(number) + ": " + why;
+      return out;
+    }
+    out.steps.push_back(std::move(step));
+  }
+  return out;
+}
+
+std::optional<ScriptFailure> RunScript(const std::vector<ScriptStep>& steps, engine::Runtime& runtime,
+                                       engine::FakeClock& clock, const ScriptHooks& hooks) {
+  Player player(runtime, clock, hooks);
+  for (const ScriptStep& step : steps)
+    if (std::string why = player.Play(step); !why.empty()) return ScriptFailure{step.line, why};
+  return std::nullopt;
+}

@@ -1,0 +1,62 @@
+#pragma once
+// A script of steps a person takes in the running game, for `discfootball --script`.
+// One step a line, words split at spaces, "double quotes" around a word with spaces
+// (\" and \\ inside), '#' starts a comment line. The steps:
+//   tap NAME-OR-LABEL             press a shown control by object name or label
+//   type FIELD TEXT               press the field, type the text, end with Return
+//   drag X1 Y1 X2 Y2              drag a finger across the canvas (reference pixels)
+//   key KEY                       back, escape, tab, shift-tab, return, backspace
+//   wait SECONDS                  let game time pass
+//   wait-text TEXT [SECONDS]      until TEXT is shown (10 s by default), else fail
+//   wait-gone TEXT [SECONDS]      until TEXT is no longer shown
+//   wait-state STATE [SECONDS]    until the game state is STATE (a name: MAIN_MENU)
+//   expect TEXT                   TEXT is shown now (an object name or a part of a text)
+//   expect-not TEXT               TEXT is not shown now
+//   expect-state STATE            the game state is STATE now
+//   screenshot FILE               write the screen as a PNG
+// Game time runs on a fixed step of 1/60 s, so a script plays the same on any machine.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+class FakeClock;
+class Runtime;
+}  // namespace engine
+
+namespace render {
+struct InputEvent;
+}
+
+struct ScriptStep {
+  int line = 0;
+  std::string command;
+  std::vector<std::string> args;
+};
+
+struct ParsedScript {
+  std::vector<ScriptStep> steps;
+  std::string error;  // "LINE: why" when the script is not well formed
+};
+
+ParsedScript ParseScript(const std::string& text);
+
+// What a script needs of the game beyond its UI.
+struct ScriptHooks {
+  std::function<std::string(const std::string& path)> screenshot;  // empty text on success
+  std::function<void(const render::InputEvent&)> input;            // keys, as the window gives them
+  std::function<std::string()> state;                               // the game state's name
+};
+
+struct ScriptFailure {
+  int line = 0;
+  std::string why;
+};
+
+// Plays the steps on the runtime's fake clock; the first failing step stops it.
+std::optional<ScriptFailure> RunScript(const std::vector<ScriptStep>& steps, engine::Runtime& runtime,
+                                       engine::FakeClock& clock, const ScriptHooks& hooks);
+
+inline constexpr double kScriptFrameStep = 1.0 / 60;

@@ -1,0 +1,52 @@
+// The script format of `discfootball --script`: what a well-formed script holds, and
+// the line and reason of every malformed one.
+
+#include "app/game/game_script.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GameScript, StepsKeepTheirLinesAndQuotedWords) {
+  const ParsedScript script = ParseScript(
+      "# a comment\n"
+      "\n"
+      "tap \"Log in\"\n"
+      "type UserName \"ann \\\"the\\\" player\"\r\n"
+      "  wait-text Welcome 2.5\n"
+      "drag 10 20 -30 40.5\n"
+      "key shift-tab\n");
+  ASSERT_EQ(script.error, "");
+  ASSERT_EQ(script.steps.size(), 5u);
+  EXPECT_EQ(script.steps[0].line, 3);
+  EXPECT_EQ(script.steps[0].args, std::vector<std::string>{"Log in"});
+  EXPECT_EQ(script.steps[1].args, (std::vector<std::string>{"UserName", "ann \"the\" player"}));
+  EXPECT_EQ(script.steps[2].command, "wait-text");
+  EXPECT_EQ(script.steps[2].line, 5);
+  EXPECT_EQ(script.steps[4].args[0], "shift-tab");
+}
+
+TEST(GameScript, MalformedLinesAreRefusedWithTheirLineAndReason) {
+  const struct {
+    const char* text;
+    const char* error;
+  } table[] = {
+      {"tap", "1: tap takes 1 argument(s), not 0"},
+      {"expect a b", "1: expect takes 1 argument(s), not 2"},
+      {"wait-text Hello 1 2", "1: wait-text takes 1 or 2 argument(s), not 3"},
+      {"\nclick Play", "2: unknown step \"click\""},
+      {"tap \"Log in", "1: the quote is not closed"},
+      {"wait soon", "1: wait takes seconds from 0 to 600, not \"soon\""},
+      {"wait -1", "1: wait takes seconds from 0 to 600, not \"-1\""},
+      {"wait-state MAIN_MENU forever", "1: wait-state takes seconds from 0 to 600, not \"forever\""},
+      {"drag 1 2 three 4", "1: drag takes four numbers, not \"three\""},
+      {"key space", "1: unknown key \"space\" (back, escape, tab, shift-tab, return, backspace)"},
+  };
+  for (const auto& row : table) {
+    const ParsedScript script = ParseScript(row.text);
+    EXPECT_EQ(script.error, row.error) << row.text;
+    EXPECT_TRUE(script.steps.empty()) << row.text;
+  }
+}
+
+}  // namespace

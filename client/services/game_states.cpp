@@ -1,0 +1,74 @@
+#include "client/services/game_states.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/log/log.h"
+
+GAME_STATE GameStates::currentState = GAME_STATE::EXIT;
+GAME_STATE GameStates::previousState = GAME_STATE::EXIT;
+std::vector<GameStateEvent> GameStates::gameStateEvents;
+std::vector<GAME_STATE> GameStates::lastStates;
+
+CurrentState::CurrentState(std::function<void()> action)
+    : action_(std::move(action)), identity_(action_ ? std::make_shared<int>(0) : nullptr) {}
+
+bool operator==(const CurrentState& a, const CurrentState& b) {
+  if (a.identity_ || b.identity_) return a.identity_ == b.identity_;
+  return a.target_ == b.target_ && a.type_ && b.type_ && *a.type_ == *b.type_ && a.method_ == b.method_;
+}
+
+void GameStates::SetCurrent_State_TO(GAME_STATE state) {
+  dflog::Info("Trying Set GAMESTATE to : <color=red>" + std::string(GameStateName(state)) +
+              "</color>  previous: " + std::string(GameStateName(currentState)));
+  if (state == currentState) {
+    dflog::Info("Set GAMESTATE not required already in state: " + std::string(GameStateName(state)));
+    return;
+  }
+  previousState = currentState;
+  if (std::find(lastStates.begin(), lastStates.end(), previousState) == lastStates.end())
+    lastStates.push_back(previousState);
+  currentState = state;
+  // Handlers added or removed by a handler do not change this run.
+  const std::vector<GameStateEvent> snapshot = gameStateEvents;
+  for (const GameStateEvent& e : snapshot)
+    if (e.state == state && e.action) e.action();
+}
+
+void GameStates::RegisterStates(GAME_STATE state, CurrentState action) {
+  gameStateEvents.push_back({state, std::move(action)});
+}
+
+void GameStates::UnregisterStates(GAME_STATE state, const CurrentState& action) {
+  auto it = std::find_if(gameStateEvents.begin(), gameStateEvents.end(),
+                         [&](const GameStateEvent& e) { return e.state == state && e.action == action; });
+  if (it != gameStateEvents.end()) gameStateEvents.erase(it);
+}
+
+void GameStates::RemoveCurrentState(bool setPrevious) {
+  if (auto it = std::find(lastStates.begin(), lastStates.end(), currentState); it != lastStates.end())
+    lastStates.erase(it);
+  currentState = previousState;
+  if (setPrevious && !lastStates.empty()) previousState = lastStates.back();
+  dflog::Info("PreviousState <color=yellow>" + std::string(GameStateName(previousState)) +
+              "</color> and currentState state is <color=yellow>" +
+              std::string(GameStateName(currentState)) + "</color>");
+}
+
+void GameStates::GoBack() {
+  if (lastStates.empty()) return;
+  if (auto it = std::find(lastStates.begin(), lastStates.end(), previousState); it != lastStates.end())
+    lastStates.erase(it);
+  SetCurrent_State_TO(previousState);
+}
+
+void GameStates::CleanState() {
+  currentState = GAME_STATE::EXIT;
+  previousState = GAME_STATE::EXIT;
+  lastStates.clear();
+}
+
+void GameStates::Reset() {
+  gameStateEvents.clear();
+  CleanState();
+}

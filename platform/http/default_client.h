@@ -1,0 +1,13 @@
+#pragma once
+// The HTTP backend of the running game, chosen here and nowhere else. Services that
+// are not handed a client by the app make theirs with this.
+
+#include <memory>
+
+#include "platform/http/http_client.h"
+
+namespace http {
+
+std::unique_ptr<HttpClient> MakeDefaultClient();
+
+}  // namespace http

@@ -1,0 +1,209 @@
+#include "platform/rooms/websocket_transport.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <deque>
+#include <variant>
+
+#include "platform/rooms/protocol/messages.h"
+
+namespace rooms {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace ws = beast::websocket;
+using tcp = asio::ip::tcp;
+
+using PlainStream = ws::stream<beast::tcp_stream>;
+using TlsStream = ws::stream<beast::ssl_stream<beast::tcp_stream>>;
+
+struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
+  explicit Impl(asio::io_context& io) : io(io), resolver(io) {}
+
+  asio::io_context& io;
+  tcp::resolver resolver;
+  std::unique_ptr<asio::ssl::context> tls;
+  std::variant<std::monostate, std::unique_ptr<PlainStream>, std::unique_ptr<TlsStream>> stream;
+  beast::flat_buffer buffer;
+  std::deque<std::vector<uint8_t>> outgoing;
+  bool writing = false, open = false, closed = false;
+  std::vector<TransportEvent> events;
+  Endpoint where;
+
+  template <class F>
+  void WithStream(F&& f) {
+    std::visit(
+        [&](auto& s) {
+          if constexpr (!std::is_same_v<std::decay_t<decltype(s)>, std::monostate>) f(*s);
+        },
+        stream);
+  }
+
+  void Fail(const std::string& what, beast::error_code ec) {
+    if (closed) return;
+    closed = true;
+    events.push_back({TransportEvent::Kind::Closed, {}, ec ? what + ": " + ec.message() : what});
+    beast::error_code ignored;
+    WithStream([&](auto& s) { beast::get_lowest_layer(s).socket().close(ignored); });
+  }
+
+  void Start(const Endpoint& e) {
+    where = e;
+    if (e.Tls) {
+      tls = std::make_unique<asio::ssl::context>(asio::ssl::context::tls_client);
+      tls->set_verify_mode(asio::ssl::verify_peer);
+      beast::error_code ec;
+      if (e.CaFile.empty()) tls->set_default_verify_paths(ec);
+      else tls->load_verify_file(e.CaFile, ec);
+      if (ec) return Fail("the certificate authority \"" + e.CaFile + "\" could not be loaded", ec);
+      stream = std::make_unique<TlsStream>(io, *tls);
+    } else {
+      stream = std::make_unique<PlainStream>(io);
+    }
+    resolver.async_resolve(e.Host, std::to_string(e.Port), [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type r) {
+      if (ec) return self->Fail("could not resolve " + self->where.Host, ec);
+      self->WithStream([&](auto& s) {
+        beast::get_lowest_layer(s).expires_after(std::chrono::seconds(10));
+        beast::get_lowest_layer(s).async_connect(r, [self](beast::error_code ec, const tcp::endpoint&) {
+          if (ec) return self->Fail("could not connect", ec);
+          self->Secure();
+        });
+      });
+    });
+  }
+
+  void Secure() {
+    if (auto* s = std::get_if<std::unique_ptr<TlsStream>>(&stream)) {
+      auto& ssl = (*s)->next_layer();
+      if (!SSL_set_tlsext_host_name(ssl.native_handle(), where.Host.c_str())) return Fail("TLS server name", {});
+      ssl.set_verify_callback(asio::ssl::host_name_verification(where.Host));
+      ssl.async_handshake(asio::ssl::stream_base::client, [self = shared_from_this()](beast::error_code ec) {
+        if (ec) return self->Fail("TLS handshake", ec);
+        self->Upgrade();
+      });
+      return;
+    }
+    Upgrade();
+  }
+
+  void Upgrade() {
+    WithStream([&](auto& s) {
+      beast::get_lowest_layer(s).expires_never();
+      s.set_option(ws::stream_base::timeout::suggested(beast::role_type::client));
+      s.read_message_max(proto::kMaxMessage);
+      s.binary(true);
+      const std::string host = where.Host + ":" + std::to_string(where.Port);
+      s.async_handshake(host, where.Path, [self = shared_from_this()](beast::error_code ec) {
+        if (ec) return self->Fail("WebSocket handshake", ec);
+        self->open = true;
+        self->events.push_back({TransportEvent::Kind::Opened, {}, {}});
+        self->Read();
+        self->Write();
+      });
+    });
+  }
+
+  void Read() {
+    WithStream([&](auto& s) {
+      s.async_read(buffer, [self = shared_from_this()](beast::error_code ec, size_t) {
+        if (ec) return self->Fail(ec == ws::error::closed ? "closed by the server" : "read", ec == ws::error::closed ? beast::error_code{} : ec);
+        const auto data = self->buffer.cdata();
+        const auto* p = static_cast<const uint8_t*>(data.data());
+        self->events.push_back({TransportEvent::Kind::Message, std::vector<uint8_t>(p, p + data.size()), {}});
+        self->buffer.consume(self->buffer.size());
+        self->Read();
+      });
+    });
+  }
+
+  void Write() {
+    if (!open || writing || closed || outgoing.empty()) return;
+    writing = true;
+    WithStream([&](auto& s) {
+      s.async_write(asio::buffer(outgoing.front()), [self = shared_from_this()](beast::error_code ec, size_t) {
+        self->writing = false;
+        if (ec) return self->Fail("write", ec);
+        self->outgoing.pop_front();
+        self->Write();
+      });
+    });
+  }
+
+  void HardClose() {
+    closed = true;
+    resolver.cancel();
+    beast::error_code ignored;
+    WithStream([&](auto& s) { beast::get_lowest_layer(s).socket().close(ignored); });
+  }
+
+  void Shut() {
+    if (closed) return;
+    closed = true;
+    resolver.cancel();
+    if (!open) {
+      beast::error_code ignored;
+      WithStream([&](auto& s) { beast::get_lowest_layer(s).socket().close(ignored); });
+      return;
+    }
+    WithStream([&](auto& s) {
+      s.async_close(ws::close_code::normal, [self = shared_from_this()](beast::error_code) {
+        beast::error_code ignored;
+        self->WithStream([&](auto& st) { beast::get_lowest_layer(st).socket().close(ignored); });
+      });
+    });
+  }
+};
+
+WebSocketTransport::WebSocketTransport() : own_(std::make_unique<asio::io_context>()), context_(own_.get()) {}
+WebSocketTransport::WebSocketTransport(asio::io_context& shared) : context_(&shared) {}
+
+WebSocketTransport::~WebSocketTransport() {
+  if (impl_) {
+    impl_->Shut();
+    impl_->events.clear();
+    // On our own context: let the close frame go out, then end the socket and run the aborted
+    // handlers, so none outlives the context. A shared context finishes the close on its next poll.
+    if (own_) {
+      own_->restart();
+      own_->poll();
+      impl_->HardClose();
+      for (int i = 0; i < 100 && impl_.use_count() > 1; ++i) {
+        own_->restart();
+        own_->poll();
+      }
+    }
+  }
+}
+
+void WebSocketTransport::Open(const Endpoint& where) {
+  impl_ = std::make_shared<Impl>(*context_);
+  impl_->Start(where);
+}
+
+void WebSocketTransport::Send(std::vector<uint8_t> bytes) {
+  if (!impl_ || impl_->closed) return;
+  impl_->outgoing.push_back(std::move(bytes));
+  impl_->Write();
+}
+
+void WebSocketTransport::Close() {
+  if (impl_) impl_->Shut();
+}
+
+void WebSocketTransport::Poll(std::vector<TransportEvent>& out) {
+  if (own_) {
+    own_->restart();
+    own_->poll();
+  }
+  if (!impl_) return;
+  for (TransportEvent& e : impl_->events) out.push_back(std::move(e));
+  impl_->events.clear();
+}
+
+}  // namespace rooms

@@ -1,0 +1,36 @@
+#pragma once
+// The room service's transport: a WebSocket (binary messages) over TCP, or over
+// TLS verified against the configured authority. Asio runs inside Poll(), on
+// the caller's loop; a shared io_context lets many clients poll it once.
+
+#include <memory>
+
+#include "platform/rooms/transport.h"
+
+namespace boost::asio {
+class io_context;
+}
+
+namespace rooms {
+
+class WebSocketTransport : public Transport {
+ public:
+  WebSocketTransport();
+  // Runs on a context the caller polls (Poll() then only collects events).
+  explicit WebSocketTransport(boost::asio::io_context& shared);
+  ~WebSocketTransport() override;
+
+  void Open(const Endpoint& where) override;
+  void Send(std::vector<uint8_t> bytes) override;
+  void Close() override;
+  void Poll(std::vector<TransportEvent>& out) override;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<boost::asio::io_context> own_;
+  boost::asio::io_context* context_;
+  std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace rooms

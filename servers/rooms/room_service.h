@@ -1,0 +1,86 @@
+#pragma once
+// The room service's whole state and rules, apart from any socket: connections
+// say hello with a player id and a session token, join lobbies, make, find and
+// join rooms, share typed properties, and relay the lockstep inputs of a match.
+// The transport feeds it messages and the clock; it answers through an Outbox.
+// Single-threaded: every call comes from the one loop that owns it.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/rooms/protocol/messages.h"
+
+namespace roomsrv {
+
+using ConnId = uint64_t;
+using Shared = std::shared_ptr<const std::vector<uint8_t>>;
+
+// Every limit is a setting; past one, the request is refused with kLimitReached
+// (rooms: kServerFull, members: kRoomFull).
+struct Limits {
+  int32_t MaxRooms = 10000;
+  int32_t MaxMembers = 16;          // per room, whatever the room's own size
+  int32_t MaxProperties = 64;       // per room, and per member
+  size_t MaxValueBytes = 4096;      // one property's value
+  size_t MaxNameBytes = 128;        // room names, property keys, player ids
+  int32_t MessagesPerSecond = 400;  // per connection; the burst is the same number
+  int32_t MaxLogSteps = 60 * 60 * 60 * 2;  // two hours of steps at 60 a second
+  int32_t InputWindow = 600;        // how far ahead of the confirmed step an input may be
+  int32_t StepTimeoutMs = 50;       // how long a step waits for a slot that sent nothing
+  int32_t HelloTimeoutMs = 10000;   // a connection that has not said hello by then is closed
+  int32_t ClockOffsetMs = 0;        // added to the server timestamp (tests start it near the wrap)
+  std::string Region = "local";
+};
+
+class Outbox {
+ public:
+  virtual ~Outbox() = default;
+  virtual void Send(ConnId conn, Shared bytes) = 0;
+  // Closes the connection after what was sent before; the reason is logged by the service.
+  virtual void Close(ConnId conn) = 0;
+};
+
+// Checks a session token for a player id and calls `done` with the answer, now or later
+// (on the same loop). The service never accepts a connection before it answers yes.
+using TokenCheck = std::function<void(const std::string& userId, const std::string& token, std::function<void(bool)> done)>;
+
+struct ServiceStats {
+  int64_t StepsConfirmed = 0;
+  int64_t InputsLate = 0;      // arrived after their step was confirmed without them
+  int64_t StepsTimedOut = 0;   // confirmed with a slot marked not present
+  int64_t Desyncs = 0;
+  int64_t ConnectionsClosed = 0;  // by the service, for a bad message or a refused token
+};
+
+class RoomService {
+ public:
+  RoomService(Limits limits, Outbox& out, TokenCheck check);
+  ~RoomService();
+
+  void Open(ConnId conn, int64_t nowMs);
+  void Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs);
+  // The transport lost the connection: its member stays as inactive within the room's time-to-live.
+  void Closed(ConnId conn, int64_t nowMs);
+  // Confirms steps whose time is up, expires inactive members and empty rooms.
+  void Tick(int64_t nowMs);
+
+  int32_t ServerTime(int64_t nowMs) const;
+  size_t RoomCount() const;
+  size_t ConnectionCount() const;
+  const ServiceStats& Stats() const;
+  // The room's confirmed steps so far (empty for an unknown room).
+  int32_t ConfirmedSteps(const std::string& room) const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace roomsrv

@@ -1,0 +1,24 @@
+# Runs the game on one script and checks its exit code (0 unless EXPECT_CODE) and,
+# when given, a text in its output. Screenshots of the script land in SHOTS.
+# -DGAME -DSCRIPT -DSIZE -DSHOTS [-DARGS] [-DWRAPPER=xvfb-run] [-DEXPECT_CODE] [-DEXPECT_TEXT]
+cmake_minimum_required(VERSION 3.25)
+if(NOT DEFINED EXPECT_CODE)
+  set(EXPECT_CODE 0)
+endif()
+file(MAKE_DIRECTORY ${SHOTS})
+set(command ${GAME} ${ARGS} --size ${SIZE} --script ${SCRIPT})
+if(WRAPPER)
+  set(command ${WRAPPER} -a -s "-screen 0 ${SIZE}x24" ${command})
+endif()
+execute_process(COMMAND ${command} WORKING_DIRECTORY ${SHOTS} RESULT_VARIABLE code
+  OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
+message("${out}${err}")
+if(NOT code STREQUAL "${EXPECT_CODE}")
+  message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}")
+endif()
+if(EXPECT_TEXT)
+  string(FIND "${out}${err}" "${EXPECT_TEXT}" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "the output does not say \"${EXPECT_TEXT}\"")
+  endif()
+endif()
