@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "client/services/platform/auto_set_language.h"
+#include "client/services/geo_location_answer.h"
 #include "client/services/time_utility.h"
 #include "fuzz/client_files/fuzz_files.h"
 #include "platform/log/log.h"
@@ -15,6 +15,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     (void)TimeUtility::ReadWorldTimeAnswer(text);
   } catch (const std::exception&) {
   }
-  (void)AutoSetLanguage::CountryOf(text);
+  (void)CountryOfGeoLocationAnswer(text);
   return 0;
 }

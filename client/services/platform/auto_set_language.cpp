@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "client/services/geo_location_answer.h"
 #include "client/services/platform/lumora_language_manager.h"
 #include "platform/engine/runtime.h"
 #include "client/services/player_settings.h"
@@ -58,19 +59,10 @@ void AutoSetLanguage::Update() {
   Finish();
 }
 
-std::optional<std::string> AutoSetLanguage::CountryOf(std::string_view body) {
-  const auto json = nlohmann::json::parse(body, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  const auto country = json.find("country");
-  if (country == json.end()) return std::string();
-  if (!country->is_string()) return std::nullopt;
-  return country->get<std::string>();
-}
-
 void AutoSetLanguage::OnAnswer(const std::optional<std::string>& body) {
   if (!waiting_) return;  // too late: the detection already ended
   if (body) {
-    if (const auto country = CountryOf(*body)) {
+    if (const auto country = CountryOfGeoLocationAnswer(*body)) {
       const bool swahili =
           std::find(_swahliiCountryCode.begin(), _swahliiCountryCode.end(), *country) != _swahliiCountryCode.end();
       LumoraLanguageManager::ChangeLanguage(swahili ? 1 : 0);

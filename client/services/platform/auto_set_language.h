@@ -22,9 +22,6 @@ class AutoSetLanguage : public engine::Component {
   static AutoSetLanguage* Instance() { return instance_.Get(); }
   static void SetGeoLocationSource(std::shared_ptr<GeoLocationSource> source);
   static void SetLoadingOverlay(std::shared_ptr<LoadingOverlay> overlay);
-  // The "country" text of an IP-geolocation answer ("" when it has none), or
-  // nothing for a body that is not a JSON object or whose country is not text.
-  static std::optional<std::string> CountryOf(std::string_view body);
 
  protected:
   void Awake() override;
