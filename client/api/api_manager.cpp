@@ -219,6 +219,15 @@ bool APIManager::AlreadyLoggedIn(std::string_view body, const JSONNode* parsed) 
   return true;
 }
 
+std::function<void()> APIManager::FailOnNoAnswer(OnFailed onFailed) {
+  std::weak_ptr<bool> alive = alive_;
+  return [this, alive, onFailed = std::move(onFailed)] {
+    if (alive.expired()) return;
+    aPIHandler.OnFailedConnectToBackend.Invoke();
+    if (onFailed) onFailed(std::string(APIHandler::kUnreadableAnswerText));
+  };
+}
+
 APIManager::Body APIManager::KeyedPairs(const TextPairs& pairs) const {
   JSONNode object = JSONNode::MakeObject();
   for (const auto& [key, value] : pairs) object.Set(key, value);

@@ -391,6 +391,9 @@ class APIManager : public Singleton<APIManager> {
   void SubmitResult(const MatchEndData& matchData, APIHandler::Deliver deliver, OnFailed onFailed,
                     bool background = false);
   void ScheduleResend();
+  // For calls whose page shows every failure itself: a missing answer is still
+  // the backend's failure, and the caller hears it too (not only in the splash).
+  std::function<void()> FailOnNoAnswer(OnFailed onFailed);
 
   Body KeyedPairs(const TextPairs& pairs) const;
   static Body Fields(const ValuePairs& pairs);

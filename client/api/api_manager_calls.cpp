@@ -55,8 +55,9 @@ void APIManager::CheckEmailNumber(const std::string& email, const std::string& m
   } else if (!mobile.empty()) {
     pairs = {{"type", "Mobile"}, {"mobile", mobile}};
   }
+  auto noAnswer = FailOnNoAnswer(onFailed);
   Send<APIHandler::Response>(endpoints::CheckEmailNumber, Build(endpoints::CheckEmailNumber, "", Fields(pairs)),
-                             std::move(onSuccess), std::move(onFailed));
+                             std::move(onSuccess), std::move(onFailed), std::move(noAnswer));
 }
 
 void APIManager::GetVerificationEmailRequest(const std::string& email, OnAnswer<APIHandler::Response> callback,
@@ -92,15 +93,17 @@ void APIManager::UpdatePhone(const std::string& whatsapp, const std::string& mob
 void APIManager::UploadData(const TextPairs& pairs, OnAnswer<APIHandler::Request> callback, OnFailed onFailed) {
   if (!aPIHandler.CanRequest(std::string(API::UploadData))) return;
   ValuePairs values(pairs.begin(), pairs.end());
+  auto noAnswer = FailOnNoAnswer(onFailed);
   Send<APIHandler::Request>(endpoints::UploadData, Build(endpoints::UploadData, "", Fields(values)),
-                            std::move(callback), std::move(onFailed));
+                            std::move(callback), std::move(onFailed), std::move(noAnswer));
 }
 
 void APIManager::UserVerification(const TextPairs& pairs, OnAnswer<APIHandler::Request> callback, OnFailed onFailed) {
   if (!aPIHandler.CanRequest(std::string(API::UserVerification))) return;
   ValuePairs values(pairs.begin(), pairs.end());
+  auto noAnswer = FailOnNoAnswer(onFailed);
   Send<APIHandler::Request>(endpoints::UserVerification, Build(endpoints::UserVerification, "", Fields(values)),
-                            std::move(callback), std::move(onFailed));
+                            std::move(callback), std::move(onFailed), std::move(noAnswer));
 }
 
 void APIManager::GetPlayersRequest() { SendDirect(endpoints::Players, Build(endpoints::Players, "")); }

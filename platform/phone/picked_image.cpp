@@ -50,7 +50,7 @@ PickedImage Fail(std::string error) {
   return image;
 }
 
-// Width and height from a PNG or JPEG header, read before anything is decoded:
+// Width and height from a PNG, JPEG or BMP header, read before anything is decoded:
 // a small file may announce a picture that takes gigabytes to decode.
 struct Header {
   std::uint32_t width = 0, height = 0;
@@ -82,7 +82,15 @@ std::optional<Header> ProbeHeader(const std::string& path, std::string& error) {
     error = "no picture size found in the JPEG header";
     return std::nullopt;
   }
-  error = "not a PNG or JPEG picture";
+  if (head.size() >= 26 && head[0] == 'B' && head[1] == 'M') {
+    const auto le32 = [&](std::size_t at) {
+      return static_cast<std::int32_t>(static_cast<std::uint32_t>(head[at]) | head[at + 1] << 8 | head[at + 2] << 16 |
+                                       static_cast<std::uint32_t>(head[at + 3]) << 24);
+    };
+    const auto side = [](std::int32_t v) { return static_cast<std::uint32_t>(v < 0 ? -static_cast<std::int64_t>(v) : v); };
+    return Header{side(le32(18)), side(le32(22))};
+  }
+  error = "not a PNG, JPEG or BMP picture";
   return std::nullopt;
 }
 

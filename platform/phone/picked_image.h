@@ -16,7 +16,7 @@ struct PickedImage {
   bool Ok() const { return error.empty(); }
 };
 
-// Only PNG and JPEG pictures are taken, and only up to these sizes (read from
+// Only PNG, JPEG and BMP pictures are taken, and only up to these sizes (read from
 // the header, before decoding).
 inline constexpr std::uint32_t kMaxPickedSide = 16384;
 inline constexpr std::uint64_t kMaxPickedPixels = 64u << 20;

@@ -81,9 +81,9 @@ TEST_F(PickedImageTest, APictureAnnouncingAHugeSizeIsRefusedBeforeDecoding) {
   EXPECT_FALSE(image.Ok());
   EXPECT_NE(image.error.find("60000x60000 is larger than a phone picture"), std::string::npos) << image.error;
 
-  const auto bmp = (dir_ / "picture.bmp").string();
-  std::ofstream(bmp, std::ios::binary) << "BM" << std::string(60, '\0');
-  EXPECT_NE(LoadPickedImage(bmp).error.find("not a PNG or JPEG"), std::string::npos);
+  const auto gif = (dir_ / "picture.gif").string();
+  std::ofstream(gif, std::ios::binary) << "GIF89a" << std::string(60, '\0');
+  EXPECT_NE(LoadPickedImage(gif).error.find("not a PNG, JPEG or BMP"), std::string::npos);
 }
 
 }  // namespace
