@@ -15,6 +15,7 @@ set(DF_ORDER_client
   df_assets
   df_match
   df_match_view
+  df_match_presentation
   df_tutorial
   df_services_platform
   df_services_diagnostics
