@@ -59,7 +59,7 @@ TEST_F(MainMenus, TheMainMenuShowsThePlayerAndTheModes) {
   EXPECT_EQ(OpenPage(), Page_ID::MainMenu);
   EXPECT_EQ(driver.Read("UserName"), "ann");
   EXPECT_EQ(driver.Read("Country"), "Kenya");
-  for (const char* mode : {"One on one", "Play with friends", "League", "Pass and play", "Play vs AI", "Tournaments"})
+  for (const char* mode : {"One on one", "Play with friends", "League", "Pass and play", "Play vs bot", "Tournaments"})
     EXPECT_TRUE(driver.IsShown(mode)) << mode;
 }
 
