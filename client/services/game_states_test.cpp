@@ -55,6 +55,20 @@ TEST_F(GameStatesHub, GoBackRunsThePreviousStatesHandlersAgain) {
   EXPECT_EQ(log, (std::vector<std::string>{"menu", "menu"}));
 }
 
+TEST_F(GameStatesHub, BackSkipsStatesWithoutAScreenAndNeverFlipsBetweenTwo) {
+  for (GAME_STATE s : {GAME_STATE::INITIALIZED, GAME_STATE::TAVRINLOGIN, GAME_STATE::LOGINCOMPLETE,
+                       GAME_STATE::LOADSCENE, GAME_STATE::MAIN_MENU, GAME_STATE::LOADSCENE, GAME_STATE::QUICKPLAY,
+                       GAME_STATE::PROFILE})
+    GameStates::SetCurrent_State_TO(s);
+  std::vector<GAME_STATE> walked;
+  for (int i = 0; i < 6; ++i) {
+    GameStates::GoBack();
+    walked.push_back(GameStates::currentState);
+  }
+  EXPECT_EQ(walked, (std::vector<GAME_STATE>{GAME_STATE::QUICKPLAY, GAME_STATE::MAIN_MENU, GAME_STATE::TAVRINLOGIN,
+                                             GAME_STATE::TAVRINLOGIN, GAME_STATE::TAVRINLOGIN, GAME_STATE::TAVRINLOGIN}));
+}
+
 TEST_F(GameStatesHub, UnregisteringOneOfTwoEqualHandlersRemovesOnlyTheFirst) {
   Recorder a{&log, "a"};
   CurrentState handler(&a, &Recorder::Run);

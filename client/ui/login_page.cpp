@@ -6,6 +6,8 @@
 
 void LoginPage::OnAwake() {
   if (auto* b = _loginButton.Get()) b->onClick.AddListener([this] { LogIn(); });
+  // Return in the last field logs in, as the button does.
+  if (auto* password = _password.Get()) password->submitButton = _loginButton;
   if (AuthManager* auth = AuthManager::Instance())
     failedListener_ = auth->OnLoginFailed.AddListener([this](const std::string& reason) {
       // The reason is shown only while the page is visible.

@@ -7,6 +7,8 @@
 
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
+#include "client/ui/back_state_button.h"
+#include "client/ui/loading_widget.h"
 #include "client/ui/main_menu_handler.h"
 #include "client/ui/menu_test_support.h"
 #include "client/services/page.h"
@@ -59,11 +61,40 @@ TEST_F(MenuRouting, EachMenuButtonOpensItsScreenAndBackReturns) {
     EXPECT_EQ(GameStates::currentState, r.state) << r.button;
     EXPECT_EQ(OpenPage(), r.page) << r.button;
     EXPECT_TRUE(driver.IsShown(r.title)) << r.button;
-    ui->RemoveWidget(Widget_ID::LoadingOverlay, {});  // the leaderboard opens it for its request
+    EXPECT_FALSE(driver.IsShown("LoadingOverlay")) << r.button << ": nothing may block the page's Back";
     ASSERT_TRUE(driver.Press("Back")) << r.button;
     EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU) << r.button;
     EXPECT_EQ(OpenPage(), Page_ID::MainMenu) << r.button;
   }
+}
+
+// The phone's back key on every screen of the menu: one screen back, never a trap;
+// on the main menu it asks whether to quit, and only Yes quits.
+TEST_F(MenuRouting, TheBackKeyLeavesEveryScreenAndAsksBeforeQuitting) {
+  for (const char* button : {"One on one", "League", "Play with friends", "Quick challenge", "Friends league",
+                             "Leaderboard", "Profile", "Tournaments"}) {
+    ASSERT_TRUE(driver.Press(button)) << button;
+    BackStateButton::BackKey();
+    driver.Frames();
+    EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU) << button;
+    EXPECT_EQ(OpenPage(), Page_ID::MainMenu) << button;
+  }
+  ui->AddWidget(Widget_ID::LoadingOverlay, LoadingWidget::LoadingData{"Widget.Loading.LoadingTables", {}, "tables"});
+  BackStateButton::BackKey();
+  EXPECT_FALSE(driver.IsShown("LoadingOverlay")) << "Back takes an overlay down first";
+  EXPECT_EQ(OpenPage(), Page_ID::MainMenu);
+
+  BackStateButton::BackKey();
+  ASSERT_TRUE(driver.IsShown(BackStateButton::kQuitQuestion)) << driver.Screen();
+  driver.Press("No");
+  EXPECT_FALSE(driver.IsShown(BackStateButton::kQuitQuestion));
+  BackStateButton::BackKey();
+  BackStateButton::BackKey();
+  EXPECT_FALSE(driver.IsShown(BackStateButton::kQuitQuestion)) << "Back closes the question too";
+  EXPECT_FALSE(loop.runtime.IsQuitting());
+  BackStateButton::BackKey();
+  driver.Press("Yes");
+  EXPECT_TRUE(loop.runtime.IsQuitting());
 }
 
 TEST_F(MenuRouting, BackStepsToThePreviousStateAndItsScreen) {
@@ -83,7 +114,6 @@ TEST_F(MenuRouting, TablePagesLearnWhetherTheyCameFromTheLeaderboard) {
   auto* page = dynamic_cast<Page*>(ui->GetPage(Page_ID::OneOnOneMenu));
   ASSERT_NE(page, nullptr);
   GameStates::SetCurrent_State_TO(GAME_STATE::LEADERBOARD);
-  ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
   dflog::Capture log;
   GameStates::SetCurrent_State_TO(GAME_STATE::QUICKPLAY);
   EXPECT_TRUE(log.Contains("PREV PAGE TARGET:Leaderboard"));
