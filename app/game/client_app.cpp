@@ -7,6 +7,7 @@
 #include "client/ui/client_scenes.h"
 #include "client/ui/client_services.h"
 #include "client/services/player_settings.h"
+#include "client/ui/pages/menu_pages.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/ui/event_system.h"
@@ -39,6 +40,7 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   else
     dflog::Error("client settings not loaded: " + error);
   engine::ui::EventSystem::Get().Reset();
+  RegisterMenuPages();
   RegisterClientScenes(runtime);
 
   const char* contentDir = std::getenv("DF_CONTENT_DIR");

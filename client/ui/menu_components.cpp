@@ -5,6 +5,7 @@
 #include "client/assets/asset_downloader.h"
 #include "client/services/game_state.h"
 #include "client/match/go_to_state.h"
+#include "client/match/presentation/presentation_components.h"
 #include "client/services/localized_text.h"
 #include "client/tutorial/tutorial_widget.h"
 #include "client/services/ui_manager.h"
@@ -93,6 +94,10 @@ void RegisterScreens() {
     b.Bind(p, "_password", page->_password);
     b.Bind(p, "_loginButton", page->_loginButton);
     b.Bind(p, "_reasonText", page->_reasonText);
+    b.Bind(p, "__forgotUsernameButton", page->__forgotUsernameButton);
+    b.Bind(p, "__forgotPasswordButton", page->__forgotPasswordButton);
+    b.Bind(p, "__registerButton", page->__registerButton);
+    b.Bind(p, "_settingButton", page->_settingButton);
   });
 }
 
@@ -203,4 +208,5 @@ void RegisterMenuComponents() {
   RegisterScreens();
   RegisterWidgets();
   RegisterParts();
+  RegisterPresentationComponents();
 }
