@@ -34,6 +34,7 @@ void GameView::Poll() {
 }
 
 void GameView::Render() {
+  ui_->FitCanvasToScreen();  // the window may have been resized
   canvas_->Clear(background);
   if (drawWorld) drawWorld(*canvas_);
   ui_->Draw(engine::ui::BuildDrawList(), runtime_.Time().unscaledTime);
