@@ -19,6 +19,7 @@
 #include "client/ui/login_page.h"
 #include "client/ui/main_menu_handler.h"
 #include "client/ui/main_menu_page.h"
+#include "client/ui/match_menu_components.h"
 #include "client/ui/no_internet_popup_widget.h"
 #include "client/ui/retry_widget.h"
 #include "client/ui/scene_handler_splash.h"
@@ -208,5 +209,6 @@ void RegisterMenuComponents() {
   RegisterScreens();
   RegisterWidgets();
   RegisterParts();
+  RegisterMatchMenuComponents();
   RegisterPresentationComponents();
 }
