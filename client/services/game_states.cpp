@@ -41,8 +41,11 @@ void GameStates::SetCurrent_State_TO(GAME_STATE state) {
     return;
   }
   previousState = currentState;
-  if (!goingBack && std::find(lastStates.begin(), lastStates.end(), previousState) == lastStates.end())
+  if (!goingBack) {
+    // Each state stands once, the one left last on top: that is where Back goes.
+    std::erase(lastStates, previousState);
     lastStates.push_back(previousState);
+  }
   currentState = state;
   // Handlers added or removed by a handler do not change this run.
   const std::vector<GameStateEvent> snapshot = gameStateEvents;

@@ -40,7 +40,8 @@ TEST_F(GameStatesHub, HistoryHoldsEachStateOnce) {
   for (GAME_STATE s : {GAME_STATE::MAIN_MENU, GAME_STATE::QUICKPLAY, GAME_STATE::MAIN_MENU, GAME_STATE::QUICKPLAY})
     GameStates::SetCurrent_State_TO(s);
   EXPECT_EQ(GameStates::lastStates,
-            (std::vector<GAME_STATE>{GAME_STATE::EXIT, GAME_STATE::MAIN_MENU, GAME_STATE::QUICKPLAY}));
+            (std::vector<GAME_STATE>{GAME_STATE::EXIT, GAME_STATE::QUICKPLAY, GAME_STATE::MAIN_MENU}))
+      << "the state left last is on top";
 }
 
 TEST_F(GameStatesHub, GoBackRunsThePreviousStatesHandlersAgain) {

@@ -79,11 +79,11 @@ TEST_F(MenuRouting, EachMenuButtonOpensItsScreenAndBackReturns) {
 TEST_F(MenuRouting, TheBackKeyLeavesEveryScreenAndAsksBeforeQuitting) {
   for (const char* button : {"One on one", "League", "Play with friends", "Quick challenge", "Friends league",
                              "Leaderboard", "Profile", "Tournaments"}) {
-    ASSERT_TRUE(driver.Press(button)) << button;
+    ASSERT_TRUE(driver.Press(button)) << button << "\n" << driver.Screen();
     driver.Frames(5);
     // The table menus' requests find no server here: Back first takes down what
     // they left on top, then leaves the screen.
-    for (int i = 0; i < 3 && GameStates::currentState != GAME_STATE::MAIN_MENU; ++i) {
+    for (int i = 0; i < 4 && (GameStates::currentState != GAME_STATE::MAIN_MENU || !ui->OpenWidgets.empty()); ++i) {
       BackStateButton::BackKey();
       driver.Frames();
     }
