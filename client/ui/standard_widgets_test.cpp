@@ -15,6 +15,7 @@
 #include "client/ui/menu_test_support.h"
 #include "client/ui/retry_widget.h"
 #include "client/ui/waiting_widget.h"
+#include "platform/engine/ui/image.h"
 
 namespace {
 
@@ -49,6 +50,34 @@ TEST_F(StandardWidgets, OverlayStaysUpWhileATaggedRequestIsPending) {
   ui->RemoveWidget(Widget_ID::LoadingOverlay, std::string("history"));
   EXPECT_FALSE(OverlayShown());
   EXPECT_EQ(ui->OpenWidgets.count(Widget_ID::LoadingOverlay), 0u);
+}
+
+// An overlay nothing closes must not lock the game: its spinner turns, and when the
+// wait runs out it closes with the request's retry, or the no-internet pop-up.
+TEST_F(StandardWidgets, AnOverlayThatIsNeverClosedGivesWayAfterItsLimit) {
+  auto* loading = ui->GetWidget<LoadingWidget>();
+  ASSERT_NE(loading, nullptr);
+  int retried = 0;
+  const struct {
+    Loading request;
+    const char* offered;
+  } cases[] = {
+      {Loading{"Widget.Loading.LoadingTables", kConnection, "league", [&] { ++retried; }}, "RetryPopup"},
+      {Loading{"Widget.Loading.LoadingTables", kConnection, "history"}, "NoInternetPopup"},
+  };
+  for (const auto& c : cases) {
+    ui->AddWidget(Widget_ID::LoadingOverlay, c.request);
+    const float turnedFrom = loading->_spinner->geometry.rotation;
+    driver.Seconds(0.25);
+    EXPECT_NE(loading->_spinner->geometry.rotation, turnedFrom) << "the spinner turns";
+    driver.Seconds(loading->_timeoutSeconds - 1.25);
+    EXPECT_TRUE(OverlayShown()) << "still within the limit";
+    driver.Seconds(2);
+    EXPECT_FALSE(OverlayShown()) << c.offered;
+    EXPECT_TRUE(driver.IsShown(c.offered)) << driver.Screen();
+    driver.Press("Retry");
+  }
+  EXPECT_EQ(retried, 1);
 }
 
 TEST_F(StandardWidgets, OverlayKeepsTheOldestPendingMessage) {
@@ -125,6 +154,9 @@ TEST_F(StandardWidgets, ConfirmationRunsTheChosenAnswerAndCloses) {
                                          [&] { chosen = "no"; }};
     ui->AddWidget(Widget_ID::Confirmation, info);
     EXPECT_TRUE(driver.IsShown("Are you sure to logout?"));
+    // Yes and No look different, so a person cannot take one for the other.
+    const auto colour = [&](const char* b) { return driver.Get(b).GetComponent<engine::ui::Image>()->color; };
+    EXPECT_NE(colour("Yes").r, colour("No").r);
     EXPECT_TRUE(driver.Press(answer));
     EXPECT_EQ(chosen, answer == std::string("Yes") ? "yes" : "no");
     EXPECT_FALSE(driver.IsShown("Are you sure to logout?"));

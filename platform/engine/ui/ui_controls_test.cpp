@@ -141,7 +141,7 @@ TEST_F(UiControls, FieldEventsAndSettingWithoutNotice) {
   field.onValueChanged.AddListener([&](const std::string& t) { changed.push_back(t); });
   field.onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
 
-  driver.Type("name", "abcdefg", false);  // the limit keeps five
+  driver.Type("name", "abcdefg", UiDriver::EndEdit::KeepFocus);  // the limit keeps five
   EXPECT_EQ(field.GetText(), "abcde");
   EXPECT_TRUE(field.IsFocused());
   EventSystem::Get().KeyDown(Key::Backspace);
@@ -333,7 +333,7 @@ TEST_F(UiControls, ALayoutWithAValueOfTheWrongKindIsRefusedWithItsPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.child.dump());
     dflog::Capture log;
-    EXPECT_EQ(Screen({c.child}), nullptr);
+    EXPECT_EQ(Screen(Json::array({c.child})), nullptr);
     EXPECT_TRUE(log.Contains(dflog::Level::Error, "layout test: refused: ")) << "the source is named";
     EXPECT_TRUE(log.Contains(dflog::Level::Error, c.place));
     EXPECT_EQ(driver.FindAny("Canvas"), nullptr) << "nothing of a refused layout stays";
