@@ -19,6 +19,7 @@
 #include "platform/engine/ui/event_system.h"
 #include "platform/log/log.h"
 #include "platform/render/game_view.h"
+#include "platform/render/world_layer.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 
 struct Result {
   double frameMs = 0;
+  double uiOnlyMs = 0;
   double simulationMs = 0;
   bool ok = false;
 };
@@ -80,6 +82,18 @@ Result Measure(int width, int height, const std::string& contentDir) {
     total += Clock::now() - start;
   }
   out.frameMs = Ms(total) / kFrames;
+  // The same frames without the stadium under the UI: what the world layer costs.
+  render::WorldLayer* world = render::WorldLayer::Current();
+  render::WorldLayer::SetCurrent(nullptr);
+  total = {};
+  for (int i = 0; i < kFrames / 4; ++i) {
+    clock->Advance(kStep);
+    const Clock::time_point start = Clock::now();
+    runtime.RunFrame();
+    total += Clock::now() - start;
+  }
+  render::WorldLayer::SetCurrent(world);
+  out.uiOnlyMs = Ms(total) / (kFrames / 4);
   out.ok = true;
   return out;
 }
@@ -97,6 +111,7 @@ int main() {
 
   std::printf("in-match frame: a bot match in the match scene, drawn offscreen by the software renderer\n");
   std::printf("  frame: the whole frame (input, simulation, views, UI, drawing); mean of %d frames\n", kFrames);
+  std::printf("  without the stadium: the same frames with only the UI drawn\n");
   std::printf("  simulation: one step of the match alone (a 60 Hz frame's due)\n");
   int code = 0;
   for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
@@ -105,9 +120,10 @@ int main() {
       code = 1;
       continue;
     }
-    std::printf("  %4dx%-4d frame %7.3f ms   simulation %6.3f ms (%4.1f%% of the frame)   %.2fx the %.0f ms aim\n", w, h,
-                r.frameMs, r.simulationMs, r.frameMs > 0 ? 100 * r.simulationMs / r.frameMs : 0, r.frameMs / kAimMs,
-                kAimMs);
+    std::printf("  %4dx%-4d frame %7.3f ms   without the stadium %7.3f ms   simulation %6.3f ms (%4.1f%% of the frame)"
+                "   %.2fx the %.0f ms aim\n",
+                w, h, r.frameMs, r.uiOnlyMs, r.simulationMs, r.frameMs > 0 ? 100 * r.simulationMs / r.frameMs : 0,
+                r.frameMs / kAimMs, kAimMs);
   }
   engine::StoredSettings::InstallDefault(nullptr);
   std::filesystem::remove_all(dir);
