@@ -46,7 +46,7 @@ class PresentationMatch : public ::testing::Test {
     presentation = BuildMatchPresentation(loop.runtime, nullptr, canvas.Get(), tuning);
     presentation->weather = weather;
     if (auto* w = loop.runtime.FindFirstObjectOfType<WeatherHandler>()) w->maxDelaySeconds = 1;
-    const replay::InputLog header = autoplay::BotMatchHeader(autoplay::BotMatchConfig(options));
+    header = autoplay::BotMatchHeader(autoplay::BotMatchConfig(options));
     std::string error;
     runner = replay::MatchRunner::Create(header, error);
     ASSERT_TRUE(runner) << error;
@@ -84,7 +84,8 @@ class PresentationMatch : public ::testing::Test {
   // One step of the match, then one drawn frame.
   bool Step() {
     std::string error;
-    if (!runner->Step(Drive(), error)) {
+    steps.push_back(Drive());
+    if (!runner->Step(steps.back(), error)) {
       ADD_FAILURE() << error;
       return false;
     }
@@ -108,9 +109,11 @@ class PresentationMatch : public ::testing::Test {
   engine::Ref<engine::GameObject> canvas;
   MatchFeed* feed = nullptr;
   MatchPresentation* presentation = nullptr;
+  replay::InputLog header;
   std::unique_ptr<replay::MatchRunner> runner;
   autoplay::Autopilot pilot;
   PresentationTuning tuning;
+  std::vector<replay::LoggedStep> steps;  // every step given to the match
   int idleTurn = -1;
   std::set<std::pair<int, int>> idled;  // (round, turn) let run out
   int foulRound = -1;

@@ -48,6 +48,23 @@ TEST_F(PresentationMatch, AWholeBotMatchDrivesEveryListenerAndNoneThrows) {
   for (int i = 0; i < 180; ++i) ASSERT_TRUE(Step());
 
   EXPECT_EQ(feed->Failures(), 0u) << "no listener threw";
+  // The same inputs without any presentation end in the same state: views only read.
+  {
+    std::string error;
+    auto bare = replay::MatchRunner::Create(header, error);
+    ASSERT_TRUE(bare) << error;
+    for (const auto& s : steps) ASSERT_TRUE(bare->Step(s, error)) << error;
+    EXPECT_EQ(bare->Checksum(), runner->Checksum());
+  }
+  // Every sound went out at the effects volume or on its way there in a fade.
+  int plays = 0;
+  for (const auto& call : audio.Calls())
+    if (call.kind == render::RecordingAudio::Call::Kind::Play) {
+      ++plays;
+      EXPECT_GE(call.volume, 0.0f);
+      EXPECT_LE(call.volume, render::AudioSource::GroupVolume(render::AudioGroup::Fx));
+    }
+  EXPECT_GT(plays, 50);
   auto* ball = Find<BallVFX>(loop.runtime);
   ASSERT_TRUE(ball);
   int dust = 0;

@@ -195,4 +195,51 @@ TEST_F(PresentationWidgets, GoalWidgetIgnoresStatesThatAreNotABool) {
   EXPECT_FALSE(sad->ActiveSelf());
 }
 
+TEST_F(PresentationWidgets, APlayerDisconnectionClosesTheGoalAnimationAndTheCountdown) {
+  auto* goal = Widget<GoalAnimationWidget>(Widget_ID::GoalAnimation);
+  auto* countdown = Widget<CountdownWidget>(Widget_ID::MatchStartCountdown);
+  loop.Frame();
+  UI_Manager* ui = UI_Manager::Instance();
+  ui->AddWidget(Widget_ID::GoalAnimation, true);
+  ui->AddWidget(Widget_ID::MatchStartCountdown);
+  EXPECT_TRUE(countdown->startCountDownFromServer);
+  MatchFeed::Current()->onPlayerDisconnected.Invoke();
+  EXPECT_FALSE(ui->OpenWidgets.count(Widget_ID::GoalAnimation));
+  EXPECT_FALSE(ui->OpenWidgets.count(Widget_ID::MatchStartCountdown));
+  EXPECT_FALSE(countdown->startCountDownFromServer);
+  EXPECT_EQ(goal->Opened(), 1);
+}
+
+TEST_F(PresentationWidgets, TheMicrophoneButtonUnmutesThenMutesAndRulesFillTheirText) {
+  engine::GameObject* o = loop.runtime.CreateObject("Commentator");
+  std::vector<bool> muted;
+  CommentatorView* view = nullptr;
+  engine::GameObject* on = loop.runtime.CreateObject("On", o);
+  engine::GameObject* off = loop.runtime.CreateObject("Off", o);
+  {
+    engine::Runtime::BuildScope scope(loop.runtime);
+    view = o->AddComponent<CommentatorView>();
+    view->_micButton = o->AddComponent<engine::ui::Button>();
+    view->micIsOn = on;
+    view->micIsOff = off;
+    view->muteMic = [&](bool m) { muted.push_back(m); };
+  }
+  loop.Frame();
+  view->_micButton->onClick.Invoke();
+  view->_micButton->onClick.Invoke();
+  EXPECT_EQ(muted, (std::vector<bool>{true, false, true})) << "muted when enabled, then on, then off";
+  EXPECT_FALSE(on->ActiveSelf());
+  EXPECT_TRUE(off->ActiveSelf());
+
+  auto* rules = Widget<RulesWidget>(Widget_ID::RulesWidget);
+  engine::GameObject* text = loop.runtime.CreateObject("Text", &rules->Owner());
+  rules->_rulesText = text->AddComponent<engine::ui::Text>();
+  loop.Frame();
+  UI_Manager::Instance()->AddWidget(Widget_ID::RulesWidget, RulesWidget::Container{{"Score", "Win"}});
+  EXPECT_EQ(rules->_rulesText->GetText(), "<b>1.</b> Score<br><b>2.</b> Win");
+  UI_Manager::Instance()->RemoveWidget(Widget_ID::RulesWidget);
+  UI_Manager::Instance()->AddWidget(Widget_ID::RulesWidget, RulesWidget::Container{});
+  EXPECT_EQ(rules->_rulesText->GetText(), "");
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/services/ui/test_picture.h"
+
 #include <fstream>
 #include <memory>
 
@@ -21,16 +23,6 @@ namespace {
 
 using http::FakeReply;
 using Item = VerificationPage::UploadItem;
-
-// A 2 by 2 picture, as a gallery would hold one.
-void WriteBmp(const std::filesystem::path& path) {
-  const unsigned char header[54] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
-                                    0,   0,   1,  0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 19, 11, 0, 0, 19, 11, 0, 0};
-  const unsigned char pixels[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
-  out.write(reinterpret_cast<const char*>(pixels), sizeof pixels);
-}
 
 class VerificationTest : public MenuTest {
  protected:
@@ -250,6 +242,27 @@ TEST_F(VerificationTest, AFailedUploadClosesTheOverlayAndSaysWhy) {
   EXPECT_TRUE(capture.Contains(dflog::Level::Error, "upload failed"));
   EXPECT_FALSE(LoadingShown());
   EXPECT_EQ(InfoText(), "Verification Failed: picture too large");
+}
+
+TEST_F(VerificationTest, ALostConnectionDuringTheUploadOrTheVerifySaysSo) {
+  for (const char* lost : {"/uploadUserData", "/userVerification"}) {
+    SCOPED_TRACE(lost);
+    http.SetScript([lost](const http::Request& r) {
+      if (r.url.ends_with(lost)) return FakeReply::Failure(http::RequestState::Error, "Couldn't connect to server");
+      if (r.url.ends_with("/uploadUserData")) return FakeReply::Ok(R"({"url":"https://files.test/a.jpg","success":true})");
+      return FakeReply::Ok(R"({"status":true})");
+    });
+    FillValidForm();
+    page->_submitButton->Press();
+    for (int i = 0; i < 4; ++i) {
+      http.Drain();
+      driver.Frames();
+    }
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_EQ(InfoText(), "Verification Failed: Failed connect to backend server") << "outside the splash too";
+    if (Info()) Info()->_okButton->Press();
+    driver.Frames();
+  }
 }
 
 TEST_F(VerificationTest, AMobileNumberOfTheWrongLengthIsNeitherCheckedNorSubmitted) {
