@@ -120,8 +120,8 @@ server::Response CheckName(Backend& backend, const server::Request& request) {
   const std::string name = request.Param("name").value_or("");
   CheckText("userName", name, kNameMax);
   auto c = backend.Db().Acquire();
-  const bool taken = NameTaken(*c, name);
-  return Envelope({{"isAvailable", !taken}}, taken ? "User name is taken" : "User name is available");
+  if (NameTaken(*c, name)) return Refusal("User name is taken");
+  return Envelope({{"status", true}, {"message", "User name is available"}}, "User name is available");
 }
 
 }  // namespace

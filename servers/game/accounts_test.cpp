@@ -50,8 +50,8 @@ TEST_F(Accounts, ARegisteredPlayerLogsInAndTheTokenNamesThePlayer) {
   EXPECT_FALSE(data.contains("password"));
   const std::string token = data["token"];
   EXPECT_GE(token.size(), 40u);
-  EXPECT_EQ(Body(st::Call(server.Port(), "GET", "/api/auth/checkUsernameAvailability/ann"))["data"]["isAvailable"], false);
-  EXPECT_EQ(Body(st::Call(server.Port(), "GET", "/api/auth/checkUsernameAvailability/bob"))["data"]["isAvailable"], true);
+  EXPECT_EQ(Body(st::Call(server.Port(), "GET", "/api/auth/checkUsernameAvailability/ann"))["status"], false);
+  EXPECT_EQ(Body(st::Call(server.Port(), "GET", "/api/auth/checkUsernameAvailability/bob"))["data"]["status"], true);
 }
 
 TEST_F(Accounts, RegistrationRefusesTakenNamesMismatchedPasswordsAndBadNames) {
