@@ -120,8 +120,10 @@ server::Response CheckName(Backend& backend, const server::Request& request) {
   const std::string name = request.Param("name").value_or("");
   CheckText("userName", name, kNameMax);
   auto c = backend.Db().Acquire();
-  if (NameTaken(*c, name)) return Refusal("User name is taken");
-  return Envelope({{"status", true}, {"message", "User name is available"}}, "User name is available");
+  const bool taken = NameTaken(*c, name);
+  // The client's registration page reads a refusal as "taken" and an answer as "free".
+  if (taken) return Refusal("User name is taken");
+  return Envelope({{"status", true}, {"message", "User name is available"}, {"isAvailable", true}}, "User name is available");
 }
 
 }  // namespace
