@@ -1,6 +1,7 @@
 #include "app/game/app_services.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -31,6 +32,12 @@
 #include "platform/phone/poster.h"
 
 namespace {
+
+// make run points the world-time and geolocation sources at the local server it started.
+std::string SettingOrEnv(const phone::Config& config, const char* env, const std::string& key) {
+  const char* value = std::getenv(env);
+  return value && *value ? std::string(value) : config.GetOr(key, "");
+}
 
 using Moment = AppServices::Moment;
 using Context = AppServices::Context;
@@ -93,7 +100,7 @@ const std::vector<AppServices::Service> kServices{
      }},
     {"world time", Moment::AppStart,
      [](Context& c) {
-       TimeUtility::UtcTimeUrl = c.config.GetOr("worldtime.url", "");
+       TimeUtility::UtcTimeUrl = SettingOrEnv(c.config, "DF_WORLDTIME_URL", "worldtime.url");
        TimeUtility::SetWorldTimeSource(std::make_shared<HttpBodySource>(c.http));
        Keep<TimeUtility>(c, "TimeUtility");
      }},
@@ -117,7 +124,7 @@ const std::vector<AppServices::Service> kServices{
        engine::GameObject* host = c.runtime.CreateObject("AutoSetLanguage");
        host->SetActive(false);
        auto* detector = host->AddComponent<AutoSetLanguage>();
-       detector->_geoLocationApiUrl = c.config.GetOr("geolocation.url", "");
+       detector->_geoLocationApiUrl = SettingOrEnv(c.config, "DF_GEOLOCATION_URL", "geolocation.url");
        detector->_swahliiCountryCode = SplitList(c.config.GetOr("language.swahili_countries", ""));
        host->SetActive(true);
      }},
