@@ -1,0 +1,76 @@
+#include "servers/core/config.h"
+
+#include <charconv>
+
+namespace server {
+
+namespace {
+
+template <typename T>
+bool ParseNumber(const std::string& text, T& out, long long low, long long high) {
+  long long value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size() || value < low || value > high) return false;
+  out = static_cast<T>(value);
+  return true;
+}
+
+}  // namespace
+
+std::string Usage() {
+  return "usage: discfootball-server [--data DIR] [--port N] [--host ADDR] [--tls-cert FILE --tls-key FILE]\n"
+         "                           [--content DIR] [--threads N] [--max-body BYTES] [--quiet] [--no-sync]\n"
+         "       discfootball-server --make-local-ca DIR\n"
+         "  --port 0 (the default) takes any free port; the first line of output names it.\n"
+         "  --make-local-ca DIR writes ca.pem, server.pem and server.key for 127.0.0.1/localhost\n"
+         "  into DIR unless they are there, and exits.\n";
+}
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args) {
+  ParsedArgs out;
+  ServerConfig& c = out.config;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& into) {
+      if (i + 1 >= args.size()) {
+        out.error = a + " needs a value";
+        return false;
+      }
+      into = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      out.help = true;
+    } else if (a == "--data") {
+      value(c.dataDir);
+    } else if (a == "--host") {
+      value(c.host);
+    } else if (a == "--content") {
+      value(c.contentDir);
+    } else if (a == "--tls-cert") {
+      value(c.tlsCert);
+    } else if (a == "--tls-key") {
+      value(c.tlsKey);
+    } else if (a == "--port") {
+      if (value(v) && !ParseNumber(v, c.port, 0, 65535)) out.error = "bad port " + v;
+    } else if (a == "--threads") {
+      if (value(v) && !ParseNumber(v, c.workerThreads, 1, 256)) out.error = "bad thread count " + v;
+    } else if (a == "--max-body") {
+      if (value(v) && !ParseNumber(v, c.maxBodyBytes, 1024, 64LL * 1024 * 1024)) out.error = "bad body limit " + v;
+    } else if (a == "--quiet") {
+      c.quiet = true;
+    } else if (a == "--no-sync") {
+      c.durableSync = false;
+    } else if (a == "--make-local-ca") {
+      if (value(v)) out.makeLocalCa = v;
+    } else {
+      out.error = "unknown option " + a;
+    }
+    if (!out.error.empty()) return out;
+  }
+  if (c.tlsCert.empty() != c.tlsKey.empty()) out.error = "--tls-cert and --tls-key go together";
+  return out;
+}
+
+}  // namespace server

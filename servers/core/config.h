@@ -1,0 +1,44 @@
+#pragma once
+// Start-up settings of the server. Every limit is a setting with a stated default.
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+struct ServerConfig {
+  std::string host = "127.0.0.1";
+  std::uint16_t port = 0;  // 0: any free port (printed on the first line)
+  std::string dataDir = "./server-data";
+  std::string tlsCert;  // PEM files; both empty: plain HTTP
+  std::string tlsKey;
+  std::string contentDir;  // seed data; empty: found like the game's content folder
+  int ioThreads = 2;       // socket reads and writes
+  int workerThreads = 0;   // route handlers; 0: one per core (at least 4)
+  std::size_t maxBodyBytes = 256 * 1024;
+  std::size_t maxHeaderBytes = 16 * 1024;
+  std::size_t maxWebSocketMessage = 64 * 1024;
+  std::size_t maxWebSocketQueue = 4 * 1024 * 1024;  // queued outgoing bytes per client
+  int maxConnections = 2000;
+  std::chrono::seconds idleTimeout{60};
+  bool quiet = false;  // no per-request lines
+  bool durableSync = true;  // storage: every acknowledged write reaches the disk
+
+  bool UsesTls() const { return !tlsCert.empty(); }
+};
+
+struct ParsedArgs {
+  ServerConfig config;
+  std::optional<std::string> makeLocalCa;  // --make-local-ca DIR: write the certificates, exit
+  bool help = false;
+  std::string error;  // not empty: the arguments are wrong
+};
+
+ParsedArgs ParseArgs(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace server

@@ -1,0 +1,67 @@
+#pragma once
+// A service of the server (game backend, rooms, chat, ...). Each module
+// registers its routes and WebSocket endpoints once at start; the server owns
+// the sockets, threads, limits and shutdown.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "servers/core/config.h"
+#include "servers/core/http_message.h"
+#include "servers/core/router.h"
+
+namespace server {
+
+// Who a session token belongs to. The game backend implements it; the other
+// modules only ask.
+struct Identity {
+  std::int64_t playerId = 0;
+  std::string userName;
+};
+
+class IdentityProvider {
+ public:
+  virtual ~IdentityProvider() = default;
+  // The player of a live (issued, not expired, not revoked) token. Thread-safe.
+  virtual std::optional<Identity> Verify(std::string_view token) = 0;
+};
+
+// What a module gets at registration.
+class ModuleContext {
+ public:
+  ModuleContext(const ServerConfig& config, Router& router) : config_(config), router_(router) {}
+
+  const ServerConfig& Config() const { return config_; }
+  Router& Routes() { return router_; }
+  // This module's own folder under the data folder (made on first use).
+  std::string DataFolder(std::string_view moduleName) const;
+
+  // The game backend sets the provider; any module may ask, at request time.
+  void SetIdentities(std::shared_ptr<IdentityProvider> provider) { identities_ = std::move(provider); }
+  std::shared_ptr<IdentityProvider> Identities() const { return identities_; }
+  // The identity of a request's "Authorization" token (or of a "token" query
+  // value, which is how a WebSocket client without headers sends it).
+  std::optional<Identity> Authenticate(const Request& request) const;
+
+ private:
+  const ServerConfig& config_;
+  Router& router_;
+  std::shared_ptr<IdentityProvider> identities_;
+};
+
+class Module {
+ public:
+  virtual ~Module() = default;
+  virtual std::string_view Name() const = 0;
+  // Called once, before the listener opens, in the order of the module list.
+  // Throwing stops the start with that message.
+  virtual void Register(ModuleContext& context) = 0;
+  // Called once at shutdown, after the listener closed and before the threads
+  // stop: close files, end background work.
+  virtual void Stop() {}
+};
+
+}  // namespace server

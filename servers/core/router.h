@@ -1,0 +1,56 @@
+#pragma once
+// The routing table: every HTTP route and WebSocket endpoint of every module,
+// declared once at start. Patterns are exact paths with "{name}" segments
+// ("/api/playableTable/{id}"); a path that matches no pattern is 404, a known
+// path with another method is 405.
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "servers/core/http_message.h"
+#include "servers/core/websocket.h"
+
+namespace server {
+
+// Runs on a worker thread; may block (storage, password hashing). Throwing is a
+// 500 with a generic message - the exception text is logged, never sent.
+using RouteHandler = std::function<Response(const Request&)>;
+using WebSocketFactory = std::function<WebSocketAccept(const Request&)>;
+
+class Router {
+ public:
+  // Later calls for the same method and pattern are refused (two modules
+  // claiming one route is a start-up fault), by throwing std::logic_error.
+  void Add(std::string method, std::string pattern, RouteHandler handler);
+  void AddWebSocket(std::string pattern, WebSocketFactory factory);
+
+  struct Match {
+    const RouteHandler* handler = nullptr;
+    const WebSocketFactory* webSocket = nullptr;
+    int status = 404;  // 200 when found, 404 or 405 otherwise
+    std::string pattern;
+    std::map<std::string, std::string, std::less<>> params;
+  };
+  // The route for a request (params filled into the match).
+  Match Find(std::string_view method, std::string_view path) const;
+  Match FindWebSocket(std::string_view path) const;
+
+  std::vector<std::string> Describe() const;  // "GET /health", for the start-up log
+
+ private:
+  struct Route {
+    std::string method;
+    std::string pattern;
+    std::vector<std::string> segments;
+    RouteHandler handler;
+    WebSocketFactory webSocket;
+  };
+  static bool Matches(const Route& route, std::string_view path, std::map<std::string, std::string, std::less<>>& params);
+  std::vector<Route> routes_;
+  std::vector<Route> webSockets_;
+};
+
+}  // namespace server

@@ -1,0 +1,573 @@
+#include "servers/core/server.h"
+
+#include <utility>  // boost 1.74 asio needs it before its own headers
+
+#include <atomic>
+#include <boost/asio.hpp>
+#include <boost/asio/ssl.hpp>
+#include <boost/beast/core.hpp>
+#include <boost/beast/http.hpp>
+#include <boost/beast/ssl.hpp>
+#include <boost/beast/websocket.hpp>
+#include <boost/beast/websocket/ssl.hpp>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <future>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/log/log.h"
+#include "servers/core/tls.h"
+
+namespace server {
+
+namespace asio = boost::asio;
+namespace beast = boost::beast;
+namespace bhttp = boost::beast::http;
+namespace websocket = boost::beast::websocket;
+namespace ssl = boost::asio::ssl;
+using tcp = asio::ip::tcp;
+using PlainStream = beast::tcp_stream;
+using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+
+// A WebSocket session as the server's stop sees it.
+class TrackedSocket : public WebSocketConnection {
+ public:
+  // Drops the connection without a close handshake (the client did not answer one).
+  virtual void Abandon() = 0;
+};
+
+struct Server::Core {
+  // Declared so that everything a session touches outlives the io context and
+  // the worker pool, whose pending handlers own the sessions.
+  ServerConfig config;
+  std::vector<std::unique_ptr<Module>> modules;
+  Router router;
+  ModuleContext context{config, router};
+  std::optional<ssl::context> tls;
+  std::atomic<bool> started{false};
+  std::atomic<bool> stopping{false};
+  std::atomic<bool> stopped{false};
+  std::atomic<bool> running{false};
+  std::atomic<int> connections{0};
+  std::atomic<std::uint64_t> nextConnectionId{1};
+
+  // Requests handed to a worker and not yet answered; Stop waits for them.
+  std::mutex inFlightMutex;
+  std::condition_variable inFlightDone;
+  int inFlight = 0;
+
+  std::mutex socketsMutex;
+  std::map<std::uint64_t, std::weak_ptr<TrackedSocket>> sockets;
+
+  std::mutex waitMutex;
+  std::condition_variable waitDone;
+  bool stopRequested = false;
+
+  asio::io_context io;
+  tcp::acceptor acceptor{io};
+  std::optional<asio::thread_pool> workers;
+  std::vector<std::thread> ioThreads;
+
+  Core(ServerConfig c, std::vector<std::unique_ptr<Module>> m) : config(std::move(c)), modules(std::move(m)) {}
+
+  void Accept();
+  void BeginRequest() {
+    std::lock_guard lock(inFlightMutex);
+    ++inFlight;
+  }
+  void EndRequest() {
+    std::lock_guard lock(inFlightMutex);
+    if (--inFlight == 0) inFlightDone.notify_all();
+  }
+  void Track(const std::shared_ptr<TrackedSocket>& socket) {
+    std::lock_guard lock(socketsMutex);
+    sockets[socket->Id()] = socket;
+  }
+  void Untrack(std::uint64_t id) {
+    std::lock_guard lock(socketsMutex);
+    sockets.erase(id);
+  }
+};
+
+namespace {
+
+constexpr bool kKeepBodyOutOfLogs = true;  // bodies may hold passwords and personal data
+
+Request ToRequest(const bhttp::request<bhttp::string_body>& in, const std::string& remote) {
+  Request r;
+  r.method = std::string(in.method_string());
+  r.target = std::string(in.target());
+  const std::size_t q = r.target.find('?');
+  r.path = r.target.substr(0, q);
+  if (q != std::string::npos) r.query = r.target.substr(q + 1);
+  for (const auto& field : in) r.headers.emplace_back(std::string(field.name_string()), std::string(field.value()));
+  r.body = in.body();
+  r.remoteAddress = remote;
+  return r;
+}
+
+bhttp::response<bhttp::string_body> ToBeast(const Response& out, unsigned version, bool keepAlive) {
+  bhttp::response<bhttp::string_body> r{static_cast<bhttp::status>(out.status), version};
+  r.set(bhttp::field::server, "discfootball-server");
+  r.set(bhttp::field::content_type, out.contentType);
+  for (const auto& [name, value] : out.headers) r.set(name, value);
+  r.body() = out.body;
+  r.keep_alive(keepAlive);
+  r.prepare_payload();
+  return r;
+}
+
+void LogRequest(const Server::Core& core, const std::string& method, const std::string& route, int status,
+                std::chrono::steady_clock::time_point began) {
+  static_assert(kKeepBodyOutOfLogs);
+  if (core.config.quiet) return;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
+  // The route pattern, never the path or query: they can carry names and tokens.
+  dflog::Write(status >= 500 ? dflog::Level::Error : dflog::Level::Info,
+               "http " + method + " " + route + " " + std::to_string(status) + " " + std::to_string(ms) + "ms");
+}
+
+template <class Stream>
+class WebSocketSession : public TrackedSocket, public std::enable_shared_from_this<WebSocketSession<Stream>> {
+ public:
+  WebSocketSession(Server::Core& core, Stream&& stream, std::string remote, std::shared_ptr<WebSocketHandler> handler)
+      : core_(core),
+        ws_(std::move(stream)),
+        remote_(std::move(remote)),
+        handler_(std::move(handler)),
+        id_(core.nextConnectionId++) {
+    ++core_.connections;
+  }
+  ~WebSocketSession() override {
+    --core_.connections;
+    core_.Untrack(id_);
+  }
+
+  void Run(bhttp::request<bhttp::string_body> upgrade) {
+    beast::get_lowest_layer(ws_).expires_never();
+    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
+    ws_.read_message_max(core_.config.maxWebSocketMessage);
+    // Tracked from here on, so that a stop during the handshake still finds it.
+    core_.Track(this->shared_from_this());
+    ws_.async_accept(upgrade, [self = this->shared_from_this()](beast::error_code ec) { self->OnAccept(ec); });
+  }
+
+  std::uint64_t Id() const override { return id_; }
+  const std::string& RemoteAddress() const override { return remote_; }
+  bool IsOpen() const override { return open_.load(); }
+
+  void Send(std::string message, bool binary) override {
+    asio::post(ws_.get_executor(), [self = this->shared_from_this(), message = std::move(message), binary]() mutable {
+      if (!self->open_ || self->closing_) return;
+      self->queuedBytes_ += message.size();
+      if (self->queuedBytes_ > self->core_.config.maxWebSocketQueue) {
+        dflog::Warning("websocket " + std::to_string(self->id_) + " closed: it does not read what it is sent");
+        self->StartClose(websocket::close_code::policy_error, "too slow");
+        return;
+      }
+      self->queue_.emplace_back(std::move(message), binary);
+      if (self->queue_.size() == 1) self->WriteNext();
+    });
+  }
+
+  void Abandon() override {
+    asio::post(ws_.get_executor(), [self = this->shared_from_this()] {
+      beast::error_code ignored;
+      beast::get_lowest_layer(self->ws_).socket().close(ignored);
+    });
+  }
+
+  void Close(std::uint16_t code, std::string reason) override {
+    asio::post(ws_.get_executor(), [self = this->shared_from_this(), code, reason = std::move(reason)]() mutable {
+      self->StartClose(code, std::move(reason));
+    });
+  }
+
+ private:
+  void OnAccept(beast::error_code ec) {
+    if (ec) {
+      core_.Untrack(id_);  // the handshake failed: the module never saw this client
+      return;
+    }
+    open_ = true;
+    Guard([&] { handler_->OnOpen(this->shared_from_this()); });
+    Read();
+    if (core_.stopping) StartClose(websocket::close_code::going_away, "server stopping");
+  }
+
+  void Read() {
+    ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+  }
+
+  void OnRead(beast::error_code ec) {
+    if (ec) {
+      Finish();
+      return;
+    }
+    const std::string message = beast::buffers_to_string(buffer_.data());
+    buffer_.consume(buffer_.size());
+    const bool binary = ws_.got_binary();
+    Guard([&] { handler_->OnMessage(this->shared_from_this(), message, binary); });
+    Read();
+  }
+
+  void WriteNext() {
+    ws_.binary(queue_.front().second);
+    ws_.async_write(asio::buffer(queue_.front().first),
+                    [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+  }
+
+  void OnWrite(beast::error_code ec) {
+    if (ec) return;  // the read side sees the broken connection and finishes
+    queuedBytes_ -= queue_.front().first.size();
+    queue_.pop_front();
+    if (!queue_.empty()) {
+      WriteNext();
+    } else if (pendingClose_) {
+      SendClose();
+    }
+  }
+
+  void StartClose(std::uint16_t code, std::string reason) {
+    if (!open_ || closing_) return;
+    closing_ = true;
+    closeReason_ = websocket::close_reason(static_cast<websocket::close_code>(code), reason);
+    queue_.erase(queue_.begin() + (queue_.empty() ? 0 : 1), queue_.end());  // the one being written stays
+    if (queue_.empty()) SendClose();
+    else pendingClose_ = true;
+  }
+
+  void SendClose() {
+    pendingClose_ = false;
+    ws_.async_close(closeReason_, [self = this->shared_from_this()](beast::error_code) {});
+  }
+
+  void Finish() {
+    if (!open_.exchange(false)) return;
+    core_.Untrack(id_);
+    Guard([&] { handler_->OnClose(this->shared_from_this()); });
+  }
+
+  // A module's fault closes its client with "internal error", never the server.
+  template <typename F>
+  void Guard(F&& f) {
+    try {
+      f();
+    } catch (const std::exception& e) {
+      dflog::Error("websocket handler failed: " + std::string(e.what()));
+      StartClose(websocket::close_code::internal_error, "internal error");
+    }
+  }
+
+  Server::Core& core_;
+  websocket::stream<Stream> ws_;
+  beast::flat_buffer buffer_;
+  std::string remote_;
+  std::shared_ptr<WebSocketHandler> handler_;
+  std::uint64_t id_;
+  std::atomic<bool> open_{false};
+  bool closing_ = false;
+  bool pendingClose_ = false;
+  websocket::close_reason closeReason_;
+  std::deque<std::pair<std::string, bool>> queue_;
+  std::size_t queuedBytes_ = 0;
+};
+
+template <class Stream>
+class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
+ public:
+  HttpSession(Server::Core& core, Stream&& stream, std::string remote)
+      : core_(core), stream_(std::move(stream)), remote_(std::move(remote)) {
+    ++core_.connections;
+  }
+  ~HttpSession() { --core_.connections; }
+
+  void Start() {
+    if constexpr (std::is_same_v<Stream, TlsStream>) {
+      beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(10));
+      stream_.async_handshake(ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
+        if (!ec) self->Read();
+      });
+    } else {
+      Read();
+    }
+  }
+
+ private:
+  void Read() {
+    parser_.emplace();
+    parser_->body_limit(core_.config.maxBodyBytes);
+    parser_->header_limit(static_cast<std::uint32_t>(core_.config.maxHeaderBytes));
+    beast::get_lowest_layer(stream_).expires_after(core_.config.idleTimeout);
+    bhttp::async_read(stream_, buffer_, *parser_,
+                      [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+  }
+
+  void OnRead(beast::error_code ec) {
+    began_ = std::chrono::steady_clock::now();
+    if (ec == bhttp::error::end_of_stream || ec == asio::error::eof) return Shutdown();
+    if (ec == bhttp::error::body_limit) return Answer(Response::Error(413, "request body too large"), 11, false, "-");
+    if (ec == bhttp::error::header_limit) return Answer(Response::Error(431, "request headers too large"), 11, false, "-");
+    if (ec && ec.category() == bhttp::make_error_code(bhttp::error::bad_method).category()) {
+      return Answer(Response::Error(400, "malformed request"), 11, false, "-");
+    }
+    if (ec) return;  // timeout or a broken connection: nothing to answer
+
+    bhttp::request<bhttp::string_body> request = parser_->release();
+    const unsigned version = request.version();
+    const bool keepAlive = request.keep_alive();
+    if (core_.stopping) return Answer(Response::Error(503, "server is stopping"), version, false, "-");
+
+    Request req = ToRequest(request, remote_);
+    if (websocket::is_upgrade(request)) return Upgrade(std::move(request), std::move(req));
+
+    Router::Match match = core_.router.Find(req.method, req.path);
+    if (!match.handler) {
+      return Answer(match.status == 405 ? Response::Error(405, "method not allowed") : Response::Error(404, "not found"),
+                    version, keepAlive, "-");
+    }
+    req.params = std::move(match.params);
+    route_ = match.pattern;
+    const RouteHandler* handler = match.handler;
+    core_.BeginRequest();
+    asio::post(*core_.workers, [self = this->shared_from_this(), handler, req = std::move(req), version, keepAlive]() {
+      Response response = RunHandler(*handler, req);
+      asio::post(self->stream_.get_executor(), [self, response = std::move(response), version, keepAlive, method = req.method]() {
+        self->core_.EndRequest();
+        self->Answer(response, version, keepAlive, method);
+      });
+    });
+  }
+
+  static Response RunHandler(const RouteHandler& handler, const Request& req) {
+    try {
+      return handler(req);
+    } catch (const std::exception& e) {
+      dflog::Error("handler for " + req.method + " failed: " + e.what());
+      return Response::Error(500, "internal error");
+    }
+  }
+
+  void Upgrade(bhttp::request<bhttp::string_body> upgrade, Request req) {
+    Router::Match match = core_.router.FindWebSocket(req.path);
+    if (!match.webSocket) return Answer(Response::Error(404, "not found"), upgrade.version(), false, "-");
+    req.params = std::move(match.params);
+    const WebSocketFactory* factory = match.webSocket;
+    core_.BeginRequest();
+    // The factory may check a token with the game backend: run it on a worker.
+    asio::post(*core_.workers, [self = this->shared_from_this(), factory, req = std::move(req), upgrade = std::move(upgrade)]() mutable {
+      WebSocketAccept accept;
+      try {
+        accept = (*factory)(req);
+      } catch (const std::exception& e) {
+        dflog::Error("websocket accept failed: " + std::string(e.what()));
+        accept = WebSocketAccept::Refuse(Response::Error(500, "internal error"));
+      }
+      asio::post(self->stream_.get_executor(), [self, accept = std::move(accept), upgrade = std::move(upgrade)]() mutable {
+        self->core_.EndRequest();
+        if (!accept.handler || self->core_.stopping) {
+          self->Answer(accept.handler ? Response::Error(503, "server is stopping") : accept.refusal, upgrade.version(), false, "WS");
+          return;
+        }
+        LogRequest(self->core_, "WS", std::string(upgrade.target().substr(0, upgrade.target().find('?'))), 101, self->began_);
+        auto socket = std::make_shared<WebSocketSession<Stream>>(self->core_, std::move(self->stream_), self->remote_,
+                                                                 std::move(accept.handler));
+        socket->Run(std::move(upgrade));
+      });
+    });
+  }
+
+  void Answer(const Response& response, unsigned version, bool keepAlive, const std::string& method) {
+    keepAlive = keepAlive && !core_.stopping;
+    LogRequest(core_, method, route_, response.status, began_);
+    route_ = "-";
+    auto out = std::make_shared<bhttp::response<bhttp::string_body>>(ToBeast(response, version, keepAlive));
+    bhttp::async_write(stream_, *out, [self = this->shared_from_this(), out, keepAlive](beast::error_code ec, std::size_t) {
+      if (ec) return;
+      if (keepAlive) self->Read();
+      else self->Shutdown();
+    });
+  }
+
+
+  void Shutdown() {
+    if constexpr (std::is_same_v<Stream, TlsStream>) {
+      beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
+      stream_.async_shutdown([self = this->shared_from_this()](beast::error_code) {});
+    } else {
+      beast::error_code ignored;
+      stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    }
+  }
+
+  Server::Core& core_;
+  Stream stream_;
+  std::string remote_;
+  beast::flat_buffer buffer_;
+  std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
+  std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
+  std::string route_ = "-";
+};
+
+}  // namespace
+
+void Server::Core::Accept() {
+  acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+    if (ec) {
+      if (ec != asio::error::operation_aborted && !stopping) Accept();
+      return;
+    }
+    if (connections.load() >= config.maxConnections) {
+      dflog::Warning("connection refused: " + std::to_string(config.maxConnections) + " connections are open");
+      beast::error_code ignored;
+      socket.close(ignored);
+    } else {
+      beast::error_code remoteError;
+      const auto remote = socket.remote_endpoint(remoteError);
+      const std::string address = remoteError ? std::string("?") : remote.address().to_string();
+      if (tls) {
+        std::make_shared<HttpSession<TlsStream>>(*this, TlsStream(std::move(socket), *tls), address)->Start();
+      } else {
+        std::make_shared<HttpSession<PlainStream>>(*this, PlainStream(std::move(socket)), address)->Start();
+      }
+    }
+    Accept();
+  });
+}
+
+Server::Server(ServerConfig config, std::vector<std::unique_ptr<Module>> modules)
+    : core_(std::make_unique<Core>(std::move(config), std::move(modules))) {}
+
+Server::~Server() { Stop(); }
+
+const ServerConfig& Server::Config() const { return core_->config; }
+
+void Server::Start() {
+  Core& c = *core_;
+  if (c.started.exchange(true)) throw std::logic_error("server started twice");
+  std::filesystem::create_directories(c.config.dataDir);
+
+  c.router.Add("GET", "/health", [](const Request&) { return Response::Json(200, R"({"status":"ok"})"); });
+  for (auto& module : c.modules) module->Register(c.context);
+
+  if (c.config.UsesTls()) c.tls.emplace(MakeServerTlsContext(c.config.tlsCert, c.config.tlsKey));
+
+  beast::error_code ec;
+  const auto address = asio::ip::make_address(c.config.host, ec);
+  if (ec) throw std::runtime_error("bad listen address " + c.config.host);
+  const tcp::endpoint endpoint(address, c.config.port);
+  c.acceptor.open(endpoint.protocol(), ec);
+  if (!ec) c.acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) c.acceptor.bind(endpoint, ec);
+  if (!ec) c.acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) {
+    throw std::runtime_error("cannot listen on " + c.config.host + ":" + std::to_string(c.config.port) + ": " + ec.message());
+  }
+
+  const int workers = c.config.workerThreads > 0
+                          ? c.config.workerThreads
+                          : std::max(4, static_cast<int>(std::min(8u, std::thread::hardware_concurrency())));
+  c.workers.emplace(static_cast<std::size_t>(workers));
+  c.Accept();
+  for (int i = 0; i < std::max(1, c.config.ioThreads); ++i) c.ioThreads.emplace_back([&c] { c.io.run(); });
+  c.running = true;
+  dflog::Info("server listening on " + BaseUrl() + " with data in " + c.config.dataDir);
+}
+
+std::uint16_t Server::Port() const {
+  beast::error_code ec;
+  const auto endpoint = core_->acceptor.local_endpoint(ec);
+  return ec ? 0 : endpoint.port();
+}
+
+std::string Server::BaseUrl() const {
+  return std::string(core_->config.UsesTls() ? "https://" : "http://") + core_->config.host + ":" + std::to_string(Port());
+}
+
+void Server::Wait(bool handleSignals) {
+  Core& c = *core_;
+  std::optional<asio::signal_set> signals;
+  if (handleSignals) {
+    signals.emplace(c.io, SIGINT, SIGTERM);
+    signals->async_wait([&c](beast::error_code ec, int) {
+      if (ec) return;
+      std::lock_guard lock(c.waitMutex);
+      c.stopRequested = true;
+      c.waitDone.notify_all();
+    });
+  }
+  {
+    std::unique_lock lock(c.waitMutex);
+    c.waitDone.wait(lock, [&c] { return c.stopRequested; });
+  }
+  if (signals) {
+    std::promise<void> cancelled;
+    asio::post(c.io, [&] {
+      beast::error_code ignored;
+      signals->cancel(ignored);
+      cancelled.set_value();
+    });
+    cancelled.get_future().wait();
+  }
+  Stop();
+}
+
+void Server::Stop() {
+  Core& c = *core_;
+  if (!c.running || c.stopped.exchange(true)) return;
+  {
+    std::lock_guard lock(c.waitMutex);
+    c.stopRequested = true;
+    c.waitDone.notify_all();
+  }
+  c.stopping = true;
+  std::promise<void> closed;
+  asio::post(c.io, [&c, &closed] {
+    beast::error_code ignored;
+    c.acceptor.close(ignored);
+    closed.set_value();
+  });
+  closed.get_future().wait();
+
+  auto openSockets = [&c] {
+    std::vector<std::shared_ptr<TrackedSocket>> open;
+    std::lock_guard lock(c.socketsMutex);
+    for (auto& [id, weak] : c.sockets) {
+      if (auto socket = weak.lock()) open.push_back(std::move(socket));
+    }
+    return open;
+  };
+  auto waitForSockets = [&c](std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < until) {
+      {
+        std::lock_guard lock(c.socketsMutex);
+        if (c.sockets.empty()) return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  };
+  for (auto& socket : openSockets()) socket->Close(websocket::close_code::going_away, "server stopping");
+  {
+    std::unique_lock lock(c.inFlightMutex);
+    c.inFlightDone.wait_for(lock, std::chrono::seconds(5), [&c] { return c.inFlight == 0; });
+  }
+  // Clients that do not answer the close in time are dropped, so that every
+  // module hears of every connection's end before it stops.
+  waitForSockets(std::chrono::milliseconds(300));
+  for (auto& socket : openSockets()) socket->Abandon();
+  waitForSockets(std::chrono::milliseconds(1000));
+  c.workers->join();
+  c.io.stop();
+  for (auto& t : c.ioThreads) t.join();
+  c.ioThreads.clear();
+  for (auto it = c.modules.rbegin(); it != c.modules.rend(); ++it) (*it)->Stop();
+  dflog::Info("server stopped");
+}
+
+}  // namespace server

@@ -1,0 +1,212 @@
+// The listener, routing, limits, WebSocket endpoints, TLS and stop, with a
+// small module made for the test.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <mutex>
+
+#include "platform/http/curl_http_client.h"
+#include "servers/core/rate_limiter.h"
+#include "servers/core/test_client.h"
+#include "servers/core/test_server.h"
+#include "servers/core/tls.h"
+
+namespace {
+
+using server::Request;
+using server::Response;
+namespace st = server::testing;
+
+class Tokens : public server::IdentityProvider {
+ public:
+  std::optional<server::Identity> Verify(std::string_view token) override {
+    if (token == "good") return server::Identity{7, "ann"};
+    return std::nullopt;
+  }
+};
+
+class Echo : public server::WebSocketHandler {
+ public:
+  void OnMessage(const std::shared_ptr<server::WebSocketConnection>& c, std::string_view m, bool binary) override {
+    if (m == "throw") throw std::runtime_error("module fault");
+    c->Send(std::string(m), binary);
+  }
+  void OnClose(const std::shared_ptr<server::WebSocketConnection>&) override { ++closed; }
+  std::atomic<int> closed{0};
+};
+
+class Sample : public server::Module {
+ public:
+  explicit Sample(std::shared_ptr<Echo> echo) : echo_(std::move(echo)) {}
+  std::string_view Name() const override { return "sample"; }
+  void Register(server::ModuleContext& context) override {
+    context.SetIdentities(std::make_shared<Tokens>());
+    auto& r = context.Routes();
+    r.Add("GET", "/items/{id}", [](const Request& q) { return Response::Text(200, "item " + q.Param("id").value_or("")); });
+    r.Add("GET", "/items/all", [](const Request&) { return Response::Text(200, "all"); });
+    r.Add("POST", "/echo", [](const Request& q) { return Response::Text(200, q.body); });
+    r.Add("GET", "/throw", [](const Request&) -> Response { throw std::runtime_error("secret detail"); });
+    r.Add("GET", "/me", [&context](const Request& q) {
+      auto who = context.Authenticate(q);
+      return who ? Response::Text(200, who->userName) : Response::Error(401, "no session");
+    });
+    r.AddWebSocket("/echo", [this, &context](const Request& q) {
+      if (!context.Authenticate(q)) return server::WebSocketAccept::Refuse(Response::Error(401, "no session"));
+      return server::WebSocketAccept::With(echo_);
+    });
+  }
+
+ private:
+  std::shared_ptr<Echo> echo_;
+};
+
+class ServerCore : public ::testing::Test {
+ protected:
+  std::shared_ptr<Echo> echo = std::make_shared<Echo>();
+  server::TestServer server{[this](const server::ServerConfig&) {
+                              std::vector<std::unique_ptr<server::Module>> m;
+                              m.push_back(std::make_unique<Sample>(echo));
+                              return m;
+                            },
+                            [](server::ServerConfig& c) { c.maxBodyBytes = 4096; }};
+};
+
+TEST_F(ServerCore, RoutesAnswerByMethodAndPathWithExactSegmentsBeforeParameters) {
+  struct Case {
+    const char* method;
+    const char* target;
+    int status;
+    const char* body;
+  } cases[] = {
+      {"GET", "/health", 200, R"({"status":"ok"})"},
+      {"GET", "/items/42", 200, "item 42"},
+      {"GET", "/items/a%20b?x=1", 200, "item a b"},
+      {"GET", "/items/all", 200, "all"},
+      {"POST", "/items/42", 405, nullptr},
+      {"GET", "/nothing", 404, nullptr},
+      {"GET", "/items/42/more", 404, nullptr},
+      {"GET", "/throw", 500, R"({"status":false,"message":"internal error"})"},
+  };
+  for (const Case& c : cases) {
+    const st::HttpReply reply = st::Call(server.Port(), c.method, c.target);
+    EXPECT_EQ(reply.status, c.status) << c.method << " " << c.target;
+    if (c.body) {
+      EXPECT_EQ(reply.body, c.body) << c.target;
+    }
+    if (c.status >= 400) {
+      EXPECT_NE(reply.body.find("\"status\":false"), std::string::npos) << c.target;
+    }
+  }
+}
+
+TEST_F(ServerCore, MalformedAndOversizedRequestsAreRefusedAndTheServerGoesOn) {
+  EXPECT_EQ(st::Call(server.Port(), "POST", "/echo", std::string(4097, 'x')).status, 413);
+  EXPECT_EQ(st::RawCall(server.Port(), "NOT HTTP AT ALL\r\n\r\n").status, 400);
+  EXPECT_EQ(st::RawCall(server.Port(), "GET /health HTTP/1.1\r\nHost: x\r\nX: " + std::string(20000, 'a') + "\r\n\r\n").status, 431);
+  EXPECT_EQ(st::Call(server.Port(), "POST", "/echo", std::string(4096, 'x')).status, 200);
+  EXPECT_EQ(st::Call(server.Port(), "GET", "/health").status, 200);
+}
+
+TEST_F(ServerCore, ATokenIsCheckedWithTheIdentityProviderFromTheHeaderOrTheQuery) {
+  EXPECT_EQ(st::Call(server.Port(), "GET", "/me", "", {{"Authorization", "b good"}}).body, "ann");
+  EXPECT_EQ(st::Call(server.Port(), "GET", "/me?token=good").body, "ann");
+  EXPECT_EQ(st::Call(server.Port(), "GET", "/me", "", {{"Authorization", "b bad"}}).status, 401);
+  EXPECT_EQ(st::Call(server.Port(), "GET", "/me").status, 401);
+}
+
+TEST_F(ServerCore, AWebSocketEndpointEchoesTextAndBinaryInOrderAndRefusesWithoutAToken) {
+  st::WebSocketClient refused(server.Port(), "/echo");
+  EXPECT_FALSE(refused.Connected());
+  EXPECT_EQ(refused.RefusedStatus(), 401);
+
+  st::WebSocketClient client(server.Port(), "/echo?token=good");
+  ASSERT_TRUE(client.Connected());
+  const std::string binary("\x00\x01\xff", 3);
+  for (int i = 0; i < 20; ++i) client.Send("m" + std::to_string(i), false);
+  client.Send(binary, true);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(client.Receive()->data, "m" + std::to_string(i));
+  auto last = client.Receive();
+  ASSERT_TRUE(last);
+  EXPECT_TRUE(last->binary);
+  EXPECT_EQ(last->data, binary);
+}
+
+TEST_F(ServerCore, AFaultingWebSocketHandlerClosesOnlyItsOwnClient) {
+  st::WebSocketClient bad(server.Port(), "/echo?token=good");
+  st::WebSocketClient good(server.Port(), "/echo?token=good");
+  ASSERT_TRUE(bad.Connected() && good.Connected());
+  bad.Send("throw", false);
+  EXPECT_FALSE(bad.Receive());
+  EXPECT_EQ(bad.CloseCode(), 1011);
+  good.Send("still here", false);
+  EXPECT_EQ(good.Receive()->data, "still here");
+}
+
+TEST_F(ServerCore, StopSaysGoingAwayToWebSocketClientsAndRestartServesTheSamePort) {
+  st::WebSocketClient client(server.Port(), "/echo?token=good");
+  ASSERT_TRUE(client.Connected());
+  const auto port = server.Port();
+  server.Stop();
+  EXPECT_FALSE(client.Receive());
+  EXPECT_EQ(client.CloseCode(), 1001);
+  EXPECT_EQ(echo->closed.load(), 1);
+  EXPECT_EQ(st::Call(port, "GET", "/health").status, 0);
+  server.Start();
+  EXPECT_EQ(server.Port(), port);
+  EXPECT_EQ(st::Call(port, "GET", "/health").status, 200);
+}
+
+TEST(ServerTls, ServesTlsThatAClientTrustingTheLocalAuthorityVerifies) {
+  const auto certs = std::filesystem::temp_directory_path() / ("df_certs_" + std::to_string(::getpid()));
+  const server::LocalAuthority authority = server::MakeLocalAuthority(certs.string());
+  EXPECT_EQ(std::filesystem::status(authority.keyFile).permissions() & std::filesystem::perms::others_read,
+            std::filesystem::perms::none);
+  {
+    server::TestServer tls(nullptr, [&](server::ServerConfig& c) {
+      c.tlsCert = authority.certFile;
+      c.tlsKey = authority.keyFile;
+    });
+    ASSERT_TRUE(tls.BaseUrl().starts_with("https://127.0.0.1:"));
+
+    auto get = [&](const std::string& caFile) {
+      http::CurlHttpClient client(http::CurlHttpClient::Options{caFile, 0});
+      http::Request req;
+      req.url = tls.BaseUrl() + "/health";
+      std::optional<http::Response> out;
+      client.Send(req, [&](const http::Response& r) { out = r; });
+      for (int i = 0; i < 5000 && !out; ++i) {
+        client.Poll();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      return out.value_or(http::Response{});
+    };
+    EXPECT_EQ(get(authority.caFile).status, 200);
+    // Trusting only the system's authorities, the local certificate is refused.
+    EXPECT_EQ(get("").status, 0);
+  }
+  std::filesystem::remove_all(certs);
+}
+
+TEST(RateLimiter, AllowsABurstThenRefillsAtTheRatePerKey) {
+  server::RateLimiter limiter(3, 60);  // 3 at once, one a second after that
+  const auto t0 = server::RateLimiter::Clock::time_point{} + std::chrono::hours(1);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(limiter.Allow("a", t0));
+  EXPECT_FALSE(limiter.Allow("a", t0));
+  EXPECT_EQ(limiter.RetryAfterSeconds("a", t0), 1);
+  EXPECT_TRUE(limiter.Allow("b", t0)) << "keys are independent";
+  EXPECT_TRUE(limiter.Allow("a", t0 + std::chrono::seconds(1)));
+  EXPECT_FALSE(limiter.Allow("a", t0 + std::chrono::seconds(1)));
+}
+
+TEST(ServerArgs, ParsesTheOptionsAndRefusesBadOnes) {
+  auto ok = server::ParseArgs({"--port", "0", "--data", "/tmp/x", "--tls-cert", "c", "--tls-key", "k"});
+  EXPECT_EQ(ok.error, "");
+  EXPECT_EQ(ok.config.port, 0);
+  EXPECT_EQ(ok.config.dataDir, "/tmp/x");
+  EXPECT_TRUE(ok.config.UsesTls());
+  const char* bad[][2] = {{"--port", "70000"}, {"--port", "x"}, {"--frob", "1"}, {"--tls-cert", "only"}};
+  for (auto& b : bad) EXPECT_NE(server::ParseArgs({b[0], b[1]}).error, "") << b[0] << " " << b[1];
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+#include "servers/game/accounts.h"
+
+#include <array>
+
+#include "platform/log/log.h"
+#include "servers/game/input.h"
+#include "servers/game/secrets.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::size_t kNameMin = 3;
+constexpr std::size_t kNameMax = 32;
+constexpr std::size_t kPasswordMin = 6;
+constexpr std::size_t kPasswordMax = 128;
+
+void CheckUserName(const std::string& name) {
+  CheckText("userName", name, kNameMax);
+  if (name.size() < kNameMin) throw BadRequest("userName must have at least 3 characters");
+  if (name.front() == ' ' || name.back() == ' ') throw BadRequest("userName must not start or end with a space");
+}
+
+bool NameTaken(Connection& c, const std::string& name) {
+  Statement s = c.Prepare("SELECT 1 FROM players WHERE user_name = ?1");
+  s.Bind(1, name);
+  return s.Step();
+}
+
+server::Response Register(Backend& backend, const server::Request& request) {
+  static constexpr std::array kFields{
+      Field{"userName", Kind::Text, true, kNameMax},       Field{"password", Kind::Text, true, kPasswordMax},
+      Field{"confirmPassword", Kind::Text, true, kPasswordMax}, Field{"countryOfRecidence", Kind::Text, true, 64},
+      Field{"gender", Kind::Text, false, 16},              Field{"whatsapp", Kind::Text, false, 24},
+      Field{"uid", Kind::Text, false, 128},                Field{"email", Kind::Text, false, 128},
+      Field{"dateOfBirth", Kind::Text, false, 16},         Field{"fullName", Kind::Text, false, 128},
+  };
+  const Input in = Input::Read(request, kFields);
+  const std::string name = in.Text("userName");
+  CheckUserName(name);
+  const std::string password = in.Text("password");
+  if (password.size() < kPasswordMin) return Plain({{"status", false}, {"message", "The password must have at least 6 characters"}});
+  if (password != in.Text("confirmPassword")) return Plain({{"status", false}, {"message", "Your Password does not match!"}});
+
+  // Hash before taking the write lock: it is the slow part.
+  const std::string hash = HashPassword(password);
+  auto c = backend.Db().Acquire();
+  Transaction t(*c);
+  if (NameTaken(*c, name)) return Plain({{"status", false}, {"message", "User name already exists"}});
+  c->Prepare(
+       "INSERT INTO players (user_name, password_hash, country, gender, whatsapp, email, date_of_birth, full_name, "
+       "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
+      .Bind(1, name)
+      .Bind(2, hash)
+      .Bind(3, in.Text("countryOfRecidence"))
+      .Bind(4, in.Text("gender"))
+      .Bind(5, in.Text("whatsapp"))
+      .Bind(6, in.Text("email"))
+      .Bind(7, in.Text("dateOfBirth"))
+      .Bind(8, in.Text("fullName"))
+      .Bind(9, backend.Now())
+      .Run();
+  const std::int64_t id = c->LastInsertId();
+  t.Commit();
+  dflog::Info("game: player " + std::to_string(id) + " registered");
+  return Plain({{"status", true}, {"message", "Registration successful, you can log in now"}});
+}
+
+server::Response LogIn(Backend& backend, const server::Request& request) {
+  static constexpr std::array kFields{
+      Field{"userName", Kind::Text, true, kNameMax}, Field{"password", Kind::Text, true, kPasswordMax},
+      Field{"fcmToken", Kind::Text, false, 512},     Field{"uid", Kind::Text, false, 128},
+      Field{"loginType", Kind::Text, false, 16},     Field{"idempotentKey", Kind::Text, false, 128},
+  };
+  const Input in = Input::Read(request, kFields);
+  const std::string name = in.Text("userName");
+  if (!backend.AccountLogins().Allow("account:" + name) ||
+      backend.AddressFailures().RetryAfterSeconds("address:" + request.remoteAddress) > 0) {
+    return Refusal("Too many log-in attempts; wait a minute and try again", 429);
+  }
+
+  std::int64_t id = 0;
+  std::string hash;
+  {
+    auto c = backend.Db().Acquire();
+    Statement s = c->Prepare("SELECT id, password_hash FROM players WHERE user_name = ?1");
+    s.Bind(1, name);
+    if (s.Step()) {
+      id = s.Int(0);
+      hash = s.Text(1);
+    }
+  }
+  // An unknown name costs the same hashing as a wrong password.
+  static const std::string kDummy = HashPassword("not a password of anyone");
+  const bool ok = VerifyPassword(hash.empty() ? kDummy : hash, in.Text("password")) && id != 0;
+  if (!ok) {
+    backend.AddressFailures().Allow("address:" + request.remoteAddress);
+    return Refusal("Wrong user name or password");
+  }
+
+  auto c = backend.Db().Acquire();
+  Transaction t(*c);
+  const std::string token = backend.OpenSession(*c, id);
+  c->Prepare("UPDATE players SET login_count = login_count + 1 WHERE id = ?1").Bind(1, id).Run();
+  Json record = PlayerRecord(*c, id, token);
+  t.Commit();
+  return Envelope(record, "Login successful");
+}
+
+server::Response CheckName(Backend& backend, const server::Request& request) {
+  const std::string name = request.Param("name").value_or("");
+  CheckText("userName", name, kNameMax);
+  auto c = backend.Db().Acquire();
+  const bool taken = NameTaken(*c, name);
+  return Envelope({{"isAvailable", !taken}}, taken ? "User name is taken" : "User name is available");
+}
+
+}  // namespace
+
+Json PlayerRecord(Connection& c, std::int64_t playerId, const std::string& token) {
+  Statement s = c.Prepare(
+      "SELECT user_name, country, gender, email, mobile, full_name, currency, verification_status, created_at "
+      "FROM players WHERE id = ?1");
+  s.Bind(1, playerId);
+  if (!s.Step()) throw StorageError("player " + std::to_string(playerId) + " is gone");
+  Json r;
+  r["registrationStatus"] = "completed";
+  r["isUserBanned"] = false;
+  r["isLoggedIn"] = 1;
+  r["_id"] = std::to_string(playerId);
+  r["userName"] = s.Text(0);
+  r["fullName"] = s.Text(5);
+  r["email"] = s.Text(3);
+  r["mobile"] = s.Text(4);
+  r["countryOfRecidence"] = s.Text(1);
+  r["gender"] = s.Text(2);
+  r["accountType"] = "player";
+  r["userCurrency"] = s.Text(6);
+  r["createdAt"] = std::to_string(s.Int(8));
+  r["token"] = token;
+  r["verificationId"] = {{"status", s.Text(7)}};
+  return r;
+}
+
+void AddAccountRoutes(server::Router& routes, Backend& backend) {
+  routes.Add("POST", "/api/auth/registerWithTavrim", Open([&backend](const server::Request& r) { return Register(backend, r); }));
+  routes.Add("POST", "/api/auth/loginwithTavrin", Open([&backend](const server::Request& r) { return LogIn(backend, r); }));
+  routes.Add("GET", "/api/auth/checkAuthentication", ForPlayer(backend, [](const server::Request&, const Player& p) {
+               return Envelope({{"userName", p.userName}, {"_id", std::to_string(p.id)}}, "authenticated");
+             }));
+  routes.Add("GET", "/api/auth/checkUsernameAvailability/{name}",
+             Open([&backend](const server::Request& r) { return CheckName(backend, r); }));
+}
+
+}  // namespace game

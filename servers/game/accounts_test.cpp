@@ -1,0 +1,110 @@
+// Registration, log-in and sessions over the wire.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "servers/core/test_client.h"
+#include "servers/core/test_server.h"
+#include "servers/game/game_module.h"
+
+namespace {
+
+namespace st = server::testing;
+using nlohmann::json;
+
+class Accounts : public ::testing::Test {
+ protected:
+  std::int64_t clock = 1'800'000'000;
+  server::TestServer server{[this](const server::ServerConfig&) {
+    std::vector<std::unique_ptr<server::Module>> m;
+    game::GameOptions options;
+    options.now = [this] { return clock; };
+    options.sessionLifetime = std::chrono::seconds(3600);
+    m.push_back(std::make_unique<game::GameModule>(options));
+    return m;
+  }};
+
+  st::HttpReply Register(const std::string& name, const std::string& password, const std::string& confirm = "") {
+    return st::Call(server.Port(), "POST", "/api/auth/registerWithTavrim",
+                    "userName=" + name + "&password=" + password + "&confirmPassword=" +
+                        (confirm.empty() ? password : confirm) + "&countryOfRecidence=Kenya&gender=male&whatsapp=%2B2547&uid=d.1",
+                    {{"Content-Type", "application/x-www-form-urlencoded"}});
+  }
+  st::HttpReply LogIn(const std::string& name, const std::string& password) {
+    return st::Call(server.Port(), "POST", "/api/auth/loginwithTavrin",
+                    json{{"userName", name}, {"password", password}, {"fcmToken", ""}, {"uid", "d.1"},
+                         {"loginType", "mobile"}, {"idempotentKey", "k"}}
+                        .dump(),
+                    {{"Content-Type", "application/json"}});
+  }
+  static json Body(const st::HttpReply& r) { return json::parse(r.body, nullptr, false); }
+};
+
+TEST_F(Accounts, ARegisteredPlayerLogsInAndTheTokenNamesThePlayer) {
+  EXPECT_EQ(Body(Register("ann", "secret1"))["status"], true);
+  const st::HttpReply login = LogIn("ANN", "secret1");
+  ASSERT_EQ(login.status, 200);
+  const json data = Body(login)["data"];
+  EXPECT_EQ(data["userName"], "ann");
+  EXPECT_EQ(data["countryOfRecidence"], "Kenya");
+  EXPECT_FALSE(data.contains("password"));
+  const std::string token = data["token"];
+  EXPECT_GE(token.size(), 40u);
+  EXPECT_EQ(Body(st::Call(server.Port(), "GET", "/api/auth/checkUsernameAvailability/ann"))["data"]["isAvailable"], false);
+  EXPECT_EQ(Body(st::Call(server.Port(), "GET", "/api/auth/checkUsernameAvailability/bob"))["data"]["isAvailable"], true);
+}
+
+TEST_F(Accounts, RegistrationRefusesTakenNamesMismatchedPasswordsAndBadNames) {
+  Register("ann", "secret1");
+  struct Case {
+    std::string name, password, confirm;
+    int status;
+    bool ok;
+  } cases[] = {
+      {"Ann", "secret1", "", 200, false},        // taken, whatever the case
+      {"bob", "secret1", "secret2", 200, false},  // confirmation differs
+      {"bob", "short", "", 200, false},
+      {"ab", "secret1", "", 400, false},
+      {std::string(40, 'x'), "secret1", "", 400, false},
+      {"b%01b", "secret1", "", 400, false},       // control character
+      {"bob%27%3B%20DROP%20TABLE%20players%3B--", "secret1", "", 200, true},
+  };
+  for (const Case& c : cases) {
+    const st::HttpReply r = Register(c.name, c.password, c.confirm);
+    EXPECT_EQ(r.status, c.status) << c.name;
+    EXPECT_EQ(Body(r)["status"], c.ok) << c.name << " " << r.body;
+  }
+  EXPECT_EQ(LogIn("ann", "secret1").status, 200) << "the players table is still there";
+}
+
+TEST_F(Accounts, AWrongPasswordIsRefusedAndRepeatedAttemptsAreLimited) {
+  Register("ann", "secret1");
+  const json wrong = Body(LogIn("ann", "nope"));
+  EXPECT_EQ(wrong["status"], false);
+  EXPECT_FALSE(wrong.contains("data"));
+  int limited = 0;
+  for (int i = 0; i < 12; ++i) limited += LogIn("ann", "nope").status == 429;
+  EXPECT_GT(limited, 0);
+}
+
+TEST_F(Accounts, ALogInElsewhereOrTheEndOfItsLifetimeEndsASession) {
+  Register("ann", "secret1");
+  const std::string first = Body(LogIn("ann", "secret1"))["data"]["token"];
+  const std::string second = Body(LogIn("ann", "secret1"))["data"]["token"];
+  EXPECT_NE(first, second);
+  auto check = [&](const std::string& token) {
+    return st::Call(server.Port(), "GET", "/api/auth/checkAuthentication", "", {{"Authorization", "b " + token}});
+  };
+  const st::HttpReply old = check(first);
+  EXPECT_EQ(old.status, 401);
+  EXPECT_NE(Body(old)["message"].get<std::string>().find("already logged in"), std::string::npos)
+      << "the client's way back to its log-in page";
+  EXPECT_EQ(Body(check(second))["data"]["userName"], "ann");
+  clock += 3599;
+  EXPECT_EQ(check(second).status, 200);
+  clock += 2;
+  EXPECT_EQ(check(second).status, 401);
+  EXPECT_EQ(check("").status, 401);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// The game backend's shared state: storage, clock, limits and sessions. The
+// route files (accounts, matches, boards, ...) work on it.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+
+#include "servers/core/http_message.h"
+#include "servers/core/module.h"
+#include "servers/core/rate_limiter.h"
+#include "servers/game/database.h"
+
+namespace game {
+
+using Json = nlohmann::ordered_json;
+
+struct GameOptions {
+  std::chrono::seconds sessionLifetime{7 * 24 * 3600};
+  // Unix seconds; tests move it to expire sessions.
+  std::function<std::int64_t()> now;
+  int connections = 8;  // storage connections
+};
+
+// The signed-in player a request acts for.
+struct Player {
+  std::int64_t id = 0;
+  std::string userName;
+};
+
+class Backend : public server::IdentityProvider {
+ public:
+  Backend(const std::string& dataFolder, bool durable, GameOptions options);
+
+  std::int64_t Now() const { return options_.now ? options_.now() : std::chrono::duration_cast<std::chrono::seconds>(
+                                                                      std::chrono::system_clock::now().time_since_epoch())
+                                                                      .count(); }
+  Database& Db() { return db_; }
+  const GameOptions& Options() const { return options_; }
+
+  // A new session for the player (earlier ones are revoked: one device at a time).
+  std::string OpenSession(Connection& c, std::int64_t playerId);
+  std::optional<server::Identity> Verify(std::string_view token) override;
+  void Revoke(std::string_view token);
+
+  server::RateLimiter& AccountLogins() { return accountLogins_; }
+  server::RateLimiter& AddressFailures() { return addressFailures_; }
+
+ private:
+  GameOptions options_;
+  Database db_;
+  server::RateLimiter accountLogins_{10, 10};     // attempts per account name
+  server::RateLimiter addressFailures_{30, 30};  // failed attempts per address
+};
+
+// Answers in the forms the client reads.
+server::Response Envelope(const Json& data, std::string_view message = "success");
+server::Response Refusal(std::string_view message, int status = 200);  // {"status":false,"message"}
+server::Response Plain(const Json& body, int status = 200);
+
+// The session's end as the client understands it: its "already logged in"
+// answer takes the player back to the log-in page.
+inline constexpr std::string_view kSessionEnded =
+    "Your session has ended (it expired, or you already logged in on another device); please log in again";
+
+using PlayerHandler = std::function<server::Response(const server::Request&, const Player&)>;
+
+// Route wrappers: bad input and storage faults become clear JSON errors; the
+// player form answers 401 without a live token.
+server::RouteHandler Open(std::function<server::Response(const server::Request&)> handler);
+server::RouteHandler ForPlayer(Backend& backend, PlayerHandler handler);
+
+}  // namespace game

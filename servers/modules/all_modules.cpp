@@ -1,0 +1,15 @@
+#include "servers/modules/all_modules.h"
+
+#include "servers/game/game_module.h"
+
+namespace server {
+
+std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) {
+  (void)config;
+  std::vector<std::unique_ptr<Module>> modules;
+  // The game backend first: it provides the identities the others check.
+  modules.push_back(std::make_unique<game::GameModule>());
+  return modules;
+}
+
+}  // namespace server
