@@ -224,7 +224,18 @@ int RunOnline(const OnlineRunOptions& o) {
   cs.Token = account.Token;
   if (!client.Connect(cs)) return Fail("the room client refused to connect");
   const int64_t until = NowMs() + 15 * 60 * 1000;
+  int32_t shownSlot = -1, shownStep = 0;
   while (!match->Ended()) {
+    // Progress lines, for a person watching and for tests that act mid-match.
+    if (!o.Quiet && match->Slot() != shownSlot) {
+      shownSlot = match->Slot();
+      if (shownSlot >= 0) std::printf("joined %s as slot %d\n", o.Room.c_str(), shownSlot), std::fflush(stdout);
+    }
+    if (!o.Quiet && match->VerifiedSteps() >= shownStep + 250) {
+      shownStep = match->VerifiedSteps() / 250 * 250;
+      std::printf("step %d\n", shownStep);
+      std::fflush(stdout);
+    }
     if (NowMs() > until) return Fail("the match did not end in 15 minutes");
     if (!session.failure.empty()) return Fail(session.failure);
     if (!match->Error().empty()) return Fail(match->Error());
@@ -234,7 +245,6 @@ int RunOnline(const OnlineRunOptions& o) {
     session.Retry();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  if (!o.Quiet) std::printf("slot %d\n", match->Slot());
   std::printf("%s\n", match->Result().c_str());
   std::fflush(stdout);
   // Let the last checksums reach the server, then leave for good.

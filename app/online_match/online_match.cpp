@@ -52,6 +52,9 @@ void OnlineMatch::OnDesync(int32_t step, uint64_t, uint64_t) {
 
 void OnlineMatch::Update(int64_t nowMs) {
   if (!error_.empty()) return;
+  // Catching up (after a rejoin) reports only the last checksum of the batch, so the replay
+  // does not crowd out this side's live inputs.
+  const bool catchingUp = pending_.size() > 16;
   while (!pending_.empty() && !Ended()) {
     const rooms::proto::ConfirmedStep& c = pending_.front();
     replay::LoggedStep step;
@@ -66,7 +69,7 @@ void OnlineMatch::Update(int64_t nowMs) {
     const int32_t n = runner_->StepsDone();
     if (!runner_->Step(step, error_)) return;
     if (n == options_.AlterAtStep) runner_->Current().RNG().NextUInt32();
-    if (Slot() >= 0 && Slot() < rooms::proto::kSlots) client_.SendChecksum(n, runner_->Checksum());
+    if (Slot() >= 0 && Slot() < rooms::proto::kSlots && (!catchingUp || pending_.empty())) client_.SendChecksum(n, runner_->Checksum());
     if (runner_->CurrentMatch().Phase == MatchPhase::MatchEnd) {
       endStep_ = runner_->StepsDone();
       result_ = autoplay::ResultLine(runner_->CurrentMatch(), endStep_, runner_->Checksum());
@@ -74,11 +77,15 @@ void OnlineMatch::Update(int64_t nowMs) {
   }
   const int32_t slot = Slot();
   if (Ended() || slot < 0 || slot >= rooms::proto::kSlots || !pending_.empty()) return;
-  if (startedAt_ < 0) startedAt_ = nowMs;
+  if (startedAt_ < 0) {
+    startedAt_ = nowMs;
+    pacedFrom_ = runner_->StepsDone();
+  }
   // Inputs for steps the server has confirmed already would come too late.
   nextSend_ = std::max(nextSend_, runner_->StepsDone());
   int32_t last = runner_->StepsDone() + options_.InputDelay;
-  if (options_.StepsPerSecond > 0) last = std::min<int64_t>(last, (nowMs - startedAt_) * options_.StepsPerSecond / 1000);
+  if (options_.StepsPerSecond > 0)
+    last = static_cast<int32_t>(std::min<int64_t>(last, pacedFrom_ + (nowMs - startedAt_) * options_.StepsPerSecond / 1000));
   if (nextSend_ > last) return;
   const replay::SlotStep mine = autoplay::Autopilot(slot, options_.Match.Seed)(*runner_)[static_cast<size_t>(slot)];
   const sim::Input in{{mine.Angle, mine.Power}};

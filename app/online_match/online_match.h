@@ -19,7 +19,7 @@ namespace online {
 struct Options {
   autoplay::MatchOptions Match;
   int32_t InputDelay = 2;       // steps between the verified step and the one an input is sent for
-  int32_t StepsPerSecond = 0;   // a cap on how fast this side sends its inputs; 0: as fast as the relay goes
+  int32_t StepsPerSecond = 500;  // a cap on how fast this side sends its inputs (within the server's message rate); 0: none
   int32_t AlterAtStep = -1;     // tests: disturb the local simulation after this step
 };
 
@@ -57,6 +57,7 @@ class OnlineMatch : public rooms::RoomCallbacks {
   std::deque<rooms::proto::ConfirmedStep> pending_;
   int32_t nextSend_ = 0;
   int64_t startedAt_ = -1;
+  int32_t pacedFrom_ = 0;
   int32_t endStep_ = -1;
   int32_t desyncStep_ = -1;
   std::string result_;

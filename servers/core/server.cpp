@@ -427,6 +427,9 @@ void Server::Core::Accept() {
       beast::error_code ignored;
       socket.close(ignored);
     } else {
+      // Small messages (room inputs, short answers) go out at once rather than waiting to fill a segment.
+      beast::error_code noDelayError;
+      socket.set_option(tcp::no_delay(true), noDelayError);
       beast::error_code remoteError;
       const auto remote = socket.remote_endpoint(remoteError);
       const std::string address = remoteError ? std::string("?") : remote.address().to_string();

@@ -36,7 +36,7 @@ class OnlineMatches : public ::testing::Test {
   void Play(Side& a, Side& b, const std::function<void(int)>& each = {}, const std::function<bool()>& stop = {}) {
     for (int frame = 0; frame < 200000 && !(a.match->Ended() && b.match->Ended()) && !(stop && stop()); ++frame) {
       if (each) each(frame);
-      loop.now += 1;
+      loop.now += 2;
       loop.Service().Tick(loop.now);
       for (Side* s : {&a, &b}) {
         s->client->Service();
