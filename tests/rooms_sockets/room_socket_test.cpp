@@ -153,6 +153,7 @@ TEST_F(RoomSockets, PropertiesArriveInOrderEverywhereAndAStaleWriteIsRefused) {
   ASSERT_TRUE(Until([&] { return (*this)["ann"].rec->Has(stale) || (*this)["bob"].rec->Has(stale); }));
   const double winner = (*this)["ann"].rec->Has(stale) ? 7.0 : 5.0;
   EXPECT_FALSE((*this)["ann"].rec->Has(stale) && (*this)["bob"].rec->Has(stale));
+  ASSERT_TRUE(Until([&] { return (*this)["ann"].rec->Has("room StartTime=" + std::to_string(winner)) && (*this)["bob"].rec->Has("room StartTime=" + std::to_string(winner)); }));
   ASSERT_TRUE(Until([&] { return (*this)["ann"].rec->With("room n=").size() == 20 && (*this)["bob"].rec->With("room n=").size() == 20; }))
       << ::testing::PrintToString((*this)["ann"].rec->lines);
   std::vector<std::string> want;
