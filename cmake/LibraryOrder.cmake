@@ -19,7 +19,8 @@ set(DF_ORDER_client
   df_services_platform
   df_services_diagnostics
   df_ui
-  df_services_ui)
+  df_services_ui
+  df_ui_pages)
 
 # Every unit (library, executable, test) records its folder and dependencies, for the
 # order check at configure time and the include check in ctest.

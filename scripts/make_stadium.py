@@ -149,13 +149,17 @@ def formation(name, kind, group, positions, ball=(0, 0)):
 
 def formations():
     # (u, v) inside the side's zone: u = 0 at the own goal end, 1 at the centre line.
-    penalty_spot = (5.0, 0.0)  # in front of side 1's goal; mirrored for the other kicks
+    # The spot is mirrored through the centre for every second kick, whichever side kicks
+    # then: only a spot on the centre line gives both kickers the same kick. The kicker's
+    # disc 0 stands in the middle of its zone, 4.5 behind it.
+    penalty_spot = (0.0, 0.0)
     out = [
         formation("Defensive", 0, 0, [(0.03, 0.5), (0.22, 0.25), (0.22, 0.75), (0.45, 0.38), (0.45, 0.62)]),
         formation("Balance", 1, 0, [(0.03, 0.5), (0.3, 0.25), (0.3, 0.75), (0.7, 0.35), (0.7, 0.65)]),
         formation("Attacking", 2, 0, [(0.08, 0.5), (0.45, 0.3), (0.45, 0.7), (0.9, 0.2), (0.9, 0.8)]),
-        formation("PenaltyWall", 0, 1, [(0.0, 0.5), (0.12, 0.38), (0.12, 0.62), (0.3, 0.3), (0.3, 0.7)], penalty_spot),
-        formation("PenaltyBox", 0, 1, [(0.02, 0.5), (0.1, 0.2), (0.1, 0.8), (0.22, 0.3), (0.22, 0.7)], penalty_spot),
+        # The wall's keeper (disc 0) stands on the axis; the box's covers one half of the mouth.
+        formation("PenaltyWall", 0, 1, [(0.0, 0.5), (0.12, 0.2), (0.12, 0.8), (0.3, 0.25), (0.3, 0.75)], penalty_spot),
+        formation("PenaltyBox", 0, 1, [(0.0, 0.62), (0.1, 0.15), (0.1, 0.85), (0.22, 0.3), (0.22, 0.7)], penalty_spot),
     ]
     out.append({"type": "FormationList", "guid": FORMATION_LIST, "path": "stadium/formations/list",
                 "Values": [FORMATIONS[n] for n in ("Defensive", "Balance", "Attacking", "PenaltyWall", "PenaltyBox")]})

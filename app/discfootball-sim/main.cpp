@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,7 @@
 #include "platform/log/log.h"
 #include "simulation/autoplay/autopilot.h"
 #include "simulation/autoplay/bot_match.h"
+#include "simulation/rules/enum_names.h"
 
 namespace {
 
@@ -23,8 +26,8 @@ constexpr const char* kUsage =
 
 struct Options {
   autoplay::MatchOptions Match;
-  std::string Record;
-  std::string Replay;
+  std::optional<std::string> Record;
+  std::optional<std::string> Replay;
   bool Quiet = false;
   bool MatchOptionGiven = false;
   std::string Online;  // HOST:PORT
@@ -61,12 +64,12 @@ std::string Parse(int argc, char** argv, Options& o) {
       if (!v) return "--seed needs a 32-bit integer, not '" + std::string(value) + "'";
       o.Match.Seed = *v;
     } else if (arg == "--goals") {
-      const auto v = number(1, 255);
-      if (!v) return "--goals needs a number from 1 to 255, not '" + std::string(value) + "'";
+      const auto v = number(1, autoplay::kMaxGoals);
+      if (!v) return "--goals needs a number from 1 to " + std::to_string(autoplay::kMaxGoals) + ", not '" + std::string(value) + "'";
       o.Match.Goals = *v;
     } else if (arg == "--minutes") {
-      const auto v = number(1, 60);
-      if (!v) return "--minutes needs a number from 1 to 60, not '" + std::string(value) + "'";
+      const auto v = number(1, autoplay::kMaxMinutes);
+      if (!v) return "--minutes needs a number from 1 to " + std::to_string(autoplay::kMaxMinutes) + ", not '" + std::string(value) + "'";
       o.Match.Minutes = *v;
     } else if (arg == "--mode") {
       o.MatchOptionGiven = true;
@@ -74,10 +77,9 @@ std::string Parse(int argc, char** argv, Options& o) {
       else if (value == "regulartime") o.Match.Mode = Gameplay::RegularTime;
       else if (value == "penalty") o.Match.Mode = Gameplay::Penalty;
       else return "--mode must be goaltowin, regulartime or penalty, not '" + std::string(value) + "'";
-    } else if (arg == "--record") {
-      o.Record = value;
-    } else if (arg == "--replay") {
-      o.Replay = value;
+    } else if (arg == "--record" || arg == "--replay") {
+      if (value.empty()) return "option " + std::string(arg) + " needs a file name, not an empty one";
+      (arg == "--record" ? o.Record : o.Replay) = std::string(value);
     } else if (arg == "--online") {
       const size_t colon = value.rfind(':');
       const auto port = colon == std::string_view::npos ? std::nullopt : ParseInt(value.substr(colon + 1), 1, 65535);
@@ -101,10 +103,10 @@ std::string Parse(int argc, char** argv, Options& o) {
       else o.Net.Match.AlterAtStep = *v;
     }
   }
-  if (!o.Online.empty() && (!o.Replay.empty() || !o.Record.empty())) return "--online cannot be combined with --replay or --record";
+  if (!o.Online.empty() && (o.Replay || o.Record)) return "--online cannot be combined with --replay or --record";
   if (!o.Online.empty() && o.Net.Room.empty()) return "--online needs --room NAME";
   if (o.Online.empty() && !o.Net.Room.empty()) return "--room goes with --online";
-  if (!o.Replay.empty() && (o.MatchOptionGiven || !o.Record.empty()))
+  if (o.Replay && (o.MatchOptionGiven || o.Record))
     return "--replay takes the match from the log: it cannot be combined with --seed, --mode, --goals, --minutes or "
            "--record";
   return {};
@@ -127,27 +129,52 @@ void Print(const Options& o, const std::vector<replay::EventRecord>& events, con
 }
 
 int Replay(const Options& o) {
-  const replay::InputLogReadResult read = replay::LoadInputLog(o.Replay);
+  const replay::InputLogReadResult read = replay::LoadInputLog(*o.Replay);
   if (!read.Log) return Fail(read.Error);
   const replay::ReplayResult r = replay::ReplayMatch(*read.Log);
-  if (!r.Ok) return Fail("replay of \"" + o.Replay + "\": " + r.Error);
-  Print(o, r.Events, r.Final, static_cast<int32_t>(r.Checksums.size()), r.Checksums.empty() ? 0 : r.Checksums.back());
+  const std::string what = "replay of \"" + *o.Replay + "\": ";
+  if (!r.Ok) return Fail(what + r.Error);
+  // A replay succeeds only when it checked the whole match: every step's checksum, to its end.
+  if (r.Verified == 0) return Fail(what + "the log holds no checksums, so nothing could be verified");
+  if (r.Final.Phase != MatchPhase::MatchEnd)
+    return Fail(what + "the log ends after " + std::to_string(r.Checksums.size()) + " steps, before the match ended");
+  Print(o, r.Events, r.Final, static_cast<int32_t>(r.Checksums.size()), r.Checksums.back());
   return 0;
 }
 
 int Play(const Options& o) {
   const replay::RecordResult r = autoplay::PlayAgainstBot(o.Match);
   if (!r.Error.empty()) return Fail(r.Error);
-  if (r.Final.Phase != MatchPhase::MatchEnd) {
-    PrintPhases(o, r.Events);
-    return Fail("the match did not end within " + std::to_string(autoplay::kMaxSteps) + " steps");
-  }
-  if (!o.Record.empty()) {
+  const bool ended = r.Final.Phase == MatchPhase::MatchEnd;
+  // A match that did not end is recorded too: its log is what shows why.
+  if (o.Record) {
     std::string error;
-    if (!replay::SaveInputLog(o.Record, r.Log, error)) return Fail(error);
+    if (!replay::SaveInputLog(*o.Record, r.Log, error)) return Fail(error);
+  }
+  if (!ended) {
+    PrintPhases(o, r.Events);
+    return Fail("the match did not end within " + std::to_string(autoplay::kMaxSteps) + " steps (phase " +
+                std::string(rules::NameOf(r.Final.Phase)) + ")");
   }
   Print(o, r.Events, r.Final, static_cast<int32_t>(r.Log.Steps.size()), r.Log.Checksums.back());
   return 0;
+}
+
+// The content folder: $DF_CONTENT_DIR, else "content" here, else the one of the
+// source tree this program was built in.
+void FindContent(const char* argv0) {
+  namespace fs = std::filesystem;
+  if (const char* dir = std::getenv("DF_CONTENT_DIR"); dir && *dir) return;
+  std::error_code ec;
+  if (fs::is_directory("content/stadium", ec)) return;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) exe = fs::weakly_canonical(fs::path(argv0), ec);
+  for (fs::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path()) {
+    if (fs::is_directory(dir / "content" / "stadium", ec)) {
+      ::setenv("DF_CONTENT_DIR", (dir / "content").c_str(), 1);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -160,10 +187,15 @@ int main(int argc, char** argv) {
   }
   // The simulation's own traces are not the runner's output.
   dflog::SetConsoleEnabled(false);
-  if (!o.Online.empty()) {
-    o.Net.Quiet = o.Quiet;
-    o.Net.Match.Match = o.Match;
-    return RunOnline(o.Net);
+  FindContent(argv[0]);
+  try {
+    if (!o.Online.empty()) {
+      o.Net.Quiet = o.Quiet;
+      o.Net.Match.Match = o.Match;
+      return RunOnline(o.Net);
+    }
+    return o.Replay ? Replay(o) : Play(o);
+  } catch (const std::exception& e) {
+    return Fail(std::string("unexpected error: ") + e.what());
   }
-  return o.Replay.empty() ? Play(o) : Replay(o);
 }

@@ -1,10 +1,13 @@
 #include "app/game/client_app.h"
 
+#include <cstdlib>
+
 #include "client/api/global_settings.h"
 #include "client/ui/back_state_button.h"
 #include "client/ui/client_scenes.h"
 #include "client/ui/client_services.h"
 #include "client/services/player_settings.h"
+#include "client/ui/pages/menu_pages.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/ui/event_system.h"
@@ -37,17 +40,22 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   else
     dflog::Error("client settings not loaded: " + error);
   engine::ui::EventSystem::Get().Reset();
+  RegisterMenuPages();
   RegisterClientScenes(runtime);
 
+  const char* contentDir = std::getenv("DF_CONTENT_DIR");
+  appServices_ = std::make_unique<AppServices>(runtime, contentDir && *contentDir ? contentDir : "content", http_);
   ClientServices* services = ClientServices::Start(runtime, *http_);
   services->Owner().AddComponent<PlayerVolumes>();
   services_ = &services->Owner();
+  appServices_->Reach(AppServices::Moment::AppStart);
   runtime.LoadScene(kSplashSceneIndex);
 }
 
 ClientApp::~ClientApp() {
   // The services send through the HTTP client: they go first.
   if (engine::GameObject* services = services_.Get()) runtime_.DestroyImmediate(services);
+  appServices_.reset();
   http_.reset();
   engine::ui::EventSystem::Get().Reset();
   engine::StoredSettings::InstallDefault(nullptr);

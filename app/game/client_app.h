@@ -1,11 +1,13 @@
 #pragma once
 // The client as the game runs it: the phone's stores in the data folder, the client
 // settings record, the long-lived services (HTTP on the main loop, the server API
-// and the log-in) on an object kept across scene loads, the client's scenes, and the
-// start in the splash scene. Tests build one on a runtime with a fake clock.
+// and the log-in) on an object kept across scene loads, the app's services of the
+// table in app_services.cpp, the client's scenes, and the start in the splash scene.
+// Tests build one on a runtime with a fake clock.
 
 #include <memory>
 
+#include "app/game/app_services.h"
 #include "platform/engine/ref.h"
 
 namespace engine {
@@ -27,8 +29,11 @@ class ClientApp {
   // What the phone's back button does in the client: one game state back.
   static void Back();
 
+  const AppServices& Services() const { return *appServices_; }
+
  private:
   engine::Runtime& runtime_;
   engine::Ref<engine::GameObject> services_;
-  std::unique_ptr<http::HttpClient> http_;
+  std::shared_ptr<http::HttpClient> http_;
+  std::unique_ptr<AppServices> appServices_;
 };

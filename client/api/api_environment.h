@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "client/services/loading_type.h"
+
 // Game-state numbers the session moves to (shared with room members).
 namespace api_state {
 inline constexpr int MAIN_MENU = 1;
@@ -21,7 +23,6 @@ struct InformationBox {
   std::function<void()> onButton;  // may be empty
 };
 
-enum class LoadingType { Connection = 0, WaitingOpponent = 1 };
 
 class ApiEnvironment {
  public:

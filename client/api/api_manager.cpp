@@ -42,7 +42,7 @@ APIManager::APIManager(http::HttpClient& client, ApiEnvironment& environment, co
 
 void APIManager::SetUp() {
   DataSaver::SetPersistentDataPath(environment_.PersistentDataPath());
-  dflog::Error(settings_.server == GlobalSettings::BACKEND::PROD ? "PROD" : "DEV");
+  dflog::Info(settings_.server == GlobalSettings::BACKEND::PROD ? "PROD" : "DEV");
 
   connectionFailedSubscription_ = APIHandler::OnConnectionFailed.AddListener([this] {
     HideLoading();

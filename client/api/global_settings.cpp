@@ -46,7 +46,7 @@ std::optional<GlobalSettings> GlobalSettings::Load(const std::string& path, std:
 
 bool GlobalSettings::Initialize(const std::string& path, const std::string& targetVersion,
                                 const std::function<void(const std::string&)>& createObject) {
-  dflog::Error("GlobalSettings: content version " + targetVersion);
+  dflog::Info("GlobalSettings: content version " + targetVersion);
   std::string error;
   auto loaded = Load(path, &error);
   if (!loaded) {

@@ -53,6 +53,7 @@ void TimeUtility::Update() {
 }
 
 void TimeUtility::FetchUtcTime() {
+  if (UtcTimeUrl.empty()) return;
   const unsigned long long request = ++lastRequest_;
   engine::Ref<TimeUtility> self(this);
   Source()->Get(UtcTimeUrl, [self, request](std::optional<std::string> body) {

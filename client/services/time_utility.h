@@ -19,8 +19,9 @@ class TimeUtility : public engine::Component {
   };
 
   static TimeUtility* Instance() { return instance_.Get(); }
-  // The address of the service's current-UTC resource (a setting of the application).
-  static inline std::string UtcTimeUrl = "http://worldtimeapi.org/api/timezone/Etc/UTC";
+  // The address of the service's current-UTC resource, from the settings; nothing is
+  // fetched while it is empty.
+  static inline std::string UtcTimeUrl;
   static void SetWorldTimeSource(std::shared_ptr<WorldTimeSource> source);
 
   DateTime UtcTime;  // year 1 until the first answer

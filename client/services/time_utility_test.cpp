@@ -81,10 +81,14 @@ std::string Answer(const char* datetime) { return std::string("{\"utc_datetime\"
 class TimeUtilityTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    TimeUtility::UtcTimeUrl = "https://time.test/api/timezone/Etc/UTC";
     TimeUtility::SetWorldTimeSource(service);
     utility = loop.runtime.CreateObject("TimeUtility")->AddComponent<TimeUtility>();
   }
-  void TearDown() override { TimeUtility::SetWorldTimeSource(nullptr); }
+  void TearDown() override {
+    TimeUtility::SetWorldTimeSource(nullptr);
+    TimeUtility::UtcTimeUrl.clear();
+  }
   engine::FakeLoop loop;
   std::shared_ptr<ScriptedWorldTime> service = std::make_shared<ScriptedWorldTime>();
   TimeUtility* utility = nullptr;
@@ -96,6 +100,10 @@ TEST_F(TimeUtilityTest, FetchesEveryTwoSecondsOfGameTimeAndNotWhilePaused) {
   EXPECT_EQ(service->urls[0], TimeUtility::UtcTimeUrl);
   loop.runtime.SetTimeScale(0);
   loop.Frames(20, 0.5);
+  EXPECT_EQ(service->urls.size(), 2u);
+  loop.runtime.SetTimeScale(1);
+  TimeUtility::UtcTimeUrl.clear();  // no address in the settings: nothing is asked
+  loop.Frames(8, 0.5);
   EXPECT_EQ(service->urls.size(), 2u);
 }
 

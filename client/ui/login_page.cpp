@@ -6,6 +6,19 @@
 
 void LoginPage::OnAwake() {
   if (auto* b = _loginButton.Get()) b->onClick.AddListener([this] { LogIn(); });
+  auto go = [](const engine::Ref<engine::ui::Button>& button, Page_ID page, StateData state) {
+    if (button)
+      button->onClick.AddListener([page, state] {
+        if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(page, state);
+      });
+  };
+  go(__forgotUsernameButton, Page_ID::ForgotPasswordMenu, std::string("username"));
+  go(__forgotPasswordButton, Page_ID::ForgotPasswordMenu, std::string("password"));
+  go(__registerButton, Page_ID::RegistrationMenu, {});
+  if (_settingButton)
+    _settingButton->onClick.AddListener([] {
+      if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::SettingsMenu, {});
+    });
   if (AuthManager* auth = AuthManager::Instance())
     failedListener_ = auth->OnLoginFailed.AddListener([this](const std::string& reason) {
       // The reason is shown only while the page is visible.

@@ -1,6 +1,7 @@
 #pragma once
-// The log-in page as far as the start-up road needs it: user name and password
-// fields, the Log in button and the reason of a refused log-in.
+// The log-in page: user name and password fields, the Log in button and the reason
+// of a refused log-in, and the ways out to registration, account recovery and the
+// settings.
 
 #include "client/services/page.h"
 #include "platform/engine/event.h"
@@ -15,6 +16,7 @@ class LoginPage : public Page {
   engine::Ref<engine::ui::InputField> _password;
   engine::Ref<engine::ui::Button> _loginButton;
   engine::Ref<engine::ui::Text> _reasonText;
+  engine::Ref<engine::ui::Button> __forgotUsernameButton, __forgotPasswordButton, __registerButton, _settingButton;
 
  protected:
   void OnAwake() override;

@@ -93,6 +93,10 @@ void RegisterScreens() {
     b.Bind(p, "_password", page->_password);
     b.Bind(p, "_loginButton", page->_loginButton);
     b.Bind(p, "_reasonText", page->_reasonText);
+    b.Bind(p, "__forgotUsernameButton", page->__forgotUsernameButton);
+    b.Bind(p, "__forgotPasswordButton", page->__forgotPasswordButton);
+    b.Bind(p, "__registerButton", page->__registerButton);
+    b.Bind(p, "_settingButton", page->_settingButton);
   });
 }
 

@@ -15,6 +15,7 @@
 #include "client/ui/menu_components.h"
 #include "client/services/player_settings.h"
 #include "client/services/player_stores_fixture.h"
+#include "client/ui/pages/menu_pages.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
@@ -29,6 +30,7 @@ class MenuTest : public ::testing::Test {
     stores_ = std::make_unique<PlayerStoresFixture>(std::string("menu_") + info->test_suite_name() + "_" + info->name());
     engine::ui::EventSystem::Get().Reset();
     LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
+    RegisterMenuPages();
     RegisterClientScenes(loop.runtime);
   }
   void TearDown() override {

@@ -27,9 +27,20 @@ std::optional<std::string> Remember(std::optional<std::string> value, std::strin
 }  // namespace
 
 std::optional<Config> Config::LoadFile(const std::string& path, std::string* error) {
+  return LoadFiles({path}, error);
+}
+
+std::optional<Config> Config::LoadFiles(const std::vector<std::string>& paths, std::string* error) {
   Config config;
+  for (const std::string& path : paths)
+    if (!config.Read(path, error)) return std::nullopt;
+  return config;
+}
+
+bool Config::Read(const std::string& path, std::string* error) {
+  Config& config = *this;
   std::ifstream in(path);
-  if (!in) return config;
+  if (!in) return true;
   std::string line;
   for (int number = 1; std::getline(in, line); ++number) {
     const std::string_view text = Trim(line);
@@ -38,11 +49,11 @@ std::optional<Config> Config::LoadFile(const std::string& path, std::string* err
     const std::string_view key = eq == std::string_view::npos ? std::string_view{} : Trim(text.substr(0, eq));
     if (key.empty()) {
       if (error) *error = path + ":" + std::to_string(number) + ": expected key = value";
-      return std::nullopt;
+      return false;
     }
     config.Set(std::string(key), std::string(Trim(text.substr(eq + 1))));
   }
-  return config;
+  return true;
 }
 
 void Config::Set(std::string key, std::string value) {

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace phone {
 
@@ -17,6 +18,8 @@ class Config {
 
   // Reads a settings file; a missing file is an empty config, a malformed line an error.
   static std::optional<Config> LoadFile(const std::string& path, std::string* error);
+  // Several files, each later one adding to and overriding those before it.
+  static std::optional<Config> LoadFiles(const std::vector<std::string>& paths, std::string* error);
 
   void Set(std::string key, std::string value);
 
@@ -32,6 +35,8 @@ class Config {
   static bool IsSecretKey(std::string_view key);
 
  private:
+  bool Read(const std::string& path, std::string* error);
+
   std::map<std::string, std::string, std::less<>> values_;
 };
 

@@ -127,7 +127,8 @@ TEST_F(OffscreenCanvas, EverySpriteInContentLoadsAndDrawsSomething) {
   const char* content = std::getenv("DF_CONTENT_DIR");
   ASSERT_NE(content, nullptr);
   int checked = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(content) / "sprites")) {
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(content) / "sprites")) {
+    if (!entry.is_regular_file()) continue;  // sprites may sit in folders (flags, banners)
     canvas->Clear(render::Color::Rgba(255, 0, 255));
     ASSERT_TRUE(canvas->DrawImage(entry.path().string(), {0, 0, 320, 180}, {}, 1.0f)) << entry.path();
     SDL_Surface* shot = Shot();

@@ -1,6 +1,7 @@
 #include "platform/sim/component_registry.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "platform/log/log.h"
 #include "platform/sim/engine_components.h"
@@ -28,6 +29,9 @@ int ComponentRegistry::Add(ComponentTypeInfo info) {
                  std::to_string(kMaxComponentTypes));
     return -1;
   }
+  // Names identify types in logs and tools: two types under one name would be confused.
+  for (const ComponentTypeInfo& t : types_)
+    if (t.Name == info.Name) throw std::logic_error("component name \"" + info.Name + "\" is registered twice");
   types_.push_back(std::move(info));
   return static_cast<int>(types_.size()) - 1;
 }

@@ -84,6 +84,17 @@ void Frame::CallHook(SystemBase* system, void (SystemBase::*hook)(Frame&), const
   }
 }
 
+void Frame::ReportHandlerError(const SystemBase* system, const std::type_info& signal) {
+  std::string what;
+  try {
+    throw;
+  } catch (const std::exception& e) {
+    what = std::string(": ") + e.what();
+  } catch (...) {
+  }
+  dflog::Error("Exception in " + DemangledName(signal.name()) + " handler of " + system->Name() + what);
+}
+
 void Frame::RunStart() {
   for (SystemBase* s : context_->AllSystems()) CallHook(s, &SystemBase::OnInit, "OnInit");
   for (SystemBase* s : context_->AllSystems()) {
@@ -108,7 +119,7 @@ void Frame::Step(const StepInput& input) {
   }
   for (size_t i = 0; i < all.size(); ++i) {
     const SystemKind kind = all[i]->Kind();
-    if (runs[i] && kind != SystemKind::Group && kind != SystemKind::Signal) all[i]->Update(*this);
+    if (runs[i] && kind != SystemKind::Group && kind != SystemKind::Signal) CallHook(all[i], &SystemBase::Update, "Update");
   }
 }
 

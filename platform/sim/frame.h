@@ -14,6 +14,7 @@
 #include <string>
 #include <tuple>
 #include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -236,6 +237,8 @@ class Frame {
   }
   bool RemoveComponent(int type, EntityRef e);
   void CallHook(SystemBase* system, void (SystemBase::*hook)(Frame&), const char* what);
+  // Logs the error being handled, thrown by system's handler of signal.
+  static void ReportHandlerError(const SystemBase* system, const std::type_info& signal);
   void ReadInputs(const StepInput& input);
   void RefreshPlayerData(const StepInput& input);
   void ReadCommands(const StepInput& input);
@@ -334,7 +337,12 @@ template <class I, class... P, class... A>
 void Frame::Signal(void (I::*method)(Frame&, P...), A&&... args) {
   for (const auto& h : context_->Handlers<I>()) {
     if (!SystemIsEnabledInHierarchy(h.System)) continue;
-    (static_cast<I*>(h.Target)->*method)(*this, args...);
+    // A handler's error is logged with its system's name; the other handlers and the step go on.
+    try {
+      (static_cast<I*>(h.Target)->*method)(*this, args...);
+    } catch (...) {
+      ReportHandlerError(h.System, typeid(I));
+    }
   }
 }
 

@@ -314,6 +314,20 @@ TEST_F(FrameTest, AnUnknownSystemIsLoggedAndAThrowingHookDoesNotEscape) {
   EXPECT_TRUE(capture.Contains(dflog::Level::Error, "boom"));
 }
 
+TEST_F(FrameTest, AnErrorInAnUpdateOrASignalHandlerIsLoggedWithItsSystemAndTheStepGoesOn) {
+  Frame f(MakeContext());
+  sysA->onUpdate = [](Frame&) { throw std::runtime_error("update broke"); };
+  sysA->onPing = [](Frame&, int) { throw std::logic_error("handler broke"); };
+  dflog::Capture capture;
+  EXPECT_NO_THROW(f.Step(Inputs()));
+  EXPECT_TRUE(capture.Contains(dflog::Level::Error, "Exception in Update of A: update broke"));
+  // D, later in the list, still ran its update in that step.
+  EXPECT_NE(std::find(log.begin(), log.end(), "D.update1"), log.end());
+  EXPECT_NO_THROW(f.Signal(&ISignalOnPing::OnPing, 0));
+  EXPECT_TRUE(capture.Contains(dflog::Level::Error, "handler of A: handler broke"));
+  EXPECT_NE(std::find(log.begin(), log.end(), "D.ping0"), log.end());
+}
+
 TEST_F(FrameTest, UpdatesAreFixedAtTheStartOfTheStep) {
   Frame f(MakeContext());
   // A enables B (later in the list) and disables D (later too) during step 1.
@@ -468,7 +482,7 @@ TEST_F(FrameTest, AFailingPlayerDataHandlerIsLoggedAndTheNextSlotStillSignalled)
   dflog::Capture capture;
   f.Step(in);
   gThrowOnEmptyName = false;
-  EXPECT_TRUE(capture.Contains(dflog::Level::Error, "player data handler for player 0"));
+  EXPECT_TRUE(capture.Contains(dflog::Level::Error, "ISignalOnPlayerDataSet handler of (anonymous namespace)::CounterSystem: no name"));
   EXPECT_NE(std::find(log.begin(), log.end(), "data1@9"), log.end());
   EXPECT_TRUE(f.PlayerToActorId(0));  // the record itself was stored before the signal
 }

@@ -29,6 +29,9 @@ namespace sim {
 struct SessionConfig {
   int32_t PlayerCount = 2;
   int32_t UpdateRate = 60;  // steps per second
+  // Every slot is played on one device (a local or debug match). Part of the
+  // setup every peer and every replay shares, unlike which slots a device plays.
+  bool AllSlotsOnOneDevice = false;
 };
 
 // The match settings as the engine sees them; the game's record derives from it.

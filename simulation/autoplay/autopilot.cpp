@@ -78,7 +78,9 @@ replay::LoggedStep Autopilot::operator()(replay::MatchRunner& runner) const {
     const Fixed reach = rules::GetBallRadius(f) + rules::BoundingRadiusOf(f, disc);
     const FixedVector2 aim = ball - FixedVector2(toGoal.X * reach, toGoal.Y * reach);
     out.Angle = static_cast<uint16_t>((DegreesTowards(rules::PositionOf(f, disc), aim) + 360 + variety % 5 - 2) % 360);
-    out.Power = static_cast<uint16_t>(14 + (variety >> 4) % 12);
+    // A kick from the centre spot needs most of the power to reach the goal.
+    const bool kick = m.GameplayInfo.CurrentMode == Gameplay::Penalty || m.GameplayInfo.CurrentMode == Gameplay::Knockout;
+    out.Power = static_cast<uint16_t>(kick ? 19 + (variety >> 4) % 7 : 14 + (variety >> 4) % 12);
     out.Command = Encode(CommandReleaseDisc{});
   }
   return step;

@@ -21,8 +21,14 @@ struct MatchOptions {
 RuntimeConfig BotMatchConfig(const MatchOptions& options);
 replay::InputLog BotMatchHeader(const RuntimeConfig& config);
 
-// Steps a match may take before the runner gives up on it: an hour of game time.
-inline constexpr int32_t kMaxSteps = 60 * 60 * 60;
+// Steps a match may take before the runner gives up on it: an hour of game time,
+// the longest a log holds.
+inline constexpr int32_t kMaxSteps = replay::kMaxLogSteps;
+// The largest goal limit and clock the runner offers: matches against the bot that
+// end well within kMaxSteps (a goal takes a few thousand steps, a clock minute at
+// most about four times its 3,600 steps with the shots, celebrations and kicks).
+inline constexpr int32_t kMaxGoals = 10;
+inline constexpr int32_t kMaxMinutes = 10;
 
 // Plays until the match ends (or kMaxSteps), slot 0 by the autopilot.
 replay::RecordResult PlayAgainstBot(const MatchOptions& options, int32_t maxSteps = kMaxSteps);

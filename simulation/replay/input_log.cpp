@@ -1,5 +1,6 @@
 #include "simulation/replay/input_log.h"
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -8,9 +9,6 @@ namespace {
 
 constexpr char kMagic[4] = {'D', 'F', 'I', 'L'};
 constexpr uint16_t kVersion = 1;
-// About nine hours at 60 steps per second: far beyond any match, small enough that
-// a hostile repeat count cannot make the reader allocate without bound.
-constexpr uint64_t kMaxSteps = uint64_t{1} << 21;
 
 class Writer {
  public:
@@ -179,7 +177,7 @@ InputLogReadResult ReadInputLog(std::span<const uint8_t> bytes) {
       if (!r.Ok()) break;
       if (repeat == 0) r.Fail("empty run");
       else if (repeat > 1 && HasCommand(step)) r.Fail("repeated command");
-      else if (log.Steps.size() + repeat > kMaxSteps) r.Fail("more than " + std::to_string(kMaxSteps) + " steps");
+      else if (log.Steps.size() + repeat > kMaxLogSteps) r.Fail("more than " + std::to_string(kMaxLogSteps) + " steps");
       if (!r.Ok()) break;
       log.Steps.insert(log.Steps.end(), repeat, step);
     }
@@ -196,6 +194,10 @@ InputLogReadResult ReadInputLog(std::span<const uint8_t> bytes) {
 }
 
 bool SaveInputLog(const std::string& path, const InputLog& log, std::string& error) {
+  if (path.empty()) {
+    error = "input log: the file name is empty";
+    return false;
+  }
   const std::vector<uint8_t> bytes = WriteInputLog(log);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -207,10 +209,27 @@ bool SaveInputLog(const std::string& path, const InputLog& log, std::string& err
 }
 
 InputLogReadResult LoadInputLog(const std::string& path) {
+  namespace fs = std::filesystem;
+  const std::string name = "input log \"" + path + "\": ";
+  if (path.empty()) return {std::nullopt, "input log: the file name is empty"};
+  std::error_code ec;
+  // Only a regular file has a size to check before reading: not a folder, a device or a pipe.
+  const fs::file_status status = fs::status(path, ec);
+  if (ec) return {std::nullopt, name + "cannot be opened: " + ec.message()};
+  if (!fs::is_regular_file(status)) return {std::nullopt, name + "is not a regular file"};
+  const uintmax_t size = fs::file_size(path, ec);
+  if (ec) return {std::nullopt, name + "cannot be read: " + ec.message()};
+  if (size > kMaxLogBytes)
+    return {std::nullopt, name + std::to_string(size) + " bytes is more than the " + std::to_string(kMaxLogBytes) +
+                              " an input log may have"};
   std::ifstream in(path, std::ios::binary);
-  if (!in) return {std::nullopt, "input log: cannot open \"" + path + "\""};
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return ReadInputLog(bytes);
+  if (!in) return {std::nullopt, name + "cannot be opened"};
+  std::vector<uint8_t> bytes(static_cast<size_t>(size));
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (static_cast<uintmax_t>(in.gcount()) != size || in.bad()) return {std::nullopt, name + "cannot be read"};
+  InputLogReadResult r = ReadInputLog(bytes);
+  if (!r.Log) r.Error = name + r.Error;
+  return r;
 }
 
 }  // namespace replay

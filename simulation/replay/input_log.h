@@ -25,6 +25,12 @@
 namespace replay {
 
 inline constexpr int kSlotCount = 2;
+// The longest match a log may hold: an hour at 60 steps per second. It bounds what a
+// hostile repeat count can make the reader allocate and the replay simulate.
+inline constexpr int32_t kMaxLogSteps = 60 * 60 * 60;
+// The largest log file read: a step of an hour-long log without repeats and with
+// commands takes about 30 bytes, its checksum 8.
+inline constexpr uintmax_t kMaxLogBytes = uintmax_t{16} << 20;
 
 struct SlotStep {
   uint16_t Angle = 0;

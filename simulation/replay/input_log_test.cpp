@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include <cstdio>
 
 namespace replay {
@@ -90,7 +93,43 @@ TEST(InputLogTest, SavesAndLoadsAFile) {
   ASSERT_TRUE(back.Log) << back.Error;
   EXPECT_EQ(*back.Log, SampleLog());
   std::remove(path.c_str());
-  EXPECT_NE(LoadInputLog(path).Error.find("cannot open"), std::string::npos);
+}
+
+TEST(InputLogTest, RefusesWhatIsNoLogFileBeforeReadingIt) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::path(::testing::TempDir()) / "input_log_test_dir";
+  fs::create_directories(dir);
+  const fs::path big = dir / "big.dfil";
+  { std::ofstream(big.string()).put('D'); }
+  fs::resize_file(big, kMaxLogBytes + 1);  // sparse: nothing is written
+  const struct {
+    std::string path;
+    const char* error;
+  } cases[] = {
+      {"", "the file name is empty"},
+      {(dir / "missing.dfil").string(), "cannot be opened"},
+      {dir.string(), "is not a regular file"},
+      {"/dev/zero", "is not a regular file"},
+      {big.string(), "an input log may have"},
+  };
+  for (const auto& c : cases) {
+    const InputLogReadResult r = LoadInputLog(c.path);
+    EXPECT_FALSE(r.Log) << c.path;
+    EXPECT_NE(r.Error.find(c.error), std::string::npos) << c.path << ": " << r.Error;
+  }
+  std::string error;
+  EXPECT_FALSE(SaveInputLog("", SampleLog(), error));
+  EXPECT_NE(error.find("the file name is empty"), std::string::npos) << error;
+  fs::remove_all(dir);
+}
+
+TEST(InputLogTest, ARunLongerThanAnHourIsRefused) {
+  InputLog log = SampleLog();
+  log.Checksums.clear();
+  log.Steps.assign(static_cast<size_t>(kMaxLogSteps) + 1, LoggedStep{});
+  const InputLogReadResult r = ReadInputLog(WriteInputLog(log));
+  EXPECT_FALSE(r.Log);
+  EXPECT_NE(r.Error.find("more than 216000 steps"), std::string::npos) << r.Error;
 }
 
 }  // namespace

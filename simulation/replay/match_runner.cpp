@@ -21,6 +21,16 @@ constexpr const char* kMapPath = "stadium/map";
 constexpr const char* kFormationsPath = "stadium/formations/list";
 constexpr const char* kSettingsPath = "stadium/simulation_config";
 
+// What a match over the stadium cannot do without, and the file that brings it.
+struct RequiredAsset {
+  const char* Path;
+  const char* File;
+};
+constexpr RequiredAsset kRequired[] = {{kMapPath, "map.json"},
+                                       {kFormationsPath, "formations.json"},
+                                       {kSettingsPath, "simulation.json"},
+                                       {"bot/LumoraProBT", "bot.json"}};
+
 struct LoadedStadium {
   std::shared_ptr<sim::AssetCatalog> Catalog;
   std::string Error;
@@ -30,13 +40,23 @@ const LoadedStadium& Stadium() {
   static const LoadedStadium loaded = [] {
     LoadedStadium out;
     const char* dir = std::getenv("DF_CONTENT_DIR");
-    const std::filesystem::path folder = std::filesystem::path(dir != nullptr ? dir : "content") / "stadium";
+    const std::filesystem::path folder = std::filesystem::path(dir != nullptr && *dir ? dir : "content") / "stadium";
     sim::AssetLoader loader;
     RegisterGameAssetTypes(loader);
     auto catalog = std::make_shared<sim::AssetCatalog>();
     const sim::AssetLoadResult result = loader.LoadDirectory(folder, *catalog);
-    if (result.Ok()) out.Catalog = std::move(catalog);
-    else out.Error = "stadium assets in \"" + folder.string() + "\": " + result.Error;
+    const std::string where = "stadium assets in \"" + folder.string() + "\": ";
+    if (!result.Ok()) {
+      out.Error = where + result.Error;
+      return out;
+    }
+    for (const RequiredAsset& r : kRequired) {
+      if (catalog->FindByPath(r.Path) == nullptr) {
+        out.Error = where + "no asset \"" + r.Path + "\" (from " + r.File + ")";
+        return out;
+      }
+    }
+    out.Catalog = std::move(catalog);
     return out;
   }();
   return loaded;
@@ -124,7 +144,7 @@ std::unique_ptr<MatchRunner> MatchRunner::Create(const InputLog& header, std::st
   setup.Systems = SystemSetup::CreateSystems(sharedConfig.get(), settings);
   setup.RuntimeConfig = sharedConfig;
   setup.SimulationConfig = std::shared_ptr<const sim::SimulationConfigBase>(assets, settings);
-  setup.Session = {2, header.UpdateRate};
+  setup.Session = {2, header.UpdateRate, header.AllSlotsLocal};
   setup.RegisterComponents = &rules::RegisterRulesComponents;
   setup.NewRuntimePlayer = [] { return std::make_shared<RuntimePlayer>(); };
   setup.Commands = CommandSetup::CreateCommands();
@@ -240,6 +260,7 @@ ReplayResult ReplayMatch(const InputLog& log) {
   }
   out.Events = runner->Events();
   out.Final = runner->CurrentMatch();
+  out.Verified = static_cast<int32_t>(log.Checksums.size());
   out.Ok = out.FirstMismatch < 0;
   if (!out.Ok) out.Error = "checksum of step " + std::to_string(out.FirstMismatch) + " differs from the log's";
   return out;

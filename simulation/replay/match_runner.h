@@ -85,6 +85,7 @@ struct ReplayResult {
   bool Ok = false;
   std::string Error;
   int32_t FirstMismatch = -1;  // the step whose checksum differs from the log's
+  int32_t Verified = 0;        // steps whose checksum was compared (0: the log holds none)
   std::vector<uint64_t> Checksums;
   std::vector<EventRecord> Events;
   Match Final;

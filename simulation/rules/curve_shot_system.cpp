@@ -1,8 +1,8 @@
 #include "simulation/rules/curve_shot_system.h"
 
-#include <cassert>
 #include <functional>
 
+#include "platform/sim/assertion.h"
 #include "platform/sim/physics_frame/physics_frame.h"
 #include "simulation/rules/curve_shot_config.h"
 #include "simulation/rules/match_model.h"
@@ -75,7 +75,7 @@ void OnCollisionEnter(const CurveShotConfig& config, Frame& f, CurveShotFilter& 
                       const sim::physics::ContactReport& info) {
   const CurveShotConfigBallWall* ballWall = AsBallWall(config);
   if (ballWall == nullptr) return;
-  assert(f.Has<Ball>(filter.Entity));
+  sim::Assert(f.Has<Ball>(filter.Entity), "the ball-wall curve acts on the ball only");
   CurveShotEffector& e = *filter.Effector;
   const sim::physics::World* world = sim::PhysicsWorld(f);
   if (world == nullptr) return;
@@ -101,7 +101,7 @@ void ApplyEffect(const CurveShotConfig& config, Frame& f, CurveShotFilter& filte
   const CurveShotConfigBallWall* ballWall = AsBallWall(config);
   if (ballWall == nullptr) return;
   CurveShotEffector& e = *filter.Effector;
-  assert(e.Active);
+  sim::Assert(e.Active, "the curve force applies to an active effector only");
   sim::physics::World* world = sim::PhysicsWorld(f);
   const sim::physics::Body* body = world ? world->Get(filter.Body) : nullptr;
   if (body == nullptr) return;
@@ -138,7 +138,7 @@ void ForEachResolved(Frame& f, const std::function<void(const CurveShotConfig&, 
 }  // namespace
 
 void CurveShotSystem::OnEnabled(Frame& f) {
-  assert(rules::GetMatch(f).Phase == MatchPhase::DiscLaunch);
+  sim::Assert(rules::GetMatch(f).Phase == MatchPhase::DiscLaunch, "the curve shot runs in DiscLaunch only");
   ForEachResolved(f, [&](const CurveShotConfig& c, CurveShotFilter& filter) { curveshot::OnSystemEnabled(c, f, filter); });
 }
 

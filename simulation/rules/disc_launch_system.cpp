@@ -60,7 +60,7 @@ void DiscLaunchSystem::OnTriggerEnter2D(Frame& f, EntityRef trigger, EntityRef e
 void DiscLaunchSystem::HandleScoredGoal(Frame& f, Match& m, PlayerRef scoringPlayer) {
   m.RoundData.ScoringPlayer = scoringPlayer;
   const bool firstTurn = rules::IsFirstTurn(m.TurnData);
-  const bool foul = firstTurn && m.GameplayInfo.CurrentMode != Gameplay::Penalty;
+  const bool foul = rules::GoalIsFoul(m);
   m.RoundData.Foul = foul;
   dflog::Debug("[DEBUG] " + scoringPlayer.ToString() + " has scored a goal Foul=" + (foul ? "True" : "False") +
                " | number: " + std::to_string(m.TurnData.Number) + " | IsFirstTurn: " + (firstTurn ? "True" : "False"));

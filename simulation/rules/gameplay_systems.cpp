@@ -5,6 +5,7 @@
 
 #include "platform/log/log.h"
 #include "simulation/messages/events.h"
+#include "simulation/messages/signals.h"
 #include "simulation/rules/enum_names.h"
 #include "simulation/rules/kick_mode_systems.h"
 #include "simulation/rules/match_model.h"
@@ -90,6 +91,8 @@ void GameTimerSystem::Update(Frame& f) {
   } else if (clock > g.MatchTimerDuration + g.MatchExtraTimeDuration) {
     m.TurnData.EndReason = TurnEndReason::Time;
     rules::RequestPhase(m, MatchPhase::RoundEnd);
+    // A bot's shot still rolling is over: left set, its flag would hold the next turn in TurnStart.
+    Signals(f).OnBotTurnChanged(Bool32(false));
     UpdateGameMode(f, m, Gameplay::Penalty);
   }
 }

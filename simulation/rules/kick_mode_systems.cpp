@@ -21,17 +21,15 @@ void EndBotTurn(Frame& f) { Signals(f).OnBotTurnChanged(Bool32(false)); }
 
 }  // namespace
 
-FixedVector2 TrickshotSystem::KickSpot(FixedVector2 ballPosition, int32_t gameTurn, int32_t defender) {
-  const FixedVector2 byTurn = gameTurn % 2 != 0 ? ballPosition : -ballPosition;
-  // Side 0 defends the goal at -x: the spot lies in the defender's half, whoever kicked first.
-  const bool inDefenderHalf = defender < 0 || (byTurn.X.Raw < 0) == (defender == 0) || byTurn.X.Raw == 0;
-  return inDefenderHalf ? byTurn : -byTurn;
+FixedVector2 TrickshotSystem::KickSpot(FixedVector2 ballPosition, int32_t gameTurn) {
+  return gameTurn % 2 != 0 ? ballPosition : -ballPosition;
 }
 
 void Serialize(sim::StateStream& s, KickState& k) {
   s.Serialize(k.Selected);
   s.Serialize(k.LastP1Score);
   s.Serialize(k.LastP2Score);
+  s.Serialize(k.KnockoutKicks);
 }
 
 KickState& TrickshotSystem::State(Frame& f) { return *f.GetOrAddSingleton<KickState>(); }
@@ -82,7 +80,7 @@ void TrickshotSystem::SwicthFormation(Frame& f, Match& m) {
   GameplayInfo& info = m.GameplayInfo;
   const int32_t kicker = m.TurnData.Player.Slot();
   const int32_t defender = rules::GetOtherPlayer(kicker);
-  const FixedVector2 spot = KickSpot(setup.BallPosition, info.GameTurn, defender);
+  const FixedVector2 spot = KickSpot(setup.BallPosition, info.GameTurn);
   MoveBall(f, spot);
   dflog::Error("[DEBUG] Penalty formation " + std::to_string(selected) + " ball at " + spot.ToString());
   if (kicker >= 0) rules::ApplyFormation(f, kicker, GetKickFormation(), kKickSetupDuration);
@@ -152,6 +150,7 @@ void KnockoutSystem::OnEnabled(Frame& f) {
   KickState& k = State(f);
   k.LastP1Score = regular.P1Score;
   k.LastP2Score = regular.P2Score;
+  k.KnockoutKicks = 0;
   dflog::Error("score knockout started: " + std::to_string(k.LastP1Score) + " | " + std::to_string(k.LastP2Score));
 }
 
@@ -166,10 +165,18 @@ void KnockoutSystem::Update(Frame& f) {
 void KnockoutSystem::NewTurnStarted(Frame& f, Match& m) {
   GameplayInfo& info = m.GameplayInfo;
   const int32_t n = info.GameTurn;
-  const int32_t s0 = m.Players[0].Score;
-  const int32_t s1 = m.Players[1].Score;
-  if (n > 1 && n % 2 == 0 && s0 != s1) {
-    const KickState& k = State(f);
+  int32_t s0 = m.Players[0].Score;
+  int32_t s1 = m.Players[1].Score;
+  KickState& k = State(f);
+  // Level after every kick allowed: the lot gives one side the deciding goal.
+  const bool byLot = s0 == s1 && k.KnockoutKicks >= MaxKnockoutKicks;
+  if (byLot) {
+    const int32_t winner = f.RNG().Next(0, 2);
+    dflog::Info("Knockout level after " + std::to_string(k.KnockoutKicks) + " kicks: player " +
+                std::to_string(winner) + " wins by lot");
+    (winner == 0 ? s0 : s1) += 1;
+  }
+  if (byLot || (n > 1 && n % 2 == 0 && s0 != s1)) {
     dflog::Error("KNOCKOUT score data: last: " + std::to_string(k.LastP1Score) + "|" + std::to_string(k.LastP2Score) +
                  "  current: " + std::to_string(s0) + "|" + std::to_string(s1));
     info.P1Score = s0;
@@ -182,5 +189,6 @@ void KnockoutSystem::NewTurnStarted(Frame& f, Match& m) {
     rules::EndMatch(f, MatchEndReason::Normal);
     return;
   }
+  k.KnockoutKicks += 1;
   TrickshotSystem::NewTurnStarted(f, m);
 }

@@ -14,6 +14,7 @@ struct KickState {
   int32_t Selected = 0;  // index among the penalty set-ups
   int32_t LastP1Score = 0;
   int32_t LastP2Score = 0;
+  int32_t KnockoutKicks = 0;  // kicks set up since the knockout began
 };
 
 void Serialize(sim::StateStream& s, KickState& k);
@@ -29,10 +30,13 @@ class TrickshotSystem : public GameplaySystem {
   // The penalty set-ups (group 1), in list order.
   static std::vector<const Formation*> PenaltyFormations(Frame& f);
   static KickState& State(Frame& f);
+  // Knockout kicks still level after this many are decided by lot, so that every
+  // match ends even when neither side can score.
+  static constexpr int32_t MaxKnockoutKicks = 40;
+
   // The set-up's ball spot for the kick: as it stands on odd kicks and mirrored
-  // through the centre on even ones, then turned into the defender's half if
-  // it is not there (when side 0 took the first kick of the pair order).
-  static FixedVector2 KickSpot(FixedVector2 ballPosition, int32_t gameTurn, int32_t defender);
+  // through the centre on even ones.
+  static FixedVector2 KickSpot(FixedVector2 ballPosition, int32_t gameTurn);
 
   void CheckPhase(Frame& f, Match& m);
   virtual void NewTurnStarted(Frame& f, Match& m);

@@ -45,6 +45,16 @@ std::string CheckMatchSetup(const Frame& f) {
   for (size_t i = 0; i < list->Values.size(); ++i)
     if (list->GetFormation(f.Assets(), static_cast<int32_t>(i)) == nullptr)
       return "formation " + std::to_string(i) + " of the formation list is missing";
+  const GameplayConfig& g = Config(f).GameplayConfig;
+  const Gameplay mode = g.GetGameplay();
+  const bool reachesKicks = mode == Gameplay::Penalty || mode == Gameplay::Knockout ||
+                            (mode == Gameplay::RegularTime && g.MatchExtraTimeDuration.Raw > 0);
+  if (reachesKicks && list->GetFormationsByGroup(f.Assets(), 1).empty())
+    return "the " + std::string(NameOf(mode)) + " match can reach penalty kicks, but the formation list " +
+           std::to_string(list->Guid) + " holds no penalty set-up (group 1)";
+  if (f.Map() == nullptr) return "the map " + std::to_string(f.Global().Map.Id) + " is not among the match's assets";
+  if (f.Store().SingletonOwner(sim::ComponentTypeId<Stadium>::Value).IsNone())
+    return "the map " + std::to_string(f.Global().Map.Id) + " has no entity with a Stadium";
   return {};
 }
 
@@ -109,7 +119,11 @@ void ApplyPlayerFormation(Frame& f, const Formation& formation, Fixed duration) 
 bool MatchEndRequested(const Match& m) { return m.NextPhase == MatchPhase::MatchEnd || m.Phase == MatchPhase::MatchEnd; }
 
 void RequestPhase(Match& m, MatchPhase phase) {
-  if (!MatchEndRequested(m)) m.NextPhase = phase;
+  if (MatchEndRequested(m)) return;
+  // A round ended (by a goal or a foul) in this step is not turned back into a turn's end
+  // by a turn timer running out in the same step: the goal wins.
+  if (phase == MatchPhase::TurnEnd && m.NextPhase == MatchPhase::RoundEnd && m.Phase != MatchPhase::RoundEnd) return;
+  m.NextPhase = phase;
 }
 
 void EndMatch(Frame& f, MatchEndReason reason) {
@@ -222,6 +236,12 @@ bool DiscsAreSleeping(Frame& f, int32_t player) {
 
 void ClearDiscVelocity(Frame& f, int32_t player, int32_t discIndex) {
   ClearVelocity(f, GetDiscEntity(f, player, discIndex));
+}
+
+void ClearCurveShotFlags(Frame& f) {
+  for (int32_t p = 0; p < Constants::PlayerCount; ++p)
+    for (int32_t d = 0; d < Constants::PlayerDiscCount; ++d)
+      if (Disc* disc = f.Get<Disc>(GetDiscEntity(f, p, d))) disc->CurveShotActive = false;
 }
 
 void ClearAllDiscVelocities(Frame& f, int32_t player) {

@@ -93,11 +93,19 @@ bool DiscIsSleeping(sim::Frame& f, int32_t player, int32_t discIndex);
 bool DiscsAreSleeping(sim::Frame& f, int32_t player);
 void ClearDiscVelocity(sim::Frame& f, int32_t player, int32_t discIndex);
 void ClearAllDiscVelocities(sim::Frame& f, int32_t player);
+// Every disc's curve-shot flag off: a curve shot lasts one launch.
+void ClearCurveShotFlags(sim::Frame& f);
 void ApplyFormationToDiscs(sim::Frame& f, int32_t player, const Formation& formation, sim::Fixed duration);
 bool IsInsideGoal(sim::Frame& f, int32_t player, sim::FixedVector2 position, sim::Fixed radius = sim::Fixed::Zero);
 
 // --- TurnData
 inline bool IsFirstTurn(const TurnData& t) { return t.Number == 1; }
+// A goal on the first turn of a round is a foul, except in the kick modes: there every
+// kick starts a round, and a foul on it would let a level shoot-out foul for ever.
+inline bool GoalIsFoul(const Match& m) {
+  const Gameplay mode = m.GameplayInfo.CurrentMode;
+  return IsFirstTurn(m.TurnData) && mode != Gameplay::Penalty && mode != Gameplay::Knockout;
+}
 inline bool IsDiscSelected(const TurnData& t) {
   return static_cast<uint32_t>(t.DiscSelection) < static_cast<uint32_t>(Constants::PlayerDiscCount);
 }

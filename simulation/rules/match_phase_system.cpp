@@ -91,9 +91,15 @@ void MatchPhaseSystem::OnCommandEnableCurveShot(Frame& f, int32_t player, uint8_
 
 void MatchPhaseSystem::OnCommandForfeit(Frame& f, int32_t player) {
   Match& m = rules::GetMatch(f);
-  if (rules::MatchEndRequested(m)) return;
+  // The result is final once the match has ended, and a forfeit does not undo another
+  // ending; but both players forfeiting in one step play out in slot order, so the
+  // second forfeit decides (player 0 wins).
+  if (m.Phase == MatchPhase::MatchEnd) return;
+  if (rules::MatchEndRequested(m) && m.EndReason != MatchEndReason::Forfeit) return;
   const int32_t winner = m.Players[static_cast<size_t>(1 - player)].PlayerRef;
-  rules::EndMatchWithWinner(m, PlayerRef::FromSlot(winner), MatchEndReason::Forfeit);
+  m.Winner = PlayerRef::FromSlot(winner);
+  m.EndReason = MatchEndReason::Forfeit;
+  m.NextPhase = MatchPhase::MatchEnd;
   dflog::Debug("[DEBUG] OnCommandForfeit , FORFEIT -> p index: " + std::to_string(player) +
                " WINNER: " + std::to_string(winner));
 }
@@ -103,14 +109,14 @@ void MatchPhaseSystem::OnCommandEndMatch(Frame& f, int32_t) { rules::EndMatch(f,
 void MatchPhaseSystem::OnCommandGoalScoredDebug(Frame& f, int32_t player) {
   Match& m = rules::GetMatch(f);
   // A debugging aid: only where one device plays both sides, never between two peers.
-  if (!f.IsLocalPlayer(PlayerRef::FromSlot(0)) || !f.IsLocalPlayer(PlayerRef::FromSlot(1))) {
+  if (!f.GetSessionConfig().AllSlotsOnOneDevice) {
     dflog::Error("Player[" + std::to_string(player) + "] requested a goal in a match that is not played on one device");
     return;
   }
   if (rules::MatchEndRequested(m)) return;
   const PlayerRef scorer = PlayerRef::FromSlot(player);
   m.RoundData.ScoringPlayer = scorer;
-  const bool foul = rules::IsFirstTurn(m.TurnData) && m.GameplayInfo.CurrentMode != Gameplay::Penalty;
+  const bool foul = rules::GoalIsFoul(m);
   m.RoundData.Foul = foul;
   dflog::Debug("[DEBUG] " + scorer.ToString() + " has scored a goal Foul=" + (foul ? "True" : "False") +
                " , number: " + std::to_string(m.TurnData.Number));

@@ -64,12 +64,12 @@ void ReadySystem::Update(Frame& f) {
   Match& m = rules::GetMatch(f);
   for (int32_t p = 0; p < Constants::PlayerCount; ++p) {
     MatchPlayer& player = m.Players[static_cast<size_t>(p)];
+    // A player is ready once he is present and his data has arrived, in either order.
     const bool present = (f.GetPlayerInputFlags(p) & sim::kInputPlayerNotPresent) == 0;
-    if (present == static_cast<bool>(player.Ready)) continue;
-    player.Ready = present;
-    if (present) {
-      // Without his data the player is not announced yet; the next slot waits a step.
-      if (f.GetPlayerData(p) == nullptr) return;
+    const bool ready = present && f.GetPlayerData(p) != nullptr;
+    if (ready == static_cast<bool>(player.Ready)) continue;
+    player.Ready = ready;
+    if (ready) {
       f.Signal(&ISignalOnPlayerReady::OnPlayerReady, &m, p);
       dflog::Error("[DEBUG] ready system");
     } else {

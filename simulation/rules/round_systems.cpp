@@ -4,6 +4,7 @@
 
 #include "platform/log/log.h"
 #include "simulation/messages/events.h"
+#include "simulation/messages/signals.h"
 #include "simulation/rules/enum_names.h"
 #include "simulation/rules/match_model.h"
 #include "simulation/rules/match_time.h"
@@ -41,7 +42,11 @@ void RoundStartSystem::FinishSetupCheck(Frame& f, Match& m) {
 
 void RoundEndSystem::OnEnabled(Frame& f) {
   f.SystemDisable<TurnSystem>();
+  // Whatever ended the round (a goal, a mode switch, a debug goal) ended any turn the bot was taking.
+  Signals(f).OnBotTurnChanged(Bool32(false));
   Match& m = rules::GetMatch(f);
+  // A curve shot belongs to its launch: none carries over into the next round.
+  rules::ClearCurveShotFlags(f);
   const SimulationConfig& c = rules::SimConfig(f);
   if (m.RoundData.Foul)
     m.RoundData.FoulUIAnimationEndFrame = f.Number() + DurationToTicks(c.FoulUIAnimationDuration, f.UpdateRate());

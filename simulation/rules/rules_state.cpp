@@ -18,7 +18,7 @@ void RegisterRulesComponents(sim::ComponentRegistry& registry) {
   RegisterGameComponents(registry);
   registry.Register<RulesState>("RulesState", sim::ComponentFlags::Singleton, &sim::StreamComponent<RulesState>);
   registry.Register<KickState>("KickState", sim::ComponentFlags::Singleton, &sim::StreamComponent<KickState>);
-  registry.Register<sim::bt::BTAgent>("BTAgent", sim::ComponentFlags::None, &sim::StreamComponent<sim::bt::BTAgent>);
+  registry.Register<sim::bt::BTAgent>("BehaviourTreeAgent", sim::ComponentFlags::None, &sim::StreamComponent<sim::bt::BTAgent>);
 }
 
 }  // namespace rules

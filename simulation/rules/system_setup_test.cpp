@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "platform/sim/component_registry.h"
+#include "simulation/rules/rules_state.h"
 
 namespace {
 
@@ -45,6 +50,26 @@ TEST(SystemSetupTest, ListsTheSystemsInMatchOrderWithTheirStartState) {
     EXPECT_EQ(all[i].name, expected[i].name) << i;
     EXPECT_EQ(all[i].startEnabled, expected[i].startEnabled) << expected[i].name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+struct SecondBall {
+  int32_t Value = 0;
+};
+
+TEST(ComponentNamesTest, EveryComponentTypeOfAMatchHasItsOwnName) {
+  sim::ComponentRegistry& registry = sim::ComponentRegistry::Instance();
+  registry.RegisterOnce(&rules::RegisterRulesComponents);
+  std::set<std::string> names;
+  for (int i = 0; i < registry.Count(); ++i) EXPECT_TRUE(names.insert(registry.Info(i).Name).second) << registry.Info(i).Name;
+  // A second type under a taken name is refused, and the table stays as it was.
+  const int before = registry.Count();
+  EXPECT_THROW(registry.Register<SecondBall>("Ball"), std::logic_error);
+  EXPECT_EQ(registry.Count(), before);
+  EXPECT_EQ(sim::ComponentTypeId<SecondBall>::Value, -1);
 }
 
 }  // namespace

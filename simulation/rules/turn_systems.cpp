@@ -134,7 +134,7 @@ void TurnEndSystem::ResetDiscs(Frame& f) {
     for (int32_t d = 0; d < Constants::PlayerDiscCount; ++d) {
       const EntityRef disc = rules::GetDiscEntity(f, side, d);
       rules::RelocateDiscInGoal(f, pass, disc);
-      if (Disc* c = f.Get<Disc>(disc)) c->CurveShotActive = false;
     }
   }
+  rules::ClearCurveShotFlags(f);
 }

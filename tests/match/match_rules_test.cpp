@@ -280,14 +280,15 @@ TEST(MatchEndTest, TheFirstEndingStands) {
   config.DeadlineDuration = 30;
   LiveMatch live(config, QuickTurns());
   ASSERT_TRUE(live.RunUntil([](const Match& m) { return AtTurn(m, 2); }, 3000));
-  // Both forfeit in one step: slot 0's comes first and decides.
+  // Both forfeit in one step: the commands of that step play out in slot order,
+  // so slot 1's forfeit comes last and player 0 wins.
   live.StepWith([](LoggedStep& s) {
     s[0].Command = Encode(CommandForfeit{});
     s[1].Command = Encode(CommandForfeit{});
   });
   ASSERT_EQ(live.m().Phase, MatchPhase::MatchEnd);
   const PlayerRef winner = live.m().Winner;
-  EXPECT_EQ(winner, PlayerRef::FromSlot(1));
+  EXPECT_EQ(winner, PlayerRef::FromSlot(0));
   live.StepWith([](LoggedStep& s) { s[1].Command = Encode(CommandEndMatch{}); });
   live.StepWith([](LoggedStep& s) { s[0].Command = Encode(CommandGoalScoredDebug{}); });
   live.StepWith([](LoggedStep& s) { s[1].Command = Encode(CommandForfeit{}); });

@@ -130,7 +130,7 @@ TEST(MatchTimersTest, WaitingEndsInTheStepTheLastDataArrives) {
   const EventRecord* setup = FirstEnter(r.Events, MatchPhase::SetupComplete);
   ASSERT_NE(setup, nullptr);
   EXPECT_EQ(setup->Tick, 51);
-  // Present before the data came: no ready event was raised for slot 1.
+  // Slot 1 became ready with its data, before any turn listens for it: no ready event.
   EXPECT_EQ(CountOf(r.Events, EventPlayerReady::kKindId), 0);
 }
 

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "platform/sim/physics_frame/physics_frame.h"
 #include "simulation/autoplay/autopilot.h"
 #include "simulation/autoplay/bot_match.h"
+#include "simulation/messages/events.h"
 #include "simulation/rules/bot_system.h"
 #include "simulation/rules/enum_names.h"
 #include "simulation/rules/match_model.h"
@@ -30,6 +33,16 @@ TEST(BotMatch, MatchesEndNormallyAndTheBotScoresInSome) {
   }
   EXPECT_GT(botGoals, 0);
   EXPECT_GT(botWins, 0);
+}
+
+TEST(BotMatch, LevelMatchesWhoseExtraTimeEndsDuringTheBotsShotEnd) {
+  // These seeds have the clock run out while the bot's shot still rolls.
+  for (const int32_t seed : {26, 318, 321}) {
+    const replay::RecordResult r = autoplay::PlayAgainstBot({seed, Gameplay::RegularTime, 1, 1});
+    ASSERT_TRUE(r.Error.empty()) << r.Error;
+    EXPECT_EQ(r.Final.Phase, MatchPhase::MatchEnd) << "seed " << seed;
+    EXPECT_EQ(r.Final.EndReason, MatchEndReason::Normal) << "seed " << seed;
+  }
 }
 
 TEST(BotMatch, BotConfirmsItsFormationWhenThereIsNoCountdown) {
@@ -67,7 +80,6 @@ struct ShotWatch {
 };
 
 TEST(BotMatch, BotShootsAtTheBallWhereItStandsAfterAKickSetUp) {
-  // A shoot-out that stays level can last long: a few kicks are enough here.
   for (const Gameplay mode : {Gameplay::GoalToWin, Gameplay::Penalty}) {
     ShotWatch watch;
     const autoplay::Autopilot pilot(0);
@@ -77,14 +89,36 @@ TEST(BotMatch, BotShootsAtTheBallWhereItStandsAfterAKickSetUp) {
           watch(runner);
           return pilot(runner);
         },
-        mode == Gameplay::Penalty ? 4000 : 60000);
+        60000);
     ASSERT_TRUE(r.Error.empty()) << r.Error;
-    if (mode == Gameplay::GoalToWin) {
-      EXPECT_EQ(r.Final.Phase, MatchPhase::MatchEnd);
-    }
+    EXPECT_EQ(r.Final.Phase, MatchPhase::MatchEnd);
     EXPECT_GT(watch.shots, 0) << rules::NameOf(mode);
     EXPECT_EQ(watch.offTarget, 0) << rules::NameOf(mode);
   }
+}
+
+TEST(BotMatch, ShootOutsAgainstTheBotEndAndItsKicksBothScoreAndMiss) {
+  int32_t botGoals = 0;
+  int32_t botKicks = 0;
+  for (const int32_t seed : {20, 1, 2, 3, 4, 5}) {
+    ShotWatch watch;
+    const autoplay::Autopilot pilot(0, seed);
+    const replay::RecordResult r = replay::RecordMatch(
+        autoplay::BotMatchHeader(autoplay::BotMatchConfig({seed, Gameplay::Penalty, 1, 1})),
+        [&](replay::MatchRunner& runner) {
+          watch(runner);
+          return pilot(runner);
+        },
+        autoplay::kMaxSteps);
+    ASSERT_TRUE(r.Error.empty()) << r.Error;
+    ASSERT_EQ(r.Final.Phase, MatchPhase::MatchEnd) << "seed " << seed;
+    EXPECT_EQ(std::abs(r.Final.Players[0].Score - r.Final.Players[1].Score), 1) << "seed " << seed;
+    botKicks += watch.shots;
+    for (const replay::EventRecord& e : r.Events)
+      botGoals += e.Kind == EventGoalScored::kKindId && e.Player == PlayerRef::FromSlot(1) ? 1 : 0;
+  }
+  EXPECT_GT(botGoals, 0);
+  EXPECT_LT(botGoals, botKicks);
 }
 
 TEST(BotMatch, BotPlaysOnAfterTheShootOutTakesAwayTheTurnItWasAimingIn) {
@@ -114,8 +148,10 @@ TEST(BotMatch, BotPlaysOnAfterTheShootOutTakesAwayTheTurnItWasAimingIn) {
           if (switchedAt < 0) botWasAiming = rules::IsBotTurn(runner.Current()) && m.Phase == MatchPhase::DiscPrime;
           return pilot(runner);
         },
-        4000);
+        60000);
     ASSERT_TRUE(r.Error.empty()) << r.Error;
+    // Every seed ends, whether or not the bot was aiming when the clock ran out.
+    EXPECT_EQ(r.Final.Phase, MatchPhase::MatchEnd) << "seed " << seed;
     if (switchedAt < 0 || !botWasAiming) continue;
     ++interrupted;
     EXPECT_GT(watch.shots, shotsAtSwitch) << "seed " << seed << ": the bot never shot again";

@@ -17,22 +17,16 @@ namespace {
 using autoplay::MatchOptions;
 
 TEST(SyncTest, EveryStepOfManyMatchesSimulatesAgainToTheSameChecksum) {
-  // Whole matches in the modes that end soon; the kick modes for their first
-  // few thousand steps (a level shoot-out can go on for long).
-  const struct {
-    MatchOptions options;
-    int32_t steps;
-  } matches[] = {
-      {{1, Gameplay::GoalToWin, 1, 2}, autoplay::kMaxSteps}, {{2, Gameplay::GoalToWin, 1, 2}, autoplay::kMaxSteps},
-      {{3, Gameplay::GoalToWin, 1, 2}, autoplay::kMaxSteps}, {{4, Gameplay::RegularTime, 1, 1}, autoplay::kMaxSteps},
-      {{5, Gameplay::Penalty, 1, 2}, 2500},                   {{6, Gameplay::Knockout, 1, 2}, 2500},
+  // A whole match in every mode (the soak check plays many more on the release build).
+  const MatchOptions matches[] = {
+      {1, Gameplay::GoalToWin, 1, 2}, {4, Gameplay::RegularTime, 1, 1}, {5, Gameplay::Penalty, 1, 2},
+      {6, Gameplay::Knockout, 1, 2},
   };
-  for (const auto& [o, steps] : matches) {
+  for (const MatchOptions& o : matches) {
     const autoplay::SyncTestResult r = autoplay::RunSyncTest(autoplay::BotMatchHeader(autoplay::BotMatchConfig(o)),
-                                                             autoplay::Autopilot(0, o.Seed), steps);
+                                                             autoplay::Autopilot(0, o.Seed), autoplay::kMaxSteps);
     EXPECT_TRUE(r.Ok) << "seed " << o.Seed << ": " << r.Error;
-    if (steps == autoplay::kMaxSteps) EXPECT_EQ(r.Final.Phase, MatchPhase::MatchEnd) << "seed " << o.Seed;
-    else EXPECT_EQ(r.Steps, steps) << "seed " << o.Seed;
+    EXPECT_EQ(r.Final.Phase, MatchPhase::MatchEnd) << "seed " << o.Seed;
   }
 }
 
@@ -48,7 +42,7 @@ struct Golden {
 TEST(GoldenChecksums, RecordedMatchesEndWithTheSameChecksumOnEveryBuild) {
   const Golden golden[] = {
       {{101, Gameplay::GoalToWin, 2, 2}, 7103, 0xd332177233eb5d53},
-      {{202, Gameplay::Penalty, 1, 2}, 5908, 0x0bfbd8440d8c4822},
+      {{202, Gameplay::Penalty, 1, 2}, 2869, 0x474e9071b387eeaf},
       {{303, Gameplay::RegularTime, 1, 1}, 6699, 0x5c027d5d2e5a9f98},
   };
   for (const Golden& g : golden) {

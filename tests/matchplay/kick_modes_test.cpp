@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "simulation/rules/kick_mode_systems.h"
 #include "tests/match/match_script.h"
 
 namespace matchtest {
@@ -159,8 +160,43 @@ TEST(KickModes, ShootOutLeadAfterEightKicksPlaysOnToTheEleventhSetUp) {
   EXPECT_EQ(p.Final.Players[static_cast<size_t>(firstKicker)].Score, 1);
 }
 
+TEST(KickModes, AKnockoutKickThatStartsARoundCountsAsAGoal) {
+  // A foul on a round's first kick would make every kick after a goal a foul:
+  // with both sides scoring every kick, the knockout could never end.
+  int32_t scorer = -1;
+  const Played p = PlayKicks(Mode(Gameplay::Knockout), Kicks([&](int32_t turn, int32_t slot, Gameplay) {
+                               if (turn != 1) return false;
+                               scorer = slot;
+                               return true;
+                             }));
+  ASSERT_GE(scorer, 0);
+  EXPECT_EQ(p.Final.Phase, MatchPhase::MatchEnd);
+  EXPECT_EQ(p.Final.Winner, PlayerRef::FromSlot(scorer));
+  EXPECT_EQ(p.Final.GameplayInfo.GameTurn, 2);
+}
+
+TEST(KickModes, KnockoutKicksEndWhetherEveryKickScoresOrNone) {
+  // Every kick scoring stays level at each pair until the counter wraps after
+  // eleven kicks and the next comparison comes after an odd number; no kick ever
+  // scoring stays level for good, and the lot decides once every allowed kick was set up.
+  struct Case {
+    bool everyKickScores;
+    size_t setUps;
+  };
+  for (const Case c : {Case{true, 13}, Case{false, static_cast<size_t>(TrickshotSystem::MaxKnockoutKicks)}}) {
+    const Played p = PlayKicks(Mode(Gameplay::Knockout),
+                               Kicks([&](int32_t, int32_t, Gameplay) { return c.everyKickScores; }), 100000);
+    ASSERT_EQ(p.Final.Phase, MatchPhase::MatchEnd) << c.everyKickScores;
+    EXPECT_EQ(p.Final.EndReason, MatchEndReason::Normal);
+    ASSERT_TRUE(p.Final.Winner.IsValid());
+    EXPECT_EQ(p.Final.Players[static_cast<size_t>(p.Final.Winner.Slot())].Score, 1);
+    EXPECT_EQ(p.Final.Players[static_cast<size_t>(1 - p.Final.Winner.Slot())].Score, 0);
+    EXPECT_EQ(p.PenaltyTurns.size(), c.setUps) << c.everyKickScores;
+  }
+}
+
 TEST(KickModes, KnockoutStartedFromTheConfigurationEndsOneNil) {
-  // The first kick of a round can only foul; the second kick scores.
+  // The second kick scores.
   int32_t scorer = -1;
   const Played p = PlayKicks(Mode(Gameplay::Knockout), Kicks([&](int32_t turn, int32_t slot, Gameplay) {
                                if (turn != 2) return false;

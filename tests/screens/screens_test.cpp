@@ -76,7 +76,7 @@ TEST_F(GameScreen, APressAtTheButtonsPlaceOnTheScreenReachesIt) {
 TEST_F(GameScreen, APressBesideEveryControlReachesNone) {
   Seconds(1);
   const render::Rect button = OnScreen("LogIn");
-  TapAt({button.x + button.w + 40, button.y, button.w, button.h});
+  TapAt({button.x - button.w - 40, button.y, button.w, button.h});  // Register is to its right
   EXPECT_FALSE(driver.IsShown("User Name or Password is empty"));
   EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::LoginMenu);
 }

@@ -15,36 +15,13 @@
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/client_services.h"
-#include "client/ui/menu_test_support.h"
 #include "platform/http/curl_http_client.h"
-#include "tests/fakes/fake_game_server.h"
+#include "tests/menus/backend_fixture.h"
 
 namespace {
 
-class StartupRoad : public MenuTest {
+class StartupRoad : public BackendMenuTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    APIManager::ResetToken();
-    settings.DEV_SERVER_BASEURL = server.BaseUrl();
-    settings.PROD_SERVER_BASEURL = server.BaseUrl();
-    services = ClientServices::Start(loop.runtime, client, settings);
-    driver.Frames();
-  }
-  void TearDown() override {
-    loop.runtime.DestroyImmediate(&services->Owner());
-    APIManager::ResetToken();
-    MenuTest::TearDown();
-  }
-
-  // Runs frames (letting the loopback server answer) until `done` or two seconds pass.
-  bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) {
-      driver.Frames();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-  }
   void AnswerLogIn(const std::string& body) {
     server.Route("POST", "/auth/loginwithTavrin", fakes::ScriptedReply::Json(body));
   }
@@ -52,11 +29,6 @@ class StartupRoad : public MenuTest {
     return loop.runtime.ActiveScene().Name() == "MainMenu" && UI_Manager::Instance() &&
            UI_Manager::Instance()->OpenPage == Page_ID::MainMenu;
   }
-
-  fakes::FakeGameServer server;
-  http::CurlHttpClient client;
-  GlobalSettings settings;
-  ClientServices* services = nullptr;
 };
 
 constexpr const char* kAccepted =

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/http/default_client.h"
+#include "platform/http/url_policy.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -60,6 +61,11 @@ const phone::DeviceInfo& errlogcommon::Device() {
 engine::Routine errlogcommon::PostJson(std::string url, std::string json, int timeoutSeconds, bool verbose,
                                        PostLines lines) {
   if (verbose) LogToConsole(std::string(lines.actually) + url, false);
+  // No service configured (the host is a setting), or plain http off this machine.
+  if (std::string why = http::UrlRefusal(url); !why.empty()) {
+    if (verbose) LogToConsole(std::string(lines.errorPrefix) + why, false);
+    co_return;
+  }
   http::Request request;
   request.method = http::Method::Post;
   request.url = url;

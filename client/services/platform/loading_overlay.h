@@ -5,7 +5,7 @@
 
 #include <string>
 
-enum class LoadingType { Connection = 0, WaitingOpponent = 1 };
+#include "client/services/loading_type.h"
 
 class LoadingOverlay {
  public:

@@ -93,7 +93,7 @@ void PushMessagingHandler::SetUp() {
   }
   const GlobalSettings& settings = GlobalSettings::Instance();
   const bool production = settings.server == GlobalSettings::BACKEND::PROD;
-  dflog::Error(production ? "PROD" : "DEV");
+  dflog::Info(production ? "PROD" : "DEV");
   client->Create(production ? settings.prodFirebaseId : settings.devFirebaseId);
   engine::Ref<PushMessagingHandler> self(this);
   client->CheckDependencies([self, client](phone::DependencyStatus status) {
@@ -112,13 +112,13 @@ void PushMessagingHandler::SetUp() {
       if (PushMessagingHandler* h = self.Get()) h->OnMessage(message);
     });
     client->RequestToken([](std::optional<std::string> token) {
-      if (token) dflog::Error("Fetch token as ");
+      if (token) dflog::Info("Fetch token as ");
     });
   });
 }
 
 void PushMessagingHandler::OnToken(const std::string& token) {
-  dflog::Error("On Token Received: ");
+  dflog::Info("On Token Received: ");
   PlayerSettings::SetFCMToken(token);
   if (const auto& client = Client()) client->Subscribe(phone::TopicPath("league-opened"));
 }

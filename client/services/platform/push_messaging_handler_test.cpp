@@ -54,7 +54,9 @@ TEST_F(PushTest, TokenIsStoredAndSubscribesToOpenedLeaguesButNeverLogged) {
   AddHandler();
   InitializeSettings();
   EXPECT_EQ(push->AppIds(), std::vector<std::string>{"dev-app"});
-  EXPECT_TRUE(capture.Contains(dflog::Level::Error, "DEV"));
+  // Routine lines stay below the error level: the error reporter sends every error away.
+  EXPECT_TRUE(capture.Contains(dflog::Level::Info, "DEV"));
+  EXPECT_FALSE(capture.Contains(dflog::Level::Error, "DEV"));
 
   FromAnotherThread([this] { push->IssueToken("tok-5d41402abc4b2a76"); });
   loop.Frame();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "client/api/global_settings.h"
 #include "client/api/player_data.h"
 #include "client/services/game_states.h"
 #include "client/services/text_format.h"
@@ -122,6 +123,15 @@ void SetSceneActiveName::Awake() {
   dflog::Info(FormatText(" ActiveScene is  <color=green> : {0}</color>, SetTo <color=yellow>MainMenu</color>",
                          {SceneName(manager->activeScene)}));
   manager->activeScene = activeScene;
+}
+
+void AppIdSetter::Awake() {
+  const GlobalSettings& settings = GlobalSettings::Instance();
+  const bool production = settings.server == GlobalSettings::BACKEND::PROD;
+  const std::string& chosen = production ? settings.prodAppId : settings.devAppId;
+  roomAppId_ = chosen;
+  dflog::Info(FormatText("Execute Use Appid , ServerName : <color=green>{0}</color>, Use Id :  <color=yellow>{1}</color>, Hasil <color=yellow>{2}</color>",
+                         {production ? "PROD" : "DEV", chosen, roomAppId_}));
 }
 
 void ProfileStatus::Start() {

@@ -124,6 +124,20 @@ class ProfileStatus : public engine::Component {
   void Start() override;
 };
 
+// Chooses the realtime room service's application id for the server environment:
+// the production id in production, the development id otherwise. The room client
+// takes it from RoomAppId().
+class AppIdSetter : public engine::Component {
+ public:
+  static const std::string& RoomAppId() { return roomAppId_; }
+
+ protected:
+  void Awake() override;
+
+ private:
+  static inline std::string roomAppId_;
+};
+
 class GlobalDebug {
  public:
   static void StartDebugging(const std::string& text);

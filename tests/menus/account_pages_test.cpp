@@ -1,0 +1,235 @@
+// Registration, log-in and account recovery as a new player meets them: typed into
+// the pages through the UI driver, sent to the game server on loopback.
+
+#include <gtest/gtest.h>
+
+#include "client/services/localized_text.h"
+#include "client/ui/pages/registration_page.h"
+#include "tests/menus/backend_fixture.h"
+#include "tests/menus/page_shots.h"
+
+namespace {
+
+class AccountPages : public BackendMenuTest {
+ protected:
+  void SetUp() override {
+    BackendMenuTest::SetUp();
+    server.Route("GET", "/auth/checkUsernameAvailability/ann",
+                 fakes::ScriptedReply::Json(R"({"status":true,"message":"available","data":{"status":true}})"));
+    server.Route("GET", "/auth/checkUsernameAvailability/bob",
+                 fakes::ScriptedReply::Json(R"({"status":false,"message":"taken"})", 409));
+    server.Route("POST", "/auth/registerWithTavrim",
+                 fakes::ScriptedReply::Json(R"({"status":true,"message":"Welcome ann"})"));
+    Open("Splash", 5);
+    ASSERT_EQ(OpenPage(), Page_ID::LoginMenu);
+  }
+  RegistrationPage* Page() { return UI_Manager::Instance()->GetPage<RegistrationPage>(); }
+  void StepOne(const char* user, const char* password, const char* confirm) {
+    Retype("RegUserName", user);
+    Retype("RegPassword", password);
+    Retype("RegConfirm", confirm);
+  }
+  void Choose(const char* dropdown, const char* option) {
+    ASSERT_TRUE(driver.Press(dropdown));
+    ASSERT_TRUE(driver.Press(option)) << driver.Screen();
+  }
+};
+
+TEST_F(AccountPages, ANewPlayerRegistersInTwoStepsAndIsSentBackToLogIn) {
+  ASSERT_TRUE(driver.Press("Register"));
+  ASSERT_EQ(OpenPage(), Page_ID::RegistrationMenu);
+  EXPECT_TRUE(driver.IsShown("Create your account"));
+  StepOne("ann", "pw-1234", "pw-1234");
+  ASSERT_TRUE(RunUntil([&] { return !server.RequestsTo("/auth/checkUsernameAvailability/ann").empty(); }));
+  driver.Frames(5);
+  ASSERT_TRUE(driver.Press("Next"));
+  ASSERT_EQ(Page()->CurrentPage(), 1) << driver.Screen();
+  EXPECT_FALSE(driver.IsShown("RegUserName"));
+
+  Choose("CountryList", "Rwanda");
+  EXPECT_TRUE(driver.Read("PrefixList").starts_with("+250")) << "the prefix follows the country";
+  Retype("Mobile", "781234567");
+  ASSERT_TRUE(driver.Press("Female"));
+  ASSERT_TRUE(driver.Press("SendRegistration"));
+  ASSERT_TRUE(Answered("/auth/registerWithTavrim"));
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Registration Successfull"); })) << driver.Screen();
+
+  const auto sent = server.RequestsTo("/auth/registerWithTavrim");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].FormValue("userName"), "ann");
+  EXPECT_EQ(sent[0].FormValue("whatsapp"), "+250781234567") << "the prefix directly before the number";
+  EXPECT_EQ(sent[0].FormValue("countryOfRecidence"), "Rwanda");
+  EXPECT_EQ(sent[0].FormValue("gender"), "Female");
+  driver.Press("Ok");
+  EXPECT_EQ(OpenPage(), Page_ID::LoginMenu);
+}
+
+TEST_F(AccountPages, TheFirstStepRefusesWhatCannotMakeAnAccount) {
+  ASSERT_TRUE(driver.Press("Register"));
+  struct Case {
+    const char* user;
+    const char* password;
+    const char* confirm;
+    const char* toast;
+  };
+  const Case cases[] = {
+      {"", "pw-1234", "pw-1234", "Widget.Message.Error.FillUserNameField"},
+      {"ann", "", "", "Widget.Message.Error.FillThePasswordField"},
+      {"ann", "abc", "abc", "Widget.Message.EnterPassword"},  // shorter than four
+      {"ann", "pw-1234", "", "Widget.Message.Error.FillTheConfirmPasswordField"},
+      {"ann", "pw-1234", "pw-9999", "Widget.Message.Error.PasswordNotMatch"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toast);
+    StepOne(c.user, c.password, c.confirm);
+    if (*c.user) RunUntil([&] { return !server.RequestsTo("/auth/checkUsernameAvailability/ann").empty(); });
+    driver.Frames(3);
+    Page()->HandleNextButton();  // the button itself stays locked until the name is free
+    driver.Frames();
+    EXPECT_EQ(Page()->CurrentPage(), 0);
+    EXPECT_EQ(SSTools::LastToastText(), Localize(c.toast));
+  }
+  // Mismatched passwords switch live matching on: each keystroke updates the error.
+  EXPECT_TRUE(Page()->LivePasswordMatching());
+  EXPECT_TRUE(driver.IsShown("PasswordError"));
+  Retype("RegConfirm", "pw-1234");
+  EXPECT_FALSE(driver.IsShown("PasswordError"));
+}
+
+TEST_F(AccountPages, ATakenUserNameKeepsNextLocked) {
+  ASSERT_TRUE(driver.Press("Register"));
+  StepOne("bob", "pw-1234", "pw-1234");
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown(RegistrationPage::kUsernameTaken); })) << driver.Screen();
+  driver.Press("Next");
+  EXPECT_EQ(Page()->CurrentPage(), 0) << "a locked Next does nothing";
+  Retype("RegUserName", "ann");
+  ASSERT_TRUE(RunUntil([&] { return !driver.IsShown(RegistrationPage::kUsernameTaken); }));
+  driver.Frames(2);
+  driver.Press("Next");
+  EXPECT_EQ(Page()->CurrentPage(), 1);
+}
+
+TEST_F(AccountPages, TheSecondStepChecksCountryAndMobileBeforeSending) {
+  ASSERT_TRUE(driver.Press("Register"));
+  StepOne("ann", "pw-1234", "pw-1234");
+  RunUntil([&] { return !server.RequestsTo("/auth/checkUsernameAvailability/ann").empty(); });
+  driver.Frames(5);
+  ASSERT_TRUE(driver.Press("Next"));
+  driver.Press("Male");
+
+  ASSERT_TRUE(driver.Press("SendRegistration"));
+  EXPECT_TRUE(driver.IsShown("Please select a country"));
+  driver.Press("Ok");
+
+  Choose("CountryList", "Kenya");
+  Retype("Mobile", "0712345678");
+  EXPECT_EQ(driver.Read("MobileError"), "number only, without 0 at the begining");
+  driver.Press("SendRegistration");
+  EXPECT_TRUE(driver.IsShown("number only, without 0 at the begining"));
+  driver.Press("Ok");
+  Retype("Mobile", "71234");
+  EXPECT_EQ(driver.Read("MobileError"), "please complete the phone number");
+  driver.Press("SendRegistration");
+  driver.Press("Ok");
+  driver.Frames(3);
+  EXPECT_TRUE(server.RequestsTo("/auth/registerWithTavrim").empty()) << "nothing sent for a bad number";
+
+  Retype("Mobile", "712345678");
+  driver.Press("SendRegistration");
+  ASSERT_TRUE(Answered("/auth/registerWithTavrim"));
+  EXPECT_EQ(server.RequestsTo("/auth/registerWithTavrim")[0].FormValue("whatsapp"), "+254712345678");
+}
+
+TEST_F(AccountPages, ARefusedRegistrationSaysSoAndLeadsBackToLogIn) {
+  server.Route("POST", "/auth/registerWithTavrim",
+               fakes::ScriptedReply::Json(R"({"status":false,"message":"User already exists"})"));
+  ASSERT_TRUE(driver.Press("Register"));
+  StepOne("ann", "pw-1234", "pw-1234");
+  RunUntil([&] { return !server.RequestsTo("/auth/checkUsernameAvailability/ann").empty(); });
+  driver.Frames(5);
+  driver.Press("Next");
+  Choose("CountryList", "Ghana");
+  driver.Press("Male");
+  Retype("Mobile", "241234567");
+  driver.Press("SendRegistration");
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Registration Failed"); })) << driver.Screen();
+  EXPECT_TRUE(driver.IsShown("User already exists"));
+  EXPECT_FALSE(Loading());
+  driver.Press("OK");
+  EXPECT_EQ(OpenPage(), Page_ID::LoginMenu);
+}
+
+TEST_F(AccountPages, BackLeavesStepByStepThenToLogIn) {
+  ASSERT_TRUE(driver.Press("Register"));
+  StepOne("ann", "pw-1234", "pw-1234");
+  RunUntil([&] { return !server.RequestsTo("/auth/checkUsernameAvailability/ann").empty(); });
+  driver.Frames(5);
+  driver.Press("Next");
+  ASSERT_EQ(Page()->CurrentPage(), 1);
+  driver.Press("RegBack");
+  EXPECT_EQ(Page()->CurrentPage(), 0);
+  EXPECT_TRUE(driver.IsShown("RegUserName"));
+  driver.Press("RegBack");
+  EXPECT_EQ(OpenPage(), Page_ID::LoginMenu);
+}
+
+TEST_F(AccountPages, ForgotPasswordAndUserNameSendTheirRequests) {
+  server.Route("POST", "/auth/forgotpassword",
+               fakes::ScriptedReply::Json(R"({"status":true,"message":"Reset link sent"})"));
+  server.Route("POST", "/auth/getUsername",
+               fakes::ScriptedReply::Json(R"({"status":true,"message":"User name sent"})"));
+  struct Case {
+    const char* button;
+    const char* path;
+    const char* answer;
+  };
+  const Case cases[] = {{"Forgot password?", "/auth/forgotpassword", "Reset link sent"},
+                        {"Forgot user name?", "/auth/getUsername", "User name sent"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(driver.Press(c.button));
+    ASSERT_EQ(OpenPage(), Page_ID::ForgotPasswordMenu);
+    Retype("Email", "ann@host");  // no dot in the host: refused before sending
+    driver.Press("ForgotSubmit");
+    EXPECT_TRUE(driver.IsShown("Please Enter Valid Email"));
+    EXPECT_FALSE(Loading());
+    driver.Press("Ok");
+    Retype("Email", "ann@example.com");
+    driver.Press("ForgotSubmit");
+    ASSERT_TRUE(Answered(c.path));
+    ASSERT_TRUE(RunUntil([&] { return driver.IsShown(c.answer); })) << driver.Screen();
+    EXPECT_TRUE(driver.IsShown("Forget Account"));
+    EXPECT_EQ(server.RequestsTo(c.path)[0].FormValue("email"), "ann@example.com");
+    EXPECT_TRUE(driver.IsShown("E-mail address")) << "the field is cleared: its placeholder shows";
+    driver.Press("Ok");
+    driver.Press("ForgotBack");
+    EXPECT_EQ(OpenPage(), Page_ID::LoginMenu);
+  }
+}
+
+TEST_F(AccountPages, ARefusedRecoveryShowsTheReasonAndTakesTheOverlayDown) {
+  server.Route("POST", "/auth/getUsername", fakes::ScriptedReply::Json(R"({"status":false,"message":"No such e-mail"})", 404));
+  driver.Press("Forgot user name?");
+  Retype("Email", "nobody@example.com");
+  driver.Press("ForgotSubmit");
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Forget Account"); })) << driver.Screen();
+  EXPECT_FALSE(Loading());
+}
+
+TEST_F(AccountPages, TheAccountPagesFitAPhoneScreen) {
+  PageShots shots(loop.runtime);
+  shots.Check("login", [&] { driver.Frames(); });
+  driver.Press("Register");
+  shots.Check("registration_step1", [&] { driver.Frames(); });
+  StepOne("ann", "pw-1234", "pw-1234");
+  RunUntil([&] { return !server.RequestsTo("/auth/checkUsernameAvailability/ann").empty(); });
+  driver.Frames(5);
+  driver.Press("Next");
+  shots.Check("registration_step2", [&] { driver.Frames(); });
+  driver.Press("RegBack");
+  driver.Press("RegBack");
+  driver.Press("Forgot password?");
+  shots.Check("forgot_password", [&] { driver.Frames(); });
+}
+
+}  // namespace

@@ -1,0 +1,65 @@
+#pragma once
+// The menus as a player uses them, through the UI driver, with the client's services
+// talking to a game server on loopback. Helpers run frames until an answer arrived.
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "client/api/api_manager.h"
+#include "client/api/global_settings.h"
+#include "client/services/game_states.h"
+#include "client/services/ui/ss_tools.h"
+#include "client/services/ui_manager.h"
+#include "client/ui/client_services.h"
+#include "client/ui/menu_test_support.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/http/curl_http_client.h"
+#include "tests/fakes/fake_game_server.h"
+
+class BackendMenuTest : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    APIManager::ResetToken();
+    settings.DEV_SERVER_BASEURL = server.BaseUrl();
+    settings.PROD_SERVER_BASEURL = server.BaseUrl();
+    services = ClientServices::Start(loop.runtime, client, settings);
+    driver.Frames();
+  }
+  void TearDown() override {
+    loop.runtime.DestroyImmediate(&services->Owner());
+    APIManager::ResetToken();
+    MenuTest::TearDown();
+  }
+
+  // Runs frames (letting the loopback server answer) until `done` or three seconds pass.
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !done(); ++i) {
+      driver.Frames();
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+  // Empties the field as a player would (Backspace) and types the text.
+  void Retype(std::string_view field, std::string_view text) {
+    driver.Press(field);
+    if (auto* input = driver.Get(field).GetComponent<engine::ui::InputField>())
+      for (std::size_t i = input->GetText().size(); i > 0; --i) engine::ui::EventSystem::Get().KeyDown(engine::ui::Key::End),
+          engine::ui::EventSystem::Get().KeyDown(engine::ui::Key::Backspace);
+    driver.Type(field, text);
+  }
+  Page_ID OpenPage() const { return UI_Manager::Instance() ? UI_Manager::Instance()->OpenPage : Page_ID::None; }
+  bool Loading() const { return driver.IsShown("LoadingOverlay"); }
+  // Runs frames until the server saw `count` requests to `path` and their answers were shown.
+  bool Answered(std::string_view path, std::size_t count = 1) {
+    return RunUntil([&] { return server.RequestsTo(path).size() >= count; }) && RunUntil([&] { return !Loading(); });
+  }
+
+  fakes::FakeGameServer server;
+  http::CurlHttpClient client;
+  GlobalSettings settings;
+  ClientServices* services = nullptr;
+};
