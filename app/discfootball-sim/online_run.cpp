@@ -63,9 +63,8 @@ struct Account {
 // place and a second side gets another account.
 class AccountClaim {
  public:
-  AccountClaim(const OnlineRunOptions& o)
-      : storage_(engine::PersistentDataPath() / "online-runner.bin", engine::KeyFolderPath() / "online-runner.key"),
-        prefix_(o.Host + ":" + std::to_string(o.Port) + "/" + o.Room + "/") {}
+  explicit AccountClaim(const OnlineRunOptions& o)
+      : prefix_(o.Host + ":" + std::to_string(o.Port) + "/" + o.Room + "/"), key_(std::to_string(std::hash<std::string>{}(prefix_))) {}
   ~AccountClaim() {
     if (lock_ >= 0) close(lock_);
   }
@@ -75,13 +74,15 @@ class AccountClaim {
     std::error_code ec;
     const std::filesystem::path dir = engine::PersistentDataPath() / "online-runner";
     std::filesystem::create_directories(dir, ec);
-    const std::string key = std::to_string(std::hash<std::string>{}(prefix_));
     for (int i = 0; i < 64; ++i) {
-      const std::string path = (dir / (key + "." + std::to_string(i) + ".lock")).string();
+      const std::string path = (dir / (key_ + "." + std::to_string(i) + ".lock")).string();
       const int fd = open(path.c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
       if (fd < 0) return -1;
       if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
         lock_ = fd;
+        // Each account has its own files: sides starting together never write the same one.
+        const std::string name = "online-runner-" + key_ + "." + std::to_string(i);
+        storage_.emplace(engine::PersistentDataPath() / (name + ".bin"), engine::KeyFolderPath() / (name + ".key"));
         return index_ = i;
       }
       close(fd);
@@ -89,17 +90,18 @@ class AccountClaim {
     return -1;
   }
   std::optional<Account> Stored() const {
-    const auto v = storage_.Get(prefix_ + std::to_string(index_));
+    const auto v = storage_->Get(prefix_ + std::to_string(index_));
     if (!v) return std::nullopt;
     const size_t cut = v->find('\n');
     if (cut == std::string::npos) return std::nullopt;
     return Account{v->substr(0, cut), v->substr(cut + 1), {}};
   }
-  bool Store(const Account& a) { return storage_.Set(prefix_ + std::to_string(index_), a.Name + "\n" + a.Password); }
+  bool Store(const Account& a) { return storage_->Set(prefix_ + std::to_string(index_), a.Name + "\n" + a.Password); }
 
  private:
-  engine::ProtectedStorage storage_;
   std::string prefix_;
+  std::string key_;
+  std::optional<engine::ProtectedStorage> storage_;
   int lock_ = -1;
   int index_ = -1;
 };
