@@ -15,12 +15,14 @@ set(DF_ORDER_client
   df_assets
   df_match
   df_match_view
+  df_match_presentation
   df_tutorial
   df_services_platform
   df_services_diagnostics
   df_ui
   df_services_ui
-  df_ui_pages)
+  df_ui_pages
+  df_match_play)
 
 # Every unit (library, executable, test) records its folder and dependencies, for the
 # order check at configure time and the include check in ctest.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "client/api/global_settings.h"
+#include "client/match/play/match_scene.h"
 #include "client/ui/back_state_button.h"
 #include "client/ui/client_scenes.h"
 #include "client/ui/client_services.h"
@@ -42,6 +43,7 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   engine::ui::EventSystem::Get().Reset();
   RegisterMenuPages();
   RegisterClientScenes(runtime);
+  RegisterMatchScene(runtime);
 
   const char* contentDir = std::getenv("DF_CONTENT_DIR");
   appServices_ = std::make_unique<AppServices>(runtime, contentDir && *contentDir ? contentDir : "content", http_);

@@ -31,11 +31,13 @@ std::optional<int> ParseSide(std::string_view text) {
 
 const char* GameUsage() {
   return "usage: discfootball [--headless] [--size WxH] [--screenshot FILE] [--after SECONDS] [--script FILE]\n"
+         "                    [--record FILE]\n"
          "  --headless         draw offscreen even when a display is present\n"
          "  --size WxH         the window's size in pixels (default 1280x720)\n"
          "  --screenshot FILE  run headless as a new player, then write the screen as a PNG\n"
          "  --after SECONDS    game time before the screenshot or the end of the run (default 3)\n"
-         "  --script FILE      play the steps of FILE (see the README); exit 1 at the first that fails\n";
+         "  --script FILE      play the steps of FILE (see the README); exit 1 at the first that fails\n"
+         "  --record FILE      write the input log of each match played to FILE (replay it with discfootball-sim)\n";
 }
 
 ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
@@ -64,6 +66,10 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
       if (!value(v)) return out;
       if (v.empty()) return out.error = "--script needs a file name", out;
       o.script = v;
+    } else if (arg == "--record") {
+      if (!value(v)) return out;
+      if (v.empty()) return out.error = "--record needs a file name", out;
+      o.record = v;
     } else if (arg == "--after") {
       if (!value(v)) return out;
       o.after = ParseSeconds(v);

@@ -1,11 +1,12 @@
 #pragma once
 // The game's command line:
-//   discfootball [--headless] [--size WxH] [--screenshot FILE] [--after SECONDS] [--script FILE]
+//   discfootball [--headless] [--size WxH] [--screenshot FILE] [--after SECONDS] [--script FILE] [--record FILE]
 // --screenshot runs without a window, as a new player, for --after seconds of game
 // time (3 by default), writes what the window would show as a PNG and exits.
 // --after alone ends the run after that much game time. --script plays a script of
 // steps (app/game/game_script.h) on a fixed frame step, in the window when there is
 // a display, and exits 1 at the first step that fails.
+// --record FILE writes the input log of each match played to FILE.
 
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@ struct GameOptions {
   int height = 720;
   std::string screenshot;           // empty: no screenshot
   std::string script;               // empty: no script
+  std::string record;               // the input log of each match is written here; empty: none
   std::optional<double> after;      // seconds of game time before the run ends
   bool help = false;
 };

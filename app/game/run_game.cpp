@@ -12,6 +12,7 @@
 #include "app/game/client_app.h"
 #include "app/game/game_script.h"
 #include "client/services/game_states.h"
+#include "client/match/play/quantum_simulation.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
@@ -98,6 +99,13 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
       return 2;
     }
   }
+  if (!options.record.empty()) {
+    if (std::string problem = ScreenshotTargetProblem(options.record); !problem.empty()) {
+      err << "discfootball: cannot write the input log: " << problem << "\n";
+      return 1;
+    }
+  }
+  QuantumSimulation::RecordPath = options.record;
   ::setenv("DF_CONTENT_DIR", contentDir.c_str(), 1);
   // A screenshot or a script starts as a new player, unless a script is given a data folder.
   std::unique_ptr<FreshDataFolder> data;

@@ -5,6 +5,7 @@
 #include "client/assets/asset_downloader.h"
 #include "client/services/game_state.h"
 #include "client/match/go_to_state.h"
+#include "client/match/presentation/presentation_components.h"
 #include "client/services/localized_text.h"
 #include "client/tutorial/tutorial_widget.h"
 #include "client/services/ui_manager.h"
@@ -18,6 +19,7 @@
 #include "client/ui/login_page.h"
 #include "client/ui/main_menu_handler.h"
 #include "client/ui/main_menu_page.h"
+#include "client/ui/match_menu_components.h"
 #include "client/ui/no_internet_popup_widget.h"
 #include "client/ui/retry_widget.h"
 #include "client/ui/scene_handler_splash.h"
@@ -205,4 +207,6 @@ void RegisterMenuComponents() {
   RegisterScreens();
   RegisterWidgets();
   RegisterParts();
+  RegisterMatchMenuComponents();
+  RegisterPresentationComponents();
 }

@@ -105,14 +105,15 @@ TEST_F(MenuRouting, OfflineShowsTheMainPageInOfflineMode) {
   EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU_OFFLINE) << "the banner is not clickable";
 }
 
-TEST_F(MenuRouting, BothFormationStatesAskForTheSameWidget) {
-  dflog::Capture log;
-  GameStates::SetCurrent_State_TO(GAME_STATE::SELECTFORMATION);
-  GameStates::SetCurrent_State_TO(GAME_STATE::SELECTFORMATIONPASSANDPLAYMODE);
-  auto lines = log.Lines();
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                          [](const auto& l) { return l.text.find("Widget Formation is not ready") != std::string::npos; }),
-            2);
+TEST_F(MenuRouting, BothFormationStatesOpenTheFormationPickerWithBothButtons) {
+  for (GAME_STATE state : {GAME_STATE::SELECTFORMATION, GAME_STATE::SELECTFORMATIONPASSANDPLAYMODE}) {
+    GameStates::SetCurrent_State_TO(state);
+    EXPECT_TRUE(driver.IsShown("FormationPopup")) << GameStateName(state);
+    EXPECT_TRUE(driver.IsShown("Apply"));
+    EXPECT_TRUE(driver.IsShown("FormationBack"));
+    ui->RemoveWidget(Widget_ID::Formation, {});
+    GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU);
+  }
 }
 
 TEST_F(MenuRouting, TheTutorialPopUpReturnsToTheMainMenu) {

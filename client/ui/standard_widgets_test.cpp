@@ -250,9 +250,11 @@ TEST_F(MatchWidgets, WarningAndBotMenuClose) {
   EXPECT_FALSE(driver.IsShown("WarningPopup"));
   ui->AddWidget(Widget_ID::VsAIMenu, {});
   EXPECT_TRUE(driver.IsShown("Play against the bot"));
-  dflog::Capture log;
-  driver.Press("Formation");
-  EXPECT_TRUE(log.Contains("Widget Formation is not ready"));
+  ASSERT_TRUE(driver.Press("Formation"));
+  EXPECT_TRUE(driver.IsShown("FormationPopup")) << "the formation picker opens over the menu";
+  EXPECT_FALSE(driver.IsShown("FormationBack")) << "opened without a mode it keeps its layout: Apply only";
+  ASSERT_TRUE(driver.Press("Apply"));
+  EXPECT_FALSE(driver.IsShown("FormationPopup"));
   driver.Press("Back");
   EXPECT_FALSE(driver.IsShown("Play against the bot"));
 }

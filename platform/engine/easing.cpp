@@ -13,10 +13,12 @@ constexpr float kPi = std::numbers::pi_v<float>;
 
 float OutBounce(float t) {
   constexpr float n = 7.5625f, d = 2.75f;
+  // Four arcs, each a parabola about its own centre.
+  auto arc = [](float u, float centre, float top) { return n * (u - centre) * (u - centre) + top; };
   if (t < 1 / d) return n * t * t;
-  if (t < 2 / d) return n * (t -= 1.5f / d) * t + 0.75f;
-  if (t < 2.5f / d) return n * (t -= 2.25f / d) * t + 0.9375f;
-  return n * (t -= 2.625f / d) * t + 0.984375f;
+  if (t < 2 / d) return arc(t, 1.5f / d, 0.75f);
+  if (t < 2.5f / d) return arc(t, 2.25f / d, 0.9375f);
+  return arc(t, 2.625f / d, 0.984375f);
 }
 
 constexpr std::array<std::pair<std::string_view, Ease>, 14> kNames{{

@@ -24,6 +24,8 @@ TEST(EasingTest, CurvesStartAtZeroEndAtOneAndKeepTheirShape) {
     EXPECT_NEAR(Evaluate(c.ease, 0.5f), c.half, 1e-5f);
   }
   EXPECT_GT(Evaluate(Ease::OutBack, 0.7f), 1.0f) << "overshoots";
+  EXPECT_NEAR(Evaluate(Ease::OutBounce, 0.5f), 0.765625f, 1e-5f) << "the second bounce";
+  EXPECT_NEAR(Evaluate(Ease::OutBounce, 0.9f), 0.988125f, 1e-5f);
   EXPECT_EQ(EaseByName("OutBounce"), Ease::OutBounce);
   EXPECT_EQ(EaseByName("Wobble"), std::nullopt);
 }

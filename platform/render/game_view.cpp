@@ -5,6 +5,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/render/sdl_input.h"
+#include "platform/render/world_layer.h"
 
 namespace render {
 
@@ -34,8 +35,10 @@ void GameView::Poll() {
 }
 
 void GameView::Render() {
+  if (!drawing_) return;
   canvas_->Clear(background);
   if (drawWorld) drawWorld(*canvas_);
+  else if (WorldLayer* world = WorldLayer::Current()) world->DrawWorld(*canvas_, *ui_);
   ui_->Draw(engine::ui::BuildDrawList(), runtime_.Time().unscaledTime);
   canvas_->Present();
 }

@@ -33,13 +33,15 @@ class GameView {
   // The window's own input unless a test gives another source.
   void SetInput(std::unique_ptr<InputSource> input) { input_ = std::move(input); }
 
-  // Drawn under the UI each frame (the stadium of a match).
+  // Drawn under the UI each frame; without it, the scene's world layer (a match's stadium).
   std::function<void(Canvas&)> drawWorld;
   InputHandlers handlers;
   Color background = Color::Rgba(0, 0, 0);
 
   void Poll();
   void Render();
+  // Off: frames run without being drawn (a test fast-forwarding between screenshots).
+  void SetDrawing(bool on) { drawing_ = on; }
   // Writes the last drawn frame; empty text on success, else why not.
   std::string Screenshot(const std::string& path);
   // The display's refresh rate in frames per second (60 when it is not known or offscreen).
@@ -54,6 +56,7 @@ class GameView {
   std::unique_ptr<InputSource> input_;
   engine::ListenerId pollListener_ = 0;
   engine::ListenerId renderListener_ = 0;
+  bool drawing_ = true;
 };
 
 }  // namespace render

@@ -90,6 +90,14 @@ std::shared_ptr<const sim::AssetDatabase> StadiumAssets(std::string* error) {
   return std::shared_ptr<const sim::AssetDatabase>(s.Catalog, &s.Catalog->Assets);
 }
 
+std::string StadiumAssetPath(int64_t guid) {
+  const auto& catalog = Stadium().Catalog;
+  if (!catalog) return {};
+  for (const auto& [path, id] : catalog->Paths)
+    if (id == guid) return path;
+  return {};
+}
+
 RuntimeConfig StadiumRuntimeConfig() {
   RuntimeConfig c;
   c.Map.Id = GuidOf(kMapPath);

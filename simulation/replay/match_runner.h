@@ -21,6 +21,9 @@ namespace replay {
 // loaded once per process; null, with the loader's message, when they fail to load.
 std::shared_ptr<const sim::AssetDatabase> StadiumAssets(std::string* error = nullptr);
 
+// The content path of one of the stadium's assets ("stadium/formations/Balance"), empty when unknown.
+std::string StadiumAssetPath(int64_t guid);
+
 // A runtime configuration over the shipped stadium: its map, formations and settings.
 RuntimeConfig StadiumRuntimeConfig();
 

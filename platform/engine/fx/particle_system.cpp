@@ -57,7 +57,7 @@ void ParticleSystem::Emit(int count) {
     p.velocity = {std::cos(rad) * speed, std::sin(rad) * speed};
     p.lifetime = std::max(0.01f, s.lifetime + Random(-s.lifetimeSpread, s.lifetimeSpread));
     p.spin = Random(s.spinMin, s.spinMax);
-    p.rotation = Random(0, 360);
+    p.rotation = Random(s.rotationMin, s.rotationMax);
     p.start = s.randomStartColor ? Mix(s.startColor, s.startColorAlt, Random(0, 1)) : s.startColor;
     particles_.push_back(p);
   }
@@ -96,7 +96,7 @@ void ParticleSystem::AppendQuadsAt(Vec2 origin, float ySign, std::vector<ui::Spr
     q.sprite = &settings.sprite;
     q.circle = settings.circle;
     q.center = {origin.x + p.position.x, origin.y + ySign * p.position.y};
-    q.size = {size, size};
+    q.size = {size, size * settings.aspect};
     q.rotation = p.rotation;
     q.color = Mix(p.start, settings.endColor, t);
     out.push_back(q);

@@ -29,6 +29,8 @@ struct ParticleSettings {
   Vec2 gravity{};        // acceleration
   Vec2 area{};           // particles start anywhere in this box around the emitter
   float spinMin = 0, spinMax = 0;  // degrees per second
+  float rotationMin = 0, rotationMax = 360;  // the turn each particle starts with
+  float aspect = 1;  // height over width of each particle
   Color startColor{}, endColor{1, 1, 1, 0};
   // A second start colour: each particle starts somewhere between the two.
   Color startColorAlt{};

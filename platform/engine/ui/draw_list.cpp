@@ -62,17 +62,17 @@ void Walk(GameObject& o, const GroupState& parentGroup, Rect clip, Turn turn, st
   const Rect shown = Turned(rect, turn);
   for (const Image* img : o.GetComponents<Image>())
     if (img->Enabled() && img->color.a > 0) {
-      out.push_back({DrawItem::Kind::Image, &o, shown, clip, Faded(img->color, group.alpha), img, nullptr});
-      out.back().rotation = turn.degrees;
+      out.push_back({DrawItem::Kind::Image, &o, shown, clip, Faded(img->color, group.alpha), img, nullptr,
+                     turn.degrees, {}});
     }
   for (const Text* t : o.GetComponents<Text>())
     if (t->Enabled() && !t->GetText().empty()) {
-      out.push_back({DrawItem::Kind::Text, &o, shown, clip, Faded(t->color, group.alpha), nullptr, t});
-      out.back().rotation = turn.degrees;
+      out.push_back({DrawItem::Kind::Text, &o, shown, clip, Faded(t->color, group.alpha), nullptr, t,
+                     turn.degrees, {}});
     }
   for (const QuadGraphic* g : o.GetComponents<QuadGraphic>()) {
     if (!g->Enabled()) continue;
-    DrawItem item{DrawItem::Kind::Quads, &o, clip, clip, Faded(g->color, group.alpha), nullptr, nullptr};
+    DrawItem item{DrawItem::Kind::Quads, &o, clip, clip, Faded(g->color, group.alpha), nullptr, nullptr, 0, {}};
     g->AppendQuads(rect, item.quads);
     for (SpriteQuad& q : item.quads) {
       q.center = turn.Map(q.center);

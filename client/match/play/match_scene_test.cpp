@@ -1,0 +1,254 @@
+// The match scene on a fake clock, without a window: the runner starts a local
+// match, touches reach the disc interactor as the phone reports them, and the
+// in-match page, the panel and the result page show what the match holds.
+
+#include <gtest/gtest.h>
+
+#include "client/match/game_manager.h"
+#include "client/match/play/disc_interactor.h"
+#include "client/match/play/game_page.h"
+#include "client/match/play/match_camera.h"
+#include "client/match/play/match_scene.h"
+#include "client/match/play/quantum_events.h"
+#include "client/match/play/quantum_input.h"
+#include "client/match/play/quantum_simulation.h"
+#include "client/match/play/win_loss_page.h"
+#include "client/services/ui_manager.h"
+#include "client/ui/menu_test_support.h"
+#include "simulation/messages/commands.h"
+#include "simulation/rules/match_model.h"
+#include "simulation/rules/pitch_queries.h"
+
+namespace {
+
+using engine::ui::TouchPhase;
+using match_play::FrameTouch;
+
+class MatchScene : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    RegisterMatchScene(loop.runtime);
+    QuantumSimulation::NextSeed = 3;
+  }
+  void TearDown() override {
+    QuantumSimulation::NextSeed.reset();
+    LocalMatch::NextOpponent = LocalOpponent::Bot;
+    MenuTest::TearDown();
+  }
+  void Start(LocalOpponent opponent) {
+    LocalMatch::NextOpponent = opponent;
+    Open("InGame", 2);
+    game = QuantumSimulation::Default();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->IsRunning());
+    interactor = loop.runtime.FindFirstObjectOfType<DiscInteractor>();
+    ASSERT_NE(interactor, nullptr);
+  }
+  const Match& M() { return *game->CurrentMatch(); }
+  // Runs frames until the match is in `phase` with a person on turn.
+  bool RunUntilHumanTurn(MatchPhase phase, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      const Match& m = M();
+      if (m.Phase == phase && m.TurnData.Player.IsValid() && game->IsHumanPlayer(m.TurnData.Player.Slot()) &&
+          !rules::AnySmoothTransitionActive(*game->Verified()))
+        return true;
+      driver.Frames(1, 1.0 / 30);
+    }
+    return false;
+  }
+  engine::ui::Vec2 CanvasOf(int side, int disc) {
+    const FixedVector2 p = rules::PositionOf(*game->Verified(), rules::GetDiscEntity(*game->Verified(), side, disc));
+    return match_play::MatchCamera::ToCanvas(*game->Verified(), {p.X.Raw / 65536.0f, p.Y.Raw / 65536.0f});
+  }
+  engine::ui::Vec2 CanvasAt(float x, float y) { return match_play::MatchCamera::ToCanvas(*game->Verified(), {x, y}); }
+  void Touch(std::vector<FrameTouch> touches) { interactor->ProcessTouches(touches); }
+  // Steps until the queued commands have gone in.
+  void Steps(int n = 3) {
+    for (int i = 0; i < n; ++i) game->StepOnce();
+  }
+  int Turn() { return M().TurnData.Player.Slot(); }
+
+  QuantumSimulation* game = nullptr;
+  DiscInteractor* interactor = nullptr;
+};
+
+TEST_F(MatchScene, TouchPhasesBecomeCommandsOnlyForTheSideOnTurn) {
+  Start(LocalOpponent::SecondPlayer);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  const int side = Turn();
+
+  // A press on a disc of the side not on turn selects nothing.
+  Touch({{0, TouchPhase::Began, CanvasOf(1 - side, 2), {}}});
+  Steps();
+  EXPECT_EQ(M().Phase, MatchPhase::DiscSelect);
+
+  // A press on the turn side's disc primes it; a pull and a release far off the
+  // pitch launch it at full power.
+  Touch({{0, TouchPhase::Ended, CanvasOf(1 - side, 2), {}}});
+  Touch({{0, TouchPhase::Began, CanvasOf(side, 2), {}}});
+  Steps();
+  ASSERT_EQ(M().Phase, MatchPhase::DiscPrime);
+  EXPECT_EQ(M().TurnData.DiscSelection, 2);
+  const engine::ui::Vec2 off = CanvasAt(side == 0 ? -30.0f : 30.0f, 0);
+  Touch({{0, TouchPhase::Moved, off, {}}});
+  auto* input = loop.runtime.FindFirstObjectOfType<QuantumInput>();
+  EXPECT_FLOAT_EQ(input->Power, 25);
+  Touch({{0, TouchPhase::Ended, off, {}}});
+  Steps();
+  EXPECT_NE(M().Phase, MatchPhase::DiscPrime) << "launched";
+  const replay::LoggedStep& last = game->Log().Steps[game->Log().Steps.size() - 3];
+  EXPECT_EQ(last[static_cast<size_t>(side)].Power, 25) << "the release's step carries the aim";
+}
+
+TEST_F(MatchScene, AShortPullGivesTheDiscBackAndASecondFingerFineTunes) {
+  Start(LocalOpponent::SecondPlayer);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  const int side = Turn();
+  const engine::ui::Vec2 at = CanvasOf(side, 1);
+  Touch({{0, TouchPhase::Began, at, {}}});
+  Steps();
+  ASSERT_EQ(M().Phase, MatchPhase::DiscPrime);
+  bool possible = false;
+  interactor->OnDiscReselectionPossible.AddListener([&](bool on) { possible = on; });
+  const engine::ui::Vec2 near{at.x + 2, at.y};
+  Touch({{0, TouchPhase::Moved, near, {2, 0}}});
+  EXPECT_TRUE(possible) << "inside the dead zone the disc can be given back";
+
+  // A second finger turns the aim; the first keeps the fine aim after it lifts.
+  Touch({{0, TouchPhase::Stationary, near, {}}, {1, TouchPhase::Began, {900, 500}, {}}});
+  EXPECT_TRUE(interactor->secondTouchModeEnabled);
+  Touch({{0, TouchPhase::Stationary, near, {}}, {1, TouchPhase::Ended, {900, 500}, {}}});
+  Touch({{0, TouchPhase::Moved, {near.x, near.y + 1}, {0, 1}}});
+  EXPECT_TRUE(interactor->secondTouchModeEnabled);
+
+  Touch({{0, TouchPhase::Ended, near, {}}});
+  Steps();
+  EXPECT_EQ(M().Phase, MatchPhase::DiscSelect) << "released in the dead zone: the disc is given back";
+  EXPECT_FALSE(interactor->secondTouchModeEnabled);
+}
+
+TEST_F(MatchScene, AgainstTheBotTheOpponentsTurnTakesNoTouch) {
+  Start(LocalOpponent::Bot);
+  EXPECT_EQ(game->LocalHumanPlayers(), std::vector<int32_t>{0});
+  for (int i = 0; i < 3000 && !(M().Phase == MatchPhase::DiscSelect && Turn() == 1); ++i) driver.Frames(1, 1.0 / 30);
+  ASSERT_EQ(Turn(), 1);
+  EXPECT_FALSE(interactor->AttemptDiscSelection(CanvasOf(1, 0)));
+  EXPECT_FALSE(interactor->AttemptDiscSelection(CanvasOf(0, 0)));
+}
+
+TEST_F(MatchScene, ThePageShowsNamesScoresTheTurnAndTheGoalsToWin) {
+  Start(LocalOpponent::SecondPlayer);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  driver.Frames(2);
+  EXPECT_EQ(driver.Read("P1Name"), "Player 1");
+  EXPECT_EQ(driver.Read("P2Name"), "Player 2");
+  EXPECT_EQ(driver.Read("P1Score"), "0");
+  EXPECT_EQ(driver.Read("GoalToWin"), "3 goals to win");
+  EXPECT_EQ(driver.Read("GameplayText"), "Score to Win") << "no clock in a match played to a goal count";
+  EXPECT_FALSE(driver.IsShown("ClockText"));
+  const std::string turn = Turn() == 0 ? "Player 1's turn" : "Player 2's turn";
+  EXPECT_EQ(driver.Read("TurnStatus"), turn);
+  const std::string timer = driver.Read(Turn() == 0 ? "P1Timer" : "P2Timer");
+  EXPECT_EQ(timer.size(), 5u) << timer;
+  EXPECT_EQ(driver.Read(Turn() == 0 ? "P2Timer" : "P1Timer"), "") << "only the side on turn has a running timer";
+}
+
+TEST_F(MatchScene, AfterAGoalTheFormationIsChosenAgainAndSentOnceAtTheCountdownsEnd) {
+  Start(LocalOpponent::SecondPlayer);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  // A goal on a round's first turn counts as a foul: one real shot first.
+  const int side = Turn();
+  Touch({{0, TouchPhase::Began, CanvasOf(side, 0), {}}});
+  Steps();
+  const engine::ui::Vec2 pull = CanvasOf(side, 0);
+  Touch({{0, TouchPhase::Moved, {pull.x + (side == 0 ? -60.0f : 60.0f), pull.y}, {}}});
+  Touch({{0, TouchPhase::Ended, {pull.x + (side == 0 ? -60.0f : 60.0f), pull.y}, {}}});
+  Steps();
+  ASSERT_NE(M().Phase, MatchPhase::DiscPrime);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  CommandGoalScoredDebug goal;
+  game->SendCommand(Turn(), goal);
+  for (int i = 0; i < 600 && M().Phase != MatchPhase::EndOfRoundFormationSelect; ++i) driver.Frames(1, 1.0 / 30);
+  ASSERT_EQ(M().Phase, MatchPhase::EndOfRoundFormationSelect);
+  driver.Frames(2);
+  EXPECT_TRUE(driver.IsShown("FormationPopup"));
+  EXPECT_FALSE(driver.IsShown("Apply")) << "between rounds the picker has no buttons";
+  EXPECT_NE(driver.Read("TimerText").find(" s"), std::string::npos);
+  const size_t before = game->Log().Steps.size();
+  for (int i = 0; i < 900 && M().Phase == MatchPhase::EndOfRoundFormationSelect; ++i) driver.Frames(1, 1.0 / 30);
+  EXPECT_NE(M().Phase, MatchPhase::EndOfRoundFormationSelect);
+  driver.Frames(30);
+  EXPECT_FALSE(driver.IsShown("FormationPopup"));
+  int selections[2] = {0, 0};
+  for (size_t i = before; i < game->Log().Steps.size(); ++i)
+    for (int slot = 0; slot < 2; ++slot)
+      if (!game->Log().Steps[i][static_cast<size_t>(slot)].Command.empty()) ++selections[slot];
+  EXPECT_EQ(selections[0], 1);
+  EXPECT_EQ(selections[1], 1);
+}
+
+TEST_F(MatchScene, TheResultPageShowsWinnerDrawPenaltiesAndPrizesAsTheMatchWent) {
+  Start(LocalOpponent::Bot);
+  UI_Manager* ui = UI_Manager::Instance();
+  struct Case {
+    const char* name;
+    int s1, s2;
+    bool w1, w2, extra;
+    int e1, e2;
+    const char* score;
+    const char* penalties;
+    bool draw;
+  } cases[] = {
+      {"first wins", 3, 1, true, false, false, 0, 0, "3-1", "", false},
+      {"second wins", 0, 3, false, true, false, 0, 0, "0-3", "", false},
+      {"draw", 2, 2, false, false, false, 0, 0, "2-2", "", true},
+      {"penalties", 1, 1, true, false, true, 3, 2, "1-1", "Penalties\n(3-2)", false},
+      {"penalties without a goal", 1, 1, true, false, true, 0, 0, "1-1", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WinLossPageData data;
+    data.PlayerData1 = {c.s1, "Player 1", c.w1, 0, c.w1 ? "Congratulations! You won!" : "You lose!", true, c.e1};
+    data.PlayerData2 = {c.s2, "Player 2", c.w2, 0, c.w2 ? "Congratulations! You won!" : "You lose!", false, c.e2};
+    data.ExtraGameplay = c.extra;
+    ui->GoToPage(Page_ID::WinLossScreen, data);
+    driver.Frames();
+    EXPECT_EQ(driver.Read("ResultScore"), c.score);
+    EXPECT_EQ(driver.Read("ResultPenalties"), c.penalties);
+    EXPECT_EQ(driver.IsShown("DrawSign"), c.draw);
+    EXPECT_EQ(driver.IsShown("P1Winner"), c.w1);
+    EXPECT_EQ(driver.IsShown("P2Winner"), c.w2);
+    EXPECT_EQ(driver.IsShown("P1Confetti"), c.w1);
+    EXPECT_FALSE(driver.IsShown("P1Prize")) << "a match on this phone has no prizes";
+    if (!c.draw) EXPECT_EQ(driver.Read("ResultMessage"), c.w1 ? "Congratulations! You won!" : "You lose!");
+    EXPECT_FALSE(driver.IsShown("Rematch"));
+  }
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::RESULT);
+}
+
+TEST_F(MatchScene, TheResultStateDropsOnlyThePagesOwnSubscriptions) {
+  Start(LocalOpponent::Bot);
+  auto* page = loop.runtime.FindFirstObjectOfType<GamePage>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(QuantumEvents::CountOf(page), 0u);
+  const size_t others = QuantumEvents::Count() - QuantumEvents::CountOf(page);
+  GameStates::SetCurrent_State_TO(GAME_STATE::RESULT);
+  EXPECT_EQ(QuantumEvents::CountOf(page), 0u);
+  EXPECT_EQ(QuantumEvents::Count(), others) << "the stadium, the input and the panel keep listening";
+}
+
+TEST_F(MatchScene, HomeAsksFirstAndLeavingForfeitsTheMatch) {
+  Start(LocalOpponent::Bot);
+  driver.Frames(30);
+  ASSERT_TRUE(driver.Press("Home"));
+  EXPECT_TRUE(driver.IsShown("Are you sure you want to leave the match? You will lose it.")) << driver.Screen();
+  ASSERT_TRUE(driver.Press("Exit"));
+  for (int i = 0; i < 300 && UI_Manager::Instance()->OpenPage != Page_ID::WinLossScreen; ++i) driver.Frames();
+  EXPECT_EQ(M().EndReason, MatchEndReason::Forfeit);
+  EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::WinLossScreen);
+  EXPECT_EQ(driver.Read("ResultScore"), std::to_string(M().Players[0].Score) + "-" + std::to_string(M().Players[1].Score));
+  EXPECT_TRUE(driver.IsShown("P2Winner"));
+}
+
+}  // namespace

@@ -1,0 +1,147 @@
+#include "client/match/play/match_stadium_view.h"
+
+#include <cmath>
+
+#include "client/match/play/match_camera.h"
+#include "client/match/play/quantum_events.h"
+#include "client/match/play/quantum_simulation.h"
+#include "client/match/view/stadium_view.h"
+#include "platform/render/ui_renderer.h"
+#include "simulation/messages/events.h"
+#include "simulation/rules/match_model.h"
+#include "simulation/rules/pitch_queries.h"
+
+namespace {
+
+constexpr int kRingLayer = 2;
+constexpr int kArrowLayer = 5;
+constexpr float kDegreesToRadians = 0.017453292f;
+
+float ToFloat(Fixed f) { return static_cast<float>(static_cast<double>(f.Raw) / 65536.0); }
+render::WorldPoint PositionOf(Frame& f, EntityRef e) {
+  const FixedVector2 p = rules::PositionOf(f, e);
+  return {ToFloat(p.X), ToFloat(p.Y)};
+}
+
+}  // namespace
+
+void MatchStadiumView::Awake() { render::WorldLayer::SetCurrent(this); }
+
+void MatchStadiumView::Start() {
+  QuantumEvents::SubscribeCallback(this, QuantumEvents::CallbackKind::UpdateView,
+                                   [this](QuantumSimulation& game) { UpdateView(game); });
+  QuantumEvents::Subscribe<EventMatchPhaseEnter>(this, [this](const EventMatchPhaseEnter& e) {
+    if (e.Match.Phase != MatchPhase::DiscPrime || !e.Match.TurnData.Player.IsValid()) return;
+    if (!rules::IsDiscSelected(e.Match.TurnData)) return;
+    shownSide_ = e.Match.TurnData.Player.Slot();
+    shownDisc_ = e.Match.TurnData.DiscSelection;
+    ArrowOf(shownSide_, shownDisc_).Show = true;
+  });
+  QuantumEvents::Subscribe<EventMatchPhaseExit>(this, [this](const EventMatchPhaseExit& e) {
+    if (e.Match.Phase != MatchPhase::DiscPrime || shownSide_ < 0) return;
+    ArrowOf(shownSide_, shownDisc_) = ChargeArrow{};
+    shownSide_ = shownDisc_ = -1;
+  });
+}
+
+void MatchStadiumView::OnDestroy() {
+  QuantumEvents::UnsubscribeOwner(this);
+  render::WorldLayer::Clear(this);
+  match_play::MatchCamera::ResetViewport();
+}
+
+void MatchStadiumView::UpdateView(QuantumSimulation& game) {
+  Frame* f = game.Predicted();
+  if (!f || shownSide_ < 0) return;
+  const Match& m = rules::GetMatch(*f);
+  if (m.Phase != MatchPhase::DiscPrime || !m.TurnData.Player.IsValid()) return;
+  ChargeArrow& arrow = ArrowOf(shownSide_, shownDisc_);
+  if (rules::IsBotTurn(*f)) {
+    if (const BotInput* bot = BotInput::GetInstance(*f))
+      arrow.Apply(bot->Power, ToFloat(bot->LaunchDirection.X), ToFloat(bot->LaunchDirection.Y));
+  } else {
+    const Input& input = f->GetPlayerInput(m.TurnData.Player.Slot());
+    arrow.Apply(input.DiscLaunch.Angle, input.DiscLaunch.Power);
+  }
+}
+
+std::vector<render::WorldSprite> MatchStadiumView::Sprites() {
+  QuantumSimulation* game = QuantumSimulation::Default();
+  Frame* f = game ? game->Verified() : nullptr;
+  if (!f) return {};
+  std::vector<render::WorldSprite> out = match_view::StadiumSprites(*f);
+  AddOverlays(*f, out);
+  return out;
+}
+
+void MatchStadiumView::AddOverlays(Frame& f, std::vector<render::WorldSprite>& out) {
+  QuantumSimulation* game = QuantumSimulation::Default();
+  const Match& m = rules::GetMatch(f);
+  if (!m.TurnData.Player.IsValid()) return;
+  const int side = m.TurnData.Player.Slot();
+  // The discs a person here may pick now.
+  if (m.Phase == MatchPhase::DiscSelect && game && game->IsHumanPlayer(side)) {
+    for (int d = 0; d < Constants::PlayerDiscCount; ++d) {
+      const EntityRef e = rules::GetDiscEntity(f, side, d);
+      const float r = ToFloat(rules::BoundingRadiusOf(f, e));
+      render::WorldSprite ring;
+      ring.shape = render::WorldSprite::Shape::Circle;
+      ring.position = PositionOf(f, e);
+      ring.width = ring.height = r * 2.5f;
+      ring.fill = render::Color::Rgba(0xFF, 0xE0, 0x40, 0xB0);
+      ring.layer = kRingLayer;
+      out.push_back(ring);
+    }
+  }
+  if (shownSide_ < 0) return;
+  const ChargeArrow& arrow = ArrowOf(shownSide_, shownDisc_);
+  if (!arrow.Show) return;
+  const render::WorldPoint at = PositionOf(f, rules::GetDiscEntity(f, shownSide_, shownDisc_));
+  const float length = arrow.arrow.x;
+  const float radians = arrow.pivotRotationZ * kDegreesToRadians;
+  const float ux = std::cos(radians), uy = std::sin(radians);
+  render::WorldSprite circle;
+  circle.shape = render::WorldSprite::Shape::Circle;
+  circle.position = at;
+  circle.width = circle.height = arrow.circle.x;
+  circle.fill = render::Color::Rgba(0xFF, 0xFF, 0xFF, 0x50);
+  circle.layer = kRingLayer;
+  out.push_back(circle);
+  render::WorldSprite body;
+  body.position = {at.x + ux * length / 2, at.y + uy * length / 2};
+  body.width = length;
+  body.height = 0.18f;
+  body.rotationDegrees = arrow.pivotRotationZ;
+  body.fill = render::Color::Rgba(0xFF, 0xD0, 0x20);
+  body.layer = kArrowLayer;
+  out.push_back(body);
+  // The dots run back along the pull, toward the finger.
+  const float safe = aim_visual::SafeDistance(length);
+  const int dots = aim_visual::ActiveDotCount(aim_visual::ArrowPlaneScale(safe).x, kDotCount);
+  for (int k = 0; k < dots; ++k) {
+    const float along = 0.35f * static_cast<float>(k + 1);
+    render::WorldSprite dot;
+    dot.shape = render::WorldSprite::Shape::Circle;
+    dot.position = {at.x - ux * along, at.y - uy * along};
+    dot.width = dot.height = aim_visual::DotSize(k) * 6;
+    dot.fill = render::Color::Rgba(0xFF, 0xFF, 0xFF, 0xE0);
+    dot.layer = kArrowLayer;
+    out.push_back(dot);
+  }
+}
+
+void MatchStadiumView::DrawWorld(render::Canvas& canvas, const render::UiRenderer& ui) {
+  QuantumSimulation* game = QuantumSimulation::Default();
+  Frame* f = game ? game->Verified() : nullptr;
+  if (!f) return;
+  const float w = static_cast<float>(canvas.Width()), h = static_cast<float>(canvas.Height());
+  const engine::ui::Vec2 origin = ui.ToUi(0, 0);
+  const float scale = ui.Scale();
+  const engine::ui::Rect uiViewport{origin.x, origin.y, w / scale, h / scale};
+  match_play::MatchCamera::SetViewport(uiViewport);
+  const render::OrthoCamera camera = match_play::MatchCamera::For(*f, uiViewport);
+  const render::Rect screen{0, 0, w, h};
+  canvas.FillRect(screen, match_view::StadiumLook{}.outside);
+  const std::vector<render::WorldSprite> sprites = Sprites();
+  render::DrawWorld(canvas, camera, screen, sprites);
+}

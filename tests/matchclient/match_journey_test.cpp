@@ -1,0 +1,192 @@
+// A whole match as a person plays it in the window, through the real renderer
+// offscreen: from the main menu to the match scene, every shot dragged on the
+// stadium by a scripted player, the result page, and back to the menu; the
+// match's input log replays to the same checksum.
+
+#include <gtest/gtest.h>
+
+#include "client/match/game_manager.h"
+#include "client/match/play/match_stadium_view.h"
+#include "client/match/play/quantum_simulation.h"
+#include "client/services/ui_manager.h"
+#include "simulation/replay/input_log.h"
+#include "simulation/replay/match_runner.h"
+#include "tests/matchclient/scripted_player.h"
+#include "tests/screens/screen_fixture.h"
+
+namespace {
+
+constexpr double kMatchFrame = 0.1;  // six simulation steps per drawn frame
+constexpr int kMaxFrames = 6000;
+
+class MatchJourney : public GameScreen {
+ protected:
+  void SetUp() override {
+    GameScreen::SetUp();
+    PlayerSettings::Login("ann", "pw-123");
+    PlayerSettings::SetIsLoggedIn(true);
+    PlayerSettings::SetIsOffline(true);
+    QuantumSimulation::NextSeed = 7;
+    QuantumSimulation::RecordPath = (folder->path / "match.dfil").string();
+    loop.runtime.LoadScene("MainMenu");
+    Seconds(0.5);
+  }
+  void TearDown() override {
+    QuantumSimulation::NextSeed.reset();
+    QuantumSimulation::RecordPath.clear();
+    GameScreen::TearDown();
+  }
+
+  bool InScene(const char* name) { return loop.runtime.ActiveScene().Name() == name; }
+  void Press(std::string_view name) { TapAt(OnScreen(name)); }
+
+  struct Seen {
+    bool formation = false, drag = false, goal = false, result = false;
+    int shots = 0;
+    int frames = 0;
+  };
+
+  // Plays the match in the scene until the result page is shown.
+  Seen PlayToTheEnd() {
+    Seen seen;
+    ScriptedPlayer player(*input, view->Ui());
+    // Frames are drawn only for the screenshots; the match runs as fast as it can in between.
+    view->SetDrawing(false);
+    for (; seen.frames < kMaxFrames; ++seen.frames) {
+      QuantumSimulation* game = QuantumSimulation::Default();
+      if (!game) break;
+      player.Act(*game);
+      driver.Frames(1, kMatchFrame);
+      const Match* m = game->CurrentMatch();
+      if (!m) continue;
+      if (player.Dragging() && !seen.drag && ArrowShown()) {
+        seen.drag = true;
+        const render::PngImage shot = DrawnShot("drag.png");
+        EXPECT_GT(shot.Count(ArrowBox(*game), [](render::Color c) { return c.r > 200 && c.g > 170 && c.b < 90; }), 30)
+            << "the charge arrow is drawn under the dragged disc";
+      }
+      if (m->Phase == MatchPhase::RoundEnd && m->Players[0].Score + m->Players[1].Score > 0 && !seen.goal) {
+        seen.goal = true;
+        DrawnShot("goal.png");
+        EXPECT_EQ(driver.Read("P1Score") + "-" + driver.Read("P2Score"),
+                  std::to_string(m->Players[0].Score) + "-" + std::to_string(m->Players[1].Score));
+      }
+      if (m->Phase == MatchPhase::EndOfRoundFormationSelect && !seen.formation && driver.IsShown("FormationPopup")) {
+        seen.formation = true;
+        DrawnShot("round_formation.png");
+        EXPECT_NE(driver.Read("TimerText").find(" s"), std::string::npos) << "the countdown runs";
+      }
+      if (UI_Manager::Instance() && UI_Manager::Instance()->OpenPage == Page_ID::WinLossScreen) {
+        seen.result = true;
+        break;
+      }
+    }
+    seen.shots = player.Shots();
+    view->SetDrawing(true);
+    Seconds(0.2);
+    return seen;
+  }
+
+  // The frame as it stands, drawn for once.
+  render::PngImage DrawnShot(const std::string& name) {
+    view->SetDrawing(true);
+    view->Render();
+    view->SetDrawing(false);
+    return Shot(name);
+  }
+
+  bool ArrowShown() {
+    auto views = loop.runtime.FindObjectsOfType<MatchStadiumView>();
+    if (views.empty()) return false;
+    for (int side = 0; side < 2; ++side)
+      for (int d = 0; d < 5; ++d)
+        if (views[0]->ArrowOf(side, d).Show && views[0]->ArrowOf(side, d).arrow.x > 0.5f) return true;
+    return false;
+  }
+  // The screen pixels round the primed disc.
+  render::Rect ArrowBox(QuantumSimulation& game) {
+    const Match& m = *game.CurrentMatch();
+    sim::Frame& f = *game.Verified();
+    const FixedVector2 p = rules::PositionOf(f, rules::GetDiscEntity(f, m.TurnData.Player.Slot(), m.TurnData.DiscSelection));
+    const engine::ui::Vec2 c = match_play::MatchCamera::ToCanvas(f, {p.X.Raw / 65536.0f, p.Y.Raw / 65536.0f});
+    const render::Rect s = view->Ui().ToCanvas({c.x, c.y, 0, 0});
+    return {s.x - 120, s.y - 120, 240, 240};
+  }
+
+  void ExpectTheLogReplays() {
+    const replay::InputLogReadResult read = replay::LoadInputLog(QuantumSimulation::RecordPath);
+    ASSERT_TRUE(read.Log) << read.Error;
+    ASSERT_FALSE(read.Log->Steps.empty());
+    const replay::ReplayResult r = replay::ReplayMatch(*read.Log);
+    EXPECT_TRUE(r.Ok) << r.Error;
+    ASSERT_FALSE(r.Checksums.empty());
+    EXPECT_EQ(r.Checksums.back(), read.Log->Checksums.back());
+    EXPECT_EQ(r.Final.Phase, MatchPhase::MatchEnd);
+  }
+
+  void ExpectBackOnTheMenu() {
+    Press("ResultHome");
+    Seconds(1);
+    EXPECT_TRUE(InScene("MainMenu")) << loop.runtime.ActiveScene().Name();
+    EXPECT_TRUE(driver.IsShown("Play vs bot")) << driver.Screen();
+  }
+};
+
+TEST_F(MatchJourney, AWholeMatchAgainstTheBotFromTheMenuToTheResultAndBack) {
+  ASSERT_TRUE(driver.IsShown("Play vs bot")) << driver.Screen();
+  Press("PlayVsBot");
+  ASSERT_TRUE(driver.IsShown("Play against the bot")) << driver.Screen();
+  Press("Formation");
+  ASSERT_TRUE(driver.IsShown("FormationPopup")) << driver.Screen();
+  Shot("formation.png");
+  Press("FormationBalance");
+  EXPECT_EQ(GameManager::selectedFormation, 1);
+  EXPECT_NE(driver.Read("Selected").find("Balance"), std::string::npos);
+  Press("Apply");
+  EXPECT_FALSE(driver.IsShown("FormationPopup"));
+  Press("Play");
+  Seconds(0.5);
+  ASSERT_TRUE(InScene("InGame")) << loop.runtime.ActiveScene().Name();
+  EXPECT_EQ(QuantumSimulation::Default()->LocalHumanPlayers(), std::vector<int32_t>{0});
+
+  const Seen seen = PlayToTheEnd();
+  ASSERT_TRUE(seen.result) << "no result after " << seen.frames << " frames, " << seen.shots << " shots\n" << driver.Screen();
+  EXPECT_TRUE(seen.drag);
+  EXPECT_TRUE(seen.goal);
+  EXPECT_GT(seen.shots, 2);
+  const render::PngImage result = Shot("result.png");
+  const std::string score = driver.Read("ResultScore");
+  EXPECT_TRUE(score == "3-0" || score == "3-1" || score == "3-2" || score == "0-3" || score == "1-3" || score == "2-3") << score;
+  EXPECT_TRUE(driver.IsShown("Winner"));
+  ExpectTheLogReplays();
+  ExpectBackOnTheMenu();
+}
+
+TEST_F(MatchJourney, PassAndPlayTwoPeopleTakeTurnsOnOneScreen) {
+  Press("PassAndPlay");
+  ASSERT_TRUE(driver.IsShown("FormationPopup")) << driver.Screen();
+  Press("TabAttacking");
+  Press("FormationAttacking");
+  Press("Apply");
+  EXPECT_TRUE(driver.IsShown("FormationPopup")) << "the second player chooses next";
+  EXPECT_NE(driver.Read("ChoosingPlayer").find("Player2"), std::string::npos);
+  Press("TabDefensive");
+  Press("FormationDefensive");
+  Press("Apply");
+  Seconds(0.5);
+  ASSERT_TRUE(InScene("InGame")) << loop.runtime.ActiveScene().Name();
+  EXPECT_EQ(GameManager::selectedFormationsLocalMode, (std::array<int, 2>{2, 0}));
+  EXPECT_EQ(QuantumSimulation::Default()->LocalHumanPlayers(), (std::vector<int32_t>{0, 1}));
+  Seconds(0.5);
+  EXPECT_NE(driver.Read("TurnStatus").find("turn"), std::string::npos) << driver.Screen();
+
+  const Seen seen = PlayToTheEnd();
+  ASSERT_TRUE(seen.result) << "no result after " << seen.frames << " frames\n" << driver.Screen();
+  EXPECT_TRUE(seen.drag);
+  EXPECT_TRUE(seen.goal);
+  Shot("pass_and_play_result.png");
+  ExpectTheLogReplays();
+  ExpectBackOnTheMenu();
+}
+
+}  // namespace
