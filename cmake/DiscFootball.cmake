@@ -14,7 +14,8 @@ if(DF_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 if(DF_FUZZ)
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  # A finding stops the run and leaves its input behind as a reproducer.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
 

@@ -8,6 +8,7 @@
 #include <ostream>
 #include <optional>
 #include <random>
+#include <vector>
 
 #include "app/game/client_app.h"
 #include "app/game/game_script.h"
@@ -26,21 +27,22 @@ namespace {
 constexpr double kScreenshotStep = 1.0 / 60;
 constexpr double kDefaultScreenshotAfter = 3;
 
-// A new player's data folder for a screenshot run, removed afterwards.
+// A new player's data folder for a screenshot run, removed afterwards. A data
+// or key folder the caller chose (DF_DATA_DIR, DF_KEY_DIR) is used as it is.
 class FreshDataFolder {
  public:
   FreshDataFolder() {
+    const bool data = Unset("DF_DATA_DIR"), keys = Unset("DF_KEY_DIR");
+    if (!data && !keys) return;
     std::random_device random;
     path_ = std::filesystem::temp_directory_path() / ("discfootball-" + std::to_string(random()));
     std::filesystem::create_directories(path_ / "keys");
-    Point("DF_DATA_DIR", path_, 0);
-    Point("DF_KEY_DIR", path_ / "keys", 1);
+    if (data) Point("DF_DATA_DIR", path_);
+    if (keys) Point("DF_KEY_DIR", path_ / "keys");
   }
   ~FreshDataFolder() {
-    for (int i = 0; i < 2; ++i) {
-      if (saved_[i]) ::setenv(names_[i], saved_[i]->c_str(), 1);
-      else ::unsetenv(names_[i]);
-    }
+    for (const char* name : pointed_) ::unsetenv(name);
+    if (path_.empty()) return;
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);
   }
@@ -48,15 +50,17 @@ class FreshDataFolder {
   FreshDataFolder& operator=(const FreshDataFolder&) = delete;
 
  private:
-  void Point(const char* name, const std::filesystem::path& to, int slot) {
-    names_[slot] = name;
-    if (const char* was = std::getenv(name)) saved_[slot] = was;
+  static bool Unset(const char* name) {
+    const char* value = std::getenv(name);
+    return !value || !*value;
+  }
+  void Point(const char* name, const std::filesystem::path& to) {
     ::setenv(name, to.c_str(), 1);
+    pointed_.push_back(name);
   }
 
   std::filesystem::path path_;
-  const char* names_[2] = {};
-  std::optional<std::string> saved_[2];
+  std::vector<const char*> pointed_;
 };
 
 }  // namespace

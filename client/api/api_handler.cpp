@@ -14,54 +14,67 @@ class NoAnswer : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-JSONNode ParseAnswer(const std::string& body) {
-  std::string error;
-  auto node = JSONNode::Parse(body, &error);
-  if (!node) throw RecordError("the answer is not JSON: " + error);
-  return *node;
-}
+// What a failure callback is given of a server's text: it may be shown in a
+// pop-up, so only a short beginning of it.
+constexpr std::size_t kShownTextBytes = 200;
 
 }  // namespace
 
 bool APIHandler::MentionsDuplicateLogin(std::string_view body) {
+  const auto node = JSONNode::Parse(body);
+  return MentionsDuplicateLogin(body, node ? &*node : nullptr);
+}
+
+bool APIHandler::MentionsDuplicateLogin(std::string_view body, const JSONNode* parsed) {
   constexpr std::string_view kMarker = "already logged in";
-  if (auto node = JSONNode::Parse(body)) return (*node)["message"].Value().find(kMarker) != std::string::npos;
+  if (parsed) return (*parsed)["message"].Value().find(kMarker) != std::string::npos;
   return body.find(kMarker) != std::string_view::npos;
 }
 
-bool APIHandler::AlreadyLoggedIn(std::string_view body) {
-  if (!MentionsDuplicateLogin(body)) return false;
+bool APIHandler::AlreadyLoggedIn(std::string_view body, const JSONNode* parsed) {
+  if (!MentionsDuplicateLogin(body, parsed)) return false;
   dflog::Error("The account is active on another device");
   OnAlreadyLogin.Invoke();
   OnRequestFailed.Invoke(std::string(kDuplicateLoginText));
   return true;
 }
 
+bool APIHandler::AlreadyLoggedIn(std::string_view body) {
+  const auto node = JSONNode::Parse(body);
+  return AlreadyLoggedIn(body, node ? &*node : nullptr);
+}
+
+std::string APIHandler::ShownText(std::string_view text) { return api_log::Prefix(text, kShownTextBytes); }
+
 void APIHandler::WaitForResponse(const std::string& address, const http::Response& answer, const Answer& form,
                                  const Deliver& deliver, const OnFailed& onFailed) {
   try {
     if (!answer.Finished())
       throw NoAnswer(answer.error.empty() ? "no answer from the server" : answer.error);
-    dflog::Info("Answer of " + address + ": " + api_log::RedactBody(answer.body));
-    if (AlreadyLoggedIn(answer.body)) return;
+    // Parsed once: the log, the duplicate check and the reading share the tree.
+    std::string parseError;
+    const std::optional<JSONNode> root = JSONNode::Parse(answer.body, &parseError);
+    const JSONNode* parsed = root ? &*root : nullptr;
+    dflog::Info("Answer of " + address + ": " + api_log::RedactBody(answer.body, parsed));
+    if (AlreadyLoggedIn(answer.body, parsed)) return;
     if (!form.idempotencyKey.empty()) std::erase(requestList, form.idempotencyKey);
 
+    const bool readable = form.form == AnswerForm::Envelope || answer.status == 200;
+    if (readable && !root) throw RecordError("the answer is not JSON: " + parseError);
     if (form.form == AnswerForm::Envelope) {
-      const JSONNode root = ParseAnswer(answer.body);
-      const JSONNode status = root["status"];
+      const JSONNode status = (*root)["status"];
       const auto ok = status.IsNull() ? std::optional<bool>(false) : status.AsBool();
-      if (!ok) throw RecordError("the answer's \"status\" is not a flag: " + status.ToString());
+      if (!ok) throw RecordError("the answer's \"status\" is not a flag: " + api_log::Prefix(status.ToString(), 64));
       if (*ok) {
-        if (deliver) deliver(root["data"]);
+        if (deliver) deliver((*root)["data"]);
       } else if (onFailed) {
-        const std::string message = root["message"].Value();
-        onFailed(message.empty() ? answer.body : message);
+        const std::string message = (*root)["message"].Value();
+        onFailed(ShownText(message.empty() ? answer.body : message));
       }
     } else if (answer.status == 200) {
-      const JSONNode root = ParseAnswer(answer.body);
-      if (deliver) deliver(root);
+      if (deliver) deliver(*root);
     } else if (onFailed) {
-      onFailed(answer.body);
+      onFailed(ShownText(answer.body));
     }
     if (requestList.empty()) OnAllRequestsCompleted.Invoke();
   } catch (const std::exception& e) {
@@ -73,8 +86,9 @@ void APIHandler::WaitForResponse(const std::string& address, const http::Respons
         OnFailedConnectToBackend.Invoke();
       }
     } else if (onFailed) {
+      // The details are in the log; the caller may show this text to the player.
       try {
-        onFailed(e.what());
+        onFailed(std::string(kUnreadableAnswerText));
       } catch (const std::exception& again) {
         dflog::Error(std::string("failure callback failed: ") + again.what());
       }

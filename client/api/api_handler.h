@@ -64,11 +64,19 @@ class APIHandler {
 
   // Duplicate log-in, frame path: logs, raises OnAlreadyLogin and OnRequestFailed.
   bool AlreadyLoggedIn(std::string_view body);
+  bool AlreadyLoggedIn(std::string_view body, const JSONNode* parsed);
   bool CanRequest(const std::string&) const { return true; }
 
   // Whether an answer says the account is logged in elsewhere: the top-level
   // "message" of a JSON answer, or the whole text of one that is not JSON.
   static bool MentionsDuplicateLogin(std::string_view body);
+  static bool MentionsDuplicateLogin(std::string_view body, const JSONNode* parsed);  // null: not JSON
+
+  // A server's text fit to hand to a failure callback (and so to a pop-up).
+  static std::string ShownText(std::string_view text);
+
+  // What a failure callback gets when the answer could not be read or handled.
+  static constexpr std::string_view kUnreadableAnswerText = "Failed connect to backend server";
 
   static constexpr std::string_view kDuplicateLoginText = "This account is active on another device, return to login";
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/api/api_test_fixture.h"
+#include "platform/log/log.h"
 
 namespace {
 
@@ -60,10 +61,12 @@ TEST_F(AnswerHandling, BadAnswersAreClearFailures) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    dflog::Capture log;
     const Outcome o = UserNameCheck(c.reply);
     EXPECT_FALSE(o.ok);
     ASSERT_TRUE(o.failed);
-    EXPECT_NE(o.failed->find(c.fragment), std::string::npos) << *o.failed;
+    EXPECT_EQ(*o.failed, APIHandler::kUnreadableAnswerText) << "the player sees no parser internals";
+    EXPECT_TRUE(log.Contains(dflog::Level::Error, c.fragment)) << "the log has them";
   }
 }
 
@@ -114,15 +117,17 @@ TEST_F(AnswerHandling, AMissingAnswerOfTheBalanceReachesTheCaller) {
   http.Queue(FakeReply::Failure(RequestState::Error, "Couldn't connect to server"));
   api->GetBalance(Ok<Callback::Wallet>(o, [](auto& w) { return w.currency; }), Failed(o));
   http.Drain();
-  EXPECT_EQ(o.failed, "Couldn't connect to server");
+  EXPECT_EQ(o.failed, APIHandler::kUnreadableAnswerText);
 }
 
 TEST_F(AnswerHandling, ACallbackThatThrowsEndsInTheFailureCallback) {
   Outcome o;
   http.Queue(FakeReply::Ok(R"({"status":true,"data":{"balance":3,"currency":"KES"}})"));
+  dflog::Capture log;
   api->GetBalance([](const Callback::Wallet&) { throw std::runtime_error("widget gone"); }, Failed(o));
   http.Drain();
-  EXPECT_EQ(o.failed, "widget gone");
+  EXPECT_EQ(o.failed, APIHandler::kUnreadableAnswerText);
+  EXPECT_TRUE(log.Contains(dflog::Level::Error, "widget gone"));
 }
 
 TEST_F(AnswerHandling, AnAnswerSayingTheAccountIsInUseElsewhereLogsThePlayerOut) {
@@ -178,10 +183,11 @@ TEST_F(AnswerHandling, PrizePoolUnwrapsItsAmount) {
   http.Queue(FakeReply::Ok(R"({"status":true,"data":{}})"));
   Outcome missing;
   api->GetPrizePool("L1", Ok<int>(missing, [](int v) { return std::to_string(v); }), Failed(missing));
+  dflog::Capture log;
   http.Drain();
   EXPECT_EQ(o.ok, "1500");
   ASSERT_TRUE(missing.failed);
-  EXPECT_NE(missing.failed->find("prizepoolAmount"), std::string::npos);
+  EXPECT_TRUE(log.Contains(dflog::Level::Error, "prizepoolAmount"));
 }
 
 TEST_F(AnswerHandling, TheLoadingOverlayGoesOnceAnAnswerIsHandled) {

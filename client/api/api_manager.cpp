@@ -97,6 +97,7 @@ http::Request APIManager::GetBasicRequest(std::string_view address, http::Method
   if (!_publicIP.empty()) request.SetHeader("ip", _publicIP);
   request.connectTimeout = connectTimeout;
   request.totalTimeout = totalTimeout;
+  request.maxAnswerBytes = maxAnswerBytes;
   return request;
 }
 
@@ -133,6 +134,7 @@ http::Request APIManager::Build(const Endpoint& endpoint, const std::string& suf
   }
   request.connectTimeout = connectTimeout;
   request.totalTimeout = totalTimeout;
+  request.maxAnswerBytes = maxAnswerBytes;
   switch (body.kind) {
     case Body::Kind::None:
       break;
@@ -179,9 +181,9 @@ void APIManager::SendDirect(const Endpoint& endpoint, http::Request request, The
       if (warn) dflog::Warning("No answer from " + address + ": " + response.error);
       return;
     }
-    dflog::Info("Answer of " + address + ": " + api_log::RedactBody(response.body));
-    if (AlreadyLoggedIn(response.body)) return;
-    auto root = JSONNode::Parse(response.body);
+    const auto root = JSONNode::Parse(response.body);
+    dflog::Info("Answer of " + address + ": " + api_log::RedactBody(response.body, root ? &*root : nullptr));
+    if (AlreadyLoggedIn(response.body, root ? &*root : nullptr)) return;
     if (!root) {
       dflog::Warning("The answer of " + address + " is not JSON");
       return;
@@ -203,13 +205,27 @@ void APIManager::SendDirect(const Endpoint& endpoint, http::Request request, The
 }
 
 bool APIManager::AlreadyLoggedIn(std::string_view body) {
-  if (!APIHandler::MentionsDuplicateLogin(body)) return false;
+  const auto node = JSONNode::Parse(body);
+  return AlreadyLoggedIn(body, node ? &*node : nullptr);
+}
+
+bool APIManager::AlreadyLoggedIn(std::string_view body, const JSONNode* parsed) {
+  if (!APIHandler::MentionsDuplicateLogin(body, parsed)) return false;
   dflog::Error("The account is active on another device");
   environment_.LogOutOnNextLoginState();
   environment_.ForceCloseLoading();
   environment_.ShowInformation({"Duplicate Login", std::string(APIHandler::kDuplicateLoginText), "Ok",
                                 [this] { environment_.SetGameState(api_state::TAVRINLOGIN); }});
   return true;
+}
+
+std::function<void()> APIManager::FailOnNoAnswer(OnFailed onFailed) {
+  std::weak_ptr<bool> alive = alive_;
+  return [this, alive, onFailed = std::move(onFailed)] {
+    if (alive.expired()) return;
+    aPIHandler.OnFailedConnectToBackend.Invoke();
+    if (onFailed) onFailed(std::string(APIHandler::kUnreadableAnswerText));
+  };
 }
 
 APIManager::Body APIManager::KeyedPairs(const TextPairs& pairs) const {
@@ -233,7 +249,8 @@ std::string APIManager::DeviceUid() const {
 
 void APIManager::SubmitResult(const MatchEndData& matchData, APIHandler::Deliver deliver, OnFailed onFailed,
                               bool background) {
-  outbox_.Keep(matchData);
+  const std::string player = environment_.LocalPlayerId();
+  outbox_.Keep(player, matchData);
   http::Request request = Build(endpoints::UpdateOneOnOneMatch, "", Body::Json(WriteRecord(matchData)));
   dflog::Info(api_log::DescribeRequest(request, true));
   environment_.RecordErrorLogValue("MatchEndData", api_log::RedactBody(request.body));
@@ -251,25 +268,30 @@ void APIManager::SubmitResult(const MatchEndData& matchData, APIHandler::Deliver
   };
   const std::string address = request.url;
   const std::string matchId = matchData.matchId;
-  http_.Send(std::move(request), [this, alive, address, matchId, answer = std::move(answer),
+  http_.Send(std::move(request), [this, alive, address, player, matchId, answer = std::move(answer),
                                   deliver = std::move(deliver), onFailed](const http::Response& response) {
     if (alive.expired()) return;
-    // An answer settles the result, a refusal included; a missing answer, a
-    // server error or a refusal of the session keeps it for the next try.
-    const long status = response.status;
-    const bool retry = status >= 500 || status == 401 || status == 403 || status == 408 || status == 429;
-    if (response.Finished() && !retry) {
-      outbox_.Remove(matchId);
-      resendAttempts_ = 0;
-    } else {
-      ScheduleResend();
-    }
-    aPIHandler.WaitForResponse(address, response, answer, deliver, onFailed);
+    // Only the server's acceptance (a 2xx envelope whose "status" is true) settles
+    // the result. Anything else - no answer, a refusal, a page of a captive
+    // portal, a duplicate log-in - keeps it for the next try.
+    bool accepted = false;
+    auto settle = [&](const JSONNode& data) {
+      accepted = response.status >= 200 && response.status < 300;
+      if (accepted) {
+        outbox_.Remove(player, matchId);
+        resendAttempts_ = 0;
+      }
+      if (deliver) deliver(data);
+    };
+    aPIHandler.WaitForResponse(address, response, answer, settle, onFailed);
+    if (!accepted) ScheduleResend();
   });
 }
 
 void APIManager::ResendPendingResults() {
-  for (const MatchEndData& result : outbox_.Pending()) {
+  // Results go out only under their own player's session.
+  if (token.empty()) return;
+  for (const MatchEndData& result : outbox_.Pending(environment_.LocalPlayerId())) {
     dflog::Info("Sending the kept result of match " + result.matchId);
     SubmitResult(result, {}, {}, /*background=*/true);
   }

@@ -70,6 +70,8 @@ class APIManager : public Singleton<APIManager> {
   // Every request gives up after these; a time-out is a missing answer.
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{30'000};
+  // A longer answer is refused unread (a clear failure, not a frozen frame).
+  std::size_t maxAnswerBytes = http::kDefaultMaxAnswerBytes;
 
   API _api;
   APIHandler aPIHandler;
@@ -343,6 +345,7 @@ class APIManager : public Singleton<APIManager> {
 
   // Duplicate log-in, manager path (direct handlers).
   bool AlreadyLoggedIn(std::string_view body);
+  bool AlreadyLoggedIn(std::string_view body, const JSONNode* parsed);
   void HideLoading();
 
   // For calls other subsystems build themselves. SendRequest: a frame request
@@ -388,6 +391,9 @@ class APIManager : public Singleton<APIManager> {
   void SubmitResult(const MatchEndData& matchData, APIHandler::Deliver deliver, OnFailed onFailed,
                     bool background = false);
   void ScheduleResend();
+  // For calls whose page shows every failure itself: a missing answer is still
+  // the backend's failure, and the caller hears it too (not only in the splash).
+  std::function<void()> FailOnNoAnswer(OnFailed onFailed);
 
   Body KeyedPairs(const TextPairs& pairs) const;
   static Body Fields(const ValuePairs& pairs);

@@ -55,8 +55,9 @@ void APIManager::CheckEmailNumber(const std::string& email, const std::string& m
   } else if (!mobile.empty()) {
     pairs = {{"type", "Mobile"}, {"mobile", mobile}};
   }
+  auto noAnswer = FailOnNoAnswer(onFailed);
   Send<APIHandler::Response>(endpoints::CheckEmailNumber, Build(endpoints::CheckEmailNumber, "", Fields(pairs)),
-                             std::move(onSuccess), std::move(onFailed));
+                             std::move(onSuccess), std::move(onFailed), std::move(noAnswer));
 }
 
 void APIManager::GetVerificationEmailRequest(const std::string& email, OnAnswer<APIHandler::Response> callback,
@@ -92,15 +93,17 @@ void APIManager::UpdatePhone(const std::string& whatsapp, const std::string& mob
 void APIManager::UploadData(const TextPairs& pairs, OnAnswer<APIHandler::Request> callback, OnFailed onFailed) {
   if (!aPIHandler.CanRequest(std::string(API::UploadData))) return;
   ValuePairs values(pairs.begin(), pairs.end());
+  auto noAnswer = FailOnNoAnswer(onFailed);
   Send<APIHandler::Request>(endpoints::UploadData, Build(endpoints::UploadData, "", Fields(values)),
-                            std::move(callback), std::move(onFailed));
+                            std::move(callback), std::move(onFailed), std::move(noAnswer));
 }
 
 void APIManager::UserVerification(const TextPairs& pairs, OnAnswer<APIHandler::Request> callback, OnFailed onFailed) {
   if (!aPIHandler.CanRequest(std::string(API::UserVerification))) return;
   ValuePairs values(pairs.begin(), pairs.end());
+  auto noAnswer = FailOnNoAnswer(onFailed);
   Send<APIHandler::Request>(endpoints::UserVerification, Build(endpoints::UserVerification, "", Fields(values)),
-                            std::move(callback), std::move(onFailed));
+                            std::move(callback), std::move(onFailed), std::move(noAnswer));
 }
 
 void APIManager::GetPlayersRequest() { SendDirect(endpoints::Players, Build(endpoints::Players, "")); }
@@ -201,7 +204,7 @@ void APIManager::GetTournamentLeaderboard(MatchType matchType, const std::string
                             "&betType=" + E(betType) + "&tournamentId=" + std::to_string(tournamentId) +
                             "&phaseId=" + std::to_string(phaseId) + "&groupId=" + std::to_string(groupId);
   http::Request request = Build(endpoints::Leaderboard, query);
-  dflog::Error(request.url);
+  dflog::Info(request.url);
   Send<std::vector<LeaderboardData>>(endpoints::Leaderboard, std::move(request), std::move(callback),
                                      std::move(onFailed));
 }
@@ -338,11 +341,24 @@ void APIManager::PurchaseOneOnOne(const std::string& id, const std::string& fee,
   purchaseList.push_back(id);
   dflog::Info("Purchase of " + id + " by " + paymentType);
   // The pending mark goes with every outcome, so a refused or unanswered
-  // purchase never blocks the next one.
+  // purchase never blocks the next one. The mark is also released when the
+  // request's handlers are dropped, for the outcomes that call none of them
+  // (a duplicate log-in).
   std::weak_ptr<bool> alive = alive_;
-  auto release = [this, alive, id] {
-    if (!alive.expired()) std::erase(purchaseList, id);
+  struct PendingMark {
+    PendingMark(APIManager* m, std::weak_ptr<bool> a, std::string i) : manager(m), alive(std::move(a)), id(std::move(i)) {}
+    PendingMark(const PendingMark&) = delete;
+    PendingMark& operator=(const PendingMark&) = delete;
+    ~PendingMark() { Release(); }
+    void Release() const {
+      if (!alive.expired()) std::erase(manager->purchaseList, id);
+    }
+    APIManager* manager;
+    std::weak_ptr<bool> alive;
+    std::string id;
   };
+  auto mark = std::make_shared<const PendingMark>(this, alive, id);
+  auto release = [mark] { mark->Release(); };
   Body body = Body::Form({{"mode", paymentType}, {"gameId", id}, {"amount", fee}});
   Send<Callback::OneOnOnePuchase>(
       endpoints::PurchaseBet, Build(endpoints::PurchaseBet, "", std::move(body)),

@@ -229,6 +229,7 @@ TEST_F(PurchaseGuard, ARefusedOrUnansweredPurchaseDoesNotBlockTheNext) {
       http::FakeReply::Ok(R"({"status":false,"message":"Insufficient balance"})"),
       http::FakeReply::Failure(http::RequestState::Error, "Couldn't connect to server"),
       http::FakeReply::Status(500, "<html>oops</html>"),
+      http::FakeReply::Ok(R"({"status":false,"message":"User already logged in"})"),  // neither callback runs
   };
   for (const auto& reply : outcomes) {
     http.ClearSent();

@@ -19,12 +19,12 @@ struct CreateMatchResponse {
   }
 };
 
-// The server mixes kinds here: the first duration is a fraction and the second
-// whole; the first amount whole and the second a fraction.
+// The server mixes kinds here: durations come as fractions or whole numbers;
+// the first amount whole and the second a fraction.
 struct RecentMatch {
   std::string matchStatus, winnerName, playerOneGoal, playerTwoGoal;
   float playerOneMatchDuration = 0;
-  int playerTwoMatchDuration = 0;
+  float playerTwoMatchDuration = 0;  // whole seconds as described, but the server sends fractions too
   float matchDuration = 0;
   std::string _id, playerOneUserName, playerTwoUserName, roomName;
   bool isRematch = false;
@@ -115,7 +115,7 @@ struct Wallet : Item {
   std::string currency;
   std::vector<BrandWallet> brandWallet;
   template <typename V> void Visit(V& v) {
-    v("balance", balance); v("currency", currency); v("brandWallet", brandWallet);
+    v("balance", balance, record_io::kNeeded); v("currency", currency); v("brandWallet", brandWallet);
   }
 };
 
@@ -252,7 +252,7 @@ struct Timings {
 struct UsernameVerification {
   bool status = false;
   std::string message;
-  template <typename V> void Visit(V& v) { v("status", status); v("message", message); }
+  template <typename V> void Visit(V& v) { v("status", status, record_io::kNeeded); v("message", message); }
 };
 
 struct PlayerStat {

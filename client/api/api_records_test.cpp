@@ -4,6 +4,7 @@
 
 #include "client/api/api_handler.h"
 #include "client/api/player_data.h"
+#include "platform/log/log.h"
 
 namespace {
 
@@ -54,32 +55,59 @@ TEST(Records, RecentMatchReadsItsMixedKindsAndGoalsAsText) {
   EXPECT_TRUE(match.isRematch);
 }
 
-TEST(Records, AValueOfTheWrongKindNamesTheField) {
+TEST(Records, AValueOfTheWrongKindFailsOnlyANeededFieldAndNamesIt) {
   struct Case {
     const char* json;
-    const char* fragment;
+    const char* fragment;  // of the failure, or of the warning when the read goes on
+    bool fails;
   };
   const Case cases[] = {
-      {R"({"balance":{"x":1}})", "field 'balance': expected a number, got object"},
-      {R"({"brandWallet":{"balance":1}})", "field 'brandWallet': expected a list"},
-      {R"({"brandWallet":[{"balance":"lots"}]})", "field 'brandWallet[0].balance': expected a number"},
-      {R"({"currency":[1]})", "field 'currency': expected text, got array"},
-      {R"([1,2])", "expected an object, got array"},
+      {R"({"balance":{"x":1}})", "field 'balance': expected a number, got object", true},
+      {R"({"balance":"lots"})", "field 'balance': expected a number", true},
+      {R"([1,2])", "expected an object, got array", true},
+      {R"({"balance":1,"brandWallet":{"balance":1}})", "field 'brandWallet': expected a list", false},
+      {R"({"balance":1,"brandWallet":[{"balance":"lots"}]})", "field 'brandWallet[0].balance': expected a number",
+       false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.json);
+    dflog::Capture log;
     try {
-      ReadRecord<Callback::Wallet>(Json(c.json));
-      ADD_FAILURE() << "read without complaint";
+      const auto wallet = ReadRecord<Callback::Wallet>(Json(c.json));
+      EXPECT_FALSE(c.fails) << "read without complaint";
+      EXPECT_TRUE(log.Contains(dflog::Level::Warning, c.fragment));
+      EXPECT_EQ(wallet.balance, 1.0f);
     } catch (const RecordError& e) {
+      EXPECT_TRUE(c.fails) << e.what();
       EXPECT_NE(std::string(e.what()).find(c.fragment), std::string::npos) << e.what();
     }
   }
 }
 
-TEST(Records, WholeNumbersOutOfRangeAreRefused) {
-  EXPECT_THROW(ReadRecord<CardInfo>(Json(R"({"entryFee":3000000000})")), RecordError);
-  EXPECT_THROW(ReadRecord<CardInfo>(Json(R"({"entryFee":2.5})")), RecordError);
+TEST(Records, HarmlessDriftOfTheServerIsReadWithoutFailingTheAnswer) {
+  const auto player = ReadRecord<PlayerData>(Json(
+      R"({"token":"t","isLoggedIn":true,"isUserBanned":"0","warnCount":"2","age":true,)"
+      R"("verificationId":{"id_number":298765432101,"status":"verified"}})"));
+  EXPECT_EQ(player.isLoggedIn, 1);
+  EXPECT_FALSE(player.isUserBanned);
+  EXPECT_EQ(player.warnCount, 2);
+  EXPECT_EQ(player.verificationId.id_number, 298765432101LL);
+
+  const auto envelope = ReadRecord<APIHandler::Response>(Json(R"({"status":1,"data":{"a":[1,2]}})"));
+  EXPECT_TRUE(envelope.status);
+  EXPECT_EQ(envelope.data, R"({"a":[1,2]})") << "an object read as text is its JSON";
+
+  const auto match = ReadRecord<APIResponse::RecentMatch>(Json(R"({"playerTwoMatchDuration":41.5})"));
+  EXPECT_FLOAT_EQ(match.playerTwoMatchDuration, 41.5f);
+}
+
+TEST(Records, WholeNumbersOutOfRangeOrWithFractionsAreNotRoundedIntoAField) {
+  for (const char* json : {R"({"entryFee":3000000000})", R"({"entryFee":2.5})"}) {
+    SCOPED_TRACE(json);
+    dflog::Capture log;
+    EXPECT_EQ(ReadRecord<CardInfo>(Json(json)).entryFee, 0);
+    EXPECT_TRUE(log.Contains(dflog::Level::Warning, "field 'entryFee': expected a whole number"));
+  }
   EXPECT_EQ(ReadRecord<CardInfo>(Json(R"({"entryFee":"25"})")).entryFee, 25);
 }
 

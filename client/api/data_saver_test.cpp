@@ -7,6 +7,7 @@
 
 #include "client/api/api_records.h"
 #include "client/api/result_outbox.h"
+#include "platform/engine/atomic_file.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -64,30 +65,45 @@ TEST_F(DataStore, AFailedWriteIsReportedAndReturnsNormally) {
   EXPECT_TRUE(log.Contains(dflog::Level::Warning, "Error: "));
 }
 
-TEST_F(DataStore, KeptResultsAreReplacedPerMatchAndRemovedWhenSettled) {
+TEST_F(DataStore, SavedFilesAreReadableByTheirOwnerOnly) {
+  ASSERT_TRUE(DataSaver::SaveText("player data", "savelog"));
+  const auto perms = std::filesystem::status(DataSaver::PathOf("savelog")).permissions();
+  EXPECT_EQ(perms & std::filesystem::perms::all, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
+TEST_F(DataStore, KeptResultsAreReplacedPerMatchAndPlayerAndRemovedWhenSettled) {
   ResultOutbox outbox;
   MatchEndData a, b;
   a.matchId = "m1";
   a.playerOneGoal = 1;
   b.matchId = "m2";
-  outbox.Keep(a);
-  outbox.Keep(b);
+  outbox.Keep("ann", a);
+  outbox.Keep("ann", b);
+  outbox.Keep("bob", a);
   a.playerOneGoal = 3;
-  outbox.Keep(a);
-  auto pending = ResultOutbox().Pending();  // a fresh reader sees what is on disk
+  outbox.Keep("ann", a);
+  auto pending = ResultOutbox().Pending("ann");  // a fresh reader sees what is on disk
   ASSERT_EQ(pending.size(), 2u);
   EXPECT_EQ(pending[1].matchId, "m1");
   EXPECT_EQ(pending[1].playerOneGoal, 3);
-  outbox.Remove("m1");
-  outbox.Remove("m2");
-  EXPECT_TRUE(outbox.Pending().empty());
+  ASSERT_EQ(outbox.Pending("bob").size(), 1u);
+  EXPECT_EQ(outbox.Pending("bob")[0].playerOneGoal, 1);
+  outbox.Remove("ann", "m1");
+  outbox.Remove("ann", "m2");
+  EXPECT_TRUE(outbox.Pending("ann").empty());
+  EXPECT_EQ(outbox.Pending("bob").size(), 1u) << "another player's result is untouched";
 }
 
 TEST_F(DataStore, AnUnreadableOutboxIsMovedAsideNotOverwritten) {
-  DataSaver::SaveText("{\"results\":[{\"matchId\":{}}]}", ResultOutbox::kFileName);
-  ResultOutbox outbox;
-  EXPECT_TRUE(outbox.Pending().empty());
-  EXPECT_TRUE(std::filesystem::exists(DataSaver::PathOf(ResultOutbox::kFileName) + ".unreadable"));
+  for (const char* text : {R"({"kept":[{"player":"ann","result":{"matchId":{}}}]})", R"({"kept":{"x":1}})", "{"}) {
+    SCOPED_TRACE(text);
+    DataSaver::SaveText(text, ResultOutbox::kFileName);
+    ResultOutbox outbox;
+    EXPECT_TRUE(outbox.Pending("ann").empty());
+    const std::string aside = DataSaver::PathOf(ResultOutbox::kFileName) + ".unreadable";
+    EXPECT_EQ(engine::ReadWholeFile(aside), text);
+    std::filesystem::remove(aside);
+  }
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct Endpoint {
   Shape shape;
   Answering answer;
   bool mustResponse = true;
-  bool logBody = true;       // bodies with card data or one-time codes are never logged
+  bool logBody = true;       // bodies with card data, one-time codes or identity documents are never logged
   bool keyed = false;        // the answer frees an idempotency key of the same name
   bool warnOnMissing = true;  // direct handlers: a missing answer is logged as a warning
 };
@@ -47,8 +47,9 @@ inline constexpr Endpoint ActivateAccount{API::ActivateAccount, M::Get, S::Bare,
 inline constexpr Endpoint MobileVerification{API::MobileVerification, M::Post, S::Manager, A::Plain, true, false, true};
 inline constexpr Endpoint VerifyMobileNumber{API::VerifyMobileNumber, M::Post, S::Manager, A::Envelope, true, false, true};
 inline constexpr Endpoint UpdateMobile{API::UpdateMobile, M::Post, S::Bare, A::Direct};
-inline constexpr Endpoint UploadData{API::UploadData, M::Post, S::Manager, A::Plain, true, true, true};
-inline constexpr Endpoint UserVerification{API::UserVerification, M::Post, S::Manager, A::Plain, true, true, true};
+// Identity documents and personal data: the bodies never reach the log.
+inline constexpr Endpoint UploadData{API::UploadData, M::Post, S::Manager, A::Plain, true, false, true};
+inline constexpr Endpoint UserVerification{API::UserVerification, M::Post, S::Manager, A::Plain, true, false, true};
 inline constexpr Endpoint PlayerProfile{API::GetPlayerProfile, M::Get, S::Manager, A::Envelope};
 inline constexpr Endpoint Players{API::Players, M::Get, S::Bare, A::Direct};
 inline constexpr Endpoint Formations{API::Formations, M::Get, S::Bare, A::Direct, true, true, false, false};

@@ -1,7 +1,7 @@
 #include "client/api/log_redaction.h"
 
 #include <algorithm>
-#include <array>
+#include <iterator>
 
 #include "platform/http/json_node.h"
 #include "platform/http/url.h"
@@ -36,19 +36,35 @@ void RedactJson(Json& value) {
 }  // namespace
 
 bool IsSecretKey(std::string_view key) {
-  static constexpr std::array<std::string_view, 16> kSecret = {
+  // Secrets, and the player's personal data (identity documents and contact
+  // details), which no log line or saved log may carry.
+  static constexpr std::string_view kSecret[] = {
       "password", "confirmpassword", "token", "webtoken", "verificationtoken", "authorization",
       "fcmtoken", "cardnumber", "cvc", "expmonth", "expyear", "otp", "apikey", "iceserverpassword",
-      "secret", "secretid"};
+      "secret", "secretid",
+      "base64", "selfie", "id_number", "idnumber", "fullname", "firstname", "middlename", "lastname",
+      "dateofbirth", "birthday", "dob", "email", "mobile", "mobilenumber", "whatsapp", "phonenumber", "phone"};
   const std::string lower = Lower(key);
-  return std::find(kSecret.begin(), kSecret.end(), lower) != kSecret.end();
+  return std::find(std::begin(kSecret), std::end(kSecret), lower) != std::end(kSecret);
+}
+
+std::string Prefix(std::string_view text, std::size_t limit) {
+  if (text.size() <= limit) return std::string(text);
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "... (" + std::to_string(text.size()) + " bytes in all)";
 }
 
 std::string RedactBody(std::string_view body) {
-  if (auto node = http::JSONNode::Parse(body)) {
-    Json copy = node->Raw();
+  const auto node = http::JSONNode::Parse(body);
+  return RedactBody(body, node ? &*node : nullptr);
+}
+
+std::string RedactBody(std::string_view body, const http::JSONNode* parsed) {
+  if (parsed) {
+    Json copy = parsed->Raw();
     RedactJson(copy);
-    return http::JSONNode(std::move(copy)).ToString();
+    return Prefix(http::JSONNode(std::move(copy)).ToString(), kLoggedBodyBytes);
   }
   if (body.find('=') != std::string_view::npos && body.find_first_of(" \n{") == std::string_view::npos) {
     if (auto fields = http::DecodeForm(body)) {
@@ -59,10 +75,10 @@ std::string RedactBody(std::string_view body) {
         out += http::EncodeForm({{name, secret ? std::string() : value}});  // "name=value"
         if (secret) out += kRedacted;
       }
-      return out;
+      return Prefix(out, kLoggedBodyBytes);
     }
   }
-  return std::string(body);
+  return Prefix(body, kLoggedBodyBytes);
 }
 
 std::string DescribeRequest(const http::Request& request, bool withBody) {

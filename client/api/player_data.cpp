@@ -41,5 +41,5 @@ bool MainUser::Authenticated() { return State().authenticated; }
 void MainUser::ResetPlayerData() {
   State().data.reset();
   State().authenticated = false;
-  dflog::Error("MainUser: player data reset");
+  dflog::Info("MainUser: player data reset");
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The server's record of the signed-in player and what the player typed.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -8,7 +9,7 @@
 
 struct VerificationData {
   std::string _id, id_type, bettingCompanyId;
-  int id_number = 0;
+  std::int64_t id_number = 0;  // national ID numbers run past 32 bits
   std::string status;
   bool IsVeriffied() const { return status == "verified"; }
   bool IsPending() const { return status == "pending"; }
@@ -44,7 +45,7 @@ struct PlayerData {
     v("gender", gender); v("roleId", roleId); v("accountType", accountType); v("age", age);
     v("userCurrency", userCurrency); v("bettingCompanyId", bettingCompanyId); v("createdAt", createdAt);
     v("updatedAt", updatedAt); v("__v", __v); v("roleName", roleName); v("webToken", webToken);
-    v("token", token); v("privileges", privileges); v("verificationId", verificationId);
+    v("token", token, record_io::kNeeded); v("privileges", privileges); v("verificationId", verificationId);
   }
 };
 

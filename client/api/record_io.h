@@ -4,18 +4,27 @@
 //
 //   template <typename V> void Visit(V& v) { v("userName", userName); v("age", age); }
 //
-// Reading fills the fields whose keys are present (null leaves the default),
-// ignores unknown keys and fails with the field's path on a value of the wrong
-// kind. Writing emits every field in declaration order.
+// Reading fills the fields whose keys are present (null leaves the default) and
+// ignores unknown keys. It is lenient in what each kind accepts (numbers as
+// text, flags as 0/1, any value as text); a value it still cannot read keeps the
+// field's default with a warning naming the field, unless the record marks the
+// field as one its callers need:
+//
+//   v("balance", balance, record_io::kNeeded);
+//
+// which fails the whole read with the field's path. Writing emits every field
+// in declaration order.
 
 #include <concepts>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/http/json_node.h"
+#include "platform/log/log.h"
 
 using http::JSONNode;
 
@@ -27,9 +36,13 @@ class RecordError : public std::runtime_error {
 
 namespace record_io {
 
+// Whether a bad value of a field fails the read or only the field.
+enum class Need { Optional, Needed };
+inline constexpr Need kNeeded = Need::Needed;
+
 struct Probe {
   template <typename F>
-  void operator()(const char*, F&) {}
+  void operator()(const char*, F&, Need = Need::Optional) {}
 };
 
 template <typename T>
@@ -47,42 +60,70 @@ struct IsVector<std::vector<T>> : std::true_type {};
 }
 
 template <typename T>
-void Read(const JSONNode& node, T& out, const std::string& path);
+void Read(const JSONNode& node, T& out, const std::string& path, bool strict);
+
+// A whole number, its text, or a flag as 0/1 (the server sends counters as flags).
+template <typename Whole>
+std::optional<Whole> WholeOf(const JSONNode& node) {
+  if (node.IsBool()) return static_cast<Whole>(node.AsBool().value_or(false) ? 1 : 0);
+  if constexpr (std::is_same_v<Whole, std::int64_t>) {
+    return node.AsInt64();
+  } else {
+    return node.AsInt();
+  }
+}
 
 template <typename T>
 struct Reader {
   const JSONNode& node;
   const std::string& path;
+  bool strict;
   template <typename F>
-  void operator()(const char* key, F& field) {
+  void operator()(const char* key, F& field, Need need = Need::Optional) {
     const JSONNode child = node[key];
     if (child.IsNull()) return;
-    Read(child, field, path.empty() ? std::string(key) : path + "." + key);
+    const std::string at = path.empty() ? std::string(key) : path + "." + key;
+    if (need == Need::Needed || strict) {
+      Read(child, field, at, strict);
+      return;
+    }
+    try {
+      if constexpr (std::is_copy_assignable_v<F>) {
+        F value = field;  // a field that fails halfway keeps its default whole
+        Read(child, value, at, strict);
+        field = std::move(value);
+      } else {
+        Read(child, field, at, strict);  // a view onto other fields
+      }
+    } catch (const RecordError& e) {
+      dflog::Warning(std::string(e.what()) + " (the field keeps its default)");
+    }
   }
 };
 
 template <typename T>
-void Read(const JSONNode& node, T& out, const std::string& path) {
+void Read(const JSONNode& node, T& out, const std::string& path, bool strict) {
   if constexpr (std::is_same_v<T, JSONNode>) {
     out = node;
   } else if constexpr (std::is_same_v<T, std::string>) {
-    // Numbers and flags read as their text; the server mixes the two.
-    if (node.IsObject() || node.IsArray()) Mismatch(path, "text", node);
+    // Numbers and flags read as their text; the server mixes the two. An
+    // object or list reads as its JSON text, except in a kept file.
+    if (strict && (node.IsObject() || node.IsArray())) Mismatch(path, "text", node);
     out = node.Value();
   } else if constexpr (std::is_same_v<T, bool>) {
     auto v = node.AsBool();
     if (!v) Mismatch(path, "a flag", node);
     out = *v;
   } else if constexpr (std::is_enum_v<T>) {
-    auto v = node.AsInt();
+    auto v = WholeOf<std::int32_t>(node);
     if (!v) Mismatch(path, "a whole number", node);
     out = static_cast<T>(*v);
   } else if constexpr (std::is_same_v<T, std::int64_t>) {
-    auto v = node.AsInt64();
+    auto v = WholeOf<std::int64_t>(node);
     if (!v) Mismatch(path, "a 64-bit whole number", node);
     out = *v;
   } else if constexpr (std::is_integral_v<T>) {
-    auto v = node.AsInt();
+    auto v = WholeOf<std::int32_t>(node);
     if (!v) Mismatch(path, "a whole number", node);
     out = static_cast<T>(*v);
   } else if constexpr (std::is_floating_point_v<T>) {
@@ -95,13 +136,13 @@ void Read(const JSONNode& node, T& out, const std::string& path) {
     std::size_t i = 0;
     for (const JSONNode& item : node.Items()) {
       typename T::value_type value{};
-      Read(item, value, path + "[" + std::to_string(i++) + "]");
+      Read(item, value, path + "[" + std::to_string(i++) + "]", strict);
       out.push_back(std::move(value));
     }
   } else {
     static_assert(Record<T>, "ReadRecord needs a record with Visit, a list, text, number or flag");
     if (!node.IsObject()) Mismatch(path.empty() ? "(answer)" : path, "an object", node);
-    Reader<T> reader{node, path};
+    Reader<T> reader{node, path, strict};
     out.Visit(reader);
   }
 }
@@ -112,7 +153,7 @@ JSONNode Write(const T& value);
 struct Writer {
   JSONNode& out;
   template <typename F>
-  void operator()(const char* key, const F& field) {
+  void operator()(const char* key, const F& field, Need = Need::Optional) {
     out.Set(key, Write(field));
   }
 };
@@ -139,21 +180,26 @@ JSONNode Write(const T& value) {
 
 }  // namespace record_io
 
-// Reads `node` as T; throws RecordError naming the field that did not fit.
+// Reads `node` (a server's answer) as T, leniently; throws RecordError naming
+// the field when the answer's shape or a needed field does not fit.
 template <typename T>
 T ReadRecord(const JSONNode& node) {
   T out{};
-  record_io::Read(node, out, "");
+  record_io::Read(node, out, "", /*strict=*/false);
   return out;
 }
 
-// Parses `text` and reads it as T; throws RecordError when it is not JSON.
+// Parses `text` (a file the client keeps) and reads it as T. Strict: any field
+// that does not fit fails the read, so that a damaged file is kept aside rather
+// than read in part and written over. Throws RecordError.
 template <typename T>
 T ReadRecordText(std::string_view text) {
   std::string error;
   auto node = JSONNode::Parse(text, &error);
   if (!node) throw RecordError("not JSON: " + error);
-  return ReadRecord<T>(*node);
+  T out{};
+  record_io::Read(*node, out, "", /*strict=*/true);
+  return out;
 }
 
 template <typename T>

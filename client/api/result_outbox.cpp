@@ -6,11 +6,11 @@
 #include "client/api/data_saver.h"
 #include "platform/log/log.h"
 
-std::vector<MatchEndData> ResultOutbox::Pending() const {
+std::vector<ResultOutbox::Kept> ResultOutbox::All() const {
   auto text = DataSaver::LoadText(kFileName);
   if (!text) return {};
   try {
-    return ReadRecordText<File>(*text).results;
+    return ReadRecordText<File>(*text).kept;
   } catch (const RecordError& e) {
     // Keep the unreadable file aside rather than overwrite results in it.
     const std::string path = DataSaver::PathOf(kFileName);
@@ -21,25 +21,32 @@ std::vector<MatchEndData> ResultOutbox::Pending() const {
   }
 }
 
-void ResultOutbox::Keep(const MatchEndData& result) {
-  auto results = Pending();
-  std::erase_if(results, [&](const MatchEndData& r) { return r.matchId == result.matchId; });
-  results.push_back(result);
-  Save(results);
+std::vector<MatchEndData> ResultOutbox::Pending(const std::string& player) const {
+  std::vector<MatchEndData> results;
+  for (const Kept& k : All())
+    if (k.player == player) results.push_back(k.result);
+  return results;
 }
 
-void ResultOutbox::Remove(const std::string& matchId) {
-  auto results = Pending();
-  const auto before = results.size();
-  std::erase_if(results, [&](const MatchEndData& r) { return r.matchId == matchId; });
-  if (results.size() == before) return;
-  if (results.empty()) {
+void ResultOutbox::Keep(const std::string& player, const MatchEndData& result) {
+  auto kept = All();
+  std::erase_if(kept, [&](const Kept& k) { return k.player == player && k.result.matchId == result.matchId; });
+  kept.push_back({player, result});
+  Save(kept);
+}
+
+void ResultOutbox::Remove(const std::string& player, const std::string& matchId) {
+  auto kept = All();
+  const auto before = kept.size();
+  std::erase_if(kept, [&](const Kept& k) { return k.player == player && k.result.matchId == matchId; });
+  if (kept.size() == before) return;
+  if (kept.empty()) {
     DataSaver::deleteData(kFileName);
   } else {
-    Save(results);
+    Save(kept);
   }
 }
 
-void ResultOutbox::Save(const std::vector<MatchEndData>& results) const {
-  DataSaver::SaveText(WriteRecord(File{results}).ToString(4), kFileName);
+void ResultOutbox::Save(const std::vector<Kept>& kept) const {
+  DataSaver::SaveText(WriteRecord(File{kept}).ToString(4), kFileName);
 }

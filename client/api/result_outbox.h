@@ -1,7 +1,9 @@
 #pragma once
 // Match results waiting for the server. A result is kept on disk before it is
-// sent and dropped only once the server has answered it, so a result whose
-// submission got no answer survives a restart and is sent again later.
+// sent and dropped only once the server has accepted it, so a result whose
+// submission got no answer, or an answer that is not an acceptance, survives a
+// restart and is sent again later. Each result belongs to the player who played
+// it and is sent only in that player's own session.
 
 #include <string>
 #include <vector>
@@ -12,16 +14,23 @@ class ResultOutbox {
  public:
   static constexpr const char* kFileName = "pendingResults";
 
-  // Keeps the result; a later one for the same match replaces it.
-  void Keep(const MatchEndData& result);
-  void Remove(const std::string& matchId);
-  std::vector<MatchEndData> Pending() const;
+  struct Kept {
+    std::string player;
+    MatchEndData result;
+    template <typename V> void Visit(V& v) { v("player", player); v("result", result); }
+  };
+
+  // Keeps the player's result; a later one for the same match replaces it.
+  void Keep(const std::string& player, const MatchEndData& result);
+  void Remove(const std::string& player, const std::string& matchId);
+  std::vector<MatchEndData> Pending(const std::string& player) const;
+  std::vector<Kept> All() const;
 
   struct File {
-    std::vector<MatchEndData> results;
-    template <typename V> void Visit(V& v) { v("results", results); }
+    std::vector<Kept> kept;
+    template <typename V> void Visit(V& v) { v("kept", kept); }
   };
 
  private:
-  void Save(const std::vector<MatchEndData>& results) const;
+  void Save(const std::vector<Kept>& kept) const;
 };

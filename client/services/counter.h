@@ -44,7 +44,7 @@ class Counter : public engine::Component {
   // Shows the count as it stands, never below zero.
   void ShowCount() {
     if (_count < 0) _count = 0;
-    dflog::Error("UpdateUI: " + std::to_string(_count));
+    dflog::Info("UpdateUI: " + std::to_string(_count));
     if (_text) _text->SetText(std::to_string(_count));
     SetBadgeVisible(_count > 0);
   }

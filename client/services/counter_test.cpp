@@ -57,7 +57,7 @@ TEST_F(CounterTest, DisablingUnregistersItsListener) {
 TEST_F(CounterTest, EachChangeIsLoggedAtErrorLevel) {
   dflog::Capture capture;
   VKR_GlobalEvent<int>::Send("pm_tab", 2);
-  EXPECT_TRUE(capture.Contains(dflog::Level::Error, "UpdateUI: 2"));
+  EXPECT_TRUE(capture.Contains(dflog::Level::Info, "UpdateUI: 2"));
 }
 
 }  // namespace

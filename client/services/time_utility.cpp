@@ -65,17 +65,22 @@ void TimeUtility::OnCallback(unsigned long long request, const std::optional<std
   if (!body) return;  // no answer: keep the last time
   // Answers may come back out of order; an older one must not replace a newer time.
   if (request < lastApplied_) return;
-  std::optional<DateTime> parsed;
+  DateTime parsed;
   try {
-    const auto doc = nlohmann::json::parse(*body);
-    parsed = CreateDateTime(doc.at("utc_datetime").get<std::string>());
-    if (!parsed) throw std::runtime_error("utc_datetime is not a date-time");
+    parsed = ReadWorldTimeAnswer(*body);
   } catch (const std::exception& e) {
     dflog::Error(std::string("TimeUtility: world-time answer refused: ") + e.what());
     return;
   }
-  UtcTime = *parsed;
+  UtcTime = parsed;
   lastApplied_ = request;
+}
+
+DateTime TimeUtility::ReadWorldTimeAnswer(std::string_view body) {
+  const auto doc = nlohmann::json::parse(body);
+  const auto parsed = CreateDateTime(doc.at("utc_datetime").get<std::string>());
+  if (!parsed) throw std::runtime_error("utc_datetime is not a date-time");
+  return *parsed;
 }
 
 std::optional<DateTime> TimeUtility::CreateDateTime(std::string_view text) {

@@ -32,6 +32,8 @@ class TimeUtility : public engine::Component {
   // Year, month, day, hour, minute and second at fixed positions of an ISO 8601 text
   // ("2024-03-05T07:08:09.123456+00:00"); nothing for a short, non-digit or out-of-range text.
   static std::optional<DateTime> CreateDateTime(std::string_view dateResponse);
+  // The "utc_datetime" of a world-time answer; throws std::exception naming what is wrong.
+  static DateTime ReadWorldTimeAnswer(std::string_view body);
   // The date of `currentTime` at the "HH:mm" of `hourMinute`, seconds 0.
   static std::optional<DateTime> CreateDateTimeOnlyHourMinute(const DateTime& currentTime, std::string_view hourMinute);
   static RawTime SecondsToRawTime(double seconds);

@@ -86,9 +86,13 @@ class VKR_GlobalEventInternal {
 
 namespace vkr_detail {
 
+// Pointers and things that hold one (smart pointers, functions) can be null.
+// Texts cannot: comparing a std::string or std::string_view with nullptr would
+// build a text from a null pointer, which is undefined.
 template <class T>
 bool IsNull(const T& value) {
   if constexpr (std::is_pointer_v<T> || std::is_same_v<T, std::nullptr_t>) return value == nullptr;
+  else if constexpr (std::is_constructible_v<T, const char*>) return false;
   else if constexpr (requires { value == nullptr; }) return value == nullptr;
   else return false;
 }

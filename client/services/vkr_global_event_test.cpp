@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/log/log.h"
@@ -16,6 +17,8 @@ class Listener {
   void OnOther(int v) { seen.push_back("other " + std::to_string(v)); }
   void OnNothing() { seen.push_back("nothing"); }
   void OnText(const char* s) { seen.push_back(std::string("text ") + s); }
+  void OnView(std::string_view s) { seen.push_back("view " + std::string(s)); }
+  void OnString(std::string s) { seen.push_back("string " + s); }
 };
 
 class EventHubTest : public ::testing::Test {
@@ -118,6 +121,15 @@ TEST_F(EventHubTest, MissingArgumentsAreNamed) {
   }
   VKR_GlobalEvent<int>::Register("zero", {&a, &Listener::OnInt});
   EXPECT_NO_THROW(VKR_GlobalEvent<int>::Send("zero", 0));  // value types are not checked
+}
+
+TEST_F(EventHubTest, TextArgumentsAreNeverTakenForNull) {
+  VKR_GlobalEvent<std::string_view>::Register("chat_text", {&a, &Listener::OnView});
+  VKR_GlobalEvent<std::string>::Register("chat_name", {&a, &Listener::OnString});
+  VKR_GlobalEvent<std::string_view>::Send("chat_text", "hello");
+  VKR_GlobalEvent<std::string_view>::Send("chat_text", std::string_view());
+  VKR_GlobalEvent<std::string>::Send("chat_name", "");
+  EXPECT_EQ(a.seen, (std::vector<std::string>{"view hello", "view ", "string "}));
 }
 
 TEST_F(EventHubTest, AReturnSendGivesTheLastListenersValue) {

@@ -10,9 +10,11 @@
 
 namespace engine {
 
-// Creates missing parent folders. Returns an error text, or nothing on success.
+// Creates missing parent folders. Files hold player data, so only the owner
+// may read them unless the caller says otherwise. Returns an error text, or
+// nothing on success.
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes,
-                                               mode_t mode = 0644);
+                                               mode_t mode = 0600);
 
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);

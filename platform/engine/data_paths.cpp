@@ -1,6 +1,8 @@
 #include "platform/engine/data_paths.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <system_error>
 
 namespace engine {
 namespace {
@@ -22,6 +24,29 @@ std::filesystem::path Folder(const char* override, const char* xdg, const char* 
 }  // namespace
 
 std::filesystem::path PersistentDataPath() { return Folder("DF_DATA_DIR", "XDG_DATA_HOME", ".local/share"); }
+
+std::optional<std::filesystem::path> PathInside(const std::filesystem::path& folder, std::string_view name) {
+  namespace fs = std::filesystem;
+  if (name.find('\0') != std::string_view::npos) return std::nullopt;
+  while (!name.empty() && (name.front() == '/' || name.front() == '\\')) name.remove_prefix(1);
+  const fs::path given(name);
+  if (given.empty() || given.is_absolute() || given.has_root_name()) return std::nullopt;
+  // A parent step anywhere is refused, even one that would come back inside.
+  for (const auto& part : given)
+    if (part == "..") return std::nullopt;
+  const fs::path relative = given.lexically_normal();
+  if (relative.empty() || relative == "." || !relative.has_filename()) return std::nullopt;
+  const fs::path target = folder / relative;
+  // Links inside the folder may still point out of it: compare resolved paths.
+  std::error_code ec;
+  const fs::path base = fs::weakly_canonical(folder, ec);
+  if (ec) return std::nullopt;
+  const fs::path resolved = fs::weakly_canonical(target, ec);
+  if (ec) return std::nullopt;
+  const auto [end, rest] = std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+  if (end != base.end() || rest == resolved.end()) return std::nullopt;
+  return target;
+}
 
 std::filesystem::path KeyFolderPath() { return Folder("DF_KEY_DIR", "XDG_CONFIG_HOME", ".config", "keys"); }
 

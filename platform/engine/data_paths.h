@@ -4,6 +4,8 @@
 // override them (tests, several local players on one machine).
 
 #include <filesystem>
+#include <optional>
+#include <string_view>
 
 namespace engine {
 
@@ -11,5 +13,11 @@ namespace engine {
 std::filesystem::path PersistentDataPath();
 // $DF_KEY_DIR, else $XDG_CONFIG_HOME/discfootball/keys, else ~/.config/discfootball/keys.
 std::filesystem::path KeyFolderPath();
+
+// The file `name` (which came from outside: a server, a message, a file) names
+// inside `folder`, or nothing when it would leave it: an absolute name, a
+// parent step, an empty or folder-only name, a NUL byte, or a link on the way
+// that points elsewhere. Leading slashes are taken as relative to the folder.
+std::optional<std::filesystem::path> PathInside(const std::filesystem::path& folder, std::string_view name);
 
 }  // namespace engine

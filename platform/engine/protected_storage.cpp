@@ -80,11 +80,39 @@ ProtectedStorage::ProtectedStorage(std::filesystem::path dataFile, std::filesyst
   Load();
 }
 
+namespace {
+
+// Moves a file that cannot be used to a free name beside it, so that nothing
+// ever writes over it. False when it could not be moved.
+bool SetAside(const std::filesystem::path& file) {
+  std::error_code ec;
+  for (int n = 0; n < 100; ++n) {
+    auto aside = file;
+    aside += n == 0 ? std::string(".unreadable") : ".unreadable." + std::to_string(n);
+    if (std::filesystem::exists(aside, ec)) continue;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) break;
+    dflog::Warning("Protected storage: " + file.string() + " kept aside as " + aside.string());
+    return true;
+  }
+  dflog::Error("Protected storage: " + file.string() + " cannot be kept aside; it is left untouched");
+  return false;
+}
+
+bool Exists(const std::filesystem::path& file) {
+  std::error_code ec;
+  return std::filesystem::exists(file, ec) || ec;  // a file we may not even look at counts as there
+}
+
+}  // namespace
+
 std::optional<std::string> ProtectedStorage::LoadKey(bool create) const {
-  if (auto key = ReadWholeFile(keyFile_)) {
-    if (key->size() == kKeySize) return key;
-    dflog::Error("Protected storage key " + keyFile_.string() + " has the wrong size; secrets are not readable");
-    return std::nullopt;
+  if (auto key = ReadWholeFile(keyFile_); key && key->size() == kKeySize) return key;
+  if (Exists(keyFile_)) {
+    dflog::Error("Protected storage key " + keyFile_.string() + " is unreadable or has the wrong size");
+    // The data sealed under that key cannot be read either; both are kept aside
+    // for recovery and the store starts again with a new key.
+    if (!create || !SetAside(keyFile_)) return std::nullopt;
   }
   if (!create) return std::nullopt;
   std::string key(kKeySize, '\0');
@@ -98,7 +126,14 @@ std::optional<std::string> ProtectedStorage::LoadKey(bool create) const {
 
 void ProtectedStorage::Load() {
   const auto sealed = ReadWholeFile(dataFile_);
-  if (!sealed) return;
+  if (!sealed) {
+    // A file that is there but cannot be read is kept, never written over.
+    if (Exists(dataFile_)) {
+      unreadable_ = true;
+      dflog::Error("Protected storage " + dataFile_.string() + " cannot be read");
+    }
+    return;
+  }
   const auto key = LoadKey(false);
   const auto plain = key ? Open(*key, *sealed) : std::nullopt;
   try {
@@ -116,15 +151,12 @@ void ProtectedStorage::Load() {
 }
 
 bool ProtectedStorage::Save() {
-  const auto key = LoadKey(true);
-  if (!key) return false;
   if (unreadable_) {
-    std::error_code ec;
-    auto aside = dataFile_;
-    aside += ".unreadable";
-    std::filesystem::rename(dataFile_, aside, ec);
+    if (!SetAside(dataFile_)) return false;
     unreadable_ = false;
   }
+  const auto key = LoadKey(true);
+  if (!key) return false;
   nlohmann::json doc = nlohmann::json::object();
   for (const auto& [name, value] : values_) doc[name] = value;
   const auto sealed = Seal(*key, doc.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));

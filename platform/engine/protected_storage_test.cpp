@@ -1,6 +1,7 @@
 #include "platform/engine/protected_storage.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -79,6 +80,63 @@ TEST_F(ProtectedStorageTest, DataWithoutItsKeyCannotBeRead) {
   dflog::Capture capture;
   ProtectedStorage reopened(Data(), Key());
   EXPECT_FALSE(reopened.Get("password").has_value());
+}
+
+TEST_F(ProtectedStorageTest, WhatCannotBeReadIsKeptAsideAndTheStoreWorksAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path& data, const std::filesystem::path& key)> damage;
+    bool keyAside, dataAside;
+  };
+  const auto replaceWithFolder = [](const std::filesystem::path& file) {
+    std::filesystem::remove(file);
+    std::filesystem::create_directories(file / "inner");
+  };
+  const Case cases[] = {
+      {"a key of the wrong size",
+       [](const auto&, const auto& key) { ASSERT_FALSE(WriteFileAtomically(key, "short", 0600)); }, true, true},
+      {"a key that cannot be read", [&](const auto&, const auto& key) { replaceWithFolder(key); }, true, true},
+      {"data that cannot be read", [&](const auto& data, const auto&) { replaceWithFolder(data); }, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(root_);
+    {
+      ProtectedStorage s(Data(), Key());
+      ASSERT_TRUE(s.Set("password", kPassword));
+    }
+    const std::string sealed = ReadWholeFile(Data()).value();
+    c.damage(Data(), Key());
+
+    {
+      dflog::Capture capture;
+      ProtectedStorage damaged(Data(), Key());
+      EXPECT_FALSE(damaged.Has("password"));
+      ASSERT_TRUE(damaged.Set("password", "new secret 2")) << "the store recovers to a working one";
+    }
+    EXPECT_EQ(ProtectedStorage(Data(), Key()).Get("password").value_or(""), "new secret 2");
+    auto keyAside = Key(), dataAside = Data();
+    keyAside += ".unreadable";
+    dataAside += ".unreadable";
+    EXPECT_EQ(std::filesystem::exists(keyAside), c.keyAside);
+    EXPECT_EQ(std::filesystem::exists(dataAside), c.dataAside);
+    if (c.keyAside && std::filesystem::is_regular_file(dataAside))
+      EXPECT_EQ(ReadWholeFile(dataAside), sealed) << "the old data is kept whole beside its old key";
+  }
+}
+
+TEST_F(ProtectedStorageTest, ASecondDamagedFileDoesNotReplaceTheFirstOneKeptAside) {
+  for (int round = 0; round < 2; ++round) {
+    std::filesystem::remove(Data());
+    ASSERT_FALSE(WriteFileAtomically(Data(), "damaged " + std::to_string(round), 0600));
+    ProtectedStorage s(Data(), Key());
+    ASSERT_TRUE(s.Set("password", kPassword));
+  }
+  auto first = Data(), second = Data();
+  first += ".unreadable";
+  second += ".unreadable.1";
+  EXPECT_EQ(ReadWholeFile(first), "damaged 0");
+  EXPECT_EQ(ReadWholeFile(second), "damaged 1");
 }
 
 TEST_F(ProtectedStorageTest, DeleteRemovesTheSecretForGood) {

@@ -16,6 +16,8 @@ struct CurlHttpClient::Transfer {
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   std::string requestBody;
+  std::size_t maxAnswerBytes = 0;  // 0: no cap (downloads)
+  bool tooLarge = false;
   Response response;
   Completion done;
   Progress progress;
@@ -51,6 +53,10 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   if (t->download) {
     if (!t->file || std::fwrite(data, 1, bytes, t->file) != bytes) return 0;  // fails the transfer
   } else {
+    if (t->maxAnswerBytes && t->response.body.size() + bytes > t->maxAnswerBytes) {
+      t->tooLarge = true;
+      return 0;  // fails the transfer before the answer grows any further
+    }
     t->response.body.append(data, bytes);
   }
   return bytes;
@@ -99,7 +105,11 @@ RequestId CurlHttpClient::Send(Request request, Completion done) {
   t->done = std::move(done);
   t->easy = curl_easy_init();
   t->requestBody = std::move(request.body);
+  t->maxAnswerBytes = request.maxAnswerBytes;
   CURL* e = t->easy;
+  // An answer that announces its length is refused before any of it is read.
+  if (t->maxAnswerBytes)
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxAnswerBytes));
 
   curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
   bool hasContentType = false;
@@ -219,14 +229,21 @@ void CurlHttpClient::Finish(Transfer& t, int code) {
   } else {
     t.response.state = RequestState::Error;
   }
-  if (result != CURLE_OK) {
+  if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+    t.response.error = "the answer is longer than " + std::to_string(t.maxAnswerBytes) + " bytes";
+    t.response.body.clear();
+  } else if (result != CURLE_OK) {
     t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
   }
   if (!t.download) return;
 
-  std::fclose(t.file);
+  // A close that fails may have lost the last buffered bytes: the file is not complete.
+  const bool closed = std::fclose(t.file) == 0;
   t.file = nullptr;
-  if (t.response.Finished() && status >= 200 && status < 300) {
+  if (t.response.Finished() && !closed) {
+    t.response.state = RequestState::Error;
+    t.response.error = "cannot finish writing the download file " + t.targetPath;
+  } else if (t.response.Finished() && status >= 200 && status < 300) {
     std::error_code ec;
     std::filesystem::rename(t.tempPath, t.targetPath, ec);
     if (ec) {

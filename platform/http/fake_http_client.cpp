@@ -17,7 +17,7 @@ FakeReply FakeHttpClient::Pick(const Request& request) {
 RequestId FakeHttpClient::Send(Request request, Completion done) {
   sent_.push_back(request);
   const RequestId id = nextId_++;
-  pending_.emplace(id, Pending{Pick(sent_.back()), std::move(done), {}, std::nullopt});
+  pending_.emplace(id, Pending{Pick(sent_.back()), std::move(done), {}, std::nullopt, request.maxAnswerBytes});
   return id;
 }
 
@@ -51,11 +51,24 @@ void FakeHttpClient::Poll() {
     it = pending_.erase(it);
   }
   for (auto& [pending, response] : due) {
+    // The same cap as the real client's, so fakes see what curl would give.
+    if (pending.maxAnswerBytes && response.body.size() > pending.maxAnswerBytes) {
+      response.state = RequestState::Error;
+      response.error = "the answer is longer than " + std::to_string(pending.maxAnswerBytes) + " bytes";
+      response.body.clear();
+    }
     if (pending.download) {
       const bool ok = response.Finished() && response.status >= 200 && response.status < 300;
       if (ok) {
-        std::ofstream(pending.download->targetPath, std::ios::binary) << response.body;
-        if (pending.progress) pending.progress(response.body.size(), response.body.size());
+        std::ofstream file(pending.download->targetPath, std::ios::binary);
+        file << response.body;
+        file.close();
+        if (!file) {
+          response.state = RequestState::Error;
+          response.error = "cannot write the download file " + pending.download->targetPath;
+        } else if (pending.progress) {
+          pending.progress(response.body.size(), response.body.size());
+        }
       } else if (response.Finished()) {
         response.state = RequestState::Error;
         response.error = "download answered with status " + std::to_string(response.status);

@@ -61,6 +61,7 @@ class FakeHttpClient final : public HttpClient {
     Completion done;
     Progress progress;
     std::optional<DownloadRequest> download;
+    std::size_t maxAnswerBytes = 0;
   };
   FakeReply Pick(const Request& request);
 

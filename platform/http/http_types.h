@@ -2,6 +2,7 @@
 // What goes out and what comes back through an HTTP client backend.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,6 +40,10 @@ bool SameHeaderName(std::string_view a, std::string_view b);
 
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
+// Answers to calls are read whole into memory; a longer one is refused. Files
+// go through DownloadRequest, which streams to disk and has no such cap.
+inline constexpr std::size_t kDefaultMaxAnswerBytes = 4u << 20;
+
 struct Request {
   Method method = Method::Get;
   std::string url;
@@ -46,6 +51,7 @@ struct Request {
   std::string body;             // bytes; may go with any method, GET included
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{30'000};
+  std::size_t maxAnswerBytes = kDefaultMaxAnswerBytes;
 
   // Replaces a header of the same name, or adds it last.
   void SetHeader(std::string_view name, std::string value);

@@ -45,6 +45,30 @@ double WidenFloat(float value) {
   return ParseDecimal(std::string_view(buffer, static_cast<std::size_t>(ptr - buffer))).value_or(value);
 }
 
+// Whether the text nests objects and arrays deeper than `limit`; texts inside
+// strings do not count. One pass, no recursion.
+bool NestsDeeperThan(std::string_view text, std::size_t limit) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') {
+        ++i;
+      } else if (c == '"') {
+        inString = false;
+      }
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '{' || c == '[') {
+      if (++depth > limit) return true;
+    } else if ((c == '}' || c == ']') && depth > 0) {
+      --depth;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 JSONNode::JSONNode() : root_(nullptr), node_(&NullJson()) {}
@@ -66,7 +90,11 @@ JSONNode::JSONNode(double value) : JSONNode(Json(value)) {}
 JSONNode JSONNode::MakeObject() { return JSONNode(Json::object()); }
 JSONNode JSONNode::MakeArray() { return JSONNode(Json::array()); }
 
-std::optional<JSONNode> JSONNode::Parse(std::string_view text, std::string* error) {
+std::optional<JSONNode> JSONNode::Parse(std::string_view text, std::string* error, std::size_t maxDepth) {
+  if (NestsDeeperThan(text, maxDepth)) {
+    if (error) *error = "JSON text nested deeper than " + std::to_string(maxDepth) + " levels";
+    return std::nullopt;
+  }
   Json parsed = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded()) {
     if (error && text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
@@ -193,8 +221,8 @@ std::optional<bool> JSONNode::AsBool() const {
   if (node_->is_boolean()) return node_->get<bool>();
   if (node_->is_string()) {
     const std::string_view text = Trim(node_->get_ref<const std::string&>());
-    if (text == "true") return true;
-    if (text == "false") return false;
+    if (text == "true" || text == "1") return true;
+    if (text == "false" || text == "0") return false;
     return std::nullopt;
   }
   if (node_->is_number_integer()) return AsInt64().value_or(1) != 0;

@@ -41,9 +41,16 @@ class JSONNode {
   static JSONNode MakeObject();
   static JSONNode MakeArray();
 
+  // Deepest nesting of objects and arrays a parsed text may have. Walks of a
+  // parsed tree (writing it, redacting it) recurse, so the limit keeps them
+  // within the stack whatever the text says.
+  static constexpr std::size_t kMaxDepth = 64;
+
   // Parses one JSON document (object, array or scalar). Returns nothing and
-  // fills `error` (when given) on malformed text, trailing garbage or empty input.
-  static std::optional<JSONNode> Parse(std::string_view text, std::string* error = nullptr);
+  // fills `error` (when given) on malformed text, trailing garbage, empty input
+  // or nesting deeper than `maxDepth`.
+  static std::optional<JSONNode> Parse(std::string_view text, std::string* error = nullptr,
+                                       std::size_t maxDepth = kMaxDepth);
 
   Type GetType() const;
   bool IsNull() const { return GetType() == Type::Null; }
@@ -73,7 +80,7 @@ class JSONNode {
   std::optional<std::int64_t> AsInt64() const;
   std::optional<std::int32_t> AsInt() const;  // nothing when out of 32-bit range
   std::optional<double> AsDouble() const;
-  // A flag, the texts "true"/"false", or a whole number (non-zero is true).
+  // A flag, the texts "true"/"false"/"1"/"0", or a whole number (non-zero is true).
   std::optional<bool> AsBool() const;
 
   // Building. Setting a key that exists replaces its value in place; a new key

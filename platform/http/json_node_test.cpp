@@ -87,6 +87,25 @@ TEST(JSONNode, MalformedOrEmptyTextIsAClearFailure) {
   }
 }
 
+TEST(JSONNode, NestingDeeperThanTheLimitIsRefusedBeforeParsing) {
+  const auto nested = [](std::size_t depth, char open, char close) {
+    return std::string(depth, open) + std::string(depth, close);
+  };
+  EXPECT_TRUE(JSONNode::Parse(nested(JSONNode::kMaxDepth, '[', ']')).has_value());
+  std::string atLimit;
+  for (std::size_t i = 0; i < JSONNode::kMaxDepth; ++i) atLimit += "{\"a\":";
+  atLimit += "1" + std::string(JSONNode::kMaxDepth, '}');
+  EXPECT_TRUE(JSONNode::Parse(atLimit).has_value());
+  for (const std::string& text : {nested(JSONNode::kMaxDepth + 1, '[', ']'), nested(100'000, '[', ']'),
+                                  "{\"a\":" + std::string(100'000, '[')}) {
+    std::string error;
+    EXPECT_FALSE(JSONNode::Parse(text, &error).has_value());
+    EXPECT_NE(error.find("nested deeper than"), std::string::npos) << error;
+  }
+  EXPECT_TRUE(JSONNode::Parse(R"({"text":")" + std::string(500, '[') + R"("})").has_value())
+      << "brackets inside a text do not count";
+}
+
 TEST(JSONNode, WriterEscapesAndKeepsUtf8) {
   JSONNode out = JSONNode::MakeObject();
   out.Set("msg", "quote \" slash \\ line\nend \x01 caf\xC3\xA9");

@@ -16,6 +16,11 @@ struct PickedImage {
   bool Ok() const { return error.empty(); }
 };
 
+// Only PNG, JPEG and BMP pictures are taken, and only up to these sizes (read from
+// the header, before decoding).
+inline constexpr std::uint32_t kMaxPickedSide = 16384;
+inline constexpr std::uint64_t kMaxPickedPixels = 64u << 20;
+
 PickedImage LoadPickedImage(const std::string& path, int maxSide = 1024, int jpegQuality = 85);
 
 }  // namespace phone

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace phone {
 namespace {
@@ -58,6 +59,31 @@ TEST_F(PickedImageTest, AFileThatIsNoImageIsAnError) {
   std::ofstream(path) << "not an image";
   EXPECT_FALSE(LoadPickedImage(path).Ok());
   EXPECT_FALSE(LoadPickedImage((dir_ / "missing.jpg").string()).Ok());
+}
+
+TEST_F(PickedImageTest, APictureAnnouncingAHugeSizeIsRefusedBeforeDecoding) {
+  // A valid small PNG whose header is made to announce 60000 x 60000 pixels.
+  const std::string path = WritePng("huge.png", 4, 4);
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  ASSERT_GE(bytes.size(), 24u);
+  for (int at : {16, 20}) {
+    bytes[at] = 0;
+    bytes[at + 1] = 0;
+    bytes[at + 2] = static_cast<char>(0xEA);
+    bytes[at + 3] = 0x60;
+  }
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  const PickedImage image = LoadPickedImage(path);
+  EXPECT_FALSE(image.Ok());
+  EXPECT_NE(image.error.find("60000x60000 is larger than a phone picture"), std::string::npos) << image.error;
+
+  const auto gif = (dir_ / "picture.gif").string();
+  std::ofstream(gif, std::ios::binary) << "GIF89a" << std::string(60, '\0');
+  EXPECT_NE(LoadPickedImage(gif).error.find("not a PNG, JPEG or BMP"), std::string::npos);
 }
 
 }  // namespace

@@ -154,8 +154,17 @@ void EntityStore::Serialize(StateStream& s) {
     s.Serialize(slot.Alive);
     if (s.Reading()) {
       slot.Mask.ClearAll();
-      if (slot.Alive != 0 && slot.Alive != 1) s.Fail("entity alive flag " + std::to_string(slot.Alive));
-      if (slot.Alive && slot.Version <= 0) s.Fail("live entity with version " + std::to_string(slot.Version));
+      // Refused before it is used: a bad flag counts nothing and leaves the slot free.
+      if (slot.Alive != 0 && slot.Alive != 1) {
+        s.Fail("entity alive flag " + std::to_string(slot.Alive));
+        slot.Alive = 0;
+        break;
+      }
+      if (slot.Alive && slot.Version <= 0) {
+        s.Fail("live entity with version " + std::to_string(slot.Version));
+        slot.Alive = 0;
+        break;
+      }
       count_ += slot.Alive;
     }
   }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "platform/sim/engine_components.h"
 #include "platform/sim/session.h"
 #include "platform/sim/snapshot.h"
+#include "platform/sim/state_stream.h"
 
 // A small simulation of test systems and components that records what the
 // engine calls, in order.
@@ -597,6 +599,37 @@ TEST_F(FrameTest, SnapshotsRestoreExactlyAndAnyFlippedByteIsRejected) {
   EXPECT_FALSE(sim::SnapshotCodec::Restore(fresh, {}));
   EXPECT_EQ(fresh.CalculateChecksum(), before);
   EXPECT_TRUE(capture.Contains(dflog::Level::Error, "Snapshot rejected"));
+}
+
+TEST_F(FrameTest, AStateWithBadAliveFlagsIsRefusedBeforeTheyAreCounted) {
+  auto stateOf = [](Frame& frame) {
+    std::vector<uint8_t> bytes;
+    sim::StateStream s(&bytes, &frame.Heap());
+    frame.SerializeState(s);
+    return bytes;
+  };
+  Frame empty(MakeContext());
+  const std::vector<uint8_t> before = stateOf(empty);
+  Frame one(MakeContext());
+  one.Create();
+  const std::vector<uint8_t> after = stateOf(one);
+  ASSERT_EQ(before.size(), after.size());
+  // The first slot's version and alive flag are where the two states first differ.
+  const size_t slot = static_cast<size_t>(std::mismatch(before.begin(), before.end(), after.begin()).first - before.begin());
+  for (const int32_t flag : {2, -1, 0x7fffffff}) {
+    SCOPED_TRACE(flag);
+    std::vector<uint8_t> bad = after;
+    for (size_t k = 0; k < 3; ++k) {
+      const int32_t version = 1;
+      std::memcpy(bad.data() + slot + k * 8, &version, 4);
+      std::memcpy(bad.data() + slot + k * 8 + 4, &flag, 4);
+    }
+    Frame target(MakeContext());
+    sim::StateStream reader(bad, &target.Heap());
+    target.SerializeState(reader);
+    EXPECT_FALSE(reader.Ok());
+    EXPECT_NE(reader.Error().find("entity alive flag"), std::string::npos) << reader.Error();
+  }
 }
 
 TEST_F(FrameTest, ThePhysicsSlotIsCopiedChecksummedAndSnapshottedWithTheFrame) {

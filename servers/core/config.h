@@ -19,7 +19,7 @@ struct ServerConfig {
   std::string contentDir;  // seed data; empty: found like the game's content folder
   int ioThreads = 2;       // socket reads and writes
   int workerThreads = 0;   // route handlers; 0: one per core (at least 4)
-  std::size_t maxBodyBytes = 256 * 1024;
+  std::size_t maxBodyBytes = 4 * 1024 * 1024;  // a verification picture fits
   std::size_t maxHeaderBytes = 16 * 1024;
   std::size_t maxWebSocketMessage = 64 * 1024;
   std::size_t maxWebSocketQueue = 4 * 1024 * 1024;  // queued outgoing bytes per client

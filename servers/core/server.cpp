@@ -12,6 +12,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <condition_variable>
+#include <array>
 #include <deque>
 #include <filesystem>
 #include <future>
@@ -402,7 +403,18 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     } else {
       beast::error_code ignored;
       stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+      // Read what the client still sends (a refused body) before closing, so
+      // that closing does not reset the connection and destroy the answer.
+      Drain(std::make_shared<std::array<char, 16384>>(), 0);
     }
+  }
+
+  void Drain(std::shared_ptr<std::array<char, 16384>> sink, std::size_t total) {
+    if (total > 2 * core_.config.maxBodyBytes + (1 << 20)) return;
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(2));
+    stream_.async_read_some(asio::buffer(*sink), [self = this->shared_from_this(), sink, total](beast::error_code ec, std::size_t n) {
+      if (!ec) self->Drain(sink, total + n);
+    });
   }
 
   Server::Core& core_;

@@ -54,8 +54,7 @@ HttpReply Call(std::uint16_t port, const std::string& method, const std::string&
   req.keep_alive(false);
   req.prepare_payload();
   beast::error_code ec;
-  bhttp::write(stream, req, ec);
-  if (ec) return {};
+  bhttp::write(stream, req, ec);  // a refused body may be cut short; the answer can still be there
   return ReadReply(stream);
 }
 

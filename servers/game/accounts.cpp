@@ -61,6 +61,15 @@ server::Response Register(Backend& backend, const server::Request& request) {
       .Bind(9, backend.Now())
       .Run();
   const std::int64_t id = c->LastInsertId();
+  std::string currency = "KES";
+  {
+    Statement k = c->Prepare("SELECT currency FROM countries WHERE name = ?1");
+    k.Bind(1, in.Text("countryOfRecidence"));
+    if (k.Step()) currency = k.Text(0);
+  }
+  c->Prepare("UPDATE players SET currency = ?2 WHERE id = ?1").Bind(1, id).Bind(2, currency).Run();
+  c->Prepare("INSERT INTO wallets (player_id, balance, currency) VALUES (?1, 0, ?2)").Bind(1, id).Bind(2, currency).Run();
+  if (backend.StartingBalance() > 0) MoveMoney(*c, id, backend.StartingBalance(), "welcome", "", backend.Now());
   t.Commit();
   dflog::Info("game: player " + std::to_string(id) + " registered");
   return Plain({{"status", true}, {"message", "Registration successful, you can log in now"}});

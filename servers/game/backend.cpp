@@ -1,6 +1,9 @@
 #include "servers/game/backend.h"
 
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "platform/log/log.h"
 #include "servers/game/input.h"
@@ -11,6 +14,7 @@ namespace game {
 
 Backend::Backend(const std::string& dataFolder, bool durable, GameOptions options)
     : options_(std::move(options)),
+      dataFolder_(dataFolder),
       db_((std::filesystem::path(dataFolder) / "game.sqlite").string(), durable, Migrations(), options_.connections) {}
 
 std::string Backend::OpenSession(Connection& c, std::int64_t playerId) {
@@ -40,6 +44,132 @@ std::optional<server::Identity> Backend::Verify(std::string_view token) {
 void Backend::Revoke(std::string_view token) {
   auto c = db_.Acquire();
   c->Prepare("UPDATE sessions SET revoked = 1 WHERE token_digest = ?1").Bind(1, TokenDigest(token)).Run();
+}
+
+namespace {
+
+std::string ContentDir(const std::string& configured) {
+  namespace fs = std::filesystem;
+  if (!configured.empty()) return configured;
+  if (const char* env = std::getenv("DF_CONTENT_DIR"); env && *env) return env;
+  if (fs::exists("content/server/seed.json")) return "content";
+  return DF_SOURCE_CONTENT;
+}
+
+}  // namespace
+
+void Backend::SeedIfEmpty() {
+  const std::string path = ContentDir(options_.contentDir) + "/server/seed.json";
+  std::ifstream file(path);
+  if (!file) throw StorageError("no seed data at " + path);
+  std::stringstream text;
+  text << file.rdbuf();
+  const Json seed = Json::parse(text.str(), nullptr, false);
+  if (seed.is_discarded() || !seed.is_object()) throw StorageError("the seed data at " + path + " is not JSON");
+  startingBalance_ = seed.value("startingBalance", std::int64_t{0});
+
+  auto c = db_.Acquire();
+  {
+    Statement any = c->Prepare("SELECT COUNT(*) FROM cards");
+    if (any.Step() && any.Int(0) > 0) return;
+  }
+  Transaction t(*c);
+  int position = 0;
+  for (const Json& k : seed.value("countries", Json::array())) {
+    c->Prepare("INSERT INTO countries (name, code, currency, dial_code, position) VALUES (?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, k.at("name").get<std::string>())
+        .Bind(2, k.at("code").get<std::string>())
+        .Bind(3, k.at("currency").get<std::string>())
+        .Bind(4, k.at("dialCode").get<std::string>())
+        .Bind(5, position++)
+        .Run();
+  }
+  for (const Json& g : seed.value("geolocation", Json::array())) {
+    c->Prepare("INSERT INTO geolocation (address, country_code, country) VALUES (?1, ?2, ?3)")
+        .Bind(1, g.at("address").get<std::string>())
+        .Bind(2, g.at("countryCode").get<std::string>())
+        .Bind(3, g.at("country").get<std::string>())
+        .Run();
+  }
+  for (const Json& n : seed.value("news", Json::array())) {
+    c->Prepare("INSERT INTO news (text, country) VALUES (?1, ?2)")
+        .Bind(1, n.at("text").get<std::string>())
+        .Bind(2, n.value("country", std::string()))
+        .Run();
+  }
+  position = 0;
+  for (const Json& card : seed.value("cards", Json::array())) {
+    c->Prepare(
+         "INSERT INTO cards (id, kind, game_name, bet_type, entry_fee, currency, goals_to_win, prizes, news, rules, "
+         "max_challenge, max_matches, highlighted, position) "
+         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)")
+        .Bind(1, card.at("id").get<std::string>())
+        .Bind(2, card.at("kind").get<std::string>())
+        .Bind(3, card.at("gameName").get<std::string>())
+        .Bind(4, card.value("betType", std::string()))
+        .Bind(5, card.at("entryFee").get<std::int64_t>())
+        .Bind(6, card.at("currency").get<std::string>())
+        .Bind(7, card.value("goalsToWin", 3))
+        .Bind(8, card.value("prizes", Json::array()).dump())
+        .Bind(9, card.value("news", Json::array()).dump())
+        .Bind(10, card.value("rules", Json::array()).dump())
+        .Bind(11, card.value("maxChallenge", 0))
+        .Bind(12, card.value("maxMatches", 0))
+        .Bind(13, card.value("highlighted", false) ? 1 : 0)
+        .Bind(14, position++)
+        .Run();
+  }
+  t.Commit();
+}
+
+std::string IdempotencyKey(const server::Request& request, const std::string& fromBody) {
+  if (!fromBody.empty()) return fromBody;
+  return request.Header("Idempotency-Key").value_or("");
+}
+
+server::Response Once(Connection& c, std::int64_t playerId, std::string_view route, const std::string& key,
+                      const std::function<server::Response()>& work, std::int64_t now) {
+  if (key.empty()) return work();
+  {
+    Statement seen = c.Prepare("SELECT answer FROM idempotent_answers WHERE player_id = ?1 AND route = ?2 AND key = ?3");
+    seen.Bind(1, playerId).Bind(2, route).Bind(3, key);
+    if (seen.Step()) return server::Response::Json(200, seen.Text(0));
+  }
+  server::Response answer = work();
+  if (answer.status == 200) {
+    c.Prepare("INSERT INTO idempotent_answers (player_id, route, key, answer, created_at) VALUES (?1, ?2, ?3, ?4, ?5)")
+        .Bind(1, playerId)
+        .Bind(2, route)
+        .Bind(3, key)
+        .Bind(4, answer.body)
+        .Bind(5, now)
+        .Run();
+  }
+  return answer;
+}
+
+bool MoveMoney(Connection& c, std::int64_t playerId, std::int64_t amount, std::string_view kind,
+               std::string_view reference, std::int64_t now) {
+  std::int64_t balance = 0;
+  {
+    Statement s = c.Prepare("SELECT balance FROM wallets WHERE player_id = ?1");
+    s.Bind(1, playerId);
+    if (!s.Step()) return false;
+    balance = s.Int(0);
+  }
+  if (balance + amount < 0) return false;
+  c.Prepare("UPDATE wallets SET balance = ?2 WHERE player_id = ?1").Bind(1, playerId).Bind(2, balance + amount).Run();
+  c.Prepare(
+       "INSERT INTO transactions (player_id, amount, balance_after, kind, reference, created_at) "
+       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
+      .Bind(1, playerId)
+      .Bind(2, amount)
+      .Bind(3, balance + amount)
+      .Bind(4, kind)
+      .Bind(5, reference)
+      .Bind(6, now)
+      .Run();
+  return true;
 }
 
 server::Response Envelope(const Json& data, std::string_view message) {

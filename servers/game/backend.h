@@ -24,6 +24,7 @@ struct GameOptions {
   // Unix seconds; tests move it to expire sessions.
   std::function<std::int64_t()> now;
   int connections = 8;  // storage connections
+  std::string contentDir;  // where server/seed.json is; empty: the game's content folder
 };
 
 // The signed-in player a request acts for.
@@ -35,6 +36,7 @@ struct Player {
 class Backend : public server::IdentityProvider {
  public:
   Backend(const std::string& dataFolder, bool durable, GameOptions options);
+  const std::string& DataFolder() const { return dataFolder_; }
 
   std::int64_t Now() const { return options_.now ? options_.now() : std::chrono::duration_cast<std::chrono::seconds>(
                                                                       std::chrono::system_clock::now().time_since_epoch())
@@ -47,12 +49,18 @@ class Backend : public server::IdentityProvider {
   std::optional<server::Identity> Verify(std::string_view token) override;
   void Revoke(std::string_view token);
 
+  // Stores the seed data (content/server/seed.json) into an empty database.
+  void SeedIfEmpty();
+  std::int64_t StartingBalance() const { return startingBalance_; }
+
   server::RateLimiter& AccountLogins() { return accountLogins_; }
   server::RateLimiter& AddressFailures() { return addressFailures_; }
 
  private:
   GameOptions options_;
+  std::string dataFolder_;
   Database db_;
+  std::int64_t startingBalance_ = 0;
   server::RateLimiter accountLogins_{10, 10};     // attempts per account name
   server::RateLimiter addressFailures_{30, 30};  // failed attempts per address
 };
@@ -66,6 +74,22 @@ server::Response Plain(const Json& body, int status = 200);
 // answer takes the player back to the log-in page.
 inline constexpr std::string_view kSessionEnded =
     "Your session has ended (it expired, or you already logged in on another device); please log in again";
+
+// Money on the wire is in whole units with cents as a fraction; in storage it is cents.
+inline double Major(std::int64_t minor) { return static_cast<double>(minor) / 100.0; }
+
+// The idempotency key of a request: an "idempotentKey" field or an "Idempotency-Key" header.
+std::string IdempotencyKey(const server::Request& request, const std::string& fromBody);
+
+// Inside a write transaction: the answer stored for (player, route, key), or the
+// answer `work` gives, stored for the next time. Without a key `work` just runs.
+server::Response Once(Connection& c, std::int64_t playerId, std::string_view route, const std::string& key,
+                      const std::function<server::Response()>& work, std::int64_t now);
+
+// Moves money in or out of a wallet (a transaction row each); false when the
+// balance would go below zero. Inside a write transaction.
+bool MoveMoney(Connection& c, std::int64_t playerId, std::int64_t amount, std::string_view kind,
+               std::string_view reference, std::int64_t now);
 
 using PlayerHandler = std::function<server::Response(const server::Request&, const Player&)>;
 

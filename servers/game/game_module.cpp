@@ -1,13 +1,22 @@
 #include "servers/game/game_module.h"
 
 #include "servers/game/accounts.h"
+#include "servers/game/routes.h"
 
 namespace game {
 
 void GameModule::Register(server::ModuleContext& context) {
   backend_ = std::make_shared<Backend>(context.DataFolder("game"), context.Config().durableSync, options_);
+  backend_->SeedIfEmpty();
   context.SetIdentities(backend_);
-  AddAccountRoutes(context.Routes(), *backend_);
+  server::Router& routes = context.Routes();
+  AddAccountRoutes(routes, *backend_);
+  AddCatalogRoutes(routes, *backend_);
+  AddWalletRoutes(routes, *backend_);
+  AddMatchRoutes(routes, *backend_);
+  AddBoardRoutes(routes, *backend_);
+  AddFriendRoutes(routes, *backend_);
+  AddServiceRoutes(routes, *backend_);
 }
 
 void GameModule::Stop() {}

@@ -31,10 +31,135 @@ CREATE TABLE sessions (
 CREATE INDEX sessions_by_player ON sessions(player_id);
 )sql";
 
+// Money is in minor units (cents) everywhere in storage.
+constexpr std::string_view kGame = R"sql(
+CREATE TABLE cards (
+  id TEXT PRIMARY KEY,
+  kind TEXT NOT NULL CHECK (kind IN ('oneonone', 'league')),
+  game_name TEXT NOT NULL,
+  bet_type TEXT NOT NULL DEFAULT '',
+  entry_fee INTEGER NOT NULL CHECK (entry_fee >= 0),
+  currency TEXT NOT NULL,
+  goals_to_win INTEGER NOT NULL DEFAULT 3,
+  prizes TEXT NOT NULL DEFAULT '[]',
+  news TEXT NOT NULL DEFAULT '[]',
+  rules TEXT NOT NULL DEFAULT '[]',
+  wallet_type TEXT NOT NULL DEFAULT 'wallet',
+  max_challenge INTEGER NOT NULL DEFAULT 0,
+  max_matches INTEGER NOT NULL DEFAULT 0,
+  highlighted INTEGER NOT NULL DEFAULT 0,
+  status TEXT NOT NULL DEFAULT 'Active',
+  position INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE countries (
+  name TEXT PRIMARY KEY,
+  code TEXT NOT NULL,
+  currency TEXT NOT NULL,
+  dial_code TEXT NOT NULL,
+  position INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE news (
+  id INTEGER PRIMARY KEY,
+  text TEXT NOT NULL,
+  country TEXT NOT NULL DEFAULT ''
+);
+CREATE TABLE geolocation (
+  address TEXT PRIMARY KEY,
+  country_code TEXT NOT NULL,
+  country TEXT NOT NULL
+);
+CREATE TABLE wallets (
+  player_id INTEGER PRIMARY KEY REFERENCES players(id),
+  balance INTEGER NOT NULL DEFAULT 0 CHECK (balance >= 0),
+  currency TEXT NOT NULL
+);
+CREATE TABLE transactions (
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  amount INTEGER NOT NULL,
+  balance_after INTEGER NOT NULL,
+  kind TEXT NOT NULL,
+  reference TEXT NOT NULL DEFAULT '',
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX transactions_by_player ON transactions(player_id, id);
+CREATE TABLE idempotent_answers (
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  route TEXT NOT NULL,
+  key TEXT NOT NULL,
+  answer TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (player_id, route, key)
+);
+CREATE TABLE tickets (
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  card_id TEXT NOT NULL REFERENCES cards(id),
+  price INTEGER NOT NULL,
+  match_id INTEGER,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX tickets_by_player ON tickets(player_id, card_id);
+CREATE TABLE matches (
+  id INTEGER PRIMARY KEY,
+  player_one TEXT NOT NULL,
+  player_two TEXT NOT NULL,
+  player_one_id INTEGER,
+  player_two_id INTEGER,
+  room_name TEXT NOT NULL DEFAULT '',
+  match_type TEXT NOT NULL DEFAULT '',
+  card_id TEXT NOT NULL DEFAULT '',
+  secret_id TEXT NOT NULL DEFAULT '',
+  is_rematch INTEGER NOT NULL DEFAULT 0,
+  created_by INTEGER NOT NULL REFERENCES players(id),
+  created_at INTEGER NOT NULL,
+  status TEXT NOT NULL DEFAULT 'pending',
+  state INTEGER NOT NULL DEFAULT 0,
+  turn INTEGER NOT NULL DEFAULT 0,
+  p1_goal INTEGER NOT NULL DEFAULT 0,
+  p2_goal INTEGER NOT NULL DEFAULT 0,
+  p1_duration REAL NOT NULL DEFAULT 0,
+  p2_duration REAL NOT NULL DEFAULT 0,
+  duration REAL NOT NULL DEFAULT 0,
+  winner_name TEXT NOT NULL DEFAULT '',
+  reason TEXT NOT NULL DEFAULT '',
+  is_valid INTEGER NOT NULL DEFAULT 1,
+  result_by INTEGER,
+  finished_at INTEGER
+);
+CREATE INDEX matches_by_one ON matches(player_one_id, status);
+CREATE INDEX matches_by_two ON matches(player_two_id, status);
+CREATE TABLE friends (
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  friend_id INTEGER NOT NULL REFERENCES players(id),
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY (player_id, friend_id)
+);
+CREATE TABLE uploads (
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  file TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE verifications (
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  id_type TEXT NOT NULL,
+  id_number TEXT NOT NULL,
+  full_name TEXT NOT NULL,
+  email TEXT NOT NULL,
+  date_of_birth TEXT NOT NULL,
+  mobile TEXT NOT NULL,
+  id_upload TEXT NOT NULL,
+  selfie_upload TEXT NOT NULL,
+  created_at INTEGER NOT NULL
+);
+)sql";
+
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
-  static const std::vector<std::string_view> steps = {kAccounts};
+  static const std::vector<std::string_view> steps = {kAccounts, kGame};
   return steps;
 }
 

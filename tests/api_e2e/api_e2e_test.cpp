@@ -8,6 +8,7 @@
 #include "client/api/auth_manager.h"
 #include "client/api/data_saver.h"
 #include "client/api/fake_api_environment.h"
+#include "platform/engine/atomic_file.h"
 #include "platform/engine/test_support.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/log/log.h"
@@ -187,11 +188,13 @@ TEST_F(AgainstFakeServer, AServerThatNeverAnswersTimesOutAsAFailure) {
   int backend = 0;
   api->aPIHandler.OnFailedConnectToBackend.AddListener([&] { ++backend; });
   std::optional<std::string> balanceFailure;
+  dflog::Capture log;
   api->GetBalance({}, [&](const std::string& e) { balanceFailure = e; });
   api->GetLeagueCards<JSONNode>({}, {});
   LoopUntilIdle();
   ASSERT_TRUE(balanceFailure.has_value());
-  EXPECT_NE(balanceFailure->find("timed out"), std::string::npos) << *balanceFailure;
+  EXPECT_EQ(*balanceFailure, APIHandler::kUnreadableAnswerText);
+  EXPECT_TRUE(log.Contains(dflog::Level::Error, "timed out"));
   EXPECT_EQ(backend, 1);
 }
 
@@ -200,8 +203,10 @@ TEST_F(AgainstFakeServer, AThrowingCallbackEndsInTheFailureCallback) {
   std::optional<std::string> failure;
   api->GetHighlightedTable([](const std::vector<EventResponse>&) { throw std::runtime_error("list view gone"); },
                            [&](const std::string& e) { failure = e; });
+  dflog::Capture log;
   LoopUntilIdle();
-  EXPECT_EQ(failure, "list view gone");
+  EXPECT_EQ(failure, APIHandler::kUnreadableAnswerText);
+  EXPECT_TRUE(log.Contains(dflog::Level::Error, "list view gone"));
 }
 
 TEST_F(AgainstFakeServer, TheDuplicateLogInRuleReadsOnlyTheTopLevelMessage) {
@@ -250,6 +255,34 @@ TEST_F(AgainstFakeServer, SecretsStayOutOfTheLogOnBothWays) {
     EXPECT_FALSE(log.Contains(secret)) << secret;
 }
 
+TEST_F(AgainstFakeServer, CanaryPersonalDataAndSecretsReachNoLogAndNoFile) {
+  const std::string idNumber = "298765432101", password = "pw-canary-7731", token = "tok-canary-5521",
+                    mobile = "+254700123987", birth = "1991-02-03", selfie = "c2VsZmllLWNhbmFyeQ";
+  server.Route("POST", "/api/auth/loginwithTavrin",
+               ScriptedReply::Json(R"({"status":true,"data":{"userName":"ann","token":")" + token +
+                                   R"(","mobile":")" + mobile + R"(","dateOfBirth":")" + birth +
+                                   R"(","verificationId":{"id_number":)" + idNumber + "}}}"));
+  server.SetFallback([](const RecordedRequest&) { return ScriptedReply::Json(R"({"url":"u","success":true})"); });
+  dflog::Capture log;
+  auth->LogIn("ann", password);
+  LoopUntil([&] { return !env.states.empty(); });
+  api->UploadData({{"base64", "data:image/jpg;base64," + selfie}, {"name", "ann_selfie.jpg"}}, {}, {});
+  api->UserVerification({{"id_number", idNumber}, {"fullname", "Ann Canary"}, {"dateOfBirth", birth},
+                         {"mobile", mobile}, {"selfie", "u"}},
+                        {}, {});
+  api->UpdateOneOnOneResultRequest<JSONNode>(MatchEndData{}, {});
+  LoopUntilIdle();
+  ASSERT_EQ(server.RequestsTo("/api/userVerification").size(), 1u);
+
+  const std::string canaries[] = {idNumber, password, token, mobile, birth, selfie, "Ann Canary"};
+  for (const std::string& canary : canaries) EXPECT_FALSE(log.Contains(canary)) << canary;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir)) {
+    if (!entry.is_regular_file()) continue;
+    const std::string text = engine::ReadWholeFile(entry.path()).value_or("");
+    for (const std::string& canary : canaries) EXPECT_EQ(text.find(canary), std::string::npos) << entry.path() << canary;
+  }
+}
+
 TEST_F(AgainstFakeServer, AResultIsKeptWhileTheServerIsDownAndSentWhenItIsBack) {
   MatchEndData result;
   result.matchId = "m-42";
@@ -257,6 +290,7 @@ TEST_F(AgainstFakeServer, AResultIsKeptWhileTheServerIsDownAndSentWhenItIsBack) 
   result.winnerName = "ann";
   result.playerOneGoal = 3;
   result.playerTwoKeelsonId = 9007199254740993LL;
+  APIManager::SetToken("b T1");
   server.Route("POST", "/api/updateoneononmatch", ScriptedReply::Json(R"({"status":true,"data":{"saved":true}})"));
 
   server.SetAvailable(false);
@@ -264,13 +298,13 @@ TEST_F(AgainstFakeServer, AResultIsKeptWhileTheServerIsDownAndSentWhenItIsBack) 
   api->UpdateOneOnOneResultRequest<JSONNode>(result, {}, [&](const std::string& e) { failure = e; });
   LoopUntilIdle();
   EXPECT_TRUE(failure.has_value()) << "the caller hears the result was not taken";
-  ASSERT_EQ(api->Outbox().Pending().size(), 1u);
+  ASSERT_EQ(api->Outbox().Pending(env.userName).size(), 1u);
 
   // A restart of the client in between loses nothing: a new manager reads the kept result.
   auth.reset();
   api = std::make_unique<APIManager>(client, env, settings);
-  ASSERT_EQ(api->Outbox().Pending().size(), 1u);
-  EXPECT_EQ(api->Outbox().Pending()[0].playerTwoKeelsonId, 9007199254740993LL);
+  ASSERT_EQ(api->Outbox().Pending(env.userName).size(), 1u);
+  EXPECT_EQ(api->Outbox().Pending(env.userName)[0].playerTwoKeelsonId, 9007199254740993LL);
 
   server.SetAvailable(true);
   env.RunTimers();  // nothing was scheduled by the new manager yet: the send comes with the next log-in
@@ -279,12 +313,13 @@ TEST_F(AgainstFakeServer, AResultIsKeptWhileTheServerIsDownAndSentWhenItIsBack) 
   const RecordedRequest sent = Only("/api/updateoneononmatch");
   const JSONNode body = JSONNode::Parse(sent.body).value();
   EXPECT_EQ(body.ToString(), WriteRecord(result).ToString()) << "the record is sent whole, in order";
-  EXPECT_TRUE(api->Outbox().Pending().empty());
+  EXPECT_TRUE(api->Outbox().Pending(env.userName).empty());
 }
 
 TEST_F(AgainstFakeServer, AnUnansweredResultIsTriedAgainOnItsTimer) {
   MatchEndData result;
   result.matchId = "m-43";
+  APIManager::SetToken("b T1");
   int calls = 0;
   server.Route("POST", "/api/updateoneononmatch", [&calls](const RecordedRequest&) {
     return ++calls == 1 ? ScriptedReply::Json("<html>busy</html>", 503) : ScriptedReply::Json(R"({"status":true,"data":{}})");
@@ -292,11 +327,11 @@ TEST_F(AgainstFakeServer, AnUnansweredResultIsTriedAgainOnItsTimer) {
   api->UpdateOneOnOneResultRequest<JSONNode>(result, {});
   LoopUntilIdle();
   ASSERT_EQ(env.timers.size(), 1u);
-  EXPECT_EQ(api->Outbox().Pending().size(), 1u);
+  EXPECT_EQ(api->Outbox().Pending(env.userName).size(), 1u);
   env.RunTimers();
   LoopUntilIdle();
   EXPECT_EQ(calls, 2);
-  EXPECT_TRUE(api->Outbox().Pending().empty());
+  EXPECT_TRUE(api->Outbox().Pending(env.userName).empty());
 }
 
 }  // namespace
@@ -318,6 +353,90 @@ TEST(OnTheMainLoop, TheDefaultManagerAnswersWithinTheFramesOfTheGame) {
   EXPECT_TRUE(fakes::PollUntil([&] { loop.Frame(0.016); }, [&] { return balance.has_value(); }));
   EXPECT_EQ(balance, 7.0f);
   GlobalSettings::ResetInstance();
+}
+
+}  // namespace
+
+namespace {
+
+class KeptResults : public AgainstFakeServer {
+ protected:
+  MatchEndData Result(std::string matchId) {
+    MatchEndData result;
+    result.matchId = std::move(matchId);
+    return result;
+  }
+  void PlayAs(std::string player, std::string token) {
+    env.userName = std::move(player);
+    APIManager::SetToken("b " + token);
+  }
+};
+
+TEST_F(KeptResults, OnlyTheServersAcceptanceDeletesAKeptResult) {
+  struct Case {
+    const char* name;
+    ScriptedReply reply;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"accepted", ScriptedReply::Json(R"({"status":true,"data":{}})"), true},
+      {"accepted, data of another shape", ScriptedReply::Json(R"({"status":true,"data":[1]})"), true},
+      {"refused", ScriptedReply::Json(R"({"status":false,"message":"try later"})"), false},
+      {"a captive portal's page", ScriptedReply::Text("<html>Log in to the wifi</html>"), false},
+      {"not found", ScriptedReply::Text("Not Found", 404), false},
+      {"server error", ScriptedReply::Json(R"({"status":true})", 500), false},
+      {"duplicate log-in", ScriptedReply::Json(R"({"status":false,"message":"User already logged in"})"), false},
+      {"dropped", ScriptedReply::Dropped(), false},
+  };
+  PlayAs("ann", "TA");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.Route("POST", "/api/updateoneononmatch", c.reply);
+    env.timers.clear();
+    api->UpdateOneOnOneResultRequest<JSONNode>(Result("m1"), {});
+    LoopUntilIdle();
+    EXPECT_EQ(api->Outbox().Pending("ann").empty(), c.deleted);
+    EXPECT_EQ(env.timers.size(), c.deleted ? 0u : 1u) << "a kept result is tried again later";
+    env.timers.clear();
+    api = std::make_unique<APIManager>(client, env, settings);  // a fresh back-off for the next case
+    api->Outbox().Remove("ann", "m1");
+  }
+}
+
+TEST_F(KeptResults, TwoPlayersOnOnePhoneEachGetOnlyTheirOwnResultsSent) {
+  server.SetAvailable(false);
+  PlayAs("ann", "TA");
+  api->UpdateOneOnOneResultRequest<JSONNode>(Result("ann-match"), {});
+  LoopUntilIdle();
+  ASSERT_EQ(api->Outbox().Pending("ann").size(), 1u);
+
+  server.SetAvailable(true);
+  server.Route("POST", "/api/updateoneononmatch", ScriptedReply::Json(R"({"status":true,"data":{}})"));
+  APIManager::ResetToken();  // ann logs out; bob logs in on the same phone
+  PlayAs("bob", "TB");
+  api->UpdateOneOnOneResultRequest<JSONNode>(Result("bob-match"), {});
+  api->ResendPendingResults();
+  LoopUntilIdle();
+  for (const RecordedRequest& sent : server.RequestsTo("/api/updateoneononmatch")) {
+    EXPECT_EQ(sent.Header("Authorization"), "b TB");
+    EXPECT_EQ(JSONNode::Parse(sent.body).value()["matchId"].Value(), "bob-match") << "never ann's under bob's token";
+  }
+  EXPECT_EQ(api->Outbox().Pending("ann").size(), 1u) << "bob's session leaves ann's result untouched";
+  EXPECT_TRUE(api->Outbox().Pending("bob").empty());
+
+  server.ClearRequests();
+  APIManager::ResetToken();
+  api->ResendPendingResults();
+  LoopUntilIdle();
+  EXPECT_TRUE(server.RequestsTo("/api/updateoneononmatch").empty()) << "nothing goes out without a session";
+
+  PlayAs("ann", "TA");
+  api->ResendPendingResults();
+  LoopUntilIdle();
+  const RecordedRequest sent = Only("/api/updateoneononmatch");
+  EXPECT_EQ(sent.Header("Authorization"), "b TA");
+  EXPECT_EQ(JSONNode::Parse(sent.body).value()["matchId"].Value(), "ann-match");
+  EXPECT_TRUE(api->Outbox().Pending("ann").empty());
 }
 
 }  // namespace

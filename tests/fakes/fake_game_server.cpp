@@ -148,6 +148,10 @@ class Session : public std::enable_shared_from_this<Session> {
       server_.held.push_back(shared_from_this());
       return;
     }
+    if (reply.kind == ScriptedReply::Kind::Raw) {
+      WritePiece(std::make_shared<ScriptedReply>(std::move(reply)), 0);
+      return;
+    }
     if (reply.delay.count() > 0) {
       timer_.expires_after(reply.delay);
       timer_.async_wait([self = shared_from_this(), reply](beast::error_code ec) {
@@ -156,6 +160,29 @@ class Session : public std::enable_shared_from_this<Session> {
       return;
     }
     Write(reply);
+  }
+
+  void WritePiece(std::shared_ptr<ScriptedReply> reply, std::size_t index) {
+    if (index == reply->pieces.size()) {
+      beast::error_code ignored;
+      socket_->shutdown(tcp::socket::shutdown_both, ignored);
+      socket_->close(ignored);
+      return;
+    }
+    auto write = [self = shared_from_this(), reply, index] {
+      asio::async_write(*self->socket_, asio::buffer(reply->pieces[index]),
+                        [self, reply, index](beast::error_code ec, std::size_t) {
+                          if (!ec) self->WritePiece(reply, index + 1);
+                        });
+    };
+    if (reply->delay.count() == 0) {
+      write();
+      return;
+    }
+    timer_.expires_after(reply->delay);
+    timer_.async_wait([write](beast::error_code ec) {
+      if (!ec) write();
+    });
   }
 
   void Write(const ScriptedReply& reply) {

@@ -30,12 +30,15 @@ struct RecordedRequest {
 };
 
 struct ScriptedReply {
-  enum class Kind { Answer, Drop, Hang };
+  enum class Kind { Answer, Drop, Hang, Raw };
   Kind kind = Kind::Answer;
   int status = 200;
   std::string body;
   std::string contentType = "application/json";
   std::chrono::milliseconds delay{0};
+  // Raw: bytes written as they stand (status line and headers included), one
+  // piece after another with `delay` before each, then the connection closes.
+  std::vector<std::string> pieces;
 
   static ScriptedReply Json(std::string body, int status = 200) {
     ScriptedReply r;
@@ -51,6 +54,13 @@ struct ScriptedReply {
   static ScriptedReply Dropped() {
     ScriptedReply r;
     r.kind = Kind::Drop;
+    return r;
+  }
+  static ScriptedReply RawBytes(std::vector<std::string> pieces, std::chrono::milliseconds pause = {}) {
+    ScriptedReply r;
+    r.kind = Kind::Raw;
+    r.pieces = std::move(pieces);
+    r.delay = pause;
     return r;
   }
   static ScriptedReply NoAnswer() {

@@ -59,8 +59,9 @@ void errlog::OnEnable() {
     const bool mainListens = mapToLogMessageReceived;
     threadedListener_ =
         engine::AddThreadedLogListener([self, mainListens](const std::string& c, const std::string& s, engine::LogType t) {
-          // A main-thread line already reaches the main listener: one report per error.
-          if (mainListens && engine::IsMainThread()) return;
+          // Every line, a worker thread's included, already reaches the main
+          // listener (a worker's through the main queue): one report per error.
+          if (mainListens) return;
           if (engine::IsMainThread()) {
             if (errlog* reporter = self.Get()) reporter->LogCallback(c, s, t);
             return;
@@ -176,6 +177,7 @@ bool errlog::TakeReportSlot() {
 }
 
 void errlog::Post(const errorPayload& report) {
+  if (!APIKey.empty()) dflog::AddSecret(APIKey);  // it may have been set after Awake
   Verbose("Nearly there");
   const std::string url = urlOverride.empty() ? errlogcommon::ErrLogURL_logging() : urlOverride;
   const std::string json = report.ToJson();

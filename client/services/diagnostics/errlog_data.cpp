@@ -45,9 +45,11 @@ void errlogdata::logJSON(const std::string& json) { SendJson(Address(), json); }
 
 void errlogdata::SendJson(const std::string& url, const std::string& json) {
   if (verboseLogging) {
+    // The key may have been set after Awake: register it now, before any line.
+    if (!APIKey.empty()) dflog::AddSecret(APIKey);
     errlogcommon::LogToConsole("Preparing to Posting to " + url, false);
     errlogcommon::LogToConsole("Send " + url, false);
-    errlogcommon::LogToConsole(json, false);  // the key in it is registered as a secret
+    errlogcommon::LogToConsole(json, false);
   }
   if (!IsActiveAndEnabled()) return;
   StartRoutine(errlogcommon::PostJson(url, json, timeoutInSeconds, verboseLogging, {"Actually Posting to ", ""}));

@@ -182,6 +182,17 @@ TEST_F(ErrlogTest, ReportsOfAnotherThreadArePostedFromTheMainLoop) {
   EXPECT_EQ(Reports()[0]["message"].Value(), "worker failed");
 }
 
+TEST_F(ErrlogTest, AnotherThreadsErrorIsReportedOnceWithBothListenersOn) {
+  AddReporter([](errlog& r) {
+    r.mapToLogMessageReceived = true;
+    r.mapToLogMessageReceivedThreaded = true;
+  });
+  std::thread([] { dflog::Error("worker failed once"); }).join();
+  loop.Frames(3);
+  ASSERT_EQ(http->Sent().size(), 1u);
+  EXPECT_EQ(Reports()[0]["message"].Value(), "worker failed once");
+}
+
 TEST_F(ErrlogTest, AStormOfErrorsIsCutToTheRateLimit) {
   errlog* reporter = AddReporter([](errlog& r) { r.maxReportsPerMinute = 5; });
   dflog::Capture capture;
@@ -276,6 +287,19 @@ TEST_F(ErrlogDataTest, NameValueRecordCarriesDevicePlayerAndMatch) {
   ASSERT_EQ(http->Sent().size(), 1u);
   EXPECT_EQ(http->Last().url, "https://errors.test/logdata");
   EXPECT_EQ(http->Last().body, std::string(R"({"apikey":")") + kKey + R"(","name":"LeftRoom","value":"D1|P7|[]|"})");
+}
+
+TEST_F(ErrlogDataTest, AKeySetAfterTheComponentWakesStaysOutOfTheVerboseLines) {
+  errlogdata* logger = AddLogger([](errlogdata& d) { d.verboseLogging = true; });
+  loop.Frame();
+  logger->APIKey = "late-data-key-5150";
+  dflog::Capture capture;
+  logger->logNameValuePair("LeftRoom", "");
+  loop.Frame();
+  ASSERT_EQ(http->Sent().size(), 1u);
+  EXPECT_NE(http->Last().body.find("late-data-key-5150"), std::string::npos) << "the service still gets it";
+  EXPECT_TRUE(capture.Contains("Send "));
+  EXPECT_FALSE(capture.Contains("late-data-key-5150"));
 }
 
 TEST_F(ErrlogDataTest, OverrideReceivesRecordsAndRawJson) {

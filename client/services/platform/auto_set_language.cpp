@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "client/services/geo_location_answer.h"
 #include "client/services/platform/lumora_language_manager.h"
 #include "platform/engine/runtime.h"
 #include "client/services/player_settings.h"
@@ -20,16 +21,6 @@ std::shared_ptr<GeoLocationSource>& Source() {
 std::shared_ptr<LoadingOverlay>& Overlay() {
   static std::shared_ptr<LoadingOverlay> overlay;
   return overlay;
-}
-
-// The "country" text of an IpGeoLocationResponse, or nothing for a body that is not one.
-std::optional<std::string> CountryOf(const std::string& body) {
-  const auto json = nlohmann::json::parse(body, nullptr, false);
-  if (!json.is_object()) return std::nullopt;
-  const auto country = json.find("country");
-  if (country == json.end()) return std::string();
-  if (!country->is_string()) return std::nullopt;
-  return country->get<std::string>();
 }
 
 }  // namespace
@@ -71,7 +62,7 @@ void AutoSetLanguage::Update() {
 void AutoSetLanguage::OnAnswer(const std::optional<std::string>& body) {
   if (!waiting_) return;  // too late: the detection already ended
   if (body) {
-    if (const auto country = CountryOf(*body)) {
+    if (const auto country = CountryOfGeoLocationAnswer(*body)) {
       const bool swahili =
           std::find(_swahliiCountryCode.begin(), _swahliiCountryCode.end(), *country) != _swahliiCountryCode.end();
       LumoraLanguageManager::ChangeLanguage(swahili ? 1 : 0);

@@ -17,6 +17,6 @@ void OpenProfileText::SetPlayerMenu(PlayerMenu menu) { Menu() = std::move(menu);
 void OpenProfileText::OnPointerClick(const PointerEventData& pointer) {
   const std::string id = LinkedText::LinkUnder(*this, pointer);
   if (id.empty()) return;
-  dflog::Error("clicked: " + phone::ForLog(id));
+  dflog::Info("clicked: " + phone::ForLog(id));
   if (Menu()) Menu()(id);
 }

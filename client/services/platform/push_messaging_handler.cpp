@@ -124,7 +124,7 @@ void PushMessagingHandler::OnToken(const std::string& token) {
 }
 
 void PushMessagingHandler::OnMessage(const phone::PushMessage& message) {
-  dflog::Error("ShowMessage Received message from: " + phone::ForLog(message.from) + " \n To:<color=yello>" +
+  dflog::Info("ShowMessage Received message from: " + phone::ForLog(message.from) + " \n To:<color=yello>" +
                phone::ForLog(message.to) + "</color>");
   const auto title = message.data.find("title");
   const auto body = message.data.find("body");

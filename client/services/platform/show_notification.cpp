@@ -47,7 +47,7 @@ void ShowNotification::Start() {
   if (const auto& notifications = Shared().notifications) {
     notifications->RegisterChannel({kChannelId, "Default Channel", "Generic notifications", phone::Importance::Default});
   }
-  dflog::Error("ShowMessage:<color=yellow>Register Channel</color>");
+  dflog::Info("ShowMessage:<color=yellow>Register Channel</color>");
 }
 
 engine::Routine ShowNotification::RequestNotificationPermission() {
@@ -63,7 +63,7 @@ engine::Routine ShowNotification::RequestNotificationPermission() {
 }
 
 void ShowNotification::ShowMessage(const std::string& title, const std::string& bd) {
-  dflog::Error("ShowMessage,Title Channel:<color=yellow>" + phone::ForLog(title) + "</color>, Body:<color=yellow>" +
+  dflog::Info("ShowMessage,Title Channel:<color=yellow>" + phone::ForLog(title) + "</color>, Body:<color=yellow>" +
                phone::ForLog(bd) + "</color>");
   const auto& notifications = Shared().notifications;
   if (!notifications) return;

@@ -43,9 +43,9 @@ std::vector<std::pair<std::string, std::string>> TextContentViewer::Blocks(const
 }
 
 void TextContentViewer::CreateContent(const std::string& source) {
-  dflog::Error("create content source: " + source);
+  dflog::Info("create content source: " + source);
   const auto blocks = Blocks(source);
-  dflog::Error("Jumlah: " + std::to_string(blocks.size()));
+  dflog::Info("Jumlah: " + std::to_string(blocks.size()));
   for (const auto& block : blocks) {
     const std::string& key = block.first;
     const std::string& value = block.second;

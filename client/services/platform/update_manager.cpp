@@ -70,16 +70,8 @@ void UpdateManager::SetPersistentDataPath(std::filesystem::path folder) { Shared
 void UpdateManager::Configure(const phone::Config& config) { Shared().testUrl = config.GetOr("update.test_url", ""); }
 
 std::optional<std::filesystem::path> UpdateManager::TargetOf(std::string savePath) {
-  if (!savePath.starts_with("/")) savePath.insert(savePath.begin(), '/');
-  if (savePath.find('\0') != std::string::npos) return std::nullopt;
   const std::filesystem::path folder = Shared().folder ? *Shared().folder : engine::PersistentDataPath();
-  const std::filesystem::path relative = std::filesystem::path(savePath.substr(1)).lexically_normal();
-  // A parent step anywhere is refused, even one that would come back inside.
-  for (const auto& part : std::filesystem::path(savePath.substr(1))) {
-    if (part == "..") return std::nullopt;
-  }
-  if (relative.empty() || relative == "." || !relative.has_filename()) return std::nullopt;
-  return folder / relative;
+  return engine::PathInside(folder, savePath);
 }
 
 bool UpdateManager::PartialUpdate(const std::string& url, std::string savePath, Finished onFinish) {

@@ -43,7 +43,13 @@ TEST_F(UpdateManagerTest, SavePathsInsideTheDataFolderOnly) {
       {"", std::nullopt},
       {"/", std::nullopt},
       {"/Resources/", std::nullopt},
+      {"//etc/probe.bin", "etc/probe.bin"},  // leading slashes stay inside
+      {"///tmp/probe.bin", "tmp/probe.bin"},
+      {std::string("a\0b", 3), std::nullopt},
+      {"link/escape.bin", std::nullopt},  // a link inside that points out
   };
+  std::filesystem::create_directories(folder.path);
+  std::filesystem::create_directory_symlink(std::filesystem::temp_directory_path(), folder.path / "link");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.savePath);
     const auto target = UpdateManager::TargetOf(c.savePath);

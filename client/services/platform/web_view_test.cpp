@@ -138,7 +138,7 @@ TEST_F(LinkTapTest, AProfileLinkOpensThePlayerMenuForItsUser) {
   text_->id = "7421";
   profile_->OnPointerClick({120, 40});
   EXPECT_EQ(menus_, std::vector<std::string>{"7421"});
-  EXPECT_TRUE(capture.Contains(dflog::Level::Error, "clicked: 7421"));
+  EXPECT_TRUE(capture.Contains(dflog::Level::Info, "clicked: 7421"));
 }
 
 }  // namespace

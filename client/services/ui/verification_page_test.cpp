@@ -252,6 +252,27 @@ TEST_F(VerificationTest, AFailedUploadClosesTheOverlayAndSaysWhy) {
   EXPECT_EQ(InfoText(), "Verification Failed: picture too large");
 }
 
+TEST_F(VerificationTest, ALostConnectionDuringTheUploadOrTheVerifySaysSo) {
+  for (const char* lost : {"/uploadUserData", "/userVerification"}) {
+    SCOPED_TRACE(lost);
+    http.SetScript([lost](const http::Request& r) {
+      if (r.url.ends_with(lost)) return FakeReply::Failure(http::RequestState::Error, "Couldn't connect to server");
+      if (r.url.ends_with("/uploadUserData")) return FakeReply::Ok(R"({"url":"https://files.test/a.jpg","success":true})");
+      return FakeReply::Ok(R"({"status":true})");
+    });
+    FillValidForm();
+    page->_submitButton->Press();
+    for (int i = 0; i < 4; ++i) {
+      http.Drain();
+      driver.Frames();
+    }
+    EXPECT_FALSE(LoadingShown());
+    EXPECT_EQ(InfoText(), "Verification Failed: Failed connect to backend server") << "outside the splash too";
+    if (Info()) Info()->_okButton->Press();
+    driver.Frames();
+  }
+}
+
 TEST_F(VerificationTest, AMobileNumberOfTheWrongLengthIsNeitherCheckedNorSubmitted) {
   http.SetDefault(FakeReply::Ok(R"({"status":true})"));
   for (const std::string number : {"71234567", "7123456789"}) {

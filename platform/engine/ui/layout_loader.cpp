@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
+#include "platform/engine/data_paths.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/builtin_components.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -11,6 +14,10 @@
 
 namespace engine::ui {
 namespace {
+
+struct LayoutRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 std::map<std::string, ComponentFactory, std::less<>>& Registry() {
   static std::map<std::string, ComponentFactory, std::less<>> registry;
@@ -73,6 +80,89 @@ void ApplyRect(GameObject& o, const Json& rect, const std::string& source) {
   if (auto r = rect.find("rotation"); r != rect.end() && r->is_number()) s.rotation = r->get<float>();
 }
 
+// --- Checking a layout before anything is built from it ---
+
+constexpr int kMaxDepth = 64;
+// Bounds of rect values: beyond them a single object would cost whole frames to draw.
+constexpr double kMaxExtent = 8192, kMaxScale = 16, kMaxAnchor = 4;
+
+std::string KindOf(const Json& v) {
+  if (v.is_number()) return "number " + v.dump();
+  if (v.is_string()) return "text";
+  return v.type_name();
+}
+
+// The first bad value of a layout tree, as "<path>: <what is wrong>"; the path
+// is a JSON pointer into the file ("/children/0/name").
+class LayoutCheck {
+ public:
+  std::optional<std::string> Node(const Json& node, const std::string& at, int depth) {
+    if (depth > kMaxDepth) return Fail(at, "objects nested deeper than " + std::to_string(kMaxDepth) + " levels");
+    if (!node.is_object()) return Fail(at, "expected an object, got " + KindOf(node));
+    for (const char* key : {"name", "template", "label", "key"})
+      if (auto e = Text(node, key, at)) return e;
+    if (auto it = node.find("active"); it != node.end() && !it->is_boolean())
+      return Fail(at + "/active", "expected true or false, got " + KindOf(*it));
+    if (auto it = node.find("rect"); it != node.end())
+      if (auto e = Rect(*it, at + "/rect")) return e;
+    if (auto it = node.find("texts"); it != node.end()) {
+      if (!it->is_object()) return Fail(at + "/texts", "expected an object, got " + KindOf(*it));
+      for (const auto& [name, text] : it->items())
+        if (!text.is_string()) return Fail(at + "/texts/" + name, "expected text, got " + KindOf(text));
+    }
+    if (auto it = node.find("components"); it != node.end()) {
+      if (!it->is_array()) return Fail(at + "/components", "expected a list, got " + KindOf(*it));
+      for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& c = (*it)[i];
+        const std::string here = at + "/components/" + std::to_string(i);
+        if (!c.is_object()) return Fail(here, "expected an object, got " + KindOf(c));
+        auto type = c.find("type");
+        if (type == c.end() || !type->is_string())
+          return Fail(here + "/type", "expected a component type name, got " + (type == c.end() ? "nothing" : KindOf(*type)));
+      }
+    }
+    if (auto it = node.find("children"); it != node.end()) {
+      if (!it->is_array()) return Fail(at + "/children", "expected a list, got " + KindOf(*it));
+      for (std::size_t i = 0; i < it->size(); ++i)
+        if (auto e = Node((*it)[i], at + "/children/" + std::to_string(i), depth + 1)) return e;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  static std::optional<std::string> Fail(const std::string& at, const std::string& what) {
+    return (at.empty() ? std::string("/") : at) + ": " + what;
+  }
+  static std::optional<std::string> Text(const Json& node, const char* key, const std::string& at) {
+    auto it = node.find(key);
+    if (it == node.end() || it->is_string()) return std::nullopt;
+    return Fail(at + "/" + key, "expected text, got " + KindOf(*it));
+  }
+  static std::optional<std::string> Pair(const Json& rect, const char* key, const std::string& at, double bound) {
+    auto it = rect.find(key);
+    if (it == rect.end() || it->is_null()) return std::nullopt;
+    if (!it->is_array() || it->size() != 2 || !(*it)[0].is_number() || !(*it)[1].is_number())
+      return Fail(at + "/" + key, "expected two numbers, got " + KindOf(*it));
+    for (const Json& v : *it) {
+      const double d = v.get<double>();
+      if (!(d >= -bound && d <= bound))
+        return Fail(at + "/" + key, "value " + v.dump() + " is outside -" + Json(bound).dump() + ".." + Json(bound).dump());
+    }
+    return std::nullopt;
+  }
+  static std::optional<std::string> Rect(const Json& rect, const std::string& at) {
+    if (rect.is_string()) return std::nullopt;  // a named form; unknown names are reported when built
+    if (!rect.is_object()) return Fail(at, "expected \"stretch\" or an object, got " + KindOf(rect));
+    const std::pair<const char*, double> bounds[] = {{"anchorMin", kMaxAnchor}, {"anchorMax", kMaxAnchor},
+                                                     {"anchor", kMaxAnchor},    {"pivot", kMaxAnchor},
+                                                     {"position", kMaxExtent},  {"size", kMaxExtent},
+                                                     {"scale", kMaxScale}};
+    for (const auto& [key, bound] : bounds)
+      if (auto e = Pair(rect, key, at, bound)) return e;
+    return std::nullopt;
+  }
+};
+
 GameObject* Build(const Json& node, GameObject* parent, Runtime& runtime, LayoutBinder& binder,
                   const std::string& source, int depth);
 
@@ -88,7 +178,13 @@ void Fill(GameObject& o, const Json& node, Runtime& runtime, LayoutBinder& binde
         continue;
       }
       SetCurrent(binder, &o);
-      factory->second(o, props, binder);
+      // A setting of the wrong kind that a component's own reader does not take
+      // refuses the whole layout rather than ending the game.
+      try {
+        factory->second(o, props, binder);
+      } catch (const std::exception& e) {
+        throw LayoutRefused("component \"" + type + "\" on " + o.Name() + ": " + e.what());
+      }
     }
   }
   if (auto it = node.find("children"); it != node.end() && it->is_array())
@@ -125,16 +221,26 @@ GameObject* Build(const Json& node, GameObject* parent, Runtime& runtime, Layout
   }
   GameObject* o = nullptr;
   if (auto t = node.find("template"); t != node.end() && t->is_string()) {
-    std::string name = t->get<std::string>();
-    auto tree = ReadJsonFile(ContentDir() / "ui" / "templates" / (name + ".json"));
-    if (!tree) return nullptr;
+    const std::string name = t->get<std::string>();
+    const auto file = PathInside(ContentDir() / "ui" / "templates", name + ".json");
+    if (!file) throw LayoutRefused("template name \"" + name + "\" leaves the templates folder");
+    auto tree = ReadJsonFile(*file);
+    if (!tree) return nullptr;  // reported; the rest of the layout still loads
+    if (auto error = LayoutCheck().Node(*tree, "", depth + 1))
+      throw LayoutRefused("template " + name + ": " + *error);
     o = Build(*tree, parent, runtime, binder, source, depth + 1);
     if (!o) return nullptr;
   } else {
     o = runtime.CreateObject(node.value("name", "Object"), parent);
   }
-  if (node.contains("name")) o->SetName(node.value("name", o->Name()));
-  Fill(*o, node, runtime, binder, source, depth);
+  // The objects built before a fault go with it: a layout loads whole or not at all.
+  try {
+    if (node.contains("name")) o->SetName(node.value("name", o->Name()));
+    Fill(*o, node, runtime, binder, source, depth);
+  } catch (...) {
+    runtime.DestroyImmediate(o);
+    throw;
+  }
   return o;
 }
 
@@ -173,13 +279,23 @@ bool IsComponentTypeRegistered(std::string_view type) {
 GameObject* BuildLayout(const Json& layout, GameObject* parent, Runtime& runtime, std::string_view source) {
   RegisterBuiltinComponents();
   LayoutBinder binder{std::string(source)};
+  if (auto error = LayoutCheck().Node(layout, "", 0)) {
+    LogLayoutError(binder.Source(), "refused: " + *error);
+    return nullptr;
+  }
   GameObject* root = nullptr;
+  bool refused = false;
   {
     Runtime::BuildScope scope(runtime);
-    root = Build(layout, parent, runtime, binder, binder.Source(), 0);
-    if (root) binder.Finish(root);
+    try {
+      root = Build(layout, parent, runtime, binder, binder.Source(), 0);
+      if (root) binder.Finish(root);
+    } catch (const std::exception& e) {
+      LogLayoutError(binder.Source(), std::string("refused: ") + e.what());
+      refused = true;
+    }
   }
-  return root;
+  return refused ? nullptr : root;
 }
 
 GameObject* LoadLayoutFile(const std::filesystem::path& file, GameObject* parent, Runtime& runtime) {

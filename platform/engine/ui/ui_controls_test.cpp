@@ -309,5 +309,36 @@ TEST_F(UiControls, LayoutDataErrorsAreReportedAndLoadTheRest) {
   EXPECT_NE(driver.FindAny("A")->GetComponent<Button>(), nullptr);
 }
 
+TEST_F(UiControls, ALayoutWithAValueOfTheWrongKindIsRefusedWithItsPlace) {
+  RegisterComponentType("StrictLabel", [](GameObject& o, const Json& props, LayoutBinder&) {
+    o.SetName(props.value("caption", std::string()));  // throws on a caption that is not text
+  });
+  struct Case {
+    Json child;
+    const char* place;
+  };
+  const Case cases[] = {
+      {{{"name", 0}}, "/children/0/name: expected text, got number 0"},
+      {{{"name", "A"}, {"components", {5}}}, "/children/0/components/0: expected an object, got number 5"},
+      {{{"name", "A"}, {"components", {{{"type", nullptr}}}}}, "/children/0/components/0/type: expected a component type name, got null"},
+      {{{"name", "A"}, {"label", 7}}, "/children/0/label: expected text, got number 7"},
+      {{{"name", "A"}, {"active", "yes"}}, "/children/0/active: expected true or false, got text"},
+      {{{"name", "A"}, {"children", {{{"name", "B"}, {"texts", {{"x", 1}}}}}}}, "/children/0/children/0/texts/x: expected text"},
+      {{{"name", "A"}, {"rect", {{"size", {20000, 20000}}}}}, "/children/0/rect/size: value 20000 is outside"},
+      {{{"name", "A"}, {"rect", {{"scale", {"big", 1}}}}}, "/children/0/rect/scale: expected two numbers"},
+      {{{"name", "A"}, {"rect", 3}}, "/children/0/rect: expected \"stretch\" or an object"},
+      {{{"name", "A"}, {"components", {{{"type", "StrictLabel"}, {"caption", 9}}}}}, "component \"StrictLabel\" on A"},
+      {{{"template", "../../settings/global_settings"}}, "leaves the templates folder"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.child.dump());
+    dflog::Capture log;
+    EXPECT_EQ(Screen({c.child}), nullptr);
+    EXPECT_TRUE(log.Contains(dflog::Level::Error, "layout test: refused: ")) << "the source is named";
+    EXPECT_TRUE(log.Contains(dflog::Level::Error, c.place));
+    EXPECT_EQ(driver.FindAny("Canvas"), nullptr) << "nothing of a refused layout stays";
+  }
+}
+
 }  // namespace
 }  // namespace engine::ui

@@ -1,0 +1,38 @@
+#pragma once
+// For targets whose decoder reads a file: each input is written to a file in a
+// folder of this process, removed when the process ends.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+
+#include <unistd.h>
+
+namespace fuzzfiles {
+
+inline const std::filesystem::path& Folder() {
+  static const std::filesystem::path folder = [] {
+    auto path = std::filesystem::temp_directory_path() / ("df_fuzz_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(path);
+    std::atexit([] {
+      std::error_code ec;
+      std::filesystem::remove_all(Folder(), ec);
+    });
+    return path;
+  }();
+  return folder;
+}
+
+// Writes `bytes` to `name` in the folder (replacing it) and gives its path.
+inline std::filesystem::path Write(const std::string& name, std::string_view bytes) {
+  const auto path = Folder() / name;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return path;
+}
+
+inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
+
+}  // namespace fuzzfiles

@@ -1,0 +1,16 @@
+#pragma once
+// The game backend's route groups, one file each.
+
+#include "servers/core/router.h"
+#include "servers/game/backend.h"
+
+namespace game {
+
+void AddCatalogRoutes(server::Router& routes, Backend& backend);  // cards, leagues, tables, news, countries
+void AddWalletRoutes(server::Router& routes, Backend& backend);   // balance, transactions, purchases
+void AddMatchRoutes(server::Router& routes, Backend& backend);    // creation, state, results, history
+void AddBoardRoutes(server::Router& routes, Backend& backend);    // leaderboards and profile stats
+void AddFriendRoutes(server::Router& routes, Backend& backend);   // friends and player search
+void AddServiceRoutes(server::Router& routes, Backend& backend);  // ip, world time, geolocation, recovery, uploads
+
+}  // namespace game

@@ -1,0 +1,103 @@
+// The wallet: balance, transactions and the entry purchases. Prices come from
+// the cards table, never from the client's "amount"; a repeated idempotency
+// key gets the first answer and charges nothing again.
+#include <array>
+
+#include "platform/log/log.h"
+#include "servers/game/input.h"
+#include "servers/game/routes.h"
+
+namespace game {
+
+namespace {
+
+const std::array kPurchaseFields{Field{"mode", Kind::Text, true, 16}, Field{"gameId", Kind::Text, false, 64},
+                                 Field{"leagueId", Kind::Text, false, 64}, Field{"amount", Kind::Text, false, 32},
+                                 Field{"idempotentKey", Kind::Text, false, 128}};
+
+struct Price {
+  std::int64_t fee = 0;
+  std::int64_t prize = 0;  // first prize
+};
+
+std::optional<Price> CardPrice(Connection& c, const std::string& id, std::string_view kind) {
+  Statement s = c.Prepare("SELECT entry_fee, prizes FROM cards WHERE id = ?1 AND kind = ?2 AND status = 'Active'");
+  s.Bind(1, id).Bind(2, kind);
+  if (!s.Step()) return std::nullopt;
+  Price p{s.Int(0), 0};
+  const Json prizes = Json::parse(s.Text(1), nullptr, false);
+  if (prizes.is_array() && !prizes.empty() && prizes[0].is_number()) p.prize = prizes[0].get<std::int64_t>();
+  return p;
+}
+
+// One purchase of an entry (ticket) for a card, charged at the card's price.
+server::Response Purchase(Backend& backend, const server::Request& r, const Player& p, std::string_view kind) {
+  const Input in = Input::Read(r, kPurchaseFields);
+  const std::string idField = kind == "league" ? "leagueId" : "gameId";
+  const std::string id = in.Text(idField);
+  if (id.empty()) throw BadRequest(idField + " is missing");
+  if (in.Text("mode") != "wallet") return Refusal("Only wallet payments are taken here");
+  const std::string key = IdempotencyKey(r, in.Text("idempotentKey"));
+  const std::int64_t now = backend.Now();
+
+  auto c = backend.Db().Acquire();
+  Transaction t(*c);
+  server::Response answer = Once(*c, p.id, kind == "league" ? "purchaseLeague" : "purchaseBet", key, [&] {
+    const auto price = CardPrice(*c, id, kind);
+    if (!price) return Refusal("No such entry " + id, 404);
+    if (price->fee > 0 && !MoveMoney(*c, p.id, -price->fee, "entry", id, now)) return Refusal("Insufficient balance");
+    c->Prepare("INSERT INTO tickets (player_id, card_id, price, created_at) VALUES (?1, ?2, ?3, ?4)")
+        .Bind(1, p.id)
+        .Bind(2, id)
+        .Bind(3, price->fee)
+        .Bind(4, now)
+        .Run();
+    if (kind == "league") return Envelope(true, "Entry bought");
+    return Envelope({{"win", std::to_string(price->prize)}, {"loss", std::to_string(price->fee / 100)}, {"amount", price->fee / 100}},
+                    "Entry bought");
+  }, now);
+  t.Commit();
+  return answer;
+}
+
+}  // namespace
+
+void AddWalletRoutes(server::Router& routes, Backend& backend) {
+  routes.Add("GET", "/api/wallet/walletBalance", ForPlayer(backend, [&backend](const server::Request&, const Player& p) {
+               auto c = backend.Db().Acquire();
+               Statement s = c->Prepare("SELECT balance, currency FROM wallets WHERE player_id = ?1");
+               s.Bind(1, p.id);
+               if (!s.Step()) return Refusal("No wallet", 404);
+               return Envelope({{"balance", Major(s.Int(0))}, {"currency", s.Text(1)}, {"brandWallet", Json::array()}});
+             }));
+  static constexpr std::array kTransactionQuery{Field{"count", Kind::Int, false}, Field{"walletType", Kind::Text, false, 32},
+                                                Field{"brandId", Kind::Text, false, 64}};
+  routes.Add("GET", "/api/wallet/getWalletTransactions", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
+               const Input in = Input::Read(r, kTransactionQuery, From::Query);
+               const std::int64_t count = std::clamp<std::int64_t>(in.Int("count", 20), 1, 100);
+               auto c = backend.Db().Acquire();
+               Statement s = c->Prepare(
+                   "SELECT id, amount, balance_after, kind, reference, created_at FROM transactions "
+                   "WHERE player_id = ?1 ORDER BY id DESC LIMIT ?2");
+               s.Bind(1, p.id).Bind(2, count);
+               Json list = Json::array();
+               while (s.Step()) {
+                 list.push_back({{"_id", std::to_string(s.Int(0))},
+                                 {"amount", Major(s.Int(1))},
+                                 {"balanceAfter", Major(s.Int(2))},
+                                 {"type", s.Int(1) >= 0 ? "credit" : "debit"},
+                                 {"description", s.Text(3)},
+                                 {"reference", s.Text(4)},
+                                 {"createdAt", std::to_string(s.Int(5))}});
+               }
+               return Plain(list);
+             }));
+  routes.Add("POST", "/api/purchaseBet", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
+               return Purchase(backend, r, p, "oneonone");
+             }));
+  routes.Add("POST", "/api/purchaseLeague", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
+               return Purchase(backend, r, p, "league");
+             }));
+}
+
+}  // namespace game

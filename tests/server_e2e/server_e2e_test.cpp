@@ -1,0 +1,238 @@
+// The game's own API client against the real game backend, over real sockets:
+// accounts, sessions, ownership, purchases, results and a restart.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "client/api/auth_manager.h"
+#include "client/api/fake_api_environment.h"
+#include "platform/http/curl_http_client.h"
+#include "servers/core/test_client.h"
+#include "servers/core/test_server.h"
+#include "servers/game/game_module.h"
+#include "tests/fakes/poll_until.h"
+
+namespace {
+
+namespace st = server::testing;
+
+class AgainstRealServer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dataDir = server.DataDir() + "_client";
+    std::filesystem::create_directories(dataDir);
+    env.dataPath = dataDir;
+    APIManager::ResetToken();
+    MainUser::ResetPlayerData();
+    settings.DEV_SERVER_BASEURL = server.BaseUrl() + "/api";
+    api = std::make_unique<APIManager>(client, env, settings);
+    auth = std::make_unique<AuthManager>(*api, env);
+  }
+  void TearDown() override {
+    auth.reset();
+    api.reset();
+    std::filesystem::remove_all(dataDir);
+    APIManager::ResetToken();
+    MainUser::ResetPlayerData();
+  }
+
+  template <typename Done>
+  void LoopUntil(Done done) {
+    ASSERT_TRUE(fakes::PollUntil([&] { client.Poll(); }, done));
+  }
+  void LoopUntilIdle() {
+    LoopUntil([&] { return client.InFlight() == 0; });
+    client.Poll();
+  }
+
+  // Registers through the client and logs in; the client then holds the token.
+  void SignUp(const std::string& name, const std::string& password = "secret1") {
+    env.shown.clear();
+    auth->Register(name, password, password, "Kenya", "female", "+254700000");
+    LoopUntil([&] { return env.LastShown() != nullptr; });
+    ASSERT_EQ(env.LastShown()->title, "Registration Successfull") << env.LastShown()->text;
+    LogIn(name, password);
+    ASSERT_NE(APIManager::token, "");
+  }
+  void LogIn(const std::string& name, const std::string& password) {
+    env.states.clear();
+    env.shown.clear();
+    APIManager::ResetToken();
+    auth->LogIn(name, password);
+    LoopUntil([&] { return !env.states.empty() || env.LastShown() != nullptr; });
+  }
+
+  double Balance() {
+    std::optional<double> balance;
+    api->GetBalance([&](const Callback::Wallet& w) { balance = w.balance; }, [&](const std::string&) { balance = -1; });
+    LoopUntil([&] { return balance.has_value(); });
+    return *balance;
+  }
+
+  std::string CreateMatch(const std::string& one, const std::string& two, const std::string& card) {
+    std::optional<std::string> id;
+    api->CreateNewMatchRequest(one, two, "secret", "room-1", false, MatchType::oneononeBet, card,
+                               [&](const APIResponse::CreateMatchResponse& r) { id = r._id; });
+    LoopUntilIdle();
+    return id.value_or("");
+  }
+
+  MatchEndData Result(const std::string& matchId, const std::string& one, const std::string& two, int g1, int g2) {
+    MatchEndData d;
+    d.roomName = "room-1";
+    d.matchId = matchId;
+    d.playerOneUserName = one;
+    d.playerTwoUserName = two;
+    d.playerOneGoal = g1;
+    d.playerTwoGoal = g2;
+    d.winnerName = g1 > g2 ? one : g2 > g1 ? two : "DRAW";
+    d.matchDuration = 95.5f;
+    d.isGameValid = true;
+    d.oneonone = "oneonone-50";
+    return d;
+  }
+
+  std::int64_t clock = 1'900'000'000;
+  server::TestServer server{[this](const server::ServerConfig&) {
+    std::vector<std::unique_ptr<server::Module>> m;
+    game::GameOptions options;
+    options.now = [this] { return clock; };
+    options.sessionLifetime = std::chrono::seconds(600);
+    m.push_back(std::make_unique<game::GameModule>(options));
+    return m;
+  }};
+  std::string dataDir;
+  http::CurlHttpClient client;
+  GlobalSettings settings;
+  FakeApiEnvironment env;
+  std::unique_ptr<APIManager> api;
+  std::unique_ptr<AuthManager> auth;
+};
+
+TEST_F(AgainstRealServer, ANewPlayerRegistersLogsInAndAWrongPasswordIsRefused) {
+  SignUp("ann");
+  EXPECT_EQ(env.states, (std::vector<int>{api_state::TUTORIAL})) << "the first log-in goes to the tutorial";
+  ASSERT_NE(MainUser::GetPlayerData(), nullptr);
+  EXPECT_EQ(MainUser::GetPlayerData()->userName, "ann");
+  EXPECT_EQ(MainUser::GetPlayerData()->countryOfRecidence, "Kenya");
+  EXPECT_EQ(MainUser::GetPlayerData()->password, "") << "the server never sends a password";
+  EXPECT_DOUBLE_EQ(Balance(), 1000.0);
+
+  LogIn("ann", "wrong-password");
+  ASSERT_NE(env.LastShown(), nullptr);
+  EXPECT_EQ(env.LastShown()->title, "Login Failed");
+  EXPECT_TRUE(env.states.empty());
+  EXPECT_EQ(APIManager::token, "");
+
+  // The same name cannot be taken twice.
+  env.shown.clear();
+  auth->Register("ANN", "secret1", "secret1", "Kenya", "male", "");
+  LoopUntil([&] { return env.LastShown() != nullptr; });
+  EXPECT_EQ(env.LastShown()->title, "Registration Failed");
+}
+
+TEST_F(AgainstRealServer, AnExpiredSessionTakesTheClientBackToItsLogIn) {
+  SignUp("ann");
+  EXPECT_DOUBLE_EQ(Balance(), 1000.0);
+  clock += 601;
+  std::optional<std::string> failure;
+  api->GetBalance({}, [&](const std::string& e) { failure = e; });
+  LoopUntilIdle();
+  EXPECT_EQ(env.logoutsArmed, 1);
+  ASSERT_NE(env.LastShown(), nullptr);
+  EXPECT_EQ(env.LastShown()->title, "Duplicate Login");
+  ASSERT_TRUE(env.LastShown()->onButton);
+  env.LastShown()->onButton();
+  EXPECT_EQ(env.states.back(), api_state::TAVRINLOGIN);
+  // Logging in again gives a working session.
+  LogIn("ann", "secret1");
+  EXPECT_DOUBLE_EQ(Balance(), 1000.0);
+}
+
+TEST_F(AgainstRealServer, OnePlayersTokenCannotReadOrChangeAnotherPlayersMatch) {
+  SignUp("bob");
+  SignUp("ann");
+  const std::string match = CreateMatch("ann", "Bot", "oneonone-free");
+  ASSERT_NE(match, "");
+  const std::string annToken = APIManager::token;
+
+  LogIn("bob", "secret1");
+  std::optional<std::string> refusedDetails, refusedResult;
+  api->GetLastPlayedMatchDetails(match, "", {}, [&](const std::string& e) { refusedDetails = e; });
+  api->UpdateOneOnOneResultRequest<JSONNode>(Result(match, "ann", "Bot", 0, 3), {},
+                                             [&](const std::string& e) { refusedResult = e; });
+  LoopUntilIdle();
+  EXPECT_EQ(refusedDetails, "This match is not yours");
+  EXPECT_EQ(refusedResult, "This match is not yours");
+  // Bob cannot make a match in Ann's name either.
+  EXPECT_EQ(CreateMatch("ann", "Bot", "oneonone-free"), "");
+
+  APIManager::SetToken(annToken);
+  std::optional<APIResponse::RecentMatch> details;
+  api->GetLastPlayedMatchDetails(match, "", [&](const APIResponse::RecentMatch& m) { details = m; }, {});
+  LoopUntilIdle();
+  ASSERT_TRUE(details);
+  EXPECT_EQ(details->matchStatus, "pending") << "bob's result did not count";
+}
+
+TEST_F(AgainstRealServer, APurchaseIsChargedAtTheTablesPriceAndARepeatedKeyChargesOnce) {
+  SignUp("ann");
+  std::optional<Callback::OneOnOnePuchase> bought;
+  api->PurchaseOneOnOne("oneonone-50", "1", "wallet", [&](const Callback::OneOnOnePuchase& p) { bought = p; }, {});
+  LoopUntilIdle();
+  ASSERT_TRUE(bought);
+  EXPECT_EQ(bought->amount, 50) << "the price comes from the table, not the client's 1";
+  EXPECT_DOUBLE_EQ(Balance(), 950.0);
+
+  const std::string body = "mode=wallet&gameId=oneonone-50&amount=50&idempotentKey=key-1";
+  const std::vector<std::pair<std::string, std::string>> headers{
+      {"Authorization", APIManager::token}, {"Content-Type", "application/x-www-form-urlencoded"}};
+  const st::HttpReply first = st::Call(server.Port(), "POST", "/api/purchaseBet", body, headers);
+  const st::HttpReply again = st::Call(server.Port(), "POST", "/api/purchaseBet", body, headers);
+  EXPECT_EQ(first.status, 200);
+  EXPECT_EQ(again.body, first.body) << "the first answer, again";
+  EXPECT_DOUBLE_EQ(Balance(), 900.0);
+
+  std::optional<int> remaining;
+  api->GetOneOnOneAvailabilityRequest<JSONNode>("oneonone-50", [&](const JSONNode& m) { remaining = m["remaining"].AsInt(); }, {});
+  LoopUntilIdle();
+  EXPECT_EQ(remaining, 2);
+}
+
+TEST_F(AgainstRealServer, AResultSentTwiceIsStoredAndPaidOnceAndARestartKeepsEverything) {
+  SignUp("bob");
+  SignUp("ann");
+  api->PurchaseOneOnOne("oneonone-50", "50", "wallet", {}, {});
+  LoopUntilIdle();
+  const std::string match = CreateMatch("ann", "bob", "oneonone-50");
+  ASSERT_NE(match, "");
+  int stored = 0;
+  for (int i = 0; i < 2; ++i) {
+    api->UpdateOneOnOneResultRequest<JSONNode>(Result(match, "ann", "bob", 3, i), [&](const JSONNode&) { ++stored; });
+    LoopUntilIdle();
+  }
+  EXPECT_EQ(stored, 2) << "both sends are answered";
+  EXPECT_DOUBLE_EQ(Balance(), 1040.0) << "one prize of 90 for a 50 entry";
+
+  server.Restart();
+  LogIn("ann", "secret1");
+  EXPECT_EQ(env.states, (std::vector<int>{api_state::LOGINCOMPLETE}));
+  EXPECT_DOUBLE_EQ(Balance(), 1040.0);
+  std::optional<std::vector<APIResponse::RecentMatch>> history;
+  api->GetGameHistory<std::vector<APIResponse::RecentMatch>>("", 0, 10, "ann",
+                                                              [&](const auto& list) { history = list; }, {});
+  std::optional<std::vector<LeaderboardData>> board;
+  api->GetLeaderboardData(MatchType::oneononeBet, "", "points", "", "", [&](const auto& rows) { board = rows; }, {});
+  LoopUntilIdle();
+  ASSERT_TRUE(history);
+  ASSERT_EQ(history->size(), 1u);
+  EXPECT_EQ(history->front().playerOneGoal, "3");
+  EXPECT_EQ(history->front().playerTwoGoal, "0") << "the first result stands";
+  ASSERT_TRUE(board);
+  ASSERT_EQ(board->size(), 2u);
+  EXPECT_EQ(board->front().playerName, "ann");
+  EXPECT_EQ(board->front().points, 3);
+  EXPECT_EQ(board->back().loss, 1);
+}
+
+}  // namespace
