@@ -3,7 +3,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all release deps run test test-clang bench fuzz fuzz-smoke clean
+.PHONY: all release deps run test test-clang bench soak fuzz fuzz-smoke clean
 
 all: release
 
@@ -29,6 +29,12 @@ test-clang: deps
 
 bench: deps release
 	bash scripts/bench.sh
+
+# 1,000 seeded matches per mode against the bot on the release build (a few minutes of CPU, run side by side).
+soak: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target soak_matches
+	bash scripts/soak.sh
 
 # Only the fuzz_* executables (and what they link) are built with the fuzzer's flags.
 fuzz: deps

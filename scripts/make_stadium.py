@@ -195,7 +195,14 @@ def configs():
 def simulation_config():
     return [
         {"type": "SimulationConfig", "guid": SIM_CONFIG, "path": "stadium/simulation_config",
-         "Entities": {"Capacity": 64},
+         # Component pools are this size and never grow: the map's pieces, and one
+         # smooth transition per piece; the AI add-on's unused agents get none.
+         "Entities": {"Capacity": 64, "Components": [
+             {"Type": n, "Capacity": c} for n, c in (
+                 ("Transform2D", 16), ("Ball", 1), ("CurveShotEffector", 1), ("CustomDragEffector", 11),
+                 ("Disc", 10), ("FormationZone", 2), ("Goal", 2), ("GoalTrigger", 2), ("Grounded", 0),
+                 ("SmoothTransition", 11), ("BehaviourTreeAgent", 1), ("AIBlackboardComponent", 0),
+                 ("BTAgent", 0), ("CompoundBTAgent", 0), ("GOAPAgent", 0), ("HFSMAgent", 0), ("UTAgent", 0))]},
          "Physics": {"Layers": [{"Name": n, "Index": i} for n, i in LAYERS.items()],
                      "CollidingLayers": [list(p) for p in COLLIDING]},
          "RoundSetupDuration": fx(0.5), "FormationTransition": fx(0.5), "DiscRelocationDuration": fx(0.5),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -39,9 +40,10 @@ RunResult RunSim(const std::string& args, const std::string& contentDir = {}) {
 class RunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // One folder per test: ctest runs the tests side by side.
+    // One folder per test and process: tests (and other checkouts' tests) run side by side.
     dir = fs::path(::testing::TempDir()) /
-          (std::string("discfootball_sim_test.") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+          ("discfootball_sim_test." + std::to_string(::getpid()) + "." +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir);
     fs::create_directories(dir);
   }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 
@@ -89,6 +90,27 @@ TEST(RunGame, AScreenshotRunWritesWhatTheScreenShows) {
   EXPECT_EQ(shot->Width(), 640);
   EXPECT_GT(shot->Count({0, 0, 640, 360}, [](render::Color c) { return c.r > 200 && c.g > 200 && c.b > 200; }), 2000)
       << "the title and the log-in form are drawn";
+}
+
+TEST(RunGame, AScreenshotRunKeepsTheDataAndKeyFoldersItWasGiven) {
+  engine::TempFolder folder("run_game_dirs");
+  std::filesystem::create_directories(folder.path / "data");
+  std::filesystem::create_directories(folder.path / "keys");
+  ::setenv("DF_DATA_DIR", (folder.path / "data").c_str(), 1);
+  ::setenv("DF_KEY_DIR", (folder.path / "keys").c_str(), 1);
+  GameOptions options;
+  options.screenshot = (folder.path / "shot.png").string();
+  options.after = 0.2;
+  options.width = 320;
+  options.height = 180;
+  std::ostringstream out, err;
+  const int code = RunGame(options, std::getenv("DF_CONTENT_DIR"), out, err);
+  const std::string dataDir = std::getenv("DF_DATA_DIR") ? std::getenv("DF_DATA_DIR") : "";
+  ::unsetenv("DF_DATA_DIR");
+  ::unsetenv("DF_KEY_DIR");
+  ASSERT_EQ(code, 0) << err.str();
+  EXPECT_EQ(dataDir, (folder.path / "data").string()) << "the caller's folder is still the one set";
+  EXPECT_TRUE(std::filesystem::exists(folder.path / "data" / "settings.json")) << "the run's settings went there";
 }
 
 TEST(RunGame, HelpPrintsTheUsage) {

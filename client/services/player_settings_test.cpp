@@ -66,6 +66,16 @@ TEST_F(PlayerSettingsStore, APlainPasswordFromAnOlderVersionMovesToProtectedStor
   EXPECT_EQ(PlayerSettings::Password(), "old-plain");
 }
 
+TEST_F(PlayerSettingsStore, APlainPasswordStillMovesWhenTheKeyOnDiskIsDamaged) {
+  std::ofstream(Dir() / "key.bin", std::ios::binary) << "a key of the wrong size";
+  PlayerSettings::InstallSecrets(std::make_unique<engine::ProtectedStorage>(Dir() / "secrets.bin", Dir() / "key.bin"));
+  PlayerSettings::Store().SetString("Password", "old-plain");
+  EXPECT_EQ(PlayerSettings::Password(), "old-plain");
+  EXPECT_FALSE(PlayerSettings::Store().HasKey("Password")) << "no plain password is left behind";
+  EXPECT_EQ(PlayerSettings::Secrets().Get("Password").value_or(""), "old-plain");
+  EXPECT_TRUE(std::filesystem::exists(Dir() / "key.bin.unreadable")) << "the damaged key is kept aside";
+}
+
 TEST_F(PlayerSettingsStore, LoginCountsAndLogOutKeepsOnlyTheCountAndPushToken) {
   PlayerSettings::SetFCMToken("push-1");
   PlayerSettings::SetLanguage("sw");

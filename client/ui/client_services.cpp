@@ -3,6 +3,7 @@
 #include "client/api/api_manager.h"
 #include "client/api/auth_manager.h"
 #include "client/match/game_manager.h"
+#include "client/services/platform/lumora_language_manager.h"
 #include "platform/engine/runtime.h"
 
 ClientServices* ClientServices::Start(engine::Runtime& runtime, http::HttpClient& client,
@@ -15,6 +16,8 @@ ClientServices* ClientServices::Start(engine::Runtime& runtime, http::HttpClient
   services->environment_ = std::make_unique<MenuApiEnvironment>(*services);
   services->api = host->AddComponent<APIManager>(client, *services->environment_, settings);
   services->auth = host->AddComponent<AuthManager>(*services->api, *services->environment_);
+  // The language can be switched, and the menus follow the switch.
+  if (!LumoraLanguageManager::Instance()) host->AddComponent<LumoraLanguageManager>();
   GameManager::Instance();
   return services;
 }

@@ -88,6 +88,22 @@ void RegisterScreens() {
     b.Bind(p, "_settingsButton", page->_settingsButton);
     b.Bind(p, "_noInternetButton", page->_noInternetButton);
     b.BindList(p, "_onlineOnlyObjects", page->_onlineOnlyObjects);
+    b.Bind(p, "_userCurrencyText", page->_userCurrencyText);
+    b.Bind(p, "_currencyPanel", page->_currencyPanel);
+    b.Bind(p, "_countryFlagImage", page->_countryFlagImage);
+    b.Bind(p, "_walletButton", page->_walletButton);
+    b.Bind(p, "_verificationButton", page->_verificationButton);
+    b.Bind(p, "_tournamentButton", page->_tournamentButton);
+    b.Bind(p, "_oneOnOneButton", page->_oneOnOneButton);
+    b.Bind(p, "_virtualLeagueButton", page->_virtualLeagueButton);
+    b.Bind(p, "_playWithFriendsButton", page->_playWithFriendsButton);
+    b.Bind(p, "_pwfLeagueButton", page->_pwfLeagueButton);
+    b.Bind(p, "_localVsButton", page->_localVsButton);
+    b.Bind(p, "_playWithAIButton", page->_playWithAIButton);
+    b.Bind(p, "_leaderboardButton", page->_leaderboardButton);
+    b.Bind(p, "_infoButton", page->_infoButton);
+    b.Bind(p, "_profileButton", page->_profileButton);
+    b.Bind(p, "quickChallengeButton", page->quickChallengeButton);
   });
   RegisterComponentType("LoginPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* page = AddPage<LoginPage>(o, p);

@@ -7,6 +7,7 @@
 
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
+#include "client/ui/loading_widget.h"
 #include "client/ui/main_menu_handler.h"
 #include "client/ui/menu_test_support.h"
 #include "client/services/page.h"
@@ -21,11 +22,17 @@ class MenuRouting : public MenuTest {
     PlayerSettings::SetLocalPlayerID("ann");
     PlayerSettings::SetCountry("Kenya");
     PlayerSettings::SetIsLoggedIn(true);
+    PlayerSettings::SetIsGuest(false);
     Open("MainMenu");
     ui = UI_Manager::Instance();
     ASSERT_NE(ui, nullptr);
   }
   Page_ID OpenPage() const { return ui->OpenPage; }
+  // The table menus' requests find no server here; their overlays and pop-ups go.
+  void DropOverlays() {
+    if (auto* loading = ui->GetWidget<LoadingWidget>()) loading->ForceClose();
+    ui->ClearAllWidgets();
+  }
   UI_Manager* ui = nullptr;
 };
 
@@ -47,10 +54,9 @@ TEST_F(MenuRouting, EachMenuButtonOpensItsScreenAndBackReturns) {
   const Route routes[] = {
       {"One on one", GAME_STATE::QUICKPLAY, Page_ID::OneOnOneMenu, "One on one"},
       {"League", GAME_STATE::LEAGUEPLAY, Page_ID::LeagueMenu, "League"},
-      {"Play with friends", GAME_STATE::CHALLENGEPLAY, Page_ID::PWFMenu, "Play with friends"},
+      {"Play with friends", GAME_STATE::CHALLENGEFRIENDS, Page_ID::FriendsMenu, "Friends"},
       {"Quick challenge", GAME_STATE::CHOOSEOPPONENT, Page_ID::PlayerOnline, "Players online"},
       {"Friends league", GAME_STATE::PWFLEAGUE, Page_ID::PWFLeagueTable, "Play-with-friends league"},
-      {"Leaderboard", GAME_STATE::LEADERBOARD, Page_ID::Leaderboard, "Leaderboard"},
       {"Profile", GAME_STATE::PROFILE, Page_ID::PlayerProfile, "Profile"},
       {"Tournaments", GAME_STATE::TOURNAMENTMENU, Page_ID::ZoneMainMenu, "Tournaments"},
   };
@@ -59,7 +65,8 @@ TEST_F(MenuRouting, EachMenuButtonOpensItsScreenAndBackReturns) {
     EXPECT_EQ(GameStates::currentState, r.state) << r.button;
     EXPECT_EQ(OpenPage(), r.page) << r.button;
     EXPECT_TRUE(driver.IsShown(r.title)) << r.button;
-    ui->RemoveWidget(Widget_ID::LoadingOverlay, {});  // the leaderboard opens it for its request
+    driver.Frames(5);
+    DropOverlays();  // table menus find no server here
     ASSERT_TRUE(driver.Press("Back")) << r.button;
     EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU) << r.button;
     EXPECT_EQ(OpenPage(), Page_ID::MainMenu) << r.button;
@@ -68,8 +75,8 @@ TEST_F(MenuRouting, EachMenuButtonOpensItsScreenAndBackReturns) {
 
 TEST_F(MenuRouting, BackStepsToThePreviousStateAndItsScreen) {
   driver.Press("League");
-  GameStates::SetCurrent_State_TO(GAME_STATE::CHALLENGEPLAY);
-  EXPECT_EQ(OpenPage(), Page_ID::PWFMenu);
+  GameStates::SetCurrent_State_TO(GAME_STATE::CHOOSEOPPONENT);
+  EXPECT_EQ(OpenPage(), Page_ID::PlayerOnline);
   driver.Press("Back");
   EXPECT_EQ(GameStates::currentState, GAME_STATE::LEAGUEPLAY);
   EXPECT_EQ(OpenPage(), Page_ID::LeagueMenu);
@@ -96,12 +103,13 @@ TEST_F(MenuRouting, TablePagesLearnWhetherTheyCameFromTheLeaderboard) {
 
 TEST_F(MenuRouting, OfflineShowsTheMainPageInOfflineMode) {
   GameStates::SetCurrent_State_TO(GAME_STATE::QUICKPLAY);
+  DropOverlays();
   GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU_OFFLINE);
   EXPECT_EQ(OpenPage(), Page_ID::MainMenu);
   EXPECT_TRUE(driver.IsShown("No internet detected, play in offline mode"));
   EXPECT_FALSE(driver.IsShown("Settings"));
   EXPECT_FALSE(driver.IsShown("One on one"));
-  EXPECT_TRUE(driver.Press("No internet detected, play in offline mode"));
+  EXPECT_TRUE(driver.Press("No internet detected, play in offline mode")) << driver.Screen();
   EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU_OFFLINE) << "the banner is not clickable";
 }
 

@@ -1,5 +1,6 @@
 #include "platform/sim/entity_store.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -9,27 +10,69 @@
 
 namespace sim {
 
-void EntityStore::Initialize(int32_t capacity, uint32_t heapBytes) {
+namespace {
+
+// A pool's places are numbered in one byte (0 = none), and its owners in two.
+constexpr uint32_t kMaxPoolPlaces = 255;
+constexpr int32_t kMaxEntities = 65535;
+
+}  // namespace
+
+void EntityStore::Initialize(int32_t capacity, uint32_t heapBytes, const std::vector<int32_t>& typeCapacity) {
   const ComponentRegistry& registry = ComponentRegistry::Instance();
   auto layout = std::make_shared<Layout>();
-  uint32_t offset = 0;
   for (int t = 0; t < registry.Count(); ++t) {
     const ComponentTypeInfo& info = registry.Info(t);
-    const uint32_t size = (info.Size + 7u) & ~7u;
-    layout->Offset.push_back(offset);
     layout->Size.push_back(info.Size);
     layout->Singleton.push_back(info.Singleton ? 1 : 0);
-    offset += size * (info.Singleton ? 1u : static_cast<uint32_t>(capacity));
   }
-  layout->TotalBytes = offset;
+  if (capacity > kMaxEntities) {
+    dflog::Error("Entity capacity " + std::to_string(capacity) + " is above " + std::to_string(kMaxEntities));
+    capacity = kMaxEntities;
+  }
+  const size_t types = layout->Size.size();
   layout_ = std::move(layout);
   capacity_ = capacity;
   count_ = 0;
   slots_.assign(static_cast<size_t>(capacity), Slot{});
-  componentCount_.assign(layout_->Size.size(), 0);
-  singletonOwner_.assign(layout_->Size.size(), EntityRef::None());
-  data_.assign(layout_->TotalBytes, 0);
+  componentCount_.assign(types, 0);
+  singletonOwner_.assign(types, EntityRef::None());
+  poolCapacity_.assign(types, 0);
+  poolOffset_.assign(types, 0);
+  poolFirst_.assign(types, 0);
+  for (size_t t = 0; t < types; ++t) {
+    const int32_t wanted = t < typeCapacity.size() && typeCapacity[t] >= 0 ? typeCapacity[t] : capacity;
+    const uint32_t most = layout_->Singleton[t] ? 1u : std::min<uint32_t>(static_cast<uint32_t>(capacity), kMaxPoolPlaces);
+    poolCapacity_[t] = std::min<uint32_t>(static_cast<uint32_t>(wanted), most);
+  }
+  owner_.clear();
+  data_.clear();
+  uint32_t bytes = 0;
+  uint32_t places = 0;
+  for (size_t t = 0; t < types; ++t) {
+    poolOffset_[t] = bytes;
+    poolFirst_[t] = places;
+    bytes += Stride(static_cast<int>(t)) * poolCapacity_[t];
+    places += poolCapacity_[t];
+  }
+  data_.assign(bytes, 0);
+  owner_.assign(places, 0);
+  place_.assign(types * static_cast<size_t>(capacity), 0);
   heap_ = FrameHeap(heapBytes);
+}
+
+int32_t EntityStore::Acquire(int type, int32_t index) {
+  const size_t t = static_cast<size_t>(type);
+  for (uint32_t k = 0; k < poolCapacity_[t]; ++k) {
+    uint16_t& owner = owner_[poolFirst_[t] + k];
+    if (owner != 0) continue;
+    owner = static_cast<uint16_t>(index + 1);
+    place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(index)] = static_cast<uint8_t>(k + 1);
+    return static_cast<int32_t>(k);
+  }
+  dflog::Error("Component " + ComponentRegistry::Instance().Info(type).Name + " pool is full at " +
+               std::to_string(poolCapacity_[t]) + " components");
+  return -1;
 }
 
 EntityRef EntityStore::Create() {
@@ -70,9 +113,11 @@ bool EntityStore::Release(EntityRef e) {
 
 uint8_t* EntityStore::Place(int type, int32_t index) {
   const size_t t = static_cast<size_t>(type);
-  const uint32_t stride = (layout_->Size[t] + 7u) & ~7u;
-  const uint32_t at = layout_->Offset[t] + (layout_->Singleton[t] ? 0u : stride * static_cast<uint32_t>(index));
-  return data_.data() + at;
+  // A tag without data has no bytes in the pool, but its holders still get a pointer.
+  static uint8_t tag;
+  if (layout_->Size[t] == 0) return &tag;
+  const uint32_t k = place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(index)] - 1u;
+  return data_.data() + poolOffset_[t] + Stride(type) * k;
 }
 
 bool EntityStore::Has(int type, EntityRef e) const {
@@ -96,14 +141,15 @@ void* EntityStore::Set(int type, EntityRef e, const void* value, bool& isNew) {
                  singletonOwner_[t].ToString() + ", not added to " + e.ToString());
     return nullptr;
   }
-  uint8_t* p = Place(type, e.Index);
-  if (layout_->Size[t] != 0) std::memcpy(p, value, layout_->Size[t]);
   if (!s.Mask.IsSet(type)) {
+    if (Acquire(type, e.Index) < 0) return nullptr;
     isNew = true;
     s.Mask.Set(type);
     ++componentCount_[t];
     if (layout_->Singleton[t]) singletonOwner_[t] = e;
   }
+  uint8_t* p = Place(type, e.Index);
+  if (layout_->Size[t] != 0) std::memcpy(p, value, layout_->Size[t]);
   return p;
 }
 
@@ -111,6 +157,9 @@ bool EntityStore::Erase(int type, EntityRef e) {
   if (!Has(type, e)) return false;
   const size_t t = static_cast<size_t>(type);
   std::memset(Place(type, e.Index), 0, layout_->Size[t]);
+  uint8_t& place = place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(e.Index)];
+  owner_[poolFirst_[t] + place - 1u] = 0;
+  place = 0;
   slots_[static_cast<size_t>(e.Index)].Mask.Clear(type);
   --componentCount_[t];
   if (layout_->Singleton[t]) singletonOwner_[t] = EntityRef::None();
@@ -127,7 +176,8 @@ EntityRef EntityStore::SingletonOwner(int type) const {
 
 size_t EntityStore::ByteSize() const {
   return sizeof(*this) + slots_.size() * sizeof(Slot) + componentCount_.size() * sizeof(int32_t) +
-         singletonOwner_.size() * sizeof(EntityRef) + data_.size() + heap_.UsedBytes();
+         singletonOwner_.size() * sizeof(EntityRef) + poolCapacity_.size() * 3 * sizeof(uint32_t) +
+         owner_.size() * sizeof(uint16_t) + place_.size() + data_.size() + heap_.UsedBytes();
 }
 
 void EntityStore::Serialize(StateStream& s) {
@@ -147,6 +197,8 @@ void EntityStore::Serialize(StateStream& s) {
     std::fill(componentCount_.begin(), componentCount_.end(), 0);
     std::fill(singletonOwner_.begin(), singletonOwner_.end(), EntityRef::None());
     std::fill(data_.begin(), data_.end(), 0);
+    std::fill(owner_.begin(), owner_.end(), 0);
+    std::fill(place_.begin(), place_.end(), 0);
     heap_.Clear();
   }
   for (Slot& slot : slots_) {
@@ -197,6 +249,10 @@ void EntityStore::Serialize(StateStream& s) {
         break;
       }
       previous = i;
+      if (Acquire(t, i) < 0) {
+        s.Fail("component " + info.Name + " does not fit its pool");
+        break;
+      }
       Slot& slot = slots_[static_cast<size_t>(i)];
       slot.Mask.Set(t);
       ++componentCount_[static_cast<size_t>(t)];

@@ -1,9 +1,11 @@
 #pragma once
 // The entity store: entities with versioned handles and their components, in
-// flat arrays. A component of type t on entity i lives at a fixed place in one
-// byte block (singleton types have a single place), and every entity keeps a
-// bit mask of its types. Copying a store is a handful of vector copies; nothing
-// is allocated per entity. Callbacks and signals are the frame's business.
+// flat arrays. Each component type has its own pool, of the capacity the
+// settings give it, and every entity keeps a bit mask of its types and, per
+// type, its place in the pool; pools never grow, so a component never moves
+// while it is held. Copying a store is a handful of
+// vector copies; nothing is allocated per entity. Callbacks and signals are the
+// frame's business.
 
 #include <array>
 #include <cstdint>
@@ -22,8 +24,9 @@ using ComponentMask = BitSet<128>;
 class EntityStore {
  public:
   EntityStore() = default;
-  // Lays the store out for every registered component type.
-  void Initialize(int32_t capacity, uint32_t heapBytes);
+  // Lays the store out for every registered component type: type t's pool holds
+  // typeCapacity[t] components (all entities where it is negative or missing).
+  void Initialize(int32_t capacity, uint32_t heapBytes, const std::vector<int32_t>& typeCapacity = {});
 
   int32_t Capacity() const { return capacity_; }
   int32_t Count() const { return count_; }
@@ -65,13 +68,15 @@ class EntityStore {
     ComponentMask Mask;
   };
   struct Layout {
-    std::vector<uint32_t> Offset;
     std::vector<uint32_t> Size;
     std::vector<uint8_t> Singleton;
-    uint32_t TotalBytes = 0;
   };
   uint8_t* Place(int type, int32_t index);
+  const uint8_t* Place(int type, int32_t index) const { return const_cast<EntityStore*>(this)->Place(type, index); }
+  // A free place in the type's pool for entity `index`; -1 (logged) when the pool is full.
+  int32_t Acquire(int type, int32_t index);
   bool ValidType(int type) const { return layout_ && type >= 0 && type < TypeCount(); }
+  uint32_t Stride(int type) const { return (layout_->Size[static_cast<size_t>(type)] + 7u) & ~7u; }
 
   std::shared_ptr<const Layout> layout_;
   int32_t capacity_ = 0;
@@ -79,6 +84,14 @@ class EntityStore {
   std::vector<Slot> slots_;
   std::vector<int32_t> componentCount_;
   std::vector<EntityRef> singletonOwner_;
+  // Pools: type t holds poolCapacity_[t] places from byte poolOffset_[t] of data_
+  // and from place poolFirst_[t] of owner_ (the entity index + 1 there, 0 = free).
+  std::vector<uint32_t> poolCapacity_;
+  std::vector<uint32_t> poolOffset_;
+  std::vector<uint32_t> poolFirst_;
+  std::vector<uint16_t> owner_;
+  // place_[t * capacity + i]: entity i's place in pool t, + 1 (0 = none).
+  std::vector<uint8_t> place_;
   std::vector<uint8_t> data_;
   FrameHeap heap_;
 };

@@ -15,6 +15,20 @@ int32_t ReadLE32(std::span<const uint8_t> b) {
                               (static_cast<uint32_t>(b[2]) << 16) | (static_cast<uint32_t>(b[3]) << 24));
 }
 
+// The settings' capacities by type number; -1 where none is given.
+std::vector<int32_t> TypeCapacities(const SimulationConfigBase& sc) {
+  const ComponentRegistry& registry = ComponentRegistry::Instance();
+  std::vector<int32_t> out(static_cast<size_t>(registry.Count()), -1);
+  for (const auto& [name, capacity] : sc.ComponentCapacities) {
+    int found = -1;
+    for (int t = 0; t < registry.Count() && found < 0; ++t)
+      if (registry.Info(t).Name == name) found = t;
+    if (found < 0) dflog::Error("Capacity for unknown component type \"" + name + "\" ignored");
+    else out[static_cast<size_t>(found)] = capacity;
+  }
+  return out;
+}
+
 }  // namespace
 
 Frame::Frame(std::shared_ptr<const SimulationContext> context)
@@ -24,7 +38,7 @@ Frame::Frame(std::shared_ptr<const SimulationContext> context)
   if (setup.RegisterComponents) ComponentRegistry::Instance().RegisterOnce(setup.RegisterComponents);
   // Step 4: the entity store (the signal lists are built by the shared context on first use).
   const SimulationConfigBase& sc = *setup.SimulationConfig;
-  store_.Initialize(sc.EntityCapacity, sc.HeapBytes);
+  store_.Initialize(sc.EntityCapacity, sc.HeapBytes, TypeCapacities(sc));
   // Step 5: the extension state (physics).
   for (int i = 0; i < kExtensionSlots; ++i) {
     if (setup.Extensions[static_cast<size_t>(i)]) extensions_[static_cast<size_t>(i)] = setup.Extensions[static_cast<size_t>(i)](*this);

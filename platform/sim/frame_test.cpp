@@ -330,6 +330,33 @@ TEST_F(FrameTest, AnErrorInAnUpdateOrASignalHandlerIsLoggedWithItsSystemAndTheSt
   EXPECT_NE(std::find(log.begin(), log.end(), "D.ping0"), log.end());
 }
 
+TEST_F(FrameTest, AFullComponentPoolRefusesTheNextComponentAndKeepsTheOthersInPlace) {
+  sim::SimulationSetup setup;
+  setup.RuntimeConfig = std::make_shared<Config>();
+  auto sc = std::make_shared<sim::SimulationConfigBase>();
+  sc->EntityCapacity = 8;
+  sc->ComponentCapacities = {{"Counter", 2}, {"NoSuchType", 3}};
+  setup.SimulationConfig = sc;
+  setup.RegisterComponents = &RegisterTestComponents;
+  dflog::Capture capture;
+  Frame f(std::make_shared<sim::SimulationContext>(std::move(setup)));
+  EXPECT_TRUE(capture.Contains(dflog::Level::Error, "Capacity for unknown component type \"NoSuchType\" ignored"));
+  const EntityRef a = f.Create(), b = f.Create(), c = f.Create();
+  f.Add<Counter>(a, {1, 0});
+  f.Add<Counter>(b, {2, 0});
+  Counter* held = f.Get<Counter>(a);
+  EXPECT_FALSE(f.Add<Counter>(c, {3, 0}));
+  EXPECT_FALSE(f.Has<Counter>(c));
+  EXPECT_TRUE(capture.Contains(dflog::Level::Error, "Component Counter pool is full at 2 components"));
+  EXPECT_EQ(f.Get<Counter>(a), held);
+  // A place freed is used again, and the other component stays where it was.
+  f.Remove<Counter>(b);
+  EXPECT_TRUE(f.Add<Counter>(c, {3, 0}));
+  EXPECT_EQ(f.Get<Counter>(a), held);
+  EXPECT_EQ(f.Get<Counter>(c)->Value, 3);
+  EXPECT_EQ(f.ComponentCount<Counter>(), 2);
+}
+
 TEST_F(FrameTest, UpdatesAreFixedAtTheStartOfTheStep) {
   Frame f(MakeContext());
   // A enables B (later in the list) and disables D (later too) during step 1.

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 #include "platform/sim/assets.h"
@@ -53,6 +54,9 @@ class SimulationConfigBase : public AssetBase {
  public:
   int32_t EntityCapacity = 128;
   uint32_t HeapBytes = 64 * 1024;
+  // Places per component type, by registered name; a type not listed may be on
+  // every entity. A pool never grows, so components never move while held.
+  std::vector<std::pair<std::string, int32_t>> ComponentCapacities;
   PhysicsSettings Physics;
 };
 

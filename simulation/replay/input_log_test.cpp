@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include <unistd.h>
+
 namespace replay {
 namespace {
 
@@ -86,7 +88,7 @@ TEST(InputLogTest, RejectsARepeatedCommandAndEndlessRuns) {
 }
 
 TEST(InputLogTest, SavesAndLoadsAFile) {
-  const std::string path = ::testing::TempDir() + "input_log_test.dfil";
+  const std::string path = ::testing::TempDir() + "input_log_test." + std::to_string(::getpid()) + ".dfil";
   std::string error;
   ASSERT_TRUE(SaveInputLog(path, SampleLog(), error)) << error;
   const InputLogReadResult back = LoadInputLog(path);
@@ -97,7 +99,8 @@ TEST(InputLogTest, SavesAndLoadsAFile) {
 
 TEST(InputLogTest, RefusesWhatIsNoLogFileBeforeReadingIt) {
   namespace fs = std::filesystem;
-  const fs::path dir = fs::path(::testing::TempDir()) / "input_log_test_dir";
+  // Its own folder: other checkouts run this test at the same time.
+  const fs::path dir = fs::path(::testing::TempDir()) / ("input_log_test_dir." + std::to_string(::getpid()));
   fs::create_directories(dir);
   const fs::path big = dir / "big.dfil";
   { std::ofstream(big.string()).put('D'); }

@@ -206,6 +206,12 @@ bool MatchRunner::Restore(std::span<const uint8_t> snapshot, int32_t stepsDone) 
   return true;
 }
 
+bool MatchRunner::Restore(const sim::FrameRing& ring, int32_t stepsDone) {
+  if (!ring.Restore(stepsDone, Current())) return false;
+  steps_ = stepsDone;
+  return true;
+}
+
 void MatchRunner::Record(const sim::EventBase& e) {
   EventRecord r;
   r.Tick = e.Tick;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/frame_ring.h"
 #include "platform/sim/session.h"
 #include "simulation/replay/input_log.h"
 #include "simulation/state/components.h"
@@ -57,6 +58,10 @@ class MatchRunner {
   std::vector<uint8_t> Snapshot() const { return session_->Snapshot(); }
   // Restores a snapshot taken after `stepsDone` steps of the same match.
   bool Restore(std::span<const uint8_t> snapshot, int32_t stepsDone);
+  // Rollback by frame copies: keeps the current frame in the ring, or goes back to
+  // the one kept after `stepsDone` steps (false when the ring no longer holds it).
+  void Save(sim::FrameRing& ring) { ring.Save(Current()); }
+  bool Restore(const sim::FrameRing& ring, int32_t stepsDone);
   sim::Session& Session() { return *session_; }
   const std::vector<EventRecord>& Events() const { return events_; }
 

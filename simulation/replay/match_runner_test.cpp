@@ -67,3 +67,31 @@ TEST(MatchRunnerTest, ReplayRefusesChecksumsThatDoNotMatchTheSteps) {
 
 }  // namespace
 }  // namespace replay
+
+namespace replay {
+namespace {
+
+TEST(MatchRunnerTest, RollsBackThroughTheFrameRingToTheSameChecksums) {
+  std::string error;
+  auto runner = MatchRunner::Create(NewInputLog(StadiumRuntimeConfig(), TwoPlayers()), error);
+  ASSERT_TRUE(runner) << error;
+  sim::FrameRing ring(3);
+  LoggedStep step;
+  std::vector<uint64_t> first;
+  for (int i = 0; i < 5; ++i) {
+    runner->Save(ring);
+    ASSERT_TRUE(runner->Step(i == 0 ? step : LoggedStep{}, error)) << error;
+    first.push_back(runner->Checksum());
+  }
+  // Frames 2, 3 and 4 are kept; 0 and 1 were replaced.
+  EXPECT_FALSE(runner->Restore(ring, 1));
+  ASSERT_TRUE(runner->Restore(ring, 2));
+  EXPECT_EQ(runner->StepsDone(), 2);
+  for (int i = 2; i < 5; ++i) {
+    ASSERT_TRUE(runner->Step(LoggedStep{}, error)) << error;
+    EXPECT_EQ(runner->Checksum(), first[static_cast<size_t>(i)]) << i;
+  }
+}
+
+}  // namespace
+}  // namespace replay

@@ -10,6 +10,7 @@
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
 #include "client/services/game_states.h"
+#include "client/services/player_settings.h"
 #include "client/services/ui/ss_tools.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/client_services.h"
@@ -35,6 +36,13 @@ class BackendMenuTest : public MenuTest {
     MenuTest::TearDown();
   }
 
+  // A player whose session is open, as after a log-in.
+  void SignIn(const std::string& name = "ann") {
+    PlayerSettings::Login(name, "pw-1234");
+    PlayerSettings::SetIsLoggedIn(true);
+    PlayerSettings::SetIsGuest(false);
+    APIManager::SetToken("b tok-1");
+  }
   // Runs frames (letting the loopback server answer) until `done` or three seconds pass.
   bool RunUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 600 && !done(); ++i) {
@@ -50,6 +58,14 @@ class BackendMenuTest : public MenuTest {
       for (std::size_t i = input->GetText().size(); i > 0; --i) engine::ui::EventSystem::Get().KeyDown(engine::ui::Key::End),
           engine::ui::EventSystem::Get().KeyDown(engine::ui::Key::Backspace);
     driver.Type(field, text);
+  }
+  // Every component of that type in the active scene, in tree order.
+  template <class T>
+  std::vector<T*> AllOf() {
+    std::vector<T*> out;
+    for (engine::GameObject* root : loop.runtime.ActiveScene().RootObjects())
+      for (T* c : root->GetComponentsInChildren<T>(true)) out.push_back(c);
+    return out;
   }
   Page_ID OpenPage() const { return UI_Manager::Instance() ? UI_Manager::Instance()->OpenPage : Page_ID::None; }
   bool Loading() const { return driver.IsShown("LoadingOverlay"); }

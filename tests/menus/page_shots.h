@@ -32,8 +32,15 @@ inline std::vector<std::string> LayoutProblems(const engine::ui::Rect& screen) {
     return r.x >= box.x - slack && r.y >= box.y - slack && r.x + r.width <= box.x + box.width + slack &&
            r.y + r.height <= box.y + box.height + slack;
   };
+  // Only what is drawn after the last screen-wide backdrop can be seen (and pressed).
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].kind == DrawItem::Kind::Image && inside(screen, items[i].rect, 1) && items[i].color.a > 0.3f) first = i;
   std::vector<const DrawItem*> controls;
-  for (const DrawItem& item : items) {
+  for (std::size_t i = first; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    const engine::ui::Rect seen = item.clip.Intersect(item.rect);
+    if (seen.Empty()) continue;  // scrolled out of its view
     const std::string name = item.object ? item.object->Name() : "?";
     if (item.kind == DrawItem::Kind::Text && item.text && !item.text->GetText().empty()) {
       const auto need = item.text->PreferredSize(item.text->wordWrap ? item.rect.width : 0);
@@ -41,15 +48,17 @@ inline std::vector<std::string> LayoutProblems(const engine::ui::Rect& screen) {
         problems.push_back(name + ": \"" + item.text->GetText() + "\" needs " + std::to_string(int(need.x)) + "x" +
                            std::to_string(int(need.y)) + " in " + std::to_string(int(item.rect.width)) + "x" +
                            std::to_string(int(item.rect.height)));
-      if (!inside(item.rect, screen, 1)) problems.push_back(name + ": off the screen");
+      // Inside a scrolled view the mask clips on purpose; elsewhere the whole box must be on the screen.
+      const bool masked = !inside(screen, item.clip, 1);
+      if (!inside(masked ? seen : item.rect, screen, 1)) problems.push_back(name + ": off the screen");
     }
     if (item.kind == DrawItem::Kind::Image && item.object && item.object->GetComponent<engine::ui::Selectable>())
       controls.push_back(&item);
   }
   for (std::size_t i = 0; i < controls.size(); ++i)
     for (std::size_t j = i + 1; j < controls.size(); ++j) {
-      const auto& a = controls[i]->rect;
-      const auto& b = controls[j]->rect;
+      const auto a = controls[i]->clip.Intersect(controls[i]->rect);
+      const auto b = controls[j]->clip.Intersect(controls[j]->rect);
       const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
       const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
       if (w > 2 && h > 2)

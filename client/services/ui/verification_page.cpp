@@ -56,6 +56,8 @@ void SetShown(const engine::Ref<engine::GameObject>& object, bool on) {
 
 void VerificationPage::SetGalleryPicker(std::shared_ptr<phone::GalleryPicker> picker) { Picker() = std::move(picker); }
 
+std::shared_ptr<phone::GalleryPicker> VerificationPage::GalleryPicker() { return Picker(); }
+
 APIManager& VerificationPage::Api() const { return api_ ? *api_ : *APIManager::Instance(); }
 
 void VerificationPage::OnAwake() {

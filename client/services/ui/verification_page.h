@@ -41,6 +41,8 @@ class VerificationPage : public Page {
   bool _isMobileNumberAvailable = false;
 
   static void SetGalleryPicker(std::shared_ptr<phone::GalleryPicker> picker);
+  // The phone's gallery picker, shared with the other pages that pick pictures.
+  static std::shared_ptr<phone::GalleryPicker> GalleryPicker();
   // The server client the page talks through (the API manager's instance unless set).
   void SetApi(APIManager* api) { api_ = api; }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/services/ui/test_picture.h"
+
 #include <fstream>
 #include <memory>
 
@@ -21,16 +23,6 @@ namespace {
 
 using http::FakeReply;
 using Item = VerificationPage::UploadItem;
-
-// A 2 by 2 picture, as a gallery would hold one.
-void WriteBmp(const std::filesystem::path& path) {
-  const unsigned char header[54] = {'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 2, 0,
-                                    0,   0,   1,  0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0, 19, 11, 0, 0, 19, 11, 0, 0};
-  const unsigned char pixels[16] = {0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(header), sizeof header);
-  out.write(reinterpret_cast<const char*>(pixels), sizeof pixels);
-}
 
 class VerificationTest : public MenuTest {
  protected:

@@ -2,6 +2,17 @@
 
 #include "client/services/ui/input_field_validation.h"
 #include "client/ui/pages/forgot_password_page.h"
+#include "client/api/wire_enums.h"
+#include "client/ui/pages/lumora_leaderboard.h"
+#include "client/ui/pages/one_on_one_card.h"
+#include "client/ui/pages/one_on_one_menu.h"
+#include "client/ui/pages/player_profile_page.h"
+#include "client/ui/pages/prize_page.h"
+#include "client/ui/pages/prize_view.h"
+#include "client/ui/pages/pwf_card.h"
+#include "client/ui/pages/pwf_menu.h"
+#include "client/ui/pages/upload_data_page.h"
+#include "client/ui/pages/news_ticker.h"
 #include "client/ui/pages/registration_page.h"
 #include "platform/engine/ui/layout_loader.h"
 
@@ -58,6 +69,197 @@ void RegisterAccountPages() {
   });
 }
 
+MatchType MatchTypeNamed(const std::string& name) {
+  for (int i = 0; i <= static_cast<int>(MatchType::none); ++i)
+    if (MatchTypeName(static_cast<MatchType>(i)) == name) return static_cast<MatchType>(i);
+  engine::ui::LogLayoutError("layout", "unknown match type \"" + name + "\"");
+  return MatchType::none;
+}
+
+void BindCard(OneOnOneCard* c, const Json& p, LayoutBinder& b) {
+  b.Bind(p, "leaguenameTxt", c->leaguenameTxt);
+  b.Bind(p, "startdate", c->startdate);
+  b.Bind(p, "enddate", c->enddate);
+  b.Bind(p, "startDatefield", c->startDatefield);
+  b.Bind(p, "endDateField", c->endDateField);
+  b.Bind(p, "startDatefieldText", c->startDatefieldText);
+  b.Bind(p, "endDateFieldText", c->endDateFieldText);
+  b.Bind(p, "EntryFeeText", c->EntryFeeText);
+  b.Bind(p, "gameCountText", c->gameCountText);
+  b.Bind(p, "_goalTargetText", c->_goalTargetText);
+  b.Bind(p, "m_TermsAndAgreementsText", c->m_TermsAndAgreementsText);
+  b.Bind(p, "m_feePurchase", c->m_feePurchase);
+  b.Bind(p, "StatusLeague", c->StatusLeague);
+  b.Bind(p, "Closed", c->Closed);
+  b.Bind(p, "Upcoming", c->Upcoming);
+  b.Bind(p, "ClosedImage", c->ClosedImage);
+  b.Bind(p, "prizeParent", c->prizeParent);
+  b.Bind(p, "rulesParent", c->rulesParent);
+  b.Bind(p, "frontsideInfo", c->frontsideInfo);
+  b.Bind(p, "backsideInfo", c->backsideInfo);
+  b.Bind(p, "downloadingPanel", c->downloadingPanel);
+  b.Bind(p, "_freeBetPanel", c->_freeBetPanel);
+  b.Bind(p, "_freeBetCountText", c->_freeBetCountText);
+  b.Bind(p, "m_MVPLockedNoTickets", c->m_MVPLockedNoTickets);
+  b.Bind(p, "m_confirmationPanel", c->m_confirmationPanel);
+  b.Bind(p, "m_noBalancePanel", c->m_noBalancePanel);
+  b.Bind(p, "m_TermsAndAgreementsPopup", c->m_TermsAndAgreementsPopup);
+  b.Bind(p, "m_MVPTicketFailPopup", c->m_MVPTicketFailPopup);
+  b.BindList(p, "m_ActiveWhenHasTicket", c->m_ActiveWhenHasTicket);
+  b.BindList(p, "m_ForceCloseWhenHasTicket", c->m_ForceCloseWhenHasTicket);
+  b.Bind(p, "m_MVPJoinNowButton", c->m_MVPJoinNowButton);
+  b.Bind(p, "m_TermsAndAgreementsAcceptButton", c->m_TermsAndAgreementsAcceptButton);
+  b.Bind(p, "m_TermsAndAgreementsCloseButton", c->m_TermsAndAgreementsCloseButton);
+  b.Bind(p, "m_LeaderboardButton", c->m_LeaderboardButton);
+  b.Bind(p, "m_infoButton", c->m_infoButton);
+  b.Bind(p, "m_closeInfoButton", c->m_closeInfoButton);
+  b.Bind(p, "m_purchaseButton", c->m_purchaseButton);
+  b.Bind(p, "m_confirmPurchase", c->m_confirmPurchase);
+  b.Bind(p, "m_cancelPurchase", c->m_cancelPurchase);
+  b.Bind(p, "m_topUpButton", c->m_topUpButton);
+  b.Bind(p, "m_closeNoBalance", c->m_closeNoBalance);
+  b.Bind(p, "_popups", c->_popups);
+  b.Bind(p, "m_prizeButton", c->m_prizeButton);
+}
+
+void BindGameMenu(GameMenuPage& page, const Json& p, LayoutBinder& b) {
+  page.cardAddress = engine::ui::Read<std::string>(p, "cardAddress", page.cardAddress);
+  page.m_CardDownloadingPlaceHolderImage = engine::ui::Read<std::string>(p, "placeholder", "");
+  b.Bind(p, "CardContainer", page.CardContainer);
+  b.Bind(p, "ArrowIndicator", page.ArrowIndicator);
+  b.Bind(p, "_notAvailablePanel", page._notAvailablePanel);
+  b.Bind(p, "m_BackButton", page.m_BackButton);
+  b.Bind(p, "m_favButton", page.m_favButton);
+  b.Bind(p, "m_LeagueProgressionPanel", page.m_LeagueProgressionPanel);
+  b.Bind(p, "m_StartPanel", page.m_StartPanel);
+  b.Bind(p, "m_IntermissionPanel", page.m_IntermissionPanel);
+  b.Bind(p, "m_LeagueResultPanel", page.m_LeagueResultPanel);
+  b.Bind(p, "m_PlayButton", page.m_PlayButton);
+  b.Bind(p, "m_closeProgressionButton", page.m_closeProgressionButton);
+  b.Bind(p, "m_resultHomeButton", page.m_resultHomeButton);
+  b.Bind(p, "m_WelcomeText", page.m_WelcomeText);
+  b.Bind(p, "m_LeagueRoundsRemainingText", page.m_LeagueRoundsRemainingText);
+  b.Bind(p, "m_LeagueRankText", page.m_LeagueRankText);
+  b.Bind(p, "m_LeagueGoalsToWinText", page.m_LeagueGoalsToWinText);
+  b.Bind(p, "m_LeagueResultText", page.m_LeagueResultText);
+  b.Bind(p, "m_AnotherGoText", page.m_AnotherGoText);
+  b.Bind(p, "m_AnotherGoButtonText", page.m_AnotherGoButtonText);
+}
+
+void RegisterCardPages() {
+  RegisterComponentType("PrizeView", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* v = o.AddComponent<PrizeView>();
+    b.Bind(p, "_rankText", v->_rankText);
+    b.Bind(p, "_prizeText", v->_prizeText);
+  });
+  RegisterComponentType("OneOnOneCard", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    BindCard(o.AddComponent<OneOnOneCard>(), p, b);
+  });
+  RegisterComponentType("PWFCard", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<PWFCard>();
+    BindCard(c, p, b);
+    b.Bind(p, "m_payMainButton", c->m_payMainButton);
+    b.Bind(p, "m_payVirtualButton", c->m_payVirtualButton);
+    b.Bind(p, "remainingChallengeTxt", c->remainingChallengeTxt);
+  });
+  RegisterComponentType("PWFMenu", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* menu = AddPage<PWFMenu>(o, Page_ID::PWFMenu);
+    BindGameMenu(*menu, p, b);
+    b.Bind(p, "organizerDropdown", menu->organizerDropdown);
+  });
+  RegisterComponentType("UploadDataPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* page = AddPage<UploadDataPage>(o, Page_ID::UploadData);
+    b.Bind(p, "uploadIdPict", page->uploadIdPict);
+    b.Bind(p, "uploadSelfiePict", page->uploadSelfiePict);
+    b.Bind(p, "verivButton", page->verivButton);
+    b.Bind(p, "SubmitButton", page->SubmitButton);
+    b.Bind(p, "_backButton", page->_backButton);
+    b.Bind(p, "idInput", page->idInput);
+    b.Bind(p, "idDropdown", page->idDropdown);
+    b.Bind(p, "idPict", page->idPict);
+    b.Bind(p, "selfiePict", page->selfiePict);
+    b.BindList(p, "unverifiedObjects", page->unverifiedObjects);
+  });
+  RegisterComponentType("OneOnOneMenu", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    BindGameMenu(*AddPage<OneOnOneMenu>(o, Page_ID::OneOnOneMenu), p, b);
+  });
+  RegisterComponentType("Lumora_LeaderBoardPlayer", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* r = o.AddComponent<Lumora_LeaderBoardPlayer>();
+    b.Bind(p, "Name", r->Name);
+    b.Bind(p, "rank", r->rank);
+    b.Bind(p, "allmatches", r->allmatches);
+    b.Bind(p, "matchwin", r->matchwin);
+    b.Bind(p, "matchlose", r->matchlose);
+    b.Bind(p, "goalfor", r->goalfor);
+    b.Bind(p, "goalagainst", r->goalagainst);
+    b.Bind(p, "goaldiff", r->goaldiff);
+    b.Bind(p, "points", r->points);
+    b.Bind(p, "prizeFor", r->prizeFor);
+    b.Bind(p, "avgPPMText", r->avgPPMText);
+    b.Bind(p, "leagueRoundText", r->leagueRoundText);
+    b.Bind(p, "statValue", r->statValue);
+  });
+  RegisterComponentType("Lumora_LeaderBoard", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* l = AddPage<Lumora_LeaderBoard>(o, Page_ID::Leaderboard);
+    l->LeaderboardRefreshRate = engine::ui::Read<float>(p, "LeaderboardRefreshRate", l->LeaderboardRefreshRate);
+    b.Bind(p, "_loadingObject", l->_loadingObject);
+    b.Bind(p, "tabPanel", l->tabPanel);
+    b.Bind(p, "_countryPanel", l->_countryPanel);
+    b.Bind(p, "m_ZeroOrNullDataOb", l->m_ZeroOrNullDataOb);
+    b.Bind(p, "m_UserStats", l->m_UserStats);
+    b.Bind(p, "LeaderBoardPointParentObject", l->LeaderBoardPointParentObject);
+    b.Bind(p, "highlightPrefab", l->highlightPrefab);
+    b.BindList(p, "groupFilters", l->groupFilters);
+    b.Bind(p, "organizerDropdown", l->organizerDropdown);
+    b.Bind(p, "gameDropdown", l->gameDropdown);
+    b.Bind(p, "overallBtn", l->overallBtn);
+    b.Bind(p, "goalScoredBtn", l->goalScoredBtn);
+    b.Bind(p, "goalConcededBtn", l->goalConcededBtn);
+    b.Bind(p, "WinstreakBtn", l->WinstreakBtn);
+    b.Bind(p, "cleanSheetBtn", l->cleanSheetBtn);
+    b.Bind(p, "m_AvgPPMButton", l->m_AvgPPMButton);
+    b.Bind(p, "m_UserStatsBtn", l->m_UserStatsBtn);
+    b.Bind(p, "_backButton", l->_backButton);
+    b.Bind(p, "mLeaderBoardName", l->mLeaderBoardName);
+    b.Bind(p, "defaultLable", l->defaultLable);
+  });
+  RegisterComponentType("PlayerProfileStatEntry", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* e = o.AddComponent<PlayerProfileStatEntry>();
+    b.Bind(p, "_label", e->_label);
+    b.Bind(p, "_value", e->_value);
+  });
+  RegisterComponentType("PlayerProfilePage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* page = AddPage<PlayerProfilePage>(o, Page_ID::PlayerProfile);
+    b.Bind(p, "__backButton", page->__backButton);
+    b.Bind(p, "btnVerify", page->btnVerify);
+    b.Bind(p, "__playerUsernameText", page->__playerUsernameText);
+    b.Bind(p, "__statEntriesParent", page->__statEntriesParent);
+    b.Bind(p, "notVerifyLabel", page->notVerifyLabel);
+    b.Bind(p, "verifyLabel", page->verifyLabel);
+    if (auto it = p.find("toggleTypes"); it != p.end() && it->is_array()) {
+      page->toggleTypes.resize(it->size());
+      for (std::size_t i = 0; i < it->size(); ++i) {
+        const Json& t = (*it)[i];
+        page->toggleTypes[i].matchType = MatchTypeNamed(engine::ui::Read<std::string>(t, "matchType", ""));
+        b.Bind(t, "toggle", page->toggleTypes[i].toggle);
+      }
+    }
+  });
+  RegisterComponentType("NewsTicker", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "_newsText", o.AddComponent<NewsTicker>()->_newsText);
+  });
+  RegisterComponentType("PrizePage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* page = AddPage<PrizePage>(o, Page_ID::PrizeMenu);
+    b.Bind(p, "content", page->content);
+    b.Bind(p, "_backButton", page->_backButton);
+    b.Bind(p, "_prizeText", page->_prizeText);
+    b.Bind(p, "_titleText", page->_titleText);
+  });
+}
+
 }  // namespace
 
-void RegisterMenuPages() { RegisterAccountPages(); }
+void RegisterMenuPages() {
+  RegisterAccountPages();
+  RegisterCardPages();
+}

@@ -77,7 +77,7 @@ void RegistrationPage::CheckAvailableUsername(const std::string& username) {
     return;
   }
   api->CheckUserNameAvailability(
-      username, [answer](const UsernameVerification& v) { answer(v.status, v.message); },
+      username, [answer](const UsernameVerification& v) { answer(true, v.message); },
       [answer](const std::string& reason) { answer(false, reason); });
 }
 

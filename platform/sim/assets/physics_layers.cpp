@@ -68,6 +68,14 @@ void ReadEngineSettings(const FieldReader& fields, SimulationConfigBase& config)
   const FieldReader entities = fields.Object("Entities");
   config.EntityCapacity = entities.Int32("Capacity", config.EntityCapacity);
   const int64_t heap = entities.Has("HeapBytes") ? entities.Int64("HeapBytes") : config.HeapBytes;
+  if (entities.Has("Components")) {
+    for (const FieldReader& c : entities.ObjectList("Components")) {
+      const int32_t n = c.Int32("Capacity");
+      if (n < 0) c.Fail("Capacity", "must not be negative");
+      config.ComponentCapacities.emplace_back(c.String("Type"), n);
+      c.RejectUnknownKeys();
+    }
+  }
   entities.RejectUnknownKeys();
   if (config.EntityCapacity <= 0) entities.Fail("Capacity", "must be positive");
   if (heap <= 0 || heap > INT32_MAX) entities.Fail("HeapBytes", "must be positive and below 2^31");

@@ -1,0 +1,111 @@
+// Identity upload as a signed-in player does it: two pictures from the gallery, the
+// document number confirmed, then the two uploads and the verification request.
+
+#include <gtest/gtest.h>
+
+#include "client/services/ui/test_picture.h"
+
+#include <fstream>
+
+#include "client/api/player_data.h"
+#include "client/services/player_settings.h"
+#include "client/ui/pages/upload_data_page.h"
+#include "platform/phone/poster.h"
+#include "tests/menus/backend_fixture.h"
+#include "tests/menus/page_shots.h"
+
+namespace {
+
+class UploadData : public BackendMenuTest {
+ protected:
+  void SetUp() override {
+    BackendMenuTest::SetUp();
+    SignIn();
+    picture = Dir() / "photo.bmp";
+    WriteBmp(picture);
+    UploadDataPage::SetGalleryPicker(picker);
+    server.Route("GET", "/wallet/walletBalance", fakes::ScriptedReply::Json(R"({"status":true,"data":{"balance":5}})"));
+    server.Route("POST", "/uploadUserData", [](const fakes::RecordedRequest& r) {
+      const bool selfie = r.body.find("_selfie.jpg") != std::string::npos;
+      return fakes::ScriptedReply::Json(std::string(R"({"url":"https://files.test/)") + (selfie ? "s" : "i") +
+                                        R"(","success":true})");
+    });
+    server.Route("POST", "/userVerification", fakes::ScriptedReply::Json(R"({"url":"","success":true})"));
+    Open("MainMenu");
+    ASSERT_TRUE(driver.Press("Verify"));
+    ASSERT_EQ(OpenPage(), Page_ID::UploadData);
+    page = UI_Manager::Instance()->GetPage<UploadDataPage>();
+  }
+  void TearDown() override {
+    UploadDataPage::SetGalleryPicker(nullptr);
+    BackendMenuTest::TearDown();
+  }
+  void Pick(const char* button) {
+    picker->nextPath = picture.string();
+    driver.Press(button);
+    driver.Frames(2);
+  }
+  bool SubmitUsable() { return page->SubmitButton->Interactable(); }
+
+  std::shared_ptr<phone::FakeGalleryPicker> picker = std::make_shared<phone::FakeGalleryPicker>(phone::MainLoopPoster());
+  std::filesystem::path picture;
+  UploadDataPage* page = nullptr;
+};
+
+TEST_F(UploadData, SubmitOpensOnlyWhenBothPicturesAndTheNumberAreThere) {
+  EXPECT_FALSE(SubmitUsable());
+  driver.Press("Confirm");  // an empty number adds nothing
+  Pick("Pick ID photo");
+  driver.Press("Confirm");
+  EXPECT_FALSE(SubmitUsable());
+  driver.Type("IdNumber", "29876543");
+  driver.Press("Confirm");
+  EXPECT_FALSE(SubmitUsable()) << "the selfie is missing";
+  Pick("Pick selfie");
+  EXPECT_FALSE(SubmitUsable()) << "only Confirm judges the items";
+  driver.Press("Confirm");
+  EXPECT_TRUE(SubmitUsable());
+}
+
+TEST_F(UploadData, SubmitUploadsBothPicturesThenAsksForVerification) {
+  Pick("Pick ID photo");
+  Pick("Pick selfie");
+  driver.Type("IdNumber", "29876543");
+  driver.Press("Confirm");
+  driver.Press("Submit");
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Account is Verified"); })) << driver.Screen();
+  const auto uploads = server.RequestsTo("/uploadUserData");
+  ASSERT_EQ(uploads.size(), 2u);
+  EXPECT_NE(uploads[0].body.find("\"name\":\"ann_id.jpg\""), std::string::npos);
+  EXPECT_NE(uploads[0].body.find("data:image/jpg;base64,"), std::string::npos);
+  EXPECT_NE(uploads[1].body.find("\"name\":\"ann_selfie.jpg\""), std::string::npos);
+  const auto verify = server.RequestsTo("/userVerification");
+  ASSERT_EQ(verify.size(), 1u);
+  for (const char* part : {"\"id_type\":\"National ID\"", "\"id_number\":\"29876543\"", "\"url\":\"https://files.test/i\"",
+                           "\"selfie\":\"https://files.test/s\""})
+    EXPECT_NE(verify[0].body.find(part), std::string::npos) << part << " in " << verify[0].body;
+  EXPECT_FALSE(Loading());
+  EXPECT_FALSE(driver.IsShown("UploadCard")) << "nothing left to verify";
+}
+
+TEST_F(UploadData, AFailedUploadStopsTheChainAndLetsThePlayerTryAgain) {
+  server.Route("POST", "/uploadUserData", fakes::ScriptedReply::Json(R"({"message":"too large"})", 413));
+  Pick("Pick ID photo");
+  Pick("Pick selfie");
+  driver.Type("IdNumber", "29876543");
+  driver.Press("Confirm");
+  driver.Press("Submit");
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Upload Failed"); })) << driver.Screen();
+  EXPECT_FALSE(Loading());
+  EXPECT_TRUE(SubmitUsable());
+  EXPECT_TRUE(server.RequestsTo("/userVerification").empty());
+  EXPECT_EQ(server.RequestsTo("/uploadUserData").size(), 1u);
+}
+
+TEST_F(UploadData, ThePageFitsAPhoneScreen) {
+  PageShots shots(loop.runtime);
+  Pick("Pick ID photo");
+  shots.Check("identity_upload", [&] { driver.Frames(); });
+}
+
+}  // namespace
