@@ -70,7 +70,7 @@ void OnlineMatch::Update(int64_t nowMs) {
     if (!runner_->Step(step, error_)) return;
     if (n == options_.AlterAtStep) runner_->Current().RNG().NextUInt32();
     if (Slot() >= 0 && Slot() < rooms::proto::kSlots && (!catchingUp || pending_.empty())) client_.SendChecksum(n, runner_->Checksum());
-    if (runner_->CurrentMatch().Phase == MatchPhase::MatchEnd) {
+    if (runner_->CurrentMatch().Phase == MatchPhase::MatchEnd || runner_->StepsDone() == options_.StopAfterSteps) {
       endStep_ = runner_->StepsDone();
       result_ = autoplay::ResultLine(runner_->CurrentMatch(), endStep_, runner_->Checksum());
     }

@@ -21,6 +21,7 @@ struct Options {
   int32_t InputDelay = 2;       // steps between the verified step and the one an input is sent for
   int32_t StepsPerSecond = 500;  // a cap on how fast this side sends its inputs (within the server's message rate); 0: none
   int32_t AlterAtStep = -1;     // tests: disturb the local simulation after this step
+  int32_t StopAfterSteps = 0;   // end here even if the match goes on (benchmarks); 0: at the match's end
 };
 
 // The match both sides build from the same options (slot 0 and slot 1 are players).

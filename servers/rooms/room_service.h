@@ -77,6 +77,12 @@ class RoomService {
   const ServiceStats& Stats() const;
   // The room's confirmed steps so far (empty for an unknown room).
   int32_t ConfirmedSteps(const std::string& room) const;
+  // Bytes the rooms' state takes (logs, properties, members), without the connections' buffers.
+  size_t ApproxBytes() const;
+
+  // Called as steps are confirmed (room, first step, count), on the service's loop: for measurements.
+  using StepObserver = std::function<void(const std::string& room, int32_t first, size_t count)>;
+  void SetStepObserver(StepObserver observer);
 
  private:
   struct State;

@@ -98,6 +98,17 @@ void RoomsModule::Register(server::ModuleContext& context) {
   impl_->timer = std::thread([impl = impl_.get()] { impl->Run(); });
 }
 
+void RoomsModule::SetStepObserver(RoomService::StepObserver observer) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->service.SetStepObserver(std::move(observer));
+}
+
+RoomsModule::Snapshot RoomsModule::Stats() const {
+  std::lock_guard lock(impl_->mutex);
+  const ServiceStats& s = impl_->service.Stats();
+  return {impl_->service.RoomCount(), impl_->service.ApproxBytes(), s.StepsConfirmed, s.StepsTimedOut, s.Desyncs};
+}
+
 void RoomsModule::Stop() {
   {
     std::lock_guard lock(impl_->mutex);

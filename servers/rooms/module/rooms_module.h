@@ -20,6 +20,15 @@ class RoomsModule : public server::Module {
   void Register(server::ModuleContext& context) override;
   void Stop() override;
 
+  // Before the server starts: see RoomService::SetStepObserver.
+  void SetStepObserver(RoomService::StepObserver observer);
+  struct Snapshot {
+    size_t Rooms = 0;
+    size_t ApproxBytes = 0;
+    int64_t StepsConfirmed = 0, StepsTimedOut = 0, Desyncs = 0;
+  };
+  Snapshot Stats() const;
+
   struct Impl;
 
  private:
