@@ -41,7 +41,7 @@ std::vector<EntityRef> MaterializeMap(Frame& f, const sim::Map& map) {
   if (world == nullptr) {
     dflog::Error("[DEBUG] The simulation has no physics world: the map's colliders are left out");
   } else {
-    ConfigureLayers(world->Layers(), layers);
+    ConfigureLayers(world->MutableLayers(), layers);
     if (const std::string error = AddMapStatics(*world, map, layers); !error.empty()) dflog::Error("[DEBUG] Map " + error);
   }
 

@@ -41,7 +41,7 @@ class StadiumDataTest : public ::testing::Test {
     config = db.FindByPath<SimulationSettingsAsset>("stadium/simulation_config");
     list = db.FindByPath<FormationList>("stadium/formations/list");
     ASSERT_TRUE(map && config && list);
-    rules::ConfigureLayers(world.Layers(), config->Layers);
+    rules::ConfigureLayers(world.MutableLayers(), config->Layers);
     ASSERT_EQ(rules::AddMapStatics(world, *map, config->Layers), "");
     for (size_t i = 0; i < map->Entities.size(); ++i) {
       const auto physics = rules::DescribeEntityPhysics(map->Entities[i], config->Layers, static_cast<uint32_t>(i + 1));

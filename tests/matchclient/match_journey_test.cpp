@@ -8,6 +8,10 @@
 #include "client/match/game_manager.h"
 #include "client/match/play/match_stadium_view.h"
 #include "client/match/play/quantum_simulation.h"
+#include "client/match/presentation/goal_animation.h"
+#include "client/match/presentation/match_audio.h"
+#include "client/match/presentation/match_feed.h"
+#include "client/match/presentation/match_vfx.h"
 #include "client/services/ui_manager.h"
 #include "simulation/replay/input_log.h"
 #include "simulation/replay/match_runner.h"
@@ -124,6 +128,27 @@ class MatchJourney : public GameScreen {
     EXPECT_EQ(r.Final.Phase, MatchPhase::MatchEnd);
   }
 
+  // The scene's presentation heard the whole match: sounds, effects and widgets, and no
+  // listener threw.
+  void ExpectThePresentationFollowed() {
+    MatchFeed* feed = MatchFeed::Current();
+    ASSERT_TRUE(feed) << "the match scene has its presentation";
+    EXPECT_EQ(feed->Failures(), 0u);
+    EXPECT_GT(feed->Delivered(), 100u);
+    auto* crowd = loop.runtime.FindFirstObjectOfType<CrowdAudioController>(true);
+    ASSERT_TRUE(crowd);
+    EXPECT_GT(crowd->Cheers(), 0);
+    auto* referee = loop.runtime.FindFirstObjectOfType<RefereeAudioController>(true);
+    ASSERT_TRUE(referee);
+    EXPECT_GE(referee->Plays(), 2) << "the kick-off and the final whistle";
+    auto* goal = loop.runtime.FindFirstObjectOfType<GoalAnimationWidget>(true);
+    ASSERT_TRUE(goal);
+    EXPECT_GT(goal->Opened(), 0);
+    auto* ball = loop.runtime.FindFirstObjectOfType<BallVFX>(true);
+    ASSERT_TRUE(ball);
+    EXPECT_GT(ball->ballTrail->Points().size() + static_cast<size_t>(ball->ImpactsShown()), 0u);
+  }
+
   void ExpectBackOnTheMenu() {
     Press("ResultHome");
     Seconds(1);
@@ -154,6 +179,7 @@ TEST_F(MatchJourney, AWholeMatchAgainstTheBotFromTheMenuToTheResultAndBack) {
   EXPECT_TRUE(seen.drag);
   EXPECT_TRUE(seen.goal);
   EXPECT_GT(seen.shots, 2);
+  ExpectThePresentationFollowed();
   const render::PngImage result = Shot("result.png");
   const std::string score = driver.Read("ResultScore");
   EXPECT_TRUE(score == "3-0" || score == "3-1" || score == "3-2" || score == "0-3" || score == "1-3" || score == "2-3") << score;

@@ -41,9 +41,9 @@ struct Golden {
 
 TEST(GoldenChecksums, RecordedMatchesEndWithTheSameChecksumOnEveryBuild) {
   const Golden golden[] = {
-      {{101, Gameplay::GoalToWin, 2, 2}, 7103, 0xd332177233eb5d53},
-      {{202, Gameplay::Penalty, 1, 2}, 2869, 0x474e9071b387eeaf},
-      {{303, Gameplay::RegularTime, 1, 1}, 6699, 0x5c027d5d2e5a9f98},
+      {{101, Gameplay::GoalToWin, 2, 2}, 7103, 0xdda1636d32fc2d46},
+      {{202, Gameplay::Penalty, 1, 2}, 2869, 0x4d9fdf4e82e32123},
+      {{303, Gameplay::RegularTime, 1, 1}, 6699, 0xbd8fac800e4f6c19},
   };
   for (const Golden& g : golden) {
     const replay::RecordResult r = autoplay::PlayAgainstBot(g.Options);

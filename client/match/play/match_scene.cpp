@@ -6,6 +6,7 @@
 #include "client/match/play/game_page.h"
 #include "client/match/play/gameplay_state_handler.h"
 #include "client/match/play/global_game_manager.h"
+#include "client/match/play/match_presentation_host.h"
 #include "client/match/play/match_stadium_view.h"
 #include "client/match/play/quantum_input.h"
 #include "client/match/play/quantum_simulation.h"
@@ -76,6 +77,9 @@ void RegisterMatchComponents() {
   });
   RegisterComponentType("MatchStadiumView", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<MatchStadiumView>();
+  });
+  RegisterComponentType("MatchPresentation", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<MatchPresentationHost>();
   });
   RegisterComponentType("PlayerTurnUI", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* row = o.AddComponent<PlayerTurnUI>();

@@ -221,7 +221,9 @@ TEST_F(MatchScene, TheResultPageShowsWinnerDrawPenaltiesAndPrizesAsTheMatchWent)
     EXPECT_EQ(driver.IsShown("P2Winner"), c.w2);
     EXPECT_EQ(driver.IsShown("P1Confetti"), c.w1);
     EXPECT_FALSE(driver.IsShown("P1Prize")) << "a match on this phone has no prizes";
-    if (!c.draw) EXPECT_EQ(driver.Read("ResultMessage"), c.w1 ? "Congratulations! You won!" : "You lose!");
+    if (!c.draw) {
+      EXPECT_EQ(driver.Read("ResultMessage"), c.w1 ? "Congratulations! You won!" : "You lose!");
+    }
     EXPECT_FALSE(driver.IsShown("Rematch"));
   }
   EXPECT_EQ(GameStates::currentState, GAME_STATE::RESULT);

@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "client/match/play/match_camera.h"
+#include "client/match/play/match_presentation_host.h"
 #include "client/match/play/quantum_events.h"
 #include "client/match/play/quantum_simulation.h"
+#include "client/match/presentation/match_presentation.h"
 #include "client/match/view/stadium_view.h"
 #include "platform/render/ui_renderer.h"
 #include "simulation/messages/events.h"
@@ -71,6 +73,9 @@ std::vector<render::WorldSprite> MatchStadiumView::Sprites() {
   if (!f) return {};
   std::vector<render::WorldSprite> out = match_view::StadiumSprites(*f);
   AddOverlays(*f, out);
+  // The presentation's trail, impacts, dust and goal highlights over the pieces.
+  if (MatchPresentationHost* host = MatchPresentationHost::Current(); host && host->Presentation())
+    for (render::WorldSprite& s : host->Presentation()->EffectSprites()) out.push_back(std::move(s));
   return out;
 }
 

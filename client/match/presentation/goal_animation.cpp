@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/match/presentation/overlay.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"
@@ -42,6 +43,7 @@ void GoalAnimationWidgetBase::OnStart() {
 }
 
 void GoalAnimationWidgetBase::OnToggle(bool on, const StateData& state) {
+  LetPressesThrough(*this);
   if (!on) {
     OnToogleOff();
     return;
@@ -82,6 +84,7 @@ void SpineAnimationHolder::PlayRandom() {
   static std::minstd_rand rng{std::random_device{}()};
   lastPlayed = animations[std::uniform_int_distribution<size_t>(0, animations.size() - 1)(rng)];
   g->State()->SetAnimation(0, lastPlayed, true);
+  g->Advance(0);  // posed now: the figure may be drawn before its next update
   for (auto& p : particles)
     if (auto* s = p.Get()) s->Play();
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/services/game_states.h"
+#include "client/match/presentation/overlay.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 
@@ -27,7 +28,10 @@ void CountdownWidget::OnStart() {
   });
 }
 
-void CountdownWidget::OnToggle(bool on, const StateData&) { startCountDownFromServer = on; }
+void CountdownWidget::OnToggle(bool on, const StateData&) {
+  LetPressesThrough(*this);
+  startCountDownFromServer = on;
+}
 
 void CountdownWidget::OnViewUpdate(const Frame& verified) {
   if (!startCountDownFromServer) return;

@@ -77,11 +77,11 @@ engine::fx::ParticleSettings Weather(int index) {
       s.startColor = s.endColor = {1, 1, 1, 0.85f};
       s.spinMin = -90, s.spinMax = 90, s.startSize = s.endSize = 22;
       break;
-    case 2:  // fog
-      s.sprite = "cloud";
-      s.rate = 3, s.lifetime = 12, s.speedMin = 40, s.speedMax = 80, s.direction = 0, s.area = {2000, 1100};
-      s.startColor = {0.9f, 0.92f, 0.95f, 0.35f}, s.endColor = {0.9f, 0.92f, 0.95f, 0};
-      s.startSize = 500, s.endSize = 700;
+    case 2:  // fog: soft banks drifting across
+      s.sprite = "glow";
+      s.rate = 2, s.lifetime = 14, s.speedMin = 30, s.speedMax = 60, s.direction = 0, s.area = {2000, 1100};
+      s.startColor = {0.92f, 0.94f, 0.97f, 0.22f}, s.endColor = {0.92f, 0.94f, 0.97f, 0};
+      s.startSize = 700, s.endSize = 900, s.rotationMin = s.rotationMax = 0;
       break;
     default:  // wind with leaves
       s.sprite = "leaf";
@@ -89,7 +89,7 @@ engine::fx::ParticleSettings Weather(int index) {
       s.area = {0, 1100};
       s.startColor = {0.85f, 0.55f, 0.15f, 1}, s.startColorAlt = {0.55f, 0.7f, 0.2f, 1}, s.randomStartColor = true;
       s.endColor = {0.6f, 0.4f, 0.1f, 0};
-      s.spinMin = -300, s.spinMax = 300, s.startSize = s.endSize = 26;
+      s.spinMin = -300, s.spinMax = 300, s.startSize = s.endSize = 30, s.aspect = 0.6f;
       break;
   }
   return s;
@@ -120,7 +120,7 @@ void BuildWidgets(engine::Runtime& rt, GameObject* canvas) {
     player->spineAnimationHolder.graphic = g;
     player->spineAnimationHolder.animations = std::move(animations);
     player->spineAnimationHolder.goal = happy;
-    Label(rt, "Caption", o, {0.5f, 1.05f}, {900, 140}, happy ? "GOAL!" : "NO GOAL", 110, happy ? gold : white);
+    Label(rt, "Caption", o, {0.5f, 1.05f}, {900, 140}, happy ? "GOAL!" : "UNLUCKY", 110, happy ? gold : white);
     return player;
   };
   auto* happy = figure("Happy", {"happy_jump", "happy_spin"}, true);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/match/presentation/overlay.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
@@ -111,6 +112,7 @@ void RefereeWidget::Send(const StateData& state) {
 }
 
 void RefereeWidget::OnToggle(bool on, const StateData& state) {
+  LetPressesThrough(*this);
   if (on) {
     if (UI_Manager* ui = Ui(); ui && ui->OpenWidgets.count(Widget_ID::ConfirmExitGame))
       ui->RemoveWidget(Widget_ID::ConfirmExitGame);
@@ -144,6 +146,8 @@ engine::Routine FoulWidget::HideLater(float seconds) {
   pendingHide_ = 0;
   Hide();
 }
+
+void FoulWidget::OnToggle(bool, const StateData&) { LetPressesThrough(*this); }
 
 void FoulWidget::Hide() {
   if (UI_Manager* ui = Ui()) {

@@ -89,6 +89,7 @@ class FoulWidget : public Widget {
  public:
   float showSeconds = 2;
   void Hide();
+  void OnToggle(bool on, const StateData& state) override;
   int Fouls() const { return fouls_; }
 
  protected:

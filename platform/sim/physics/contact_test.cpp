@@ -255,7 +255,7 @@ TEST(TriggerReportTest, EnteringATriggerIsReportedOnceWithTheTriggerFirst) {
 
 TEST(TriggerReportTest, ALayerThatDoesNotMeetTheTriggersLayerEntersNothing) {
   World w;
-  w.Layers().SetCollision(3, 12, false);
+  w.MutableLayers().SetCollision(3, 12, false);
   w.AddStatic(Trigger(Shape::Box(At(4, 0), At(1, 1)), 42, 12));
   BodyDesc d = Disc(1, {}, At(4, 0));
   d.Layer = 3;

@@ -12,8 +12,8 @@ int32_t World::Overlap(const Shape& shape, FixedVector2 at, const QueryFilter& f
     if (static_cast<size_t>(count) < hits.size()) hits[static_cast<size_t>(count)] = QueryHit{kind, index, entity, 0};
     ++count;
   };
-  for (int32_t i = 0; i < staticCount_; ++i) {
-    const StaticCollider& s = statics_[static_cast<size_t>(i)];
+  for (int32_t i = 0; i < layout_->StaticCount; ++i) {
+    const StaticCollider& s = layout_->Statics[static_cast<size_t>(i)];
     const uint32_t kind = s.Trigger() ? kQueryTrigger : kQueryStatic;
     if ((filter.Kinds & kind) == 0 || (filter.LayerMask & LayerBit(s.Layer)) == 0) continue;
     if (bounds.Overlaps(s.Bounds) && ShapesOverlap(placed, s.Geometry)) hit(HitKind::Static, i, s.Entity);

@@ -82,7 +82,7 @@ std::array<FixedVector2, 10> DiscSpots() {
 FixedVector2 BallSpot() { return {}; }
 
 Stadium Build(World& w) {
-  ConfigureLayers(w.Layers());
+  ConfigureLayers(w.MutableLayers());
   Stadium out{};
   const Fixed wallY = kHalfWidth + Fixed::Half;
   AddSolid(w, "SideWallTop", "Wall", kBoarderLayer, Shape::Box(V(Fixed::Zero, wallY), V(F(21, 2), Fixed::Half)),

@@ -163,7 +163,7 @@ TEST(StadiumTest, GoldenChecksumOfAShotRunToRest) {
   s.world.AddLinearImpulse(s.stadium.Discs[8], Launch(170, 18));
   const int steps = s.RunToRest();
   EXPECT_GT(steps, 0);
-  EXPECT_EQ(s.world.Checksum(), 0x5d6057d1fa396376ULL) << std::hex << s.world.Checksum() << std::dec << " after " << steps;
+  EXPECT_EQ(s.world.Checksum(), 0x86c2e99aa0611248ULL) << std::hex << s.world.Checksum() << std::dec << " after " << steps;
 }
 
 }  // namespace

@@ -130,7 +130,7 @@ void StepRunner::BroadPhase() {
       dflog::Error("[DEBUG] Physics broad phase full: pairs beyond " + std::to_string(kMaxPairs) + " skipped");
     }
   };
-  const CollisionLayers& layers = w_.layers_;
+  const CollisionLayers& layers = w_.layout_->Layers;
   for (int32_t i = 0; i < count; ++i) {
     const Proxy& p = proxies[static_cast<size_t>(i)];
     const Body& a = B(p.Slot);
@@ -146,9 +146,9 @@ void StepRunner::BroadPhase() {
     }
     // A sleeping body meets statics only once something wakes it.
     if (a.Sleeping()) continue;
-    for (int32_t k = 0; k < w_.staticCount_; ++k) {
-      const int32_t index = w_.staticOrder_[static_cast<size_t>(k)];
-      const StaticCollider& s = w_.statics_[static_cast<size_t>(index)];
+    for (int32_t k = 0; k < w_.layout_->StaticCount; ++k) {
+      const int32_t index = w_.layout_->StaticOrder[static_cast<size_t>(k)];
+      const StaticCollider& s = w_.layout_->Statics[static_cast<size_t>(index)];
       if (s.Bounds.Min.X > p.Box.Max.X) break;
       if (!p.Box.Overlaps(s.Bounds)) continue;
       if (a.Kinematic() && !s.Trigger()) continue;
@@ -226,7 +226,7 @@ void StepRunner::BodyPair(int32_t ia, int32_t ib) {
 
 void StepRunner::StaticPair(int32_t ia, int32_t is) {
   Body& a = B(ia);
-  const StaticCollider& s = w_.statics_[static_cast<size_t>(is)];
+  const StaticCollider& s = w_.layout_->Statics[static_cast<size_t>(is)];
   const Fixed hysteresis = w_.settings_.ContactHysteresis;
   Manifold m;
   if (!CollideCircle(a.Position, a.Radius, s.Geometry, hysteresis, m)) return;

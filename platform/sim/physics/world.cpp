@@ -33,7 +33,22 @@ bool ShapeIsSound(const Shape& s) {
 
 }  // namespace
 
-World::World() = default;
+namespace {
+
+const std::shared_ptr<const World::Layout>& EmptyLayout() {
+  static const auto empty = std::make_shared<const World::Layout>();
+  return empty;
+}
+
+}  // namespace
+
+World::World() : layout_(EmptyLayout()) {}
+
+World::Layout& World::MutableLayout() {
+  // Shared with the frames copied from this one (or the empty default): copied on the first change.
+  if (layout_.use_count() != 1 || layout_ == EmptyLayout()) layout_ = std::make_shared<Layout>(*layout_);
+  return const_cast<Layout&>(*layout_);
+}
 
 BodyId World::AddBody(const BodyDesc& d) {
   if (d.Radius.Raw <= 0 || d.Mass.Raw <= 0 || !CollisionLayers::IsValid(d.Layer)) {
@@ -233,9 +248,10 @@ void World::ClearAllVelocities() {
 int32_t World::AddStatic(const StaticDesc& d) {
   StaticCollider s;
   const bool named = CopyName(s.Name, d.Name) && CopyName(s.Tag, d.Tag);
-  if (!named || !CollisionLayers::IsValid(d.Layer) || !ShapeIsSound(d.Geometry) || staticCount_ >= kMaxStatics) {
+  const int32_t count = layout_->StaticCount;
+  if (!named || !CollisionLayers::IsValid(d.Layer) || !ShapeIsSound(d.Geometry) || count >= kMaxStatics) {
     dflog::Error("[DEBUG] Static collider '" + std::string(d.Name) + "' refused (tag '" + std::string(d.Tag) +
-                 "', layer " + std::to_string(d.Layer) + ", " + std::to_string(staticCount_) + " of " +
+                 "', layer " + std::to_string(d.Layer) + ", " + std::to_string(count) + " of " +
                  std::to_string(kMaxStatics) + " in use)");
     return -1;
   }
@@ -245,24 +261,26 @@ int32_t World::AddStatic(const StaticDesc& d) {
   s.Entity = d.Entity;
   s.Restitution = d.Restitution;
   s.Bounds = BoundsOf(d.Geometry);
-  const int32_t index = staticCount_++;
-  statics_[static_cast<size_t>(index)] = s;
+  Layout& layout = MutableLayout();
+  const int32_t index = layout.StaticCount++;
+  layout.Statics[static_cast<size_t>(index)] = s;
   SortStatics();
   return index;
 }
 
 int32_t World::FindStatic(std::string_view name) const {
-  for (int32_t i = 0; i < staticCount_; ++i) {
-    if (statics_[static_cast<size_t>(i)].NameView() == name) return i;
+  for (int32_t i = 0; i < layout_->StaticCount; ++i) {
+    if (layout_->Statics[static_cast<size_t>(i)].NameView() == name) return i;
   }
   return -1;
 }
 
 void World::SortStatics() {
-  for (int32_t i = 0; i < staticCount_; ++i) staticOrder_[static_cast<size_t>(i)] = static_cast<int8_t>(i);
-  std::sort(staticOrder_.begin(), staticOrder_.begin() + staticCount_, [this](int8_t a, int8_t b) {
-    const Fixed xa = statics_[static_cast<size_t>(a)].Bounds.Min.X;
-    const Fixed xb = statics_[static_cast<size_t>(b)].Bounds.Min.X;
+  Layout& l = MutableLayout();
+  for (int32_t i = 0; i < l.StaticCount; ++i) l.StaticOrder[static_cast<size_t>(i)] = static_cast<int8_t>(i);
+  std::sort(l.StaticOrder.begin(), l.StaticOrder.begin() + l.StaticCount, [&l](int8_t a, int8_t b) {
+    const Fixed xa = l.Statics[static_cast<size_t>(a)].Bounds.Min.X;
+    const Fixed xb = l.Statics[static_cast<size_t>(b)].Bounds.Min.X;
     return xa != xb ? xa < xb : a < b;
   });
 }

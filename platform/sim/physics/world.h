@@ -4,6 +4,7 @@
 // Fixed only: every peer and compiler computes the same steps.
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -24,8 +25,10 @@ class World {
 
   WorldSettings& Settings() { return settings_; }
   const WorldSettings& Settings() const { return settings_; }
-  CollisionLayers& Layers() { return layers_; }
-  const CollisionLayers& Layers() const { return layers_; }
+  // The layers and the static colliders are what the map builds once: frames
+  // copied from one another share them, and changing them gives this world its own.
+  CollisionLayers& MutableLayers() { return MutableLayout().Layers; }
+  const CollisionLayers& Layers() const { return layout_->Layers; }
 
   // Bodies. AddBody gives a null id when the world is full or the desc is
   // unusable (radius or mass not positive, layer outside 0..31).
@@ -63,9 +66,9 @@ class World {
   // Static colliders; AddStatic gives -1 when the world is full or the desc is
   // unusable (name or tag too long, layer outside 0..31, negative sizes).
   int32_t AddStatic(const StaticDesc& desc);
-  int32_t StaticCount() const { return staticCount_; }
+  int32_t StaticCount() const { return layout_->StaticCount; }
   // index from 0 to StaticCount() - 1, as reports and queries give it.
-  const StaticCollider& GetStatic(int32_t index) const { return statics_[static_cast<size_t>(index)]; }
+  const StaticCollider& GetStatic(int32_t index) const { return layout_->Statics[static_cast<size_t>(index)]; }
   // The first static with this name, or -1.
   int32_t FindStatic(std::string_view name) const;
 
@@ -95,18 +98,27 @@ class World {
   friend struct StateAccess;
   friend class StepRunner;
 
+ public:
+  // Set once when the map is built, not per-step state: not streamed, not hashed.
+  struct Layout {
+    CollisionLayers Layers;
+    int32_t StaticCount = 0;
+    std::array<StaticCollider, kMaxStatics> Statics{};
+    // Indices by Bounds.Min.X for the sweep.
+    std::array<int8_t, kMaxStatics> StaticOrder{};
+  };
+
+ private:
+
   Body* Mutable(BodyId id);
   void Wake(Body& b);
+  Layout& MutableLayout();
   void SortStatics();
 
   WorldSettings settings_;
-  CollisionLayers layers_;
   int32_t bodySlots_ = 0;
-  int32_t staticCount_ = 0;
   std::array<Body, kMaxBodies> bodies_{};
-  std::array<StaticCollider, kMaxStatics> statics_{};
-  // Derived from statics_ (not streamed): indices by Bounds.Min.X for the sweep.
-  std::array<int8_t, kMaxStatics> staticOrder_{};
+  std::shared_ptr<const Layout> layout_;
 };
 
 // FNV-1a over 64-bit words: the bytes are cut into little-endian 8-byte

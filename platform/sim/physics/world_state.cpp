@@ -71,17 +71,9 @@ class In {
   bool ok_ = true;
 };
 
-template <size_t N>
-bool Terminated(const std::array<char, N>& name) {
-  return name.back() == 0;
-}
-
 }  // namespace
 
 std::string StateAccess::Fault(const World& w) {
-  for (const auto& name : w.layers_.Names) {
-    if (!Terminated(name)) return "a layer name without its end";
-  }
   const WorldSettings& s = w.settings_;
   constexpr int32_t kMostPasses = 256;  // beyond this a step would take seconds
   if (s.SleepSteps < 0 || s.MaxSubsteps < 1 || s.MaxSubsteps > kMostPasses || s.VelocityIterations < 0 ||
@@ -92,14 +84,6 @@ std::string StateAccess::Fault(const World& w) {
     const Body& b = w.bodies_[static_cast<size_t>(i)];
     if (b.Used() && (!CollisionLayers::IsValid(b.Layer) || b.Radius.Raw <= 0 || b.Mass.Raw <= 0)) {
       return "body slot " + std::to_string(i) + " out of range";
-    }
-  }
-  for (int32_t i = 0; i < w.staticCount_; ++i) {
-    const StaticCollider& c = w.statics_[static_cast<size_t>(i)];
-    const auto type = static_cast<int32_t>(c.Geometry.Type);
-    if (!CollisionLayers::IsValid(c.Layer) || type < 0 || type > static_cast<int32_t>(ShapeType::Segment) ||
-        !Terminated(c.Name) || !Terminated(c.Tag)) {
-      return "static collider " + std::to_string(i) + " out of range";
     }
   }
   return {};
@@ -113,6 +97,7 @@ void World::WriteState(std::vector<uint8_t>& out) const {
 
 bool World::ReadState(std::span<const uint8_t> in) {
   World next;
+  next.layout_ = layout_;
   In stream(in);
   StateAccess::Visit(stream, next);
   if (!stream.Ok()) return false;

@@ -1,5 +1,6 @@
 #pragma once
-// The world's state stream: every field, in one fixed order, through any
+// The world's state stream: every per-step field (not the map's layers and
+// static colliders), in one fixed order, through any
 // stream with Serialize(T&) for int32_t, uint32_t, uint64_t, uint8_t, Fixed,
 // FixedVector2 and 32-bit enumerations, and Reading() and Fail(message) - the
 // frame's state stream among them. World::WriteState, ReadState and Checksum
@@ -37,18 +38,15 @@ struct StateAccess {
     WorldSettings& st = w.settings_;
     Fields(s, st.SleepSpeed, st.SleepAngularSpeed, st.SleepSteps, st.MaxSubsteps, st.VelocityIterations, st.Reserved,
            st.MaxSpeed, st.RestitutionThreshold, st.PositionSlop, st.PositionCorrection, st.ContactHysteresis);
-    for (auto& name : w.layers_.Names) Field(s, name);
-    for (auto& mask : w.layers_.Masks) Field(s, mask);
-    Fields(s, w.bodySlots_, w.staticCount_);
-    if (w.bodySlots_ < 0 || w.bodySlots_ > kMaxBodies || w.staticCount_ < 0 || w.staticCount_ > kMaxStatics) {
-      s.Fail("physics state holds " + std::to_string(w.bodySlots_) + " body slots and " +
-             std::to_string(w.staticCount_) + " statics");
-      w.bodySlots_ = w.staticCount_ = 0;
+    // The layers and the static colliders are the map's, set once: not per-step state.
+    Field(s, w.bodySlots_);
+    if (w.bodySlots_ < 0 || w.bodySlots_ > kMaxBodies) {
+      s.Fail("physics state holds " + std::to_string(w.bodySlots_) + " body slots");
+      w.bodySlots_ = 0;
       return;
     }
-    if (s.Reading()) {  // nothing of an earlier state stays behind the counts
+    if (s.Reading()) {  // nothing of an earlier state stays behind the count
       for (size_t i = static_cast<size_t>(w.bodySlots_); i < w.bodies_.size(); ++i) w.bodies_[i] = Body{};
-      for (size_t i = static_cast<size_t>(w.staticCount_); i < w.statics_.size(); ++i) w.statics_[i] = StaticCollider{};
     }
     for (int32_t i = 0; i < w.bodySlots_; ++i) {
       Body& b = w.bodies_[static_cast<size_t>(i)];
@@ -56,15 +54,9 @@ struct StateAccess {
              b.AngularVelocity, b.Force, b.Torque, b.Radius, b.Mass, b.InvMass, b.Restitution, b.LinearDrag,
              b.AngularDrag, b.TouchingStatics, b.TouchingBodies, b.Reserved2);
     }
-    for (int32_t i = 0; i < w.staticCount_; ++i) {
-      StaticCollider& c = w.statics_[static_cast<size_t>(i)];
-      Fields(s, c.Geometry.Type, c.Geometry.Reserved, c.Geometry.A, c.Geometry.B, c.Geometry.Radius, c.Layer, c.Flags,
-             c.Entity, c.Reserved, c.Restitution, c.Bounds.Min, c.Bounds.Max, c.Name, c.Tag);
-    }
     if (s.Reading()) {
       const std::string fault = Fault(w);
       if (!fault.empty()) s.Fail("physics state: " + fault);
-      w.SortStatics();
     }
   }
 

@@ -40,6 +40,7 @@ TEST_F(WorldStateTest, ACopyStepsLikeTheOriginal) { ExpectSameFuture(world, worl
 TEST_F(WorldStateTest, AStreamedWorldReadsBackToTheSameStateAndFuture) {
   const std::vector<uint8_t> bytes = Bytes(world);
   World restored;
+  sample::Build(restored);  // the map's layers and statics are not in the stream
   ASSERT_TRUE(restored.ReadState(bytes));
   EXPECT_EQ(Bytes(restored), bytes);
   EXPECT_EQ(restored.Checksum(), world.Checksum());
@@ -52,9 +53,18 @@ TEST_F(WorldStateTest, ChecksumSeesASingleRawUnit) {
   const Body* ball = world.Get(stadium.Ball);
   nudged.SetVelocity(stadium.Ball, ball->Velocity + FixedVector2::FromRaw(0, 1));
   EXPECT_NE(nudged.Checksum(), world.Checksum());
+}
+
+TEST_F(WorldStateTest, TheMapsLayersAndStaticsAreSharedByCopiesAndLeftOutOfTheState) {
   World renamed = world;
-  renamed.Layers().SetName(20, "X");
-  EXPECT_NE(renamed.Checksum(), world.Checksum());
+  EXPECT_EQ(&renamed.GetStatic(0), &world.GetStatic(0));
+  renamed.MutableLayers().SetName(20, "X");
+  // The change gave the copy its own layout; the original keeps its own.
+  EXPECT_NE(&renamed.GetStatic(0), &world.GetStatic(0));
+  EXPECT_EQ(world.Layers().Find("X"), -1);
+  EXPECT_EQ(renamed.Layers().Find("X"), 20);
+  EXPECT_EQ(renamed.Checksum(), world.Checksum());
+  EXPECT_EQ(Bytes(renamed), Bytes(world));
 }
 
 TEST_F(WorldStateTest, DamagedBytesAreRefusedAndChangeNothing) {
@@ -66,21 +76,18 @@ TEST_F(WorldStateTest, DamagedBytesAreRefusedAndChangeNothing) {
   std::vector<uint8_t> truncated(good.begin(), good.end() - 1);
   std::vector<uint8_t> longer = good;
   longer.push_back(0);
-  // Offsets follow the stream order: settings (seven Fixed, four int32), layer names, masks, counts.
+  // Offsets follow the stream order: settings (seven Fixed, four int32), the body count.
   constexpr size_t kSettingsBytes = 7 * 8 + 4 * 4;
-  const size_t countsAt = kSettingsBytes + kLayerCount * kLayerNameSize + kLayerCount * 4;
+  const size_t countsAt = kSettingsBytes;
   std::vector<uint8_t> tooManyBodies = good;
   tooManyBodies[countsAt] = 200;
   std::vector<uint8_t> endlessSubsteps = good;
   endlessSubsteps[20 + 3] = 0x40;  // MaxSubsteps, after two Fixed and an int32
-  std::vector<uint8_t> unterminatedName = good;
-  unterminatedName[kSettingsBytes + kLayerNameSize - 1] = 'x';
   const Case cases[] = {{"empty", {}},
                         {"truncated", truncated},
                         {"one byte more", longer},
                         {"200 body slots", tooManyBodies},
-                        {"a billion substeps", endlessSubsteps},
-                        {"layer name without its zero", unterminatedName}};
+                        {"a billion substeps", endlessSubsteps}};
   for (const Case& c : cases) {
     World target = world;
     EXPECT_FALSE(target.ReadState(c.bytes)) << c.what;

@@ -16,7 +16,7 @@ namespace {
 
 using namespace testing;
 
-static_assert(std::is_trivially_copyable_v<World>, "a frame copies the world as plain bytes");
+static_assert(std::is_nothrow_copy_assignable_v<World>, "a frame copies the world with one assignment");
 
 TEST(WorldBodyTest, ImpulseAtTheCentreChangesVelocityByImpulseOverMass) {
   World w;
@@ -244,7 +244,7 @@ TEST(WorldStaticTest, UnusableStaticsAreRefused) {
 
 TEST(LayersTest, LayersAreFoundByNameAndTheMatrixIsSymmetric) {
   World w;
-  sample::ConfigureLayers(w.Layers());
+  sample::ConfigureLayers(w.MutableLayers());
   const CollisionLayers& l = w.Layers();
   EXPECT_EQ(l.Find("Boarder"), sample::kBoarderLayer);
   EXPECT_EQ(l.Find("Default"), 0);
@@ -260,7 +260,7 @@ TEST(LayersTest, LayersAreFoundByNameAndTheMatrixIsSymmetric) {
 
 TEST(LayersTest, APieceOnTheTransitionLayerPassesThroughWallsAndPieces) {
   World w;
-  sample::ConfigureLayers(w.Layers());
+  sample::ConfigureLayers(w.MutableLayers());
   StaticDesc wall = Wall(Shape::Box(At(3, 0), At(1, 5)));
   wall.Layer = sample::kBoarderLayer;
   w.AddStatic(wall);
