@@ -63,4 +63,4 @@ ClientApp::~ClientApp() {
   engine::StoredSettings::InstallDefault(nullptr);
 }
 
-void ClientApp::Back() { BackStateButton::Back(); }
+void ClientApp::Back() { BackStateButton::BackKey(); }

@@ -26,7 +26,8 @@ class ClientApp {
   ClientApp(const ClientApp&) = delete;
   ClientApp& operator=(const ClientApp&) = delete;
 
-  // What the phone's back button does in the client: one game state back.
+  // What the phone's back key does in the client: closes what is on top, else one
+  // screen back; on the first screens it asks whether to quit.
   static void Back();
 
   const AppServices& Services() const { return *appServices_; }

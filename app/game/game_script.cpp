@@ -120,6 +120,7 @@ class Player {
   std::string Play(const ScriptStep& step) {
     const auto& a = step.args;
     const std::string& c = step.command;
+    if (runtime_.IsQuitting()) return "the game has quit";
     try {
       if (c == "tap") {
         if (!driver_.Press(a[0])) return "the press on \"" + a[0] + "\" was taken by something over it" + Shows();
@@ -162,7 +163,6 @@ class Player {
     } catch (const engine::ui::UiDriverError& e) {
       return e.what();
     }
-    if (runtime_.IsQuitting() && c != "key") return "the game quit";
     return {};
   }
 

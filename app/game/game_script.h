@@ -3,7 +3,7 @@
 // One step a line, words split at spaces, "double quotes" around a word with spaces
 // (\" and \\ inside), '#' starts a comment line. The steps:
 //   tap NAME-OR-LABEL             press a shown control by object name or label
-//   type FIELD TEXT               press the field, type the text, end with Return
+//   type FIELD TEXT               press the field, type the text (end with key return to submit)
 //   drag X1 Y1 X2 Y2              drag a finger across the canvas (reference pixels)
 //   key KEY                       back, escape, tab, shift-tab, return, backspace
 //   wait SECONDS                  let game time pass

@@ -10,6 +10,21 @@ GAME_STATE GameStates::previousState = GAME_STATE::EXIT;
 std::vector<GameStateEvent> GameStates::gameStateEvents;
 std::vector<GAME_STATE> GameStates::lastStates;
 
+namespace {
+
+// States the client passes through without a screen of their own: Back never stops there.
+constexpr GAME_STATE kNoScreen[] = {GAME_STATE::EXIT,        GAME_STATE::LOADSCENE,     GAME_STATE::INITIALIZED,
+                                    GAME_STATE::LOGINCOMPLETE, GAME_STATE::AFTERSPLASH, GAME_STATE::LOADING,
+                                    GAME_STATE::SPLASH};
+
+bool goingBack = false;
+
+}  // namespace
+
+bool GameStates::HasScreen(GAME_STATE state) {
+  return std::find(std::begin(kNoScreen), std::end(kNoScreen), state) == std::end(kNoScreen);
+}
+
 CurrentState::CurrentState(std::function<void()> action)
     : action_(std::move(action)), identity_(action_ ? std::make_shared<int>(0) : nullptr) {}
 
@@ -26,8 +41,11 @@ void GameStates::SetCurrent_State_TO(GAME_STATE state) {
     return;
   }
   previousState = currentState;
-  if (std::find(lastStates.begin(), lastStates.end(), previousState) == lastStates.end())
+  if (!goingBack) {
+    // Each state stands once, the one left last on top: that is where Back goes.
+    std::erase(lastStates, previousState);
     lastStates.push_back(previousState);
+  }
   currentState = state;
   // Handlers added or removed by a handler do not change this run.
   const std::vector<GameStateEvent> snapshot = gameStateEvents;
@@ -56,10 +74,17 @@ void GameStates::RemoveCurrentState(bool setPrevious) {
 }
 
 void GameStates::GoBack() {
-  if (lastStates.empty()) return;
-  if (auto it = std::find(lastStates.begin(), lastStates.end(), previousState); it != lastStates.end())
-    lastStates.erase(it);
-  SetCurrent_State_TO(previousState);
+  // The newest state left that has a screen; the one left now is not added, so a
+  // second Back goes further back instead of returning.
+  while (!lastStates.empty()) {
+    const GAME_STATE target = lastStates.back();
+    lastStates.pop_back();
+    if (target == currentState || !HasScreen(target)) continue;
+    goingBack = true;
+    SetCurrent_State_TO(target);
+    goingBack = false;
+    return;
+  }
 }
 
 void GameStates::CleanState() {

@@ -49,7 +49,9 @@ class GameStates {
   static void RegisterStates(GAME_STATE state, CurrentState action);
   static void UnregisterStates(GAME_STATE state, const CurrentState& action);
   static void RemoveCurrentState(bool setPrevious);
+  // Back to the newest state in the history that has a screen (nothing when none is left).
   static void GoBack();
+  static bool HasScreen(GAME_STATE state);
   static void CleanState();
   static void Reset();
 };

@@ -40,7 +40,8 @@ TEST_F(GameStatesHub, HistoryHoldsEachStateOnce) {
   for (GAME_STATE s : {GAME_STATE::MAIN_MENU, GAME_STATE::QUICKPLAY, GAME_STATE::MAIN_MENU, GAME_STATE::QUICKPLAY})
     GameStates::SetCurrent_State_TO(s);
   EXPECT_EQ(GameStates::lastStates,
-            (std::vector<GAME_STATE>{GAME_STATE::EXIT, GAME_STATE::MAIN_MENU, GAME_STATE::QUICKPLAY}));
+            (std::vector<GAME_STATE>{GAME_STATE::EXIT, GAME_STATE::QUICKPLAY, GAME_STATE::MAIN_MENU}))
+      << "the state left last is on top";
 }
 
 TEST_F(GameStatesHub, GoBackRunsThePreviousStatesHandlersAgain) {
@@ -53,6 +54,20 @@ TEST_F(GameStatesHub, GoBackRunsThePreviousStatesHandlersAgain) {
   GameStates::GoBack();
   EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU);
   EXPECT_EQ(log, (std::vector<std::string>{"menu", "menu"}));
+}
+
+TEST_F(GameStatesHub, BackSkipsStatesWithoutAScreenAndNeverFlipsBetweenTwo) {
+  for (GAME_STATE s : {GAME_STATE::INITIALIZED, GAME_STATE::TAVRINLOGIN, GAME_STATE::LOGINCOMPLETE,
+                       GAME_STATE::LOADSCENE, GAME_STATE::MAIN_MENU, GAME_STATE::LOADSCENE, GAME_STATE::QUICKPLAY,
+                       GAME_STATE::PROFILE})
+    GameStates::SetCurrent_State_TO(s);
+  std::vector<GAME_STATE> walked;
+  for (int i = 0; i < 6; ++i) {
+    GameStates::GoBack();
+    walked.push_back(GameStates::currentState);
+  }
+  EXPECT_EQ(walked, (std::vector<GAME_STATE>{GAME_STATE::QUICKPLAY, GAME_STATE::MAIN_MENU, GAME_STATE::TAVRINLOGIN,
+                                             GAME_STATE::TAVRINLOGIN, GAME_STATE::TAVRINLOGIN, GAME_STATE::TAVRINLOGIN}));
 }
 
 TEST_F(GameStatesHub, UnregisteringOneOfTwoEqualHandlersRemovesOnlyTheFirst) {

@@ -1,9 +1,39 @@
 #include "client/ui/back_state_button.h"
 
+#include <set>
+
 #include "client/services/game_states.h"
+#include "client/services/ui_manager.h"
+#include "client/ui/confirmation_widget.h"
+#include "client/ui/loading_widget.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/ui/button.h"
 
 void BackStateButton::Back() { GameStates::GoBack(); }
+
+void BackStateButton::BackKey() {
+  UI_Manager* ui = UI_Manager::Instance();
+  if (ui && !ui->OpenWidgets.empty()) {
+    // Whatever is over the page goes first, the loading overlay included.
+    const std::set<Widget_ID> open = ui->OpenWidgets;
+    for (Widget_ID id : open) {
+      if (id == Widget_ID::LoadingOverlay) {
+        if (auto* loading = ui->GetWidget<LoadingWidget>()) loading->ForceClose();
+      } else {
+        ui->RemoveWidget(id, {});
+      }
+    }
+    return;
+  }
+  const GAME_STATE state = GameStates::currentState;
+  if (state == GAME_STATE::MAIN_MENU || state == GAME_STATE::MAIN_MENU_OFFLINE || state == GAME_STATE::TAVRINLOGIN) {
+    if (ui)
+      ui->AddWidget(Widget_ID::Confirmation,
+                    ConfirmationWidget::ConfirmInfo{kQuitTitle, kQuitQuestion, [] { engine::Runtime::Get().Quit(); }, {}});
+    return;
+  }
+  Back();
+}
 
 void BackStateButton::Awake() {
   if (auto* b = GetComponent<engine::ui::Button>()) listener_ = b->onClick.AddListener([] { Back(); });

@@ -1,5 +1,7 @@
 #pragma once
-// Put on a button: a click steps back to the previous game state.
+// Put on a button: a click steps back to the previous game state. BackKey is the
+// phone's back key: it closes the pop-up or overlay on top, else steps back, and on
+// the first screens (main menu, log-in) asks whether to quit.
 
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -7,6 +9,9 @@
 class BackStateButton : public engine::Component {
  public:
   static void Back();
+  static void BackKey();
+  static constexpr const char* kQuitTitle = "Quit";
+  static constexpr const char* kQuitQuestion = "Do you want to quit the game?";
 
  protected:
   void Awake() override;

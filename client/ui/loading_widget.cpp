@@ -1,10 +1,13 @@
 #include "client/ui/loading_widget.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
+#include "client/ui/retry_widget.h"
+#include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -37,6 +40,7 @@ void LoadingWidget::UpdateStateData(const LoadingData* record) {
 }
 
 void LoadingWidget::Show(const LoadingData& record) {
+  shownFor_ = 0;  // each request gets the whole wait
   ChangeLoadingMessage(record.localizedKeyMessage);
   bool listed = std::any_of(_refList.begin(), _refList.end(),
                             [&](const LoadingData& d) { return d.id == record.id; });
@@ -45,6 +49,7 @@ void LoadingWidget::Show(const LoadingData& record) {
 
 void LoadingWidget::OnToggle(bool on, const StateData& state) {
   if (on) {
+    shownFor_ = 0;
     if (const auto* record = std::any_cast<LoadingData>(&state))
       Show(*record);
     else
@@ -59,6 +64,36 @@ void LoadingWidget::OnToggle(bool on, const StateData& state) {
 
 void LoadingWidget::OnWidgetExistAlready(const StateData& state) {
   if (const auto* record = std::any_cast<LoadingData>(&state)) Show(*record);
+}
+
+void LoadingWidget::Update() {
+  UI_Manager* ui = UI_Manager::Instance();
+  if (!ui || !ui->OpenWidgets.count(Widget_ID::LoadingOverlay)) return;
+  const double dt = engine::Time::UnscaledDeltaTime();
+  if (auto* spinner = _spinner.Get()) {
+    float& turn = spinner->geometry.rotation;
+    turn = static_cast<float>(std::fmod(turn + _spinDegreesPerSecond * dt, 360.0));
+  }
+  shownFor_ += dt;
+  if (shownFor_ >= _timeoutSeconds) TimeOut();
+}
+
+void LoadingWidget::TimeOut() {
+  std::function<void()> retry;
+  std::string id;
+  if (!_refList.empty()) {
+    retry = _refList.front().retry;
+    id = _refList.front().id;
+  }
+  dflog::Warning("the loading overlay waited " + std::to_string(static_cast<int>(_timeoutSeconds)) +
+                 " s; closing it" + (id.empty() ? std::string() : " (" + id + ")"));
+  ForceClose();
+  UI_Manager* ui = UI_Manager::Instance();
+  if (!ui) return;
+  if (retry)
+    ui->AddWidget(Widget_ID::RetryWidget, RetryWidget::State{RetryWidget::FailedRequest{id}, retry});
+  else
+    ui->AddWidget(Widget_ID::NoInternetPopUp, {});
 }
 
 void LoadingWidget::ForceClose() {

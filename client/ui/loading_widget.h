@@ -1,13 +1,17 @@
 #pragma once
 // The loading overlay. One overlay serves overlapping requests: a request tagged
 // with an id stays listed until it is removed with that tag, and the overlay stays
-// up, with the oldest pending request's message, while any is listed.
+// up, with the oldest pending request's message, while any is listed. Its spinner
+// turns while it is up, and it never blocks for ever: after _timeoutSeconds it closes
+// and offers the request's retry, or the no-internet pop-up when there is none.
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "client/services/widget.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 
 class LoadingWidget : public Widget {
@@ -17,9 +21,13 @@ class LoadingWidget : public Widget {
     std::string localizedKeyMessage;
     LoadingType loadingType = LoadingType::Connection;
     std::string id;  // empty: an untagged request
+    std::function<void()> retry;  // what the retry pop-up repeats when the wait runs out
   };
 
   engine::Ref<engine::ui::Text> _messageText;
+  engine::Ref<engine::ui::RectTransform> _spinner;
+  double _timeoutSeconds = 20;  // of real time: a paused game still lets the overlay go
+  double _spinDegreesPerSecond = 360;
   std::vector<LoadingData> _refList;
 
   // Closes the overlay whatever is pending, and tells the manager it is closed.
@@ -33,7 +41,11 @@ class LoadingWidget : public Widget {
   void OnAwake() override;
   void OnToggle(bool on, const StateData& state) override;
   void OnWidgetExistAlready(const StateData& state) override;
+  void Update() override;
 
  private:
   void Show(const LoadingData& record);
+  void TimeOut();
+
+  double shownFor_ = 0;
 };

@@ -6,6 +6,8 @@
 
 void LoginPage::OnAwake() {
   if (auto* b = _loginButton.Get()) b->onClick.AddListener([this] { LogIn(); });
+  // Return in the last field logs in, as the button does.
+  if (auto* password = _password.Get()) password->submitButton = _loginButton;
   auto go = [](const engine::Ref<engine::ui::Button>& button, Page_ID page, StateData state) {
     if (button)
       button->onClick.AddListener([page, state] {

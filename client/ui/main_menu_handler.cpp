@@ -77,7 +77,8 @@ void MainMenuHandler::SelectFormation() {
 void MainMenuHandler::ShowLeaderBoard() {
   UI_Manager* ui = UI_Manager::Instance();
   if (!ui) return;
-  ui->AddWidget(Widget_ID::LoadingOverlay, {});
+  // The leaderboard's own request shows the loading overlay while it waits and
+  // closes it with its answer; an overlay opened here had nothing to close it.
   ui->GoToPage(Page_ID::Leaderboard, {});
 }
 

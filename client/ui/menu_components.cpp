@@ -120,7 +120,9 @@ void RegisterScreens() {
 
 void RegisterWidgets() {
   RegisterComponentType("LoadingWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    b.Bind(p, "_messageText", AddWidget<LoadingWidget>(o, p)->_messageText);
+    auto* w = AddWidget<LoadingWidget>(o, p);
+    b.Bind(p, "_messageText", w->_messageText);
+    b.Bind(p, "_spinner", w->_spinner);
   });
   RegisterComponentType("InformationWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* w = AddWidget<InformationWidget>(o, p);

@@ -7,6 +7,7 @@
 
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
+#include "client/ui/back_state_button.h"
 #include "client/ui/loading_widget.h"
 #include "client/ui/main_menu_handler.h"
 #include "client/ui/menu_test_support.h"
@@ -73,6 +74,40 @@ TEST_F(MenuRouting, EachMenuButtonOpensItsScreenAndBackReturns) {
   }
 }
 
+// The phone's back key on every screen of the menu: one screen back, never a trap;
+// on the main menu it asks whether to quit, and only Yes quits.
+TEST_F(MenuRouting, TheBackKeyLeavesEveryScreenAndAsksBeforeQuitting) {
+  for (const char* button : {"One on one", "League", "Play with friends", "Quick challenge", "Friends league",
+                             "Leaderboard", "Profile", "Tournaments"}) {
+    ASSERT_TRUE(driver.Press(button)) << button << "\n" << driver.Screen();
+    driver.Frames(5);
+    // The table menus' requests find no server here: Back first takes down what
+    // they left on top, then leaves the screen.
+    for (int i = 0; i < 4 && (GameStates::currentState != GAME_STATE::MAIN_MENU || !ui->OpenWidgets.empty()); ++i) {
+      BackStateButton::BackKey();
+      driver.Frames();
+    }
+    EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU) << button;
+    EXPECT_EQ(OpenPage(), Page_ID::MainMenu) << button;
+  }
+  ui->AddWidget(Widget_ID::LoadingOverlay, LoadingWidget::LoadingData{"Widget.Loading.LoadingTables", {}, "tables"});
+  BackStateButton::BackKey();
+  EXPECT_FALSE(driver.IsShown("LoadingOverlay")) << "Back takes an overlay down first";
+  EXPECT_EQ(OpenPage(), Page_ID::MainMenu);
+
+  BackStateButton::BackKey();
+  ASSERT_TRUE(driver.IsShown(BackStateButton::kQuitQuestion)) << driver.Screen();
+  driver.Press("No");
+  EXPECT_FALSE(driver.IsShown(BackStateButton::kQuitQuestion));
+  BackStateButton::BackKey();
+  BackStateButton::BackKey();
+  EXPECT_FALSE(driver.IsShown(BackStateButton::kQuitQuestion)) << "Back closes the question too";
+  EXPECT_FALSE(loop.runtime.IsQuitting());
+  BackStateButton::BackKey();
+  driver.Press("Yes");
+  EXPECT_TRUE(loop.runtime.IsQuitting());
+}
+
 TEST_F(MenuRouting, BackStepsToThePreviousStateAndItsScreen) {
   driver.Press("League");
   GameStates::SetCurrent_State_TO(GAME_STATE::CHOOSEOPPONENT);
@@ -90,7 +125,6 @@ TEST_F(MenuRouting, TablePagesLearnWhetherTheyCameFromTheLeaderboard) {
   auto* page = dynamic_cast<Page*>(ui->GetPage(Page_ID::OneOnOneMenu));
   ASSERT_NE(page, nullptr);
   GameStates::SetCurrent_State_TO(GAME_STATE::LEADERBOARD);
-  ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
   dflog::Capture log;
   GameStates::SetCurrent_State_TO(GAME_STATE::QUICKPLAY);
   EXPECT_TRUE(log.Contains("PREV PAGE TARGET:Leaderboard"));

@@ -51,6 +51,34 @@ TEST_F(StandardWidgets, OverlayStaysUpWhileATaggedRequestIsPending) {
   EXPECT_EQ(ui->OpenWidgets.count(Widget_ID::LoadingOverlay), 0u);
 }
 
+// An overlay nothing closes must not lock the game: its spinner turns, and when the
+// wait runs out it closes with the request's retry, or the no-internet pop-up.
+TEST_F(StandardWidgets, AnOverlayThatIsNeverClosedGivesWayAfterItsLimit) {
+  auto* loading = ui->GetWidget<LoadingWidget>();
+  ASSERT_NE(loading, nullptr);
+  int retried = 0;
+  const struct {
+    Loading request;
+    const char* offered;
+  } cases[] = {
+      {Loading{"Widget.Loading.LoadingTables", kConnection, "league", [&] { ++retried; }}, "RetryPopup"},
+      {Loading{"Widget.Loading.LoadingTables", kConnection, "history"}, "NoInternetPopup"},
+  };
+  for (const auto& c : cases) {
+    ui->AddWidget(Widget_ID::LoadingOverlay, c.request);
+    const float turnedFrom = loading->_spinner->geometry.rotation;
+    driver.Seconds(0.25);
+    EXPECT_NE(loading->_spinner->geometry.rotation, turnedFrom) << "the spinner turns";
+    driver.Seconds(loading->_timeoutSeconds - 1.25);
+    EXPECT_TRUE(OverlayShown()) << "still within the limit";
+    driver.Seconds(2);
+    EXPECT_FALSE(OverlayShown()) << c.offered;
+    EXPECT_TRUE(driver.IsShown(c.offered)) << driver.Screen();
+    driver.Press("Retry");
+  }
+  EXPECT_EQ(retried, 1);
+}
+
 TEST_F(StandardWidgets, OverlayKeepsTheOldestPendingMessage) {
   ui->AddWidget(Widget_ID::LoadingOverlay, Loading{"Widget.Loading.LoadingTables", kConnection, "league"});
   ui->AddWidget(Widget_ID::LoadingOverlay, Loading{"Widget.Loading.ConnectingToServer", kConnection, "history"});

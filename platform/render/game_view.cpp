@@ -36,6 +36,7 @@ void GameView::Poll() {
 
 void GameView::Render() {
   if (!drawing_) return;
+  ui_->FitCanvasToScreen();  // the window may have been resized
   canvas_->Clear(background);
   if (drawWorld) drawWorld(*canvas_);
   else if (WorldLayer* world = WorldLayer::Current()) world->DrawWorld(*canvas_, *ui_);

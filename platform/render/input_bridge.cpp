@@ -46,7 +46,7 @@ void RouteInput(const InputEvent& event, const UiRenderer& mapping, const InputH
       events.TextInput(event.text);
       break;
     case InputEvent::Kind::Key:
-      if (auto key = KeyOfName(event.key)) events.KeyDown(*key);
+      if (auto key = KeyOfName(event.key)) events.KeyDown(*key == Key::Tab && event.shift ? Key::BackTab : *key);
       break;
     case InputEvent::Kind::Back:
       // A field being edited takes the back button as the end of the edit first.

@@ -74,6 +74,7 @@ Color ToColor(const engine::ui::Color& c) {
 }
 
 UiRenderer::UiRenderer(Canvas& canvas, std::string contentDir) : canvas_(canvas), contentDir_(std::move(contentDir)) {
+  FitCanvasToScreen();
   // Layout sizes come from the same fonts the screen is drawn with.
   engine::ui::Text::SetMeasure([this](const engine::ui::RichText& runs, float fontSize, float wrapWidth) {
     const float scale = Scale();
@@ -83,18 +84,22 @@ UiRenderer::UiRenderer(Canvas& canvas, std::string contentDir) : canvas_(canvas)
   });
 }
 
-UiRenderer::~UiRenderer() { engine::ui::Text::SetMeasure(nullptr); }
+UiRenderer::~UiRenderer() {
+  engine::ui::Text::SetMeasure(nullptr);
+  engine::ui::Canvas::SetScreenPixels(engine::ui::Canvas::kReferenceResolution);
+}
+
+void UiRenderer::FitCanvasToScreen() const {
+  engine::ui::Canvas::SetScreenPixels({static_cast<float>(canvas_.Width()), static_cast<float>(canvas_.Height())});
+}
 
 float UiRenderer::Scale() const {
   const engine::ui::Vec2 ref = engine::ui::Canvas::kReferenceResolution;
   return std::min(static_cast<float>(canvas_.Width()) / ref.x, static_cast<float>(canvas_.Height()) / ref.y);
 }
 
-engine::ui::Vec2 UiRenderer::Offset() const {
-  const engine::ui::Vec2 ref = engine::ui::Canvas::kReferenceResolution;
-  const float s = Scale();
-  return {(static_cast<float>(canvas_.Width()) - ref.x * s) / 2, (static_cast<float>(canvas_.Height()) - ref.y * s) / 2};
-}
+// The canvas covers the whole screen (Canvas::ScreenRect grows to its edges).
+engine::ui::Vec2 UiRenderer::Offset() const { return {0, 0}; }
 
 Rect UiRenderer::ToCanvas(const engine::ui::Rect& r) const {
   const float s = Scale();

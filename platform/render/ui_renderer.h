@@ -25,6 +25,8 @@ class UiRenderer {
   // Canvas pixels per reference pixel, and where canvas space starts on the canvas.
   float Scale() const;
   engine::ui::Vec2 Offset() const;
+  // Tells the UI the screen's size, so that its canvases cover the whole of it.
+  void FitCanvasToScreen() const;
   Rect ToCanvas(const engine::ui::Rect& r) const;
   engine::ui::Vec2 ToUi(float canvasX, float canvasY) const;
 

@@ -121,7 +121,9 @@ server::Response CheckName(Backend& backend, const server::Request& request) {
   CheckText("userName", name, kNameMax);
   auto c = backend.Db().Acquire();
   const bool taken = NameTaken(*c, name);
-  return Envelope({{"isAvailable", !taken}}, taken ? "User name is taken" : "User name is available");
+  // The client's registration page reads a refusal as "taken" and an answer as "free".
+  if (taken) return Refusal("User name is taken");
+  return Envelope({{"status", true}, {"message", "User name is available"}, {"isAvailable", true}}, "User name is available");
 }
 
 }  // namespace

@@ -50,7 +50,9 @@ TEST_F(Accounts, ARegisteredPlayerLogsInAndTheTokenNamesThePlayer) {
   EXPECT_FALSE(data.contains("password"));
   const std::string token = data["token"];
   EXPECT_GE(token.size(), 40u);
-  EXPECT_EQ(Body(st::Call(server.Port(), "GET", "/api/auth/checkUsernameAvailability/ann"))["data"]["isAvailable"], false);
+  const json taken = Body(st::Call(server.Port(), "GET", "/api/auth/checkUsernameAvailability/ann"));
+  EXPECT_EQ(taken["status"], false);
+  EXPECT_EQ(taken["message"], "User name is taken");
   EXPECT_EQ(Body(st::Call(server.Port(), "GET", "/api/auth/checkUsernameAvailability/bob"))["data"]["isAvailable"], true);
 }
 

@@ -15,6 +15,7 @@
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/client_services.h"
+#include "platform/engine/ui/event_system.h"
 #include "platform/http/curl_http_client.h"
 #include "tests/menus/backend_fixture.h"
 
@@ -74,6 +75,25 @@ TEST_F(StartupRoad, TheFirstLogInOfAPhoneAlsoReachesTheMainMenu) {
   ASSERT_TRUE(RunUntil([&] { return OnMainMenuPage(); })) << driver.Screen();
   EXPECT_EQ(PlayerSettings::LoginCount(), 1);
   EXPECT_FALSE(driver.IsShown("Logging In ..."));
+}
+
+// The log-in page with the keyboard only: Tab and Shift-Tab move between the fields,
+// Return in the password (the last field) logs in.
+TEST_F(StartupRoad, TheLogInPageWorksFromTheKeyboard) {
+  AnswerLogIn(kAccepted);
+  Open("Splash", 5);
+  auto& events = engine::ui::EventSystem::Get();
+  auto focused = [&] { return events.Selected() ? events.Selected()->Name() : std::string("none"); };
+  driver.Type("UserName", "ann", engine::ui::UiDriver::EndEdit::KeepFocus);
+  events.KeyDown(engine::ui::Key::Tab);
+  EXPECT_EQ(focused(), "Password");
+  events.KeyDown(engine::ui::Key::BackTab);
+  EXPECT_EQ(focused(), "UserName");
+  events.KeyDown(engine::ui::Key::BackTab);
+  EXPECT_EQ(focused(), "Password") << "Shift-Tab wraps to the last field";
+  driver.Type("Password", "pw-123", engine::ui::UiDriver::EndEdit::Enter);
+  ASSERT_TRUE(RunUntil([&] { return OnMainMenuPage(); })) << driver.Screen();
+  EXPECT_EQ(server.RequestsTo("/auth/loginwithTavrin").size(), 1u);
 }
 
 TEST_F(StartupRoad, ARefusedLogInShowsTheReasonOnTheLogInPage) {

@@ -4,6 +4,7 @@
 #include "client/ui/pages/forgot_password_page.h"
 #include "client/api/wire_enums.h"
 #include "client/ui/pages/lumora_leaderboard.h"
+#include "client/ui/pages/menu_card_manager.h"
 #include "client/ui/pages/one_on_one_card.h"
 #include "client/ui/pages/one_on_one_menu.h"
 #include "client/ui/pages/player_profile_page.h"
@@ -248,6 +249,10 @@ void RegisterCardPages() {
   RegisterComponentType("NewsTicker", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     b.Bind(p, "_newsText", o.AddComponent<NewsTicker>()->_newsText);
   });
+  RegisterComponentType("MenuCardManager",
+                        [](engine::GameObject& o, const Json&, LayoutBinder&) { o.AddComponent<MenuCardManager>(); });
+  RegisterComponentType("InGameMenuCardManager",
+                        [](engine::GameObject& o, const Json&, LayoutBinder&) { o.AddComponent<InGameMenuCardManager>(); });
   RegisterComponentType("PrizePage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* page = AddPage<PrizePage>(o, Page_ID::PrizeMenu);
     b.Bind(p, "content", page->content);

@@ -55,7 +55,16 @@ void RegistrationPage::OnAwake() {
 
 void RegistrationPage::OnToggle(bool on, const StateData&) {
   if (!on) return;
-  // Every visit starts again at the first step.
+  // Every visit starts again with an empty form at the first step.
+  for (auto* field : {&__usernameInputField, &__passwordInputField, &__confirmPasswordInputField})
+    if (*field) (*field)->SetTextWithoutNotify("");
+  if (__mobileInputField) __mobileInputField->Reset();
+  if (__genderToggle) __genderToggle->SetAllTogglesOff(false);
+  if (__countryDropdown) __countryDropdown->SetValue(0);
+  triggerMatchPassword = false;
+  Show(__passwordErrorText, false);
+  Show(__usernameNotificationText, false);
+  if (__nextButton) __nextButton->SetInteractable(false);
   ShowStep(0);
 }
 

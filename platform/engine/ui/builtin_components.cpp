@@ -143,6 +143,7 @@ void RegisterAll() {
     SetupSelectable(*f, p, b);
     b.Bind(p, "textComponent", f->textComponent);
     b.Bind(p, "placeholder", f->placeholder);
+    b.Bind(p, "submitButton", f->submitButton);
     f->contentType = ReadEnum(p, "contentType", kContentTypes, ContentType::Standard);
     f->characterLimit = Read<int>(p, "characterLimit", 0);
     std::string text = Read<std::string>(p, "text", "");

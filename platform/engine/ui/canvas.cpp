@@ -7,6 +7,23 @@
 
 namespace engine::ui {
 
+namespace {
+Vec2 screenPixels = Canvas::kReferenceResolution;
+}  // namespace
+
+void Canvas::SetScreenPixels(Vec2 pixels) {
+  if (pixels.x > 0 && pixels.y > 0) screenPixels = pixels;
+}
+
+float Canvas::ScreenScale(Vec2 reference) {
+  return std::min(screenPixels.x / reference.x, screenPixels.y / reference.y);
+}
+
+Rect Canvas::FitScreen(Vec2 reference) {
+  const float scale = ScreenScale(reference);
+  return {0, 0, screenPixels.x / scale, screenPixels.y / scale};
+}
+
 bool Canvas::IsRoot() const {
   for (const GameObject* o = Owner().Parent(); o; o = o->Parent())
     if (o->GetComponent<Canvas>()) return false;

@@ -20,8 +20,17 @@ class Canvas : public Component {
   int sortingOrder = 0;
 
   bool IsRoot() const;
-  Rect ScreenRect() const { return {0, 0, referenceResolution.x, referenceResolution.y}; }
-  static Rect DefaultScreenRect() { return {0, 0, kReferenceResolution.x, kReferenceResolution.y}; }
+  // The screen in reference pixels. The reference resolution is scaled to match the
+  // screen's width or its height, whichever keeps all of it on the screen, and the
+  // other side grows to the screen's edge: a 20:9 phone is filled edge to edge, a
+  // portrait window gets a taller canvas, and layouts anchored to the edges follow.
+  Rect ScreenRect() const { return FitScreen(referenceResolution); }
+  static Rect DefaultScreenRect() { return FitScreen(kReferenceResolution); }
+
+  // The screen's size in pixels (the renderer's; the reference resolution until one is set).
+  static void SetScreenPixels(Vec2 pixels);
+  // Screen pixels per reference pixel for `reference`.
+  static float ScreenScale(Vec2 reference = kReferenceResolution);
 
   // Every root canvas that is active, in drawing order: by sorting order, then scene order.
   static std::vector<Canvas*> RootCanvases();
@@ -30,6 +39,9 @@ class Canvas : public Component {
 
  protected:
   void LateUpdate() override;
+
+ private:
+  static Rect FitScreen(Vec2 reference);
 };
 
 }  // namespace engine::ui

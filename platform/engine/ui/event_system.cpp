@@ -1,8 +1,13 @@
 #include "platform/engine/ui/event_system.h"
 
+#include <algorithm>
+
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/draw_list.h"
+#include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/graphic.h"
 #include "platform/engine/ui/group_state.h"
 #include "platform/engine/ui/rect_mask.h"
@@ -198,8 +203,54 @@ void EventSystem::TextInput(std::string_view text) {
   if (auto* k = AsKeys(selected_.Get())) k->OnTextInput(text);
 }
 
+namespace {
+
+void CollectFields(GameObject& o, std::vector<InputField*>& out) {
+  if (auto* field = o.GetComponent<InputField>(); field && IsShown(o) && field->IsInteractable()) out.push_back(field);
+  for (GameObject* child : o.Children()) CollectFields(*child, out);
+}
+
+// The shown, usable fields of the form `field` is in, in the order they are drawn.
+std::vector<InputField*> FormFields(InputField& field) {
+  GameObject* root = &field.Owner();
+  for (GameObject* o = root->Parent(); o; o = o->Parent()) {
+    root = o;
+    if (o->GetComponent<CanvasGroup>()) break;
+  }
+  std::vector<InputField*> fields;
+  CollectFields(*root, fields);
+  return fields;
+}
+
+// The field `step` places after `field` in its form; null past the ends unless `wrap`.
+InputField* FieldBeside(InputField& field, int step, bool wrap) {
+  std::vector<InputField*> fields = FormFields(field);
+  const auto it = std::find(fields.begin(), fields.end(), &field);
+  if (it == fields.end()) return nullptr;
+  const long n = static_cast<long>(fields.size());
+  long at = (it - fields.begin()) + step;
+  if (at < 0 || at >= n) {
+    if (!wrap) return nullptr;
+    at = (at + n) % n;
+  }
+  return fields[static_cast<size_t>(at)] == &field ? nullptr : fields[static_cast<size_t>(at)];
+}
+
+}  // namespace
+
 void EventSystem::KeyDown(Key key) {
-  if (auto* k = AsKeys(selected_.Get())) k->OnKey(key);
+  GameObject* selected = selected_.Get();
+  InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+  if (auto* k = AsKeys(selected)) k->OnKey(key);
+  if (!field) return;
+  if (key == Key::Tab || key == Key::BackTab) {
+    if (InputField* next = FieldBeside(*field, key == Key::Tab ? 1 : -1, true)) next->ActivateInputField();
+  } else if (key == Key::Enter) {
+    if (InputField* next = FieldBeside(*field, 1, false))
+      next->ActivateInputField();
+    else if (Button* submit = field->submitButton.Get())
+      submit->Press();
+  }
 }
 
 void EventSystem::Reset() {

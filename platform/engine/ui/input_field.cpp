@@ -104,6 +104,7 @@ void InputField::OnKey(Key key) {
       break;
     case Key::Escape:
     case Key::Tab:
+    case Key::BackTab:
       DeactivateInputField();
       break;
   }

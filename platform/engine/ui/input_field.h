@@ -2,6 +2,8 @@
 // A single-line text entry. Pressing it gives it the keyboard focus; typed text goes
 // through the rules of its content type (input_rules.h) and its character limit.
 // Losing the focus, Enter or Escape ends the edit (onEndEdit); Enter also submits.
+// Tab and Shift-Tab move to the next and previous field of the form (the nearest
+// canvas group above); Enter in its last field presses the form's submitButton.
 
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 
 namespace engine::ui {
 
+class Button;
 class Text;
 
 class InputField : public Selectable {
@@ -26,6 +29,7 @@ class InputField : public Selectable {
   Ref<Text> placeholder;    // shown while the text is empty
   ContentType contentType = ContentType::Standard;
   int characterLimit = 0;   // 0: no limit, counted in code points
+  Ref<Button> submitButton; // pressed by Enter when this is the form's last field
 
   const std::string& GetText() const { return text_; }
   void SetText(std::string text) { Set(std::move(text), true); }

@@ -47,7 +47,8 @@ class PointerHandler {
   virtual void OnScroll(PointerEvent&) {}
 };
 
-enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab };
+// BackTab: Tab with Shift held.
+enum class Key { Backspace, Delete, Left, Right, Home, End, Enter, Escape, Tab, BackTab };
 
 // Implemented by components that take keyboard focus (input fields, buttons).
 class KeyHandler {

@@ -141,7 +141,7 @@ TEST_F(UiControls, FieldEventsAndSettingWithoutNotice) {
   field.onValueChanged.AddListener([&](const std::string& t) { changed.push_back(t); });
   field.onEndEdit.AddListener([&](const std::string& t) { ended.push_back(t); });
 
-  driver.Type("name", "abcdefg", false);  // the limit keeps five
+  driver.Type("name", "abcdefg", UiDriver::EndEdit::KeepFocus);  // the limit keeps five
   EXPECT_EQ(field.GetText(), "abcde");
   EXPECT_TRUE(field.IsFocused());
   EventSystem::Get().KeyDown(Key::Backspace);

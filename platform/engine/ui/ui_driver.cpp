@@ -90,14 +90,17 @@ bool UiDriver::Press(std::string_view nameOrLabel) {
   return Within(hit, &target);
 }
 
-void UiDriver::Type(std::string_view field, std::string_view text, bool submit) {
+void UiDriver::Type(std::string_view field, std::string_view text, EndEdit end) {
   GameObject& o = Get(field);
   auto* input = o.GetComponent<InputField>();
   if (!input) throw UiDriverError("\"" + std::string(field) + "\" is not an input field");
   Press(field);
   if (!input->IsFocused()) throw UiDriverError("\"" + std::string(field) + "\" did not take the focus");
   EventSystem::Get().TextInput(text);
-  if (submit) EventSystem::Get().KeyDown(Key::Enter);
+  if (end == EndEdit::Enter)
+    EventSystem::Get().KeyDown(Key::Enter);
+  else if (end == EndEdit::Leave)
+    EventSystem::Get().SetSelected(nullptr);
 }
 
 void UiDriver::SetSlider(std::string_view name, float value) {

@@ -38,8 +38,11 @@ class UiDriver {
 
   // Presses the middle of the control; true when the press reached it (or a child).
   bool Press(std::string_view nameOrLabel);
-  // Presses the field, types the text, and ends the edit with Enter.
-  void Type(std::string_view field, std::string_view text, bool submit = true);
+  // How a typed edit ends: the focus taken away (as a press elsewhere), kept, or Enter
+  // (which moves on to the next field, or presses the form's button in its last).
+  enum class EndEdit { Leave, KeepFocus, Enter };
+  // Presses the field and types the text.
+  void Type(std::string_view field, std::string_view text, EndEdit end = EndEdit::Leave);
   // Drags a slider's handle to the place of `value`.
   void SetSlider(std::string_view slider, float value);
 
