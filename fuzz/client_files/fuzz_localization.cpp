@@ -8,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dflog::SetConsoleEnabled(false);
+  const fuzzfiles::Cleanup cleanup;
   const std::string_view text = fuzzfiles::Text(data, size);
   const size_t split = text.find('\0');
   fuzzfiles::Write("loc/languages.json", text.substr(0, split));

@@ -8,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dflog::SetConsoleEnabled(false);
+  const fuzzfiles::Cleanup cleanup;
   const auto path = fuzzfiles::Write("phone.conf", fuzzfiles::Text(data, size));
   std::string error;
   const auto config = phone::Config::LoadFile(path.string(), &error);

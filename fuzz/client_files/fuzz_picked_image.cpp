@@ -8,6 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dflog::SetConsoleEnabled(false);
+  const fuzzfiles::Cleanup cleanup;
   const auto path = fuzzfiles::Write("picked", fuzzfiles::Text(data, size));
   const phone::PickedImage image = phone::LoadPickedImage(path.string(), 256);
   if (image.Ok() && (image.jpeg.empty() || image.width <= 0 || image.width > 256 || image.height > 256)) std::abort();

@@ -12,14 +12,13 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dflog::SetConsoleEnabled(false);
+  const fuzzfiles::Cleanup cleanup;
   const std::string_view text = fuzzfiles::Text(data, size);
   std::string error;
   const auto settings = GlobalSettings::Load(fuzzfiles::Write("global_settings.json", text).string(), &error);
   if (!settings && error.empty()) std::abort();
   if (settings) (void)settings->GetCountryCodes();
 
-  std::error_code ec;
-  std::filesystem::remove_all(fuzzfiles::Folder() / "data", ec);
   DataSaver::SetPersistentDataPath(fuzzfiles::Folder().string());
   fuzzfiles::Write(std::string("data/") + ResultOutbox::kFileName + ".txt", text);
   const auto kept = ResultOutbox().All();

@@ -9,9 +9,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dflog::SetConsoleEnabled(false);
+  const fuzzfiles::Cleanup cleanup;
   const std::string_view bytes = fuzzfiles::Text(data, size);
-  std::error_code ec;
-  std::filesystem::remove_all(fuzzfiles::Folder() / "store", ec);
   {
     engine::StoredSettings settings(fuzzfiles::Write("store/settings.json", bytes));
     settings.SetString("pID", "ann");

@@ -11,6 +11,7 @@
 #include "client/ui/pages/page_parts.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
 
@@ -67,7 +68,11 @@ void Lumora_LeaderBoard::OnAwake() {
   });
 }
 
-void Lumora_LeaderBoard::OnStart() {}
+void Lumora_LeaderBoard::OnStart() {
+  // The pinned copy of the player's own row stands out from the list.
+  if (highlightPrefab)
+    if (auto* image = highlightPrefab->GetComponent<engine::ui::Image>()) image->sprite = "row_own";
+}
 
 void Lumora_LeaderBoard::OnDestroy() {
   Event::OnEvent().RemoveListener(eventListener_);

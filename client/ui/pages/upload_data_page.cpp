@@ -74,8 +74,9 @@ void UploadDataPage::PickImage(UploadItem item) {
       return;
     }
     const auto& view = item == UploadItem::IDImage ? page->idPict : page->selfiePict;
+    // The frame turns green: the picture is in hand (the renderer draws content sprites only).
     if (view) {
-      view->sprite = *path;
+      view->color = engine::ui::Color{0.18f, 0.62f, 0.31f, 1};
       view->SetEnabled(true);
     }
     (item == UploadItem::IDImage ? page->idJpeg_ : page->selfieJpeg_) = std::move(image.jpeg);

@@ -333,7 +333,7 @@ TEST_F(UiControls, ALayoutWithAValueOfTheWrongKindIsRefusedWithItsPlace) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.child.dump());
     dflog::Capture log;
-    EXPECT_EQ(Screen({c.child}), nullptr);
+    EXPECT_EQ(Screen(Json::array({c.child})), nullptr);
     EXPECT_TRUE(log.Contains(dflog::Level::Error, "layout test: refused: ")) << "the source is named";
     EXPECT_TRUE(log.Contains(dflog::Level::Error, c.place));
     EXPECT_EQ(driver.FindAny("Canvas"), nullptr) << "nothing of a refused layout stays";
