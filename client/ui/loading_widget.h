@@ -18,6 +18,11 @@ class LoadingWidget : public Widget {
  public:
   enum class LoadingType { Connection = 0, WaitingOpponent = 1 };
   struct LoadingData {
+    LoadingData() = default;
+    LoadingData(std::string key, LoadingType type = LoadingType::Connection, std::string tag = {},
+                std::function<void()> retryWith = {})
+        : localizedKeyMessage(std::move(key)), loadingType(type), id(std::move(tag)), retry(std::move(retryWith)) {}
+
     std::string localizedKeyMessage;
     LoadingType loadingType = LoadingType::Connection;
     std::string id;  // empty: an untagged request
