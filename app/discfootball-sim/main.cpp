@@ -1,6 +1,7 @@
 // discfootball-sim: plays a match against the bot headless, slot 0 by the
 // autopilot, or replays an input log; prints the phase stream and the result.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/discfootball-sim/online_run.h"
 #include "platform/log/log.h"
 #include "simulation/autoplay/autopilot.h"
 #include "simulation/autoplay/bot_match.h"
@@ -18,7 +20,9 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: discfootball-sim [--seed N] [--mode goaltowin|regulartime|penalty] [--goals N] [--minutes N]\n"
-    "                        [--record FILE] [--replay FILE] [--quiet]\n";
+    "                        [--record FILE] [--replay FILE] [--quiet]\n"
+    "       discfootball-sim --online HOST:PORT --room NAME --slot auto [--tls-ca FILE] [--steps-per-second N]\n"
+    "                        [--input-delay N] [match options as above]\n";
 
 struct Options {
   autoplay::MatchOptions Match;
@@ -26,6 +30,8 @@ struct Options {
   std::optional<std::string> Replay;
   bool Quiet = false;
   bool MatchOptionGiven = false;
+  std::string Online;  // HOST:PORT
+  OnlineRunOptions Net;
 };
 
 std::optional<int32_t> ParseInt(std::string_view text, int32_t min, int32_t max) {
@@ -43,8 +49,9 @@ std::string Parse(int argc, char** argv, Options& o) {
       o.Quiet = true;
       continue;
     }
-    if (arg != "--seed" && arg != "--mode" && arg != "--goals" && arg != "--minutes" && arg != "--record" &&
-        arg != "--replay")
+    static constexpr std::string_view kValued[] = {"--seed", "--mode", "--goals", "--minutes", "--record", "--replay", "--online",
+                                                   "--room", "--slot", "--tls-ca", "--steps-per-second", "--input-delay", "--alter-at"};
+    if (std::find(std::begin(kValued), std::end(kValued), arg) == std::end(kValued))
       return "unknown option '" + std::string(arg) + "'";
     if (i + 1 >= argc) return "option " + std::string(arg) + " needs a value";
     const std::string_view value = argv[++i];
@@ -70,11 +77,35 @@ std::string Parse(int argc, char** argv, Options& o) {
       else if (value == "regulartime") o.Match.Mode = Gameplay::RegularTime;
       else if (value == "penalty") o.Match.Mode = Gameplay::Penalty;
       else return "--mode must be goaltowin, regulartime or penalty, not '" + std::string(value) + "'";
-    } else {
+    } else if (arg == "--record" || arg == "--replay") {
       if (value.empty()) return "option " + std::string(arg) + " needs a file name, not an empty one";
       (arg == "--record" ? o.Record : o.Replay) = std::string(value);
+    } else if (arg == "--online") {
+      const size_t colon = value.rfind(':');
+      const auto port = colon == std::string_view::npos ? std::nullopt : ParseInt(value.substr(colon + 1), 1, 65535);
+      if (!port || colon == 0) return "--online needs HOST:PORT, not '" + std::string(value) + "'";
+      o.Online = value;
+      o.Net.Host = std::string(value.substr(0, colon));
+      o.Net.Port = static_cast<uint16_t>(*port);
+    } else if (arg == "--room") {
+      if (value.empty() || value.size() > 128) return "--room needs a name of 1 to 128 characters";
+      o.Net.Room = value;
+    } else if (arg == "--slot") {
+      // The slot is the place the server gives this side in the room.
+      if (value != "auto") return "--slot takes 'auto' (the room decides), not '" + std::string(value) + "'";
+    } else if (arg == "--tls-ca") {
+      o.Net.CaFile = value;
+    } else {
+      const auto v = ParseInt(value, arg == "--alter-at" ? 0 : 1, 1000000);
+      if (!v) return std::string(arg) + " needs a whole number, not '" + std::string(value) + "'";
+      if (arg == "--steps-per-second") o.Net.Match.StepsPerSecond = *v;
+      else if (arg == "--input-delay") o.Net.Match.InputDelay = std::min(*v, 60);
+      else o.Net.Match.AlterAtStep = *v;
     }
   }
+  if (!o.Online.empty() && (o.Replay || o.Record)) return "--online cannot be combined with --replay or --record";
+  if (!o.Online.empty() && o.Net.Room.empty()) return "--online needs --room NAME";
+  if (o.Online.empty() && !o.Net.Room.empty()) return "--room goes with --online";
   if (o.Replay && (o.MatchOptionGiven || o.Record))
     return "--replay takes the match from the log: it cannot be combined with --seed, --mode, --goals, --minutes or "
            "--record";
@@ -158,6 +189,11 @@ int main(int argc, char** argv) {
   dflog::SetConsoleEnabled(false);
   FindContent(argv[0]);
   try {
+    if (!o.Online.empty()) {
+      o.Net.Quiet = o.Quiet;
+      o.Net.Match.Match = o.Match;
+      return RunOnline(o.Net);
+    }
     return o.Replay ? Replay(o) : Play(o);
   } catch (const std::exception& e) {
     return Fail(std::string("unexpected error: ") + e.what());

@@ -72,6 +72,9 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
         beast::get_lowest_layer(s).expires_after(std::chrono::seconds(10));
         beast::get_lowest_layer(s).async_connect(r, [self](beast::error_code ec, const tcp::endpoint&) {
           if (ec) return self->Fail("could not connect", ec);
+          // Inputs are small and due now: never hold them back to fill a segment.
+          beast::error_code ignored;
+          self->WithStream([&](auto& st) { beast::get_lowest_layer(st).socket().set_option(tcp::no_delay(true), ignored); });
           self->Secure();
         });
       });

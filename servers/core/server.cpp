@@ -439,6 +439,9 @@ void Server::Core::Accept() {
       beast::error_code ignored;
       socket.close(ignored);
     } else {
+      // Small messages (room inputs, short answers) go out at once rather than waiting to fill a segment.
+      beast::error_code noDelayError;
+      socket.set_option(tcp::no_delay(true), noDelayError);
       beast::error_code remoteError;
       // Small answers go out at once instead of waiting on the peer's delayed acknowledgement.
       socket.set_option(tcp::no_delay(true), remoteError);

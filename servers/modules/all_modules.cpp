@@ -1,6 +1,7 @@
 #include "servers/modules/all_modules.h"
 
 #include "servers/game/game_module.h"
+#include "servers/rooms/module/rooms_module.h"
 
 namespace server {
 
@@ -9,6 +10,7 @@ std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) {
   std::vector<std::unique_ptr<Module>> modules;
   // The game backend first: it provides the identities the others check.
   modules.push_back(std::make_unique<game::GameModule>());
+  modules.push_back(std::make_unique<roomsrv::RoomsModule>());
   return modules;
 }
 

@@ -95,6 +95,7 @@ struct RoomService::State {
   uint64_t nameCounter = 0;
   ServiceStats stats;
   int64_t now = 0;
+  RoomService::StepObserver observer;
 
   State(Limits l, Outbox& o, TokenCheck c) : limits(std::move(l)), out(o), check(std::move(c)) {}
 
@@ -423,6 +424,7 @@ struct RoomService::State {
     const int32_t first = r.Relay->Confirm(now, steps, stats.StepsTimedOut);
     if (steps.empty()) return;
     stats.StepsConfirmed += static_cast<int64_t>(steps.size());
+    if (observer) observer(r.Name, first, steps.size());
     SendAll(r, proto::Steps{first, std::move(steps)});
   }
 
@@ -575,6 +577,25 @@ int32_t RoomService::ServerTime(int64_t nowMs) const {
 size_t RoomService::RoomCount() const { return s_->rooms.size(); }
 size_t RoomService::ConnectionCount() const { return s_->conns.size(); }
 const ServiceStats& RoomService::Stats() const { return s_->stats; }
+void RoomService::SetStepObserver(StepObserver observer) { s_->observer = std::move(observer); }
+
+size_t RoomService::ApproxBytes() const {
+  size_t n = 0;
+  const auto props = [](const Properties& p) {
+    size_t b = 0;
+    for (const auto& [k, v] : p) b += k.size() + ValueBytes(v) + 64;
+    return b;
+  };
+  for (const auto& [name, r] : s_->rooms) {
+    n += sizeof(Room) + name.size() + props(r.Props) + sizeof(LockstepRelay);
+    n += r.Relay->Log().capacity() * sizeof(LockstepRelay::Step);
+    for (const auto& step : r.Relay->Log())
+      for (const auto& slot : step) n += slot.Payload.capacity();
+    for (const auto& [a, m] : r.Members) n += sizeof(Member) + m.UserId.size() + props(m.Props) + 64;
+  }
+  return n;
+}
+
 int32_t RoomService::ConfirmedSteps(const std::string& room) const {
   const auto it = s_->rooms.find(room);
   return it == s_->rooms.end() ? 0 : it->second.Relay->NextStep();

@@ -30,7 +30,7 @@ struct Limits {
   int32_t MaxProperties = 64;       // per room, and per member
   size_t MaxValueBytes = 4096;      // one property's value
   size_t MaxNameBytes = 128;        // room names, property keys, player ids
-  int32_t MessagesPerSecond = 400;  // per connection; the burst is the same number
+  int32_t MessagesPerSecond = 2000;  // per connection (a match sends two a step); the burst is the same number
   int32_t MaxLogSteps = 60 * 60 * 60 * 2;  // two hours of steps at 60 a second
   int32_t InputWindow = 600;        // how far ahead of the confirmed step an input may be
   int32_t StepTimeoutMs = 50;       // how long a step waits for a slot that sent nothing
@@ -77,6 +77,12 @@ class RoomService {
   const ServiceStats& Stats() const;
   // The room's confirmed steps so far (empty for an unknown room).
   int32_t ConfirmedSteps(const std::string& room) const;
+  // Bytes the rooms' state takes (logs, properties, members), without the connections' buffers.
+  size_t ApproxBytes() const;
+
+  // Called as steps are confirmed (room, first step, count), on the service's loop: for measurements.
+  using StepObserver = std::function<void(const std::string& room, int32_t first, size_t count)>;
+  void SetStepObserver(StepObserver observer);
 
  private:
   struct State;

@@ -1,0 +1,99 @@
+#include "app/online_match/online_match.h"
+
+#include "platform/sim/input.h"
+#include "simulation/autoplay/autopilot.h"
+
+namespace online {
+
+replay::InputLog Header(const autoplay::MatchOptions& options) {
+  std::vector<RuntimePlayer> players(2);
+  for (int slot = 0; slot < 2; ++slot) {
+    players[static_cast<size_t>(slot)].ID = "p" + std::to_string(slot + 1);
+    players[static_cast<size_t>(slot)].Nickname = "Player " + std::to_string(slot + 1);
+    players[static_cast<size_t>(slot)].Player = 1;
+  }
+  return replay::NewInputLog(autoplay::BotMatchConfig(options), players);
+}
+
+std::unique_ptr<OnlineMatch> OnlineMatch::Create(rooms::RoomClient& client, const Options& options, std::string& error) {
+  std::unique_ptr<OnlineMatch> m(new OnlineMatch(client, options));
+  m->runner_ = replay::MatchRunner::Create(Header(options.Match), error);
+  if (!m->runner_) return nullptr;
+  client.AddCallbackTarget(m.get());
+  return m;
+}
+
+OnlineMatch::~OnlineMatch() { client_.RemoveCallbackTarget(this); }
+
+int32_t OnlineMatch::Slot() const {
+  const rooms::Player* p = client_.LocalPlayer();
+  if (!p) return -1;
+  return p->ActorNumber <= rooms::proto::kSlots ? p->ActorNumber - 1 : rooms::proto::kSlots;
+}
+
+void OnlineMatch::OnSteps(int32_t first, std::span<const rooms::proto::ConfirmedStep> steps) {
+  // After a rejoin the log comes again from the start: keep what is new.
+  int32_t expect = runner_->StepsDone() + static_cast<int32_t>(pending_.size());
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const int32_t n = first + static_cast<int32_t>(i);
+    if (n < expect) continue;
+    if (n > expect) {
+      error_ = "a gap in the confirmed steps before step " + std::to_string(n);
+      return;
+    }
+    pending_.push_back(steps[i]);
+    ++expect;
+  }
+}
+
+void OnlineMatch::OnDesync(int32_t step, uint64_t, uint64_t) {
+  if (desyncStep_ < 0) desyncStep_ = step;
+}
+
+void OnlineMatch::Update(int64_t nowMs) {
+  if (!error_.empty()) return;
+  // Catching up (after a rejoin) reports only the last checksum of the batch, so the replay
+  // does not crowd out this side's live inputs.
+  const bool catchingUp = pending_.size() > 16;
+  while (!pending_.empty() && !Ended()) {
+    const rooms::proto::ConfirmedStep& c = pending_.front();
+    replay::LoggedStep step;
+    for (size_t k = 0; k < step.size(); ++k) {
+      const sim::Input in = sim::Input::FromPacked(c[k].Input);
+      step[k].Angle = in.DiscLaunch.Angle;
+      step[k].Power = in.DiscLaunch.Power;
+      step[k].Present = (c[k].Flags & sim::kInputPlayerNotPresent) == 0;
+      if (c[k].Flags & sim::kInputCommand) step[k].Command = c[k].Payload;
+    }
+    pending_.pop_front();
+    const int32_t n = runner_->StepsDone();
+    if (!runner_->Step(step, error_)) return;
+    if (n == options_.AlterAtStep) runner_->Current().RNG().NextUInt32();
+    if (Slot() >= 0 && Slot() < rooms::proto::kSlots && (!catchingUp || pending_.empty())) client_.SendChecksum(n, runner_->Checksum());
+    if (runner_->CurrentMatch().Phase == MatchPhase::MatchEnd || runner_->StepsDone() == options_.StopAfterSteps) {
+      endStep_ = runner_->StepsDone();
+      result_ = autoplay::ResultLine(runner_->CurrentMatch(), endStep_, runner_->Checksum());
+    }
+  }
+  const int32_t slot = Slot();
+  if (Ended() || slot < 0 || slot >= rooms::proto::kSlots || !pending_.empty()) return;
+  if (startedAt_ < 0) {
+    startedAt_ = nowMs;
+    pacedFrom_ = runner_->StepsDone();
+  }
+  // Inputs for steps the server has confirmed already would come too late.
+  nextSend_ = std::max(nextSend_, runner_->StepsDone());
+  int32_t last = runner_->StepsDone() + options_.InputDelay;
+  if (options_.StepsPerSecond > 0)
+    last = static_cast<int32_t>(std::min<int64_t>(last, pacedFrom_ + (nowMs - startedAt_) * options_.StepsPerSecond / 1000));
+  if (nextSend_ > last) return;
+  const replay::SlotStep mine = autoplay::Autopilot(slot, options_.Match.Seed)(*runner_)[static_cast<size_t>(slot)];
+  const sim::Input in{{mine.Angle, mine.Power}};
+  for (; nextSend_ <= last; ++nextSend_) {
+    // A command goes with the first step it is sent for; the steps after it carry the aim alone.
+    const bool command = !mine.Command.empty() && nextSend_ == last;
+    client_.SendInput(nextSend_, in.Packed(), command ? sim::kInputCommand : sim::kInputNone, command ? mine.Command : std::vector<uint8_t>{});
+  }
+}
+
+}  // namespace online

@@ -1,0 +1,68 @@
+#pragma once
+// One side of a match played through the room service: the room's confirmed
+// steps drive the local simulation (the log first, after a join or rejoin), and
+// this side's slot - its place in the room, actor 1 or 2 - is driven by the
+// autopilot, its input sent a few steps ahead. The checksum of every verified
+// step goes to the server, which reports a mismatch to both sides.
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "platform/rooms/room_client.h"
+#include "simulation/autoplay/bot_match.h"
+#include "simulation/replay/match_runner.h"
+
+namespace online {
+
+struct Options {
+  autoplay::MatchOptions Match;
+  int32_t InputDelay = 2;       // steps between the verified step and the one an input is sent for
+  int32_t StepsPerSecond = 500;  // a cap on how fast this side sends its inputs (within the server's message rate); 0: none
+  int32_t AlterAtStep = -1;     // tests: disturb the local simulation after this step
+  int32_t StopAfterSteps = 0;   // end here even if the match goes on (benchmarks); 0: at the match's end
+};
+
+// The match both sides build from the same options (slot 0 and slot 1 are players).
+replay::InputLog Header(const autoplay::MatchOptions& options);
+
+class OnlineMatch : public rooms::RoomCallbacks {
+ public:
+  // Null, with a message, when the match cannot be built from the options.
+  static std::unique_ptr<OnlineMatch> Create(rooms::RoomClient& client, const Options& options, std::string& error);
+  ~OnlineMatch() override;
+
+  // Once per frame after the client's Service(): applies the confirmed steps, sends this side's inputs.
+  void Update(int64_t nowMs);
+
+  // -1 while not in the room; 0 or 1 for a player; 2 for a watcher.
+  int32_t Slot() const;
+  int32_t VerifiedSteps() const { return runner_->StepsDone(); }
+  bool Ended() const { return endStep_ >= 0; }
+  // The result line at the step the match ended.
+  const std::string& Result() const { return result_; }
+  int32_t DesyncStep() const { return desyncStep_; }
+  const std::string& Error() const { return error_; }
+  uint64_t Checksum() const { return runner_->Checksum(); }
+
+  void OnSteps(int32_t first, std::span<const rooms::proto::ConfirmedStep> steps) override;
+  void OnDesync(int32_t step, uint64_t, uint64_t) override;
+
+ private:
+  OnlineMatch(rooms::RoomClient& client, const Options& options) : client_(client), options_(options) {}
+
+  rooms::RoomClient& client_;
+  Options options_;
+  std::unique_ptr<replay::MatchRunner> runner_;
+  std::deque<rooms::proto::ConfirmedStep> pending_;
+  int32_t nextSend_ = 0;
+  int64_t startedAt_ = -1;
+  int32_t pacedFrom_ = 0;
+  int32_t endStep_ = -1;
+  int32_t desyncStep_ = -1;
+  std::string result_;
+  std::string error_;
+};
+
+}  // namespace online

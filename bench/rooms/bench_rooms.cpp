@@ -1,0 +1,263 @@
+// 1,000 rooms of two autopilot clients each, relaying their inputs through the
+// room service on loopback for 60 s of game time (3,600 steps). Prints the
+// relay latency - from the server taking the input that completes a step to
+// both members having it - the server's CPU, its memory per room, and whether
+// every match ended on the same checksum on both sides.
+
+#include <dirent.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "app/online_match/online_match.h"
+#include "platform/log/log.h"
+#include "platform/rooms/websocket_transport.h"
+#include "servers/core/test_server.h"
+#include "servers/rooms/module/rooms_module.h"
+
+namespace {
+
+constexpr int kRooms = 1000;
+constexpr int32_t kSteps = 3600;
+
+int64_t NowUs() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+class Tokens : public server::IdentityProvider {
+ public:
+  std::optional<server::Identity> Verify(std::string_view token) override {
+    if (token.substr(0, 2) != "t-") return std::nullopt;
+    return server::Identity{1, std::string(token.substr(2))};
+  }
+};
+class WithTokens : public server::Module {
+ public:
+  std::string_view Name() const override { return "tokens"; }
+  void Register(server::ModuleContext& c) override { c.SetIdentities(std::make_shared<Tokens>()); }
+};
+
+// When each room's steps were confirmed, and when each side had them.
+struct Timings {
+  std::vector<std::vector<std::atomic<int64_t>>> confirmed, delivered[2];
+  Timings() {
+    confirmed = std::vector<std::vector<std::atomic<int64_t>>>(kRooms);
+    for (auto& v : confirmed) v = std::vector<std::atomic<int64_t>>(kSteps + 8);
+    for (auto& side : delivered) {
+      side = std::vector<std::vector<std::atomic<int64_t>>>(kRooms);
+      for (auto& v : side) v = std::vector<std::atomic<int64_t>>(kSteps + 8);
+    }
+  }
+};
+
+int RoomIndex(const std::string& name) { return name.size() > 1 && name[0] == 'b' ? std::atoi(name.c_str() + 1) : -1; }
+
+struct Side : rooms::RoomCallbacks {
+  int room = 0, side = 0;
+  Timings* timings = nullptr;
+  std::unique_ptr<rooms::RoomClient> client;
+  std::unique_ptr<online::OnlineMatch> match;
+  void OnSteps(int32_t first, std::span<const rooms::proto::ConfirmedStep> steps) override {
+    const int64_t now = NowUs();
+    auto& row = timings->delivered[side][static_cast<size_t>(room)];
+    for (size_t i = 0; i < steps.size(); ++i)
+      if (static_cast<size_t>(first) + i < row.size()) row[static_cast<size_t>(first) + i].store(now, std::memory_order_relaxed);
+  }
+};
+
+int64_t ThreadCpuTicks(const std::string& stat) {
+  // Fields 14 and 15 (utime, stime) after the parenthesised name.
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream in(stat.substr(close + 2));
+  std::string field;
+  int64_t total = 0;
+  for (int i = 3; i <= 15 && in >> field; ++i)
+    if (i >= 14) total += std::atoll(field.c_str());
+  return total;
+}
+
+int64_t OtherThreadsCpuTicks(const std::set<long>& mine) {
+  int64_t total = 0;
+  DIR* d = opendir("/proc/self/task");
+  if (!d) return 0;
+  while (dirent* e = readdir(d)) {
+    const long tid = std::atol(e->d_name);
+    if (tid <= 0 || mine.count(tid)) continue;
+    std::ifstream f(std::string("/proc/self/task/") + e->d_name + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    total += ThreadCpuTicks(stat);
+  }
+  closedir(d);
+  return total;
+}
+
+long RssKb() {
+  std::ifstream f("/proc/self/status");
+  std::string line;
+  while (std::getline(f, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+}  // namespace
+
+int main() {
+  dflog::SetConsoleEnabled(false);
+  Timings timings;
+  roomsrv::Limits limits;
+  limits.MaxRooms = kRooms + 10;
+  limits.MessagesPerSecond = 1000000;  // the clients run faster than real time
+  limits.StepTimeoutMs = 1000;
+  roomsrv::RoomsModule* module = nullptr;
+  server::TestServer server(
+      [&](const server::ServerConfig&) {
+        std::vector<std::unique_ptr<server::Module>> m;
+        m.push_back(std::make_unique<WithTokens>());
+        auto rooms = std::make_unique<roomsrv::RoomsModule>(limits);
+        rooms->SetStepObserver([&timings](const std::string& room, int32_t first, size_t count) {
+          const int r = RoomIndex(room);
+          if (r < 0 || r >= kRooms) return;
+          const int64_t now = NowUs();
+          auto& row = timings.confirmed[static_cast<size_t>(r)];
+          for (size_t i = 0; i < count; ++i)
+            if (static_cast<size_t>(first) + i < row.size()) row[static_cast<size_t>(first) + i].store(now, std::memory_order_relaxed);
+        });
+        module = rooms.get();
+        m.push_back(std::move(rooms));
+        return m;
+      },
+      [](server::ServerConfig& c) {
+        c.maxConnections = 2 * kRooms + 100;
+        c.quiet = true;
+      });
+
+  const int threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency() / 2));
+  std::printf("%d rooms of two autopilot clients, %d steps each (60 s of game time), clients on %d threads\n", kRooms, kSteps, threads);
+  const long rssBefore = RssKb();
+  std::set<long> mine{static_cast<long>(syscall(SYS_gettid))};
+  std::mutex mineMutex;
+  std::atomic<int> ended{0}, failed{0}, ready{0};
+  std::vector<std::vector<std::unique_ptr<Side>>> groups(static_cast<size_t>(threads));
+  const int64_t start = NowUs();
+  std::vector<std::thread> workers;
+  for (int t = 0; t < threads; ++t) {
+    workers.emplace_back([&, t] {
+      {
+        std::lock_guard lock(mineMutex);
+        mine.insert(static_cast<long>(syscall(SYS_gettid)));
+      }
+      boost::asio::io_context io;
+      auto& sides = groups[static_cast<size_t>(t)];
+      for (int r = t; r < kRooms; r += threads)
+        for (int s = 0; s < 2; ++s) {
+          auto side = std::make_unique<Side>();
+          side->room = r;
+          side->side = s;
+          side->timings = &timings;
+          side->client = std::make_unique<rooms::RoomClient>(
+              [&io] { return std::unique_ptr<rooms::Transport>(std::make_unique<rooms::WebSocketTransport>(io)); });
+          side->client->AddCallbackTarget(side.get());
+          online::Options o;
+          o.Match.Seed = r + 1;
+          o.Match.Mode = Gameplay::RegularTime;
+          o.Match.Minutes = 10;
+          o.StepsPerSecond = 0;
+          o.StopAfterSteps = kSteps;
+          std::string error;
+          side->match = online::OnlineMatch::Create(*side->client, o, error);
+          rooms::ConnectSettings cs;
+          cs.Server.Port = server.Port();
+          cs.UserId = "u" + std::to_string(r) + "-" + std::to_string(s);
+          cs.Token = "t-" + cs.UserId;
+          cs.TimeoutMs = 60000;
+          side->client->Connect(cs);
+          sides.push_back(std::move(side));
+        }
+      std::vector<bool> entered(sides.size()), done(sides.size());
+      int left = static_cast<int>(sides.size());
+      const int64_t until = NowUs() + 600LL * 1000 * 1000;
+      while (left > 0 && NowUs() < until) {
+        io.poll();
+        io.restart();
+        const int64_t nowMs = NowUs() / 1000;
+        for (auto& s : sides) s->client->Service();
+        for (size_t i = 0; i < sides.size(); ++i) {
+          Side& s = *sides[i];
+          if (!entered[i] && s.client->IsConnectedAndReady() && !s.client->InRoom()) {
+            rooms::EnterRoomParams p;
+            p.RoomName = "b" + std::to_string(s.room);
+            p.Options.PlayerTtlMs = 60000;
+            entered[i] = s.client->JoinOrCreateRoom(p);
+            if (entered[i]) ++ready;
+          }
+          s.match->Update(nowMs);
+          if (!done[i] && (s.match->Ended() || !s.match->Error().empty())) {
+            done[i] = true;
+            --left;
+            if (!s.match->Error().empty()) ++failed;
+            ++ended;
+          }
+        }
+      }
+    });
+  }
+  // Memory while every room is in play, halfway through.
+  long rssMid = 0;
+  roomsrv::RoomsModule::Snapshot mid;
+  while (ended.load() < 2 * kRooms && NowUs() - start < 600LL * 1000 * 1000) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (rssMid == 0 && module && module->Stats().StepsConfirmed >= int64_t{kRooms} * kSteps / 2) {
+      rssMid = RssKb();
+      mid = module->Stats();
+    }
+  }
+  for (auto& w : workers) w.join();
+  const double wallS = static_cast<double>(NowUs() - start) / 1e6;
+  const double serverCpuS = static_cast<double>(OtherThreadsCpuTicks(mine)) / static_cast<double>(sysconf(_SC_CLK_TCK));
+
+  int same = 0, complete = 0;
+  std::vector<int64_t> latencies;
+  latencies.reserve(static_cast<size_t>(kRooms) * kSteps);
+  std::vector<Side*> byRoom(2 * kRooms);
+  for (auto& g : groups)
+    for (auto& s : g) byRoom[static_cast<size_t>(2 * s->room + s->side)] = s.get();
+  for (int r = 0; r < kRooms; ++r) {
+    Side* a = byRoom[static_cast<size_t>(2 * r)];
+    Side* b = byRoom[static_cast<size_t>(2 * r + 1)];
+    if (a->match->Ended() && b->match->Ended()) ++complete;
+    if (a->match->Ended() && b->match->Ended() && a->match->Result() == b->match->Result()) ++same;
+    for (int32_t s = 0; s < kSteps; ++s) {
+      const int64_t c = timings.confirmed[static_cast<size_t>(r)][static_cast<size_t>(s)].load();
+      const int64_t d = std::max(timings.delivered[0][static_cast<size_t>(r)][static_cast<size_t>(s)].load(),
+                                 timings.delivered[1][static_cast<size_t>(r)][static_cast<size_t>(s)].load());
+      if (c > 0 && d >= c) latencies.push_back(d - c);
+    }
+  }
+  std::sort(latencies.begin(), latencies.end());
+  auto at = [&](double q) { return latencies.empty() ? 0.0 : static_cast<double>(latencies[static_cast<size_t>(q * static_cast<double>(latencies.size() - 1))]) / 1000.0; };
+  const auto stats = module->Stats();
+  std::printf("matches ended on both sides: %d of %d; the same result and checksum on both sides: %d (%d failed)\n", complete, kRooms,
+              same, failed.load());
+  std::printf("steps confirmed: %lld, of which timed out: %lld; desyncs reported: %lld\n", static_cast<long long>(stats.StepsConfirmed),
+              static_cast<long long>(stats.StepsTimedOut), static_cast<long long>(stats.Desyncs));
+  std::printf("relay latency (server takes the completing input -> both members have the step): p50 %.2f ms, p99 %.2f ms "
+              "(aim: p99 < 5 ms), %zu steps\n", at(0.5), at(0.99), latencies.size());
+  std::printf("wall %.1f s (%.0f x real time per match); server threads' CPU %.1f s = %.0f%% of one core, %.1f%% of the %u cores\n",
+              wallS, kSteps / 60.0 / wallS, serverCpuS, serverCpuS / wallS * 100.0,
+              serverCpuS / wallS * 100.0 / std::thread::hardware_concurrency(), std::thread::hardware_concurrency());
+  std::printf("memory: room state %.1f KiB a room at half time (the service's own count); process RSS %.1f KiB a room "
+              "(clients' simulations included)\n",
+              static_cast<double>(mid.ApproxBytes) / 1024.0 / kRooms, static_cast<double>(rssMid - rssBefore) / kRooms);
+  return same == kRooms ? 0 : 1;
+}

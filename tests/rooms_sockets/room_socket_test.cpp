@@ -1,0 +1,242 @@
+// The room service in the real server on a loopback port, reached by the real
+// client over WebSocket: meeting, filters, property order, compare-and-set, the
+// master, rejoin within the time-to-live and after it, and the clock's wrap.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/rooms/websocket_transport.h"
+#include "servers/core/test_server.h"
+#include "servers/rooms/module/rooms_module.h"
+#include "tests/fakes/poll_until.h"
+#include "tests/rooms/recorder.h"
+
+namespace roomstest {
+namespace {
+
+using rooms::PropertyValue;
+namespace codes = rooms::codes;
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Tokens "t-<name>" belong to <name>; the game backend's own check is tested with the runner.
+class Tokens : public server::IdentityProvider {
+ public:
+  std::optional<server::Identity> Verify(std::string_view token) override {
+    if (token.substr(0, 2) != "t-") return std::nullopt;
+    return server::Identity{1, std::string(token.substr(2))};
+  }
+};
+
+class WithTokens : public server::Module {
+ public:
+  std::string_view Name() const override { return "tokens"; }
+  void Register(server::ModuleContext& c) override { c.SetIdentities(std::make_shared<Tokens>()); }
+};
+
+roomsrv::Limits SocketLimits() {
+  roomsrv::Limits l;
+  // The 32-bit clock wraps about a second and a half after the server starts.
+  l.ClockOffsetMs = static_cast<int32_t>(static_cast<uint32_t>(INT32_MAX) - static_cast<uint32_t>(SteadyMs() + 1500));
+  return l;
+}
+
+struct Member {
+  std::unique_ptr<rooms::RoomClient> client;
+  std::unique_ptr<Recorder> rec;
+};
+
+class RoomSockets : public ::testing::Test {
+ protected:
+  RoomSockets()
+      : server_([](const server::ServerConfig&) {
+          std::vector<std::unique_ptr<server::Module>> m;
+          m.push_back(std::make_unique<WithTokens>());
+          m.push_back(std::make_unique<roomsrv::RoomsModule>(SocketLimits()));
+          return m;
+        }) {}
+
+  rooms::ConnectSettings Settings(const std::string& user, const std::string& token = "") {
+    rooms::ConnectSettings s;
+    s.Server.Port = server_.Port();
+    s.UserId = user;
+    s.Token = token.empty() ? "t-" + user : token;
+    return s;
+  }
+  Member& Connect(const std::string& user) {
+    Member& m = members_[user];
+    m.client = std::make_unique<rooms::RoomClient>();
+    m.rec = std::make_unique<Recorder>(*m.client);
+    EXPECT_TRUE(m.client->Connect(Settings(user)));
+    EXPECT_TRUE(Until([&] { return m.client->IsConnectedAndReady(); })) << user;
+    return m;
+  }
+  template <class F>
+  bool Until(F&& done) {
+    return fakes::PollUntil([&] { for (auto& [n, m] : members_) m.client->Service(); }, done, std::chrono::seconds(5));
+  }
+  static rooms::EnterRoomParams Quick(const std::string& game, int32_t ttl = 450000) {
+    rooms::EnterRoomParams p;
+    p.Options.MaxPlayers = 2;
+    p.Options.PlayerTtlMs = ttl;
+    p.Options.Lobby = "Public";
+    p.Options.Props = {{"C0", int32_t{0}}, {"C1", game}, {"secret", game}};
+    p.Options.Listed = {"C0", "C1"};
+    return p;
+  }
+  static rooms::JoinRandomParams Search(const std::string& game) {
+    return {"Public", rooms::LobbyType::Default,
+            {{"C0", rooms::Predicate::Op::Range, {int32_t{0}, int32_t{0}}}, {"C1", rooms::Predicate::Op::Equals, {game}}},
+            rooms::MatchMode::FillRoom};
+  }
+  std::string RoomOf(const std::string& user) {
+    const rooms::Room* r = members_[user].client->CurrentRoom();
+    return r ? r->Name : "";
+  }
+  Member& operator[](const std::string& user) { return members_[user]; }
+
+  server::TestServer server_;
+  std::map<std::string, Member> members_;
+};
+
+TEST_F(RoomSockets, TwoMeetByRandomSearchAThirdGetsItsOwnAndFiltersNeverJoinTheWrongRoom) {
+  for (const char* u : {"ann", "bob", "cid"}) {
+    Connect(u).client->JoinRandomOrCreateRoom(Search("g1"), Quick("g1"));
+    ASSERT_TRUE(Until([&] { return !RoomOf(u).empty(); })) << u;
+  }
+  EXPECT_EQ(RoomOf("ann"), RoomOf("bob"));
+  EXPECT_NE(RoomOf("cid"), RoomOf("ann"));
+  EXPECT_TRUE((*this)["cid"].rec->Has("created"));
+
+  // A room whose game id is set but not listed, one of another game, one whose creator is blocked.
+  rooms::EnterRoomParams unlisted = Quick("g2");
+  unlisted.Options.Listed = {"C0"};
+  Connect("dan").client->CreateRoom(unlisted);
+  Connect("eve").client->CreateRoom(Quick("g3"));
+  rooms::EnterRoomParams league;
+  league.Options.Lobby = "g4";
+  league.Options.Type = rooms::LobbyType::Sql;
+  league.Options.Props = {{"C2", std::string("fay")}};
+  league.Options.Listed = {"C2"};
+  Connect("fay").client->CreateRoom(league);
+  ASSERT_TRUE(Until([&] { return !RoomOf("dan").empty() && !RoomOf("eve").empty() && !RoomOf("fay").empty(); }));
+  const rooms::JoinRandomParams searches[] = {
+      Search("g2"),
+      Search("g4"),
+      {"g4", rooms::LobbyType::Sql, {{"C2", rooms::Predicate::Op::NotIn, {std::string("x"), std::string("fay")}}}, rooms::MatchMode::Serial},
+  };
+  int n = 0;
+  for (const auto& s : searches) {
+    Member& m = Connect("seeker" + std::to_string(n++));
+    m.client->JoinRandomRoom(s);
+    ASSERT_TRUE(Until([&] { return m.rec->Has("random failed " + std::to_string(codes::kNoRandomRoom)); })) << n;
+    EXPECT_FALSE(m.client->InRoom());
+  }
+}
+
+TEST_F(RoomSockets, PropertiesArriveInOrderEverywhereAndAStaleWriteIsRefused) {
+  rooms::EnterRoomParams p = Quick("g1");
+  p.RoomName = "r";
+  p.Options.Props["StartTime"] = 0.0;
+  for (const char* u : {"ann", "bob"}) {
+    Connect(u).client->JoinOrCreateRoom(p);
+    ASSERT_TRUE(Until([&] { return RoomOf(u) == "r"; }));
+  }
+  for (int i = 0; i < 20; ++i) (*this)[i % 2 ? "bob" : "ann"].client->SetRoomProperties({{"n", int32_t{i}}});
+  (*this)["ann"].client->SetRoomProperties({{"StartTime", 5.0}}, {{"StartTime", 0.0}});
+  (*this)["bob"].client->SetRoomProperties({{"StartTime", 7.0}}, {{"StartTime", 0.0}});
+  // Both saw 0; whichever write the server takes second is stale.
+  const std::string stale = "props failed " + std::to_string(codes::kStaleValue);
+  ASSERT_TRUE(Until([&] { return (*this)["ann"].rec->Has(stale) || (*this)["bob"].rec->Has(stale); }));
+  const double winner = (*this)["ann"].rec->Has(stale) ? 7.0 : 5.0;
+  EXPECT_FALSE((*this)["ann"].rec->Has(stale) && (*this)["bob"].rec->Has(stale));
+  ASSERT_TRUE(Until([&] { return (*this)["ann"].rec->Has("room StartTime=" + std::to_string(winner)) && (*this)["bob"].rec->Has("room StartTime=" + std::to_string(winner)); }));
+  ASSERT_TRUE(Until([&] { return (*this)["ann"].rec->With("room n=").size() == 20 && (*this)["bob"].rec->With("room n=").size() == 20; }))
+      << ::testing::PrintToString((*this)["ann"].rec->lines);
+  std::vector<std::string> want;
+  for (int i = 0; i < 20; ++i) want.push_back("room n=" + std::to_string(i));
+  for (const char* u : {"ann", "bob"}) {
+    // The writes of two members interleave, but everyone sees one order - each member's own in the order sent.
+    std::vector<std::string> seen = (*this)[u].rec->With("room n=");
+    EXPECT_EQ(seen, (*this)["ann"].rec->With("room n=")) << u;
+    EXPECT_EQ(std::get<double>((*this)[u].client->CurrentRoom()->CustomProperties.at("StartTime")), winner) << u;
+  }
+  std::vector<std::string> annOwn;
+  for (const std::string& l : (*this)["ann"].rec->With("room n="))
+    if (std::stoi(l.substr(7)) % 2 == 0) annOwn.push_back(l);
+  EXPECT_EQ(annOwn.size(), 10u);
+  EXPECT_TRUE(std::is_sorted(annOwn.begin(), annOwn.end(), [](const std::string& a, const std::string& b) {
+    return std::stoi(a.substr(7)) < std::stoi(b.substr(7));
+  }));
+}
+
+TEST_F(RoomSockets, TheMasterSwitchesAndADroppedMemberRejoinsWithinTheTimeToLiveButNotAfter) {
+  rooms::EnterRoomParams p = Quick("g1", 400);
+  p.RoomName = "r";
+  p.Options.MaxPlayers = 0;
+  for (const char* u : {"ann", "bob", "cid"}) {
+    Connect(u).client->JoinOrCreateRoom(p);
+    ASSERT_TRUE(Until([&] { return RoomOf(u) == "r"; }));
+  }
+  (*this)["ann"].client->LeaveRoom();
+  ASSERT_TRUE(Until([&] { return (*this)["bob"].rec->Has("master is 2") && (*this)["cid"].rec->Has("master is 2"); }));
+
+  Member& cid = (*this)["cid"];
+  cid.client->SimulateConnectionLoss();
+  ASSERT_TRUE(Until([&] { return (*this)["bob"].rec->Has("member left 3"); }));
+  ASSERT_TRUE(cid.client->ReconnectAndRejoin());
+  ASSERT_TRUE(Until([&] { return RoomOf("cid") == "r"; }));
+  EXPECT_EQ(cid.client->LocalPlayer()->ActorNumber, 3);
+
+  cid.client->SimulateConnectionLoss();
+  // Past the 400 ms time-to-live the place is gone for every member.
+  ASSERT_TRUE(Until([&] { return (*this)["bob"].client->CurrentRoom()->Get(3) == nullptr; }));
+  ASSERT_TRUE(cid.client->ReconnectAndRejoin());
+  ASSERT_TRUE(Until([&] { return cid.rec->Has("join failed " + std::to_string(codes::kNoInactiveMember)); }));
+  EXPECT_FALSE(cid.client->InRoom());
+}
+
+TEST_F(RoomSockets, ServerTimestampsAgreeAndTheirDifferenceHoldsAcrossTheWrap) {
+  Member& ann = Connect("ann");
+  Member& bob = Connect("bob");
+  const int32_t before = ann.client->ServerTimestamp();
+  const int64_t localBefore = SteadyMs();
+  EXPECT_LE(std::abs(rooms::TimestampDiff(bob.client->ServerTimestamp(), before)), 20);
+  ASSERT_GT(before, 0) << "the test expects to start before the wrap";
+  ASSERT_TRUE(Until([&] { return ann.client->ServerTimestamp() < 0; }));
+  const int32_t after = ann.client->ServerTimestamp();
+  const int64_t elapsed = SteadyMs() - localBefore;
+  EXPECT_NEAR(rooms::TimestampDiff(after, before), elapsed, 20);
+  EXPECT_LE(std::abs(rooms::TimestampDiff(bob.client->ServerTimestamp(), after)), 20);
+}
+
+TEST_F(RoomSockets, AForeignTokenIsRefusedAndGarbageClosesOnlyThatConnection) {
+  Member& ann = Connect("ann");
+  ann.client->CreateRoom(Quick("g1"));
+  ASSERT_TRUE(Until([&] { return ann.client->InRoom(); }));
+
+  // bob's token, claiming to be ann.
+  rooms::RoomClient mallory;
+  Recorder rec(mallory);
+  mallory.Connect(Settings("ann", "t-bob"));
+  ASSERT_TRUE(fakes::PollUntil([&] { mallory.Service(); }, [&] { return mallory.State() == rooms::ClientState::Disconnected; }));
+  EXPECT_EQ(mallory.LastCause(), rooms::DisconnectCause::AuthTicketExpired);
+
+  rooms::WebSocketTransport raw;
+  rooms::Endpoint e;
+  e.Port = server_.Port();
+  raw.Open(e);
+  std::vector<rooms::TransportEvent> events;
+  ASSERT_TRUE(fakes::PollUntil([&] { raw.Poll(events); }, [&] { return !events.empty(); }));
+  raw.Send({rooms::proto::kVersion, 250});
+  ASSERT_TRUE(fakes::PollUntil([&] { raw.Poll(events); }, [&] { return events.back().Type == rooms::TransportEvent::Kind::Closed; }));
+  for (int i = 0; i < 50; ++i) ann.client->Service();
+  EXPECT_TRUE(ann.client->InRoom());
+  EXPECT_TRUE(ann.client->IsConnectedAndReady());
+}
+
+}  // namespace
+}  // namespace roomstest
