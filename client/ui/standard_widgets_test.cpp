@@ -15,6 +15,7 @@
 #include "client/ui/menu_test_support.h"
 #include "client/ui/retry_widget.h"
 #include "client/ui/waiting_widget.h"
+#include "platform/engine/ui/image.h"
 
 namespace {
 
@@ -153,6 +154,9 @@ TEST_F(StandardWidgets, ConfirmationRunsTheChosenAnswerAndCloses) {
                                          [&] { chosen = "no"; }};
     ui->AddWidget(Widget_ID::Confirmation, info);
     EXPECT_TRUE(driver.IsShown("Are you sure to logout?"));
+    // Yes and No look different, so a person cannot take one for the other.
+    const auto colour = [&](const char* b) { return driver.Get(b).GetComponent<engine::ui::Image>()->color; };
+    EXPECT_NE(colour("Yes").r, colour("No").r);
     EXPECT_TRUE(driver.Press(answer));
     EXPECT_EQ(chosen, answer == std::string("Yes") ? "yes" : "no");
     EXPECT_FALSE(driver.IsShown("Are you sure to logout?"));

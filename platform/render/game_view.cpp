@@ -4,6 +4,7 @@
 
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/draw_list.h"
+#include "platform/render/frame_signature.h"
 #include "platform/render/sdl_input.h"
 #include "platform/render/world_layer.h"
 
@@ -37,10 +38,23 @@ void GameView::Poll() {
 void GameView::Render() {
   if (!drawing_) return;
   ui_->FitCanvasToScreen();  // the window may have been resized
+  std::vector<engine::ui::DrawItem> items = engine::ui::BuildDrawList();
+  WorldLayer* world = drawWorld ? nullptr : WorldLayer::Current();
+  const double now = runtime_.Time().unscaledTime;
+  // A frame like the last one is not drawn again (an idle menu costs little), but the
+  // window is still refreshed now and then; a world layer moves every frame.
+  std::optional<std::uint64_t> signature;
+  if (!drawWorld && !world) signature = FrameSignature(items, canvas_->Width(), canvas_->Height());
+  if (signature && signature == lastSignature_ && background == lastBackground_ && now - lastDrawn_ < kRefreshSeconds)
+    return;
+  lastSignature_ = signature;
+  lastBackground_ = background;
+  lastDrawn_ = now;
+  ++drawnFrames_;
   canvas_->Clear(background);
   if (drawWorld) drawWorld(*canvas_);
-  else if (WorldLayer* world = WorldLayer::Current()) world->DrawWorld(*canvas_, *ui_);
-  ui_->Draw(engine::ui::BuildDrawList(), runtime_.Time().unscaledTime);
+  else if (world) world->DrawWorld(*canvas_, *ui_);
+  ui_->Draw(items, now);
   canvas_->Present();
 }
 

@@ -4,7 +4,9 @@
 // and the UI over it and shows the frame (onRender). In a window it keeps to the
 // display's refresh rate; the simulation and timers keep their own fixed steps.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -42,6 +44,8 @@ class GameView {
   void Render();
   // Off: frames run without being drawn (a test fast-forwarding between screenshots).
   void SetDrawing(bool on) { drawing_ = on; }
+  // Frames drawn so far (a frame equal to the last one is skipped).
+  long DrawnFrames() const { return drawnFrames_; }
   // Writes the last drawn frame; empty text on success, else why not.
   std::string Screenshot(const std::string& path);
   // The display's refresh rate in frames per second (60 when it is not known or offscreen).
@@ -57,6 +61,11 @@ class GameView {
   engine::ListenerId pollListener_ = 0;
   engine::ListenerId renderListener_ = 0;
   bool drawing_ = true;
+  static constexpr double kRefreshSeconds = 1;
+  std::optional<std::uint64_t> lastSignature_;
+  Color lastBackground_;
+  double lastDrawn_ = -1e9;
+  long drawnFrames_ = 0;
 };
 
 }  // namespace render

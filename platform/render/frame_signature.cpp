@@ -1,0 +1,69 @@
+#include "platform/render/frame_signature.h"
+
+#include <cstring>
+#include <string_view>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/selectable.h"
+#include "platform/engine/ui/text.h"
+
+namespace render {
+namespace {
+
+// FNV-1a over the bytes that decide the pixels.
+class Hasher {
+ public:
+  void Bytes(const void* data, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Value(const T& v) {
+    Bytes(&v, sizeof v);
+  }
+  void Text(std::string_view s) {
+    Value(s.size());
+    Bytes(s.data(), s.size());
+  }
+  void RectOf(const engine::ui::Rect& r) {
+    Value(r.x), Value(r.y), Value(r.width), Value(r.height);
+  }
+  void ColorOf(const engine::ui::Color& c) { Value(c.r), Value(c.g), Value(c.b), Value(c.a); }
+  std::uint64_t Get() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 1469598103934665603ull;
+};
+
+}  // namespace
+
+std::optional<std::uint64_t> FrameSignature(const std::vector<engine::ui::DrawItem>& items, int width, int height) {
+  Hasher h;
+  h.Value(width), h.Value(height);
+  for (const engine::ui::DrawItem& item : items) {
+    h.Value(item.kind);
+    h.Value(item.object);
+    h.RectOf(item.rect), h.RectOf(item.clip), h.ColorOf(item.color), h.Value(item.rotation);
+    if (const auto* s = item.object ? item.object->GetComponent<engine::ui::Selectable>() : nullptr) h.Value(s->State());
+    if (const auto* f = item.object ? item.object->GetComponent<engine::ui::InputField>() : nullptr)
+      if (f->IsFocused()) return std::nullopt;  // the caret blinks
+    if (const engine::ui::Image* image = item.image) {
+      h.Text(image->sprite), h.Value(image->type), h.Value(image->fillMethod), h.Value(image->FillAmount());
+      h.Value(image->fillClockwise), h.Value(image->preserveAspect);
+    }
+    if (const engine::ui::Text* text = item.text) {
+      h.Text(text->ShownText()), h.Value(text->fontSize), h.Value(text->bold), h.Value(text->alignment),
+          h.Value(text->wordWrap);
+    }
+    for (const engine::ui::SpriteQuad& q : item.quads) {
+      h.Text(q.sprite ? std::string_view(*q.sprite) : std::string_view());
+      h.Value(q.circle), h.Value(q.center.x), h.Value(q.center.y), h.Value(q.size.x), h.Value(q.size.y),
+          h.Value(q.rotation), h.ColorOf(q.color);
+    }
+  }
+  return h.Get();
+}
+
+}  // namespace render
