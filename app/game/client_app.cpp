@@ -40,6 +40,11 @@ ClientApp::ClientApp(engine::Runtime& runtime)
     GlobalSettings::SetInstance(std::move(*settings));
   else
     dflog::Error("client settings not loaded: " + error);
+  if (!GlobalSettings::Instance().trustFile.empty()) {
+    // The chosen environment's server is trusted through its own authority only.
+    http::SetDefaultTrust(GlobalSettings::Instance().trustFile);
+    http_ = http::MakeDefaultClient();
+  }
   engine::ui::EventSystem::Get().Reset();
   RegisterMenuPages();
   RegisterClientScenes(runtime);

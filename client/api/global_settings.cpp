@@ -1,9 +1,11 @@
 #include "client/api/global_settings.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/data_paths.h"
 #include "platform/log/log.h"
 
 engine::Event<> GlobalSettings::OnInitializeComplete;
@@ -36,12 +38,38 @@ std::optional<GlobalSettings> GlobalSettings::Load(const std::string& path, std:
     if (error) *error = "no settings file at " + path;
     return std::nullopt;
   }
+  GlobalSettings settings;
   try {
-    return ReadRecordText<GlobalSettings>(*text);
+    settings = ReadRecordText<GlobalSettings>(*text);
   } catch (const RecordError& e) {
     if (error) *error = path + ": " + e.what();
     return std::nullopt;
   }
+  const char* chosen = std::getenv("DF_ENVIRONMENT");
+  if (chosen && *chosen) {
+    const char* url = std::getenv("DF_SERVER_URL");
+    if (!settings.UseEnvironment(chosen, url ? url : "", engine::PersistentDataPath().string(), error)) return std::nullopt;
+  }
+  return settings;
+}
+
+bool GlobalSettings::UseEnvironment(const std::string& name, const std::string& serverUrl, const std::string& dataFolder,
+                                    std::string* error) {
+  for (const Environment& e : environments) {
+    if (e.name != name) continue;
+    std::string url = serverUrl.empty() ? e.serverUrl : serverUrl;
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    DEV_SERVER_BASEURL = PROD_SERVER_BASEURL = url + "/api";
+    trustFile.clear();
+    if (!e.caFile.empty()) {
+      const std::filesystem::path ca(e.caFile);
+      trustFile = (ca.is_absolute() ? ca : std::filesystem::path(dataFolder) / ca).string();
+    }
+    dflog::Info("GlobalSettings: environment " + name + " at " + url);
+    return true;
+  }
+  if (error) *error = "no environment named " + name + " in the settings";
+  return false;
 }
 
 bool GlobalSettings::Initialize(const std::string& path, const std::string& targetVersion,

@@ -35,6 +35,14 @@ class GlobalSettings {
     template <typename V> void Visit(V& v) { v("country", country); v("correspondent", correspondent); }
   };
 
+  // A named set of addresses chosen at start (DF_ENVIRONMENT), such as "local"
+  // for the server that `make run` starts. Its authority file is the only one
+  // its connections trust.
+  struct Environment {
+    std::string name, serverUrl, caFile;
+    template <typename V> void Visit(V& v) { v("name", name); v("serverUrl", serverUrl); v("caFile", caFile); }
+  };
+
   BACKEND server = BACKEND::DEV;
   Deployment activeObserver = Deployment::None;
   std::vector<ObserverHost> observerHosts;
@@ -53,6 +61,8 @@ class GlobalSettings {
   // Deployment addresses and keys of the game server and the messaging gateway.
   std::string PROD_SERVER_BASEURL, DEV_SERVER_BASEURL, PROD_PORTAL_BASEURL, DEV_WEB_BASEURL;
   std::string playerLoginPage, wassengerUrl, wassengerToken, wassengerGroupId;
+  std::vector<Environment> environments;
+  std::string trustFile;  // set by the chosen environment; empty: the system's authorities
 
   static engine::Event<> OnInitializeComplete;
 
@@ -67,7 +77,13 @@ class GlobalSettings {
 
   // Reads the record from a settings file; nothing (with `error` filled) when
   // the file is missing or does not fit the record.
+  // The environment named by DF_ENVIRONMENT (if set) is applied; DF_SERVER_URL
+  // replaces its server address. An unknown name is an error.
   static std::optional<GlobalSettings> Load(const std::string& path, std::string* error = nullptr);
+  // Points both server addresses at the environment's server ("<url>/api") and
+  // trusts its authority file (relative to `dataFolder` unless absolute).
+  bool UseEnvironment(const std::string& name, const std::string& serverUrl, const std::string& dataFolder,
+                      std::string* error);
 
   // Start of the settings: load, choose the observer host, create the listed
   // objects one at a time, then raise OnInitializeComplete. A missing or bad
@@ -95,7 +111,7 @@ class GlobalSettings {
     v("DEV_SERVER_BASEURL", DEV_SERVER_BASEURL); v("PROD_PORTAL_BASEURL", PROD_PORTAL_BASEURL);
     v("DEV_WEB_BASEURL", DEV_WEB_BASEURL); v("playerLoginPage", playerLoginPage);
     v("wassengerUrl", wassengerUrl); v("wassengerToken", wassengerToken);
-    v("wassengerGroupId", wassengerGroupId);
+    v("wassengerGroupId", wassengerGroupId); v("environments", environments);
   }
 
  private:

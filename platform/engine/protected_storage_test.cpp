@@ -120,8 +120,9 @@ TEST_F(ProtectedStorageTest, WhatCannotBeReadIsKeptAsideAndTheStoreWorksAgain) {
     dataAside += ".unreadable";
     EXPECT_EQ(std::filesystem::exists(keyAside), c.keyAside);
     EXPECT_EQ(std::filesystem::exists(dataAside), c.dataAside);
-    if (c.keyAside && std::filesystem::is_regular_file(dataAside))
+    if (c.keyAside && std::filesystem::is_regular_file(dataAside)) {
       EXPECT_EQ(ReadWholeFile(dataAside), sealed) << "the old data is kept whole beside its old key";
+    }
   }
 }
 

@@ -4,6 +4,19 @@
 
 namespace http {
 
-std::unique_ptr<HttpClient> MakeDefaultClient() { return std::make_unique<CurlHttpClient>(); }
+namespace {
+std::string& Trust() {
+  static std::string caFile;
+  return caFile;
+}
+}  // namespace
+
+void SetDefaultTrust(std::string caFile) { Trust() = std::move(caFile); }
+
+std::unique_ptr<HttpClient> MakeDefaultClient() {
+  CurlHttpClient::Options options;
+  options.caBundlePath = Trust();
+  return std::make_unique<CurlHttpClient>(options);
+}
 
 }  // namespace http

@@ -9,5 +9,8 @@
 namespace http {
 
 std::unique_ptr<HttpClient> MakeDefaultClient();
+// The authority file the clients made from now on trust instead of the
+// system's (the local server's CA); empty: the system's authorities.
+void SetDefaultTrust(std::string caFile);
 
 }  // namespace http

@@ -14,6 +14,9 @@ namespace render {
 namespace {
 
 constexpr size_t kMaxCachedTexts = 512;
+// Images drawn at least this large (in pixels) are kept pre-scaled to their drawn size.
+constexpr int kPrescaleArea = 256 * 256;
+constexpr size_t kMaxPrescaled = 32;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -85,6 +88,7 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::s
 SdlCanvas::~SdlCanvas() {
   for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
   for (auto& [path, texture] : textures_) SDL_DestroyTexture(texture);
+  for (auto& [key, texture] : scaled_) SDL_DestroyTexture(texture);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -146,6 +150,34 @@ SDL_Texture* SdlCanvas::Texture(const std::string& path) {
   return texture;
 }
 
+SDL_Texture* SdlCanvas::ScaledTexture(const std::string& path, SDL_Texture* source, int w, int h) {
+  const auto key = std::make_tuple(path, w, h);
+  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
+  if (scaled_.size() >= kMaxPrescaled) {
+    for (auto& [k, texture] : scaled_) SDL_DestroyTexture(texture);
+    scaled_.clear();
+  }
+  SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!scaled) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, scaled) != 0) {
+    SDL_DestroyTexture(scaled);
+    return nullptr;
+  }
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_RenderCopy(renderer_, source, nullptr, nullptr);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, previous);
+  ApplyClip();
+  SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
+  scaled_[key] = scaled;
+  return scaled;
+}
+
 bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, float fill) {
   SDL_Texture* texture = Texture(path);
   if (!texture) return false;
@@ -153,6 +185,15 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
   SDL_SetTextureAlphaMod(texture, tint.a);
   fill = std::clamp(fill, 0.0f, 1.0f);
   if (fill >= 1.0f) {
+    const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
+    if (w * h >= kPrescaleArea)
+      if (SDL_Texture* scaled = ScaledTexture(path, texture, w, h)) {
+        SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
+        SDL_SetTextureAlphaMod(scaled, tint.a);
+        const SDL_FRect r{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
+        SDL_RenderCopyF(renderer_, scaled, nullptr, &r);
+        return true;
+      }
     const SDL_FRect r = ToSdl(dst);
     SDL_RenderCopyF(renderer_, texture, nullptr, &r);
     return true;

@@ -65,6 +65,9 @@ class SdlCanvas final : public Canvas {
  private:
   SdlCanvas() = default;
   SDL_Texture* Texture(const std::string& path);
+  // The image already scaled to w x h (made once): a large image copied unscaled each
+  // frame is far cheaper on a software renderer than scaled again. Null when it cannot be made.
+  SDL_Texture* ScaledTexture(const std::string& path, SDL_Texture* source, int w, int h);
   TTF_Font* Font(const TextStyle& style);
   struct TextEntry {
     SDL_Texture* texture = nullptr;
@@ -82,6 +85,7 @@ class SdlCanvas final : public Canvas {
   std::vector<Rect> clips_;
   std::unordered_map<std::string, SDL_Texture*> textures_;
   std::map<std::string, bool> missingImages_;
+  std::map<std::tuple<std::string, int, int>, SDL_Texture*> scaled_;
   std::map<std::tuple<int, bool, bool, bool>, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::list<std::string> textOrder_;

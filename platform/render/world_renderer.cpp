@@ -1,6 +1,7 @@
 #include "platform/render/world_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace render {
@@ -17,8 +18,14 @@ void DrawWorld(Canvas& canvas, const OrthoCamera& camera, const Rect& viewport, 
     const float w = s->width * ppu;
     const float h = s->height * ppu;
     const Rect dst{c.x - w / 2, c.y - h / 2, w, h};
-    // Screen y runs down, so a counter-clockwise world turn is clockwise on screen.
-    if (!s->image.empty() && canvas.DrawImageRotated(s->image, dst, -s->rotationDegrees, s->tint)) continue;
+    // Screen y runs down, so a counter-clockwise world turn is clockwise on screen. An
+    // unturned sprite takes the plain copy: a software renderer turns through a slow path.
+    if (!s->image.empty()) {
+      const bool turned = std::fmod(s->rotationDegrees, 360.0f) != 0;
+      if (turned ? canvas.DrawImageRotated(s->image, dst, -s->rotationDegrees, s->tint)
+                 : canvas.DrawImage(s->image, dst, s->tint))
+        continue;
+    }
     if (s->shape == WorldSprite::Shape::Circle)
       canvas.FillCircle(c.x, c.y, std::min(w, h) / 2, s->fill);
     else

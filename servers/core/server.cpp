@@ -440,6 +440,8 @@ void Server::Core::Accept() {
       socket.close(ignored);
     } else {
       beast::error_code remoteError;
+      // Small answers go out at once instead of waiting on the peer's delayed acknowledgement.
+      socket.set_option(tcp::no_delay(true), remoteError);
       const auto remote = socket.remote_endpoint(remoteError);
       const std::string address = remoteError ? std::string("?") : remote.address().to_string();
       if (tls) {

@@ -36,7 +36,9 @@ bool Connect(beast::tcp_stream& stream, std::uint16_t port) {
   beast::error_code ec;
   stream.expires_after(std::chrono::seconds(10));
   stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
-  return !ec;
+  if (ec) return false;
+  stream.socket().set_option(tcp::no_delay(true), ec);
+  return true;
 }
 
 }  // namespace

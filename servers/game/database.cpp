@@ -52,7 +52,7 @@ std::string Statement::Text(int column) const {
 
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
-Connection::Connection(const std::string& path, bool durable) {
+Connection::Connection(const std::string& path, bool durable, std::mutex* writeLock) : writeLock_(writeLock) {
   const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                                  nullptr);
   if (rc != SQLITE_OK) {
@@ -94,7 +94,10 @@ void Connection::Execute(std::string_view sql) {
 std::int64_t Connection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Connection::Changes() const { return sqlite3_changes(db_); }
 
-Transaction::Transaction(Connection& c) : c_(c) { c_.Prepare("BEGIN IMMEDIATE").Run(); }
+Transaction::Transaction(Connection& c) : c_(c) {
+  if (c_.WriteLock()) lock_ = std::unique_lock(*c_.WriteLock());
+  c_.Prepare("BEGIN IMMEDIATE").Run();
+}
 
 Transaction::~Transaction() {
   if (!done_) {
@@ -113,7 +116,7 @@ void Transaction::Commit() {
 
 Database::Database(std::string path, bool durable, const std::vector<std::string_view>& migrations, int poolSize)
     : path_(std::move(path)), durable_(durable) {
-  auto first = std::make_unique<Connection>(path_, durable_);
+  auto first = std::make_unique<Connection>(path_, durable_, &writeMutex_);
   // Each step moves the schema one version on, in its own transaction.
   for (;;) {
     std::int64_t version = 0;
@@ -131,7 +134,7 @@ Database::Database(std::string path, bool durable, const std::vector<std::string
     t.Commit();
   }
   free_.push_back(std::move(first));
-  for (int i = 1; i < poolSize; ++i) free_.push_back(std::make_unique<Connection>(path_, durable_));
+  for (int i = 1; i < poolSize; ++i) free_.push_back(std::make_unique<Connection>(path_, durable_, &writeMutex_));
 }
 
 Database::~Database() = default;

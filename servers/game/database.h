@@ -52,7 +52,9 @@ class Statement {
 
 class Connection {
  public:
-  Connection(const std::string& path, bool durable);
+  // `writeLock` is shared by the connections of one file: writers queue on it
+  // instead of on SQLite's busy back-off, whose sleeps would stall answers.
+  Connection(const std::string& path, bool durable, std::mutex* writeLock = nullptr);
   ~Connection();
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
@@ -63,9 +65,11 @@ class Connection {
   std::int64_t LastInsertId() const;
   int Changes() const;
   sqlite3* Handle() const { return db_; }
+  std::mutex* WriteLock() const { return writeLock_; }
 
  private:
   sqlite3* db_ = nullptr;
+  std::mutex* writeLock_ = nullptr;
   std::map<std::string, sqlite3_stmt*, std::less<>> cache_;
 };
 
@@ -78,6 +82,7 @@ class Transaction {
 
  private:
   Connection& c_;
+  std::unique_lock<std::mutex> lock_;
   bool done_ = false;
 };
 
@@ -106,6 +111,7 @@ class Database {
  private:
   std::string path_;
   bool durable_;
+  std::mutex writeMutex_;
   std::mutex mutex_;
   std::condition_variable freed_;
   std::vector<std::unique_ptr<Connection>> free_;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
+
 #include "client/match/game_manager.h"
 #include "client/match/play/match_stadium_view.h"
 #include "client/match/play/quantum_simulation.h"
@@ -14,6 +17,7 @@
 #include "client/match/presentation/match_vfx.h"
 #include "client/services/ui_manager.h"
 #include "simulation/replay/input_log.h"
+#include "simulation/autoplay/bot_match.h"
 #include "simulation/replay/match_runner.h"
 #include "tests/matchclient/scripted_player.h"
 #include "tests/screens/screen_fixture.h"
@@ -126,6 +130,16 @@ class MatchJourney : public GameScreen {
     ASSERT_FALSE(r.Checksums.empty());
     EXPECT_EQ(r.Checksums.back(), read.Log->Checksums.back());
     EXPECT_EQ(r.Final.Phase, MatchPhase::MatchEnd);
+
+    // The match runner's own command line ends on the app's checksum.
+    const std::string command = std::string(DF_SIM_RUNNER) + " --quiet --replay \"" + QuantumSimulation::RecordPath + "\"";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe.get())) out += buffer;
+    const std::string expected = autoplay::ResultLine(r.Final, static_cast<int32_t>(read.Log->Steps.size()), read.Log->Checksums.back());
+    EXPECT_EQ(out, expected + "\n");
   }
 
   // The scene's presentation heard the whole match: sounds, effects and widgets, and no

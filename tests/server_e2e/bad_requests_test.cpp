@@ -103,7 +103,7 @@ TEST_F(BadRequests, SqlInNamesIsJustText) {
     EXPECT_EQ(search.status, 200) << name;
     EXPECT_EQ(nlohmann::json::parse(search.body)["data"].size(), 0u) << name << ": matches nobody";
     const st::HttpReply check = st::Call(server.Port(), "GET", "/api/auth/checkUsernameAvailability/" + encoded);
-    EXPECT_EQ(nlohmann::json::parse(check.body)["data"]["isAvailable"], true) << name;
+    EXPECT_EQ(nlohmann::json::parse(check.body)["data"]["status"], true) << name;
     const st::HttpReply reg = st::Call(server.Port(), "POST", "/api/auth/registerWithTavrim",
                                        "userName=" + encoded + "&password=secret1&confirmPassword=secret1&countryOfRecidence=Kenya",
                                        {{"Content-Type", "application/x-www-form-urlencoded"}});

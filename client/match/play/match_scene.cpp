@@ -10,6 +10,7 @@
 #include "client/match/play/match_stadium_view.h"
 #include "client/match/play/quantum_input.h"
 #include "client/match/play/quantum_simulation.h"
+#include "client/match/play/quantum_testing.h"
 #include "client/match/play/win_loss_page.h"
 #include "client/ui/menu_components.h"
 #include "platform/engine/runtime.h"
@@ -67,6 +68,16 @@ void RegisterMatchComponents() {
   RegisterMenuComponents();
   RegisterComponentType("QuantumSimulation", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<QuantumSimulation>();
+  });
+  RegisterComponentType("QuantumTesting", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
+    auto* t = o.AddComponent<QuantumTesting>();
+    for (auto [player, key] : {std::pair{&t->LocalP1, "LocalP1"}, std::pair{&t->LocalP2, "LocalP2"}}) {
+      const Json& v = p.value(key, Json::object());
+      player->Nickname = Read<std::string>(v, "Nickname", "");
+      player->ID = Read<std::string>(v, "ID", "");
+      player->Player = Read<int>(v, "Player", 0);
+      player->IsBot = Read<bool>(v, "IsBot", false);
+    }
   });
   RegisterComponentType("QuantumInput", [](engine::GameObject& o, const Json&, LayoutBinder&) { o.AddComponent<QuantumInput>(); });
   RegisterComponentType("DiscInteractor", [](engine::GameObject& o, const Json&, LayoutBinder&) {
@@ -149,5 +160,8 @@ void RegisterMatchScene(engine::Runtime& runtime) {
   runtime.RegisterScene("InGame", kInGameSceneIndex, [](engine::Runtime& rt, engine::Scene&) {
     if (GameManager* gm = GameManager::Existing()) gm->activeScene = GameManager::ActiveScene::InGameScene;
     if (!engine::ui::LoadScreen("InGame", nullptr, rt)) dflog::Error("the scene InGame has no screen");
+  });
+  runtime.RegisterScene("QuantumTesting", kMatchTestSceneIndex, [](engine::Runtime& rt, engine::Scene&) {
+    if (!engine::ui::LoadScreen("QuantumTesting", nullptr, rt)) dflog::Error("the scene QuantumTesting has no screen");
   });
 }

@@ -8,7 +8,9 @@ class Runtime;
 }
 
 inline constexpr int kInGameSceneIndex = 2;
+// The match test harness's scene: a match without menus (tests and tools).
+inline constexpr int kMatchTestSceneIndex = 3;
 
-// Registers the match client's layout types (once) and the match scene.
+// Registers the match client's layout types (once), the match scene and the harness's.
 void RegisterMatchScene(engine::Runtime& runtime);
 void RegisterMatchComponents();

@@ -15,6 +15,7 @@
 #include "client/match/play/win_loss_page.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/menu_test_support.h"
+#include "client/ui/selected_disk_event.h"
 #include "simulation/messages/commands.h"
 #include "simulation/rules/match_model.h"
 #include "simulation/rules/pitch_queries.h"
@@ -251,6 +252,60 @@ TEST_F(MatchScene, HomeAsksFirstAndLeavingForfeitsTheMatch) {
   EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::WinLossScreen);
   EXPECT_EQ(driver.Read("ResultScore"), std::to_string(M().Players[0].Score) + "-" + std::to_string(M().Players[1].Score));
   EXPECT_TRUE(driver.IsShown("P2Winner"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchScene, TheTestHarnessStartsAMatchWithTheScenesPlayersAndShowsThePlainResult) {
+  Open("QuantumTesting", 2);
+  game = QuantumSimulation::Default();
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->IsRunning());
+  EXPECT_EQ(game->LocalHumanPlayers(), (std::vector<int32_t>{0, 1})) << "both players on this phone";
+  driver.Frames(10);
+  EXPECT_EQ(driver.Read("P1Name"), "Ann");
+  EXPECT_EQ(driver.Read("P2Name"), "Ben");
+  CommandForfeit forfeit;
+  game->SendCommand(0, forfeit);
+  for (int i = 0; i < 300 && UI_Manager::Instance()->OpenPage != Page_ID::WinLossScreen; ++i) driver.Frames();
+  ASSERT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::WinLossScreen);
+  EXPECT_EQ(driver.Read("P1Name"), "Player 1") << "outside a room players are named by their place";
+  EXPECT_TRUE(driver.IsShown("P2Winner"));
+  EXPECT_EQ(driver.Read("ResultPenalties"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchScene, TheSelectedDiscRelayFollowsPrimingAndLaunch) {
+  Start(LocalOpponent::SecondPlayer);
+  auto* relay = game->Owner().AddComponent<SelectedDiskEvent>();
+  int selected = 0, released = 0;
+  relay->onSelected.AddListener([&] { ++selected; });
+  relay->onReleased.AddListener([&] { ++released; });
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  const int side = Turn();
+  Touch({{0, TouchPhase::Began, CanvasOf(side, 3), {}}});
+  Steps();
+  ASSERT_EQ(M().Phase, MatchPhase::DiscPrime);
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(relay->player, side);
+  EXPECT_EQ(relay->discIndex, 3);
+  const engine::ui::Vec2 at = CanvasOf(side, 3);
+  const engine::ui::Vec2 pull{at.x + (side == 0 ? -80.0f : 80.0f), at.y};
+  Touch({{0, TouchPhase::Moved, pull, {}}});
+  Touch({{0, TouchPhase::Ended, pull, {}}});
+  Steps();
+  EXPECT_GE(released, 1);
+  EXPECT_EQ(relay->discIndex, 0) << "the launch clears the target";
+  relay->SetEnableEvent(false);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  Touch({{0, TouchPhase::Began, CanvasOf(Turn(), 1), {}}});
+  Steps();
+  EXPECT_EQ(selected, 1) << "a disabled relay ignores the phases";
 }
 
 }  // namespace

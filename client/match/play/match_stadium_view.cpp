@@ -72,6 +72,10 @@ std::vector<render::WorldSprite> MatchStadiumView::Sprites() {
   Frame* f = game ? game->Verified() : nullptr;
   if (!f) return {};
   std::vector<render::WorldSprite> out = match_view::StadiumSprites(*f);
+  // Round pieces are drawn unturned: the software renderer's turned copy costs more than
+  // the whole rest of the frame, and a disc looks the same at any turn.
+  for (render::WorldSprite& s : out)
+    if (s.shape == render::WorldSprite::Shape::Circle) s.rotationDegrees = 0;
   AddOverlays(*f, out);
   // The presentation's trail, impacts, dust and goal highlights over the pieces.
   if (MatchPresentationHost* host = MatchPresentationHost::Current(); host && host->Presentation())

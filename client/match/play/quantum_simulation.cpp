@@ -11,6 +11,7 @@
 #include "client/ui/confirm_exit_widget.h"
 #include "client/ui/formation_widget_mode.h"
 #include "client/ui/information_widget.h"
+#include "client/ui/selected_disk_event.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 #include "simulation/messages/commands.h"
@@ -154,6 +155,10 @@ void QuantumSimulation::StartLocalGame() {
   players[0].Player = 1;
   players[1].Player = 2;
   players[1].IsBot = opponent_ == LocalOpponent::Bot;
+  if (harnessPlayers) {
+    players.assign(harnessPlayers->begin(), harnessPlayers->end());
+    opponent_ = players[1].IsBot ? LocalOpponent::Bot : LocalOpponent::SecondPlayer;
+  }
   if (!StartRunner(replay::NewInputLog(Config, players))) return;
   if (UI_Manager* ui = Ui()) ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
 }
@@ -243,7 +248,15 @@ void QuantumSimulation::FormationPhase(const Match& m) {
 }
 
 void QuantumSimulation::OnSimulationEvent(const sim::EventBase& e) {
-  if (e.KindId() == EventMatchPhaseEnter::kKindId) OnPhaseEnter(static_cast<const EventMatchPhaseEnter&>(e).Match);
+  const bool entered = e.KindId() == EventMatchPhaseEnter::kKindId;
+  if (!entered && e.KindId() != EventMatchPhaseExit::kKindId) return;
+  const Match& m = static_cast<const EventMatchPhase&>(e).Match;
+  if (entered) OnPhaseEnter(m);
+  // The screens' relays of the disc selection (the tutorial's mask) follow the phases.
+  const Match& now = runner_->CurrentMatch();
+  const int turn = now.TurnData.Player.IsValid() ? now.TurnData.Player.Slot() : 0;
+  for (SelectedDiskEvent* relay : GetRuntime().FindObjectsOfType<SelectedDiskEvent>())
+    if (relay->IsActiveAndEnabled()) relay->OnMatchPhase(entered, m.Phase, turn, now.TurnData.DiscSelection, nullptr);
 }
 
 void QuantumSimulation::OnPhaseEnter(const Match& m) {
@@ -279,6 +292,10 @@ void QuantumSimulation::OnMatchEnd(const Match& m) {
     return;
   }
   ended_ = true;
+  if (harnessPlayers) {
+    ShowHarnessResult(m);
+    return;
+  }
   WinLossPageData data;
   PlayerWinLossData* lines[2] = {&data.PlayerData1, &data.PlayerData2};
   const int extra[2] = {m.GameplayInfo.P1Score, m.GameplayInfo.P2Score};
@@ -303,6 +320,21 @@ void QuantumSimulation::OnMatchEnd(const Match& m) {
   OnMatchCompletedEvent().Invoke(data);
   if (UI_Manager* ui = Ui()) ui->GoToPage(Page_ID::WinLossScreen, data);
   Shutdown();
+}
+
+void QuantumSimulation::ShowHarnessResult(const Match& m) {
+  // Without a room every player is named by its place; the first line is the first local player's.
+  WinLossPageData data;
+  PlayerWinLossData* lines[2] = {&data.PlayerData1, &data.PlayerData2};
+  for (size_t i = 0; i < 2; ++i) {
+    lines[i]->Score = m.Players[i].Score;
+    lines[i]->UserName = "Player " + std::to_string(i + 1);
+    lines[i]->IsWinner = m.Winner.IsValid() && m.Winner.Slot() == m.Players[i].PlayerRef;
+    lines[i]->IsLocal = IsHumanPlayer(static_cast<int32_t>(i));
+  }
+  data.ExtraGameplay = false;
+  running_ = false;
+  if (UI_Manager* ui = Ui()) ui->GoToPage(Page_ID::WinLossScreen, data);
 }
 
 void QuantumSimulation::SaveRecord() {

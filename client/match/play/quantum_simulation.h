@@ -25,6 +25,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "simulation/replay/match_runner.h"
+#include "simulation/state/runtime_player.h"
 
 class QuantumInput;
 
@@ -45,6 +46,10 @@ class QuantumSimulation : public engine::Component {
   static inline std::string RecordPath;
   // The online start, given by the room client; without one an online match is cancelled.
   static inline std::function<bool(QuantumSimulation&)> StartOnline;
+
+  // Set by the match test harness: the players' data sent as they are (no recent match,
+  // no menus), and its plainer result.
+  std::optional<std::array<RuntimePlayer, 2>> harnessPlayers;
 
   // Raised once per finished match with the result page's data.
   static engine::Event<const WinLossPageData&>& OnMatchCompletedEvent();
@@ -102,6 +107,7 @@ class QuantumSimulation : public engine::Component {
   void OnSimulationEvent(const sim::EventBase& e);
   void OnPhaseEnter(const Match& m);
   void OnMatchEnd(const Match& m);
+  void ShowHarnessResult(const Match& m);
   void FormationPhase(const Match& m);
   void SaveRecord();
   void GoToMenu();

@@ -1,0 +1,131 @@
+// The in-match frame: CPU time per drawn frame of the match scene (a bot match
+// running, the stadium and the in-match page drawn by the software renderer
+// offscreen) at 1280x720 and 1920x1080, beside the simulation's own share of it
+// (one step, the 60 Hz frame's due) and against the aim of 4 ms per frame.
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "client/match/play/match_scene.h"
+#include "client/match/play/quantum_simulation.h"
+#include "client/services/game_states.h"
+#include "client/ui/pages/menu_pages.h"
+#include "platform/engine/clock.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/stored_settings.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/log/log.h"
+#include "platform/render/game_view.h"
+#include "platform/render/world_layer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double kStep = 1.0 / 60;
+constexpr int kWarmFrames = 420;  // past the formation and the start countdown
+constexpr int kFrames = 600;
+constexpr double kAimMs = 4;
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+struct Result {
+  double frameMs = 0;
+  double uiOnlyMs = 0;
+  double simulationMs = 0;
+  bool ok = false;
+};
+
+Result Measure(int width, int height, const std::string& contentDir) {
+  Result out;
+  auto clock = std::make_shared<engine::FakeClock>();
+  engine::Runtime runtime(clock);
+  render::VideoOptions video;
+  video.width = width;
+  video.height = height;
+  video.headless = true;
+  video.contentDir = contentDir;
+  std::string error;
+  auto view = render::GameView::Create(runtime, video, &error);
+  if (!view) {
+    std::fprintf(stderr, "bench_match_frame: no offscreen screen: %s\n", error.c_str());
+    return out;
+  }
+  engine::ui::EventSystem::Get().Reset();
+  GameStates::Reset();
+  RegisterMenuPages();
+  RegisterMatchScene(runtime);
+  QuantumSimulation::NextSeed = 11;
+  runtime.LoadScene("InGame");
+  for (int i = 0; i < kWarmFrames; ++i) {
+    clock->Advance(kStep);
+    runtime.RunFrame();
+  }
+  QuantumSimulation* game = QuantumSimulation::Default();
+  if (!game || !game->IsRunning()) {
+    std::fprintf(stderr, "bench_match_frame: the match did not start\n");
+    return out;
+  }
+  // The simulation alone: one step per 60 Hz frame, timed on its own.
+  const Clock::time_point simStart = Clock::now();
+  int stepped = 0;
+  for (; stepped < 120 && game->IsRunning(); ++stepped) game->StepOnce();
+  out.simulationMs = stepped > 0 ? Ms(Clock::now() - simStart) / stepped : 0;
+
+  Clock::duration total{};
+  for (int i = 0; i < kFrames; ++i) {
+    clock->Advance(kStep);
+    const Clock::time_point start = Clock::now();
+    runtime.RunFrame();
+    total += Clock::now() - start;
+  }
+  out.frameMs = Ms(total) / kFrames;
+  // The same frames without the stadium under the UI: what the world layer costs.
+  render::WorldLayer* world = render::WorldLayer::Current();
+  render::WorldLayer::SetCurrent(nullptr);
+  total = {};
+  for (int i = 0; i < kFrames / 4; ++i) {
+    clock->Advance(kStep);
+    const Clock::time_point start = Clock::now();
+    runtime.RunFrame();
+    total += Clock::now() - start;
+  }
+  render::WorldLayer::SetCurrent(world);
+  out.uiOnlyMs = Ms(total) / (kFrames / 4);
+  out.ok = true;
+  return out;
+}
+
+}  // namespace
+
+int main() {
+  dflog::SetConsoleEnabled(false);
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bench_match_frame";
+  std::filesystem::create_directories(dir);
+  engine::StoredSettings::InstallDefault(std::make_unique<engine::StoredSettings>(dir / "settings.json"));
+  const char* content = std::getenv("DF_CONTENT_DIR");
+  const std::string contentDir = content ? content : "content";
+  ::setenv("DF_CONTENT_DIR", contentDir.c_str(), 1);
+
+  std::printf("in-match frame: a bot match in the match scene, drawn offscreen by the software renderer\n");
+  std::printf("  frame: the whole frame (input, simulation, views, UI, drawing); mean of %d frames\n", kFrames);
+  std::printf("  without the stadium: the same frames with only the UI drawn\n");
+  std::printf("  simulation: one step of the match alone (a 60 Hz frame's due)\n");
+  int code = 0;
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+    const Result r = Measure(w, h, contentDir);
+    if (!r.ok) {
+      code = 1;
+      continue;
+    }
+    std::printf("  %4dx%-4d frame %7.3f ms   without the stadium %7.3f ms   simulation %6.3f ms (%4.1f%% of the frame)"
+                "   %.2fx the %.0f ms aim\n",
+                w, h, r.frameMs, r.uiOnlyMs, r.simulationMs, r.frameMs > 0 ? 100 * r.simulationMs / r.frameMs : 0,
+                r.frameMs / kAimMs, kAimMs);
+  }
+  engine::StoredSettings::InstallDefault(nullptr);
+  std::filesystem::remove_all(dir);
+  return code;
+}
