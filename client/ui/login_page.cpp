@@ -39,7 +39,7 @@ void LoginPage::LogIn() {
   if (UI_Manager* ui = UI_Manager::Instance())
     ui->AddWidget(Widget_ID::LoadingOverlay,
                   LoadingWidget::LoadingData{AuthManager::kLoadingMessage, LoadingWidget::LoadingType::Connection,
-                                               AuthManager::kLoadingTag});
+                                               AuthManager::kLoadingTag, {}});
   if (AuthManager* auth = AuthManager::Instance())
     auth->LogIn(user ? user->GetText() : "", password ? password->GetText() : "");
 }

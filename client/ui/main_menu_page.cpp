@@ -191,14 +191,14 @@ void MainMenuPage::HandleLeaderboardButton() {
   if (UI_Manager* ui = UI_Manager::Instance())
     ui->AddWidget(Widget_ID::LoadingOverlay,
                   LoadingWidget::LoadingData{"Widget.Loading.FetchingLeaderboardDataFromServer",
-                                             LoadingWidget::LoadingType::Connection, "init-leaderboard"});
+                                             LoadingWidget::LoadingType::Connection, "init-leaderboard", {}});
   MainMenuEvents("leaderboard");
 }
 
 void MainMenuPage::HandleTournamentButton() {
   if (UI_Manager* ui = UI_Manager::Instance())
     ui->AddWidget(Widget_ID::LoadingOverlay,
-                  LoadingWidget::LoadingData{"Widget.Loading.LoadingTournament", LoadingWidget::LoadingType::Connection, ""});
+                  LoadingWidget::LoadingData{"Widget.Loading.LoadingTournament", LoadingWidget::LoadingType::Connection, "", {}});
   if (_tournamentButton) _tournamentButton->SetInteractable(false);
   GameManager::LoadScene("Tournament", true);
 }

@@ -90,7 +90,7 @@ TEST_F(MenuRouting, TheBackKeyLeavesEveryScreenAndAsksBeforeQuitting) {
     EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU) << button;
     EXPECT_EQ(OpenPage(), Page_ID::MainMenu) << button;
   }
-  ui->AddWidget(Widget_ID::LoadingOverlay, LoadingWidget::LoadingData{"Widget.Loading.LoadingTables", {}, "tables"});
+  ui->AddWidget(Widget_ID::LoadingOverlay, LoadingWidget::LoadingData{"Widget.Loading.LoadingTables", {}, "tables", {}});
   BackStateButton::BackKey();
   EXPECT_FALSE(driver.IsShown("LoadingOverlay")) << "Back takes an overlay down first";
   EXPECT_EQ(OpenPage(), Page_ID::MainMenu);

@@ -188,7 +188,7 @@ void VerificationPage::ShowFailure(const std::string& message) {
 void VerificationPage::Loading(const char* key) {
   if (UI_Manager* ui = UI_Manager::Instance())
     ui->AddWidget(Widget_ID::LoadingOverlay,
-                  LoadingWidget::LoadingData{key, LoadingWidget::LoadingType::Connection, kLoadingTag});
+                  LoadingWidget::LoadingData{key, LoadingWidget::LoadingType::Connection, kLoadingTag, {}});
 }
 
 void VerificationPage::Submit() {

@@ -55,8 +55,10 @@ void Lumora_LeaderBoard::OnAwake() {
       {&goalConcededBtn, Filter::conceded}, {&WinstreakBtn, Filter::winStreak},
       {&cleanSheetBtn, Filter::cleanSheets}, {&m_AvgPPMButton, Filter::avgPointsPerMinute},
       {&m_UserStatsBtn, Filter::userRounds}};
-  for (const auto& [button, filter] : tabs)
-    Bind(*button, [self, filter = filter] { if (self) self->LoadLeaderBoard(filter); });
+  for (const auto& tab : tabs) {
+    const Filter filter = tab.second;
+    Bind(*tab.first, [self, filter] { if (self) self->LoadLeaderBoard(filter); });
+  }
   Bind(_backButton, [] { GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU); });
   // Subscribed from the start, so a request raised before the page is first shown is not lost.
   eventListener_ = Event::OnEvent().AddListener([self](const RequestData& request) {

@@ -48,7 +48,7 @@ inline void Inform(std::string title, std::string content, std::function<void()>
 inline void ShowLoading(std::string key, std::string tag = {},
                         LoadingWidget::LoadingType type = LoadingWidget::LoadingType::Connection) {
   if (UI_Manager* ui = UI_Manager::Instance())
-    ui->AddWidget(Widget_ID::LoadingOverlay, LoadingWidget::LoadingData{std::move(key), type, std::move(tag)});
+    ui->AddWidget(Widget_ID::LoadingOverlay, LoadingWidget::LoadingData{std::move(key), type, std::move(tag), {}});
 }
 
 inline void HideLoading(std::string tag = {}) {
