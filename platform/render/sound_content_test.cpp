@@ -14,13 +14,13 @@ namespace render {
 namespace {
 
 double Seconds(const std::filesystem::path& file) {
-  SDL_AudioSpec spec;
+  SDL_AudioSpec audioSpec;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.string().c_str(), &spec, &buffer, &length)) return -1;
+  if (!SDL_LoadWAV(file.string().c_str(), &audioSpec, &buffer, &length)) return -1;
   SDL_FreeWAV(buffer);
-  const int bytesPerFrame = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-  return static_cast<double>(length) / bytesPerFrame / spec.freq;
+  const int bytesPerFrame = SDL_AUDIO_BITSIZE(audioSpec.format) / 8 * audioSpec.channels;
+  return static_cast<double>(length) / bytesPerFrame / audioSpec.freq;
 }
 
 TEST(SoundContentTest, EverySoundLoadsAndHasTheLengthOfItsKind) {
