@@ -9,6 +9,11 @@ target_compile_options(df_warnings INTERFACE -Wall -Wextra -Wpedantic
   # where there is no fault; keep them visible but not fatal.
   $<$<AND:$<BOOL:${DF_WERROR}>,$<CXX_COMPILER_ID:GNU>>:-Wno-error=restrict -Wno-error=maybe-uninitialized>)
 
+# Debug info is most of a sanitizer build's size (a dozen gigabytes); gdb and
+# the sanitizers read it compressed.
+add_compile_options($<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
+add_link_options($<$<CONFIG:Debug,RelWithDebInfo>:-gz>)
+
 if(DF_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
@@ -17,6 +22,14 @@ if(DF_FUZZ)
   # A finding stops the run and leaves its input behind as a reproducer.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
+endif()
+
+# The sanitizer build links its libraries shared: one copy of each instead of
+# one per test executable keeps that build to a fraction of the disk.
+if(DF_SHARED_LIBS)
+  set(DF_LIBRARY_KIND SHARED)
+else()
+  set(DF_LIBRARY_KIND STATIC)
 endif()
 
 # df_library(<name> [DEPS <targets...>] [PRIVATE_DEPS <targets...>] [TEST_DEPS <targets...>])
@@ -29,7 +42,7 @@ function(df_library name)
   list(FILTER srcs EXCLUDE REGEX "_test\\.cpp$")
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(srcs)
-    add_library(${name} STATIC ${srcs})
+    add_library(${name} ${DF_LIBRARY_KIND} ${srcs})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS} df_warnings)
   else()
