@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "client/api/global_settings.h"
+#include "client/lobby/photon_interface.h"
+#include "client/lobby/photon_networking.h"
+#include "client/lobby/public_ip_address.h"
 #include "client/match/play/match_scene.h"
 #include "client/ui/back_state_button.h"
 #include "client/ui/client_scenes.h"
@@ -55,6 +58,16 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   ClientServices* services = ClientServices::Start(runtime, *http_);
   services->Owner().AddComponent<PlayerVolumes>();
   services_ = &services->Owner();
+  // The room service's session: it connects when a search starts.
+  PhotonNetworking::Install(runtime);
+  // The public address is asked of the chosen environment's own echo route.
+  const char* environment = std::getenv("DF_ENVIRONMENT");
+  const std::string& base = GlobalSettings::Instance().DEV_SERVER_BASEURL;
+  if (environment && *environment && base.ends_with("/api")) {
+    auto* ip = services_->AddComponent<PublicIPAddress>();
+    ip->client = http_;
+    ip->echoUrl = base.substr(0, base.size() - 4) + "/ip";
+  }
   appServices_->Reach(AppServices::Moment::AppStart);
   runtime.LoadScene(kSplashSceneIndex);
 }
@@ -62,6 +75,8 @@ ClientApp::ClientApp(engine::Runtime& runtime)
 ClientApp::~ClientApp() {
   // The services send through the HTTP client: they go first.
   if (engine::GameObject* services = services_.Get()) runtime_.DestroyImmediate(services);
+  if (PhotonNetworking* session = PhotonNetworking::Existing()) runtime_.DestroyImmediate(&session->Owner());
+  if (PhotonInterface* rooms = PhotonInterface::Existing()) runtime_.DestroyImmediate(&rooms->Owner());
   appServices_.reset();
   http_.reset();
   engine::ui::EventSystem::Get().Reset();

@@ -125,7 +125,8 @@ class APIManager : public Singleton<APIManager> {
   // --- Matches ---
   void CreateNewMatchRequest(const std::string& p1Name, const std::string& p2Name, const std::string& secretID,
                              const std::string& roomName, bool isRematch, MatchType matchType,
-                             const std::string& gameId, OnAnswer<APIResponse::CreateMatchResponse> callback);
+                             const std::string& gameId, OnAnswer<APIResponse::CreateMatchResponse> callback,
+                             OnFailed onFailed = {});
   void CallObserver(const std::string& url, const std::string& matchData, OnFailed onFailed);
   template <typename T>
   void UpdateMatchState(MatchState state, int turn, int p1goal, int p2goal, float p1Duration, float p2Duration,

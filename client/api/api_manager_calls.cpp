@@ -115,14 +115,14 @@ void APIManager::GetFormationsData() { SendDirect(endpoints::Formations, Build(e
 void APIManager::CreateNewMatchRequest(const std::string& p1Name, const std::string& p2Name,
                                        const std::string& secretID, const std::string& roomName, bool isRematch,
                                        MatchType matchType, const std::string& gameId,
-                                       OnAnswer<APIResponse::CreateMatchResponse> callback) {
+                                       OnAnswer<APIResponse::CreateMatchResponse> callback, OnFailed onFailed) {
   ValuePairs pairs = {{"playerOneUserName", p1Name}, {"playerTwoUserName", p2Name}, {"roomName", roomName},
                       {"isRematch", isRematch},      {"matchType", MatchTypeName(matchType)},
                       {"senderId", environment_.LocalPlayerId()}};
   pairs.emplace_back(matchType == MatchType::leagueGamePlay ? "leagueId" : "oneonone", gameId);
   pairs.emplace_back("secretID", secretID);
   Send<APIResponse::CreateMatchResponse>(endpoints::CreateNewMatch, Build(endpoints::CreateNewMatch, "", Fields(pairs)),
-                                         std::move(callback), {});
+                                         std::move(callback), std::move(onFailed));
 }
 
 void APIManager::CallObserver(const std::string& url, const std::string& matchData, OnFailed onFailed) {

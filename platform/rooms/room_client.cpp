@@ -294,7 +294,10 @@ void RoomClient::Handle(proto::Message& msg) {
             if (m.Listed) room_->PropertiesListedInLobby = *m.Listed;
             if (m.Open) room_->IsOpen = *m.Open;
             if (m.Visible) room_->IsVisible = *m.Visible;
-            Each([&](RoomCallbacks& t) { t.OnRoomPropertiesUpdate(m.Props); });
+            Each([&](RoomCallbacks& t) {
+              t.OnRoomPropertiesUpdate(m.Props);
+              t.OnRoomPropertiesUpdateFrom(m.Sender, m.Props);
+            });
           } else if (auto it = room_->Players.find(m.Actor); it != room_->Players.end()) {
             for (const auto& [k, v] : m.Props) it->second.CustomProperties[k] = v;
             Each([&](RoomCallbacks& t) { t.OnPlayerPropertiesUpdate(it->second, m.Props); });

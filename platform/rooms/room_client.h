@@ -45,6 +45,8 @@ class RoomCallbacks {
   virtual void OnPlayerEnteredRoom(const Player&) {}
   virtual void OnPlayerLeftRoom(const Player&) {}
   virtual void OnRoomPropertiesUpdate(const Properties& /*changed*/) {}
+  // The same update with the actor who wrote it, as the server stamps it (0: the server).
+  virtual void OnRoomPropertiesUpdateFrom(int32_t /*sender*/, const Properties& /*changed*/) {}
   virtual void OnPlayerPropertiesUpdate(const Player&, const Properties& /*changed*/) {}
   virtual void OnPropertiesFailed(int16_t /*code*/, const std::string&) {}
   virtual void OnMasterClientSwitched(const Player&) {}

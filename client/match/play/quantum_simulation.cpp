@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <random>
 
+#include "client/api/api_manager.h"
 #include "client/match/game_manager.h"
+#include "client/services/player_settings.h"
+#include "client/ui/loading_widget.h"
 #include "client/services/game_states.h"
 #include "client/match/play/quantum_events.h"
 #include "client/match/play/quantum_input.h"
@@ -43,11 +46,14 @@ Frame* QuantumSimulation::Verified() { return runner_ ? &runner_->Current() : nu
 const Match* QuantumSimulation::CurrentMatch() { return runner_ ? &runner_->CurrentMatch() : nullptr; }
 
 bool QuantumSimulation::IsLocalPlayer(int32_t slot) const {
-  return runner_ != nullptr && Mode == TestMode::LocalPlay && (slot == 0 || slot == 1);
+  if (runner_ == nullptr) return false;
+  if (online_) return slot >= 0 && slot == onlineSlot_;
+  return Mode == TestMode::LocalPlay && (slot == 0 || slot == 1);
 }
 
 bool QuantumSimulation::IsHumanPlayer(int32_t slot) const {
   if (!IsLocalPlayer(slot)) return false;
+  if (online_) return true;
   return slot == 0 || opponent_ == LocalOpponent::SecondPlayer;
 }
 
@@ -121,11 +127,15 @@ void QuantumSimulation::Start() {
     game->SendCommand(locals.front(), forfeit);
   };
 
+  if (NextMode) {
+    Mode = *NextMode;
+    NextMode.reset();
+  }
   if (Mode == TestMode::Multiplayer && gm->recentMatch.gameData.matchType == MatchType::passandplay)
     Mode = TestMode::LocalPlay;
   if (Mode == TestMode::LocalPlay) {
     StartLocalGame();
-  } else if (Mode == TestMode::Multiplayer) {
+  } else {
     if (!StartOnline || !StartOnline(*this)) OnMatchIsCanceled("no connection to the match room");
   }
 }
@@ -217,8 +227,56 @@ void QuantumSimulation::StepOnce() {
   if (!running_) SaveRecord();
 }
 
+bool QuantumSimulation::StartOnlineRunner(const replay::InputLog& header, int32_t localSlot) {
+  online_ = true;
+  onlineSlot_ = localSlot;
+  opponent_ = LocalOpponent::SecondPlayer;
+  std::string error;
+  if (!StartRunner(header)) return false;
+  dflog::Info("online match: this phone plays slot " + std::to_string(localSlot));
+  return true;
+}
+
+replay::SlotStep QuantumSimulation::TakeLocalInput(int32_t slot) {
+  replay::SlotStep s;
+  if (!running_ || !IsHumanPlayer(slot)) return s;
+  if (input_) {
+    s.Angle = input_->AngleBits();
+    s.Power = input_->PowerBits();
+  }
+  auto& queue = commands_[static_cast<size_t>(slot)];
+  if (!queue.empty()) {
+    s.Command = std::move(queue.front());
+    queue.pop_front();
+  }
+  return s;
+}
+
+bool QuantumSimulation::ApplyStep(const replay::LoggedStep& step) {
+  if (!running_) return false;
+  std::string error;
+  if (!runner_->Step(step, error)) {
+    dflog::Error("the match cannot go on: " + error);
+    running_ = false;
+    return false;
+  }
+  log_.Steps.push_back(step);
+  log_.Checksums.push_back(runner_->Checksum());
+  if (!running_) SaveRecord();
+  return true;
+}
+
 void QuantumSimulation::Update() {
+  if (submitIn_ >= 0) {
+    submitIn_ -= engine::Time::DeltaTime();
+    if (submitIn_ < 0) SendResult();
+  }
   if (!running_) return;
+  if (online_) {
+    // The room's confirmed steps move an online match, not the clock.
+    if (const Match* m = CurrentMatch()) FormationPhase(*m);
+    return;
+  }
   pending_ += engine::Time::DeltaTime();
   const double step = 1.0 / UpdateRate();
   int steps = 0;
@@ -296,6 +354,12 @@ void QuantumSimulation::OnMatchEnd(const Match& m) {
     ShowHarnessResult(m);
     return;
   }
+  GameManager* gm = GameManager::Instance();
+  if (online_ && gm->recentMatch.gameData.matchType != MatchType::passandplay) {
+    WinLossPageData page;
+    SubmitServerResult(m, page);
+    return;
+  }
   WinLossPageData data;
   PlayerWinLossData* lines[2] = {&data.PlayerData1, &data.PlayerData2};
   const int extra[2] = {m.GameplayInfo.P1Score, m.GameplayInfo.P2Score};
@@ -320,6 +384,102 @@ void QuantumSimulation::OnMatchEnd(const Match& m) {
   OnMatchCompletedEvent().Invoke(data);
   if (UI_Manager* ui = Ui()) ui->GoToPage(Page_ID::WinLossScreen, data);
   Shutdown();
+}
+
+void QuantumSimulation::SubmitServerResult(const Match& m, WinLossPageData data) {
+  CurrentMatchState = MatchState::MatchEnd;
+  GameManager* gm = GameManager::Instance();
+  const RecetMatch& match = gm->recentMatch;
+  const Frame& f = runner_->Current();
+  PlayerWinLossData* lines[2] = {&data.PlayerData1, &data.PlayerData2};
+  const int extra[2] = {m.GameplayInfo.P1Score, m.GameplayInfo.P2Score};
+  for (size_t i = 0; i < 2; ++i) {
+    const RuntimePlayer* p = GetPlayerData(f, static_cast<int32_t>(i));
+    if (!p) {
+      dflog::Error("the match ended without both players' data");
+      return;
+    }
+    PlayerWinLossData& line = *lines[i];
+    line.Score = m.Players[i].Score;
+    line.UserName = p->Nickname.value_or("Player " + std::to_string(i + 1));
+    line.IsWinner = m.Winner.IsValid() && m.Winner.Slot() == m.Players[i].PlayerRef;
+    line.Message = match.isSpectating ? "Match is over" : WinLossMessage(line.IsWinner);
+    line.IsLocal = IsHumanPlayer(static_cast<int32_t>(i));
+    line.Prize = p->Prize;
+    line.ExtraScore = extra[i];
+  }
+  data.ExtraGameplay = m.GameplayInfo.CurrentMode > Gameplay::RegularTime;
+  data.DisconnectReason = std::string(rules::NameOf(m.EndReason));
+  if (UI_Manager* ui = Ui()) {
+    ui->RemoveWidget(Widget_ID::WaitingWidget, {});
+    ui->RemoveWidget(Widget_ID::Formation, {});
+    formationSceneOn = false;
+  }
+  if (match.isSpectating || onlineSlot_ < 0) {
+    data.ExtraGameplay = false;
+    if (UI_Manager* ui = Ui()) {
+      ui->GoToPage(Page_ID::WinLossScreen, data);
+      ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
+    }
+    Shutdown();
+    return;
+  }
+  MatchEndData result;
+  result.senderId = PlayerSettings::LocalPlayerID();
+  result.roomName = match.roomName;
+  result.matchId = match.matchId;
+  result.winnerName = m.Winner.IsValid() ? (m.Winner.Slot() == 0 ? data.PlayerData1.UserName : data.PlayerData2.UserName) : "DRAW";
+  result.playerOneUserName = data.PlayerData1.UserName;
+  result.playerTwoUserName = data.PlayerData2.UserName;
+  result.playerOneGoal = m.Players[0].Score;
+  result.playerTwoGoal = m.Players[1].Score;
+  const float rate = static_cast<float>(UpdateRate());
+  result.playerOneMatchDuration = static_cast<float>(m.Players[0].TurnDuration) / rate;
+  result.playerTwoMatchDuration = static_cast<float>(m.Players[1].TurnDuration) / rate;
+  result.matchDuration = result.playerOneMatchDuration + result.playerTwoMatchDuration;
+  result.isGameValid = true;
+  result.reason = std::string(rules::NameOf(m.EndReason));
+  Shutdown();
+  if (match.gameData.matchType == MatchType::timeChallenge) return;
+  // The room hears that the result is on its way; the result goes after a short pause.
+  if (OnServerResultSending) OnServerResultSending();
+  result.oneonone = match.gameData.gameID;
+  submission_ = std::make_pair(data, result);
+  submitIn_ = _submitDelay;
+}
+
+void QuantumSimulation::SendResult() {
+  if (!submission_) return;
+  auto [page, result] = *submission_;
+  submission_.reset();
+  OnMatchCompletedEvent().Invoke(page);
+  UI_Manager* ui = Ui();
+  if (ui)
+    ui->AddWidget(Widget_ID::LoadingOverlay,
+                  LoadingWidget::LoadingData{"Widget.Warning.SavingTheResult", LoadingWidget::LoadingType::Connection, "", {}});
+  APIManager* api = APIManager::Instance();
+  if (!api) return;
+  // Kept in the outbox until the server accepts it; a miss is sent again later.
+  api->UpdateOneOnOneResultRequest<JSONNode>(
+      result,
+      [page](const JSONNode& answer) {
+        if (UI_Manager* ui = Ui()) {
+          ui->GoToPage(Page_ID::WinLossScreen, page);
+          ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
+        }
+        dflog::Info("MatchComplete " + answer.ToString());
+      },
+      [](const std::string& why) {
+        dflog::Error("the result was not accepted: " + why);
+        UI_Manager* ui = Ui();
+        if (!ui) return;
+        ui->RemoveWidget(Widget_ID::Information, {});
+        InformationWidget::Info info;
+        info.title = "Error Get match result";
+        info.content = "Failed connect to backend server";
+        info.onClickOk = [] { GameManager::LoadScene("MainMenu", true); };
+        ui->AddWidget(Widget_ID::Information, info);
+      });
 }
 
 void QuantumSimulation::ShowHarnessResult(const Match& m) {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "client/api/api_records.h"
 #include "client/api/wire_enums.h"
 #include "client/match/local_match.h"
 #include "client/match/play/win_loss_data.h"
@@ -46,6 +47,10 @@ class QuantumSimulation : public engine::Component {
   static inline std::string RecordPath;
   // The online start, given by the room client; without one an online match is cancelled.
   static inline std::function<bool(QuantumSimulation&)> StartOnline;
+  // The mode of the next match scene (the session sets it before loading a room's match).
+  static inline std::optional<TestMode> NextMode;
+  // What a server match's end tells the room (the result is being sent); given with StartOnline.
+  static inline std::function<void()> OnServerResultSending;
 
   // Set by the match test harness: the players' data sent as they are (no recent match,
   // no menus), and its plainer result.
@@ -88,6 +93,16 @@ class QuantumSimulation : public engine::Component {
   // Steps the simulation by hand (tests and the bench); Update does this by time.
   void StepOnce();
 
+  // Online: the room's confirmed steps drive the simulation; this phone plays
+  // `localSlot` (-1: it watches). Time does not step an online match.
+  bool StartOnlineRunner(const replay::InputLog& header, int32_t localSlot);
+  bool IsOnline() const { return online_; }
+  int32_t OnlineSlot() const { return onlineSlot_; }
+  // The local side's aim now and its next queued command, for the step to send.
+  replay::SlotStep TakeLocalInput(int32_t slot);
+  // One confirmed step; false (logged) when the simulation refuses it.
+  bool ApplyStep(const replay::LoggedStep& step);
+
   void Shutdown();
   void OnGameOver();
   void OnMatchIsCanceled(const std::string& reason);
@@ -108,6 +123,8 @@ class QuantumSimulation : public engine::Component {
   void OnPhaseEnter(const Match& m);
   void OnMatchEnd(const Match& m);
   void ShowHarnessResult(const Match& m);
+  void SubmitServerResult(const Match& m, WinLossPageData page);
+  void SendResult();
   void FormationPhase(const Match& m);
   void SaveRecord();
   void GoToMenu();
@@ -121,5 +138,10 @@ class QuantumSimulation : public engine::Component {
   bool ended_ = false;
   bool recordSaved_ = false;
   double pending_ = 0;  // seconds of game time not yet simulated
+  bool online_ = false;
+  int32_t onlineSlot_ = -1;
+  // A server result waits _submitDelay seconds of game time before it is sent.
+  double submitIn_ = -1;
+  std::optional<std::pair<WinLossPageData, MatchEndData>> submission_;
   QuantumInput* input_ = nullptr;
 };

@@ -1,0 +1,52 @@
+#pragma once
+// The match scene's link to the room: the room's confirmed steps drive the
+// simulation of QuantumSimulation (the whole log first after a join or rejoin),
+// this phone's side sends its aim and commands a few steps ahead at the
+// simulation's own rate, and the checksum of every verified step goes to the
+// room so a mismatch is reported. A member that does not play watches.
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "platform/engine/component.h"
+#include "platform/rooms/room_client.h"
+#include "simulation/replay/input_log.h"
+#include "simulation/state/runtime_config.h"
+
+class NetworkSession;
+class QuantumSimulation;
+struct RecetMatch;
+
+class OnlineMatchLink : public engine::Component, public rooms::RoomCallbacks {
+ public:
+  static constexpr int32_t kInputDelay = 3;
+
+  // The online start of the match scene: false when there is no room to play in.
+  static bool Start(QuantumSimulation& game);
+  // The match both sides build from the room's match: rules, players in actor order,
+  // and a seed both derive from the match.
+  static replay::InputLog Header(const RecetMatch& match);
+  static RuntimeConfig MatchConfig(const RecetMatch& match);
+
+  int32_t DesyncStep() const { return desyncStep_; }
+
+  void OnDesync(int32_t step, uint64_t slot0, uint64_t slot1) override;
+
+ protected:
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Attach(QuantumSimulation& game, rooms::RoomClient& client, NetworkSession& session, int32_t slot);
+
+  QuantumSimulation* game_ = nullptr;
+  rooms::RoomClient* client_ = nullptr;
+  NetworkSession* session_ = nullptr;
+  int32_t slot_ = -1;
+  int32_t nextSend_ = 0;
+  double credit_ = 0;
+  bool announcedStart_ = false;
+  int32_t desyncStep_ = -1;
+  std::string error_;
+};

@@ -1,0 +1,218 @@
+#include "client/lobby/photon_networking.h"
+
+#include "client/api/api_manager.h"
+#include "client/api/global_settings.h"
+#include "client/lobby/lobby_hooks.h"
+#include "client/lobby/online_match_link.h"
+#include "client/lobby/photon_interface.h"
+#include "client/lobby/room_keys.h"
+#include "client/match/game_manager.h"
+#include "client/match/play/quantum_simulation.h"
+#include "client/services/diagnostics/errlog_data.h"
+#include "client/services/game_states.h"
+#include "client/services/player_settings.h"
+#include "client/services/ui/ss_tools.h"
+#include "client/services/ui_manager.h"
+#include "client/ui/confirm_exit_widget.h"
+#include "client/ui/formation_widget.h"
+#include "client/ui/formation_widget_mode.h"
+#include "client/ui/information_widget.h"
+#include "client/ui/loading_widget.h"
+#include "client/ui/main_menu_page.h"
+#include "client/ui/no_internet_popup_widget.h"
+#include "client/ui/user_item.h"
+#include "platform/engine/runtime.h"
+#include "platform/log/log.h"
+
+namespace {
+
+engine::Ref<PhotonNetworking> gInstance;
+
+UI_Manager* Ui() { return UI_Manager::Instance(); }
+
+// The session's world in the running game: the hub, the game manager, the game
+// server through APIManager, the widgets through UI_Manager.
+class GameWorld : public SessionWorld {
+ public:
+  GAME_STATE State() const override { return GameStates::currentState; }
+  GAME_STATE PreviousState() const override { return GameStates::previousState; }
+  void SetState(GAME_STATE state) override { GameStates::SetCurrent_State_TO(state); }
+  RecetMatch& Match() override { return GameManager::Instance()->recentMatch; }
+  void SetPlayMatch() override { GameManager::Instance()->SetPlayMatch(); }
+  void ClearLastMatch() override { GameManager::Instance()->ClearLastMatch(); }
+  bool IsMatchActive() override { return GameManager::Instance()->IsMatchActive(); }
+  bool Rematch() const override { return GameManager::Existing() && GameManager::Existing()->rematch; }
+  std::string LocalPlayerId() const override { return PlayerSettings::LocalPlayerID(); }
+  rooms::ConnectSettings ConnectSettings() const override {
+    const GlobalSettings& g = GlobalSettings::Instance();
+    rooms::ConnectSettings s;
+    const std::string& base = g.server == GlobalSettings::BACKEND::PROD ? g.PROD_SERVER_BASEURL : g.DEV_SERVER_BASEURL;
+    if (auto e = PhotonInterface::EndpointFor(base, g.trustFile)) s.Server = *e;
+    else dflog::Error("the room service's address cannot be made from the game server's");
+    s.UserId = PlayerSettings::LocalPlayerID();
+    s.Token = APIManager::BareToken();
+    s.AppVersion = "1";
+    return s;
+  }
+  bool ObserverActive() const override { return GlobalSettings::Instance().activeObserver != GlobalSettings::Deployment::None; }
+  std::string ObserverHost() const override { return GlobalSettings::Instance().activeHost; }
+  bool Offline() const override { return PlayerSettings::IsOffline(); }
+
+  void CreateNewMatch(const std::string& p1, const std::string& p2, const std::string& secret, const std::string& roomName,
+                      bool rematch, MatchType type, const std::string& gameId,
+                      std::function<void(const APIResponse::CreateMatchResponse&)> done, Failed failed) override {
+    APIManager* api = APIManager::Instance();
+    if (!api) return failed("no game server");
+    api->CreateNewMatchRequest(p1, p2, secret, roomName, rematch, type, gameId, std::move(done), std::move(failed));
+  }
+  void CallObserver(const std::string& url, const std::string& body, Failed failed) override {
+    APIManager* api = APIManager::Instance();
+    if (!api) return failed("no game server");
+    api->CallObserver(url, body, std::move(failed));
+  }
+  void CheckWallet(std::function<void(bool)> done) override {
+    UserItem::UpdateItem(
+        Callback::ItemType::Wallet, [done](const Callback::Item&) { done(true); },
+        [done](const std::string&) { done(false); });
+  }
+
+  void Inform(const std::string& title, const std::string& text, std::function<void()> onOk,
+              const std::string& tag) override {
+    UI_Manager* ui = Ui();
+    if (!ui) return;
+    InformationWidget::Info info;
+    info.title = title;
+    info.content = text;
+    info.onClickOk = std::move(onOk);
+    info.activeInfo = tag;
+    ui->AddWidget(Widget_ID::Information, info);
+  }
+  void Toast(const std::string& key) override {
+    SSTools::ShowMessage(key, SSTools::Position::bottom, SSTools::Time::twoSecond);
+  }
+  void ShowLoading(const std::string& key, const std::string& tag) override {
+    if (UI_Manager* ui = Ui())
+      ui->AddWidget(Widget_ID::LoadingOverlay,
+                    LoadingWidget::LoadingData{key, LoadingWidget::LoadingType::Connection, tag, {}});
+  }
+  void HideLoading(const std::string& tag) override {
+    if (UI_Manager* ui = Ui()) ui->RemoveWidget(Widget_ID::LoadingOverlay, tag);
+  }
+  void RemoveAllWidgets() override {
+    if (UI_Manager* ui = Ui()) ui->ClearAllWidgets();
+  }
+  void ShowNoInternet(bool show) override {
+    UI_Manager* ui = Ui();
+    if (!ui) return;
+    if (auto* popup = ui->GetWidget<NoInternetPopUpWidget>()) {
+      if (show) popup->Show();
+      else popup->Hide();
+    }
+  }
+  void MainMenuEvent(const std::string& event) override {
+    if (UI_Manager* ui = Ui())
+      if (auto* page = ui->GetPage<MainMenuPage>()) page->MainMenuEvents(event);
+  }
+  void ReloadFirstScene() override { GameManager::LoadScene(0, true); }
+  void LoadScene(const std::string& name) override { GameManager::LoadScene(name, true); }
+  void ShowFormation(bool show) override {
+    UI_Manager* ui = Ui();
+    if (!ui) return;
+    const bool open = ui->OpenWidgets.count(Widget_ID::Formation) > 0;
+    if (show && !open) ui->AddWidget(Widget_ID::Formation, FormationButtonMode::Apply);
+    if (!show && open) ui->RemoveWidget(Widget_ID::Formation, {});
+  }
+  void FormationTimerText(const std::string& text) override {
+    if (UI_Manager* ui = Ui())
+      if (auto* widget = ui->GetWidget<FormationWidget>()) widget->UpdateTimer(text);
+  }
+  void RemoteLog(const std::string& name, const std::string& value) override {
+    if (errlogdata* log = errlogdata::errlogdataStatic.Get()) log->logNameValuePair(name, value);
+  }
+  void EnterMatch(bool spectating) override {
+    QuantumSimulation::NextMode = spectating ? TestMode::Observer : TestMode::Multiplayer;
+  }
+};
+
+const GAME_STATE kStates[] = {GAME_STATE::TAVRINLOGIN, GAME_STATE::MATCHMAKING, GAME_STATE::MATCHFOUND,
+                              GAME_STATE::CANCELMATCH, GAME_STATE::SELECTFORMATION, GAME_STATE::STARTGAME,
+                              GAME_STATE::INGAME};
+
+}  // namespace
+
+PhotonNetworking* PhotonNetworking::Existing() { return gInstance.Get(); }
+
+PhotonNetworking* PhotonNetworking::Install(engine::Runtime& runtime) {
+  if (PhotonNetworking* live = gInstance.Get()) return live;
+  engine::GameObject* object = runtime.CreateObject("PhotonNetworking");
+  runtime.DontDestroyOnLoad(object);
+  PhotonNetworking* session = object->AddComponent<PhotonNetworking>();
+  QuantumSimulation::StartOnline = [](QuantumSimulation& game) { return OnlineMatchLink::Start(game); };
+  ConfirmExitWidget::Session& exit = ConfirmExitWidget::session();
+  exit.localPlayerTag = [] {
+    rooms::RoomClient* c = PhotonInterface::Client();
+    const rooms::Player* me = c ? c->LocalPlayer() : nullptr;
+    return me && me->TagObject ? *me->TagObject : std::string(roomkeys::kTagPlayer);
+  };
+  exit.inRoom = [] {
+    rooms::RoomClient* c = PhotonInterface::Client();
+    return c && c->InRoom();
+  };
+  exit.leaveRoomForGood = [] {
+    if (rooms::RoomClient* c = PhotonInterface::Client()) c->LeaveRoom(false);
+  };
+  QuantumSimulation::OnServerResultSending = [] {
+    if (PhotonNetworking* n = Existing())
+      if (NetworkSession* s = n->Session()) s->MatchOver();
+  };
+  return session;
+}
+
+void PhotonNetworking::Awake() {
+  gInstance = this;
+  rooms::RoomClient* client = PhotonInterface::Client();
+  if (!client) return;
+  world_ = std::make_unique<GameWorld>();
+  session_ = std::make_unique<NetworkSession>(*world_, *client);
+  RegisterStates();
+  sceneListener_ = GetRuntime().sceneLoaded.AddListener([this](engine::Scene&, engine::LoadSceneMode) { RegisterStates(); });
+  statusListener_ = lobby::OnInternetStatusChanged().AddListener([this](bool on) {
+    // The session raises it too; its own call already ran.
+    if (session_ && !session_->RaisingStatus()) session_->HandleInternetStatusChanged(on);
+  });
+  retryListener_ = lobby::OnRetryReconnect().AddListener([this] {
+    if (session_) session_->HandleRetryReconnect();
+  });
+}
+
+void PhotonNetworking::RegisterStates() {
+  for (GAME_STATE s : kStates)
+    GameStates::RegisterStates(s, CurrentState([this, s] {
+                                 if (s == GAME_STATE::SELECTFORMATION) Listen();
+                                 if (session_) session_->OnStateEntered(s);
+                               }));
+}
+
+void PhotonNetworking::Listen() {
+  // The widget drops every listener of its apply event when it goes: listen again each time.
+  FormationWidget::onApply().RemoveListener(formationListener_);
+  formationListener_ = FormationWidget::onApply().AddListener([this](int) {
+    if (session_) session_->OnFormationApplied();
+  });
+}
+
+void PhotonNetworking::Update() {
+  if (session_) session_->Tick(engine::Time::DeltaTime());
+}
+
+void PhotonNetworking::OnDestroy() {
+  GetRuntime().sceneLoaded.RemoveListener(sceneListener_);
+  FormationWidget::onApply().RemoveListener(formationListener_);
+  lobby::OnInternetStatusChanged().RemoveListener(statusListener_);
+  lobby::OnRetryReconnect().RemoveListener(retryListener_);
+  session_.reset();
+  world_.reset();
+  if (gInstance.Get() == this) gInstance = nullptr;
+  QuantumSimulation::StartOnline = nullptr;
+  QuantumSimulation::OnServerResultSending = nullptr;
+}

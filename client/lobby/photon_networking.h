@@ -1,0 +1,36 @@
+#pragma once
+// The network session as the running game holds it: one object kept across
+// scene loads, its handlers registered with the game-state hub again after
+// every load (the hub is reset with each scene), its world the game's own
+// states, match, game server and screens. Install() also gives the match
+// scene its online start.
+
+#include <memory>
+
+#include "client/lobby/network_session.h"
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+
+class PhotonNetworking : public engine::Component {
+ public:
+  // Makes the session object (once) and hooks the match scene's online start.
+  static PhotonNetworking* Install(engine::Runtime& runtime);
+  static PhotonNetworking* Existing();
+
+  NetworkSession* Session() { return session_.get(); }
+  // The room client is going: the session that listens to it goes first.
+  void DropSession() { session_.reset(); }
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void RegisterStates();
+  void Listen();
+
+  std::unique_ptr<SessionWorld> world_;
+  std::unique_ptr<NetworkSession> session_;
+  engine::ListenerId sceneListener_ = 0, formationListener_ = 0, statusListener_ = 0, retryListener_ = 0;
+};

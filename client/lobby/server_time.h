@@ -1,0 +1,32 @@
+#pragma once
+// Time shared by the members of a room: a start time kept in a room property
+// and the room service's wrapping millisecond clock. The first member to fix
+// the start wins by compare-and-set; the others take the stored value.
+
+#include <cstdint>
+#include <string>
+
+namespace rooms {
+class RoomClient;
+}
+
+class PhotonServerTime {
+ public:
+  PhotonServerTime(rooms::RoomClient& client, std::string startTimeKey, double countDown);
+
+  int32_t ServerTimestamp() const;
+  // Seconds left: the count-down less the server time since the start, across a wrap
+  // of the 32-bit clock; negative once the time is up.
+  double TimeRemaining() const;
+  double StartTime() const { return _startTime; }
+  // After another member's start was stored first, take it.
+  void Refresh();
+
+  static double TimeRemaining(double countDown, double startTimeMs, int32_t serverTimestampMs);
+
+ private:
+  rooms::RoomClient& _client;
+  std::string _startTimeKey;
+  double _countDown;
+  double _startTime = 0;
+};

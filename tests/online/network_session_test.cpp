@@ -1,0 +1,485 @@
+// The network session between players in rooms of the room service (in this
+// process, one fake clock): the quick one-on-one from the formation to the
+// match, the observer's road and its failure, the game server's refusal, what a
+// member that neither leads nor observes can move (nothing), cancelling, the
+// searches by kind of match, and losing the connection and coming back.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "client/lobby/lobby_hooks.h"
+#include "client/lobby/room_keys.h"
+#include "tests/online/session_sides.h"
+
+namespace {
+
+using onlinetest::Side;
+using onlinetest::Sides;
+
+bool Saw(const Side& s, GAME_STATE state) {
+  return std::find(s.world.history.begin(), s.world.history.end(), state) != s.world.history.end();
+}
+
+std::string Key(std::string_view k) { return std::string(k); }
+
+class Session : public ::testing::Test {
+ protected:
+  // Two players of the quick one-on-one in one room, both in the match.
+  void BothInTheMatch() {
+    Sides::QuickOneOnOne(ann);
+    ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+    Sides::QuickOneOnOne(bob);
+    ASSERT_TRUE(t.Until([&] { return ann.world.state == GAME_STATE::INGAME && bob.world.state == GAME_STATE::INGAME; }))
+        << GameStateName(ann.world.state) << " / " << GameStateName(bob.world.state);
+  }
+  const rooms::Room& Room(Side& s) { return *s.client->CurrentRoom(); }
+
+  Sides t;
+  Side& ann = t.Add("ann");
+  Side& bob = t.Add("bob");
+};
+
+TEST_F(Session, TwoPlayersOfTheQuickOneOnOneMeetAndEnterTheMatch) {
+  BothInTheMatch();
+  EXPECT_EQ(Room(ann).Name, Room(bob).Name);
+  EXPECT_EQ(Room(ann).MasterClientId, 1);
+  for (Side* s : {&ann, &bob}) {
+    SCOPED_TRACE(s->world.LocalPlayerId());
+    EXPECT_TRUE(Saw(*s, GAME_STATE::MATCHMAKING));
+    EXPECT_TRUE(Saw(*s, GAME_STATE::MATCHFOUND));
+    EXPECT_TRUE(Saw(*s, GAME_STATE::STARTGAME));
+    EXPECT_EQ(s->world.scenes, std::vector<std::string>{"InGame"});
+    EXPECT_EQ(s->world.match.matchId, "match-ann-1") << "the master's game server answer reaches both";
+    ASSERT_TRUE(s->world.match.matchRequest.has_value());
+    const auto& players = s->world.match.matchRequest->players;
+    ASSERT_EQ(players.size(), 2u);
+    EXPECT_EQ(players[0].userName, "ann");
+    EXPECT_EQ(players[0].actorID, 1);
+    EXPECT_EQ(players[1].userName, "bob");
+    EXPECT_EQ(players[0].isLocal, s == &ann) << "each side marks its own line";
+    ASSERT_TRUE(s->world.stored.has_value()) << "the match is kept to rejoin";
+    EXPECT_EQ(s->world.stored->matchId, "match-ann-1");
+    EXPECT_EQ(s->session->ReadyPlayers(), 2);
+  }
+  EXPECT_EQ(ann.world.createCalls, std::vector<std::string>{"ann v bob oneononeBet oneonone-free"});
+  EXPECT_TRUE(bob.world.createCalls.empty()) << "only the master makes the match";
+  const std::vector<std::string> listed{"C0", "C1", "players", "type", "weather"};
+  EXPECT_EQ(Room(ann).PropertiesListedInLobby, listed) << "the listing is added to, not replaced";
+  const auto& props = Room(ann).CustomProperties;
+  ASSERT_TRUE(props.count("weather"));
+  const int32_t weather = std::get<int32_t>(props.at("weather"));
+  EXPECT_TRUE(weather >= 0 && weather <= 3);
+  EXPECT_EQ(std::get<std::vector<std::string>>(props.at("players")), (std::vector<std::string>{"ann", "bob"}));
+  ASSERT_FALSE(ann.world.remoteLogs.empty());
+  for (const std::string& line : ann.world.remoteLogs) {
+    EXPECT_EQ(line.find(Room(ann).Name), std::string::npos) << "no room name or secret in the remote log: " << line;
+    EXPECT_EQ(line.find("ann-quick"), std::string::npos) << line;
+  }
+}
+
+TEST_F(Session, AThirdSearcherAndAnotherGameGetRoomsOfTheirOwn) {
+  BothInTheMatch();
+  Side& cai = t.Add("cai");
+  Side& dee = t.Add("dee");
+  Sides::QuickOneOnOne(cai);
+  Sides::QuickOneOnOne(dee, "oneonone-50");
+  ASSERT_TRUE(t.Until([&] { return cai.client->InRoom() && dee.client->InRoom(); }));
+  EXPECT_NE(Room(cai).Name, Room(ann).Name);
+  EXPECT_NE(Room(dee).Name, Room(cai).Name) << "another game's searcher does not meet this one";
+}
+
+TEST_F(Session, ARogueMemberMovesNobody) {
+  // An agreed match's room has no limit, so a third member can get in.
+  Sides::Agreed(ann, "secret-room");
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  Sides::Agreed(bob, "secret-room");
+  ASSERT_TRUE(t.Until([&] { return ann.world.state == GAME_STATE::INGAME && bob.world.state == GAME_STATE::INGAME; }));
+  auto rogue = t.loop.NewClient();
+  t.extra.push_back(rogue.get());
+  rogue->Connect(roomstest::LoopRooms::Settings("rogue"));
+  ASSERT_TRUE(t.Until([&] { return rogue->IsConnectedAndReady(); }));
+  rogue->JoinRoom("secret-room");
+  ASSERT_TRUE(t.Until([&] { return rogue->InRoom(); }));
+  EXPECT_EQ(rogue->LocalPlayer()->ActorNumber, 3);
+  const rooms::Properties trustedBefore = ann.session->Trusted();
+  const std::vector<rooms::Properties> writes = {
+      {{Key(roomkeys::kState), static_cast<int32_t>(GAME_STATE::CANCELMATCH)}},
+      {{Key(roomkeys::kState), static_cast<int32_t>(GAME_STATE::MATCHFOUND)}},
+      {{Key(roomkeys::kMatchRequest), std::string(R"({"players":[{"userName":"rogue"}]})")}},
+      {{Key(roomkeys::kGameData), std::string(R"({"gameID":"stolen"})")}},
+      {{Key(roomkeys::kNewMatch), std::string(R"({"_id":"fake"})")}},
+      {{Key(roomkeys::kCreateMatchFailed), true}},
+  };
+  for (const rooms::Properties& w : writes) {
+    rogue->SetRoomProperties(w);
+    for (int i = 0; i < 5; ++i) t.Frame();
+  }
+  for (Side* s : {&ann, &bob}) {
+    SCOPED_TRACE(s->world.LocalPlayerId());
+    EXPECT_EQ(s->world.state, GAME_STATE::INGAME);
+    EXPECT_TRUE(s->client->InRoom());
+    EXPECT_TRUE(s->world.informed.empty());
+    EXPECT_EQ(s->world.match.gameData.gameID, "oneonone-free");
+    EXPECT_EQ(s->world.match.matchRequest->players[0].userName, "ann");
+    EXPECT_EQ(s->world.match.matchId, "match-ann-1");
+    EXPECT_EQ(s->session->Trusted(), trustedBefore);
+  }
+  EXPECT_EQ(ann.world.createCalls.size(), 1u);
+}
+
+TEST_F(Session, AWatcherJoiningARunningMatchDoesNotSetItBack) {
+  Sides::Agreed(ann, "room-w");
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  Sides::Agreed(bob, "room-w");
+  ASSERT_TRUE(t.Until([&] { return bob.world.state == GAME_STATE::INGAME; }));
+  auto watcher = t.loop.NewClient();
+  t.extra.push_back(watcher.get());
+  watcher->SetLocalTag(Key(roomkeys::kTagWatcher));
+  watcher->Connect(roomstest::LoopRooms::Settings("wat"));
+  ASSERT_TRUE(t.Until([&] { return watcher->IsConnectedAndReady(); }));
+  watcher->JoinRoom("room-w");
+  ASSERT_TRUE(t.Until([&] { return watcher->InRoom(); }));
+  for (int i = 0; i < 10; ++i) t.Frame();
+  EXPECT_EQ(std::get<int32_t>(Room(ann).CustomProperties.at("state")), static_cast<int32_t>(GAME_STATE::STARTGAME));
+  EXPECT_EQ(ann.world.history.back(), GAME_STATE::INGAME);
+}
+
+TEST_F(Session, AnAgreedRoomIsNeverFoundByARandomSearch) {
+  Sides::Agreed(ann, "private-1");
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  Sides::QuickOneOnOne(bob);
+  ASSERT_TRUE(t.Until([&] { return bob.client->InRoom(); }));
+  EXPECT_NE(Room(bob).Name, "private-1");
+  EXPECT_TRUE(Room(ann).PropertiesListedInLobby.size() == 3u) << "players, type, weather only";
+}
+
+TEST_F(Session, EachKindOfMatchSearchesItsWay) {
+  struct Case {
+    const char* name;
+    MatchType type;
+    ChallengeSource source;
+    std::string roomName;
+    int32_t maxPlayers;
+    bool named;  // the room carries the match's name
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"league game", MatchType::leagueGamePlay, ChallengeSource::None, "league-room", 0, true, {"C0", "C1", "players", "type", "weather"}},
+      {"tournament", MatchType::tournament, ChallengeSource::None, "tour-room", 0, true, {"players", "type", "weather"}},
+      {"private challenge", MatchType::oneononeBet, ChallengeSource::Private, "pwf-room", 0, true, {"players", "type", "weather"}},
+      {"random league", MatchType::pwfLeague, ChallengeSource::Random, "", 0, false, {"C2", "players", "type", "weather"}},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Side& s = t.Add("p" + std::to_string(++n));
+    s.world.match = RecetMatch(c.roomName, c.source);
+    s.world.match.gameData.gameID = "game-" + std::to_string(n);
+    s.world.match.gameData.matchType = c.type;
+    s.world.SetState(GAME_STATE::MATCHMAKING);
+    ASSERT_TRUE(t.Until([&] { return s.client->InRoom(); }));
+    EXPECT_EQ(Room(s).MaxPlayers, c.maxPlayers);
+    if (c.named) EXPECT_EQ(Room(s).Name, c.roomName);
+    t.Until([&] { return Room(s).PropertiesListedInLobby.size() == c.listed.size(); }, 20);
+    EXPECT_EQ(Room(s).PropertiesListedInLobby, c.listed);
+  }
+  Side& other = t.Add("other");
+  other.world.match.gameData.matchType = MatchType::oneononeBet;
+  other.world.SetState(GAME_STATE::MATCHMAKING);  // not a quick match, not agreed: nothing is searched
+  for (int i = 0; i < 10; ++i) t.Frame();
+  EXPECT_FALSE(other.client->InRoom());
+}
+
+TEST_F(Session, TheObserverMakesTheMatchAndItsFailureCancelsOnBoth) {
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the observer refuses" : "the observer starts it");
+    Sides u;
+    Side& a = u.Add("ann");
+    Side& b = u.Add("bob");
+    for (Side* s : {&a, &b}) {
+      s->world.observer = true;
+      s->session = std::make_unique<NetworkSession>(s->world, *s->client);
+      s->world.session = s->session.get();
+      if (fails) s->world.refuseObserver = "observer down";
+    }
+    EXPECT_EQ(a.session->totalPlayer, 3);
+    Sides::QuickOneOnOne(a);
+    ASSERT_TRUE(u.Until([&] { return a.client->InRoom(); }));
+    Sides::QuickOneOnOne(b);
+    ASSERT_TRUE(u.Until([&] { return a.world.observerCalls.size() == 1; }));
+    EXPECT_EQ(a.client->CurrentRoom()->MaxPlayers, 3);
+    EXPECT_TRUE(a.world.createCalls.empty()) << "the observer makes the match, not the game server";
+    EXPECT_NE(a.world.observerCalls[0].find(R"("userName": "ann")"), std::string::npos) << a.world.observerCalls[0];
+    if (fails) {
+      ASSERT_TRUE(u.Until([&] { return !a.client->InRoom() && !b.client->InRoom(); }));
+      for (Side* s : {&a, &b}) {
+        EXPECT_TRUE(Saw(*s, GAME_STATE::CANCELMATCH));
+        EXPECT_FALSE(Saw(*s, GAME_STATE::INGAME)) << "a cancelled match never enters the game";
+        EXPECT_FALSE(s->world.stored.has_value()) << "the last match is cleared";
+        EXPECT_EQ(s->world.state, GAME_STATE::MAIN_MENU);
+      }
+      continue;
+    }
+    // The observer service: actor 3 joins and starts the match.
+    auto observer = u.loop.NewClient();
+    u.extra.push_back(observer.get());
+    observer->Connect(roomstest::LoopRooms::Settings("observer"));
+    ASSERT_TRUE(u.Until([&] { return observer->IsConnectedAndReady(); }));
+    observer->JoinRoom(a.client->CurrentRoom()->Name);
+    ASSERT_TRUE(u.Until([&] { return observer->InRoom(); }));
+    EXPECT_EQ(observer->LocalPlayer()->ActorNumber, 3);
+    for (int i = 0; i < 5; ++i) u.Frame();
+    EXPECT_EQ(std::get<int32_t>(a.client->CurrentRoom()->CustomProperties.at("state")),
+              static_cast<int32_t>(GAME_STATE::MATCHFOUND)) << "the observer's entry does not recount the room";
+    observer->SetRoomProperties({{Key(roomkeys::kNewMatch), std::string(R"({"_id":"obs-1","playerOneAmount":0,"playerTwoAmount":0})")}});
+    observer->SetRoomProperties({{Key(roomkeys::kState), static_cast<int32_t>(GAME_STATE::STARTGAME)}});
+    ASSERT_TRUE(u.Until([&] { return a.world.state == GAME_STATE::INGAME && b.world.state == GAME_STATE::INGAME; }));
+    EXPECT_EQ(b.world.match.matchId, "obs-1");
+    EXPECT_FALSE(a.client->CurrentRoom()->CustomProperties.count("StartTime") &&
+                 std::get<double>(a.client->CurrentRoom()->CustomProperties.at("StartTime")) != 0)
+        << "with the observer no member fixes the start";
+    EXPECT_EQ(a.session->StartTime(), 0);
+  }
+}
+
+TEST_F(Session, AMatchTheGameServerRefusesSendsBothBackWithTheReason) {
+  ann.world.refuseCreate = "no ticket";
+  Sides::QuickOneOnOne(ann);
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  Sides::QuickOneOnOne(bob);
+  ASSERT_TRUE(t.Until([&] { return !ann.client->IsConnected() && !bob.client->IsConnected(); }));
+  for (Side* s : {&ann, &bob}) {
+    SCOPED_TRACE(s->world.LocalPlayerId());
+    EXPECT_EQ(s->world.state, GAME_STATE::MAIN_MENU);
+    ASSERT_EQ(s->world.informed.size(), 1u);
+    EXPECT_EQ(s->world.informed[0].title, "Error");
+    EXPECT_EQ(s->world.informed[0].text, "Failed to create match");
+    EXPECT_FALSE(Saw(*s, GAME_STATE::INGAME));
+    s->world.informed[0].onOk();
+    EXPECT_EQ(s->world.scenes, std::vector<std::string>{"MainMenu"});
+  }
+  // The next search starts afresh.
+  ann.world.refuseCreate.reset();
+  Sides::QuickOneOnOne(ann);
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  Sides::QuickOneOnOne(bob);
+  ASSERT_TRUE(t.Until([&] { return ann.world.state == GAME_STATE::INGAME && bob.world.state == GAME_STATE::INGAME; }));
+}
+
+TEST_F(Session, AMatchIsCancelledOnlyBeforeItStarts) {
+  struct Case {
+    std::optional<int32_t> status;
+    bool cancels;
+  };
+  const Case cases[] = {{std::nullopt, true}, {0, true}, {1, false}, {2, false}};
+  EXPECT_FALSE(ann.session->CancelMatch()) << "no room";
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status ? std::to_string(*c.status) : "absent");
+    Sides u;
+    Side& a = u.Add("ann");
+    Side& b = u.Add("bob");
+    const std::string room = "cancel-" + std::to_string(++n);
+    Sides::Agreed(a, room);
+    ASSERT_TRUE(u.Until([&] { return a.client->InRoom(); }));
+    Sides::Agreed(b, room);
+    ASSERT_TRUE(u.Until([&] { return a.world.state == GAME_STATE::MATCHFOUND || a.world.state == GAME_STATE::STARTGAME; }));
+    if (c.status) a.client->SetRoomProperties({{Key(roomkeys::kMatchStatus), *c.status}});
+    for (int i = 0; i < 3; ++i) u.Frame();
+    EXPECT_EQ(b.session->CancelMatch(), c.cancels) << "the player who did not make the room cancels too";
+    for (int i = 0; i < 10; ++i) u.Frame();
+    EXPECT_EQ(Saw(a, GAME_STATE::CANCELMATCH), c.cancels);
+    EXPECT_EQ(a.client->InRoom(), !c.cancels);
+  }
+}
+
+TEST_F(Session, TheFormationCountDownRunsOnTheRoomsClock) {
+  Sides::Agreed(ann, "count-room");
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  Sides::Agreed(bob, "count-room");
+  ASSERT_TRUE(t.Until([&] { return bob.client->InRoom(); }));
+  for (int i = 0; i < 5; ++i) t.Frame();
+  // The start is fixed once, by the master; a second write cannot move it.
+  const double start = ann.session->StartTime();
+  ASSERT_NE(start, 0);
+  for (int i = 0; i < 5; ++i) t.Frame();
+  ann.client->SetRoomProperties({{Key(roomkeys::kStartTime), start + 5000}}, {{Key(roomkeys::kStartTime), 0.0}});
+  for (int i = 0; i < 5; ++i) t.Frame();
+  EXPECT_EQ(bob.session->StartTime(), start);
+  ann.world.SetState(GAME_STATE::SELECTFORMATION);
+  t.Frame();
+  EXPECT_TRUE(ann.world.formationShown);
+  t.Until([&] { return !ann.world.formationShown; }, 2000);
+  EXPECT_FALSE(ann.world.formationShown) << "the widget closes when the count-down is over";
+  EXPECT_LE(ann.session->TimeRemaining(15, start), 0);
+  EXPECT_EQ(ann.world.formationTimer.front(), "15");
+}
+
+// --- Connection loss ---
+
+TEST_F(Session, WhatEachCauseOfADisconnectDoes) {
+  struct Case {
+    const char* name;
+    rooms::DisconnectCause cause;
+    GAME_STATE in;
+    bool offline;
+    bool disconnected;  // the state DISCONNECTED and the no-internet pop-up
+    int reloads;
+  };
+  const Case cases[] = {
+      {"own disconnect", rooms::DisconnectCause::ClientLogic, GAME_STATE::MATCHMAKING, false, false, 0},
+      {"ticket expired", rooms::DisconnectCause::AuthTicketExpired, GAME_STATE::MATCHMAKING, false, false, 1},
+      {"time-out", rooms::DisconnectCause::Timeout, GAME_STATE::MATCHMAKING, false, true, 0},
+      {"server closed", rooms::DisconnectCause::ServerLogic, GAME_STATE::STARTGAME, false, true, 0},
+      {"time-out while logging in", rooms::DisconnectCause::Timeout, GAME_STATE::TAVRINLOGIN, false, false, 0},
+      {"time-out offline", rooms::DisconnectCause::Timeout, GAME_STATE::MAIN_MENU_OFFLINE, true, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Sides u;
+    Side& s = u.Add("ann");
+    s.world.state = c.in;
+    s.world.offline = c.offline;
+    int heard = 0;
+    const auto id = lobby::OnInternetStatusChanged().AddListener([&](bool on) { heard += on ? 0 : 1; });
+    s.session->OnDisconnected(c.cause);
+    lobby::OnInternetStatusChanged().RemoveListener(id);
+    EXPECT_EQ(s.world.state == GAME_STATE::DISCONNECTED, c.disconnected);
+    EXPECT_EQ(heard, c.disconnected ? 1 : 0);
+    EXPECT_EQ(!s.world.noInternet.empty() && s.world.noInternet.back(), c.disconnected);
+    EXPECT_EQ(s.world.firstSceneReloads, c.reloads);
+  }
+}
+
+TEST_F(Session, ADroppedPlayerRejoinsWithinTheTimeToLiveAndNoSecondMatchIsMade) {
+  BothInTheMatch();
+  ann.client->SimulateConnectionLoss();
+  ASSERT_TRUE(t.Until([&] { return ann.world.state == GAME_STATE::DISCONNECTED; }));
+  EXPECT_TRUE(ann.world.noInternet.back());
+  // Some time passes, well inside the time-to-live.
+  for (int i = 0; i < 20; ++i) t.Frame(0.5, 2000);
+  lobby::OnRetryReconnect().Invoke();  // nothing listens here: the widget's retry goes to the session
+  ann.session->HandleRetryReconnect();
+  EXPECT_TRUE(ann.session->isReconnecting);
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom() && !ann.session->ReconnectRunning(); }));
+  EXPECT_FALSE(ann.session->isReconnecting);
+  EXPECT_EQ(ann.client->LocalPlayer()->ActorNumber, 1) << "the same place";
+  EXPECT_EQ(ann.world.mainMenuEvents.back(), "online");
+  for (int i = 0; i < 10; ++i) t.Frame();
+  EXPECT_EQ(ann.world.createCalls.size(), 1u) << "the match is made once per room";
+  EXPECT_EQ(ann.world.scenes, std::vector<std::string>{"InGame"}) << "the running match scene plays on";
+  EXPECT_EQ(bob.world.state, GAME_STATE::INGAME);
+}
+
+TEST_F(Session, AfterTheTimeToLiveThePlaceIsGone) {
+  BothInTheMatch();
+  ann.client->SimulateConnectionLoss();
+  ASSERT_TRUE(t.Until([&] { return ann.world.state == GAME_STATE::DISCONNECTED; }));
+  t.Frame(0.5, 460000);  // beyond the room's 450 s
+  for (int i = 0; i < 5; ++i) t.Frame();
+  ann.session->HandleRetryReconnect();
+  ASSERT_TRUE(t.Until([&] { return !ann.session->ReconnectRunning(); }));
+  EXPECT_FALSE(ann.client->InRoom());
+  EXPECT_FALSE(ann.session->isReconnecting) << "a finished reconnection leaves nothing set for the offline road";
+  EXPECT_FALSE(ann.session->inRoom);
+  EXPECT_EQ(ann.world.state, GAME_STATE::MATCHISSUE) << "the rejoin-failure page";
+  EXPECT_FALSE(ann.world.stored.has_value());
+}
+
+TEST_F(Session, AReconnectionThatNeverConnectsEndsAtTwentySeconds) {
+  BothInTheMatch();
+  ann.client->SimulateConnectionLoss();
+  ASSERT_TRUE(t.Until([&] { return ann.world.state == GAME_STATE::DISCONNECTED; }));
+  ann.client->InjectFaults().DelayMs = 600000;  // nothing comes back for ten minutes
+  ann.session->HandleRetryReconnect();
+  ASSERT_TRUE(ann.session->ReconnectRunning());
+  // 19.5 s of frames: still waiting; the service's clock hardly moves.
+  for (int i = 0; i < 39; ++i) t.Frame(0.5, 1);
+  EXPECT_TRUE(ann.session->ReconnectRunning());
+  int lost = 0;
+  const auto id = lobby::OnInternetStatusChanged().AddListener([&](bool on) { lost += on ? 0 : 1; });
+  t.Frame(0.5, 1);
+  lobby::OnInternetStatusChanged().RemoveListener(id);
+  EXPECT_FALSE(ann.session->ReconnectRunning());
+  EXPECT_FALSE(ann.session->isReconnecting) << "a timed-out reconnection does not block the next one";
+  EXPECT_EQ(lost, 1);
+  EXPECT_TRUE(ann.world.noInternet.back());
+}
+
+TEST_F(Session, BothReconnectRequestsRefused) {
+  for (bool walletAnswers : {true, false}) {
+    Sides u;
+    Side& s = u.Add("ann");  // never connected: nothing to reconnect to
+    s.world.state = GAME_STATE::DISCONNECTED;
+    s.world.walletAnswers = walletAnswers;
+    s.session->HandleRetryReconnect();
+    EXPECT_FALSE(s.session->isReconnecting);
+    EXPECT_EQ(s.world.firstSceneReloads, walletAnswers ? 1 : 0);
+    EXPECT_EQ(s.world.toasts.empty(), walletAnswers);
+  }
+}
+
+TEST_F(Session, ARetryBeforeAMatchIsFoundCancelsTheSearch) {
+  Sides::QuickOneOnOne(ann);
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  ASSERT_EQ(ann.world.state, GAME_STATE::MATCHMAKING);
+  ann.session->HandleRetryReconnect();
+  ASSERT_TRUE(t.Until([&] { return !ann.client->InRoom(); }));
+  EXPECT_FALSE(ann.session->isReconnecting);
+}
+
+TEST_F(Session, ARestartedGameRejoinsAtEachStoredState) {
+  struct Case {
+    GAME_STATE roomState;
+    std::optional<int32_t> matchStatus;
+    GAME_STATE expect;
+    bool goesIn;  // the match scene is loaded
+  };
+  const Case cases[] = {
+      {GAME_STATE::MATCHFOUND, std::nullopt, GAME_STATE::MATCHFOUND, false},
+      {GAME_STATE::SELECTFORMATION, std::nullopt, GAME_STATE::SELECTFORMATION, false},
+      {GAME_STATE::STARTGAME, std::nullopt, GAME_STATE::INGAME, true},
+      {GAME_STATE::STARTMATCH, 1, GAME_STATE::INGAME, true},
+      {GAME_STATE::STARTMATCH, 2, GAME_STATE::MAIN_MENU, false},
+      {GAME_STATE::CANCELMATCH, std::nullopt, GAME_STATE::MAIN_MENU, false},
+      {GAME_STATE::MATCHFINISH, std::nullopt, GAME_STATE::MAIN_MENU, false},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(GameStateName(c.roomState)) + (c.matchStatus ? " status " + std::to_string(*c.matchStatus) : ""));
+    Sides u;
+    Side& a = u.Add("ann");
+    Side& b = u.Add("bob");
+    const std::string room = "rejoin-" + std::to_string(++n);
+    Sides::Agreed(a, room);
+    ASSERT_TRUE(u.Until([&] { return a.client->InRoom(); }));
+    Sides::Agreed(b, room);
+    ASSERT_TRUE(u.Until([&] { return b.world.state == GAME_STATE::INGAME; }));
+    // Bob's game dies; the room moves on meanwhile.
+    const RecetMatch kept = *b.world.stored;
+    b.client->InjectFaults().DropNow = true;
+    b.session.reset();
+    u.Frame();
+    rooms::Properties set{{Key(roomkeys::kState), static_cast<int32_t>(c.roomState)}};
+    if (c.matchStatus) set[Key(roomkeys::kMatchStatus)] = *c.matchStatus;
+    a.client->SetRoomProperties(set);
+    for (int i = 0; i < 5; ++i) u.Frame();
+    // A new start of the game: a new client and session, the stored match.
+    Side& again = u.Add("bob");
+    again.world.stored = kept;
+    again.world.SetState(GAME_STATE::MATCHMAKING);
+    Side& b2 = again;
+    ASSERT_TRUE(u.Until([&] { return b2.world.state == c.expect && b2.client->InRoom() == !(c.expect == GAME_STATE::MAIN_MENU); }))
+        << GameStateName(b2.world.state);
+    for (int i = 0; i < 10; ++i) u.Frame();
+    EXPECT_EQ(b2.world.state, c.expect);
+    EXPECT_EQ(!b2.world.scenes.empty(), c.goesIn);
+    EXPECT_TRUE(b2.world.createCalls.empty());
+    EXPECT_EQ(a.world.createCalls.size(), 1u);
+    if (c.expect == GAME_STATE::MAIN_MENU) EXPECT_FALSE(b2.world.stored.has_value()) << "a match that is over is forgotten";
+    if (c.goesIn) EXPECT_EQ(b2.world.match.matchId, "match-ann-1") << "restored from the room";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,121 @@
+// The online one-on-one end to end on loopback with the real servers (the game
+// backend and the room service of discfootball-server, in this process): two
+// copies of the game - this process and a child - log in, pick the quick
+// one-on-one, meet in a room, pick formations, play the match in lockstep and
+// reach the result page with the same result and checksum; the backend stores
+// the result once.
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "client/api/api_manager.h"
+#include "servers/core/test_client.h"
+#include "servers/core/test_server.h"
+#include "servers/modules/all_modules.h"
+#include "tests/online/online_player.h"
+
+extern char** environ;
+
+namespace {
+
+namespace st = server::testing;
+constexpr const char* kCard = "oneonone-free";
+
+class Peer {
+ public:
+  Peer(const std::map<std::string, std::string>& args) {
+    std::vector<std::string> words{DF_ONLINE_PEER};
+    for (const auto& [k, v] : args) words.insert(words.end(), {k, v});
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    if (::posix_spawn(&pid_, DF_ONLINE_PEER, nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
+  }
+  ~Peer() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      Wait();
+    }
+  }
+  int Wait() {
+    int status = 0;
+    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  bool Started() const { return pid_ > 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+std::map<std::string, std::string> ReadLines(const std::filesystem::path& file) {
+  std::map<std::string, std::string> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) {
+    const size_t space = line.find(' ');
+    out[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
+  }
+  return out;
+}
+
+class OnlineMatch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(folder.path);
+    for (const char* name : {"ann", "bob"}) {
+      const auto reply = st::Call(backend.Port(), "POST", "/api/auth/registerWithTavrim",
+                                  std::string("userName=") + name +
+                                      "&password=pw-1234&confirmPassword=pw-1234&countryOfRecidence=Kenya&gender=male",
+                                  {{"Content-Type", "application/x-www-form-urlencoded"}});
+      ASSERT_NE(reply.body.find("\"status\":true"), std::string::npos) << reply.body;
+    }
+  }
+  // The finished matches the backend keeps for the card.
+  nlohmann::json History(const std::string& token) {
+    const auto reply = st::Call(backend.Port(), "GET", std::string("/api/getGameHistory?gameID=") + kCard, "",
+                                {{"Authorization", token}});
+    return nlohmann::json::parse(reply.body, nullptr, false);
+  }
+
+  server::TestServer backend{server::AllModules};
+  engine::TempFolder folder{"online_match"};
+};
+
+TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPage) {
+  const std::string url = backend.BaseUrl();
+  Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard},
+            {"--folder", (folder.path / "bob").string()}, {"--out", (folder.path / "bob.txt").string()}});
+  ASSERT_TRUE(bob.Started());
+  onlinetest::RoadEnd ann;
+  std::string token;
+  {
+    onlinetest::OnlinePlayer player(url, folder.path / "ann");
+    ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
+    ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
+    ann = player.PlayToTheResult(6000);
+    token = APIManager::token;
+    ASSERT_EQ(ann.failure, "");
+    EXPECT_NE(ann.screen.find("Congratulations! You won!"), std::string::npos) << ann.screen;
+    // The result reaches the backend before the page shows.
+    ASSERT_TRUE(player.Until([&] { return APIManager::Instance()->Outbox().Pending("ann").empty(); }, 600));
+  }
+  EXPECT_EQ(bob.Wait(), 0);
+  const auto seen = ReadLines(folder.path / "bob.txt");
+  EXPECT_EQ(seen.at("failure"), "");
+  EXPECT_EQ(seen.at("result"), ann.result);
+  EXPECT_EQ(seen.at("checksum"), std::to_string(ann.checksum)) << "the same match on both phones";
+  EXPECT_EQ(seen.at("steps"), std::to_string(ann.steps));
+  EXPECT_EQ(seen.at("match"), ann.matchId);
+  EXPECT_NE(ann.result.find("Normal"), std::string::npos) << "a whole match: " << ann.result;
+  const nlohmann::json history = History(token);
+  ASSERT_TRUE(history.contains("data")) << history.dump();
+  ASSERT_EQ(history["data"].size(), 1u) << "one stored result: " << history.dump();
+}
+
+}  // namespace

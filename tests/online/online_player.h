@@ -1,0 +1,195 @@
+#pragma once
+// One copy of the game as a person plays an online one-on-one: the client on a
+// headless screen with scripted touches, its own data folder, the real game
+// backend and room service at `serverUrl`. The road goes from the log-in page
+// through the one-on-one menu, the formation, matchmaking and the match (shots
+// dragged by a scripted player) to the result page. Every wait is a bounded
+// number of frames; between frames the network gets a moment.
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "app/game/client_app.h"
+#include "client/assets/asset_holder_manager.h"
+#include "client/lobby/photon_interface.h"
+#include "client/lobby/photon_networking.h"
+#include "client/match/game_manager.h"
+#include "client/match/play/quantum_simulation.h"
+#include "client/services/game_states.h"
+#include "client/services/player_settings.h"
+#include "client/services/ui_manager.h"
+#include "client/ui/pages/one_on_one_card.h"
+#include "platform/engine/protected_storage.h"
+#include "platform/engine/test_support.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/ui_driver.h"
+#include "platform/render/game_view.h"
+#include "platform/render/input_event.h"
+#include "simulation/rules/enum_names.h"
+#include "tests/matchclient/scripted_player.h"
+
+namespace onlinetest {
+
+struct RoadEnd {
+  std::string failure;  // empty when the result page was reached
+  std::string result;   // winner, scores and end reason as the page and the match say
+  uint64_t checksum = 0;
+  int32_t steps = 0;
+  std::string matchId;
+  std::string screen;
+};
+
+class OnlinePlayer {
+ public:
+  static constexpr double kMenuFrame = 1.0 / 30;
+  static constexpr double kMatchFrame = 0.1;
+
+  OnlinePlayer(const std::string& serverUrl, const std::filesystem::path& folder) : folder_(folder) {
+    std::filesystem::create_directories(folder_ / "keys");
+    ::setenv("DF_DATA_DIR", folder_.c_str(), 1);
+    ::setenv("DF_KEY_DIR", (folder_ / "keys").c_str(), 1);
+    ::setenv("DF_ENVIRONMENT", "local", 1);
+    ::setenv("DF_SERVER_URL", serverUrl.c_str(), 1);
+    PlayerSettings::InstallSecrets(
+        std::make_unique<engine::ProtectedStorage>(folder_ / "secrets.bin", folder_ / "keys" / "key.bin"));
+    GameStates::Reset();
+    LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
+    render::VideoOptions video;
+    video.width = 1280;
+    video.height = 720;
+    video.headless = true;
+    const char* content = std::getenv("DF_CONTENT_DIR");
+    video.contentDir = content ? content : "content";
+    std::string error;
+    view_ = render::GameView::Create(loop_.runtime, video, &error);
+    if (!view_) throw std::runtime_error("no screen: " + error);
+    auto scripted = std::make_unique<render::ScriptedInput>();
+    input_ = scripted.get();
+    view_->SetInput(std::move(scripted));
+    view_->SetDrawing(false);
+    app_ = std::make_unique<ClientApp>(loop_.runtime);
+  }
+  ~OnlinePlayer() {
+    app_.reset();
+    view_.reset();
+    GameStates::Reset();
+    PlayerSettings::InstallSecrets(nullptr);
+  }
+
+  engine::ui::UiDriver& Driver() { return driver_; }
+  engine::Runtime& Runtime() { return loop_.runtime; }
+
+  // Frames (with a moment for the network after each) until `done`; false when it never came.
+  bool Until(const std::function<bool()>& done, int frames = 1500, double dt = kMenuFrame) {
+    for (int i = 0; i < frames && !done(); ++i) {
+      driver_.Frames(1, dt);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    return done();
+  }
+  Page_ID OpenPage() const { return UI_Manager::Instance() ? UI_Manager::Instance()->OpenPage : Page_ID::None; }
+  bool InScene(const char* name) { return loop_.runtime.ActiveScene().Name() == name; }
+
+  // The log-in page to the main menu.
+  std::string LogIn(const std::string& user, const std::string& password) {
+    if (!Until([&] { return OpenPage() == Page_ID::LoginMenu && driver_.IsShown("UserName"); }))
+      return "no log-in page: " + driver_.Screen();
+    PlayerSettings::SetLoginCount(3);  // not this phone's first log-in: no tutorial
+    driver_.Type("UserName", user);
+    driver_.Type("Password", password);
+    if (!driver_.Press("Log in")) return "no log-in button";
+    if (!Until([&] { return InScene("MainMenu") && OpenPage() == Page_ID::MainMenu && driver_.IsShown("One on one"); }))
+      return "no main menu after the log-in: " + driver_.Screen();
+    return {};
+  }
+
+  OneOnOneCard* Card(const std::string& id) {
+    for (engine::GameObject* root : loop_.runtime.ActiveScene().RootObjects())
+      for (OneOnOneCard* c : root->GetComponentsInChildren<OneOnOneCard>(true))
+        if (c->GameID == id) return c;
+    return nullptr;
+  }
+
+  // The main menu to the formation picked and applied: the search starts.
+  std::string StartQuickOneOnOne(const std::string& cardId) {
+    if (!driver_.Press("One on one")) return "no one-on-one button";
+    if (!Until([&] { return Card(cardId) && !driver_.IsShown("LoadingOverlay"); })) return "no card " + cardId + ": " + driver_.Screen();
+    OneOnOneCard* card = Card(cardId);
+    auto shown = [](const engine::Ref<engine::ui::Button>& b) { return b && b->Owner().ActiveInHierarchy(); };
+    if (!shown(card->m_MVPJoinNowButton)) {
+      // No ticket yet: the card's purchase (a free table costs nothing), then its join button.
+      if (!shown(card->m_purchaseButton)) return "the card can be neither bought nor joined: " + driver_.Screen();
+      PressObject(card->m_purchaseButton->Owner());
+      if (!Until([&] { return shown(card->m_confirmPurchase); })) return "no purchase question: " + driver_.Screen();
+      PressObject(card->m_confirmPurchase->Owner());
+      if (!Until([&] { return shown(card->m_MVPJoinNowButton) && !driver_.IsShown("LoadingOverlay"); }))
+        return "no join button after the purchase: " + driver_.Screen();
+    }
+    PressObject(card->m_MVPJoinNowButton->Owner());
+    if (!Until([&] { return driver_.IsShown("Accept"); })) return "no terms: " + driver_.Screen();
+    driver_.Press("Accept");
+    if (!Until([&] { return driver_.IsShown("Play"); })) return "no play button: " + driver_.Screen();
+    driver_.Press("Play");
+    if (!Until([&] { return driver_.IsShown("Apply"); })) return "no formation widget: " + driver_.Screen();
+    driver_.Press("Apply");
+    if (!Until([&] { return GameStates::currentState == GAME_STATE::MATCHMAKING || InScene("InGame"); }, 60))
+      return "no matchmaking after the formation: " + std::string(GameStateName(GameStates::currentState));
+    return {};
+  }
+
+  // Matchmaking to the result page, the match played by the scripted player;
+  // `everyFrame` may disturb it (a lost connection).
+  RoadEnd PlayToTheResult(int maxFrames, const std::function<void(QuantumSimulation&)>& everyFrame = {}) {
+    RoadEnd end;
+    if (!Until([&] { return InScene("InGame") && QuantumSimulation::Default() && QuantumSimulation::Default()->HasGame(); }, 3000)) {
+      end.failure = "no match scene, state " + std::string(GameStateName(GameStates::currentState)) + ": " + driver_.Screen();
+      return end;
+    }
+    ScriptedPlayer player(*input_, view_->Ui());
+    for (int i = 0; i < maxFrames; ++i) {
+      QuantumSimulation* game = QuantumSimulation::Default();
+      if (!game) break;
+      if (OpenPage() == Page_ID::WinLossScreen) break;
+      if (everyFrame) everyFrame(*game);
+      if (game->IsRunning()) player.Act(*game);
+      driver_.Frames(1, kMatchFrame);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    QuantumSimulation* game = QuantumSimulation::Default();
+    if (OpenPage() != Page_ID::WinLossScreen || !game) {
+      end.failure = "no result page: " + driver_.Screen();
+      return end;
+    }
+    const Match* m = game->CurrentMatch();
+    end.checksum = game->Checksum();
+    end.steps = game->StepsDone();
+    end.matchId = GameManager::Instance()->recentMatch.matchId;
+    end.result = std::to_string(m->Players[0].Score) + "-" + std::to_string(m->Players[1].Score) + " winner " +
+                 (m->Winner.IsValid() ? std::to_string(m->Winner.Slot()) : std::string("none")) + " " +
+                 std::string(rules::NameOf(m->EndReason));
+    end.screen = driver_.Screen();
+    return end;
+  }
+
+ private:
+  void PressObject(engine::GameObject& o) {
+    const render::Rect r = view_->Ui().ToCanvas(engine::ui::WorldRectOf(o));
+    input_->Tap(r.x + r.w / 2, r.y + r.h / 2);
+    driver_.Frames(1, kMenuFrame);
+  }
+
+  std::filesystem::path folder_;
+  engine::FakeLoop loop_;
+  engine::ui::UiDriver driver_{loop_.runtime, *loop_.clock};
+  std::unique_ptr<render::GameView> view_;
+  render::ScriptedInput* input_ = nullptr;
+  std::unique_ptr<ClientApp> app_;
+};
+
+}  // namespace onlinetest
