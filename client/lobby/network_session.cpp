@@ -353,7 +353,8 @@ void NetworkSession::RejoinMatch() {
   }
   UpdateCurrentLocalState(GAME_STATE::STARTGAME);
   // A match under way goes (back) into the game; one whose scene runs plays on.
-  if (!enteredMatch_ && !goToGame_) StartGoToGame();
+  if (enteredMatch_) world_.HideLoading("");
+  else if (!goToGame_) StartGoToGame();
 }
 
 void NetworkSession::SetRejoinOrWatcher(const std::string& label, bool rejoin) {

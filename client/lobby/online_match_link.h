@@ -20,7 +20,9 @@ struct RecetMatch;
 
 class OnlineMatchLink : public engine::Component, public rooms::RoomCallbacks {
  public:
-  static constexpr int32_t kInputDelay = 3;
+  // Steps an input is sent ahead of the verified one: a tenth of a second of slack
+  // before the room takes a late side as absent for a step.
+  static constexpr int32_t kInputDelay = 6;
 
   // The online start of the match scene: false when there is no room to play in.
   static bool Start(QuantumSimulation& game);

@@ -183,6 +183,9 @@ void PhotonNetworking::Awake() {
   retryListener_ = lobby::OnRetryReconnect().AddListener([this] {
     if (session_) session_->HandleRetryReconnect();
   });
+  popupRetryListener_ = NoInternetPopUpWidget::OnRetryReconnectButtonClick().AddListener([this] {
+    if (session_) session_->HandleRetryReconnect();
+  });
 }
 
 void PhotonNetworking::RegisterStates() {
@@ -210,6 +213,7 @@ void PhotonNetworking::OnDestroy() {
   FormationWidget::onApply().RemoveListener(formationListener_);
   lobby::OnInternetStatusChanged().RemoveListener(statusListener_);
   lobby::OnRetryReconnect().RemoveListener(retryListener_);
+  NoInternetPopUpWidget::OnRetryReconnectButtonClick().RemoveListener(popupRetryListener_);
   session_.reset();
   world_.reset();
   if (gInstance.Get() == this) gInstance = nullptr;

@@ -32,5 +32,6 @@ class PhotonNetworking : public engine::Component {
 
   std::unique_ptr<SessionWorld> world_;
   std::unique_ptr<NetworkSession> session_;
-  engine::ListenerId sceneListener_ = 0, formationListener_ = 0, statusListener_ = 0, retryListener_ = 0;
+  engine::ListenerId sceneListener_ = 0, formationListener_ = 0, statusListener_ = 0, retryListener_ = 0,
+                    popupRetryListener_ = 0;
 };

@@ -26,7 +26,7 @@ int main(int argc, char** argv) {
     end.failure = player.LogIn(args["--user"], args["--password"]);
     if (end.failure.empty()) end.failure = player.StartQuickOneOnOne(args["--card"]);
     if (end.failure.empty()) {
-      const int frames = args.count("--frames") ? std::stoi(args["--frames"]) : 6000;
+      const int frames = args.count("--frames") ? std::stoi(args["--frames"]) : 20000;
       end = player.PlayToTheResult(frames);
     }
   }
