@@ -30,13 +30,13 @@ class HistoryRoad : public LobbyTest {
   void SetUp() override {
     LobbyTest::SetUp();
     APIManager::ResetToken();
-    for (const char* name : {"ann", "bob", "cy"}) Register(name);
+    for (const char* name : {"ann", "bob", "cyd"}) Register(name);
     annToken = LogIn("ann");
     // Three results: ann beats bob twice and draws once with cy; one match stays unfinished.
     Play(annToken, "ann", "bob", 3, 1);
     Play(annToken, "bob", "ann", 0, 3);
-    Play(annToken, "ann", "cy", 2, 2);
-    Make(annToken, "ann", "cy");
+    Play(annToken, "ann", "cyd", 2, 2);
+    Make(annToken, "ann", "cyd");
     settings.DEV_SERVER_BASEURL = backend.BaseUrl() + "/api";
     settings.PROD_SERVER_BASEURL = backend.BaseUrl() + "/api";
     services = ClientServices::Start(loop.runtime, http, settings);
@@ -93,11 +93,12 @@ class HistoryRoad : public LobbyTest {
 TEST_F(HistoryRoad, TheProfileShowsTheGamesAndTheRatedGamesPerOpponent) {
   GameStates::SetCurrent_State_TO(GAME_STATE::PROFILE);
   Run(2);
+  PageShots(loop.runtime).Check("profile_history_button", [&] { Run(1); });
   ASSERT_TRUE(driver.Press("Game history")) << driver.Screen();
   ASSERT_TRUE(RunUntil([&] { return driver.Read("HistoryList").find(" VS ") != std::string::npos; })) << driver.Screen();
   EXPECT_EQ(driver.Read("HistoryList"),
-            "1 | ann VS cy  2:2 (finished)\n2 | bob VS ann  0:3 (WIN)\n3 | ann VS bob  3:1 (WIN)");
-  EXPECT_EQ(driver.Read("HistoryCounts"), "Rated games against: bob 2, cy 1");
+            "1 | ann VS cyd  2:2 (finished)\n2 | bob VS ann  0:3 (WIN)\n3 | ann VS bob  3:1 (WIN)");
+  EXPECT_EQ(driver.Read("HistoryCounts"), "Rated games against: bob 2, cyd 1");
   EXPECT_EQ(GameHistoryManager::Instance()->GetGameCountByPlayer("bob"), 2);
   EXPECT_EQ(GameHistoryManager::Instance()->GetPlayersByGameCount(2), std::vector<std::string>{"bob"});
   EXPECT_FALSE(GameHistoryManager::Instance()->IsBusy());
@@ -117,9 +118,8 @@ TEST_F(HistoryRoad, PagesFollowTheCountAndAFailureLeavesNoCounts) {
   EXPECT_EQ(page->data.front().playerTwoUserName, "bob");
   EXPECT_EQ(manager->GetGameCountByPlayer("bob"), 1) << "only the loaded page counts";
 
-  APIManager::SetToken("b not-a-token");
   std::optional<std::string> failed;
-  manager->GetGameHistoryByPage("", 0, 10, {}, [&](const std::string& why) { failed = why; });
+  manager->GetGameHistoryByPage(std::string(80, 'g'), 0, 10, {}, [&](const std::string& why) { failed = why; });
   ASSERT_TRUE(RunUntil([&] { return failed.has_value(); }));
   EXPECT_TRUE(manager->MatchRecords().empty());
   EXPECT_FALSE(manager->IsBusy());

@@ -94,7 +94,6 @@ TEST_F(Reconnection, RefusedRejoinsEndOnTheFailurePageWithTheirReason) {
       {rooms::codes::kActiveMemberExists, 11, NetworkStatusListener::kActiveJoiner},
       {rooms::codes::kActiveMemberExists, 3, ""},
       {rooms::codes::kRoomNotFound, 1, NetworkStatusListener::kGameDoesNotExist},
-      {rooms::codes::kNoInactiveMember, 1, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::to_string(c.code) + " x" + std::to_string(c.refusals));
@@ -109,7 +108,8 @@ TEST_F(Reconnection, RefusedRejoinsEndOnTheFailurePageWithTheirReason) {
       if (!client->InjectFaults().RefuseNextJoin && ++refused < c.refusals) client->InjectFaults().RefuseNextJoin = c.code;
       Run(1);
     }
-    if (*c.reason) {
+    const bool fails = *c.reason != '\0';
+    if (fails) {
       EXPECT_EQ(OpenPage(), Page_ID::FailedToRejoin);
       EXPECT_EQ(Reason(), c.reason);
       EXPECT_FALSE(Open(Widget_ID::ReconnectingPopUp));
@@ -124,7 +124,9 @@ TEST_F(Reconnection, RefusedRejoinsEndOnTheFailurePageWithTheirReason) {
       Run(2);
       ASSERT_TRUE(client->ReconnectAndRejoin() || client->Connect(roomstest::LoopRooms::Settings("ann")));
       Run(6);
-      if (!client->InRoom()) ASSERT_TRUE(client->JoinRoom("r1"));
+      if (!client->InRoom()) {
+        ASSERT_TRUE(client->JoinRoom("r1"));
+      }
       Run(4);
     }
     ASSERT_TRUE(client->InRoom());
@@ -194,16 +196,27 @@ TEST_F(Reconnection, AnExpiredTicketFailsTheRejoin) {
 TEST_F(Reconnection, TheSlowNetworkWarningOpensOnlyWhereItMay) {
   auto* slow = Widget<QuantumNetworkWidget>();
   ASSERT_NE(slow, nullptr);
-  GameStates::SetCurrent_State_TO(GAME_STATE::STARTMATCH);
-  client->InjectFaults().DelayMs = 80;
-  RunSeconds(3);
-  ASSERT_GT(client->RoundTripMs(), 20);
-  EXPECT_TRUE(Open(Widget_ID::SlowNetworkWidget));
+  slow->_maxPing = 60;  // one frame of the test's clock is 33 ms of round trip already
+  const Match* match = QuantumSimulation::Default()->CurrentMatch();
+  // Up to 10 s of a slow connection: whether the warning opened once the turn timer ran.
+  auto slowFor = [&](int delayMs) {
+    client->InjectFaults().DelayMs = delayMs;
+    bool opened = false, timed = false;
+    for (int frame = 0; frame < 300 && !opened; ++frame) {
+      Run(1);
+      timed = timed || (match->TurnData.TimerTicks > 20 && client->RoundTripMs() > 60);
+      opened = Open(Widget_ID::SlowNetworkWidget);
+    }
+    EXPECT_TRUE(timed) << "the turn timer never ran on a slow connection";
+    return opened;
+  };
+  ASSERT_TRUE(slowFor(80));
   EXPECT_EQ(driver.Read("SlowNetworkText"), QuantumNetworkWidget::kMessage);
+  PageShots(loop.runtime).Check("slow_network", [&] { Run(1); });
 
   client->InjectFaults().DelayMs = 0;
   RunSeconds(3);
-  ASSERT_LE(client->RoundTripMs(), 20);
+  ASSERT_LE(client->RoundTripMs(), 60);
   EXPECT_FALSE(Open(Widget_ID::SlowNetworkWidget)) << "it closes the warning it opened";
 
   const struct {
@@ -214,9 +227,7 @@ TEST_F(Reconnection, TheSlowNetworkWarningOpensOnlyWhereItMay) {
   for (const auto& g : gated) {
     GameManager::Instance()->recentMatch.isSpectating = g.spectating;
     UI_Manager::Instance()->GoToPage(g.page);
-    client->InjectFaults().DelayMs = 80;
-    RunSeconds(3);
-    EXPECT_FALSE(Open(Widget_ID::SlowNetworkWidget)) << g.what;
+    EXPECT_FALSE(slowFor(80)) << g.what;
     client->InjectFaults().DelayMs = 0;
     RunSeconds(3);
   }

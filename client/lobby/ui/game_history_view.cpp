@@ -19,6 +19,7 @@ std::string GameHistoryView::Lines(const GameHistory& history, int firstNumber, 
 }
 
 void GameHistoryView::Start() {
+  if (!_openButton) _openButton = GetComponent<engine::ui::Button>();
   if (auto* p = _panel.Get()) p->SetActive(false);
   if (auto* b = _openButton.Get()) b->onClick.AddListener([this] { Open(); });
   if (auto* b = _closeButton.Get())
