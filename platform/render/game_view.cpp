@@ -51,7 +51,7 @@ void GameView::Render() {
   lastBackground_ = background;
   lastDrawn_ = now;
   ++drawnFrames_;
-  canvas_->Clear(background);
+  if (!world || !world->CoversScreen()) canvas_->Clear(background);
   if (drawWorld) drawWorld(*canvas_);
   else if (world) world->DrawWorld(*canvas_, *ui_);
   ui_->Draw(items, now);

@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -55,6 +56,9 @@ class SdlCanvas final : public Canvas {
   TextSize MeasureText(std::string_view utf8, const TextStyle& style) override;
   void PushClip(const Rect& rect) override;
   void PopClip() override;
+  void DrawBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) override;
+  // Times the backdrop was drawn afresh (its version changed or its image was lost).
+  int BackdropRedraws() const { return backdropRedraws_; }
   std::string SavePng(const std::string& path) override;
 
   // Shows the frame in the window (no-op offscreen).
@@ -68,6 +72,9 @@ class SdlCanvas final : public Canvas {
   // The image already scaled to w x h (made once): a large image copied unscaled each
   // frame is far cheaper on a software renderer than scaled again. Null when it cannot be made.
   SDL_Texture* ScaledTexture(const std::string& path, SDL_Texture* source, int w, int h);
+  // A small image already turned by `degrees` (made once per size and angle step),
+  // sized to the turned image's bounds. Null when it cannot be made or is too large.
+  SDL_Texture* TurnedTexture(const std::string& path, SDL_Texture* source, int w, int h, int degrees, int& bw, int& bh);
   TTF_Font* Font(const TextStyle& style);
   struct TextEntry {
     SDL_Texture* texture = nullptr;
@@ -86,9 +93,17 @@ class SdlCanvas final : public Canvas {
   std::unordered_map<std::string, SDL_Texture*> textures_;
   std::map<std::string, bool> missingImages_;
   std::map<std::tuple<std::string, int, int>, SDL_Texture*> scaled_;
+  struct Turned {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  std::map<std::tuple<std::string, int, int, int>, Turned> turned_;
   std::map<std::tuple<int, bool, bool, bool>, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::list<std::string> textOrder_;
+  SDL_Texture* backdrop_ = nullptr;
+  std::optional<uint64_t> backdropVersion_;
+  int backdropRedraws_ = 0;
 };
 
 }  // namespace render

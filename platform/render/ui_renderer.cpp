@@ -177,7 +177,10 @@ void UiRenderer::DrawQuads(const engine::ui::DrawItem& item) {
     const Color tint = ToColor(q.color);
     if (q.sprite && !q.sprite->empty()) {
       const std::string path = SpritePath(*q.sprite);
-      if (!path.empty() && canvas_.DrawImageRotated(path, dst, q.rotation, tint)) continue;
+      // An unturned quad takes the plain copy: the turned one is the renderer's slow path.
+      const bool turned = std::fmod(q.rotation, 360.0f) != 0;
+      if (!path.empty() && (turned ? canvas_.DrawImageRotated(path, dst, q.rotation, tint) : canvas_.DrawImage(path, dst, tint)))
+        continue;
     }
     if (q.circle)
       canvas_.FillCircle(dst.x + dst.w / 2, dst.y + dst.h / 2, std::min(size.x, size.y) / 2, tint);
