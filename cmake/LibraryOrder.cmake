@@ -23,6 +23,7 @@ set(DF_ORDER_client
   df_services_ui
   df_ui_pages
   df_match_play
+  df_lobby_ui
   df_lobby)
 
 # Every unit (library, executable, test) records its folder and dependencies, for the

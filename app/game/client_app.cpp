@@ -6,6 +6,8 @@
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/photon_networking.h"
 #include "client/lobby/public_ip_address.h"
+#include "client/lobby/ui/lobby_ui_types.h"
+#include "client/lobby/ui/network_status_listener.h"
 #include "client/match/play/match_scene.h"
 #include "client/ui/back_state_button.h"
 #include "client/ui/client_scenes.h"
@@ -52,12 +54,14 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   RegisterMenuPages();
   RegisterClientScenes(runtime);
   RegisterMatchScene(runtime);
+  RegisterLobbyUi();
 
   const char* contentDir = std::getenv("DF_CONTENT_DIR");
   appServices_ = std::make_unique<AppServices>(runtime, contentDir && *contentDir ? contentDir : "content", http_);
   ClientServices* services = ClientServices::Start(runtime, *http_);
   services->Owner().AddComponent<PlayerVolumes>();
   services_ = &services->Owner();
+  NetworkStatusListener::Ensure();
   // The room service's session: it connects when a search starts.
   PhotonNetworking::Install(runtime);
   // The public address is asked of the chosen environment's own echo route.

@@ -587,11 +587,9 @@ void NetworkSession::LeaveRoom() {
   else isLeaving = false;
   ForgetRoom();
   if (world_.State() == GAME_STATE::CANCELMATCH) {
-    // Without a matchmaking screen to say so, the player is taken back here.
-    if (!lobby::Screen()) {
-      world_.Toast("Match Cancelled");
-      world_.SetState(GAME_STATE::MAIN_MENU);
-    }
+    // Back to the menu (the matchmaking screen, when shown, says why).
+    world_.Toast("Match Cancelled");
+    world_.SetState(GAME_STATE::MAIN_MENU);
     return;
   }
   if (world_.IsMatchActive() || (lobby::Screen() && lobby::Screen()->OnProcessing())) {

@@ -6,6 +6,8 @@
 #include "client/lobby/online_match_link.h"
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/room_keys.h"
+#include "client/lobby/ui/match_making_page.h"
+#include "client/lobby/ui/network_links.h"
 #include "client/match/game_manager.h"
 #include "client/match/play/quantum_simulation.h"
 #include "client/services/diagnostics/errlog_data.h"
@@ -114,7 +116,11 @@ class GameWorld : public SessionWorld {
       if (auto* page = ui->GetPage<MainMenuPage>()) page->MainMenuEvents(event);
   }
   void ReloadFirstScene() override { GameManager::LoadScene(0, true); }
-  void LoadScene(const std::string& name) override { GameManager::LoadScene(name, true); }
+  void LoadScene(const std::string& name) override {
+    // The matchmaking page loads the match scene itself, with its progress bar.
+    if (name == "InGame" && PageScreen::Page()) return;
+    GameManager::LoadScene(name, true);
+  }
   void ShowFormation(bool show) override {
     UI_Manager* ui = Ui();
     if (!ui) return;
@@ -133,6 +139,34 @@ class GameWorld : public SessionWorld {
     QuantumSimulation::NextMode = spectating ? TestMode::Observer : TestMode::Multiplayer;
   }
 };
+
+// The session's view of the matchmaking page, while the page is the one shown.
+class PageScreen : public MatchmakingScreen {
+ public:
+  static MatchMakingPage* Page() {
+    UI_Manager* ui = Ui();
+    return ui && ui->OpenPage == Page_ID::MatchMaking ? ui->GetPage<MatchMakingPage>() : nullptr;
+  }
+  void SetMatchDetails(const APIResponse::CreateMatchResponse& answer) override {
+    if (MatchMakingPage* p = Page()) p->SetMatchDetails({answer._id, answer.playerOneAmount, answer.playerTwoAmount});
+  }
+  void UpdatePlayerLable(const std::vector<PlayerMatchData>& players) override {
+    if (MatchMakingPage* p = Page()) p->UpdatePlayerLable(players);
+  }
+  void SetMatchObject(const std::string& label, bool rejoin, bool show) override {
+    if (MatchMakingPage* p = Page()) p->SetMatchObject(label, rejoin, show);
+  }
+  void SetLoadingText(const std::string& text) override {
+    if (MatchMakingPage* p = Page()) p->UpdateLoadingText(text, true);
+  }
+  bool OnProcessing() const override {
+    MatchMakingPage* p = Page();
+    return p && p->OnProcessing;
+  }
+  void StopWatcher(const std::string& reason) override { dflog::Info("the search stops: " + reason); }
+};
+
+PageScreen gPageScreen;
 
 const GAME_STATE kStates[] = {GAME_STATE::TAVRINLOGIN, GAME_STATE::MATCHMAKING, GAME_STATE::MATCHFOUND,
                               GAME_STATE::CANCELMATCH, GAME_STATE::SELECTFORMATION, GAME_STATE::STARTGAME,
@@ -161,6 +195,19 @@ PhotonNetworking* PhotonNetworking::Install(engine::Runtime& runtime) {
   exit.leaveRoomForGood = [] {
     if (rooms::RoomClient* c = PhotonInterface::Client()) c->LeaveRoom(false);
   };
+  NetworkLinks::roomClient = [] {
+    PhotonInterface* rooms = PhotonInterface::Existing();
+    return rooms ? rooms->Get() : nullptr;
+  };
+  NetworkLinks::cancelMatch = [] {
+    if (PhotonNetworking* n = Existing(); n && n->Session()) n->Session()->CancelMatch();
+  };
+  NetworkLinks::connect = [] {
+    PhotonNetworking* n = Existing();
+    return n && n->Session() && n->Session()->Connect();
+  };
+  NetworkLinks::rejoinAllowed = [] { return true; };
+  lobby::SetScreen(&gPageScreen);
   QuantumSimulation::OnServerResultSending = [] {
     if (PhotonNetworking* n = Existing())
       if (NetworkSession* s = n->Session()) s->MatchOver();
@@ -219,4 +266,6 @@ void PhotonNetworking::OnDestroy() {
   if (gInstance.Get() == this) gInstance = nullptr;
   QuantumSimulation::StartOnline = nullptr;
   QuantumSimulation::OnServerResultSending = nullptr;
+  NetworkLinks::Reset();
+  lobby::SetScreen(nullptr);
 }
