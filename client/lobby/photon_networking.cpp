@@ -32,6 +32,34 @@ engine::Ref<PhotonNetworking> gInstance;
 
 UI_Manager* Ui() { return UI_Manager::Instance(); }
 
+// The session's view of the matchmaking page, while the page is the one shown.
+class PageScreen : public MatchmakingScreen {
+ public:
+  static MatchMakingPage* Page() {
+    UI_Manager* ui = Ui();
+    return ui && ui->OpenPage == Page_ID::MatchMaking ? ui->GetPage<MatchMakingPage>() : nullptr;
+  }
+  void SetMatchDetails(const APIResponse::CreateMatchResponse& answer) override {
+    if (MatchMakingPage* p = Page()) p->SetMatchDetails({answer._id, answer.playerOneAmount, answer.playerTwoAmount});
+  }
+  void UpdatePlayerLable(const std::vector<PlayerMatchData>& players) override {
+    if (MatchMakingPage* p = Page()) p->UpdatePlayerLable(players);
+  }
+  void SetMatchObject(const std::string& label, bool rejoin, bool show) override {
+    if (MatchMakingPage* p = Page()) p->SetMatchObject(label, rejoin, show);
+  }
+  void SetLoadingText(const std::string& text) override {
+    if (MatchMakingPage* p = Page()) p->UpdateLoadingText(text, true);
+  }
+  bool OnProcessing() const override {
+    MatchMakingPage* p = Page();
+    return p && p->OnProcessing;
+  }
+  void StopWatcher(const std::string& reason) override { dflog::Info("the search stops: " + reason); }
+};
+
+PageScreen gPageScreen;
+
 // The session's world in the running game: the hub, the game manager, the game
 // server through APIManager, the widgets through UI_Manager.
 class GameWorld : public SessionWorld {
@@ -139,34 +167,6 @@ class GameWorld : public SessionWorld {
     QuantumSimulation::NextMode = spectating ? TestMode::Observer : TestMode::Multiplayer;
   }
 };
-
-// The session's view of the matchmaking page, while the page is the one shown.
-class PageScreen : public MatchmakingScreen {
- public:
-  static MatchMakingPage* Page() {
-    UI_Manager* ui = Ui();
-    return ui && ui->OpenPage == Page_ID::MatchMaking ? ui->GetPage<MatchMakingPage>() : nullptr;
-  }
-  void SetMatchDetails(const APIResponse::CreateMatchResponse& answer) override {
-    if (MatchMakingPage* p = Page()) p->SetMatchDetails({answer._id, answer.playerOneAmount, answer.playerTwoAmount});
-  }
-  void UpdatePlayerLable(const std::vector<PlayerMatchData>& players) override {
-    if (MatchMakingPage* p = Page()) p->UpdatePlayerLable(players);
-  }
-  void SetMatchObject(const std::string& label, bool rejoin, bool show) override {
-    if (MatchMakingPage* p = Page()) p->SetMatchObject(label, rejoin, show);
-  }
-  void SetLoadingText(const std::string& text) override {
-    if (MatchMakingPage* p = Page()) p->UpdateLoadingText(text, true);
-  }
-  bool OnProcessing() const override {
-    MatchMakingPage* p = Page();
-    return p && p->OnProcessing;
-  }
-  void StopWatcher(const std::string& reason) override { dflog::Info("the search stops: " + reason); }
-};
-
-PageScreen gPageScreen;
 
 const GAME_STATE kStates[] = {GAME_STATE::TAVRINLOGIN, GAME_STATE::MATCHMAKING, GAME_STATE::MATCHFOUND,
                               GAME_STATE::CANCELMATCH, GAME_STATE::SELECTFORMATION, GAME_STATE::STARTGAME,

@@ -180,7 +180,9 @@ TEST_F(Session, EachKindOfMatchSearchesItsWay) {
     s.world.SetState(GAME_STATE::MATCHMAKING);
     ASSERT_TRUE(t.Until([&] { return s.client->InRoom(); }));
     EXPECT_EQ(Room(s).MaxPlayers, c.maxPlayers);
-    if (c.named) EXPECT_EQ(Room(s).Name, c.roomName);
+    if (c.named) {
+      EXPECT_EQ(Room(s).Name, c.roomName);
+    }
     t.Until([&] { return Room(s).PropertiesListedInLobby.size() == c.listed.size(); }, 20);
     EXPECT_EQ(Room(s).PropertiesListedInLobby, c.listed);
   }
@@ -477,8 +479,12 @@ TEST_F(Session, ARestartedGameRejoinsAtEachStoredState) {
     EXPECT_EQ(!b2.world.scenes.empty(), c.goesIn);
     EXPECT_TRUE(b2.world.createCalls.empty());
     EXPECT_EQ(a.world.createCalls.size(), 1u);
-    if (c.expect == GAME_STATE::MAIN_MENU) EXPECT_FALSE(b2.world.stored.has_value()) << "a match that is over is forgotten";
-    if (c.goesIn) EXPECT_EQ(b2.world.match.matchId, "match-ann-1") << "restored from the room";
+    if (c.expect == GAME_STATE::MAIN_MENU) {
+      EXPECT_FALSE(b2.world.stored.has_value()) << "a match that is over is forgotten";
+    }
+    if (c.goesIn) {
+      EXPECT_EQ(b2.world.match.matchId, "match-ann-1") << "restored from the room";
+    }
   }
 }
 
