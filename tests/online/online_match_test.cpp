@@ -119,8 +119,10 @@ TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPage) {
   EXPECT_EQ(seen.at("steps"), std::to_string(ann.steps));
   EXPECT_EQ(seen.at("match"), ann.matchId);
   const nlohmann::json history = History(token);
-  ASSERT_TRUE(history.contains("data")) << history.dump();
-  ASSERT_EQ(history["data"].size(), 1u) << "one stored result: " << history.dump();
+  ASSERT_TRUE(history.contains("data") && history["data"].contains("data")) << history.dump();
+  EXPECT_EQ(history["data"]["count"], 1) << "one stored result: " << history.dump();
+  ASSERT_EQ(history["data"]["data"].size(), 1u) << history.dump();
+  EXPECT_EQ(history["data"]["data"][0]["matchStatus"], "finished");
 }
 
 TEST_F(OnlineMatch, ADropMidMatchIsTakenBackAndEndsOnTheSameChecksum) {
