@@ -58,6 +58,8 @@ void EntityStore::Initialize(int32_t capacity, uint32_t heapBytes, const std::ve
   data_.assign(bytes, 0);
   owner_.assign(places, 0);
   place_.assign(types * static_cast<size_t>(capacity), 0);
+  holderWords_ = (static_cast<size_t>(capacity) + 63) / 64;
+  holders_.assign(types * holderWords_, 0);
   heap_ = FrameHeap(heapBytes);
 }
 
@@ -68,6 +70,7 @@ int32_t EntityStore::Acquire(int type, int32_t index) {
     if (owner != 0) continue;
     owner = static_cast<uint16_t>(index + 1);
     place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(index)] = static_cast<uint8_t>(k + 1);
+    holders_[t * holderWords_ + static_cast<size_t>(index >> 6)] |= uint64_t{1} << (index & 63);
     return static_cast<int32_t>(k);
   }
   dflog::Error("Component " + ComponentRegistry::Instance().Info(type).Name + " pool is full at " +
@@ -160,6 +163,7 @@ bool EntityStore::Erase(int type, EntityRef e) {
   uint8_t& place = place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(e.Index)];
   owner_[poolFirst_[t] + place - 1u] = 0;
   place = 0;
+  holders_[t * holderWords_ + static_cast<size_t>(e.Index >> 6)] &= ~(uint64_t{1} << (e.Index & 63));
   slots_[static_cast<size_t>(e.Index)].Mask.Clear(type);
   --componentCount_[t];
   if (layout_->Singleton[t]) singletonOwner_[t] = EntityRef::None();
@@ -177,7 +181,8 @@ EntityRef EntityStore::SingletonOwner(int type) const {
 size_t EntityStore::ByteSize() const {
   return sizeof(*this) + slots_.size() * sizeof(Slot) + componentCount_.size() * sizeof(int32_t) +
          singletonOwner_.size() * sizeof(EntityRef) + poolCapacity_.size() * 3 * sizeof(uint32_t) +
-         owner_.size() * sizeof(uint16_t) + place_.size() + data_.size() + heap_.UsedBytes();
+         owner_.size() * sizeof(uint16_t) + place_.size() + holders_.size() * sizeof(uint64_t) + data_.size() +
+         heap_.UsedBytes();
 }
 
 void EntityStore::Serialize(StateStream& s) {
@@ -199,6 +204,7 @@ void EntityStore::Serialize(StateStream& s) {
     std::fill(data_.begin(), data_.end(), 0);
     std::fill(owner_.begin(), owner_.end(), 0);
     std::fill(place_.begin(), place_.end(), 0);
+    std::fill(holders_.begin(), holders_.end(), 0);
     heap_.Clear();
   }
   for (Slot& slot : slots_) {

@@ -51,6 +51,11 @@ class EntityStore {
   int32_t ComponentCount(int type) const;
   EntityRef SingletonOwner(int type) const;
   const ComponentMask& Mask(int32_t index) const { return slots_[static_cast<size_t>(index)].Mask; }
+  // Bit i of word i / 64: entity i holds a component of the type (HolderWords() words per type).
+  const uint64_t* Holders(int type) const { return holders_.data() + static_cast<size_t>(type) * holderWords_; }
+  int32_t HolderWords() const { return static_cast<int32_t>(holderWords_); }
+  // The component of a type the live entity at `index` is known to hold (see Holders).
+  void* ComponentAt(int type, int32_t index) { return Place(type, index); }
 
   FrameHeap& Heap() { return heap_; }
   const FrameHeap& Heap() const { return heap_; }
@@ -92,6 +97,9 @@ class EntityStore {
   std::vector<uint16_t> owner_;
   // place_[t * capacity + i]: entity i's place in pool t, + 1 (0 = none).
   std::vector<uint8_t> place_;
+  // The holders of each type, as entity bit sets: filters visit them and skip the rest.
+  size_t holderWords_ = 0;
+  std::vector<uint64_t> holders_;
   std::vector<uint8_t> data_;
   FrameHeap heap_;
 };
