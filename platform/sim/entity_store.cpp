@@ -1,6 +1,8 @@
 #include "platform/sim/entity_store.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -17,6 +19,8 @@ constexpr uint32_t kMaxPoolPlaces = 255;
 constexpr int32_t kMaxEntities = 65535;
 
 }  // namespace
+
+uint8_t EntityStore::tag_ = 0;
 
 void EntityStore::Initialize(int32_t capacity, uint32_t heapBytes, const std::vector<int32_t>& typeCapacity) {
   const ComponentRegistry& registry = ComponentRegistry::Instance();
@@ -92,16 +96,6 @@ EntityRef EntityStore::Create() {
   return EntityRef::None();
 }
 
-bool EntityStore::Exists(EntityRef e) const {
-  return e.Index >= 0 && e.Index < capacity_ && e.Version != 0 &&
-         slots_[static_cast<size_t>(e.Index)].Alive && slots_[static_cast<size_t>(e.Index)].Version == e.Version;
-}
-
-EntityRef EntityStore::At(int32_t index) const {
-  if (index < 0 || index >= capacity_ || !slots_[static_cast<size_t>(index)].Alive) return EntityRef::None();
-  return {index, slots_[static_cast<size_t>(index)].Version};
-}
-
 bool EntityStore::Release(EntityRef e) {
   if (!Exists(e)) return false;
   Slot& s = slots_[static_cast<size_t>(e.Index)];
@@ -113,26 +107,6 @@ bool EntityStore::Release(EntityRef e) {
   --count_;
   return true;
 }
-
-uint8_t* EntityStore::Place(int type, int32_t index) {
-  const size_t t = static_cast<size_t>(type);
-  // A tag without data has no bytes in the pool, but its holders still get a pointer.
-  static uint8_t tag;
-  if (layout_->Size[t] == 0) return &tag;
-  const uint32_t k = place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(index)] - 1u;
-  return data_.data() + poolOffset_[t] + Stride(type) * k;
-}
-
-bool EntityStore::Has(int type, EntityRef e) const {
-  return ValidType(type) && Exists(e) && slots_[static_cast<size_t>(e.Index)].Mask.IsSet(type);
-}
-
-void* EntityStore::Get(int type, EntityRef e) {
-  if (!Has(type, e)) return nullptr;
-  return Place(type, e.Index);
-}
-
-const void* EntityStore::Get(int type, EntityRef e) const { return const_cast<EntityStore*>(this)->Get(type, e); }
 
 void* EntityStore::Set(int type, EntityRef e, const void* value, bool& isNew) {
   isNew = false;
@@ -207,10 +181,15 @@ void EntityStore::Serialize(StateStream& s) {
     std::fill(holders_.begin(), holders_.end(), 0);
     heap_.Clear();
   }
+  static_assert(offsetof(Slot, Alive) == offsetof(Slot, Version) + 4);
   for (Slot& slot : slots_) {
+    if (s.Writing()) {
+      s.Raw<8>(&slot.Version);  // Version then Alive, as two fields would be written
+      continue;
+    }
     s.Serialize(slot.Version);
     s.Serialize(slot.Alive);
-    if (s.Reading()) {
+    {
       slot.Mask.ClearAll();
       // Refused before it is used: a bad flag counts nothing and leaves the slot free.
       if (slot.Alive != 0 && slot.Alive != 1) {
@@ -234,14 +213,15 @@ void EntityStore::Serialize(StateStream& s) {
       s.Fail("component " + info.Name + " count " + std::to_string(n) + " is out of range");
     }
     if (s.Writing()) {
-      const size_t word = static_cast<size_t>(t) >> 6;
-      const uint64_t bit = uint64_t{1} << (t & 63);
-      for (int32_t i = 0, left = n; i < capacity_ && left > 0; ++i) {
-        const Slot& slot = slots_[static_cast<size_t>(i)];
-        if (!slot.Alive || (slot.Mask.Words[word] & bit) == 0) continue;
-        --left;
-        s.Serialize(i);
-        if (info.Stream) info.Stream(Place(t, i), s);
+      // The holders in entity order, as a scan of the live slots would find them.
+      const uint64_t* holders = Holders(t);
+      for (size_t w = 0; w < holderWords_; ++w) {
+        for (uint64_t bits = holders[w]; bits != 0; bits &= bits - 1) {
+          int32_t i = static_cast<int32_t>(w * 64) + std::countr_zero(bits);
+          s.Serialize(i);
+          if (info.StreamIsBytes) s.Raw(Place(t, i), info.Size);
+          else if (info.Stream) info.Stream(Place(t, i), s);
+        }
       }
       continue;
     }

@@ -100,6 +100,12 @@ class StateStream {
     }
     Read(p, n);
   }
+  // Writing only: bytes that are exactly what their fields would write, one after another.
+  void WriteBlock(const void* p, size_t n) {
+    if (pos_ + n > out_->size()) Grow(n);
+    std::memcpy(out_->data() + pos_, p, n);
+    pos_ += n;
+  }
   // The same for a size known at compile time, so the copy is a single move.
   template <size_t N>
   void Raw(void* p) {
