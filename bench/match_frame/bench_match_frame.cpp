@@ -3,6 +3,8 @@
 // offscreen) at 1280x720 and 1920x1080, beside the simulation's own share of it
 // (one step, the 60 Hz frame's due) and against the aim of 4 ms per frame.
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -23,10 +25,20 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: what the frame costs, whatever else shares the machine.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<Clock, duration>;
+  static time_point now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return time_point(duration(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec));
+  }
+};
 constexpr double kStep = 1.0 / 60;
 constexpr int kWarmFrames = 420;  // past the formation and the start countdown
-constexpr int kFrames = 600;
+// BENCH_FRAMES sets fewer frames (a profiler's run).
+int kFrames = 600;
 constexpr double kAimMs = 4;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -102,6 +114,7 @@ Result Measure(int width, int height, const std::string& contentDir) {
 
 int main() {
   dflog::SetConsoleEnabled(false);
+  if (const char* frames = std::getenv("BENCH_FRAMES"); frames && std::atoi(frames) >= 4) kFrames = std::atoi(frames);
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bench_match_frame";
   std::filesystem::create_directories(dir);
   engine::StoredSettings::InstallDefault(std::make_unique<engine::StoredSettings>(dir / "settings.json"));
