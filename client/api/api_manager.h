@@ -189,13 +189,14 @@ class APIManager : public Singleton<APIManager> {
   void GetOneOnOnCards(OnAnswer<T> callback, OnFailed onFailed, const std::string& betType,
                        const std::string& playerId) {
     Send<T>(endpoints::OneOnOneCards, Build(endpoints::OneOnOneCards, OneOnOneCardsQuery(betType, playerId)), callback,
-            onFailed);
+            onFailed, FailWhenUnanswered(onFailed));
   }
   void GetOneOnOnCardsPWF(const std::string& gameId, OnAnswer<CardInfo> callback, OnFailed onFailed);
   template <typename T>
   void GetOneOnOneAvailabilityRequest(const std::string& gameID, OnAnswer<T> callback, OnFailed onFailed) {
     environment_.ShowLoading("Widget.Loading.CheckingTicket", LoadingType::WaitingOpponent, "");
-    Send<T>(endpoints::BetAvailability, Build(endpoints::BetAvailability, API::EncodeValue(gameID)), callback, onFailed);
+    Send<T>(endpoints::BetAvailability, Build(endpoints::BetAvailability, API::EncodeValue(gameID)), callback, onFailed,
+            FailWhenUnanswered(onFailed));
   }
   template <typename T>
   void GetLeagueAvailabilityRequest(const std::string& leagueID, OnAnswer<T> callback) {
@@ -212,8 +213,9 @@ class APIManager : public Singleton<APIManager> {
             onFailed);
   }
   template <typename T>
-  void GetChillZones(int limit, const std::string& page, OnAnswer<T> callback) {
-    Send<T>(endpoints::ChillZones, Build(endpoints::ChillZones, "", ListingBody(limit, page)), callback, {});
+  void GetChillZones(int limit, const std::string& page, OnAnswer<T> callback, OnFailed onFailed = {}) {
+    Send<T>(endpoints::ChillZones, Build(endpoints::ChillZones, "", ListingBody(limit, page)), callback, onFailed,
+            FailWhenUnanswered(onFailed));
   }
   template <typename T>
   void GetBrands(int limit, const std::string& page, OnAnswer<T> callback) {
@@ -363,6 +365,12 @@ class APIManager : public Singleton<APIManager> {
     const Endpoint endpoint{"", request.method, Shape::Manager,
                             defaultResponse ? Answering::Envelope : Answering::Plain, mustResponse, logBody};
     Send<T>(endpoint, std::move(request), onResponse, onFailed);
+  }
+
+  // No answer at all reported as a failure, for callers that wait for one (a gate, a flag).
+  static std::function<void()> FailWhenUnanswered(const OnFailed& onFailed) {
+    if (!onFailed) return {};
+    return [onFailed] { onFailed("The game server did not answer"); };
   }
 
   // Sends a built request and handles its answer in the frame.

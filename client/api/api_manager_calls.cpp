@@ -193,8 +193,10 @@ void APIManager::GetLeaderboardData(MatchType, const std::string&, const std::st
   if (!country.empty()) query += "&country=" + E(country);
   http::Request request = Build(endpoints::Leaderboard, query);
   dflog::Warning(request.url);
+  // The leaderboard's one-in-flight gate opens again only on a callback: no answer is a failure too.
+  auto onNoAnswer = FailWhenUnanswered(onFailed);
   Send<std::vector<LeaderboardData>>(endpoints::Leaderboard, std::move(request), std::move(callback),
-                                     std::move(onFailed));
+                                     std::move(onFailed), std::move(onNoAnswer));
 }
 
 void APIManager::GetTournamentLeaderboard(MatchType matchType, const std::string& betType, const std::string& by,

@@ -49,7 +49,8 @@ class Backend : public server::IdentityProvider {
   std::optional<server::Identity> Verify(std::string_view token) override;
   void Revoke(std::string_view token);
 
-  // Stores the seed data (content/server/seed.json) into an empty database.
+  // Stores the seed data (content/server/seed.json): countries, news and places into an
+  // empty database; the cards every time (new ones added, known ones brought up to date).
   void SeedIfEmpty();
   std::int64_t StartingBalance() const { return startingBalance_; }
 
