@@ -27,6 +27,13 @@ struct ServerConfig {
   std::chrono::seconds idleTimeout{60};
   bool quiet = false;  // no per-request lines
   bool durableSync = true;  // storage: every acknowledged write reaches the disk
+  // Password hashing (argon2id) runs on a pool of its own so that log-ins never
+  // hold the request workers. 2 passes over 19 MiB is the usual interactive
+  // log-in cost; lower it only for tests.
+  int hashingThreads = 0;  // 0: a quarter of the cores, at least 2
+  std::size_t hashingQueue = 1024;  // log-ins waiting for a hashing thread; more: 503
+  std::uint32_t passwordPasses = 2;
+  std::uint32_t passwordMemoryKiB = 19 * 1024;
 
   bool UsesTls() const { return !tlsCert.empty(); }
 };
