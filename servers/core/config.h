@@ -17,7 +17,7 @@ struct ServerConfig {
   std::string tlsCert;  // PEM files; both empty: plain HTTP
   std::string tlsKey;
   std::string contentDir;  // seed data; empty: found like the game's content folder
-  int ioThreads = 2;       // socket reads and writes
+  int ioThreads = 0;       // socket reads and writes; 0: a quarter of the cores, at least 2
   int workerThreads = 0;   // route handlers; 0: one per core (at least 4)
   std::size_t maxBodyBytes = 4 * 1024 * 1024;  // a verification picture fits
   std::size_t maxHeaderBytes = 16 * 1024;

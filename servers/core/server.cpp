@@ -531,7 +531,10 @@ void Server::Start() {
                           : std::max(4, static_cast<int>(std::min(8u, std::thread::hardware_concurrency())));
   c.workers.emplace(static_cast<std::size_t>(workers));
   c.Accept();
-  for (int i = 0; i < std::max(1, c.config.ioThreads); ++i) c.ioThreads.emplace_back([&c] { c.io.run(); });
+  // Many room connections each sending small messages keep the io threads busy: a few of them.
+  const int ioCount = c.config.ioThreads > 0 ? c.config.ioThreads
+                                               : std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 4));
+  for (int i = 0; i < ioCount; ++i) c.ioThreads.emplace_back([&c] { c.io.run(); });
   c.running = true;
   dflog::Info("server listening on " + BaseUrl() + " with data in " + c.config.dataDir);
 }

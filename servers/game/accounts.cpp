@@ -51,7 +51,7 @@ void Register(Backend& backend, const server::Request& request, const server::Re
 }
 
 server::Response StoreNewPlayer(Backend& backend, const Input& in, const std::string& name, const std::string& password) {
-   // Hash before taking the write lock: it is the slow part.
+  // Hash before taking the write lock: it is the slow part.
   const std::string hash = HashPassword(password, backend.Cost());
   auto c = backend.Db().Acquire();
   Transaction t(*c);
