@@ -46,7 +46,6 @@ struct Server::Core {
   // Declared so that everything a session touches outlives the io context and
   // the worker pool, whose pending handlers own the sessions.
   ServerConfig config;
-  std::vector<std::unique_ptr<Module>> modules;
   Router router;
   ModuleContext context{config, router};
   std::optional<ssl::context> tls;
@@ -73,6 +72,9 @@ struct Server::Core {
   tcp::acceptor acceptor{io};
   std::optional<asio::thread_pool> workers;
   std::vector<std::thread> ioThreads;
+  // Gone before the io context: an answer a module still holds (a deferred
+  // route's reply) is handed to the context, which then drops its session.
+  std::vector<std::unique_ptr<Module>> modules;
 
   Core(ServerConfig c, std::vector<std::unique_ptr<Module>> m) : config(std::move(c)), modules(std::move(m)) {}
 

@@ -53,7 +53,7 @@ TEST(RoomMessages, MalformedMessagesAreRefusedWithTheReason) {
     const char* Reason;
   } cases[] = {
       {{}, "no header"},
-      {{2, 1, 0, 0, 0, 0, 0, 0}, "protocol version 2"},
+      {{9, 1, 0, 0, 0, 0, 0, 0}, "protocol version 9"},
       {{kVersion, 200}, "unknown message type 200"},
       {with({kVersion, JoinLobby::kType, 0, 0}, {9}), "unknown lobby type 9"},
       {with({kVersion, LeaveRoom::kType}, {2}), "a flag of 2"},
