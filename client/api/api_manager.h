@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -332,6 +333,10 @@ class APIManager : public Singleton<APIManager> {
   }
 
   // --- Entry purchases and shop ---
+  // Every purchase carries an "Idempotency-Key". A purchase whose answer never
+  // came (the server may have charged it) keeps its key, and the same purchase
+  // asked again sends it again, so the server answers the first outcome instead
+  // of charging twice. Any answer, success or refusal, frees the key.
   void PurchaseLeague(const std::string& leagueId, const std::string& fee, OnAnswer<bool> callback, OnFailed onFailed);
   // While a purchase of the same game is pending, another only reports "purchase is processing".
   void PurchaseOneOnOne(const std::string& id, const std::string& fee, const std::string& paymentType,
@@ -403,6 +408,9 @@ class APIManager : public Singleton<APIManager> {
   // the backend's failure, and the caller hears it too (not only in the splash).
   std::function<void()> FailOnNoAnswer(OnFailed onFailed);
 
+  // The key of a purchase (a retry of an unanswered one gets the same key), and its release on an answer.
+  std::string PurchaseKey(const std::string& purchase);
+  void PurchaseAnswered(const std::string& purchase) { unansweredPurchases_.erase(purchase); }
   Body KeyedPairs(const TextPairs& pairs) const;
   static Body Fields(const ValuePairs& pairs);
   Body MatchStateBody(MatchState state, int turn, int p1goal, int p2goal, float p1Duration, float p2Duration,
@@ -423,5 +431,6 @@ class APIManager : public Singleton<APIManager> {
   std::vector<std::pair<int, int>> subscriptions_;
   engine::ListenerId connectionFailedSubscription_ = 0;
   engine::ListenerId pollListener_ = 0;
+  std::map<std::string, std::string> unansweredPurchases_;  // purchase -> its idempotency key
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -1,7 +1,9 @@
 #include "servers/game/backend.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -12,10 +14,27 @@
 
 namespace game {
 
-Backend::Backend(const std::string& dataFolder, bool durable, GameOptions options)
+namespace {
+int HashingThreads(const server::ServerConfig& config) {
+  if (config.hashingThreads > 0) return config.hashingThreads;
+  return std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 4));
+}
+}  // namespace
+
+Backend::Backend(const std::string& dataFolder, const server::ServerConfig& config, GameOptions options)
     : options_(std::move(options)),
       dataFolder_(dataFolder),
-      db_((std::filesystem::path(dataFolder) / "game.sqlite").string(), durable, Migrations(), options_.connections) {}
+      db_((std::filesystem::path(dataFolder) / "game.sqlite").string(), config.durableSync, Migrations(),
+          options_.connections),
+      cost_{config.passwordPasses, config.passwordMemoryKiB},
+      hashing_("password hashing", HashingThreads(config), config.hashingQueue, /*niceness=*/5) {}
+
+Backend::~Backend() { hashing_.Stop(); }
+
+const std::string& Backend::DummyHash() {
+  std::call_once(dummyOnce_, [this] { dummyHash_ = HashPassword("not a password of anyone", cost_); });
+  return dummyHash_;
+}
 
 std::string Backend::OpenSession(Connection& c, std::int64_t playerId) {
   const std::string token = NewToken();
@@ -212,18 +231,50 @@ server::Response Refusal(std::string_view message, int status) {
 
 server::Response Plain(const Json& body, int status) { return server::Response::Json(status, body.dump()); }
 
+server::Response Guarded(const std::function<server::Response()>& work) {
+  try {
+    return work();
+  } catch (const BadRequest& e) {
+    return Refusal(e.what(), e.Status());
+  } catch (const StorageError& e) {
+    dflog::Error(std::string("game storage: ") + e.what());
+    return Refusal("the server could not store this; try again", 503);
+  } catch (const nlohmann::json::exception& e) {
+    return Refusal("malformed data", 400);
+  }
+}
+
 server::RouteHandler Open(std::function<server::Response(const server::Request&)> handler) {
   return [handler = std::move(handler)](const server::Request& request) {
+    return Guarded([&] { return handler(request); });
+  };
+}
+
+void OnHashingPool(Backend& backend, server::Reply reply, std::function<server::Response()> work) {
+  const bool queued = backend.Hashing().TrySubmit([reply, work = std::move(work)] {
     try {
-      return handler(request);
-    } catch (const BadRequest& e) {
-      return Refusal(e.what(), e.Status());
-    } catch (const StorageError& e) {
-      dflog::Error(std::string("game storage: ") + e.what());
-      return Refusal("the server could not store this; try again", 503);
-    } catch (const nlohmann::json::exception& e) {
-      return Refusal("malformed data", 400);
+      reply(Guarded(work));
+    } catch (const std::exception& e) {
+      dflog::Error(std::string("game: ") + e.what());
+      reply(server::Response::Error(500, "internal error"));
     }
+  });
+  if (!queued) {
+    server::Response busy = Refusal("The server is busy; try again in a moment", 503);
+    busy.headers.emplace_back("Retry-After", "1");
+    reply(std::move(busy));
+  }
+}
+
+server::DeferredHandler OpenDeferred(std::function<void(const server::Request&, server::Reply)> handler) {
+  return [handler = std::move(handler)](const server::Request& request, server::Reply reply) {
+    bool failed = true;
+    server::Response error = Guarded([&] {
+      handler(request, reply);
+      failed = false;
+      return server::Response{};
+    });
+    if (failed) reply(std::move(error));
   };
 }
 
