@@ -5,11 +5,13 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/match/play/match_scene.h"
 #include "client/match/play/quantum_simulation.h"
@@ -86,26 +88,25 @@ Result Measure(int width, int height, const std::string& contentDir) {
   for (; stepped < 120 && game->IsRunning(); ++stepped) game->StepOnce();
   out.simulationMs = stepped > 0 ? Ms(Clock::now() - simStart) / stepped : 0;
 
-  Clock::duration total{};
-  for (int i = 0; i < kFrames; ++i) {
-    clock->Advance(kStep);
-    const Clock::time_point start = Clock::now();
-    runtime.RunFrame();
-    total += Clock::now() - start;
-  }
-  out.frameMs = Ms(total) / kFrames;
+  // The median frame: a shared machine's stolen time lands on a few frames only.
+  auto medianFrameMs = [&](int frames) {
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+      clock->Advance(kStep);
+      const Clock::time_point start = Clock::now();
+      runtime.RunFrame();
+      times.push_back(Ms(Clock::now() - start));
+    }
+    std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
+    return times[static_cast<size_t>(frames / 2)];
+  };
+  out.frameMs = medianFrameMs(kFrames);
   // The same frames without the stadium under the UI: what the world layer costs.
   render::WorldLayer* world = render::WorldLayer::Current();
   render::WorldLayer::SetCurrent(nullptr);
-  total = {};
-  for (int i = 0; i < kFrames / 4; ++i) {
-    clock->Advance(kStep);
-    const Clock::time_point start = Clock::now();
-    runtime.RunFrame();
-    total += Clock::now() - start;
-  }
+  out.uiOnlyMs = medianFrameMs(kFrames / 4);
   render::WorldLayer::SetCurrent(world);
-  out.uiOnlyMs = Ms(total) / (kFrames / 4);
   out.ok = true;
   return out;
 }
@@ -123,7 +124,7 @@ int main() {
   ::setenv("DF_CONTENT_DIR", contentDir.c_str(), 1);
 
   std::printf("in-match frame: a bot match in the match scene, drawn offscreen by the software renderer\n");
-  std::printf("  frame: the whole frame (input, simulation, views, UI, drawing); mean of %d frames\n", kFrames);
+  std::printf("  frame: the whole frame (input, simulation, views, UI, drawing); median of %d frames' thread CPU time\n", kFrames);
   std::printf("  without the stadium: the same frames with only the UI drawn\n");
   std::printf("  simulation: one step of the match alone (a 60 Hz frame's due)\n");
   int code = 0;

@@ -391,6 +391,12 @@ void SdlCanvas::ApplyClip() {
   SDL_RenderSetClipRect(renderer_, &r);
 }
 
+void SdlCanvas::ForgetDrawnImages() {
+  backdropVersion_.reset();
+  for (auto& [key, turned] : turned_) SDL_DestroyTexture(turned.texture);
+  turned_.clear();
+}
+
 void SdlCanvas::DrawBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) {
   if (!backdrop_) {
     // In the target's own pixel format the opaque copy is a plain row copy.

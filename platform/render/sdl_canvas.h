@@ -63,6 +63,9 @@ class SdlCanvas final : public Canvas {
   void DrawBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) override;
   // Times the backdrop was drawn afresh (its version changed or its image was lost).
   int BackdropRedraws() const { return backdropRedraws_; }
+  // The renderer lost what was drawn into its images (a graphics device reset): the
+  // backdrop and the turned images are made again when next drawn.
+  void ForgetDrawnImages();
   std::string SavePng(const std::string& path) override;
 
   // Shows the frame in the window (no-op offscreen).

@@ -134,6 +134,9 @@ TEST_F(OffscreenCanvas, ABackdropIsDrawnOncePerVersionThenCopiedOverTheWholeCanv
   EXPECT_EQ(drawn, 2);
   EXPECT_EQ(PixelAt(shot, 200, 100).b, 200);
   SDL_FreeSurface(shot);
+  canvas->ForgetDrawnImages();  // a graphics device reset loses the kept image
+  canvas->DrawBackdrop(2, paint(render::Color::Rgba(0, 0, 200)));
+  EXPECT_EQ(drawn, 3);
 }
 
 TEST_F(OffscreenCanvas, ASmallTurnedImageIsDrawnWhereTheTurnedImageFallsInItsTint) {
