@@ -85,7 +85,7 @@ struct DownloadRequest {
   // transfer breaks off; a later download with the same file asks only for the
   // rest (a range request) and starts again from nothing when the server sends the
   // whole body instead. Progress then counts the bytes in the file.
-  std::string partialPath;
+  std::string partialPath = {};
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{300'000};
 };

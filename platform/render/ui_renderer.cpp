@@ -116,6 +116,12 @@ engine::ui::Vec2 UiRenderer::ToUi(float canvasX, float canvasY) const {
 std::string UiRenderer::SpritePath(const std::string& name) {
   if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
   std::string found;
+  // A downloaded sprite is named by its file in the asset cache.
+  if (std::filesystem::path(name).is_absolute()) {
+    if (std::filesystem::exists(name)) found = name;
+    sprites_[name] = found;
+    return found;
+  }
   for (const char* ext : kSpriteExtensions) {
     const std::string relative = "sprites/" + name + ext;
     if (std::filesystem::exists(std::filesystem::path(contentDir_) / relative)) {
