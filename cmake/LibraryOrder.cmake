@@ -22,7 +22,8 @@ set(DF_ORDER_client
   df_ui
   df_services_ui
   df_ui_pages
-  df_match_play)
+  df_match_play
+  df_lobby_ui)
 
 # Every unit (library, executable, test) records its folder and dependencies, for the
 # order check at configure time and the include check in ctest.

@@ -4,6 +4,8 @@
 #include <filesystem>
 
 #include "client/api/global_settings.h"
+#include "client/lobby/ui/lobby_ui_types.h"
+#include "client/lobby/ui/network_status_listener.h"
 #include "client/match/play/match_scene.h"
 #include "client/ui/back_state_button.h"
 #include "client/ui/client_scenes.h"
@@ -70,12 +72,14 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   RegisterMenuPages();
   RegisterClientScenes(runtime);
   RegisterMatchScene(runtime);
+  RegisterLobbyUi();
 
   const char* contentDir = std::getenv("DF_CONTENT_DIR");
   appServices_ = std::make_unique<AppServices>(runtime, contentDir && *contentDir ? contentDir : "content", http_);
   ClientServices* services = ClientServices::Start(runtime, *http_);
   services->Owner().AddComponent<PlayerVolumes>();
   services_ = &services->Owner();
+  NetworkStatusListener::Ensure();
   appServices_->Reach(AppServices::Moment::AppStart);
   runtime.LoadScene(kSplashSceneIndex);
 }

@@ -2,8 +2,10 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <sstream>
+#include <thread>
 
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
@@ -171,12 +173,18 @@ class Player {
   static double Limit(const ScriptStep& step) {
     return step.args.size() == 2 ? *Seconds(step.args[1]) : kDefaultWait;
   }
+  // Game time runs ahead of real time, but the answers of outside services come in
+  // real time: a wait ends only once both have passed, so a loaded machine does not
+  // fail a script that a person would have seen pass.
   template <typename Done>
   bool Until(double seconds, Done done) {
     const long frames = std::lround(seconds / kScriptFrameStep);
-    for (long i = 0; i <= frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto realLimit = std::chrono::duration<double>(seconds);
+    for (long i = 0; i <= frames || std::chrono::steady_clock::now() - start < realLimit; ++i) {
       if (done()) return true;
       if (runtime_.IsQuitting()) return false;
+      if (i > frames) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       Frames(1);
     }
     return done();

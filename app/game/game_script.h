@@ -14,7 +14,8 @@
 //   expect-not TEXT               TEXT is not shown now
 //   expect-state STATE            the game state is STATE now
 //   screenshot FILE               write the screen as a PNG
-// Game time runs on a fixed step of 1/60 s, so a script plays the same on any machine.
+// Game time runs on a fixed step of 1/60 s, so a script plays the same on any machine;
+// a wait-* step also lasts up to its seconds of real time, for outside services' answers.
 
 #include <functional>
 #include <optional>

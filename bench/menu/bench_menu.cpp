@@ -1,6 +1,7 @@
 // The CPU time of a frame of the main menu as the game draws it (software renderer,
-// offscreen), at 1280x720 and 1920x1080: the first frames after it opened, a frame
-// where something changed (a label's text), and the idle frame where nothing did.
+// offscreen), at 1280x720 and 1920x1080: a frame where something changed (a label's
+// text: drawn again only where it changed), the whole frame drawn again, and the
+// idle frame where nothing changed (not drawn again).
 // Measured as this process's CPU time, so a busy machine does not inflate it.
 
 #include <time.h>
@@ -31,7 +32,7 @@ double CpuMs() {
 }
 
 struct Result {
-  double changed = 0, idle = 0;
+  double changed = 0, whole = 0, idle = 0;
 };
 
 Result Measure(int width, int height, const std::string& content, const std::filesystem::path& data) {
@@ -69,6 +70,12 @@ Result Measure(int width, int height, const std::string& content, const std::fil
   }
   r.changed = (CpuMs() - start) / frames;
   start = CpuMs();
+  for (int i = 0; i < frames; ++i) {
+    view->RedrawAll();
+    driver.Frames(1, 1.0 / 60);
+  }
+  r.whole = (CpuMs() - start) / frames;
+  start = CpuMs();
   for (int i = 0; i < frames; ++i) driver.Frames(1, 1.0 / 60);
   r.idle = (CpuMs() - start) / frames;
 
@@ -90,7 +97,8 @@ int main() {
   std::printf("main menu frame, CPU time per frame (software renderer, offscreen)\n");
   for (auto [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
     const Result r = Measure(w, h, content, data);
-    std::printf("  %4dx%-4d  a label changed: %6.2f ms   nothing changed: %6.2f ms\n", w, h, r.changed, r.idle);
+    std::printf("  %4dx%-4d  a label changed: %6.2f ms   whole frame: %6.2f ms   nothing changed: %6.2f ms\n", w, h,
+                r.changed, r.whole, r.idle);
   }
   std::filesystem::remove_all(data);
   return 0;

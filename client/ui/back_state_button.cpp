@@ -1,5 +1,6 @@
 #include "client/ui/back_state_button.h"
 
+#include <algorithm>
 #include <set>
 
 #include "client/services/game_states.h"
@@ -8,13 +9,24 @@
 #include "client/ui/loading_widget.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/draw_list.h"
 
 void BackStateButton::Back() { GameStates::GoBack(); }
 
 void BackStateButton::BackKey() {
   UI_Manager* ui = UI_Manager::Instance();
-  if (ui && !ui->OpenWidgets.empty()) {
-    // Whatever is over the page goes first, the loading overlay included.
+  // Whatever is shown over the page goes first, the loading overlay included. A widget
+  // listed open but no longer shown (hidden by its own code) is only forgotten: Back
+  // must not be spent on something the player cannot see.
+  const bool overPage = ui && std::any_of(ui->OpenWidgets.begin(), ui->OpenWidgets.end(), [ui](Widget_ID id) {
+    ManagedWidget* widget = ui->GetWidget(id);
+    return widget && engine::ui::IsShown(widget->AsComponent().Owner());
+  });
+  if (ui && !overPage) {
+    const std::set<Widget_ID> stale = ui->OpenWidgets;
+    for (Widget_ID id : stale) ui->RemoveWidget(id, {});
+  }
+  if (overPage) {
     const std::set<Widget_ID> open = ui->OpenWidgets;
     for (Widget_ID id : open) {
       if (id == Widget_ID::LoadingOverlay) {

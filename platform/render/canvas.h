@@ -33,6 +33,16 @@ struct TextStyle {
   Color color{};
 };
 
+// The borders of a sliced image, in the image's own units, and the canvas pixels one such
+// unit takes on screen. Corners keep their size, edges stretch one way, the middle both.
+// Empty: the whole image stretches.
+struct Slice {
+  float left = 0, top = 0, right = 0, bottom = 0;
+  float scale = 1;
+  bool Empty() const { return left <= 0 && top <= 0 && right <= 0 && bottom <= 0; }
+  bool operator==(const Slice&) const = default;
+};
+
 struct TextSize {
   int w = 0, h = 0;
 };
@@ -52,6 +62,8 @@ class Canvas {
   // An image file from content/ (cached); tinted and faded. `fill` in 0..1 crops a radial
   // fill clockwise from the top (1 = whole image). False when the image cannot be loaded.
   virtual bool DrawImage(const std::string& path, const Rect& dst, Color tint, float fill = 1.0f) = 0;
+  // The image nine-sliced by `slice` over `dst`.
+  virtual bool DrawSlicedImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint) = 0;
   // The same turned by `degrees` clockwise about the rect's centre.
   virtual bool DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) = 0;
   // One run of text in one style, top-left at (x, y). Returns its size.

@@ -1,16 +1,15 @@
 #pragma once
-// A fingerprint of everything a UI frame's pixels depend on, so that a frame equal
-// to the last one need not be drawn again. None when the frame cannot be compared
-// (a focused field's caret blinks).
+// Fingerprints of what each drawn item's pixels depend on, so that a frame can be
+// compared with the last one item by item: only what changed need be drawn again.
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "platform/engine/ui/draw_list.h"
 
 namespace render {
 
-std::optional<std::uint64_t> FrameSignature(const std::vector<engine::ui::DrawItem>& items, int width, int height);
+// One per item, in order. `time` decides whether a focused field's caret is showing.
+std::vector<std::uint64_t> ItemSignatures(const std::vector<engine::ui::DrawItem>& items, double time);
 
 }  // namespace render

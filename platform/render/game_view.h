@@ -9,6 +9,7 @@
 #include <optional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/event.h"
 #include "platform/render/input_bridge.h"
@@ -46,6 +47,10 @@ class GameView {
   void SetDrawing(bool on) { drawing_ = on; }
   // Frames drawn so far (a frame equal to the last one is skipped).
   long DrawnFrames() const { return drawnFrames_; }
+  // The next frame is drawn whole, not only where it changed.
+  void RedrawAll() { kept_ = false; }
+  // The pixels the last drawn frame drew again (all of them when it was drawn whole).
+  long RedrawnPixels() const { return redrawnPixels_; }
   // Writes the last drawn frame; empty text on success, else why not.
   std::string Screenshot(const std::string& path);
   // The display's refresh rate in frames per second (60 when it is not known or offscreen).
@@ -62,10 +67,15 @@ class GameView {
   engine::ListenerId renderListener_ = 0;
   bool drawing_ = true;
   static constexpr double kRefreshSeconds = 1;
-  std::optional<std::uint64_t> lastSignature_;
+  // The last frame: each item's fingerprint and the pixels it covered.
+  bool kept_ = false;  // the canvas still holds it
+  std::vector<std::uint64_t> lastSignatures_;
+  std::vector<Rect> lastCovers_;
+  int lastWidth_ = 0, lastHeight_ = 0;
   Color lastBackground_;
   double lastDrawn_ = -1e9;
   long drawnFrames_ = 0;
+  long redrawnPixels_ = 0;
 };
 
 }  // namespace render

@@ -1,16 +1,21 @@
 // The game's screen draws a frame only when something on it changed (and refreshes
-// the window now and then), so an idle menu costs little.
+// the window now and then), and then only where it changed, so an idle menu costs
+// little and a changed one not much more; what it shows is what a whole frame shows.
 
 #include "platform/render/game_view.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_driver.h"
+#include "platform/render/png_image.h"
 
 namespace render {
 namespace {
@@ -42,6 +47,80 @@ TEST(GameViewTest, AFrameLikeTheLastIsNotDrawnAgain) {
   driver.Frames(100, 0.02);  // two seconds: the window is refreshed now and then
   EXPECT_GE(view->DrawnFrames(), first + 2);
   EXPECT_LE(view->DrawnFrames(), first + 4);
+}
+
+// A menu's screen: a background, a panel with a label and a button, a pop-up hidden.
+constexpr const char* kMenu = R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+  {"name": "Back", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}, "components": [{"type": "Image", "sprite": "background"}]},
+  {"name": "Panel", "rect": {"size": [900, 500], "position": [-300, 0]}, "components": [{"type": "Image", "sprite": "panel"}],
+   "children": [
+    {"name": "Title", "rect": {"size": [700, 100], "position": [0, 150]}, "components": [{"type": "Text", "text": "Leaderboard"}]},
+    {"name": "Play", "rect": {"size": [400, 120], "position": [0, -120]}, "components": [{"type": "Image", "sprite": "button"}, {"type": "Button"}],
+     "children": [{"name": "PlayLabel", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1]}, "components": [{"type": "Text", "text": "Play", "color": "#000000"}]}]}]},
+  {"name": "Popup", "rect": {"size": [600, 400], "position": [400, 100]}, "components": [{"type": "Image", "sprite": "panel_solid"}],
+   "children": [{"name": "Question", "rect": {"size": [500, 100]}, "components": [{"type": "Text", "text": "Quit?"}]}]}]})";
+
+class PartialFrames : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    VideoOptions options;
+    options.headless = true;
+    const char* content = std::getenv("DF_CONTENT_DIR");
+    options.contentDir = content ? content : "content";
+    std::string error;
+    view = GameView::Create(loop.runtime, options, &error);
+    ASSERT_NE(view, nullptr) << error;
+    engine::ui::BuildLayout(engine::ui::Json::parse(kMenu), nullptr, loop.runtime);
+    popup = &driver.Get("Popup");
+    popup->SetActive(false);
+    driver.Frames(2, 0.01);
+    std::filesystem::create_directories(folder.path);
+  }
+  PngImage Shot(const std::string& name) {
+    const std::string path = (folder.path / (name + ".png")).string();
+    EXPECT_EQ(view->Screenshot(path), "");
+    return *PngImage::Load(path);
+  }
+
+  engine::FakeLoop loop;
+  std::unique_ptr<GameView> view;
+  engine::ui::UiDriver driver{loop.runtime, *loop.clock};
+  engine::TempFolder folder{"partial_frames"};
+  engine::GameObject* popup = nullptr;
+};
+
+TEST_F(PartialFrames, AFrameDrawnWhereItChangedShowsWhatAWholeFrameShows) {
+  const long whole = static_cast<long>(view->Screen().Width()) * view->Screen().Height();
+  struct Change {
+    const char* what;
+    std::function<void(engine::ui::UiDriver&)> make;
+    double mostRedrawn;  // part of the screen
+  };
+  const Change changes[] = {
+      {"a label's text", [](auto& d) { d.Get("Title").template GetComponent<engine::ui::Text>()->SetText("Top players"); }, 0.1},
+      {"a label recoloured", [](auto& d) { d.Get("PlayLabel").template GetComponent<engine::ui::Text>()->color = {1, 0, 0, 1}; }, 0.1},
+      {"a pop-up opened", [this](auto&) { popup->SetActive(true); }, 0.3},
+      {"a pop-up closed", [this](auto&) { popup->SetActive(false); }, 0.3},
+      {"a panel moved", [](auto& d) { d.Get("Panel").template GetComponent<engine::ui::RectTransform>()->geometry.anchoredPosition.x += 40; }, 0.6},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    change.make(driver);
+    const long drawn = view->DrawnFrames();
+    driver.Frames(1, 0.01);
+    EXPECT_EQ(view->DrawnFrames(), drawn + 1);
+    EXPECT_GT(view->RedrawnPixels(), 0);
+    EXPECT_LE(view->RedrawnPixels(), static_cast<long>(change.mostRedrawn * static_cast<double>(whole)));
+    const PngImage part = Shot("part");
+    view->RedrawAll();
+    driver.Frames(1, 0.01);
+    EXPECT_EQ(view->RedrawnPixels(), whole);
+    const PngImage all = Shot("all");
+    int differ = 0;
+    for (int y = 0; y < all.Height(); ++y)
+      for (int x = 0; x < all.Width(); ++x) differ += all.At(x, y) == part.At(x, y) ? 0 : 1;
+    EXPECT_EQ(differ, 0);
+  }
 }
 
 }  // namespace

@@ -14,9 +14,10 @@ namespace render {
 namespace {
 
 constexpr size_t kMaxCachedTexts = 512;
-// Images drawn at least this large (in pixels) are kept pre-scaled to their drawn size.
-constexpr int kPrescaleArea = 256 * 256;
-constexpr size_t kMaxPrescaled = 32;
+// Images are kept at the sizes they are shown, up to this many pixels in all (the
+// least recently drawn go first) and this many on a side.
+constexpr size_t kMaxSizedPixels = 24u * 1024 * 1024;
+constexpr int kMaxSizedSide = 4096;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -66,10 +67,10 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::s
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("cannot start SDL video: ") + SDL_GetError());
   if (TTF_WasInit() == 0 && TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  IMG_Init(IMG_INIT_PNG);
+  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   if (headless) {
-    canvas->surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_RGBA32);
+    canvas->surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!canvas->surface_) return fail(std::string("cannot make an offscreen surface: ") + SDL_GetError());
     canvas->renderer_ = SDL_CreateSoftwareRenderer(canvas->surface_);
   } else {
@@ -81,14 +82,16 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::s
     if (canvas->renderer_) SDL_RenderSetLogicalSize(canvas->renderer_, options.width, options.height);
   }
   if (!canvas->renderer_) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
+  // A software renderer draws into a surface that persists; a GPU's back buffer does not.
+  SDL_RendererInfo info;
+  canvas->keepsFrame_ = headless || (SDL_GetRendererInfo(canvas->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
   SDL_SetRenderDrawBlendMode(canvas->renderer_, SDL_BLENDMODE_BLEND);
   return canvas;
 }
 
 SdlCanvas::~SdlCanvas() {
   for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
-  for (auto& [path, texture] : textures_) SDL_DestroyTexture(texture);
-  for (auto& [key, texture] : scaled_) SDL_DestroyTexture(texture);
+  for (auto& [key, image] : sized_) SDL_DestroyTexture(image.texture);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -104,8 +107,11 @@ void SdlCanvas::Clear(Color c) {
 
 void SdlCanvas::FillRect(const Rect& rect, Color c) {
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+  // An opaque colour replaces what is under it: no blending needed.
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   const SDL_FRect r = ToSdl(rect);
   SDL_RenderFillRectF(renderer_, &r);
+  if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlCanvas::FillCircle(float cx, float cy, float radius, Color c) { FillPie(cx, cy, radius, 1, c); }
@@ -134,71 +140,79 @@ void SdlCanvas::DrawLine(float x1, float y1, float x2, float y2, Color c) {
   SDL_RenderDrawLineF(renderer_, x1, y1, x2, y2);
 }
 
-SDL_Texture* SdlCanvas::Texture(const std::string& path) {
-  if (auto it = textures_.find(path); it != textures_.end()) return it->second;
-  if (missingImages_.count(path)) return nullptr;
+RasterSource* SdlCanvas::Source(const std::string& path) {
+  if (auto it = sources_.find(path); it != sources_.end()) return it->second.get();
   std::filesystem::path full(path);
   if (full.is_relative() && !options_.contentDir.empty()) full = std::filesystem::path(options_.contentDir) / full;
-  SDL_Texture* texture = IMG_LoadTexture(renderer_, full.string().c_str());
-  if (!texture) {
-    dflog::Warning("image not loaded: " + full.string() + " (" + IMG_GetError() + ")");
-    missingImages_[path] = true;
-    return nullptr;
-  }
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  textures_[path] = texture;
-  return texture;
+  std::string error;
+  std::unique_ptr<RasterSource> source = RasterSource::Load(full.string(), &error);
+  if (!source) dflog::Warning("image not loaded: " + full.string() + " (" + error + ")");
+  return (sources_[path] = std::move(source)).get();
 }
 
-SDL_Texture* SdlCanvas::ScaledTexture(const std::string& path, SDL_Texture* source, int w, int h) {
-  const auto key = std::make_tuple(path, w, h);
-  if (auto it = scaled_.find(key); it != scaled_.end()) return it->second;
-  if (scaled_.size() >= kMaxPrescaled) {
-    for (auto& [k, texture] : scaled_) SDL_DestroyTexture(texture);
-    scaled_.clear();
+SdlCanvas::Sized* SdlCanvas::SizedImage(const std::string& path, int w, int h, const Slice& slice) {
+  const Slice s = slice.Empty() ? Slice{} : slice;
+  const SizedKey key{path, w, h, s.left, s.top, s.right, s.bottom, s.scale};
+  if (auto it = sized_.find(key); it != sized_.end()) {
+    sizedOrder_.splice(sizedOrder_.end(), sizedOrder_, it->second.order);
+    return &it->second;
   }
-  SDL_Texture* scaled = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!scaled) return nullptr;
-  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-  if (SDL_SetRenderTarget(renderer_, scaled) != 0) {
-    SDL_DestroyTexture(scaled);
-    return nullptr;
+  RasterSource* source = Source(path);
+  if (!source) return nullptr;
+  bool opaque = false;
+  SDL_Surface* pixels = source->Render(w, h, s, &opaque);
+  if (!pixels) return nullptr;
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_FreeSurface(pixels);
+  if (!texture) return nullptr;
+  const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
+  while (!sizedOrder_.empty() && sizedPixels_ + area > kMaxSizedPixels) {
+    auto old = sized_.find(sizedOrder_.front());
+    SDL_DestroyTexture(old->second.texture);
+    sizedPixels_ -= old->second.pixels;
+    sized_.erase(old);
+    sizedOrder_.pop_front();
   }
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-  SDL_RenderClear(renderer_);
-  SDL_SetTextureColorMod(source, 255, 255, 255);
-  SDL_SetTextureAlphaMod(source, 255);
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_RenderCopy(renderer_, source, nullptr, nullptr);
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
-  SDL_SetRenderTarget(renderer_, previous);
-  ApplyClip();
-  SDL_SetTextureBlendMode(scaled, SDL_BLENDMODE_BLEND);
-  scaled_[key] = scaled;
-  return scaled;
+  sizedPixels_ += area;
+  Sized& entry = sized_[key];
+  entry = {texture, opaque, area, sizedOrder_.insert(sizedOrder_.end(), key)};
+  return &entry;
+}
+
+bool SdlCanvas::CopyImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint) {
+  const SDL_Rect r{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
+                   static_cast<int>(std::lround(dst.x + dst.w)) - static_cast<int>(std::lround(dst.x)),
+                   static_cast<int>(std::lround(dst.y + dst.h)) - static_cast<int>(std::lround(dst.y))};
+  if (r.w <= 0 || r.h <= 0) return Source(path) != nullptr;
+  // Past the largest size kept, the largest is scaled by SDL.
+  const int w = std::min(r.w, kMaxSizedSide), h = std::min(r.h, kMaxSizedSide);
+  Sized* image = SizedImage(path, w, h, slice);
+  if (!image) return false;
+  SDL_SetTextureColorMod(image->texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(image->texture, tint.a);
+  // An opaque image shown unfaded replaces what is under it: no blending needed.
+  SDL_SetTextureBlendMode(image->texture, image->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_RenderCopy(renderer_, image->texture, nullptr, &r);
+  return true;
+}
+
+bool SdlCanvas::DrawSlicedImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint) {
+  return CopyImage(path, dst, slice, tint);
 }
 
 bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, float fill) {
-  SDL_Texture* texture = Texture(path);
-  if (!texture) return false;
-  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(texture, tint.a);
   fill = std::clamp(fill, 0.0f, 1.0f);
-  if (fill >= 1.0f) {
-    const int w = static_cast<int>(std::lround(dst.w)), h = static_cast<int>(std::lround(dst.h));
-    if (w * h >= kPrescaleArea)
-      if (SDL_Texture* scaled = ScaledTexture(path, texture, w, h)) {
-        SDL_SetTextureColorMod(scaled, tint.r, tint.g, tint.b);
-        SDL_SetTextureAlphaMod(scaled, tint.a);
-        const SDL_FRect r{dst.x, dst.y, static_cast<float>(w), static_cast<float>(h)};
-        SDL_RenderCopyF(renderer_, scaled, nullptr, &r);
-        return true;
-      }
-    const SDL_FRect r = ToSdl(dst);
-    SDL_RenderCopyF(renderer_, texture, nullptr, &r);
-    return true;
-  }
+  if (fill >= 1.0f) return CopyImage(path, dst, {}, tint);
+  if (!Source(path)) return false;
   if (fill <= 0.0f) return true;
+  const int w = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxSizedSide);
+  const int h = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxSizedSide);
+  Sized* image = SizedImage(path, w, h, {});
+  if (!image) return false;
+  SDL_Texture* texture = image->texture;
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   // Radial fill: a fan from the centre, clockwise from twelve o'clock, with the
   // texture mapped by each vertex's place in the rectangle.
   const int segments = std::max(2, static_cast<int>(48 * fill));
@@ -226,12 +240,17 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
 }
 
 bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) {
-  SDL_Texture* texture = Texture(path);
-  if (!texture) return false;
-  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(texture, tint.a);
+  const float turn = std::fmod(degrees, 360.0f);
+  if (turn == 0) return CopyImage(path, dst, {}, tint);
+  const int w = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxSizedSide);
+  const int h = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxSizedSide);
+  Sized* image = SizedImage(path, w, h, {});
+  if (!image) return false;
+  SDL_SetTextureColorMod(image->texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(image->texture, tint.a);
+  SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
   const SDL_FRect r = ToSdl(dst);
-  SDL_RenderCopyExF(renderer_, texture, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE);
+  SDL_RenderCopyExF(renderer_, image->texture, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE);
   return true;
 }
 

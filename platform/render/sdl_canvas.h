@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/render/canvas.h"
+#include "platform/render/raster_image.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -42,6 +43,8 @@ class SdlCanvas final : public Canvas {
   int Width() const override { return width_; }
   int Height() const override { return height_; }
   bool Headless() const { return window_ == nullptr; }
+  // Whether what was drawn stays after Present, so that a frame may redraw only a part.
+  bool KeepsFrame() const { return keepsFrame_; }
   SDL_Window* Window() const { return window_; }
 
   void Clear(Color color) override;
@@ -50,6 +53,7 @@ class SdlCanvas final : public Canvas {
   void FillPie(float cx, float cy, float radius, float fill, Color color) override;
   void DrawLine(float x1, float y1, float x2, float y2, Color color) override;
   bool DrawImage(const std::string& path, const Rect& dst, Color tint, float fill) override;
+  bool DrawSlicedImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint) override;
   bool DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) override;
   TextSize DrawText(std::string_view utf8, float x, float y, const TextStyle& style) override;
   TextSize MeasureText(std::string_view utf8, const TextStyle& style) override;
@@ -64,10 +68,17 @@ class SdlCanvas final : public Canvas {
 
  private:
   SdlCanvas() = default;
-  SDL_Texture* Texture(const std::string& path);
-  // The image already scaled to w x h (made once): a large image copied unscaled each
-  // frame is far cheaper on a software renderer than scaled again. Null when it cannot be made.
-  SDL_Texture* ScaledTexture(const std::string& path, SDL_Texture* source, int w, int h);
+  // An image drawn at its shown size, made once and kept while there is room.
+  using SizedKey = std::tuple<std::string, int, int, float, float, float, float, float>;
+  struct Sized {
+    SDL_Texture* texture = nullptr;
+    bool opaque = false;
+    size_t pixels = 0;
+    std::list<SizedKey>::iterator order;
+  };
+  RasterSource* Source(const std::string& path);
+  Sized* SizedImage(const std::string& path, int w, int h, const Slice& slice);
+  bool CopyImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint);
   TTF_Font* Font(const TextStyle& style);
   struct TextEntry {
     SDL_Texture* texture = nullptr;
@@ -81,11 +92,13 @@ class SdlCanvas final : public Canvas {
   SDL_Surface* surface_ = nullptr;  // offscreen target
   int width_ = 0;
   int height_ = 0;
+  bool keepsFrame_ = false;
   VideoOptions options_;
   std::vector<Rect> clips_;
-  std::unordered_map<std::string, SDL_Texture*> textures_;
-  std::map<std::string, bool> missingImages_;
-  std::map<std::tuple<std::string, int, int>, SDL_Texture*> scaled_;
+  std::map<std::string, std::unique_ptr<RasterSource>> sources_;  // null: not loadable
+  std::map<SizedKey, Sized> sized_;
+  std::list<SizedKey> sizedOrder_;  // least recently drawn first
+  size_t sizedPixels_ = 0;
   std::map<std::tuple<int, bool, bool, bool>, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::list<std::string> textOrder_;

@@ -129,6 +129,7 @@ TEST_F(OffscreenCanvas, EverySpriteInContentLoadsAndDrawsSomething) {
   int checked = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(std::filesystem::path(content) / "sprites")) {
     if (!entry.is_regular_file()) continue;  // sprites may sit in folders (flags, banners)
+    if (entry.path().extension() == ".json") continue;  // the slice borders
     canvas->Clear(render::Color::Rgba(255, 0, 255));
     ASSERT_TRUE(canvas->DrawImage(entry.path().string(), {0, 0, 320, 180}, {}, 1.0f)) << entry.path();
     SDL_Surface* shot = Shot();

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
@@ -12,7 +15,9 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/text.h"
+#include "platform/log/log.h"
 #include "platform/render/text_layout.h"
+#include "platform/render/tracking_canvas.h"
 
 namespace render {
 namespace {
@@ -20,6 +25,8 @@ namespace {
 using engine::ui::TextAlign;
 
 constexpr const char* kSpriteExtensions[] = {".png", ".svg"};
+// A label too big for its rect is drawn smaller, down to this part of its size.
+constexpr float kSmallestFit = 0.4f;
 
 // 0 left/top, 0.5 centre, 1 right/bottom.
 float HorizontalOf(TextAlign a) {
@@ -66,6 +73,30 @@ class ClipScope {
   Canvas& canvas_;
 };
 
+// The label laid out at its size, or smaller until it fits its box.
+TextLayout FitLayout(Canvas& canvas, const engine::ui::Text& text, const Rect& box, float scale, float* fitted = nullptr) {
+  const auto layoutAt = [&](float size) {
+    return LayoutText(canvas, text.Runs(), {size * scale, text.bold, text.wordWrap ? box.w : 0, scale});
+  };
+  float size = text.fontSize;
+  if (fitted) *fitted = size;
+  TextLayout layout = layoutAt(size);
+  const auto fits = [&box](const TextLayout& l) { return l.width <= box.w + 0.5f && l.height <= box.h + 0.5f; };
+  if (fits(layout) || box.w <= 0 || box.h <= 0) return layout;
+  if (!text.wordWrap) {
+    // One line: straight to the size that fits, then down a step at a time for rounding.
+    size *= std::min(box.w / std::max(1.0f, layout.width), box.h / std::max(1.0f, layout.height));
+    size = std::max(size, text.fontSize * kSmallestFit);
+    layout = layoutAt(size);
+  }
+  while (!fits(layout) && size > text.fontSize * kSmallestFit) {
+    size = std::max(text.fontSize * kSmallestFit, size * 0.92f);
+    layout = layoutAt(size);
+  }
+  if (fitted) *fitted = size;
+  return layout;
+}
+
 }  // namespace
 
 Color ToColor(const engine::ui::Color& c) {
@@ -73,8 +104,9 @@ Color ToColor(const engine::ui::Color& c) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
 }
 
-UiRenderer::UiRenderer(Canvas& canvas, std::string contentDir) : canvas_(canvas), contentDir_(std::move(contentDir)) {
+UiRenderer::UiRenderer(Canvas& canvas, std::string contentDir) : canvas_(canvas), out_(&canvas), contentDir_(std::move(contentDir)) {
   FitCanvasToScreen();
+  LoadSlices();
   // Layout sizes come from the same fonts the screen is drawn with.
   engine::ui::Text::SetMeasure([this](const engine::ui::RichText& runs, float fontSize, float wrapWidth) {
     const float scale = Scale();
@@ -133,18 +165,64 @@ std::string UiRenderer::SpritePath(const std::string& name) {
   return found;
 }
 
-void UiRenderer::Draw(const std::vector<engine::ui::DrawItem>& items, double time) {
-  for (const engine::ui::DrawItem& item : items) {
-    if (item.clip.Intersect(item.rect).Empty()) continue;
-    ClipScope clip(canvas_, ToCanvas(item.clip));
-    switch (item.kind) {
-      case engine::ui::DrawItem::Kind::Image:
-        DrawImage(item);
-        DrawCaret(item, time);
-        break;
-      case engine::ui::DrawItem::Kind::Text: DrawLabel(item); break;
-      case engine::ui::DrawItem::Kind::Quads: DrawQuads(item); break;
+void UiRenderer::LoadSlices() {
+  const std::filesystem::path file = std::filesystem::path(contentDir_) / "sprites" / "slices.json";
+  std::ifstream in(file);
+  if (!in) return;
+  const nlohmann::json table = nlohmann::json::parse(in, nullptr, false);
+  if (!table.is_object()) {
+    dflog::Warning("slice borders not read: " + file.string() + " is not a JSON object");
+    return;
+  }
+  for (const auto& [name, borders] : table.items()) {
+    if (!borders.is_array() || borders.size() != 4 || !std::all_of(borders.begin(), borders.end(), [](const auto& v) {
+          return v.is_number() && v.template get<float>() >= 0;
+        })) {
+      dflog::Warning("slice borders of " + name + " in " + file.string() + " are not [left, top, right, bottom]");
+      continue;
     }
+    slices_[name] = {borders[0].get<float>(), borders[1].get<float>(), borders[2].get<float>(), borders[3].get<float>(), 1};
+  }
+}
+
+Slice UiRenderer::SliceOf(const std::string& sprite) const {
+  auto it = slices_.find(sprite);
+  if (it == slices_.end()) return {};
+  Slice slice = it->second;
+  slice.scale = Scale();
+  return slice;
+}
+
+void UiRenderer::Draw(const std::vector<engine::ui::DrawItem>& items, double time) {
+  for (const engine::ui::DrawItem& item : items) DrawItemOn(item, time);
+}
+
+Rect UiRenderer::DrawOne(const engine::ui::DrawItem& item, double time) {
+  TrackingCanvas tracker(canvas_, true);
+  out_ = &tracker;
+  DrawItemOn(item, time);
+  out_ = &canvas_;
+  return tracker.Covered();
+}
+
+Rect UiRenderer::Cover(const engine::ui::DrawItem& item, double time) {
+  TrackingCanvas tracker(canvas_, false);
+  out_ = &tracker;
+  DrawItemOn(item, time);
+  out_ = &canvas_;
+  return tracker.Covered();
+}
+
+void UiRenderer::DrawItemOn(const engine::ui::DrawItem& item, double time) {
+  if (item.clip.Intersect(item.rect).Empty()) return;
+  ClipScope clip(*out_, ToCanvas(item.clip));
+  switch (item.kind) {
+    case engine::ui::DrawItem::Kind::Image:
+      DrawImage(item);
+      DrawCaret(item, time);
+      break;
+    case engine::ui::DrawItem::Kind::Text: DrawLabel(item); break;
+    case engine::ui::DrawItem::Kind::Quads: DrawQuads(item); break;
   }
 }
 
@@ -164,15 +242,20 @@ void UiRenderer::DrawImage(const engine::ui::DrawItem& item) {
       case engine::ui::FillMethod::Radial360: radial = amount; break;
     }
   }
-  if (item.rotation != 0 && !filled && !path.empty() && canvas_.DrawImageRotated(path, dst, item.rotation, tint)) return;
-  ClipScope clip(canvas_, part);
-  if (!path.empty() && canvas_.DrawImage(path, dst, tint, radial)) return;
+  if (item.rotation != 0 && !filled && !path.empty() && out_->DrawImageRotated(path, dst, item.rotation, tint)) return;
+  // Panels and buttons keep their corners: their sprites' borders are not stretched.
+  if (!filled && !path.empty()) {
+    const Slice slice = SliceOf(image.sprite);
+    if (!slice.Empty() && out_->DrawSlicedImage(path, dst, slice, tint)) return;
+  }
+  ClipScope clip(*out_, part);
+  if (!path.empty() && out_->DrawImage(path, dst, tint, radial)) return;
   if (radial < 1) {
     // No sprite for a ring: a pie of the colour shows how full it is.
-    canvas_.FillPie(dst.x + dst.w / 2, dst.y + dst.h / 2, std::min(dst.w, dst.h) / 2, radial, tint);
+    out_->FillPie(dst.x + dst.w / 2, dst.y + dst.h / 2, std::min(dst.w, dst.h) / 2, radial, tint);
     return;
   }
-  canvas_.FillRect(dst, tint);
+  out_->FillRect(dst, tint);
 }
 
 void UiRenderer::DrawQuads(const engine::ui::DrawItem& item) {
@@ -183,12 +266,12 @@ void UiRenderer::DrawQuads(const engine::ui::DrawItem& item) {
     const Color tint = ToColor(q.color);
     if (q.sprite && !q.sprite->empty()) {
       const std::string path = SpritePath(*q.sprite);
-      if (!path.empty() && canvas_.DrawImageRotated(path, dst, q.rotation, tint)) continue;
+      if (!path.empty() && out_->DrawImageRotated(path, dst, q.rotation, tint)) continue;
     }
     if (q.circle)
-      canvas_.FillCircle(dst.x + dst.w / 2, dst.y + dst.h / 2, std::min(size.x, size.y) / 2, tint);
+      out_->FillCircle(dst.x + dst.w / 2, dst.y + dst.h / 2, std::min(size.x, size.y) / 2, tint);
     else
-      canvas_.FillRect(dst, tint);
+      out_->FillRect(dst, tint);
   }
 }
 
@@ -196,8 +279,7 @@ void UiRenderer::DrawLabel(const engine::ui::DrawItem& item) {
   const engine::ui::Text& text = *item.text;
   const float scale = Scale();
   const Rect box = ToCanvas(item.rect);
-  const TextLayout layout =
-      LayoutText(canvas_, text.Runs(), {text.fontSize * scale, text.bold, text.wordWrap ? box.w : 0, scale});
+  const TextLayout layout = FitLayout(*out_, text, box, scale);
   const Color base = ToColor(item.color);
   const float alpha = item.color.a;
   float y = box.y + (box.h - layout.height) * VerticalOf(text.alignment);
@@ -206,14 +288,14 @@ void UiRenderer::DrawLabel(const engine::ui::DrawItem& item) {
     for (const TextPiece& piece : line.pieces) {
       TextStyle style = piece.style;
       style.color = piece.ownColor ? piece.style.color.WithAlpha(alpha) : base;
-      const float top = y + (line.height - static_cast<float>(canvas_.MeasureText("", style).h));
+      const float top = y + (line.height - static_cast<float>(out_->MeasureText("", style).h));
       if (!piece.sprite.empty()) {
         const std::string path = SpritePath(piece.sprite);
         const Rect icon{x + piece.x, top, piece.width, piece.width};
-        if (path.empty() || !canvas_.DrawImage(path, icon, Color{255, 255, 255, style.color.a}, 1))
-          canvas_.FillCircle(icon.x + icon.w / 2, icon.y + icon.h / 2, icon.w * 0.4f, style.color);
+        if (path.empty() || !out_->DrawImage(path, icon, Color{255, 255, 255, style.color.a}, 1))
+          out_->FillCircle(icon.x + icon.w / 2, icon.y + icon.h / 2, icon.w * 0.4f, style.color);
       } else {
-        canvas_.DrawText(piece.text, x + piece.x, top, style);
+        out_->DrawText(piece.text, x + piece.x, top, style);
       }
     }
     y += line.height;
@@ -227,7 +309,9 @@ void UiRenderer::DrawCaret(const engine::ui::DrawItem& item, double time) {
   if (!label) return;
   const float scale = Scale();
   const Rect box = ToCanvas(engine::ui::WorldRectOf(label->Owner()));
-  const TextParams params{label->fontSize * scale, label->bold, 0, scale};
+  float size = label->fontSize;
+  FitLayout(*out_, *label, box, scale, &size);
+  const TextParams params{size * scale, label->bold, 0, scale};
   const std::string shown = field->ShownText();
   const size_t before = engine::ui::CodePointCount(field->GetText().substr(0, field->CaretPosition()));
   size_t cut = 0;
@@ -235,11 +319,11 @@ void UiRenderer::DrawCaret(const engine::ui::DrawItem& item, double time) {
     do ++cut;
     while (cut < shown.size() && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80);
   }
-  const TextLayout whole = LayoutText(canvas_, engine::ui::ParseRichText(shown, false), params);
-  const TextLayout prefix = LayoutText(canvas_, engine::ui::ParseRichText(shown.substr(0, cut), false), params);
+  const TextLayout whole = LayoutText(*out_, engine::ui::ParseRichText(shown, false), params);
+  const TextLayout prefix = LayoutText(*out_, engine::ui::ParseRichText(shown.substr(0, cut), false), params);
   const float x = box.x + (box.w - whole.width) * HorizontalOf(label->alignment) + prefix.width;
   const float y = box.y + (box.h - whole.height) * VerticalOf(label->alignment);
-  canvas_.FillRect({x, y, std::max(2.0f, 3 * scale), whole.height}, ToColor(label->color));
+  out_->FillRect({x, y, std::max(2.0f, 3 * scale), whole.height}, ToColor(label->color));
 }
 
 }  // namespace render

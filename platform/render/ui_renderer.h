@@ -4,6 +4,8 @@
 // content's sprites folder (or plain colour rects), tinted by the canvas groups'
 // alpha and their control's state; labels are laid out from their rich-text runs;
 // each item is clipped to its masks; the focused input field shows its caret.
+// Sprites with slice borders (content/sprites/slices.json: name -> [left, top, right,
+// bottom] in the sprite's units) are nine-sliced; labels too big for their rect shrink.
 
 #include <map>
 #include <string>
@@ -32,19 +34,29 @@ class UiRenderer {
 
   // Draws the items in order; `time` drives the caret's blink.
   void Draw(const std::vector<engine::ui::DrawItem>& items, double time = 0);
+  // One item; returns the canvas pixels it covered (within its own clips).
+  Rect DrawOne(const engine::ui::DrawItem& item, double time);
+  // The canvas pixels the item would cover, without drawing it.
+  Rect Cover(const engine::ui::DrawItem& item, double time);
 
   // The file of a sprite by name ("button" -> "sprites/button.svg"), empty when none.
   std::string SpritePath(const std::string& name);
 
  private:
+  void DrawItemOn(const engine::ui::DrawItem& item, double time);
+  void LoadSlices();
+  // The sprite's slice borders at the current scale; empty when it is not sliced.
+  Slice SliceOf(const std::string& sprite) const;
   void DrawImage(const engine::ui::DrawItem& item);
   void DrawLabel(const engine::ui::DrawItem& item);
   void DrawQuads(const engine::ui::DrawItem& item);
   void DrawCaret(const engine::ui::DrawItem& item, double time);
 
   Canvas& canvas_;
+  Canvas* out_;  // where items go: the canvas, or a tracker in front of it
   std::string contentDir_;
   std::map<std::string, std::string> sprites_;
+  std::map<std::string, Slice> slices_;  // content/sprites/slices.json
 };
 
 // The label's colour as a canvas colour.

@@ -138,6 +138,63 @@ TEST_F(UiScreen, LayoutSizesComeFromTheFontsTheScreenUses) {
   EXPECT_GT(text.PreferredSize(size.x / 2).y, size.y * 1.5f) << "wrapped at half its width it takes two lines";
 }
 
+bool StrokeBlue(Color c) { return c.b > 200 && c.r < 140; }
+
+TEST_F(UiScreen, SlicedSpritesKeepTheirCornersWhileTheMiddleStretches) {
+  const Slice slice{36, 36, 36, 36, 1};
+  canvas->Clear(Color::Rgba(0, 0, 0));
+  ASSERT_TRUE(canvas->DrawSlicedImage("sprites/panel.svg", {0, 0, 400, 300}, slice, {}));
+  const std::string natural = (folder.path / "natural.png").string();
+  std::filesystem::create_directories(folder.path);
+  ASSERT_EQ(canvas->SavePng(natural), "");
+  canvas->Clear(Color::Rgba(0, 0, 0));
+  ASSERT_TRUE(canvas->DrawSlicedImage("sprites/panel.svg", {0, 0, 900, 500}, slice, {}));
+  const std::string wide = (folder.path / "wide.png").string();
+  ASSERT_EQ(canvas->SavePng(wide), "");
+  const PngImage a = *PngImage::Load(natural), b = *PngImage::Load(wide);
+  int differ = 0;
+  for (int y = 0; y < 36; ++y)
+    for (int x = 0; x < 36; ++x) {
+      differ += a.At(x, y) == b.At(x, y) ? 0 : 1;
+      differ += a.At(364 + x, 264 + y) == b.At(864 + x, 464 + y) ? 0 : 1;
+    }
+  EXPECT_EQ(differ, 0) << "the corners are the sprite's own";
+  EXPECT_LE(b.Count({0, 250, 60, 1}, StrokeBlue), 8) << "the edge keeps its width";
+
+  // Through the layouts: a panel four times its sprite's width keeps a thin edge and a round corner.
+  Build(("[{\"name\": \"Panel\", " + At(0, 0, 1800, 400) + R"(, "components": [{"type": "Image", "sprite": "panel"}]}])").c_str());
+  const PngImage shot = Draw();
+  EXPECT_LE(shot.Count({0, 100, 40, 1}, StrokeBlue), 6);
+  EXPECT_GE(shot.Count({0, 100, 40, 1}, StrokeBlue), 1);
+  EXPECT_FALSE(Lit(shot.At(1, 1))) << "outside the rounded corner";
+}
+
+TEST_F(UiScreen, SvgGradientsAreDrawn) {
+  canvas->Clear(Color::Rgba(255, 0, 255));
+  ASSERT_TRUE(canvas->DrawImage("sprites/background.svg", {0, 0, 320, 180}, {}, 1));
+  std::filesystem::create_directories(folder.path);
+  const std::string path = (folder.path / "gradient.png").string();
+  ASSERT_EQ(canvas->SavePng(path), "");
+  const PngImage shot = *PngImage::Load(path);
+  EXPECT_TRUE(Near(shot.At(160, 1), Color::Rgba(0x0d, 0x3b, 0x66), 10)) << "the top stop";
+  EXPECT_TRUE(Near(shot.At(160, 178), Color::Rgba(0x06, 0x18, 0x2c), 10)) << "the bottom stop";
+  EXPECT_TRUE(Near(shot.At(80, 90), Color::Rgba(0x0a, 0x2a, 0x49), 12)) << "half way between";
+}
+
+TEST_F(UiScreen, LabelsTooBigForTheirRectShrinkToFit) {
+  // One line and wrapped lines, each far too big at its font size for its 300x100 rect.
+  Build(("[{\"name\": \"Line\", " + At(100, 100, 300, 100) +
+         R"(, "components": [{"type": "Text", "fontSize": 80, "color": "#FFFFFF", "wrap": false, "text": "Championship final"}]},)"
+         "{\"name\": \"Lines\", " + At(100, 600, 300, 100) +
+         R"(, "components": [{"type": "Text", "fontSize": 80, "color": "#FFFFFF", "text": "one two three four five six seven"}]}])")
+            .c_str());
+  const PngImage shot = Draw();
+  const int line = shot.Count({50, 50, 150, 50}, Lit), lines = shot.Count({50, 300, 150, 50}, Lit);
+  EXPECT_GT(line, 100);
+  EXPECT_GT(lines, 100);
+  EXPECT_EQ(shot.Count({0, 0, 960, 540}, Lit), line + lines) << "nothing outside the labels' rects";
+}
+
 TEST(TextLayout, WrapsBetweenWordsBreaksLinesAndReservesIcons) {
   VideoOptions options;
   options.width = 64;

@@ -252,14 +252,26 @@ server::Response History(Backend& backend, const server::Request& r, const Playe
   const Input in = Input::Read(r, kFields, From::Query);
   const std::int64_t limit = std::clamp<std::int64_t>(in.Int("limit", 20), 1, 100);
   const std::int64_t page = std::max<std::int64_t>(0, in.Int("page", 0));
+  constexpr std::string_view kWhere =
+      " FROM matches WHERE status = 'finished' AND (?1 = '' OR card_id = ?1) "
+      "AND (?2 = '' OR player_one = ?2 OR player_two = ?2)";
   auto c = backend.Db().Acquire();
-  Statement s = c->Prepare(std::string("SELECT ") + std::string(kMatchColumns) +
-                           " FROM matches WHERE status = 'finished' AND (?1 = '' OR card_id = ?1) "
-                           "AND (?2 = '' OR player_one = ?2 OR player_two = ?2) ORDER BY id DESC LIMIT ?3 OFFSET ?4");
+  Statement s = c->Prepare(std::string("SELECT ") + std::string(kMatchColumns) + ", is_valid" + std::string(kWhere) +
+                           " ORDER BY id DESC LIMIT ?3 OFFSET ?4");
   s.Bind(1, in.Text("gameID")).Bind(2, in.Text("playerName")).Bind(3, limit).Bind(4, page * limit);
   Json list = Json::array();
-  while (s.Step()) list.push_back(RecentMatch(ReadMatch(s)));
-  return Envelope(list);
+  while (s.Step()) {
+    Json entry = RecentMatch(ReadMatch(s));
+    // A finished, valid result is the one the leaderboard counted.
+    entry["isLeaderboardCalculated"] = s.Int(20) != 0;
+    list.push_back(std::move(entry));
+  }
+  Statement total = c->Prepare(std::string("SELECT COUNT(*)") + std::string(kWhere));
+  total.Bind(1, in.Text("gameID")).Bind(2, in.Text("playerName"));
+  Json answer;
+  answer["data"] = std::move(list);
+  answer["count"] = total.Step() ? total.Int(0) : 0;
+  return Envelope(answer);
 }
 
 }  // namespace

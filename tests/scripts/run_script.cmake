@@ -1,6 +1,9 @@
 # Runs the game on one script and checks its exit code (0 unless EXPECT_CODE) and,
 # when given, a text in its output. Screenshots of the script land in SHOTS.
-# -DGAME -DSCRIPT -DSIZE -DSHOTS [-DARGS] [-DWRAPPER=xvfb-run] [-DEXPECT_CODE] [-DEXPECT_TEXT]
+# With -DSERVER (discfootball-server) the game plays against a fresh local server;
+# -DSERVER_STOPPED=ON stops it before the game starts; -DPLAYER="NAME PASSWORD"
+# registers that player on it first.
+# -DGAME -DSCRIPT -DSIZE -DSHOTS [-DARGS] [-DSERVER] [-DWRAPPER=xvfb-run] [-DEXPECT_CODE] [-DEXPECT_TEXT]
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED EXPECT_CODE)
   set(EXPECT_CODE 0)
@@ -9,6 +12,17 @@ file(MAKE_DIRECTORY ${SHOTS})
 set(command ${GAME} ${ARGS} --size ${SIZE} --script ${SCRIPT})
 if(WRAPPER)
   set(command ${WRAPPER} -a -s "-screen 0 ${SIZE}x24" ${command})
+endif()
+if(SERVER)
+  set(options)
+  if(SERVER_STOPPED)
+    set(options --stopped)
+  endif()
+  if(PLAYER)
+    separate_arguments(player UNIX_COMMAND "${PLAYER}")
+    list(APPEND options --player ${player})
+  endif()
+  set(command bash ${CMAKE_CURRENT_LIST_DIR}/with_server.sh ${options} ${SERVER} ${command})
 endif()
 execute_process(COMMAND ${command} WORKING_DIRECTORY ${SHOTS} RESULT_VARIABLE code
   OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)

@@ -6,6 +6,7 @@
 
 #include "client/api/auth_manager.h"
 #include "client/api/fake_api_environment.h"
+#include "client/match/match_answers.h"
 #include "platform/http/curl_http_client.h"
 #include "servers/core/test_client.h"
 #include "servers/core/test_server.h"
@@ -218,16 +219,17 @@ TEST_F(AgainstRealServer, AResultSentTwiceIsStoredAndPaidOnceAndARestartKeepsEve
   LogIn("ann", "secret1");
   EXPECT_EQ(env.states, (std::vector<int>{api_state::LOGINCOMPLETE}));
   EXPECT_DOUBLE_EQ(Balance(), 1040.0);
-  std::optional<std::vector<APIResponse::RecentMatch>> history;
-  api->GetGameHistory<std::vector<APIResponse::RecentMatch>>("", 0, 10, "ann",
-                                                              [&](const auto& list) { history = list; }, {});
+  std::optional<GameHistory> history;
+  api->GetGameHistory<GameHistory>("", 0, 10, "ann", [&](const GameHistory& page) { history = page; }, {});
   std::optional<std::vector<LeaderboardData>> board;
   api->GetLeaderboardData(MatchType::oneononeBet, "", "points", "", "", [&](const auto& rows) { board = rows; }, {});
   LoopUntilIdle();
   ASSERT_TRUE(history);
-  ASSERT_EQ(history->size(), 1u);
-  EXPECT_EQ(history->front().playerOneGoal, "3");
-  EXPECT_EQ(history->front().playerTwoGoal, "0") << "the first result stands";
+  ASSERT_EQ(history->data.size(), 1u);
+  EXPECT_EQ(history->count, 1);
+  EXPECT_EQ(history->data.front().playerOneGoal, "3");
+  EXPECT_EQ(history->data.front().playerTwoGoal, "0") << "the first result stands";
+  EXPECT_TRUE(history->data.front().isLeaderboardCalculated);
   ASSERT_TRUE(board);
   ASSERT_EQ(board->size(), 2u);
   EXPECT_EQ(board->front().playerName, "ann");

@@ -130,7 +130,7 @@ TEST(ServerKill, EveryAcknowledgedResultSurvivesAKillAndNoneIsStoredTwice) {
     ASSERT_NE(token, "") << name;
     const auto history = st::Call(again.Port(), "GET", "/api/getGameHistory?playerName=" + name + "&page=0&limit=100", "",
                                   {{"Authorization", token}});
-    const json list = json::parse(history.body, nullptr, false)["data"];
+    const json list = json::parse(history.body, nullptr, false)["data"]["data"];
     ASSERT_TRUE(list.is_array()) << history.body;
     std::set<std::string> seen;
     std::map<std::string, std::string> stored;

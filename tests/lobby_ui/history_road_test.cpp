@@ -1,0 +1,128 @@
+// The game history as a player reaches it: main menu, Profile, "Game history",
+// against the real game backend (discfootball-server's modules in process on a free
+// loopback port) holding the player's finished matches.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "client/api/api_manager.h"
+#include "client/api/global_settings.h"
+#include "client/lobby/ui/game_history_manager.h"
+#include "client/services/game_states.h"
+#include "client/services/player_settings.h"
+#include "client/ui/client_services.h"
+#include "platform/http/curl_http_client.h"
+#include "servers/core/test_client.h"
+#include "servers/core/test_server.h"
+#include "servers/modules/all_modules.h"
+#include "tests/lobby_ui/lobby_fixture.h"
+
+namespace {
+
+namespace st = server::testing;
+using json = nlohmann::json;
+
+class HistoryRoad : public LobbyTest {
+ protected:
+  void SetUp() override {
+    LobbyTest::SetUp();
+    APIManager::ResetToken();
+    for (const char* name : {"ann", "bob", "cyd"}) Register(name);
+    annToken = LogIn("ann");
+    // Three results: ann beats bob twice and draws once with cy; one match stays unfinished.
+    Play(annToken, "ann", "bob", 3, 1);
+    Play(annToken, "bob", "ann", 0, 3);
+    Play(annToken, "ann", "cyd", 2, 2);
+    Make(annToken, "ann", "cyd");
+    settings.DEV_SERVER_BASEURL = backend.BaseUrl() + "/api";
+    settings.PROD_SERVER_BASEURL = backend.BaseUrl() + "/api";
+    services = ClientServices::Start(loop.runtime, http, settings);
+    PlayerSettings::Login("ann", "secret1");
+    PlayerSettings::SetLocalPlayerID("ann");
+    PlayerSettings::SetIsLoggedIn(true);
+    APIManager::SetToken(annToken);
+    Open("MainMenu", 3);
+  }
+  void TearDown() override {
+    loop.runtime.DestroyImmediate(&services->Owner());
+    APIManager::ResetToken();
+    LobbyTest::TearDown();
+  }
+  void Register(const std::string& name) {
+    st::Call(backend.Port(), "POST", "/api/auth/registerWithTavrim",
+             "userName=" + name + "&password=secret1&confirmPassword=secret1&countryOfRecidence=Kenya",
+             {{"Content-Type", "application/x-www-form-urlencoded"}});
+  }
+  std::string LogIn(const std::string& name) {
+    const auto r = st::Call(backend.Port(), "POST", "/api/auth/loginwithTavrin",
+                            json{{"userName", name}, {"password", "secret1"}}.dump(), {{"Content-Type", "application/json"}});
+    return "b " + json::parse(r.body)["data"]["token"].get<std::string>();
+  }
+  std::string Make(const std::string& token, const std::string& p1, const std::string& p2) {
+    const auto made = st::Call(backend.Port(), "POST", "/api/createNewMatch",
+                               json{{"playerOneUserName", p1}, {"playerTwoUserName", p2}}.dump(), Headers(token));
+    return json::parse(made.body)["data"]["_id"].get<std::string>();
+  }
+  void Play(const std::string& token, const std::string& p1, const std::string& p2, int g1, int g2) {
+    const std::string id = Make(token, p1, p2);
+    json result{{"matchId", id}, {"playerOneUserName", p1}, {"playerTwoUserName", p2}, {"playerOneGoal", g1},
+                {"playerTwoGoal", g2}, {"winnerName", g1 > g2 ? p1 : g2 > g1 ? p2 : ""}};
+    ASSERT_EQ(st::Call(backend.Port(), "POST", "/api/updateoneononmatch", result.dump(), Headers(token)).status, 200);
+  }
+  static std::vector<std::pair<std::string, std::string>> Headers(const std::string& token) {
+    return {{"Authorization", token}, {"Content-Type", "application/json"}};
+  }
+  bool RunUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 600 && !done(); ++i) {
+      Run(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+  }
+
+  server::TestServer backend{server::AllModules};
+  http::CurlHttpClient http;
+  GlobalSettings settings;
+  ClientServices* services = nullptr;
+  std::string annToken;
+};
+
+TEST_F(HistoryRoad, TheProfileShowsTheGamesAndTheRatedGamesPerOpponent) {
+  GameStates::SetCurrent_State_TO(GAME_STATE::PROFILE);
+  Run(2);
+  PageShots(loop.runtime).Check("profile_history_button", [&] { Run(1); });
+  ASSERT_TRUE(driver.Press("Game history")) << driver.Screen();
+  ASSERT_TRUE(RunUntil([&] { return driver.Read("HistoryList").find(" VS ") != std::string::npos; })) << driver.Screen();
+  EXPECT_EQ(driver.Read("HistoryList"),
+            "1 | ann VS cyd  2:2 (finished)\n2 | bob VS ann  0:3 (WIN)\n3 | ann VS bob  3:1 (WIN)");
+  EXPECT_EQ(driver.Read("HistoryCounts"), "Rated games against: bob 2, cyd 1");
+  EXPECT_EQ(GameHistoryManager::Instance()->GetGameCountByPlayer("bob"), 2);
+  EXPECT_EQ(GameHistoryManager::Instance()->GetPlayersByGameCount(2), std::vector<std::string>{"bob"});
+  EXPECT_FALSE(GameHistoryManager::Instance()->IsBusy());
+  PageShots(loop.runtime).Check("game_history", [&] { Run(1); });
+  driver.Press("HistoryClose");
+  Run(1);
+  EXPECT_FALSE(driver.IsShown("HistoryPanel"));
+}
+
+TEST_F(HistoryRoad, PagesFollowTheCountAndAFailureLeavesNoCounts) {
+  auto* manager = GameHistoryManager::Instance();
+  std::optional<GameHistory> page;
+  manager->GetGameHistoryByPage("", 1, 2, [&](const GameHistory& h) { page = h; }, {});
+  ASSERT_TRUE(RunUntil([&] { return page.has_value(); }));
+  EXPECT_EQ(page->count, 3);
+  ASSERT_EQ(page->data.size(), 1u) << "the third game on the second page of two";
+  EXPECT_EQ(page->data.front().playerTwoUserName, "bob");
+  EXPECT_EQ(manager->GetGameCountByPlayer("bob"), 1) << "only the loaded page counts";
+
+  std::optional<std::string> failed;
+  manager->GetGameHistoryByPage(std::string(80, 'g'), 0, 10, {}, [&](const std::string& why) { failed = why; });
+  ASSERT_TRUE(RunUntil([&] { return failed.has_value(); }));
+  EXPECT_TRUE(manager->MatchRecords().empty());
+  EXPECT_FALSE(manager->IsBusy());
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# Runs a command against a fresh local server: a throwaway data folder (the game's
+# and the server's), a certificate authority made for it, the server on a free
+# loopback port in the "local" environment. The server is stopped and the folder
+# removed when the command ends; the command's exit code is returned. With --stopped
+# the server is stopped once it has answered, before the command runs: the game
+# finds its services set up but gone (a lost connection). With --player NAME PASSWORD
+# that player is registered on the server first (a script that starts at the log-in).
+#   with_server.sh [--stopped] [--player NAME PASSWORD] SERVER_BINARY COMMAND...
+set -euo pipefail
+stopped=
+player=
+password=
+while :; do
+  case "${1:-}" in
+    --stopped) stopped=1; shift ;;
+    --player) player=${2:?name}; password=${3:?password}; shift 3 ;;
+    *) break ;;
+  esac
+done
+server=${1:?server binary}
+shift
+data=$(mktemp -d "${TMPDIR:-/tmp}/df_script.XXXXXX")
+server_pid=
+finish() {
+  if [ -n "$server_pid" ]; then kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
+  rm -rf "$data"
+}
+trap finish EXIT
+tls="$data/server/tls"
+"$server" --make-local-ca "$tls" >/dev/null
+: >"$data/server.out"
+"$server" --data "$data/server" --port 0 --no-sync --tls-cert "$tls/server.pem" --tls-key "$tls/server.key" \
+  >"$data/server.out" 2>"$data/server.log" &
+server_pid=$!
+url=
+for _ in $(seq 1 100); do
+  url=$(sed -n 's/^discfootball-server listening on \(https:\/\/127\.0\.0\.1:[0-9]*\).*/\1/p' "$data/server.out")
+  [ -n "$url" ] && break
+  if ! kill -0 "$server_pid" 2>/dev/null; then cat "$data/server.log" >&2; echo "the server did not start" >&2; exit 1; fi
+  sleep 0.1
+done
+[ -n "$url" ] || { echo "the server did not say where it listens" >&2; exit 1; }
+if [ -n "$player" ]; then
+  curl -fsS --cacert "$tls/ca.pem" --data-urlencode "userName=$player" --data-urlencode "password=$password" \
+    --data-urlencode "confirmPassword=$password" --data-urlencode "countryOfRecidence=Kenya" \
+    --data-urlencode "gender=Female" --data-urlencode "whatsapp=+254712345678" \
+    "$url/api/auth/registerWithTavrim" >"$data/register.out" ||
+    { echo "the player could not be registered" >&2; exit 1; }
+fi
+if [ -n "$stopped" ]; then
+  kill -TERM "$server_pid"
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=
+fi
+export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url"
+set +e
+"$@"
+code=$?
+set -e
+exit $code
