@@ -25,17 +25,16 @@
 namespace {
 
 // The downloadable content: from the environment's asset host into the cache
-// under the player data folder; with no host, the build's own bundles (the
-// folder DF_ASSET_DIR names, else "assets" beside the bin folder).
+// under the player data folder; with no host (or none reachable and nothing
+// downloaded yet), the build's own bundles (the folder DF_ASSET_DIR names, else
+// "assets" beside the bin folder).
 std::unique_ptr<engine::assets::AssetSystem> MakeAssetSystem() {
   engine::assets::AssetSystem::Options o;
   o.remoteUrl = GlobalSettings::Instance().assetUrl;
-  if (o.remoteUrl.empty()) {
-    const char* dir = std::getenv("DF_ASSET_DIR");
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    o.localFolder = dir && *dir ? std::filesystem::path(dir) : exe.parent_path().parent_path() / "assets";
-  }
+  const char* dir = std::getenv("DF_ASSET_DIR");
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  o.localFolder = dir && *dir ? std::filesystem::path(dir) : exe.parent_path().parent_path() / "assets";
   o.cacheFolder = engine::PersistentDataPath() / "assets";
   o.http = http::MakeDefaultClient();
   return std::make_unique<engine::assets::AssetSystem>(std::move(o));

@@ -69,7 +69,7 @@ void AssetDownloader::LoadAsset() {
   asking_ = true;
   auto size = system->GetDownloadSizeAsync(_assetLable);
   auto token = Token();
-  size->OnCompleted([this, token, size] {
+  size->OnCompleted([this, token, size = size.get()] {
     if (!*token) return;
     asking_ = false;
     // A size query that failed is a failed download, never a complete one.

@@ -173,7 +173,7 @@ class AssetHolderBase : public engine::Component, public ILoadAssetsController {
     }
     auto op = LoadAddress<M>(address);
     auto token = alive_;
-    op->OnCompleted([this, token, op, task, address, label, item] {
+    op->OnCompleted([this, token, op = op.get(), task, address, label, item] {
       // Whatever happens here, the address leaves the in-flight set, so that a
       // later asker never waits for it forever.
       if (*token) {

@@ -72,7 +72,7 @@ class AssetHolderManager : public engine::Component {
     auto op = LoadAddress<R>(label);
     allLoadTasks.push_back(op);
     auto token = Token();
-    op->OnCompleted([this, token, op, item, label] {
+    op->OnCompleted([this, token, op = op.get(), item, label] {
       if (!*token) return;
       if (op->Result()) return OnAssetLoaded(item->Holder(), *op->Result());
       if (label != item->Group() + item->DefaultLabel()) return OnAssetFailLoaded(op->Exception().message, item);

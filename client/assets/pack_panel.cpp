@@ -31,7 +31,7 @@ void AddressableList::OnClickDownload() {
   busy_ = true;
   auto size = system->GetDownloadSizeAsync(key);
   auto token = Token();
-  size->OnCompleted([this, token, size] {
+  size->OnCompleted([this, token, size = size.get()] {
     if (!*token) return;
     dflog::Info("pack " + key + " size " + std::to_string(size->Result().value_or(0)));
     if (size->Status() == OperationStatus::Succeeded && size->Result().value_or(0) <= 0) StartRoutine(LoadAllAssets());
@@ -50,8 +50,9 @@ engine::Routine AddressableList::DownloadResource() {
   preloadOp = AssetSystem::Current()->DownloadDependenciesAsync(key, false);
   auto op = preloadOp;
   auto token = Token();
-  op->OnCompleted([this, token, op] {
-    if (*token) OnPreLoadComplete(op);
+  op->OnCompleted([this, token, op = std::weak_ptr<engine::assets::Operation>(op)] {
+    if (*token)
+      if (auto done = op.lock()) OnPreLoadComplete(done);
   });
   while (!op->IsDone()) {
     const auto status = op->GetDownloadStatus();
@@ -135,7 +136,7 @@ engine::Routine AddressableWithBundles::LoadAndAssociateResultWithKey(std::vecto
                 l.InternalId + "</color>, ProviderId : <color=yellow>" + l.ProviderId + "</color>");
     auto size = system->GetDownloadSizeAsync(l.PrimaryKey);
     const std::size_t count = list.size();
-    size->OnCompleted([this, token, size, counter, count, key = l.PrimaryKey] {
+    size->OnCompleted([this, token, size = size.get(), counter, count, key = l.PrimaryKey] {
       if (!*token) return;
       const std::int64_t bytes = size->Result().value_or(0);
       if (bytes > 0) stringDictionary.emplace(key, std::to_string(bytes));

@@ -183,6 +183,8 @@ void AssetSystem::CatalogReady(std::optional<OperationException> failure) {
         dflog::Info("assets: " + failure->message + "; using the catalogue in " + file.string());
         catalog_ = std::move(*catalog);
         catalogBase_ = options_.remoteUrl;
+        // With neither host nor cache, the bundles shipped beside the client serve.
+        useLocalBundles_ = file == options_.localFolder / "catalog.json";
         failure.reset();
         break;
       }
@@ -239,7 +241,7 @@ std::optional<std::filesystem::path> AssetSystem::HerePath(const BundleInfo& bun
   std::error_code ec;
   const std::filesystem::path cached = CachedBundlePath(bundle);
   if (std::filesystem::is_regular_file(cached, ec)) return cached;
-  if (!options_.localFolder.empty()) {
+  if (!options_.localFolder.empty() && (options_.remoteUrl.empty() || useLocalBundles_)) {
     const std::filesystem::path local = options_.localFolder / bundle.file;
     if (std::filesystem::is_regular_file(local, ec)) return local;
   }
@@ -539,7 +541,7 @@ void LoadEach(std::shared_ptr<ResultOperation<std::vector<T>>> op, std::vector<s
               std::function<void(const T&)> each, std::size_t i = 0) {
   if (i == addresses.size()) return op->Finish(OperationStatus::Succeeded);
   auto h = one(addresses[i]);
-  h->OnCompleted([op, addresses, one, each, i, h]() mutable {
+  h->OnCompleted([op, addresses, one, each, i, h = h.get()]() mutable {
     if (h->Result()) {
       std::vector<T> list = op->Result() ? *op->Result() : std::vector<T>{};
       list.push_back(*h->Result());

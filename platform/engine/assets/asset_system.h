@@ -37,7 +37,9 @@ class AssetSystem {
  public:
   struct Options {
     std::string remoteUrl;             // "https://host/assets"; empty: no host
-    std::filesystem::path localFolder;  // catalogue and bundles shipped beside the client; may be empty
+    // Catalogue and bundles shipped beside the client: used when there is no host,
+    // or when the host cannot be reached and nothing was downloaded before. May be empty.
+    std::filesystem::path localFolder;
     std::filesystem::path cacheFolder;  // downloaded catalogue and bundles
     std::shared_ptr<http::HttpClient> http;  // polled by Tick(); needed with a host
   };
@@ -130,6 +132,7 @@ class AssetSystem {
   std::optional<Catalog> catalog_;
   std::string catalogBase_;  // where bundles are fetched from
   CatalogState catalogState_ = CatalogState::NotAsked;
+  bool useLocalBundles_ = false;
   std::vector<std::function<void(const OperationException*)>> catalogWaiters_;
   OperationException catalogFailure_;
   std::map<std::string, BundleArchive, std::less<>> opened_;  // by bundle id

@@ -84,7 +84,7 @@ TEST(Catalog, SubAddressesNameASpriteInsideAnAtlas) {
 
 TEST(BundleArchive, RefusesMembersThatLeaveTheBundleAndReadsTheRest) {
   TempDir dir;
-  for (const std::string bad : {"../evil.svg", "/etc/x", "a/../../b", "a\\b"}) {
+  for (const char* bad : {"../evil.svg", "/etc/x", "a/../../b", "a\\b"}) {
     WriteZip(dir.path / "bad.zip", {{bad, "x"}});
     std::string error;
     EXPECT_FALSE(BundleArchive::OpenFile(dir.path / "bad.zip", &error)) << bad;
