@@ -114,7 +114,9 @@ int main() {
   std::printf("match: goal-to-win 3 against the bot (seed %d), %.0f steps, %.1f s of game time; best of 5, one core\n",
               options.Seed, steps, steps / 60.0);
   std::printf("  simulated: the recorded inputs again, one checksum at the end\n");
-  std::printf("  played: the autopilot, the bot, the log and a checksum after every step\n\n");
+  std::printf("  played: the autopilot, the bot, the log and a checksum after every step\n");
+  std::printf("  times swing on a shared machine; instruction counts do not: valgrind --tool=callgrind\n"
+              "  --toggle-collect='replay::MatchRunner::Step*' (or 'sim::Frame::CalculateChecksum*') on this binary\n\n");
   Line("match frame (state a copy moves)", static_cast<double>(bytes), "bytes", "< 16384", bytes < 16384);
   Line("copy + checksum of the frame", copyAndChecksum, "us", "", true);
   Line("memcpy of the same bytes", memcpyTime, "us", "", true);

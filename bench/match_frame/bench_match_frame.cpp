@@ -3,11 +3,15 @@
 // offscreen) at 1280x720 and 1920x1080, beside the simulation's own share of it
 // (one step, the 60 Hz frame's due) and against the aim of 4 ms per frame.
 
+#include <time.h>
+
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/match/play/match_scene.h"
 #include "client/match/play/quantum_simulation.h"
@@ -23,10 +27,20 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: what the frame costs, whatever else shares the machine.
+struct Clock {
+  using duration = std::chrono::nanoseconds;
+  using time_point = std::chrono::time_point<Clock, duration>;
+  static time_point now() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return time_point(duration(static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec));
+  }
+};
 constexpr double kStep = 1.0 / 60;
 constexpr int kWarmFrames = 420;  // past the formation and the start countdown
-constexpr int kFrames = 600;
+// BENCH_FRAMES sets fewer frames (a profiler's run).
+int kFrames = 600;
 constexpr double kAimMs = 4;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
@@ -74,26 +88,25 @@ Result Measure(int width, int height, const std::string& contentDir) {
   for (; stepped < 120 && game->IsRunning(); ++stepped) game->StepOnce();
   out.simulationMs = stepped > 0 ? Ms(Clock::now() - simStart) / stepped : 0;
 
-  Clock::duration total{};
-  for (int i = 0; i < kFrames; ++i) {
-    clock->Advance(kStep);
-    const Clock::time_point start = Clock::now();
-    runtime.RunFrame();
-    total += Clock::now() - start;
-  }
-  out.frameMs = Ms(total) / kFrames;
+  // The median frame: a shared machine's stolen time lands on a few frames only.
+  auto medianFrameMs = [&](int frames) {
+    std::vector<double> times;
+    times.reserve(static_cast<size_t>(frames));
+    for (int i = 0; i < frames; ++i) {
+      clock->Advance(kStep);
+      const Clock::time_point start = Clock::now();
+      runtime.RunFrame();
+      times.push_back(Ms(Clock::now() - start));
+    }
+    std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
+    return times[static_cast<size_t>(frames / 2)];
+  };
+  out.frameMs = medianFrameMs(kFrames);
   // The same frames without the stadium under the UI: what the world layer costs.
   render::WorldLayer* world = render::WorldLayer::Current();
   render::WorldLayer::SetCurrent(nullptr);
-  total = {};
-  for (int i = 0; i < kFrames / 4; ++i) {
-    clock->Advance(kStep);
-    const Clock::time_point start = Clock::now();
-    runtime.RunFrame();
-    total += Clock::now() - start;
-  }
+  out.uiOnlyMs = medianFrameMs(kFrames / 4);
   render::WorldLayer::SetCurrent(world);
-  out.uiOnlyMs = Ms(total) / (kFrames / 4);
   out.ok = true;
   return out;
 }
@@ -102,6 +115,7 @@ Result Measure(int width, int height, const std::string& contentDir) {
 
 int main() {
   dflog::SetConsoleEnabled(false);
+  if (const char* frames = std::getenv("BENCH_FRAMES"); frames && std::atoi(frames) >= 4) kFrames = std::atoi(frames);
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "bench_match_frame";
   std::filesystem::create_directories(dir);
   engine::StoredSettings::InstallDefault(std::make_unique<engine::StoredSettings>(dir / "settings.json"));
@@ -110,7 +124,7 @@ int main() {
   ::setenv("DF_CONTENT_DIR", contentDir.c_str(), 1);
 
   std::printf("in-match frame: a bot match in the match scene, drawn offscreen by the software renderer\n");
-  std::printf("  frame: the whole frame (input, simulation, views, UI, drawing); mean of %d frames\n", kFrames);
+  std::printf("  frame: the whole frame (input, simulation, views, UI, drawing); median of %d frames' thread CPU time\n", kFrames);
   std::printf("  without the stadium: the same frames with only the UI drawn\n");
   std::printf("  simulation: one step of the match alone (a 60 Hz frame's due)\n");
   int code = 0;

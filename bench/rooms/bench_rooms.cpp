@@ -1,5 +1,6 @@
 // 1,000 rooms of two autopilot clients each, relaying their inputs through the
-// room service on loopback for 60 s of game time (3,600 steps). Prints the
+// room service on loopback for 60 s of game time (3,600 steps, sent at the
+// game's own 60 steps a second, so about a minute of wall time). Prints the
 // relay latency - from the server taking the input that completes a step to
 // both members having it - the server's CPU, its memory per room, and whether
 // every match ended on the same checksum on both sides.
@@ -27,7 +28,7 @@
 
 namespace {
 
-constexpr int kRooms = 1000;
+int roomCount = 1000;  // `bench_rooms N` plays N rooms instead (a quicker look)
 constexpr int32_t kSteps = 3600;
 
 int64_t NowUs() {
@@ -51,10 +52,10 @@ class WithTokens : public server::Module {
 struct Timings {
   std::vector<std::vector<std::atomic<int64_t>>> confirmed, delivered[2];
   Timings() {
-    confirmed = std::vector<std::vector<std::atomic<int64_t>>>(kRooms);
+    confirmed = std::vector<std::vector<std::atomic<int64_t>>>(roomCount);
     for (auto& v : confirmed) v = std::vector<std::atomic<int64_t>>(kSteps + 8);
     for (auto& side : delivered) {
-      side = std::vector<std::vector<std::atomic<int64_t>>>(kRooms);
+      side = std::vector<std::vector<std::atomic<int64_t>>>(roomCount);
       for (auto& v : side) v = std::vector<std::atomic<int64_t>>(kSteps + 8);
     }
   }
@@ -112,11 +113,13 @@ long RssKb() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) roomCount = std::max(1, std::atoi(argv[1]));
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it is printed, also into a pipe
   dflog::SetConsoleEnabled(false);
   Timings timings;
   roomsrv::Limits limits;
-  limits.MaxRooms = kRooms + 10;
+  limits.MaxRooms = roomCount + 10;
   limits.MessagesPerSecond = 1000000;  // the clients run faster than real time
   limits.StepTimeoutMs = 1000;
   roomsrv::RoomsModule* module = nullptr;
@@ -127,7 +130,7 @@ int main() {
         auto rooms = std::make_unique<roomsrv::RoomsModule>(limits);
         rooms->SetStepObserver([&timings](const std::string& room, int32_t first, size_t count) {
           const int r = RoomIndex(room);
-          if (r < 0 || r >= kRooms) return;
+          if (r < 0 || r >= roomCount) return;
           const int64_t now = NowUs();
           auto& row = timings.confirmed[static_cast<size_t>(r)];
           for (size_t i = 0; i < count; ++i)
@@ -138,16 +141,19 @@ int main() {
         return m;
       },
       [](server::ServerConfig& c) {
-        c.maxConnections = 2 * kRooms + 100;
+        c.maxConnections = 2 * roomCount + 100;
         c.quiet = true;
       });
 
   const int threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency() / 2));
-  std::printf("%d rooms of two autopilot clients, %d steps each (60 s of game time), clients on %d threads\n", kRooms, kSteps, threads);
+  std::printf("%d rooms of two autopilot clients, %d steps each (60 s of game time), clients on %d threads\n", roomCount, kSteps, threads);
   const long rssBefore = RssKb();
   std::set<long> mine{static_cast<long>(syscall(SYS_gettid))};
   std::mutex mineMutex;
   std::atomic<int> ended{0}, failed{0}, ready{0};
+  // Each client thread's sockets run on its own context, which outlives that thread's clients.
+  std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
+  for (int t = 0; t < threads; ++t) contexts.push_back(std::make_unique<boost::asio::io_context>());
   std::vector<std::vector<std::unique_ptr<Side>>> groups(static_cast<size_t>(threads));
   const int64_t start = NowUs();
   std::vector<std::thread> workers;
@@ -157,9 +163,9 @@ int main() {
         std::lock_guard lock(mineMutex);
         mine.insert(static_cast<long>(syscall(SYS_gettid)));
       }
-      boost::asio::io_context io;
+      boost::asio::io_context& io = *contexts[static_cast<size_t>(t)];
       auto& sides = groups[static_cast<size_t>(t)];
-      for (int r = t; r < kRooms; r += threads)
+      for (int r = t; r < roomCount; r += threads)
         for (int s = 0; s < 2; ++s) {
           auto side = std::make_unique<Side>();
           side->room = r;
@@ -172,7 +178,7 @@ int main() {
           o.Match.Seed = r + 1;
           o.Match.Mode = Gameplay::RegularTime;
           o.Match.Minutes = 10;
-          o.StepsPerSecond = 0;
+          o.StepsPerSecond = 60;  // the game's pace: the relay sees the load of 1,000 live matches
           o.StopAfterSteps = kSteps;
           std::string error;
           side->match = online::OnlineMatch::Create(*side->client, o, error);
@@ -188,6 +194,8 @@ int main() {
       int left = static_cast<int>(sides.size());
       const int64_t until = NowUs() + 600LL * 1000 * 1000;
       while (left > 0 && NowUs() < until) {
+        // Wait (briefly) for the sockets rather than spin: the server shares the machine.
+        io.run_one_for(std::chrono::microseconds(500));
         io.poll();
         io.restart();
         const int64_t nowMs = NowUs() / 1000;
@@ -215,11 +223,12 @@ int main() {
   // Memory while every room is in play, halfway through.
   long rssMid = 0;
   roomsrv::RoomsModule::Snapshot mid;
-  while (ended.load() < 2 * kRooms && NowUs() - start < 600LL * 1000 * 1000) {
+  while (ended.load() < 2 * roomCount && NowUs() - start < 600LL * 1000 * 1000) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    if (rssMid == 0 && module && module->Stats().StepsConfirmed >= int64_t{kRooms} * kSteps / 2) {
+    // The cheap counters while waiting; the room state is counted once, at half time.
+    if (rssMid == 0 && module && module->Stats(false).StepsConfirmed >= int64_t{roomCount} * kSteps / 2) {
       rssMid = RssKb();
-      mid = module->Stats();
+      mid = module->Stats(true);
     }
   }
   for (auto& w : workers) w.join();
@@ -228,11 +237,11 @@ int main() {
 
   int same = 0, complete = 0;
   std::vector<int64_t> latencies;
-  latencies.reserve(static_cast<size_t>(kRooms) * kSteps);
-  std::vector<Side*> byRoom(2 * kRooms);
+  latencies.reserve(static_cast<size_t>(roomCount) * kSteps);
+  std::vector<Side*> byRoom(2 * roomCount);
   for (auto& g : groups)
     for (auto& s : g) byRoom[static_cast<size_t>(2 * s->room + s->side)] = s.get();
-  for (int r = 0; r < kRooms; ++r) {
+  for (int r = 0; r < roomCount; ++r) {
     Side* a = byRoom[static_cast<size_t>(2 * r)];
     Side* b = byRoom[static_cast<size_t>(2 * r + 1)];
     if (a->match->Ended() && b->match->Ended()) ++complete;
@@ -246,8 +255,8 @@ int main() {
   }
   std::sort(latencies.begin(), latencies.end());
   auto at = [&](double q) { return latencies.empty() ? 0.0 : static_cast<double>(latencies[static_cast<size_t>(q * static_cast<double>(latencies.size() - 1))]) / 1000.0; };
-  const auto stats = module->Stats();
-  std::printf("matches ended on both sides: %d of %d; the same result and checksum on both sides: %d (%d failed)\n", complete, kRooms,
+  const auto stats = module->Stats(false);
+  std::printf("matches ended on both sides: %d of %d; the same result and checksum on both sides: %d (%d failed)\n", complete, roomCount,
               same, failed.load());
   std::printf("steps confirmed: %lld, of which timed out: %lld; desyncs reported: %lld\n", static_cast<long long>(stats.StepsConfirmed),
               static_cast<long long>(stats.StepsTimedOut), static_cast<long long>(stats.Desyncs));
@@ -258,6 +267,6 @@ int main() {
               serverCpuS / wallS * 100.0 / std::thread::hardware_concurrency(), std::thread::hardware_concurrency());
   std::printf("memory: room state %.1f KiB a room at half time (the service's own count); process RSS %.1f KiB a room "
               "(clients' simulations included)\n",
-              static_cast<double>(mid.ApproxBytes) / 1024.0 / kRooms, static_cast<double>(rssMid - rssBefore) / kRooms);
-  return same == kRooms ? 0 : 1;
+              static_cast<double>(mid.ApproxBytes) / 1024.0 / roomCount, static_cast<double>(rssMid - rssBefore) / roomCount);
+  return same == roomCount ? 0 : 1;
 }

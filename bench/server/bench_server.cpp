@@ -17,6 +17,7 @@
 #include "servers/core/test_client.h"
 #include "servers/core/test_server.h"
 #include "servers/game/game_module.h"
+#include "servers/game/secrets.h"
 #include "tests/fakes/fake_game_server.h"
 
 namespace {
@@ -28,8 +29,8 @@ constexpr int kPlayers = 200;
 constexpr int kCalls = 20;
 
 struct Run {
-  std::vector<double> ms;       // every call
-  std::vector<double> loginMs;  // the log-ins alone
+  std::vector<double> callMs;   // every call after the log-in
+  std::vector<double> loginMs;  // the log-ins
   int failed = 0;
   double seconds = 0;
 };
@@ -50,7 +51,6 @@ Run Drive(std::uint16_t port) {
   for (int i = 0; i < kPlayers; ++i) {
     players.emplace_back([&, i] {
       std::vector<double> mine;
-      double login = 0;
       auto timed = [&](const std::string& method, const std::string& target, const std::string& body,
                        const std::vector<std::pair<std::string, std::string>>& headers) {
         const auto t0 = Clock::now();
@@ -62,7 +62,8 @@ Run Drive(std::uint16_t port) {
       const std::string name = "bench" + std::to_string(i);
       const auto r = timed("POST", "/api/auth/loginwithTavrin", json{{"userName", name}, {"password", "secret1"}}.dump(),
                            {{"Content-Type", "application/json"}});
-      login = mine.back();
+      const double login = mine.back();
+      mine.clear();
       const json body = json::parse(r.body, nullptr, false);
       const std::string token = body.is_object() && body.contains("data") ? "b " + body["data"].value("token", "") : "";
       const std::vector<std::pair<std::string, std::string>> h{{"Authorization", token}, {"Content-Type", "application/json"}};
@@ -87,7 +88,7 @@ Run Drive(std::uint16_t port) {
         }
       }
       std::lock_guard lock(mutex);
-      run.ms.insert(run.ms.end(), mine.begin(), mine.end());
+      run.callMs.insert(run.callMs.end(), mine.begin(), mine.end());
       run.loginMs.push_back(login);
     });
   }
@@ -97,47 +98,56 @@ Run Drive(std::uint16_t port) {
   return run;
 }
 
+// Log-ins and the other calls apart: a log-in pays for one argon2id hash on
+// purpose, the rest should only pay for the sockets and the storage.
 void Print(const char* name, const Run& r) {
-  std::vector<double> calls;  // without the log-ins
-  std::printf("%-12s %6zu requests in %.2f s: %7.0f req/s  p50 %6.2f ms  p99 %6.2f ms  (calls after log-in: p99 %6.2f ms; "
-              "log-in p50 %6.2f ms)  failed %d\n",
-              name, r.ms.size(), r.seconds, static_cast<double>(r.ms.size()) / r.seconds, Percentile(r.ms, 0.5),
-              Percentile(r.ms, 0.99), Percentile([&] {
-                std::vector<double> v = r.ms;
-                for (double l : r.loginMs) {
-                  auto it = std::find(v.begin(), v.end(), l);
-                  if (it != v.end()) v.erase(it);
-                }
-                return v;
-              }(), 0.99),
-              Percentile(r.loginMs, 0.5), r.failed);
+  const std::size_t all = r.callMs.size() + r.loginMs.size();
+  std::printf("%-12s %6zu requests in %.2f s: %7.0f req/s, failed %d\n", name, all, r.seconds,
+              static_cast<double>(all) / r.seconds, r.failed);
+  std::printf("%-12s   calls after log-in: %5zu  p50 %7.2f ms  p99 %7.2f ms\n", "", r.callMs.size(),
+              Percentile(r.callMs, 0.5), Percentile(r.callMs, 0.99));
+  std::printf("%-12s   log-ins:            %5zu  p50 %7.2f ms  p99 %7.2f ms\n", "", r.loginMs.size(),
+              Percentile(r.loginMs, 0.5), Percentile(r.loginMs, 0.99));
+}
+
+// A real server with the players registered before the clock starts.
+std::unique_ptr<server::TestServer> RealServer(bool durable) {
+  auto real = std::make_unique<server::TestServer>(
+      [](const server::ServerConfig&) {
+        std::vector<std::unique_ptr<server::Module>> m;
+        m.push_back(std::make_unique<game::GameModule>());
+        return m;
+      },
+      [durable](server::ServerConfig& c) {
+        c.workerThreads = 8;
+        c.durableSync = durable;
+      });
+  std::vector<std::thread> signups;
+  for (int t = 0; t < 8; ++t) {
+    signups.emplace_back([&, t] {
+      for (int i = t; i < kPlayers; i += 8) {
+        const std::string name = "bench" + std::to_string(i);
+        st::Call(real->Port(), "POST", "/api/auth/registerWithTavrim",
+                 "userName=" + name + "&password=secret1&confirmPassword=secret1&countryOfRecidence=Kenya",
+                 {{"Content-Type", "application/x-www-form-urlencoded"}});
+      }
+    });
+  }
+  for (auto& t : signups) t.join();
+  return real;
+}
+
+double OneHashMs() {
+  constexpr int kTimes = 5;
+  const auto t0 = Clock::now();
+  for (int i = 0; i < kTimes; ++i) game::HashPassword("secret1");
+  return std::chrono::duration<double, std::milli>(Clock::now() - t0).count() / kTimes;
 }
 
 }  // namespace
 
 int main() {
   dflog::SetThreshold(dflog::Level::Warning);
-  server::TestServer real([](const server::ServerConfig&) {
-    std::vector<std::unique_ptr<server::Module>> m;
-    m.push_back(std::make_unique<game::GameModule>());
-    return m;
-  }, [](server::ServerConfig& c) { c.workerThreads = 8; });
-  // The players exist before the clock starts.
-  {
-    std::vector<std::thread> signups;
-    for (int t = 0; t < 8; ++t) {
-      signups.emplace_back([&, t] {
-        for (int i = t; i < kPlayers; i += 8) {
-          const std::string name = "bench" + std::to_string(i);
-          st::Call(real.Port(), "POST", "/api/auth/registerWithTavrim",
-                   "userName=" + name + "&password=secret1&confirmPassword=secret1&countryOfRecidence=Kenya",
-                   {{"Content-Type", "application/x-www-form-urlencoded"}});
-        }
-      });
-    }
-    for (auto& t : signups) t.join();
-  }
-
   fakes::FakeGameServer fake;
   fake.SetFallback([](const fakes::RecordedRequest& r) {
     if (r.path == "/api/auth/loginwithTavrin") {
@@ -146,8 +156,34 @@ int main() {
     return fakes::ScriptedReply::Json(R"({"status":true,"message":"ok","data":{"_id":"1","balance":1}})");
   });
 
-  std::printf("%d players at once, each logging in and making %d calls, on loopback\n", kPlayers, kCalls);
-  Print("fake server", Drive(fake.Port()));
-  Print("real server", Drive(real.Port()));
+  const server::ServerConfig defaults;
+  const int hashThreads = defaults.hashingThreads > 0 ? defaults.hashingThreads
+                                                      : std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 4));
+  const double hashMs = OneHashMs();
+  std::printf("%d players at once, each logging in and making %d calls, on loopback (%u cores)\n", kPlayers, kCalls,
+              std::thread::hardware_concurrency());
+  const Run onFake = Drive(fake.Port());
+  Print("fake server", onFake);
+  Run durable;
+  {
+    auto real = RealServer(true);
+    durable = Drive(real->Port());
+  }
+  Print("real server", durable);
+  {
+    auto real = RealServer(false);
+    Print("  no fsync", Drive(real->Port()));
+  }
+
+  const double callsP99 = Percentile(durable.callMs, 0.99);
+  const bool met = callsP99 < 20.0 && durable.failed == 0;
+  std::printf("aim: calls after log-in p99 < 20 ms with no failed request: %s (p99 %.2f ms, %d failed; the fake "
+              "server's own p99 in this run: %.2f ms)\n",
+              met ? "met" : "NOT met", callsP99, durable.failed, Percentile(onFake.callMs, 0.99));
+  std::printf("log-ins: each is one argon2id hash (%u passes over %u MiB, %.1f ms alone here) on %d hashing threads, so "
+              "%d log-ins at once wait about %d x %.0f / %d = %.0f ms for the last; no log-in can take under 20 ms at "
+              "this cost, and the hashing never holds the request workers\n",
+              defaults.passwordPasses, defaults.passwordMemoryKiB / 1024, hashMs, hashThreads, kPlayers, kPlayers, hashMs,
+              hashThreads, kPlayers * hashMs / hashThreads);
   return 0;
 }

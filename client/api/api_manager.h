@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -189,13 +190,14 @@ class APIManager : public Singleton<APIManager> {
   void GetOneOnOnCards(OnAnswer<T> callback, OnFailed onFailed, const std::string& betType,
                        const std::string& playerId) {
     Send<T>(endpoints::OneOnOneCards, Build(endpoints::OneOnOneCards, OneOnOneCardsQuery(betType, playerId)), callback,
-            onFailed);
+            onFailed, FailWhenUnanswered(onFailed));
   }
   void GetOneOnOnCardsPWF(const std::string& gameId, OnAnswer<CardInfo> callback, OnFailed onFailed);
   template <typename T>
   void GetOneOnOneAvailabilityRequest(const std::string& gameID, OnAnswer<T> callback, OnFailed onFailed) {
     environment_.ShowLoading("Widget.Loading.CheckingTicket", LoadingType::WaitingOpponent, "");
-    Send<T>(endpoints::BetAvailability, Build(endpoints::BetAvailability, API::EncodeValue(gameID)), callback, onFailed);
+    Send<T>(endpoints::BetAvailability, Build(endpoints::BetAvailability, API::EncodeValue(gameID)), callback, onFailed,
+            FailWhenUnanswered(onFailed));
   }
   template <typename T>
   void GetLeagueAvailabilityRequest(const std::string& leagueID, OnAnswer<T> callback) {
@@ -212,8 +214,9 @@ class APIManager : public Singleton<APIManager> {
             onFailed);
   }
   template <typename T>
-  void GetChillZones(int limit, const std::string& page, OnAnswer<T> callback) {
-    Send<T>(endpoints::ChillZones, Build(endpoints::ChillZones, "", ListingBody(limit, page)), callback, {});
+  void GetChillZones(int limit, const std::string& page, OnAnswer<T> callback, OnFailed onFailed = {}) {
+    Send<T>(endpoints::ChillZones, Build(endpoints::ChillZones, "", ListingBody(limit, page)), callback, onFailed,
+            FailWhenUnanswered(onFailed));
   }
   template <typename T>
   void GetBrands(int limit, const std::string& page, OnAnswer<T> callback) {
@@ -330,6 +333,10 @@ class APIManager : public Singleton<APIManager> {
   }
 
   // --- Entry purchases and shop ---
+  // Every purchase carries an "Idempotency-Key". A purchase whose answer never
+  // came (the server may have charged it) keeps its key, and the same purchase
+  // asked again sends it again, so the server answers the first outcome instead
+  // of charging twice. Any answer, success or refusal, frees the key.
   void PurchaseLeague(const std::string& leagueId, const std::string& fee, OnAnswer<bool> callback, OnFailed onFailed);
   // While a purchase of the same game is pending, another only reports "purchase is processing".
   void PurchaseOneOnOne(const std::string& id, const std::string& fee, const std::string& paymentType,
@@ -365,6 +372,12 @@ class APIManager : public Singleton<APIManager> {
     Send<T>(endpoint, std::move(request), onResponse, onFailed);
   }
 
+  // No answer at all reported as a failure, for callers that wait for one (a gate, a flag).
+  static std::function<void()> FailWhenUnanswered(const OnFailed& onFailed) {
+    if (!onFailed) return {};
+    return [onFailed] { onFailed("The game server did not answer"); };
+  }
+
   // Sends a built request and handles its answer in the frame.
   template <typename T>
   void Send(const Endpoint& endpoint, http::Request request, OnAnswer<T> callback, OnFailed onFailed,
@@ -395,6 +408,9 @@ class APIManager : public Singleton<APIManager> {
   // the backend's failure, and the caller hears it too (not only in the splash).
   std::function<void()> FailOnNoAnswer(OnFailed onFailed);
 
+  // The key of a purchase (a retry of an unanswered one gets the same key), and its release on an answer.
+  std::string PurchaseKey(const std::string& purchase);
+  void PurchaseAnswered(const std::string& purchase) { unansweredPurchases_.erase(purchase); }
   Body KeyedPairs(const TextPairs& pairs) const;
   static Body Fields(const ValuePairs& pairs);
   Body MatchStateBody(MatchState state, int turn, int p1goal, int p2goal, float p1Duration, float p2Duration,
@@ -415,5 +431,6 @@ class APIManager : public Singleton<APIManager> {
   std::vector<std::pair<int, int>> subscriptions_;
   engine::ListenerId connectionFailedSubscription_ = 0;
   engine::ListenerId pollListener_ = 0;
+  std::map<std::string, std::string> unansweredPurchases_;  // purchase -> its idempotency key
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/api/api_manager.h"
+#include "client/api/idempotency_key.h"
 #include "client/api/log_redaction.h"
 #include "platform/log/log.h"
 
@@ -193,8 +194,10 @@ void APIManager::GetLeaderboardData(MatchType, const std::string&, const std::st
   if (!country.empty()) query += "&country=" + E(country);
   http::Request request = Build(endpoints::Leaderboard, query);
   dflog::Warning(request.url);
+  // The leaderboard's one-in-flight gate opens again only on a callback: no answer is a failure too.
+  auto onNoAnswer = FailWhenUnanswered(onFailed);
   Send<std::vector<LeaderboardData>>(endpoints::Leaderboard, std::move(request), std::move(callback),
-                                     std::move(onFailed));
+                                     std::move(onFailed), std::move(onNoAnswer));
 }
 
 void APIManager::GetTournamentLeaderboard(MatchType matchType, const std::string& betType, const std::string& by,
@@ -324,11 +327,31 @@ void APIManager::GetCorrespondent(const std::string& country,
 
 // --- Entry purchases and shop ---
 
+std::string APIManager::PurchaseKey(const std::string& purchase) {
+  auto [it, fresh] = unansweredPurchases_.try_emplace(purchase);
+  if (fresh) it->second = NewIdempotencyKey();
+  return it->second;
+}
+
 void APIManager::PurchaseLeague(const std::string& leagueId, const std::string& fee, OnAnswer<bool> callback,
                                 OnFailed onFailed) {
-  Body body = Body::Form({{"mode", "wallet"}, {"leagueId", leagueId}, {"amount", fee}});
-  Send<bool>(endpoints::PurchaseLeague, Build(endpoints::PurchaseLeague, "", std::move(body)), std::move(callback),
-             std::move(onFailed));
+  const std::string purchase = "league\n" + leagueId + "\n" + fee;
+  http::Request request = Build(endpoints::PurchaseLeague, "", Body::Form({{"mode", "wallet"}, {"leagueId", leagueId}, {"amount", fee}}));
+  request.SetHeader("Idempotency-Key", PurchaseKey(purchase));
+  std::weak_ptr<bool> alive = alive_;
+  auto answered = [this, alive, purchase] {
+    if (!alive.expired()) PurchaseAnswered(purchase);
+  };
+  Send<bool>(
+      endpoints::PurchaseLeague, std::move(request),
+      [callback = std::move(callback), answered](bool done) {
+        answered();
+        if (callback) callback(done);
+      },
+      [onFailed = std::move(onFailed), answered](const std::string& reason) {
+        answered();
+        if (onFailed) onFailed(reason);
+      });
 }
 
 void APIManager::PurchaseOneOnOne(const std::string& id, const std::string& fee, const std::string& paymentType,
@@ -359,14 +382,21 @@ void APIManager::PurchaseOneOnOne(const std::string& id, const std::string& fee,
   };
   auto mark = std::make_shared<const PendingMark>(this, alive, id);
   auto release = [mark] { mark->Release(); };
-  Body body = Body::Form({{"mode", paymentType}, {"gameId", id}, {"amount", fee}});
+  const std::string purchase = "bet\n" + id + "\n" + paymentType + "\n" + fee;
+  auto answered = [this, alive, purchase] {
+    if (!alive.expired()) PurchaseAnswered(purchase);
+  };
+  http::Request request = Build(endpoints::PurchaseBet, "", Body::Form({{"mode", paymentType}, {"gameId", id}, {"amount", fee}}));
+  request.SetHeader("Idempotency-Key", PurchaseKey(purchase));
   Send<Callback::OneOnOnePuchase>(
-      endpoints::PurchaseBet, Build(endpoints::PurchaseBet, "", std::move(body)),
-      [callback, release](const Callback::OneOnOnePuchase& answer) {
+      endpoints::PurchaseBet, std::move(request),
+      [callback, release, answered](const Callback::OneOnOnePuchase& answer) {
+        answered();
         if (callback) callback(answer);
         release();
       },
-      [onFailed, release](const std::string& reason) {
+      [onFailed, release, answered](const std::string& reason) {
+        answered();
         release();
         if (onFailed) onFailed(reason);
       },

@@ -141,7 +141,11 @@ TEST_F(RequestShapes, EachCallSendsItsMethodAddressHeadersAndBody) {
     const http::Request& r = http.Last();
     EXPECT_EQ(r.method, c.method);
     EXPECT_EQ(r.url, c.url);
-    EXPECT_EQ(r.headers, c.headers);
+    // Purchases carry their idempotency key as a header, checked on its own.
+    Headers headers = r.headers;
+    std::erase_if(headers, [](const http::Header& h) { return h.name == "Idempotency-Key"; });
+    EXPECT_EQ(headers, c.headers);
+    EXPECT_EQ(r.HeaderValue("Idempotency-Key").has_value(), r.url.find("/purchase") != std::string::npos) << c.name;
     const bool json = r.HeaderValue("Content-Type") != std::string(http::kFormContentType) && !r.body.empty() &&
                       (r.body.front() == '{');
     EXPECT_EQ(json ? BodyWithoutKey(r) : r.body, c.body);
@@ -240,6 +244,39 @@ TEST_F(PurchaseGuard, ARefusedOrUnansweredPurchaseDoesNotBlockTheNext) {
     api->PurchaseOneOnOne("G1", "50", "wallet", {}, {});
     EXPECT_EQ(http.Sent().size(), 2u);
     http.Drain();
+  }
+}
+
+TEST_F(PurchaseGuard, OnlyAnUnansweredPurchaseIsAskedAgainWithItsKey) {
+  struct Case {
+    http::FakeReply reply;
+    bool sameKey;  // the repeat may be the same purchase the server already charged
+  };
+  const Case cases[] = {
+      {http::FakeReply::Failure(http::RequestState::Error, "Connection reset"), true},
+      {http::FakeReply::Failure(http::RequestState::TimedOut, "Operation timed out"), true},
+      {http::FakeReply::Ok(R"({"status":true,"data":{"win":"90","loss":"50","amount":50}})"), false},
+      {http::FakeReply::Ok(R"({"status":false,"message":"Insufficient balance"})"), false},
+      {http::FakeReply::Status(500, "<html>oops</html>"), false},
+  };
+  auto key = [&] { return http.Last().HeaderValue("Idempotency-Key").value_or(""); };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply.body + c.reply.error);
+    for (const bool league : {false, true}) {
+      http.ClearSent();
+      http.Queue(c.reply);
+      if (league) api->PurchaseLeague("L1", "100", {}, {});
+      else api->PurchaseOneOnOne("G1", "50", "wallet", {}, {});
+      http.Drain();
+      const std::string first = key();
+      EXPECT_EQ(first.size(), 44u);
+      api->PurchaseOneOnOne("G2", "50", "wallet", {}, {});
+      EXPECT_NE(key(), first) << "another purchase has its own key";
+      if (league) api->PurchaseLeague("L1", "100", {}, {});
+      else api->PurchaseOneOnOne("G1", "50", "wallet", {}, {});
+      EXPECT_EQ(key() == first, c.sameKey);
+      http.Drain();  // answered (the default 404): both keys are free again
+    }
   }
 }
 

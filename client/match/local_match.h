@@ -1,9 +1,27 @@
 #pragma once
-// A match on this phone: who plays its second side. The menus choose it before the
-// match scene loads; the match scene reads it when the match starts.
+// A match on this phone: who plays its second side, the rules it is played by and
+// the stadium it is played in. The menus choose them before the match scene loads;
+// the match scene reads them when the match starts.
+
+#include <array>
+#include <string_view>
+
+#include "simulation/state/enums.h"
 
 enum class LocalOpponent { Bot = 0, SecondPlayer = 1 };
 
+// The rules a local match may be played by, as the menus name them.
+struct LocalMode {
+  std::string_view name;
+  Gameplay gameplay;
+};
+inline constexpr std::array<LocalMode, 2> kLocalModes{{
+    {"Goals to win", Gameplay::GoalToWin},
+    {"Against the clock", Gameplay::RegularTime},
+}};
+
 struct LocalMatch {
   static inline LocalOpponent NextOpponent = LocalOpponent::Bot;
+  static inline Gameplay NextMode = Gameplay::GoalToWin;
+  static inline int NextStadium = 0;  // index into the stadium choices
 };

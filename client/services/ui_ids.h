@@ -33,6 +33,7 @@ enum class Page_ID : int {
   StreamMenu = 25,
   VerificationPage = 26,
   LeaderboardPWFMenu = 27,
+  LeaderboardHeader = 28,  // the statistics header page, reached from the leaderboard
 };
 
 enum class Widget_ID : int {

@@ -23,4 +23,6 @@ void RegisterClientScenes(engine::Runtime& runtime) {
   RegisterMenuComponents();
   runtime.RegisterScene("Splash", kSplashSceneIndex, FromLayout("Splash", GameManager::ActiveScene::MainMenu));
   runtime.RegisterScene("MainMenu", kMainMenuSceneIndex, FromLayout("MainMenu", GameManager::ActiveScene::MainMenu));
+  runtime.RegisterScene("Tournament", kTournamentSceneIndex,
+                        FromLayout("Tournament", GameManager::ActiveScene::Tournament));
 }

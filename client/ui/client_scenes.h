@@ -1,6 +1,7 @@
 #pragma once
 // The client's scenes, built from their screen layouts in content/ui: the start-up
-// scene "Splash" (build index 0, the restart point) and the main menu "MainMenu" (1).
+// scene "Splash" (build index 0, the restart point), the main menu "MainMenu" (1) and
+// the tournament scene "Tournament" (4; 2 and 3 are the match scenes).
 
 namespace engine {
 class Runtime;
@@ -8,5 +9,6 @@ class Runtime;
 
 inline constexpr int kSplashSceneIndex = 0;
 inline constexpr int kMainMenuSceneIndex = 1;
+inline constexpr int kTournamentSceneIndex = 4;
 
 void RegisterClientScenes(engine::Runtime& runtime);

@@ -59,7 +59,6 @@ TEST_F(MenuRouting, EachMenuButtonOpensItsScreenAndBackReturns) {
       {"Quick challenge", GAME_STATE::CHOOSEOPPONENT, Page_ID::PlayerOnline, "Players online"},
       {"Friends league", GAME_STATE::PWFLEAGUE, Page_ID::PWFLeagueTable, "Play-with-friends league"},
       {"Profile", GAME_STATE::PROFILE, Page_ID::PlayerProfile, "Profile"},
-      {"Tournaments", GAME_STATE::TOURNAMENTMENU, Page_ID::ZoneMainMenu, "Tournaments"},
   };
   for (const Route& r : routes) {
     ASSERT_TRUE(driver.Press(r.button)) << r.button;
@@ -78,7 +77,7 @@ TEST_F(MenuRouting, EachMenuButtonOpensItsScreenAndBackReturns) {
 // on the main menu it asks whether to quit, and only Yes quits.
 TEST_F(MenuRouting, TheBackKeyLeavesEveryScreenAndAsksBeforeQuitting) {
   for (const char* button : {"One on one", "League", "Play with friends", "Quick challenge", "Friends league",
-                             "Leaderboard", "Profile", "Tournaments"}) {
+                             "Leaderboard", "Profile"}) {  // Tournaments leaves for its own scene
     ASSERT_TRUE(driver.Press(button)) << button << "\n" << driver.Screen();
     driver.Frames(5);
     // The table menus' requests find no server here: Back first takes down what

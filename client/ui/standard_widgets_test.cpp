@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "client/match/game_manager.h"
+#include "client/match/local_match.h"
+#include "client/ui/vs_ai_menu_widget.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/confirm_exit_widget.h"
 #include "client/ui/no_internet_popup_widget.h"
@@ -289,6 +291,42 @@ TEST_F(MatchWidgets, WarningAndBotMenuClose) {
   EXPECT_FALSE(driver.IsShown("FormationPopup"));
   driver.Press("Back");
   EXPECT_FALSE(driver.IsShown("Play against the bot"));
+}
+
+TEST_F(MatchWidgets, TheBotMenusSelectorsChooseTheRulesAndTheStadiumOfTheNextMatch) {
+  struct Case {
+    int modeSteps, stadiumSteps;
+    Gameplay mode;
+    int stadium;
+    const char* modeShown;
+    const char* stadiumShown;
+  };
+  // Both selectors wrap round at their ends.
+  for (const Case c : {Case{0, 0, Gameplay::GoalToWin, 0, "Goals to win", "Green Park"},
+                       Case{1, 2, Gameplay::RegularTime, 2, "Against the clock", "Desert Dome"},
+                       Case{2, 3, Gameplay::GoalToWin, 0, "Goals to win", "Green Park"}}) {
+    LocalMatch::NextMode = Gameplay::GoalToWin;
+    LocalMatch::NextStadium = 0;
+    ui->AddWidget(Widget_ID::VsAIMenu, {});
+    auto* menu = ui->GetWidget<VsAIMenuWidget>();
+    ASSERT_NE(menu, nullptr);
+    SelectorField* modes = menu->_gameModeSelector.Get();
+    SelectorField* stadiums = menu->_stadiumSelector.Get();
+    ASSERT_TRUE(modes && stadiums);
+    modes->SetCurrent(0);
+    stadiums->SetCurrent(0);
+    for (int i = 0; i < c.modeSteps; ++i) modes->Next();
+    for (int i = 0; i < c.stadiumSteps; ++i) stadiums->Next();
+    driver.Frames(1);
+    EXPECT_TRUE(driver.IsShown(c.modeShown)) << driver.Screen();
+    EXPECT_TRUE(driver.IsShown(c.stadiumShown)) << driver.Screen();
+    menu->ApplySelection();
+    EXPECT_EQ(LocalMatch::NextMode, c.mode) << c.modeShown;
+    EXPECT_EQ(LocalMatch::NextStadium, c.stadium) << c.stadiumShown;
+    driver.Press("Back");
+  }
+  LocalMatch::NextMode = Gameplay::GoalToWin;
+  LocalMatch::NextStadium = 0;
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ class TavrinRegisterdataManager {
     std::string firstName, middleName, lastName, userName, gender, dateOfBirth;
     std::string password, confirmPassword, email, country, mobile;
   };
-  static constexpr std::size_t kMinPasswordLength = 4;
+  // The game server refuses shorter passwords: the form asks for what it accepts.
+  static constexpr std::size_t kMinPasswordLength = 6;
   // The message key of the first failing check, or nothing when all pass.
   static std::optional<std::string> TryRegister(const Form& form);
 };

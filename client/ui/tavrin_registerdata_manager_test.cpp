@@ -93,7 +93,7 @@ TEST(MobileNumber, TypingPutsAPlusInFrontAndDropsALastNonDigit) {
 }
 
 TEST(RegistrationForm, ReportsTheFirstFailingCheckInOrder) {
-  const M::Form good{"Ann", "", "Lee", "ann", "Female", "2000-01-01", "pass", "pass", "ann@example.com",
+  const M::Form good{"Ann", "", "Lee", "ann", "Female", "2000-01-01", "pass-1", "pass-1", "ann@example.com",
                      "Kenya", "+254712345678"};
   EXPECT_EQ(M::TryRegister(good), std::nullopt);
   struct Case {
@@ -106,7 +106,7 @@ TEST(RegistrationForm, ReportsTheFirstFailingCheckInOrder) {
       {[](M::Form& f) { f.userName.clear(); }, "Widget.Message.EnterUserName"},
       {[](M::Form& f) { f.gender.clear(); }, "Widget.Message.SelectGender"},
       {[](M::Form& f) { f.dateOfBirth.clear(); }, "Widget.Message.SelectDateofBirth"},
-      {[](M::Form& f) { f.password = f.confirmPassword = "abc"; }, "Widget.Message.EnterPassword"},
+      {[](M::Form& f) { f.password = f.confirmPassword = "abcde"; }, "Widget.Message.EnterPassword"},
       {[](M::Form& f) { f.confirmPassword.clear(); }, "Widget.Message.EnterConfirmPassword"},
       {[](M::Form& f) { f.confirmPassword = "pass2"; }, "Widget.Message.ConfirmPasswordDoesNotMatch"},
       {[](M::Form& f) { f.email.clear(); }, "Widget.Message.EnterEmailId"},

@@ -1,6 +1,7 @@
 #pragma once
-// The play-against-the-bot menu: game-mode and stadium selectors (which select
-// nothing yet), Play (the bot match scene), Back, and the formation picker.
+// The play-against-the-bot menu: the game-mode selector (the rules the match is
+// played by), the stadium selector (where it is played), Play (the bot match
+// scene, with what the two selectors show), Back, and the formation picker.
 
 #include "client/ui/selector_field.h"
 #include "client/services/widget.h"
@@ -16,6 +17,9 @@ class VsAIMenuWidget : public Widget {
   engine::Ref<engine::ui::Button> _playButton;
   engine::Ref<engine::ui::Button> _backButton;
   engine::Ref<engine::ui::Button> _formationButton;
+
+  // What the selectors now choose for the next local match.
+  void ApplySelection() const;
 
  protected:
   void OnAwake() override;

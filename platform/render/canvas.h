@@ -3,6 +3,7 @@
 // the SDL backend implements them on a window or an offscreen surface.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,12 @@ class Canvas {
   // Clips are nested: each push intersects with the current clip.
   virtual void PushClip(const Rect& rect) = 0;
   virtual void PopClip() = 0;
+
+  // A backdrop that covers the whole canvas and seldom changes (a stadium): drawn by
+  // `draw` once per `version` into a kept image and copied opaque from then on, which
+  // is far cheaper than drawing its pieces again each frame. Canvases that keep no
+  // image just draw it.
+  virtual void DrawBackdrop(uint64_t /*version*/, const std::function<void(Canvas&)>& draw) { draw(*this); }
 
   // Writes what has been drawn so far as a PNG. Empty text on success, else why not.
   virtual std::string SavePng(const std::string& path) = 0;

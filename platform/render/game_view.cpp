@@ -90,7 +90,7 @@ void GameView::Render() {
     ++drawnFrames_;
     redrawnPixels_ = static_cast<long>(width) * height;
     lastDrawn_ = now;
-    canvas_->Clear(background);
+    if (!world || !world->CoversScreen()) canvas_->Clear(background);
     if (drawWorld) drawWorld(*canvas_);
     else world->DrawWorld(*canvas_, *ui_);
     ui_->Draw(items, now);

@@ -18,6 +18,12 @@ constexpr size_t kMaxCachedTexts = 512;
 // least recently drawn go first) and this many on a side.
 constexpr size_t kMaxSizedPixels = 24u * 1024 * 1024;
 constexpr int kMaxSizedSide = 4096;
+// Small images drawn turned (rain drops, spinning leaves and snow, the referee's arm)
+// are kept turned, by size and by steps of this many degrees: SDL's software renderer
+// turns an image by remaking it on every copy.
+constexpr int kTurnStepDegrees = 2;
+constexpr int kMaxTurnedArea = 96 * 96;
+constexpr size_t kMaxTurned = 768;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -92,6 +98,8 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::s
 SdlCanvas::~SdlCanvas() {
   for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
   for (auto& [key, image] : sized_) SDL_DestroyTexture(image.texture);
+  for (auto& [key, turned] : turned_) SDL_DestroyTexture(turned.texture);
+  if (backdrop_) SDL_DestroyTexture(backdrop_);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -239,6 +247,43 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
   return true;
 }
 
+SDL_Texture* SdlCanvas::TurnedTexture(const std::string& path, SDL_Texture* source, int w, int h, int degrees, int& bw,
+                                    int& bh) {
+  const auto key = std::make_tuple(path, w, h, degrees);
+  if (auto it = turned_.find(key); it != turned_.end()) {
+    bw = it->second.w, bh = it->second.h;
+    return it->second.texture;
+  }
+  if (turned_.size() >= kMaxTurned) {
+    for (auto& [k, turned] : turned_) SDL_DestroyTexture(turned.texture);
+    turned_.clear();
+  }
+  const double radians = degrees * M_PI / 180.0;
+  const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+  bw = static_cast<int>(std::ceil(w * c + h * s)) + 2;
+  bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
+  SDL_Texture* turned = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
+  if (!turned) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  if (SDL_SetRenderTarget(renderer_, turned) != 0) {
+    SDL_DestroyTexture(turned);
+    return nullptr;
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);  // its own pixels, not blended onto the empty ones
+  const SDL_FRect r{(bw - w) / 2.0f, (bh - h) / 2.0f, static_cast<float>(w), static_cast<float>(h)};
+  SDL_RenderCopyExF(renderer_, source, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE);
+  SDL_SetRenderTarget(renderer_, previous);
+  ApplyClip();
+  SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_BLEND);
+  turned_[key] = {turned, bw, bh};
+  return turned;
+}
+
 bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) {
   const float turn = std::fmod(degrees, 360.0f);
   if (turn == 0) return CopyImage(path, dst, {}, tint);
@@ -246,6 +291,19 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
   const int h = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxSizedSide);
   Sized* image = SizedImage(path, w, h, {});
   if (!image) return false;
+  if (w * h <= kMaxTurnedArea) {
+    int step = static_cast<int>(std::lround(turn / kTurnStepDegrees)) * kTurnStepDegrees % 360;
+    if (step < 0) step += 360;
+    int bw = 0, bh = 0;
+    if (SDL_Texture* turned = TurnedTexture(path, image->texture, w, h, step, bw, bh)) {
+      SDL_SetTextureColorMod(turned, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(turned, tint.a);
+      const SDL_FRect r{dst.x + dst.w / 2 - bw / 2.0f, dst.y + dst.h / 2 - bh / 2.0f, static_cast<float>(bw),
+                        static_cast<float>(bh)};
+      SDL_RenderCopyF(renderer_, turned, nullptr, &r);
+      return true;
+    }
+  }
   SDL_SetTextureColorMod(image->texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(image->texture, tint.a);
   SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
@@ -331,6 +389,48 @@ void SdlCanvas::ApplyClip() {
   const SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
                    std::max(0, static_cast<int>(std::ceil(c.w))), std::max(0, static_cast<int>(std::ceil(c.h)))};
   SDL_RenderSetClipRect(renderer_, &r);
+}
+
+void SdlCanvas::ForgetDrawnImages() {
+  backdropVersion_.reset();
+  for (auto& [key, turned] : turned_) SDL_DestroyTexture(turned.texture);
+  turned_.clear();
+}
+
+void SdlCanvas::DrawBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) {
+  if (!backdrop_) {
+    // In the target's own pixel format the opaque copy is a plain row copy.
+    const Uint32 format = surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+    backdrop_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width_, height_);
+    backdropVersion_.reset();
+    if (!backdrop_) {
+      draw(*this);
+      return;
+    }
+    SDL_SetTextureBlendMode(backdrop_, SDL_BLENDMODE_NONE);
+  }
+  if (backdropVersion_ != version) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    if (SDL_SetRenderTarget(renderer_, backdrop_) != 0) {
+      draw(*this);
+      return;
+    }
+    const std::vector<Rect> clips = std::move(clips_);
+    clips_.clear();
+    ApplyClip();
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    draw(*this);
+    clips_ = clips;
+    SDL_SetRenderTarget(renderer_, previous);
+    ApplyClip();
+    backdropVersion_ = version;
+    ++backdropRedraws_;
+  }
+  SDL_SetTextureColorMod(backdrop_, 255, 255, 255);
+  SDL_SetTextureAlphaMod(backdrop_, 255);
+  const SDL_Rect whole{0, 0, width_, height_};
+  SDL_RenderCopy(renderer_, backdrop_, nullptr, &whole);
 }
 
 std::string SdlCanvas::SavePng(const std::string& path) {

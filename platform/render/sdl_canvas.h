@@ -5,6 +5,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -59,6 +60,12 @@ class SdlCanvas final : public Canvas {
   TextSize MeasureText(std::string_view utf8, const TextStyle& style) override;
   void PushClip(const Rect& rect) override;
   void PopClip() override;
+  void DrawBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) override;
+  // Times the backdrop was drawn afresh (its version changed or its image was lost).
+  int BackdropRedraws() const { return backdropRedraws_; }
+  // The renderer lost what was drawn into its images (a graphics device reset): the
+  // backdrop and the turned images are made again when next drawn.
+  void ForgetDrawnImages();
   std::string SavePng(const std::string& path) override;
 
   // Shows the frame in the window (no-op offscreen).
@@ -79,6 +86,9 @@ class SdlCanvas final : public Canvas {
   RasterSource* Source(const std::string& path);
   Sized* SizedImage(const std::string& path, int w, int h, const Slice& slice);
   bool CopyImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint);
+  // A small image already turned by `degrees` (made once per size and angle step),
+  // sized to the turned image's bounds. Null when it cannot be made.
+  SDL_Texture* TurnedTexture(const std::string& path, SDL_Texture* source, int w, int h, int degrees, int& bw, int& bh);
   TTF_Font* Font(const TextStyle& style);
   struct TextEntry {
     SDL_Texture* texture = nullptr;
@@ -99,6 +109,14 @@ class SdlCanvas final : public Canvas {
   std::map<SizedKey, Sized> sized_;
   std::list<SizedKey> sizedOrder_;  // least recently drawn first
   size_t sizedPixels_ = 0;
+  struct Turned {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+  };
+  std::map<std::tuple<std::string, int, int, int>, Turned> turned_;
+  SDL_Texture* backdrop_ = nullptr;
+  std::optional<uint64_t> backdropVersion_;
+  int backdropRedraws_ = 0;
   std::map<std::tuple<int, bool, bool, bool>, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::list<std::string> textOrder_;

@@ -103,6 +103,65 @@ TEST_F(OffscreenCanvas, MissingImageAndUnwritableScreenshotAreReported) {
   EXPECT_NE(canvas->SavePng("/nonexistent-dir/shot.png"), "");
 }
 
+TEST_F(OffscreenCanvas, ABackdropIsDrawnOncePerVersionThenCopiedOverTheWholeCanvas) {
+  int drawn = 0;
+  auto paint = [&](render::Color c) {
+    return [&drawn, c](render::Canvas& target) {
+      ++drawn;
+      target.FillRect({0, 0, 320, 180}, c);
+      target.FillRect({10, 10, 20, 20}, render::Color::Rgba(0, 0, 0, 128));
+    };
+  };
+  canvas->PushClip({0, 0, 50, 50});  // the backdrop is whole whatever the clip
+  canvas->DrawBackdrop(1, paint(render::Color::Rgba(200, 0, 0)));
+  canvas->PopClip();
+  canvas->FillRect({300, 160, 10, 10}, render::Color::Rgba(0, 200, 0));  // drawn over it this frame
+  canvas->DrawBackdrop(1, paint(render::Color::Rgba(0, 0, 200)));  // the same version: the kept copy
+  SDL_Surface* shot = Shot();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(drawn, 1);
+  EXPECT_EQ(canvas->BackdropRedraws(), 1);
+  for (auto [x, y] : {std::pair{200, 100}, std::pair{305, 165}, std::pair{1, 1}}) {
+    EXPECT_EQ(PixelAt(shot, x, y).r, 200) << x << "," << y;
+    EXPECT_EQ(PixelAt(shot, x, y).a, 255) << "copied opaque";
+  }
+  EXPECT_NEAR(PixelAt(shot, 15, 15).r, 100, 2) << "what the backdrop blends within it stays blended";
+  SDL_FreeSurface(shot);
+
+  canvas->DrawBackdrop(2, paint(render::Color::Rgba(0, 0, 200)));
+  shot = Shot();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(drawn, 2);
+  EXPECT_EQ(PixelAt(shot, 200, 100).b, 200);
+  SDL_FreeSurface(shot);
+  canvas->ForgetDrawnImages();  // a graphics device reset loses the kept image
+  canvas->DrawBackdrop(2, paint(render::Color::Rgba(0, 0, 200)));
+  EXPECT_EQ(drawn, 3);
+}
+
+TEST_F(OffscreenCanvas, ASmallTurnedImageIsDrawnWhereTheTurnedImageFallsInItsTint) {
+  const char* content = std::getenv("DF_CONTENT_DIR");
+  ASSERT_NE(content, nullptr);
+  const std::string bar = (std::filesystem::path(content) / "sprites" / "button.svg").string();
+  struct Case {
+    float degrees;
+    int insideX, insideY;    // covered once turned
+    int outsideX, outsideY;  // covered only unturned
+  };
+  // A 60x12 bar centred on (160, 90): upright at 90 degrees, along x at 0 and 180.
+  for (const Case c : {Case{90, 160, 115, 185, 90}, Case{-90, 160, 65, 135, 90}, Case{180, 185, 90, 160, 110},
+                       Case{45, 175, 105, 185, 90}}) {
+    canvas->Clear(render::Color::Rgba(0, 0, 0));
+    ASSERT_TRUE(canvas->DrawImageRotated(bar, {130, 84, 60, 12}, c.degrees, render::Color::Rgba(255, 0, 0)));
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_GT(PixelAt(shot, c.insideX, c.insideY).r, 100) << c.degrees;
+    EXPECT_EQ(PixelAt(shot, c.insideX, c.insideY).g, 0) << c.degrees << ": tinted";
+    EXPECT_LT(PixelAt(shot, c.outsideX, c.outsideY).r, 30) << c.degrees;
+    SDL_FreeSurface(shot);
+  }
+}
+
 TEST(Color, ParsesHexAndNames) {
   EXPECT_EQ(render::Color::Parse("#ff8000"), render::Color::Rgba(255, 128, 0));
   EXPECT_EQ(render::Color::Parse("#ff800080"), render::Color::Rgba(255, 128, 0, 128));

@@ -77,6 +77,10 @@ std::vector<InputEvent> SdlInput::Poll() {
         }
         out.push_back(e);
         break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        canvas_.ForgetDrawnImages();
+        break;
       case SDL_TEXTINPUT:
         e.kind = InputEvent::Kind::Text;
         e.text = ev.text.text;

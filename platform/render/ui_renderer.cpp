@@ -147,6 +147,11 @@ engine::ui::Vec2 UiRenderer::ToUi(float canvasX, float canvasY) const {
 
 std::string UiRenderer::SpritePath(const std::string& name) {
   if (auto it = sprites_.find(name); it != sprites_.end()) return it->second;
+  // A picture of the player's own (a gallery pick) is named by its full path.
+  if (std::filesystem::path(name).is_absolute()) {
+    std::error_code error;
+    return sprites_[name] = std::filesystem::is_regular_file(name, error) ? name : std::string();
+  }
   std::string found;
   // A downloaded sprite is named by its file in the asset cache.
   if (std::filesystem::path(name).is_absolute()) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -116,6 +117,30 @@ TEST_F(UiScreen, SpritesAreImagesFromTheContentAndMissingOnesPlainColour) {
       << "the ball's dark patch";
   EXPECT_GT(shot.Count({2, 50, 10, 5}, Lit), 10) << "its white edge";
   EXPECT_EQ(shot.Count({200, 0, 100, 100}, Red), 100 * 100);
+}
+
+TEST_F(UiScreen, APictureOfThePlayersOwnIsDrawnFromItsPath) {
+  // A 4x4 blue picture, as a gallery pick leaves one on the phone.
+  const auto file = std::filesystem::temp_directory_path() / "ui_renderer_own_picture.bmp";
+  {
+    std::ofstream out(file, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { for (int i = 0; i < 4; ++i) out.put(static_cast<char>((v >> (8 * i)) & 0xFF)); };
+    auto u16 = [&](std::uint16_t v) { out.put(static_cast<char>(v & 0xFF)), out.put(static_cast<char>(v >> 8)); };
+    out.put('B'), out.put('M');
+    u32(54 + 48), u32(0), u32(54), u32(40), u32(4), u32(4), u16(1), u16(24), u32(0), u32(48), u32(2835), u32(2835),
+        u32(0), u32(0);
+    for (int i = 0; i < 16; ++i) out.put(static_cast<char>(255)), out.put(0), out.put(0);  // blue, green, red
+  }
+  const std::string path = file.string();
+  Build(("[{\"name\": \"Own\", " + At(0, 0, 200, 200) + R"(, "components": [{"type": "Image", "sprite": ")" + path +
+         R"("}]}])")
+            .c_str());
+  EXPECT_EQ(ui->SpritePath(path), path);
+  EXPECT_EQ(ui->SpritePath("/no/such/picture.png"), "");
+  const PngImage shot = Draw();
+  // Half scale, as the other shots: the 200-unit square is 100 pixels wide.
+  EXPECT_GT(shot.Count({10, 10, 80, 80}, [](Color c) { return c.b > 200 && c.r < 40 && c.g < 40; }), 80 * 75);
+  std::filesystem::remove(file);
 }
 
 TEST_F(UiScreen, ARadialFillShowsOnlyItsPart) {

@@ -12,6 +12,8 @@ class WorldLayer {
   virtual ~WorldLayer();
   // `ui` maps the UI's canvas space onto the canvas, so the layer can share it.
   virtual void DrawWorld(Canvas& canvas, const UiRenderer& ui) = 0;
+  // True when DrawWorld paints every pixel, so the screen need not be cleared first.
+  virtual bool CoversScreen() const { return false; }
 
   static void SetCurrent(WorldLayer* layer);
   static WorldLayer* Current();

@@ -373,20 +373,28 @@ bool RoomClient::FindFriends(const std::vector<std::string>& ids) {
 }
 
 bool RoomClient::SetRoomProperties(const Properties& props, const Properties& expected) {
-  if (!InRoom() || TooLarge(props) || TooLarge(expected)) return false;
-  return Send(proto::SetProperties{0, props, expected, std::nullopt, std::nullopt, std::nullopt});
+  return SetRoomProperties(props, expected, {});
+}
+bool RoomClient::SetRoomProperties(const Properties& props, const Properties& expected,
+                                   const std::vector<std::string>& expectedAbsent) {
+  if (!InRoom() || TooLarge(props) || TooLarge(expected) || expectedAbsent.size() > proto::kMaxList) return false;
+  return Send(proto::SetProperties{0, props, expected, std::nullopt, std::nullopt, std::nullopt, expectedAbsent});
 }
 bool RoomClient::SetLocalPlayerProperties(const Properties& props, const Properties& expected) {
-  if (!InRoom() || TooLarge(props) || TooLarge(expected)) return false;
-  return Send(proto::SetProperties{localActor_, props, expected, std::nullopt, std::nullopt, std::nullopt});
+  return SetLocalPlayerProperties(props, expected, {});
+}
+bool RoomClient::SetLocalPlayerProperties(const Properties& props, const Properties& expected,
+                                          const std::vector<std::string>& expectedAbsent) {
+  if (!InRoom() || TooLarge(props) || TooLarge(expected) || expectedAbsent.size() > proto::kMaxList) return false;
+  return Send(proto::SetProperties{localActor_, props, expected, std::nullopt, std::nullopt, std::nullopt, expectedAbsent});
 }
 bool RoomClient::SetPropertiesListedInLobby(const std::vector<std::string>& keys) {
   if (!InRoom() || keys.size() > proto::kMaxList) return false;
-  return Send(proto::SetProperties{0, {}, {}, keys, std::nullopt, std::nullopt});
+  return Send(proto::SetProperties{0, {}, {}, keys, std::nullopt, std::nullopt, {}});
 }
-bool RoomClient::SetRoomOpen(bool open) { return InRoom() && Send(proto::SetProperties{0, {}, {}, std::nullopt, open, std::nullopt}); }
+bool RoomClient::SetRoomOpen(bool open) { return InRoom() && Send(proto::SetProperties{0, {}, {}, std::nullopt, open, std::nullopt, {}}); }
 bool RoomClient::SetRoomVisible(bool visible) {
-  return InRoom() && Send(proto::SetProperties{0, {}, {}, std::nullopt, std::nullopt, visible});
+  return InRoom() && Send(proto::SetProperties{0, {}, {}, std::nullopt, std::nullopt, visible, {}});
 }
 
 bool RoomClient::SendInput(int32_t step, uint32_t input, uint8_t flags, std::vector<uint8_t> payload) {

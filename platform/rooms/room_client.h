@@ -107,8 +107,14 @@ class RoomClient {
   bool FindFriends(const std::vector<std::string>& ids);
 
   // One atomic update, delivered in order to every member, this one included.
+  // Compare-and-set: every `expected` key must hold its value and no `expectedAbsent`
+  // key may be set, or nothing is written and OnPropertiesFailed gets kStaleValue
+  // (so of two members writing a key "only if absent", exactly one wins).
   bool SetRoomProperties(const Properties& props, const Properties& expected = {});
+  bool SetRoomProperties(const Properties& props, const Properties& expected, const std::vector<std::string>& expectedAbsent);
   bool SetLocalPlayerProperties(const Properties& props, const Properties& expected = {});
+  bool SetLocalPlayerProperties(const Properties& props, const Properties& expected,
+                                const std::vector<std::string>& expectedAbsent);
   bool SetPropertiesListedInLobby(const std::vector<std::string>& keys);
   bool SetRoomOpen(bool open);
   bool SetRoomVisible(bool visible);

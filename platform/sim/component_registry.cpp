@@ -1,10 +1,12 @@
 #include "platform/sim/component_registry.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/log/log.h"
 #include "platform/sim/engine_components.h"
+#include "platform/sim/state_stream.h"
 
 namespace sim {
 
@@ -20,6 +22,27 @@ void ComponentRegistry::RegisterOnce(Registrar registrar) {
   if (std::find(done_.begin(), done_.end(), registrar) != done_.end()) return;
   done_.push_back(registrar);
   registrar(*this);
+}
+
+bool ComponentRegistry::StreamWritesBytes(ComponentStreamFn stream, uint32_t size) {
+  // No two neighbouring bytes of a pattern are equal, so fields written in another
+  // order, normalised, skipped or replaced (a list's content) show as a difference.
+  for (const uint32_t step : {131u, 77u}) {
+    std::vector<uint8_t> component(size);
+    for (uint32_t k = 0; k < size; ++k) component[k] = static_cast<uint8_t>(k * step + 7u + (k >> 8));
+    std::vector<uint8_t> written;
+    try {
+      StateStream s(&written);
+      stream(component.data(), s);
+      if (!s.Ok() || s.Position() != size) return false;
+      if (std::memcmp(written.data(), component.data(), size) != 0) return false;
+      for (uint32_t k = 0; k < size; ++k)
+        if (component[k] != static_cast<uint8_t>(k * step + 7u + (k >> 8))) return false;
+    } catch (...) {
+      return false;
+    }
+  }
+  return true;
 }
 
 int ComponentRegistry::Add(ComponentTypeInfo info) {

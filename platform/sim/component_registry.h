@@ -36,6 +36,9 @@ struct ComponentTypeInfo {
   uint32_t Size = 0;  // 0 for tags without data
   bool Singleton = false;
   ComponentStreamFn Stream = nullptr;
+  // The stream writes exactly the component's bytes (no padding, fields in
+  // their order): writers copy the bytes instead of calling Stream.
+  bool StreamIsBytes = false;
   ComponentRemovedFn OnRemoved = nullptr;
   RemovedHandlerCast RemovedCast = nullptr;
   RemovedHandlerCall RemovedCall = nullptr;
@@ -69,6 +72,9 @@ class ComponentRegistry {
     info.Singleton = (static_cast<uint32_t>(flags) & static_cast<uint32_t>(ComponentFlags::Singleton)) != 0;
     info.Stream = stream;
     info.OnRemoved = onRemoved;
+    if constexpr (std::has_unique_object_representations_v<T>) {
+      info.StreamIsBytes = stream != nullptr && info.Size != 0 && StreamWritesBytes(stream, info.Size);
+    }
     info.RemovedCast = [](SystemBase* system) -> void* {
       return dynamic_cast<ISignalOnComponentRemoved<T>*>(system);
     };
@@ -85,6 +91,8 @@ class ComponentRegistry {
  private:
   ComponentRegistry();
   int Add(ComponentTypeInfo info);
+  // Whether stream writes a component of `size` bytes as those bytes, tried on two patterns.
+  static bool StreamWritesBytes(ComponentStreamFn stream, uint32_t size);
 
   std::recursive_mutex mutex_;
   std::vector<Registrar> done_;

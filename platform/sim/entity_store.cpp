@@ -1,6 +1,8 @@
 #include "platform/sim/entity_store.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -17,6 +19,8 @@ constexpr uint32_t kMaxPoolPlaces = 255;
 constexpr int32_t kMaxEntities = 65535;
 
 }  // namespace
+
+uint8_t EntityStore::tag_ = 0;
 
 void EntityStore::Initialize(int32_t capacity, uint32_t heapBytes, const std::vector<int32_t>& typeCapacity) {
   const ComponentRegistry& registry = ComponentRegistry::Instance();
@@ -58,6 +62,8 @@ void EntityStore::Initialize(int32_t capacity, uint32_t heapBytes, const std::ve
   data_.assign(bytes, 0);
   owner_.assign(places, 0);
   place_.assign(types * static_cast<size_t>(capacity), 0);
+  holderWords_ = (static_cast<size_t>(capacity) + 63) / 64;
+  holders_.assign(types * holderWords_, 0);
   heap_ = FrameHeap(heapBytes);
 }
 
@@ -68,6 +74,7 @@ int32_t EntityStore::Acquire(int type, int32_t index) {
     if (owner != 0) continue;
     owner = static_cast<uint16_t>(index + 1);
     place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(index)] = static_cast<uint8_t>(k + 1);
+    holders_[t * holderWords_ + static_cast<size_t>(index >> 6)] |= uint64_t{1} << (index & 63);
     return static_cast<int32_t>(k);
   }
   dflog::Error("Component " + ComponentRegistry::Instance().Info(type).Name + " pool is full at " +
@@ -89,16 +96,6 @@ EntityRef EntityStore::Create() {
   return EntityRef::None();
 }
 
-bool EntityStore::Exists(EntityRef e) const {
-  return e.Index >= 0 && e.Index < capacity_ && e.Version != 0 &&
-         slots_[static_cast<size_t>(e.Index)].Alive && slots_[static_cast<size_t>(e.Index)].Version == e.Version;
-}
-
-EntityRef EntityStore::At(int32_t index) const {
-  if (index < 0 || index >= capacity_ || !slots_[static_cast<size_t>(index)].Alive) return EntityRef::None();
-  return {index, slots_[static_cast<size_t>(index)].Version};
-}
-
 bool EntityStore::Release(EntityRef e) {
   if (!Exists(e)) return false;
   Slot& s = slots_[static_cast<size_t>(e.Index)];
@@ -110,26 +107,6 @@ bool EntityStore::Release(EntityRef e) {
   --count_;
   return true;
 }
-
-uint8_t* EntityStore::Place(int type, int32_t index) {
-  const size_t t = static_cast<size_t>(type);
-  // A tag without data has no bytes in the pool, but its holders still get a pointer.
-  static uint8_t tag;
-  if (layout_->Size[t] == 0) return &tag;
-  const uint32_t k = place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(index)] - 1u;
-  return data_.data() + poolOffset_[t] + Stride(type) * k;
-}
-
-bool EntityStore::Has(int type, EntityRef e) const {
-  return ValidType(type) && Exists(e) && slots_[static_cast<size_t>(e.Index)].Mask.IsSet(type);
-}
-
-void* EntityStore::Get(int type, EntityRef e) {
-  if (!Has(type, e)) return nullptr;
-  return Place(type, e.Index);
-}
-
-const void* EntityStore::Get(int type, EntityRef e) const { return const_cast<EntityStore*>(this)->Get(type, e); }
 
 void* EntityStore::Set(int type, EntityRef e, const void* value, bool& isNew) {
   isNew = false;
@@ -160,6 +137,7 @@ bool EntityStore::Erase(int type, EntityRef e) {
   uint8_t& place = place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(e.Index)];
   owner_[poolFirst_[t] + place - 1u] = 0;
   place = 0;
+  holders_[t * holderWords_ + static_cast<size_t>(e.Index >> 6)] &= ~(uint64_t{1} << (e.Index & 63));
   slots_[static_cast<size_t>(e.Index)].Mask.Clear(type);
   --componentCount_[t];
   if (layout_->Singleton[t]) singletonOwner_[t] = EntityRef::None();
@@ -177,7 +155,8 @@ EntityRef EntityStore::SingletonOwner(int type) const {
 size_t EntityStore::ByteSize() const {
   return sizeof(*this) + slots_.size() * sizeof(Slot) + componentCount_.size() * sizeof(int32_t) +
          singletonOwner_.size() * sizeof(EntityRef) + poolCapacity_.size() * 3 * sizeof(uint32_t) +
-         owner_.size() * sizeof(uint16_t) + place_.size() + data_.size() + heap_.UsedBytes();
+         owner_.size() * sizeof(uint16_t) + place_.size() + holders_.size() * sizeof(uint64_t) + data_.size() +
+         heap_.UsedBytes();
 }
 
 void EntityStore::Serialize(StateStream& s) {
@@ -199,12 +178,18 @@ void EntityStore::Serialize(StateStream& s) {
     std::fill(data_.begin(), data_.end(), 0);
     std::fill(owner_.begin(), owner_.end(), 0);
     std::fill(place_.begin(), place_.end(), 0);
+    std::fill(holders_.begin(), holders_.end(), 0);
     heap_.Clear();
   }
+  static_assert(offsetof(Slot, Alive) == offsetof(Slot, Version) + 4);
   for (Slot& slot : slots_) {
+    if (s.Writing()) {
+      s.Raw<8>(&slot.Version);  // Version then Alive, as two fields would be written
+      continue;
+    }
     s.Serialize(slot.Version);
     s.Serialize(slot.Alive);
-    if (s.Reading()) {
+    {
       slot.Mask.ClearAll();
       // Refused before it is used: a bad flag counts nothing and leaves the slot free.
       if (slot.Alive != 0 && slot.Alive != 1) {
@@ -228,14 +213,15 @@ void EntityStore::Serialize(StateStream& s) {
       s.Fail("component " + info.Name + " count " + std::to_string(n) + " is out of range");
     }
     if (s.Writing()) {
-      const size_t word = static_cast<size_t>(t) >> 6;
-      const uint64_t bit = uint64_t{1} << (t & 63);
-      for (int32_t i = 0, left = n; i < capacity_ && left > 0; ++i) {
-        const Slot& slot = slots_[static_cast<size_t>(i)];
-        if (!slot.Alive || (slot.Mask.Words[word] & bit) == 0) continue;
-        --left;
-        s.Serialize(i);
-        if (info.Stream) info.Stream(Place(t, i), s);
+      // The holders in entity order, as a scan of the live slots would find them.
+      const uint64_t* holders = Holders(t);
+      for (size_t w = 0; w < holderWords_; ++w) {
+        for (uint64_t bits = holders[w]; bits != 0; bits &= bits - 1) {
+          int32_t i = static_cast<int32_t>(w * 64) + std::countr_zero(bits);
+          s.Serialize(i);
+          if (info.StreamIsBytes) s.Raw(Place(t, i), info.Size);
+          else if (info.Stream) info.Stream(Place(t, i), s);
+        }
       }
       continue;
     }

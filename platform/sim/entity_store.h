@@ -51,6 +51,11 @@ class EntityStore {
   int32_t ComponentCount(int type) const;
   EntityRef SingletonOwner(int type) const;
   const ComponentMask& Mask(int32_t index) const { return slots_[static_cast<size_t>(index)].Mask; }
+  // Bit i of word i / 64: entity i holds a component of the type (HolderWords() words per type).
+  const uint64_t* Holders(int type) const { return holders_.data() + static_cast<size_t>(type) * holderWords_; }
+  int32_t HolderWords() const { return static_cast<int32_t>(holderWords_); }
+  // The component of a type the live entity at `index` is known to hold (see Holders).
+  void* ComponentAt(int type, int32_t index) { return Place(type, index); }
 
   FrameHeap& Heap() { return heap_; }
   const FrameHeap& Heap() const { return heap_; }
@@ -77,6 +82,7 @@ class EntityStore {
   int32_t Acquire(int type, int32_t index);
   bool ValidType(int type) const { return layout_ && type >= 0 && type < TypeCount(); }
   uint32_t Stride(int type) const { return (layout_->Size[static_cast<size_t>(type)] + 7u) & ~7u; }
+  static uint8_t tag_;  // where a tag without data points
 
   std::shared_ptr<const Layout> layout_;
   int32_t capacity_ = 0;
@@ -92,8 +98,41 @@ class EntityStore {
   std::vector<uint16_t> owner_;
   // place_[t * capacity + i]: entity i's place in pool t, + 1 (0 = none).
   std::vector<uint8_t> place_;
+  // The holders of each type, as entity bit sets: filters visit them and skip the rest.
+  size_t holderWords_ = 0;
+  std::vector<uint64_t> holders_;
   std::vector<uint8_t> data_;
   FrameHeap heap_;
 };
+
+// The lookups every step makes many times: inline.
+inline bool EntityStore::Exists(EntityRef e) const {
+  return e.Index >= 0 && e.Index < capacity_ && e.Version != 0 &&
+         slots_[static_cast<size_t>(e.Index)].Alive && slots_[static_cast<size_t>(e.Index)].Version == e.Version;
+}
+
+inline EntityRef EntityStore::At(int32_t index) const {
+  if (index < 0 || index >= capacity_ || !slots_[static_cast<size_t>(index)].Alive) return EntityRef::None();
+  return {index, slots_[static_cast<size_t>(index)].Version};
+}
+
+inline uint8_t* EntityStore::Place(int type, int32_t index) {
+  const size_t t = static_cast<size_t>(type);
+  // A tag without data has no bytes in the pool, but its holders still get a pointer.
+  if (layout_->Size[t] == 0) return &tag_;
+  const uint32_t k = place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(index)] - 1u;
+  return data_.data() + poolOffset_[t] + Stride(type) * k;
+}
+
+inline bool EntityStore::Has(int type, EntityRef e) const {
+  return ValidType(type) && Exists(e) && slots_[static_cast<size_t>(e.Index)].Mask.IsSet(type);
+}
+
+inline void* EntityStore::Get(int type, EntityRef e) {
+  if (!Has(type, e)) return nullptr;
+  return Place(type, e.Index);
+}
+
+inline const void* EntityStore::Get(int type, EntityRef e) const { return const_cast<EntityStore*>(this)->Get(type, e); }
 
 }  // namespace sim

@@ -378,9 +378,10 @@ void Frame::SerializeState(StateStream& s) {
 }
 
 uint64_t Frame::CalculateChecksum() const {
+  // One buffer per thread, never trimmed: the stream writes over it and Written() says how far.
   thread_local std::vector<uint8_t> buffer;
-  buffer.resize(buffer.capacity());  // reuse the whole block: the stream writes over it
   StateStream s(&buffer, const_cast<FrameHeap*>(&store_.Heap()));
+  s.KeepBufferSize();
   const_cast<Frame*>(this)->SerializeState(s);
   return HashBytes(s.Written());
 }

@@ -6,6 +6,7 @@
 // Copying a frame copies only state, in a few flat blocks.
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -217,7 +218,11 @@ class Frame {
   FrameExtension* Extension(int slot) { return extensions_[static_cast<size_t>(slot)].get(); }
   template <class T>
   T* ExtensionValue(int slot) {
-    auto* e = dynamic_cast<ValueExtension<T>*>(Extension(slot));
+    FrameExtension* x = Extension(slot);
+    if (x == nullptr) return nullptr;
+    // The tag settles it without a cast; the cast covers a tag another library made.
+    auto* e = x->ValueType() == &ValueTypeTag<T>::Tag ? static_cast<ValueExtension<T>*>(x)
+                                                      : dynamic_cast<ValueExtension<T>*>(x);
     return e ? &e->Value : nullptr;
   }
 
@@ -261,23 +266,29 @@ class Frame {
 template <class... Ts>
 class FrameFilter {
  public:
-  explicit FrameFilter(Frame& f) : f_(&f) {
-    (mask_.Set(ComponentTypeId<Ts>::Value), ...);
+  explicit FrameFilter(Frame& f) : f_(&f), types_{ComponentTypeId<Ts>::Value...} {
     valid_ = ((ComponentTypeId<Ts>::Value >= 0) && ...);
   }
   // The next entity (in index order) that has every type; false at the end.
+  // The holders are read afresh at each call, so entities made or changed by
+  // the caller between calls are seen as a scan of every slot would see them.
   bool Next(EntityRef& e, Ts*&... components) {
     EntityStore& store = f_->Store();
     while (valid_ && next_ < store.Capacity()) {
-      const int32_t i = next_++;
+      const int32_t word = next_ >> 6;
+      uint64_t bits = ~uint64_t{0} << (next_ & 63);
+      for (const int type : types_) bits &= store.Holders(type)[word];
+      if (bits == 0) {
+        next_ = (word + 1) << 6;
+        continue;
+      }
+      const int32_t i = (word << 6) + std::countr_zero(bits);
+      next_ = i + 1;
       const EntityRef candidate = store.At(i);
       if (candidate.IsNone()) continue;
-      const ComponentMask& m = store.Mask(i);
-      bool all = true;
-      for (size_t w = 0; w < m.Words.size(); ++w) all = all && (m.Words[w] & mask_.Words[w]) == mask_.Words[w];
-      if (!all) continue;
       e = candidate;
-      ((components = f_->Get<Ts>(candidate)), ...);
+      size_t k = 0;
+      ((components = static_cast<Ts*>(store.ComponentAt(types_[k++], i))), ...);
       return true;
     }
     return false;
@@ -293,7 +304,7 @@ class FrameFilter {
 
  private:
   Frame* f_;
-  ComponentMask mask_;
+  std::array<int, sizeof...(Ts)> types_;
   bool valid_ = true;
   int32_t next_ = 0;
 };

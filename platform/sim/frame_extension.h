@@ -18,15 +18,30 @@ class Frame;
 
 enum ExtensionSlot : int { kPhysics2D = 0, kExtensionSlots = 1 };
 
+// One address per wrapped value type: per-step lookups compare it instead of casting.
+template <class T>
+struct ValueTypeTag {
+  static inline const char Tag = 0;
+};
+
 class FrameExtension {
  public:
   virtual ~FrameExtension() = default;
+  // The tag of the value a ValueExtension wraps; null for other extensions.
+  const void* ValueType() const { return valueType_; }
   virtual std::unique_ptr<FrameExtension> Clone() const = 0;
   // Copies other's state into this one (same type); false when the types differ.
   virtual bool CopyFrom(const FrameExtension& other) = 0;
   // Writes or reads the whole state through the frame's stream.
   virtual void Serialize(StateStream& s) = 0;
   virtual size_t ByteSize() const = 0;
+
+ protected:
+  FrameExtension() = default;
+  explicit FrameExtension(const void* valueType) : valueType_(valueType) {}
+
+ private:
+  const void* valueType_ = nullptr;
 };
 
 namespace extension_detail {
@@ -41,12 +56,13 @@ void StreamValue(StateStream& s, T& v) {
 template <class T>
 class ValueExtension final : public FrameExtension {
  public:
-  ValueExtension() = default;
-  explicit ValueExtension(T value) : Value(std::move(value)) {}
+  ValueExtension() : FrameExtension(&ValueTypeTag<T>::Tag) {}
+  explicit ValueExtension(T value) : FrameExtension(&ValueTypeTag<T>::Tag), Value(std::move(value)) {}
 
   std::unique_ptr<FrameExtension> Clone() const override { return std::make_unique<ValueExtension>(Value); }
   bool CopyFrom(const FrameExtension& other) override {
-    const auto* o = dynamic_cast<const ValueExtension*>(&other);
+    const auto* o = other.ValueType() == ValueType() ? static_cast<const ValueExtension*>(&other)
+                                                     : dynamic_cast<const ValueExtension*>(&other);
     if (o == nullptr) return false;
     Value = o->Value;
     return true;

@@ -8,7 +8,7 @@ StateStream::StateStream(std::vector<uint8_t>* out, FrameHeap* heap) : out_(out)
 }
 
 StateStream::~StateStream() {
-  if (out_ != nullptr) out_->resize(pos_);
+  if (out_ != nullptr && trim_) out_->resize(pos_);
 }
 
 void StateStream::Grow(size_t n) {

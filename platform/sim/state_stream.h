@@ -20,6 +20,14 @@
 
 namespace sim {
 
+// Types whose Serialize writes exactly their own bytes (no padding, raw little-endian fields).
+template <class T>
+inline constexpr bool kStreamsAsBytes =
+    std::has_unique_object_representations_v<T> &&
+    (std::is_arithmetic_v<T> || std::is_enum_v<T> || std::is_same_v<T, Fixed> || std::is_same_v<T, FixedVector2> ||
+     std::is_same_v<T, FixedVector3> || std::is_same_v<T, Bool32> || std::is_same_v<T, EntityRef> ||
+     std::is_same_v<T, PlayerRef> || std::is_same_v<T, AssetRef>);
+
 class StateStream {
  public:
   // Writing into *out (cleared first; trimmed to the bytes written when the
@@ -84,11 +92,16 @@ class StateStream {
   // A heap list, element by element with SerializeElement(stream, T&) found by ADL
   // or the overloads above. Reading allocates a new list in the heap.
   template <class T, class Fn>
-  void List(ListRef& list, Fn&& serializeElement);
+  void List(ListRef& list, Fn&& serializeElement) {
+    ListOf<T>(list, serializeElement, false);
+  }
   template <class T>
   void List(ListRef& list) {
-    List<T>(list, [](StateStream& s, T& e) { s.Serialize(e); });
+    ListOf<T>(list, [](StateStream& s, T& e) { s.Serialize(e); }, kStreamsAsBytes<T>);
   }
+
+  // A buffer kept for reuse keeps its size when the stream ends (only Written() counts).
+  void KeepBufferSize() { trim_ = false; }
 
   // Raw little-endian copy of n bytes (the host is little-endian; checked at compile time).
   void Raw(void* p, size_t n) {
@@ -99,6 +112,12 @@ class StateStream {
       return;
     }
     Read(p, n);
+  }
+  // Writing only: bytes that are exactly what their fields would write, one after another.
+  void WriteBlock(const void* p, size_t n) {
+    if (pos_ + n > out_->size()) Grow(n);
+    std::memcpy(out_->data() + pos_, p, n);
+    pos_ += n;
   }
   // The same for a size known at compile time, so the copy is a single move.
   template <size_t N>
@@ -115,18 +134,22 @@ class StateStream {
  private:
   void Grow(size_t n);
   void Read(void* p, size_t n);
+  // elementsAreBytes: serializeElement writes an element's own bytes, so a list may go as one block.
+  template <class T, class Fn>
+  void ListOf(ListRef& list, Fn&& serializeElement, bool elementsAreBytes);
 
   std::vector<uint8_t>* out_ = nullptr;
   std::span<const uint8_t> in_;
   size_t pos_ = 0;
   FrameHeap* heap_;
   std::string error_;
+  bool trim_ = true;
 };
 
 static_assert(std::endian::native == std::endian::little, "the state stream assumes a little-endian host");
 
 template <class T, class Fn>
-void StateStream::List(ListRef& list, Fn&& serializeElement) {
+void StateStream::ListOf(ListRef& list, Fn&& serializeElement, bool elementsAreBytes) {
   static_assert(std::is_trivially_copyable_v<T>);
   if (Writing()) {
     int32_t count = -1;
@@ -139,6 +162,11 @@ void StateStream::List(ListRef& list, Fn&& serializeElement) {
     if (count < 0) return;
     Serialize(capacity);
     ListView<T> view(*heap_, list);
+    // Elements lie side by side in the heap: elements that stream as their bytes go as one block.
+    if (elementsAreBytes && count > 0 && heap_->ElementSize(list) == sizeof(T)) {
+      WriteBlock(view.At(0), sizeof(T) * static_cast<size_t>(count));
+      return;
+    }
     for (int32_t i = 0; i < count; ++i) serializeElement(*this, view[static_cast<uint32_t>(i)]);
     return;
   }

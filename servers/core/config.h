@@ -19,7 +19,7 @@ struct ServerConfig {
   std::string contentDir;  // seed data; empty: found like the game's content folder
   std::string assetsDir;   // the asset host's bundles; empty: "assets" beside the bin folder
   std::size_t assetBytesPerSecond = 0;  // the asset host's pace; 0: as fast as it goes
-  int ioThreads = 2;       // socket reads and writes
+  int ioThreads = 0;       // socket reads and writes; 0: a quarter of the cores, at least 2
   int workerThreads = 0;   // route handlers; 0: one per core (at least 4)
   std::size_t maxBodyBytes = 4 * 1024 * 1024;  // a verification picture fits
   std::size_t maxHeaderBytes = 16 * 1024;
@@ -29,6 +29,13 @@ struct ServerConfig {
   std::chrono::seconds idleTimeout{60};
   bool quiet = false;  // no per-request lines
   bool durableSync = true;  // storage: every acknowledged write reaches the disk
+  // Password hashing (argon2id) runs on a pool of its own so that log-ins never
+  // hold the request workers. 2 passes over 19 MiB is the usual interactive
+  // log-in cost; lower it only for tests.
+  int hashingThreads = 0;  // 0: a quarter of the cores, at least 2
+  std::size_t hashingQueue = 1024;  // log-ins waiting for a hashing thread; more: 503
+  std::uint32_t passwordPasses = 2;
+  std::uint32_t passwordMemoryKiB = 19 * 1024;
 
   bool UsesTls() const { return !tlsCert.empty(); }
 };

@@ -25,19 +25,27 @@ bool IsParam(std::string_view segment) {
 
 }  // namespace
 
-void Router::Add(std::string method, std::string pattern, RouteHandler handler) {
+void Router::CheckNew(const std::string& method, const std::string& pattern) const {
   for (const Route& r : routes_) {
     if (r.method == method && r.pattern == pattern) throw std::logic_error("route declared twice: " + method + " " + pattern);
   }
-  Route route{std::move(method), pattern, SplitPath(pattern), std::move(handler), {}};
-  routes_.push_back(std::move(route));
+}
+
+void Router::Add(std::string method, std::string pattern, RouteHandler handler) {
+  CheckNew(method, pattern);
+  routes_.push_back(Route{std::move(method), pattern, SplitPath(pattern), std::move(handler), {}, {}});
+}
+
+void Router::AddDeferred(std::string method, std::string pattern, DeferredHandler handler) {
+  CheckNew(method, pattern);
+  routes_.push_back(Route{std::move(method), pattern, SplitPath(pattern), {}, {}, std::move(handler)});
 }
 
 void Router::AddWebSocket(std::string pattern, WebSocketFactory factory) {
   for (const Route& r : webSockets_) {
     if (r.pattern == pattern) throw std::logic_error("websocket endpoint declared twice: " + pattern);
   }
-  webSockets_.push_back(Route{"GET", pattern, SplitPath(pattern), {}, std::move(factory)});
+  webSockets_.push_back(Route{"GET", pattern, SplitPath(pattern), {}, std::move(factory), {}});
 }
 
 bool Router::Matches(const Route& route, std::string_view path, std::map<std::string, std::string, std::less<>>& params) {
@@ -68,7 +76,8 @@ Router::Match Router::Find(std::string_view method, std::string_view path) const
       std::map<std::string, std::string, std::less<>> params;
       if (!Matches(r, path, params)) continue;
       if (r.method == method) {
-        match.handler = &r.handler;
+        if (r.deferred) match.deferred = &r.deferred;
+        else match.handler = &r.handler;
         match.pattern = r.pattern;
         match.status = 200;
         match.params = std::move(params);

@@ -18,6 +18,13 @@ namespace server {
 // Runs on a worker thread; may block (storage, password hashing). Throwing is a
 // 500 with a generic message - the exception text is logged, never sent.
 using RouteHandler = std::function<Response(const Request&)>;
+// Answers a deferred request: call it once, from any thread. A reply dropped
+// uncalled answers 500, so a lost answer never leaves the client hanging.
+using Reply = std::function<void(Response)>;
+// Starts on a worker like a RouteHandler but may hand its slow part (password
+// hashing) to a pool of its own and answer from there, so that it never holds
+// a worker while it waits. Throwing before replying is a 500.
+using DeferredHandler = std::function<void(const Request&, Reply)>;
 using WebSocketFactory = std::function<WebSocketAccept(const Request&)>;
 
 class Router {
@@ -25,10 +32,12 @@ class Router {
   // Later calls for the same method and pattern are refused (two modules
   // claiming one route is a start-up fault), by throwing std::logic_error.
   void Add(std::string method, std::string pattern, RouteHandler handler);
+  void AddDeferred(std::string method, std::string pattern, DeferredHandler handler);
   void AddWebSocket(std::string pattern, WebSocketFactory factory);
 
   struct Match {
-    const RouteHandler* handler = nullptr;
+    const RouteHandler* handler = nullptr;      // a plain route ...
+    const DeferredHandler* deferred = nullptr;  // ... or a deferred one
     const WebSocketFactory* webSocket = nullptr;
     int status = 404;  // 200 when found, 404 or 405 otherwise
     std::string pattern;
@@ -47,7 +56,9 @@ class Router {
     std::vector<std::string> segments;
     RouteHandler handler;
     WebSocketFactory webSocket;
+    DeferredHandler deferred;
   };
+  void CheckNew(const std::string& method, const std::string& pattern) const;
   static bool Matches(const Route& route, std::string_view path, std::map<std::string, std::string, std::less<>>& params);
   std::vector<Route> routes_;
   std::vector<Route> webSockets_;

@@ -46,7 +46,6 @@ struct Server::Core {
   // Declared so that everything a session touches outlives the io context and
   // the worker pool, whose pending handlers own the sessions.
   ServerConfig config;
-  std::vector<std::unique_ptr<Module>> modules;
   Router router;
   ModuleContext context{config, router};
   std::optional<ssl::context> tls;
@@ -73,6 +72,9 @@ struct Server::Core {
   tcp::acceptor acceptor{io};
   std::optional<asio::thread_pool> workers;
   std::vector<std::thread> ioThreads;
+  // Gone before the io context: an answer a module still holds (a deferred
+  // route's reply) is handed to the context, which then drops its session.
+  std::vector<std::unique_ptr<Module>> modules;
 
   Core(ServerConfig c, std::vector<std::unique_ptr<Module>> m) : config(std::move(c)), modules(std::move(m)) {}
 
@@ -328,20 +330,60 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     if (websocket::is_upgrade(request)) return Upgrade(std::move(request), std::move(req));
 
     Router::Match match = core_.router.Find(req.method, req.path);
-    if (!match.handler) {
+    if (!match.handler && !match.deferred) {
       return Answer(match.status == 405 ? Response::Error(405, "method not allowed") : Response::Error(404, "not found"),
                     version, keepAlive, "-");
     }
     req.params = std::move(match.params);
     route_ = match.pattern;
-    const RouteHandler* handler = match.handler;
     core_.BeginRequest();
+    if (match.deferred) return Defer(*match.deferred, std::move(req), version, keepAlive);
+    const RouteHandler* handler = match.handler;
     asio::post(*core_.workers, [self = this->shared_from_this(), handler, req = std::move(req), version, keepAlive]() {
       Response response = RunHandler(*handler, req);
       asio::post(self->stream_.get_executor(), [self, response = std::move(response), version, keepAlive, method = req.method]() {
         self->core_.EndRequest();
         self->Answer(response, version, keepAlive, method);
       });
+    });
+  }
+
+  // The one answer of a deferred route, from whichever thread gives it; a reply
+  // dropped without an answer is a 500, so the request is always finished.
+  struct PendingAnswer {
+    std::shared_ptr<HttpSession> session;
+    unsigned version;
+    bool keepAlive;
+    std::string method;
+    std::atomic<bool> answered{false};
+
+    void Give(Response response) {
+      if (answered.exchange(true)) return;
+      asio::post(session->stream_.get_executor(), [self = session, response = std::move(response), version = version,
+                                                   keepAlive = keepAlive, method = method]() {
+        self->core_.EndRequest();
+        self->Answer(response, version, keepAlive, method);
+      });
+    }
+    ~PendingAnswer() {
+      if (!answered) Give(Response::Error(500, "internal error"));
+    }
+  };
+
+  void Defer(const DeferredHandler& handler, Request req, unsigned version, bool keepAlive) {
+    auto pending = std::make_shared<PendingAnswer>();
+    pending->session = this->shared_from_this();
+    pending->version = version;
+    pending->keepAlive = keepAlive;
+    pending->method = req.method;
+    Reply reply = [pending](Response response) { pending->Give(std::move(response)); };
+    asio::post(*core_.workers, [&handler, req = std::move(req), reply = std::move(reply)]() {
+      try {
+        handler(req, reply);
+      } catch (const std::exception& e) {
+        dflog::Error("handler for " + req.method + " failed: " + e.what());
+        reply(Response::Error(500, "internal error"));
+      }
     });
   }
 
@@ -550,7 +592,10 @@ void Server::Start() {
                           : std::max(4, static_cast<int>(std::min(8u, std::thread::hardware_concurrency())));
   c.workers.emplace(static_cast<std::size_t>(workers));
   c.Accept();
-  for (int i = 0; i < std::max(1, c.config.ioThreads); ++i) c.ioThreads.emplace_back([&c] { c.io.run(); });
+  // Many room connections each sending small messages keep the io threads busy: a few of them.
+  const int ioCount = c.config.ioThreads > 0 ? c.config.ioThreads
+                                               : std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 4));
+  for (int i = 0; i < ioCount; ++i) c.ioThreads.emplace_back([&c] { c.io.run(); });
   c.running = true;
   dflog::Info("server listening on " + BaseUrl() + " with data in " + c.config.dataDir);
 }

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <filesystem>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "platform/http/curl_http_client.h"
 #include "servers/core/rate_limiter.h"
@@ -207,6 +210,69 @@ TEST(ServerArgs, ParsesTheOptionsAndRefusesBadOnes) {
   EXPECT_TRUE(ok.config.UsesTls());
   const char* bad[][2] = {{"--port", "70000"}, {"--port", "x"}, {"--frob", "1"}, {"--tls-cert", "only"}};
   for (auto& b : bad) EXPECT_NE(server::ParseArgs({b[0], b[1]}).error, "") << b[0] << " " << b[1];
+}
+
+}  // namespace
+
+namespace {
+
+// Deferred routes: the answer of /held comes when the test gives it, from its own thread.
+class Held : public server::Module {
+ public:
+  std::string_view Name() const override { return "held"; }
+  void Register(server::ModuleContext& context) override {
+    auto& r = context.Routes();
+    r.AddDeferred("GET", "/held", [this](const Request&, server::Reply reply) {
+      std::lock_guard lock(mutex);
+      replies.push_back(std::move(reply));
+      arrived.notify_all();
+    });
+    r.AddDeferred("GET", "/dropped", [](const Request&, server::Reply) {});
+    r.AddDeferred("GET", "/refused", [](const Request&, server::Reply) -> void { throw std::runtime_error("secret detail"); });
+    r.Add("GET", "/plain", [](const Request&) { return Response::Text(200, "plain"); });
+  }
+  server::Reply WaitForHeld() {
+    std::unique_lock lock(mutex);
+    arrived.wait_for(lock, std::chrono::seconds(10), [this] { return !replies.empty(); });
+    return replies.empty() ? server::Reply{} : replies.front();
+  }
+
+  std::mutex mutex;
+  std::condition_variable arrived;
+  std::vector<server::Reply> replies;
+};
+
+TEST(ServerDeferred, AWaitingRouteHoldsNoWorkerAndIsAnsweredOnceFromAnyThread) {
+  Held* held = nullptr;
+  server::TestServer s(
+      [&](const server::ServerConfig&) {
+        std::vector<std::unique_ptr<server::Module>> m;
+        auto module = std::make_unique<Held>();
+        held = module.get();
+        m.push_back(std::move(module));
+        return m;
+      },
+      [](server::ServerConfig& c) { c.workerThreads = 1; });
+  st::HttpReply late;
+  std::thread waiting([&] { late = st::Call(s.Port(), "GET", "/held"); });
+  const server::Reply reply = held->WaitForHeld();
+  ASSERT_TRUE(reply);
+  // The only worker is free while /held waits.
+  EXPECT_EQ(st::Call(s.Port(), "GET", "/plain").body, "plain");
+  std::thread([reply] {
+    reply(Response::Text(200, "late"));
+    reply(Response::Text(200, "twice"));
+  }).join();
+  waiting.join();
+  EXPECT_EQ(late.status, 200);
+  EXPECT_EQ(late.body, "late");
+
+  // A reply dropped uncalled, or a handler that throws, still answers.
+  for (const char* target : {"/dropped", "/refused"}) {
+    const st::HttpReply r = st::Call(s.Port(), "GET", target);
+    EXPECT_EQ(r.status, 500) << target;
+    EXPECT_EQ(r.body.find("secret"), std::string::npos) << target;
+  }
 }
 
 }  // namespace

@@ -27,7 +27,11 @@ bool NameTaken(Connection& c, const std::string& name) {
   return s.Step();
 }
 
-server::Response Register(Backend& backend, const server::Request& request) {
+server::Response StoreNewPlayer(Backend& backend, const Input& in, const std::string& name, const std::string& password);
+server::Response OpenVerifiedSession(Backend& backend, std::int64_t id, const std::string& hash, const std::string& password,
+                                     const std::string& address);
+
+void Register(Backend& backend, const server::Request& request, const server::Reply& reply) {
   static constexpr std::array kFields{
       Field{"userName", Kind::Text, true, kNameMax},       Field{"password", Kind::Text, true, kPasswordMax},
       Field{"confirmPassword", Kind::Text, true, kPasswordMax}, Field{"countryOfRecidence", Kind::Text, true, 64},
@@ -39,11 +43,16 @@ server::Response Register(Backend& backend, const server::Request& request) {
   const std::string name = in.Text("userName");
   CheckUserName(name);
   const std::string password = in.Text("password");
-  if (password.size() < kPasswordMin) return Plain({{"status", false}, {"message", "The password must have at least 6 characters"}});
-  if (password != in.Text("confirmPassword")) return Plain({{"status", false}, {"message", "Your Password does not match!"}});
+  if (password.size() < kPasswordMin) {
+    return reply(Plain({{"status", false}, {"message", "The password must have at least 6 characters"}}));
+  }
+  if (password != in.Text("confirmPassword")) return reply(Plain({{"status", false}, {"message", "Your Password does not match!"}}));
+  OnHashingPool(backend, reply, [b = &backend, in, name, password] { return StoreNewPlayer(*b, in, name, password); });
+}
 
+server::Response StoreNewPlayer(Backend& backend, const Input& in, const std::string& name, const std::string& password) {
   // Hash before taking the write lock: it is the slow part.
-  const std::string hash = HashPassword(password);
+  const std::string hash = HashPassword(password, backend.Cost());
   auto c = backend.Db().Acquire();
   Transaction t(*c);
   if (NameTaken(*c, name)) return Plain({{"status", false}, {"message", "User name already exists"}});
@@ -75,7 +84,7 @@ server::Response Register(Backend& backend, const server::Request& request) {
   return Plain({{"status", true}, {"message", "Registration successful, you can log in now"}});
 }
 
-server::Response LogIn(Backend& backend, const server::Request& request) {
+void LogIn(Backend& backend, const server::Request& request, const server::Reply& reply) {
   static constexpr std::array kFields{
       Field{"userName", Kind::Text, true, kNameMax}, Field{"password", Kind::Text, true, kPasswordMax},
       Field{"fcmToken", Kind::Text, false, 512},     Field{"uid", Kind::Text, false, 128},
@@ -85,7 +94,7 @@ server::Response LogIn(Backend& backend, const server::Request& request) {
   const std::string name = in.Text("userName");
   if (!backend.AccountLogins().Allow("account:" + name) ||
       backend.AddressFailures().RetryAfterSeconds("address:" + request.remoteAddress) > 0) {
-    return Refusal("Too many log-in attempts; wait a minute and try again", 429);
+    return reply(Refusal("Too many log-in attempts; wait a minute and try again", 429));
   }
 
   std::int64_t id = 0;
@@ -99,11 +108,17 @@ server::Response LogIn(Backend& backend, const server::Request& request) {
       hash = s.Text(1);
     }
   }
+  OnHashingPool(backend, reply, [b = &backend, id, hash, password = in.Text("password"), address = request.remoteAddress] {
+    return OpenVerifiedSession(*b, id, hash, password, address);
+  });
+}
+
+server::Response OpenVerifiedSession(Backend& backend, std::int64_t id, const std::string& hash, const std::string& password,
+                                     const std::string& address) {
   // An unknown name costs the same hashing as a wrong password.
-  static const std::string kDummy = HashPassword("not a password of anyone");
-  const bool ok = VerifyPassword(hash.empty() ? kDummy : hash, in.Text("password")) && id != 0;
+  const bool ok = VerifyPassword(hash.empty() ? backend.DummyHash() : hash, password) && id != 0;
   if (!ok) {
-    backend.AddressFailures().Allow("address:" + request.remoteAddress);
+    backend.AddressFailures().Allow("address:" + address);
     return Refusal("Wrong user name or password");
   }
 
@@ -154,8 +169,13 @@ Json PlayerRecord(Connection& c, std::int64_t playerId, const std::string& token
 }
 
 void AddAccountRoutes(server::Router& routes, Backend& backend) {
-  routes.Add("POST", "/api/auth/registerWithTavrim", Open([&backend](const server::Request& r) { return Register(backend, r); }));
-  routes.Add("POST", "/api/auth/loginwithTavrin", Open([&backend](const server::Request& r) { return LogIn(backend, r); }));
+  // Both hash a password: they answer from the hashing pool, never holding a request worker.
+  routes.AddDeferred("POST", "/api/auth/registerWithTavrim", OpenDeferred([&backend](const server::Request& r, server::Reply reply) {
+                       Register(backend, r, reply);
+                     }));
+  routes.AddDeferred("POST", "/api/auth/loginwithTavrin", OpenDeferred([&backend](const server::Request& r, server::Reply reply) {
+                       LogIn(backend, r, reply);
+                     }));
   routes.Add("GET", "/api/auth/checkAuthentication", ForPlayer(backend, [](const server::Request&, const Player& p) {
                return Envelope({{"userName", p.userName}, {"_id", std::to_string(p.id)}}, "authenticated");
              }));

@@ -109,4 +109,27 @@ TEST_F(Accounts, ALogInElsewhereOrTheEndOfItsLifetimeEndsASession) {
   EXPECT_EQ(check("").status, 401);
 }
 
+TEST(AccountsUnderLoad, AFullHashingQueueAnswersBusyAtOnce) {
+  server::TestServer busy(
+      [](const server::ServerConfig&) {
+        std::vector<std::unique_ptr<server::Module>> m;
+        m.push_back(std::make_unique<game::GameModule>());
+        return m;
+      },
+      [](server::ServerConfig& c) { c.hashingQueue = 0; });
+  const st::HttpReply signup = st::Call(busy.Port(), "POST", "/api/auth/registerWithTavrim",
+                                        "userName=ann&password=secret1&confirmPassword=secret1&countryOfRecidence=Kenya",
+                                        {{"Content-Type", "application/x-www-form-urlencoded"}});
+  const st::HttpReply login = st::Call(busy.Port(), "POST", "/api/auth/loginwithTavrin",
+                                       json{{"userName", "ann"}, {"password", "secret1"}}.dump(),
+                                       {{"Content-Type", "application/json"}});
+  for (const st::HttpReply& r : {signup, login}) {
+    EXPECT_EQ(r.status, 503) << r.body;
+    EXPECT_NE(r.body.find("busy"), std::string::npos) << r.body;
+    bool retryAfter = false;
+    for (const auto& [name, value] : r.headers) retryAfter = retryAfter || (name == "Retry-After" && value == "1");
+    EXPECT_TRUE(retryAfter);
+  }
+}
+
 }  // namespace

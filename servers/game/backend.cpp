@@ -1,7 +1,9 @@
 #include "servers/game/backend.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 #include <fstream>
 #include <sstream>
 
@@ -12,10 +14,27 @@
 
 namespace game {
 
-Backend::Backend(const std::string& dataFolder, bool durable, GameOptions options)
+namespace {
+int HashingThreads(const server::ServerConfig& config) {
+  if (config.hashingThreads > 0) return config.hashingThreads;
+  return std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 4));
+}
+}  // namespace
+
+Backend::Backend(const std::string& dataFolder, const server::ServerConfig& config, GameOptions options)
     : options_(std::move(options)),
       dataFolder_(dataFolder),
-      db_((std::filesystem::path(dataFolder) / "game.sqlite").string(), durable, Migrations(), options_.connections) {}
+      db_((std::filesystem::path(dataFolder) / "game.sqlite").string(), config.durableSync, Migrations(),
+          options_.connections),
+      cost_{config.passwordPasses, config.passwordMemoryKiB},
+      hashing_("password hashing", HashingThreads(config), config.hashingQueue, /*niceness=*/5) {}
+
+Backend::~Backend() { hashing_.Stop(); }
+
+const std::string& Backend::DummyHash() {
+  std::call_once(dummyOnce_, [this] { dummyHash_ = HashPassword("not a password of anyone", cost_); });
+  return dummyHash_;
+}
 
 std::string Backend::OpenSession(Connection& c, std::int64_t playerId) {
   const std::string token = NewToken();
@@ -69,40 +88,64 @@ void Backend::SeedIfEmpty() {
   startingBalance_ = seed.value("startingBalance", std::int64_t{0});
 
   auto c = db_.Acquire();
+  bool empty = true;
   {
     Statement any = c->Prepare("SELECT COUNT(*) FROM cards");
-    if (any.Step() && any.Int(0) > 0) return;
+    empty = !any.Step() || any.Int(0) == 0;
   }
   Transaction t(*c);
   int position = 0;
-  for (const Json& k : seed.value("countries", Json::array())) {
-    c->Prepare("INSERT INTO countries (name, code, currency, dial_code, position) VALUES (?1, ?2, ?3, ?4, ?5)")
-        .Bind(1, k.at("name").get<std::string>())
-        .Bind(2, k.at("code").get<std::string>())
-        .Bind(3, k.at("currency").get<std::string>())
-        .Bind(4, k.at("dialCode").get<std::string>())
-        .Bind(5, position++)
+  if (empty) {
+    for (const Json& k : seed.value("countries", Json::array())) {
+      c->Prepare("INSERT INTO countries (name, code, currency, dial_code, position) VALUES (?1, ?2, ?3, ?4, ?5)")
+          .Bind(1, k.at("name").get<std::string>())
+          .Bind(2, k.at("code").get<std::string>())
+          .Bind(3, k.at("currency").get<std::string>())
+          .Bind(4, k.at("dialCode").get<std::string>())
+          .Bind(5, position++)
+          .Run();
+    }
+    for (const Json& g : seed.value("geolocation", Json::array())) {
+      c->Prepare("INSERT INTO geolocation (address, country_code, country) VALUES (?1, ?2, ?3)")
+          .Bind(1, g.at("address").get<std::string>())
+          .Bind(2, g.at("countryCode").get<std::string>())
+          .Bind(3, g.at("country").get<std::string>())
+          .Run();
+    }
+    for (const Json& n : seed.value("news", Json::array())) {
+      c->Prepare("INSERT INTO news (text, country) VALUES (?1, ?2)")
+          .Bind(1, n.at("text").get<std::string>())
+          .Bind(2, n.value("country", std::string()))
+          .Run();
+    }
+  }
+  position = 0;
+  for (const Json& zone : seed.value("chillzones", Json::array())) {
+    c->Prepare(
+         "INSERT INTO chillzones (id, name, status, brand, category, position) VALUES (?1, ?2, ?3, ?4, ?5, ?6) "
+         "ON CONFLICT(id) DO UPDATE SET name = excluded.name, status = excluded.status, brand = excluded.brand, "
+         "category = excluded.category, position = excluded.position")
+        .Bind(1, zone.at("id").get<std::string>())
+        .Bind(2, zone.at("chillzoneName").get<std::string>())
+        .Bind(3, zone.value("status", std::string("active")))
+        .Bind(4, zone.value("brand", Json::object()).dump())
+        .Bind(5, zone.value("category", Json::object()).dump())
+        .Bind(6, position++)
         .Run();
   }
-  for (const Json& g : seed.value("geolocation", Json::array())) {
-    c->Prepare("INSERT INTO geolocation (address, country_code, country) VALUES (?1, ?2, ?3)")
-        .Bind(1, g.at("address").get<std::string>())
-        .Bind(2, g.at("countryCode").get<std::string>())
-        .Bind(3, g.at("country").get<std::string>())
-        .Run();
-  }
-  for (const Json& n : seed.value("news", Json::array())) {
-    c->Prepare("INSERT INTO news (text, country) VALUES (?1, ?2)")
-        .Bind(1, n.at("text").get<std::string>())
-        .Bind(2, n.value("country", std::string()))
-        .Run();
-  }
+  // The seed's cards are the offer: an older data folder gets new cards and the
+  // current terms of the ones it has (tickets and matches keep their card ids).
   position = 0;
   for (const Json& card : seed.value("cards", Json::array())) {
     c->Prepare(
          "INSERT INTO cards (id, kind, game_name, bet_type, entry_fee, currency, goals_to_win, prizes, news, rules, "
-         "max_challenge, max_matches, highlighted, position) "
-         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)")
+         "max_challenge, max_matches, highlighted, position, wallet_type, details) "
+         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16) "
+         "ON CONFLICT(id) DO UPDATE SET kind = excluded.kind, game_name = excluded.game_name, "
+         "bet_type = excluded.bet_type, entry_fee = excluded.entry_fee, currency = excluded.currency, "
+         "goals_to_win = excluded.goals_to_win, prizes = excluded.prizes, news = excluded.news, rules = excluded.rules, "
+         "max_challenge = excluded.max_challenge, max_matches = excluded.max_matches, highlighted = excluded.highlighted, "
+         "position = excluded.position, wallet_type = excluded.wallet_type, details = excluded.details")
         .Bind(1, card.at("id").get<std::string>())
         .Bind(2, card.at("kind").get<std::string>())
         .Bind(3, card.at("gameName").get<std::string>())
@@ -117,6 +160,8 @@ void Backend::SeedIfEmpty() {
         .Bind(12, card.value("maxMatches", 0))
         .Bind(13, card.value("highlighted", false) ? 1 : 0)
         .Bind(14, position++)
+        .Bind(15, card.value("walletType", std::string("wallet")))
+        .Bind(16, card.value("details", Json::object()).dump())
         .Run();
   }
   t.Commit();
@@ -186,18 +231,50 @@ server::Response Refusal(std::string_view message, int status) {
 
 server::Response Plain(const Json& body, int status) { return server::Response::Json(status, body.dump()); }
 
+server::Response Guarded(const std::function<server::Response()>& work) {
+  try {
+    return work();
+  } catch (const BadRequest& e) {
+    return Refusal(e.what(), e.Status());
+  } catch (const StorageError& e) {
+    dflog::Error(std::string("game storage: ") + e.what());
+    return Refusal("the server could not store this; try again", 503);
+  } catch (const nlohmann::json::exception& e) {
+    return Refusal("malformed data", 400);
+  }
+}
+
 server::RouteHandler Open(std::function<server::Response(const server::Request&)> handler) {
   return [handler = std::move(handler)](const server::Request& request) {
+    return Guarded([&] { return handler(request); });
+  };
+}
+
+void OnHashingPool(Backend& backend, server::Reply reply, std::function<server::Response()> work) {
+  const bool queued = backend.Hashing().TrySubmit([reply, work = std::move(work)] {
     try {
-      return handler(request);
-    } catch (const BadRequest& e) {
-      return Refusal(e.what(), e.Status());
-    } catch (const StorageError& e) {
-      dflog::Error(std::string("game storage: ") + e.what());
-      return Refusal("the server could not store this; try again", 503);
-    } catch (const nlohmann::json::exception& e) {
-      return Refusal("malformed data", 400);
+      reply(Guarded(work));
+    } catch (const std::exception& e) {
+      dflog::Error(std::string("game: ") + e.what());
+      reply(server::Response::Error(500, "internal error"));
     }
+  });
+  if (!queued) {
+    server::Response busy = Refusal("The server is busy; try again in a moment", 503);
+    busy.headers.emplace_back("Retry-After", "1");
+    reply(std::move(busy));
+  }
+}
+
+server::DeferredHandler OpenDeferred(std::function<void(const server::Request&, server::Reply)> handler) {
+  return [handler = std::move(handler)](const server::Request& request, server::Reply reply) {
+    bool failed = true;
+    server::Response error = Guarded([&] {
+      handler(request, reply);
+      failed = false;
+      return server::Response{};
+    });
+    if (failed) reply(std::move(error));
   };
 }
 

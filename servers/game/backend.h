@@ -6,14 +6,18 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
+#include "servers/core/bounded_pool.h"
+#include "servers/core/config.h"
 #include "servers/core/http_message.h"
 #include "servers/core/module.h"
 #include "servers/core/rate_limiter.h"
 #include "servers/game/database.h"
+#include "servers/game/secrets.h"
 
 namespace game {
 
@@ -35,7 +39,9 @@ struct Player {
 
 class Backend : public server::IdentityProvider {
  public:
-  Backend(const std::string& dataFolder, bool durable, GameOptions options);
+  // Storage durability and the password hashing settings come from the server's config.
+  Backend(const std::string& dataFolder, const server::ServerConfig& config, GameOptions options);
+  ~Backend() override;
   const std::string& DataFolder() const { return dataFolder_; }
 
   std::int64_t Now() const { return options_.now ? options_.now() : std::chrono::duration_cast<std::chrono::seconds>(
@@ -49,12 +55,21 @@ class Backend : public server::IdentityProvider {
   std::optional<server::Identity> Verify(std::string_view token) override;
   void Revoke(std::string_view token);
 
-  // Stores the seed data (content/server/seed.json) into an empty database.
+  // Stores the seed data (content/server/seed.json): countries, news and places into an
+  // empty database; the cards every time (new ones added, known ones brought up to date).
   void SeedIfEmpty();
   std::int64_t StartingBalance() const { return startingBalance_; }
 
   server::RateLimiter& AccountLogins() { return accountLogins_; }
   server::RateLimiter& AddressFailures() { return addressFailures_; }
+
+  // Password hashing, off the request workers.
+  server::BoundedPool& Hashing() { return hashing_; }
+  const PasswordCost& Cost() const { return cost_; }
+  // A hash of no one's password at the current cost: an unknown name is
+  // checked against it, so it costs as much as a wrong password.
+  const std::string& DummyHash();
+  void StopHashing() { hashing_.Stop(); }
 
  private:
   GameOptions options_;
@@ -63,6 +78,10 @@ class Backend : public server::IdentityProvider {
   std::int64_t startingBalance_ = 0;
   server::RateLimiter accountLogins_{10, 10};     // attempts per account name
   server::RateLimiter addressFailures_{30, 30};  // failed attempts per address
+  PasswordCost cost_;
+  std::once_flag dummyOnce_;
+  std::string dummyHash_;
+  server::BoundedPool hashing_;  // last: its threads stop before the rest goes
 };
 
 // Answers in the forms the client reads.
@@ -97,5 +116,13 @@ using PlayerHandler = std::function<server::Response(const server::Request&, con
 // player form answers 401 without a live token.
 server::RouteHandler Open(std::function<server::Response(const server::Request&)> handler);
 server::RouteHandler ForPlayer(Backend& backend, PlayerHandler handler);
+
+// `work` as an answer, with the route wrappers' error answers.
+server::Response Guarded(const std::function<server::Response()>& work);
+// Runs `work` on the hashing pool and replies with its answer (errors as
+// Guarded answers them); a full pool replies 503 at once.
+void OnHashingPool(Backend& backend, server::Reply reply, std::function<server::Response()> work);
+// A deferred route with the same error answers for what it does before handing off.
+server::DeferredHandler OpenDeferred(std::function<void(const server::Request&, server::Reply)> handler);
 
 }  // namespace game

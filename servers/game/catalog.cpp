@@ -1,6 +1,8 @@
 // Cards (one-on-one tables and leagues), their availability and prize pools,
 // highlighted tables, news, countries and the listings the menus show.
+#include <algorithm>
 #include <array>
+#include <charconv>
 
 #include "servers/game/input.h"
 #include "servers/game/routes.h"
@@ -11,14 +13,16 @@ namespace {
 
 constexpr std::string_view kCardColumns =
     "id, kind, game_name, bet_type, entry_fee, currency, goals_to_win, prizes, news, rules, wallet_type, "
-    "max_challenge, max_matches, status";
+    "max_challenge, max_matches, status, details";
 
 Json CardRecord(const Statement& s, std::int64_t gamesPlayed) {
   Json prizes = Json::array();
   for (const Json& p : Json::parse(s.Text(7), nullptr, false)) {
     if (p.is_number()) prizes.push_back(p.get<double>());
   }
-  Json r;
+  // The display details first: the card's own columns (price, prizes, id) always win.
+  Json r = Json::parse(s.Text(14), nullptr, false);
+  if (!r.is_object()) r = Json::object();
   r["_id"] = s.Text(0);
   r["prize"] = prizes;
   r["gameName"] = s.Text(2);
@@ -29,40 +33,16 @@ Json CardRecord(const Statement& s, std::int64_t gamesPlayed) {
   r["news"] = Json::parse(s.Text(8), nullptr, false);
   r["rules"] = Json::parse(s.Text(9), nullptr, false);
   r["walletType"] = s.Text(10);
-  r["brandRefId"] = "";
-  Json leaguePrizes = Json::array();
-  if (s.Text(1) == "league") {
-    int position = 1;
-    for (const Json& p : prizes) leaguePrizes.push_back({{"position", position++}, {"prize", p}});
-  }
-  r["pwfLeaguePrizes"] = leaguePrizes;
+  if (!r.contains("brandRefId")) r["brandRefId"] = "";
+  Json positions = Json::array();
+  int position = 1;
+  for (const Json& p : prizes) positions.push_back({{"position", position++}, {"prize", p}});
+  r["pwfLeaguePrizes"] = positions;
   r["gamesPlayed"] = gamesPlayed;
   r["maxChallenge"] = s.Int(11);
-  r["status"] = s.Text(13);
+  r["maxAllowedMatch"] = s.Int(11);
+  r["status"] = s.Text(13) == "Active" ? "active" : s.Text(13);
   return r;
-}
-
-std::int64_t GamesPlayed(Connection& c, std::int64_t playerId, const std::string& cardId) {
-  Statement s = c.Prepare(
-      "SELECT COUNT(*) FROM matches WHERE card_id = ?1 AND status = 'finished' AND (player_one_id = ?2 OR player_two_id = ?2)");
-  s.Bind(1, cardId).Bind(2, playerId);
-  return s.Step() ? s.Int(0) : 0;
-}
-
-Json Cards(Connection& c, const Player& p, std::string_view kind, const std::string& betType) {
-  std::vector<std::pair<std::string, Json>> rows;
-  {
-    Statement s = c.Prepare(std::string("SELECT ") + std::string(kCardColumns) +
-                            " FROM cards WHERE kind = ?1 AND status = 'Active' AND (?2 = '' OR bet_type = ?2) ORDER BY position");
-    s.Bind(1, kind).Bind(2, betType);
-    while (s.Step()) rows.emplace_back(s.Text(0), CardRecord(s, 0));
-  }
-  Json list = Json::array();
-  for (auto& [id, record] : rows) {
-    record["gamesPlayed"] = GamesPlayed(c, p.id, id);
-    list.push_back(std::move(record));
-  }
-  return list;
 }
 
 struct CardRow {
@@ -88,6 +68,40 @@ constexpr std::string_view kAnyTicket = "SELECT COUNT(*) FROM tickets WHERE play
 constexpr std::string_view kPlayed =
     "SELECT COUNT(*) FROM matches WHERE card_id = ?2 AND status = 'finished' AND (player_one_id = ?1 OR player_two_id = ?1)";
 
+// The player's own standing in a card: games played, unused tickets, free games left.
+void AddStanding(Connection& c, const Player& p, const std::string& cardId, Json& record) {
+  const std::int64_t played = Count(c, kPlayed, p.id, cardId);
+  const std::int64_t unused = Count(c, kUnusedTickets, p.id, cardId);
+  const std::int64_t maxChallenge = record.value("maxChallenge", std::int64_t{0});
+  const bool free = record.value("entryFee", std::int64_t{0}) == 0;
+  record["gamesPlayed"] = played;
+  record["isBetAlreadyPurchased"] = unused > 0;
+  record["isBetAlreadyActiveForUser"] = unused > 0;
+  record["remainingBet"] = unused;
+  record["freeBets"] = free && (maxChallenge == 0 || played < maxChallenge) ? 1 : 0;
+  record["remainingChallenges"] = maxChallenge > 0 ? std::max<std::int64_t>(0, maxChallenge - played) : 0;
+}
+
+// The active cards of a kind (of one bet type and organizer when given), with the player's standing.
+Json Cards(Connection& c, const Player& p, std::string_view kind, const std::string& betType,
+           const std::string& organizer = "") {
+  std::vector<std::pair<std::string, Json>> rows;
+  {
+    Statement s = c.Prepare(std::string("SELECT ") + std::string(kCardColumns) +
+                            " FROM cards WHERE kind = ?1 AND status = 'Active' AND (?2 = '' OR bet_type = ?2) ORDER BY position");
+    s.Bind(1, kind).Bind(2, betType);
+    while (s.Step()) rows.emplace_back(s.Text(0), CardRecord(s, 0));
+  }
+  Json list = Json::array();
+  for (auto& [id, record] : rows) {
+    if (!organizer.empty() && record.value("organizer", Json::object()).value("userName", std::string()) != organizer)
+      continue;
+    AddStanding(c, p, id, record);
+    list.push_back(std::move(record));
+  }
+  return list;
+}
+
 const std::array kCardQuery{Field{"betType", Kind::Text, false, 32}, Field{"userName", Kind::Text, false, 32},
                             Field{"gameId", Kind::Text, false, 64}, Field{"leagueId", Kind::Text, false, 64}};
 
@@ -107,7 +121,7 @@ void AddCatalogRoutes(server::Router& routes, Backend& backend) {
   routes.Add("GET", "/api/getOneonOneCards", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
                const Input in = Input::Read(r, kCardQuery, From::Query);
                auto c = backend.Db().Acquire();
-               return Envelope(Cards(*c, p, "oneonone", in.Text("betType")));
+               return Envelope(Cards(*c, p, "oneonone", in.Text("betType"), in.Text("userName")));
              }));
   routes.Add("GET", "/api/getOneonOneCardForPWFMode", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
                const std::string id = CardIdFrom(Input::Read(r, kCardQuery, From::Query), "gameId");
@@ -116,7 +130,7 @@ void AddCatalogRoutes(server::Router& routes, Backend& backend) {
                s.Bind(1, id);
                if (!s.Step()) return Refusal("No such game " + id, 404);
                Json card = CardRecord(s, 0);
-               card["gamesPlayed"] = GamesPlayed(*c, p.id, id);
+               AddStanding(*c, p, id, card);
                return Envelope(card);
              }));
   routes.Add("GET", "/api/getBetAvailability", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
@@ -124,15 +138,21 @@ void AddCatalogRoutes(server::Router& routes, Backend& backend) {
                auto c = backend.Db().Acquire();
                const auto card = FindCard(*c, id);
                if (!card || card->kind != "oneonone") return Refusal("No such game " + id, 404);
+               // A ticket is one leg: the legs of the player's tickets, those left, and the
+               // free legs of a free table.
                const std::int64_t unused = Count(*c, kUnusedTickets, p.id, id);
+               const std::int64_t bought = Count(*c, kAnyTicket, p.id, id);
                const std::int64_t played = Count(*c, kPlayed, p.id, id);
-               return Envelope({{"round", played + 1},
-                                {"remaining", unused},
-                                {"totalAllowed", card->maxChallenge},
-                                {"userRank", 0},
-                                {"totalRankCount", 0},
+               const bool free = card->entryFee == 0;
+               const std::int64_t freeLeft = free ? std::max<std::int64_t>(0, card->maxChallenge - played) : 0;
+               const auto [rank, ranked] = BoardStanding(*c, id, p.userName);
+               return Envelope({{"round", 1},
+                                {"remaining", free ? freeLeft : unused},
+                                {"totalAllowed", free ? card->maxChallenge : bought},
+                                {"userRank", rank},
+                                {"totalRankCount", ranked},
                                 {"maxAllowedMatch", card->maxChallenge},
-                                {"freeBets", card->entryFee == 0 ? 1 : 0}});
+                                {"freeBets", freeLeft > 0 ? 1 : 0}});
              }));
   routes.Add("GET", "/api/getLeagueAvailability", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
                const std::string id = CardIdFrom(Input::Read(r, kCardQuery, From::Query), "leagueId");
@@ -191,12 +211,37 @@ void AddCatalogRoutes(server::Router& routes, Backend& backend) {
              }));
   static constexpr std::array kListing{Field{"limit", Kind::Int, false}, Field{"page", Kind::Text, false, 16},
                                        Field{"status", Kind::Text, false, 16}};
-  for (const char* path : {"/api/chillzone/getChillzoneList", "/api/brand/getBrandList"}) {
-    routes.Add("POST", path, ForPlayer(backend, [](const server::Request& r, const Player&) {
-                 Input::Read(r, kListing);
-                 return Envelope(Json::array());  // no partner zones or brands on the local server
-               }));
-  }
+  routes.Add("POST", "/api/chillzone/getChillzoneList", ForPlayer(backend, [&backend](const server::Request& r, const Player&) {
+               const Input in = Input::Read(r, kListing);
+               const std::int64_t limit = std::clamp<std::int64_t>(in.Int("limit", 10), 1, 50);
+               std::int64_t page = 1;
+               const std::string pageText = in.Text("page", "1");
+               const auto [end, ec] = std::from_chars(pageText.data(), pageText.data() + pageText.size(), page);
+               if (ec != std::errc() || end != pageText.data() + pageText.size() || page < 1 || page > 1000)
+                 throw BadRequest("page must be a page number");
+               auto c = backend.Db().Acquire();
+               Statement s = c->Prepare(
+                   "SELECT id, name, status, brand, category FROM chillzones WHERE status = 'active' "
+                   "ORDER BY position LIMIT ?1 OFFSET ?2");
+               s.Bind(1, limit).Bind(2, (page - 1) * limit);
+               Json list = Json::array();
+               while (s.Step()) {
+                 Json brand = Json::parse(s.Text(3), nullptr, false);
+                 Json category = Json::parse(s.Text(4), nullptr, false);
+                 list.push_back({{"_id", s.Text(0)},
+                                 {"status", s.Text(2)},
+                                 {"chillzoneName", s.Text(1)},
+                                 {"tournamentId", Json::array()},
+                                 {"oneononeTournamentId", Json::array()},
+                                 {"brand", brand.is_object() ? brand : Json::object()},
+                                 {"category", category.is_object() ? category : Json::object()}});
+               }
+               return Envelope(list);
+             }));
+  routes.Add("POST", "/api/brand/getBrandList", ForPlayer(backend, [](const server::Request& r, const Player&) {
+               Input::Read(r, kListing);
+               return Envelope(Json::array());  // the brands come with the client's layout
+             }));
   routes.Add("GET", "/api/news", ForPlayer(backend, [&backend](const server::Request&, const Player&) {
                auto c = backend.Db().Acquire();
                Statement s = c->Prepare("SELECT id, text, country FROM news ORDER BY id");

@@ -6,7 +6,7 @@
 namespace game {
 
 void GameModule::Register(server::ModuleContext& context) {
-  backend_ = std::make_shared<Backend>(context.DataFolder("game"), context.Config().durableSync, options_);
+  backend_ = std::make_shared<Backend>(context.DataFolder("game"), context.Config(), options_);
   backend_->SeedIfEmpty();
   context.SetIdentities(backend_);
   server::Router& routes = context.Routes();
@@ -19,6 +19,9 @@ void GameModule::Register(server::ModuleContext& context) {
   AddServiceRoutes(routes, *backend_);
 }
 
-void GameModule::Stop() {}
+void GameModule::Stop() {
+  // Log-ins still hashing finish; queued ones are answered 500 by their dropped replies.
+  if (backend_) backend_->StopHashing();
+}
 
 }  // namespace game

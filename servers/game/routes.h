@@ -13,4 +13,7 @@ void AddBoardRoutes(server::Router& routes, Backend& backend);    // leaderboard
 void AddFriendRoutes(server::Router& routes, Backend& backend);   // friends and player search
 void AddServiceRoutes(server::Router& routes, Backend& backend);  // ip, world time, geolocation, recovery, uploads
 
+// The player's place on a card's board (0 when not on it) and the number of players on it.
+std::pair<std::int64_t, std::int64_t> BoardStanding(Connection& c, const std::string& cardId, const std::string& userName);
+
 }  // namespace game

@@ -156,10 +156,24 @@ CREATE TABLE verifications (
 );
 )sql";
 
+// What the menus show of a card besides its price: dates, rules, organizer, brand
+// (a JSON object from the seed data); the partner zones of the tournament screens.
+constexpr std::string_view kCardDetails = R"sql(
+ALTER TABLE cards ADD COLUMN details TEXT NOT NULL DEFAULT '{}';
+CREATE TABLE chillzones (
+  id TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  status TEXT NOT NULL DEFAULT 'active',
+  brand TEXT NOT NULL DEFAULT '{}',
+  category TEXT NOT NULL DEFAULT '{}',
+  position INTEGER NOT NULL DEFAULT 0
+);
+)sql";
+
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
-  static const std::vector<std::string_view> steps = {kAccounts, kGame};
+  static const std::vector<std::string_view> steps = {kAccounts, kGame, kCardDetails};
   return steps;
 }
 

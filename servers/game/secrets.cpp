@@ -10,9 +10,6 @@
 namespace game {
 
 namespace {
-// The interactive-login parameters recommended for argon2id: 2 passes over 19 MiB.
-constexpr std::uint32_t kPasses = 2;
-constexpr std::uint32_t kMemoryKiB = 19 * 1024;
 constexpr std::uint32_t kLanes = 1;
 constexpr std::size_t kSaltBytes = 16;
 constexpr std::size_t kHashBytes = 32;
@@ -22,12 +19,12 @@ void RandomBytes(unsigned char* out, std::size_t n) {
 }
 }  // namespace
 
-std::string HashPassword(std::string_view password) {
+std::string HashPassword(std::string_view password, PasswordCost cost) {
   unsigned char salt[kSaltBytes];
   RandomBytes(salt, sizeof salt);
-  const std::size_t length = argon2_encodedlen(kPasses, kMemoryKiB, kLanes, kSaltBytes, kHashBytes, Argon2_id);
+  const std::size_t length = argon2_encodedlen(cost.passes, cost.memoryKiB, kLanes, kSaltBytes, kHashBytes, Argon2_id);
   std::vector<char> encoded(length);
-  const int rc = argon2id_hash_encoded(kPasses, kMemoryKiB, kLanes, password.data(), password.size(), salt, sizeof salt,
+  const int rc = argon2id_hash_encoded(cost.passes, cost.memoryKiB, kLanes, password.data(), password.size(), salt, sizeof salt,
                                        kHashBytes, encoded.data(), encoded.size());
   if (rc != ARGON2_OK) throw std::runtime_error(std::string("password hashing failed: ") + argon2_error_message(rc));
   return std::string(encoded.data());

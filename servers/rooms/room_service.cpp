@@ -386,6 +386,9 @@ struct RoomService::State {
       const auto cur = target.find(k);
       if (cur == target.end() || cur->second != want) return Fail(c.Id, op, codes::kStaleValue, "property \"" + k + "\" has changed");
     }
+    for (const auto& k : m.ExpectedAbsent) {
+      if (target.count(k)) return Fail(c.Id, op, codes::kStaleValue, "property \"" + k + "\" is set already");
+    }
     size_t added = 0;
     for (const auto& [k, v] : m.Props) added += target.count(k) ? 0 : 1;
     if (target.size() + added > static_cast<size_t>(limits.MaxProperties)) return Fail(c.Id, op, codes::kLimitReached, "too many properties");

@@ -147,10 +147,10 @@ void CurveShotSystem::OnDisabled(Frame& f) {
 }
 
 void CurveShotSystem::Update(Frame& f, EntityRef e, CurveShotEffector* effector) {
-  const CurveShotConfig* config = effector->Config.Resolve(f);
-  const sim::physics::BodyId body = sim::BodyOf(f, e);
-  if (config == nullptr || body.IsNull()) return;
-  CurveShotFilter filter{e, effector, body};
+  const auto bound = bound_.Find(f, sim::PhysicsWorld(f), e, effector->Config);
+  const CurveShotConfig* config = bound.Config;
+  if (config == nullptr || bound.Body.IsNull()) return;
+  CurveShotFilter filter{e, effector, bound.Body};
   if (curveshot::ValidateEntity(*config, f, filter) && effector->Enabled && effector->Active)
     curveshot::ApplyEffect(*config, f, filter);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/sim/physics/reports.h"
 #include "platform/sim/system.h"
+#include "simulation/rules/effector_binding.h"
 #include "simulation/rules/physics_signals.h"
 #include "simulation/state/components.h"
 
@@ -46,4 +47,7 @@ class CurveShotSystem final : public sim::SystemMainThreadFilter<CurveShotEffect
   void OnDisabled(Frame& f) override;
   void Update(Frame& f, EntityRef e, CurveShotEffector* effector) override;
   void OnCollisionEnter2D(Frame& f, const sim::physics::ContactReport& contact) override;
+
+ private:
+  rules::EffectorBinding<CurveShotConfig> bound_;
 };

@@ -54,19 +54,25 @@ void CustomDragConfig::OnAdded(sim::Frame& f, sim::EntityRef entity) const {
 
 void CustomDragConfig::ApplyDrag(sim::Frame& f, sim::EntityRef entity, std::optional<int32_t> modeOverride) const {
   sim::physics::World* world = sim::PhysicsWorld(f);
-  const sim::physics::BodyId id = sim::BodyOf(f, entity);
-  const sim::physics::Body* body = world ? world->Get(id) : nullptr;
+  if (world == nullptr) return;
+  Apply(*world, sim::BodyOf(f, entity), f.DeltaTime(), modeOverride.value_or(Mode));
+}
+
+void CustomDragConfig::ApplyDrag(sim::physics::World& world, sim::physics::BodyId id, Fixed dt) const {
+  Apply(world, id, dt, Mode);
+}
+
+void CustomDragConfig::Apply(sim::physics::World& world, sim::physics::BodyId id, Fixed dt, int32_t mode) const {
+  const sim::physics::Body* body = world.Get(id);
   // A sleeping body is at rest; touching its velocity would only wake it.
   if (body == nullptr || body->Sleeping()) return;
-  const int32_t mode = modeOverride.value_or(Mode);
-  const Fixed dt = f.DeltaTime();
   if ((mode & kApplyLinear) != 0) {
     const FixedVector2 v = DragLinear(body->Velocity, dt);
-    if (!(v == body->Velocity)) world->SetVelocity(id, v);
+    if (!(v == body->Velocity)) world.SetVelocity(id, v);
   }
   if ((mode & kApplyAngular) != 0) {
     const Fixed w = DragAngular(body->AngularVelocity, dt);
-    if (w != body->AngularVelocity) world->SetAngularVelocity(id, w);
+    if (w != body->AngularVelocity) world.SetAngularVelocity(id, w);
   }
 }
 

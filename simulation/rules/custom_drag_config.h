@@ -16,6 +16,10 @@
 namespace sim {
 class AssetLoader;
 class Frame;
+namespace physics {
+class World;
+struct BodyId;
+}  // namespace physics
 }  // namespace sim
 
 enum ApplyMode : int32_t { kApplyLinear = 1, kApplyAngular = 2 };
@@ -40,6 +44,8 @@ class CustomDragConfig : public sim::AssetBase, public sim::LoadableAsset {
   void OnAdded(sim::Frame& f, sim::EntityRef entity) const;
   // One step of drag on the entity's body.
   void ApplyDrag(sim::Frame& f, sim::EntityRef entity, std::optional<int32_t> modeOverride = std::nullopt) const;
+  // The same on a body already found.
+  void ApplyDrag(sim::physics::World& world, sim::physics::BodyId id, sim::Fixed dt) const;
 
   // The velocities after one step of drag.
   sim::FixedVector2 DragLinear(sim::FixedVector2 velocity, sim::Fixed dt) const;
@@ -49,6 +55,9 @@ class CustomDragConfig : public sim::AssetBase, public sim::LoadableAsset {
   bool ResetBodyDragOnAdded = true;
   DragSettings LinearSettings;
   DragSettings AngularSettings;
+
+ private:
+  void Apply(sim::physics::World& world, sim::physics::BodyId id, sim::Fixed dt, int32_t mode) const;
 };
 
 void RegisterCustomDragConfig(sim::AssetLoader& loader);

@@ -1,6 +1,7 @@
 #include "simulation/rules/custom_drag_system.h"
 
 #include "platform/log/log.h"
+#include "platform/sim/physics_frame/physics_frame.h"
 #include "simulation/rules/custom_drag_config.h"
 
 namespace rules {
@@ -20,7 +21,10 @@ const CustomDragConfig* Settings(const Frame& f, EntityRef entity, const CustomD
 }  // namespace
 
 void CustomDragSystem::Update(Frame& f, EntityRef entity, CustomDragEffector* effector) {
-  if (const CustomDragConfig* config = Settings(f, entity, *effector, false)) config->ApplyDrag(f, entity);
+  sim::physics::World* world = sim::PhysicsWorld(f);
+  if (world == nullptr) return;
+  const auto bound = bound_.Find(f, world, entity, effector->Config);
+  if (bound.Config != nullptr) bound.Config->ApplyDrag(*world, bound.Body, f.DeltaTime());
 }
 
 void CustomDragSystem::OnAdded(Frame& f, EntityRef entity, CustomDragEffector* effector) {

@@ -3,7 +3,10 @@
 
 #include "platform/sim/signals.h"
 #include "platform/sim/system.h"
+#include "simulation/rules/effector_binding.h"
 #include "simulation/state/components.h"
+
+class CustomDragConfig;
 
 namespace rules {
 
@@ -12,6 +15,9 @@ class CustomDragSystem : public sim::SystemMainThreadFilter<CustomDragEffector>,
  public:
   void Update(Frame& f, EntityRef entity, CustomDragEffector* effector) override;
   void OnAdded(Frame& f, EntityRef entity, CustomDragEffector* effector) override;
+
+ private:
+  EffectorBinding<CustomDragConfig> bound_;
 };
 
 }  // namespace rules

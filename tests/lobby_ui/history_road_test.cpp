@@ -10,7 +10,10 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
+#include "client/lobby/ui/failed_to_rejoin_page.h"
 #include "client/lobby/ui/game_history_manager.h"
+#include "client/lobby/ui/internet_connection_checker.h"
+#include "platform/engine/ui/layout_loader.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/ui/client_services.h"
@@ -123,6 +126,71 @@ TEST_F(HistoryRoad, PagesFollowTheCountAndAFailureLeavesNoCounts) {
   ASSERT_TRUE(RunUntil([&] { return failed.has_value(); }));
   EXPECT_TRUE(manager->MatchRecords().empty());
   EXPECT_FALSE(manager->IsBusy());
+}
+
+// The reachability probe asks the game server for the wallet every 5 seconds; an
+// answer unlocks the reconnect button. A debug probe never does, and a probe once
+// disabled stays stopped.
+TEST_F(HistoryRoad, TheProbeUnlocksTheReconnectButtonOnAnAnswer) {
+  engine::ui::Json screen = {
+      {"name", "ProbeCanvas"},
+      {"components", {{{"type", "Canvas"}}}},
+      {"children",
+       {{{"name", "Checker"}, {"components", {{{"type", "InternetConnectionChecker"}}}}},
+        {{"name", "DebugChecker"}, {"components", {{{"type", "InternetConnectionChecker"}, {"isDebug", true}}}}},
+        {{"template", "Button"}, {"name", "Reconnect"}, {"label", "Offline"},
+         {"components", {{{"type", "ReconnectView"}, {"_checker", "Checker"}}}}},
+        {{"template", "Button"}, {"name", "DebugReconnect"}, {"label", "Offline too"}, {"rect", {{"position", {0, 200}}}},
+         {"components", {{{"type", "ReconnectView"}, {"_checker", "DebugChecker"}}}}}}}};
+  engine::ui::BuildLayout(screen, nullptr, loop.runtime, "probe");
+  Run(1);
+  auto* live = driver.FindAny("Reconnect")->GetComponent<ReconnectView>();
+  auto* debug = driver.FindAny("DebugReconnect")->GetComponent<ReconnectView>();
+  auto* checker = driver.FindAny("Checker")->GetComponent<InternetConnectionChecker>();
+  live->button->SetInteractable(false);
+  debug->button->SetInteractable(false);
+  int probes = 0;
+  checker->OnInternetStatusChanged.AddListener([&](bool) { ++probes; });
+
+  RunSeconds(4);
+  EXPECT_FALSE(live->button->Interactable()) << "no probe before 5 s";
+  ASSERT_TRUE(RunUntil([&] { return probes >= 1; }));
+  EXPECT_TRUE(live->button->Interactable());
+  EXPECT_EQ(driver.Read("Reconnect"), ReconnectView::kLabel);
+  EXPECT_FALSE(debug->button->Interactable()) << "a debug probe reports no connection";
+
+  checker->Owner().SetActive(false);
+  for (int i = 0; i < 100; ++i) {  // an answer on its way still arrives
+    Run(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  const int before = probes;
+  checker->Owner().SetActive(true);
+  RunSeconds(11);
+  EXPECT_EQ(probes, before) << "a disabled probe does not come back";
+}
+
+TEST_F(HistoryRoad, TheRetryButtonCoolsDownForItsWaitTime) {
+  engine::ui::Json screen = {
+      {"name", "RetryCanvas"},
+      {"components", {{{"type", "Canvas"}}}},
+      {"children",
+       {{{"template", "Button"}, {"name", "RetryLater"}, {"label", "Retry"},
+         {"components", {{{"type", "ButtonRetryDisconnect"}, {"WaitTime", 3}, {"popUpTxt", "RetryNote"}}}}},
+        {{"template", "Label"}, {"name", "RetryNote"}, {"rect", {{"position", {0, 150}}}}}}}};
+  engine::ui::BuildLayout(screen, nullptr, loop.runtime, "retry");
+  Run(1);
+  EXPECT_FALSE(driver.IsShown("RetryNote"));
+  ASSERT_TRUE(driver.Press("RetryLater"));
+  Run(1);
+  EXPECT_EQ(driver.Read("RetryNote"), "Retry in 3 seconds");
+  auto* button = driver.FindAny("RetryLater")->GetComponent<engine::ui::Button>();
+  EXPECT_FALSE(button->Interactable());
+  RunSeconds(1);
+  EXPECT_EQ(driver.Read("RetryNote"), "Retry in 2 seconds");
+  RunSeconds(2.3);
+  EXPECT_TRUE(button->Interactable());
+  EXPECT_FALSE(driver.IsShown("RetryNote"));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 
 #include "client/match/game_manager.h"
+#include "client/match/play/match_camera.h"
 #include "client/match/play/match_stadium_view.h"
 #include "client/match/play/quantum_simulation.h"
 #include "client/match/presentation/goal_animation.h"
@@ -16,6 +18,7 @@
 #include "client/match/presentation/match_feed.h"
 #include "client/match/presentation/match_vfx.h"
 #include "client/services/ui_manager.h"
+#include "platform/engine/ui/event_system.h"
 #include "simulation/replay/input_log.h"
 #include "simulation/autoplay/bot_match.h"
 #include "simulation/replay/match_runner.h"
@@ -42,16 +45,29 @@ class MatchJourney : public GameScreen {
   void TearDown() override {
     QuantumSimulation::NextSeed.reset();
     QuantumSimulation::RecordPath.clear();
+    LocalMatch::NextStadium = 0;
+    LocalMatch::NextMode = Gameplay::GoalToWin;
     GameScreen::TearDown();
   }
 
   bool InScene(const char* name) { return loop.runtime.ActiveScene().Name() == name; }
   void Press(std::string_view name) { TapAt(OnScreen(name)); }
+  // A press on one of an object's children (selectors share their button names).
+  void PressIn(std::string_view parent, std::string_view child) {
+    engine::GameObject* o = driver.Get(parent).Find(child);
+    ASSERT_NE(o, nullptr) << parent << "/" << child;
+    TapAt(view->Ui().ToCanvas(engine::ui::WorldRectOf(*o)));
+  }
+  MatchStadiumView* Stadium() {
+    auto views = loop.runtime.FindObjectsOfType<MatchStadiumView>();
+    return views.empty() ? nullptr : views[0];
+  }
 
   struct Seen {
     bool formation = false, drag = false, goal = false, result = false;
     int shots = 0;
     int frames = 0;
+    float ballTurn = 0;  // how far from upright the ball's view has rolled, at most
   };
 
   // Plays the match in the scene until the result page is shown.
@@ -67,6 +83,7 @@ class MatchJourney : public GameScreen {
       driver.Frames(1, kMatchFrame);
       const Match* m = game->CurrentMatch();
       if (!m) continue;
+      if (MatchStadiumView* stadium = Stadium()) seen.ballTurn = std::max(seen.ballTurn, 1 - std::abs(stadium->Ball().rotation.w));
       if (player.Dragging() && !seen.drag && ArrowShown()) {
         seen.drag = true;
         const render::PngImage shot = DrawnShot("drag.png");
@@ -183,16 +200,41 @@ TEST_F(MatchJourney, AWholeMatchAgainstTheBotFromTheMenuToTheResultAndBack) {
   EXPECT_NE(driver.Read("Selected").find("Balance"), std::string::npos);
   Press("Apply");
   EXPECT_FALSE(driver.IsShown("FormationPopup"));
+  // The selectors choose the rules and the stadium of the match that Play starts.
+  EXPECT_TRUE(driver.IsShown("Goals to win")) << driver.Screen();
+  EXPECT_TRUE(driver.IsShown("Green Park")) << driver.Screen();
+  PressIn("Stadium", "Next");
+  Seconds(0.1);
+  EXPECT_TRUE(driver.IsShown("Night Arena")) << driver.Screen();
+  Shot("vs_bot_menu.png");
   Press("Play");
   Seconds(0.5);
   ASSERT_TRUE(InScene("InGame")) << loop.runtime.ActiveScene().Name();
-  EXPECT_EQ(QuantumSimulation::Default()->LocalHumanPlayers(), std::vector<int32_t>{0});
+  QuantumSimulation* game = QuantumSimulation::Default();
+  EXPECT_EQ(game->LocalHumanPlayers(), std::vector<int32_t>{0});
+  EXPECT_EQ(game->Stadium(), 1);
+  EXPECT_EQ(game->RunningConfig().GameplayConfig.GetGameplay(), Gameplay::GoalToWin);
+  const render::PngImage night = Shot("night_arena.png");
+  // Beside a goal, outside the walls: the night stadium's dark surround.
+  EXPECT_GT(night.Count({0, 300, 28, 100}, [](render::Color c) { return c.b > c.g && c.r < 40; }), 2000);
+
+  // The stadium camera keeps its fit until the C key asks for a fresh one.
+  const uint64_t camera = match_play::MatchCamera::Version();
+  const int redraws = view->Screen().BackdropRedraws();
+  Seconds(0.2);
+  EXPECT_EQ(match_play::MatchCamera::Version(), camera);
+  EXPECT_EQ(view->Screen().BackdropRedraws(), redraws) << "the still stadium is drawn once and kept";
+  engine::ui::EventSystem::Get().TextInput("c");
+  Seconds(0.1);
+  EXPECT_EQ(match_play::MatchCamera::Version(), camera + 1);
+  EXPECT_EQ(view->Screen().BackdropRedraws(), redraws + 1);
 
   const Seen seen = PlayToTheEnd();
   ASSERT_TRUE(seen.result) << "no result after " << seen.frames << " frames, " << seen.shots << " shots\n" << driver.Screen();
   EXPECT_TRUE(seen.drag);
   EXPECT_TRUE(seen.goal);
   EXPECT_GT(seen.shots, 2);
+  EXPECT_GT(seen.ballTurn, 0.05f) << "the ball's view rolls as it moves";
   ExpectThePresentationFollowed();
   const render::PngImage result = Shot("result.png");
   const std::string score = driver.Read("ResultScore");
@@ -205,6 +247,7 @@ TEST_F(MatchJourney, AWholeMatchAgainstTheBotFromTheMenuToTheResultAndBack) {
 TEST_F(MatchJourney, PassAndPlayTwoPeopleTakeTurnsOnOneScreen) {
   Press("PassAndPlay");
   ASSERT_TRUE(driver.IsShown("FormationPopup")) << driver.Screen();
+  Shot("formation.png");
   Press("TabAttacking");
   Press("FormationAttacking");
   Press("Apply");
@@ -224,7 +267,7 @@ TEST_F(MatchJourney, PassAndPlayTwoPeopleTakeTurnsOnOneScreen) {
   ASSERT_TRUE(seen.result) << "no result after " << seen.frames << " frames\n" << driver.Screen();
   EXPECT_TRUE(seen.drag);
   EXPECT_TRUE(seen.goal);
-  Shot("pass_and_play_result.png");
+  Shot("result.png");
   ExpectTheLogReplays();
   ExpectBackOnTheMenu();
 }

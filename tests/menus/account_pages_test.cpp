@@ -75,7 +75,7 @@ TEST_F(AccountPages, TheFirstStepRefusesWhatCannotMakeAnAccount) {
   const Case cases[] = {
       {"", "pw-1234", "pw-1234", "Widget.Message.Error.FillUserNameField"},
       {"ann", "", "", "Widget.Message.Error.FillThePasswordField"},
-      {"ann", "abc", "abc", "Widget.Message.EnterPassword"},  // shorter than four
+      {"ann", "abcde", "abcde", "Widget.Message.PasswordTooShort"},  // shorter than the server's six
       {"ann", "pw-1234", "", "Widget.Message.Error.FillTheConfirmPasswordField"},
       {"ann", "pw-1234", "pw-9999", "Widget.Message.Error.PasswordNotMatch"},
   };

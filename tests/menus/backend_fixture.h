@@ -20,29 +20,9 @@
 #include "platform/http/curl_http_client.h"
 #include "tests/fakes/fake_game_server.h"
 
-class BackendMenuTest : public MenuTest {
+// Frames run until the loopback answers arrived, and the look-ups the menu tests share.
+class LoopbackMenuTest : public MenuTest {
  protected:
-  void SetUp() override {
-    MenuTest::SetUp();
-    APIManager::ResetToken();
-    settings.DEV_SERVER_BASEURL = server.BaseUrl();
-    settings.PROD_SERVER_BASEURL = server.BaseUrl();
-    services = ClientServices::Start(loop.runtime, client, settings);
-    driver.Frames();
-  }
-  void TearDown() override {
-    loop.runtime.DestroyImmediate(&services->Owner());
-    APIManager::ResetToken();
-    MenuTest::TearDown();
-  }
-
-  // A player whose session is open, as after a log-in.
-  void SignIn(const std::string& name = "ann") {
-    PlayerSettings::Login(name, "pw-1234");
-    PlayerSettings::SetIsLoggedIn(true);
-    PlayerSettings::SetIsGuest(false);
-    APIManager::SetToken("b tok-1");
-  }
   // Runs frames (letting the loopback server answer) until `done` or three seconds pass.
   bool RunUntil(const std::function<bool()>& done) {
     for (int i = 0; i < 600 && !done(); ++i) {
@@ -69,6 +49,31 @@ class BackendMenuTest : public MenuTest {
   }
   Page_ID OpenPage() const { return UI_Manager::Instance() ? UI_Manager::Instance()->OpenPage : Page_ID::None; }
   bool Loading() const { return driver.IsShown("LoadingOverlay"); }
+};
+
+class BackendMenuTest : public LoopbackMenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    APIManager::ResetToken();
+    settings.DEV_SERVER_BASEURL = server.BaseUrl();
+    settings.PROD_SERVER_BASEURL = server.BaseUrl();
+    services = ClientServices::Start(loop.runtime, client, settings);
+    driver.Frames();
+  }
+  void TearDown() override {
+    loop.runtime.DestroyImmediate(&services->Owner());
+    APIManager::ResetToken();
+    MenuTest::TearDown();
+  }
+
+  // A player whose session is open, as after a log-in.
+  void SignIn(const std::string& name = "ann") {
+    PlayerSettings::Login(name, "pw-1234");
+    PlayerSettings::SetIsLoggedIn(true);
+    PlayerSettings::SetIsGuest(false);
+    APIManager::SetToken("b tok-1");
+  }
   // Runs frames until the server saw `count` requests to `path` and their answers were shown.
   bool Answered(std::string_view path, std::size_t count = 1) {
     return RunUntil([&] { return server.RequestsTo(path).size() >= count; }) && RunUntil([&] { return !Loading(); });

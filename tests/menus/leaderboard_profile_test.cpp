@@ -1,50 +1,41 @@
-// The leaderboard, the profile and the prize page as a signed-in player reaches
-// them, against the game server on loopback.
+// The leaderboard and the profile as a signed-in player reaches them, against the
+// real game backend: bob, cyrus (from Ghana) and ann have played on the free table.
 
 #include <gtest/gtest.h>
 
 #include "client/api/leaderboard_country.h"
 #include "client/services/player_settings.h"
+#include "client/ui/pages/leaderboard_page.h"
 #include "client/ui/pages/lumora_leaderboard.h"
 #include "client/ui/pages/player_profile_page.h"
-#include "tests/menus/backend_fixture.h"
 #include "tests/menus/page_shots.h"
+#include "tests/menus/real_backend.h"
 
 namespace {
 
-std::string Entry(const std::string& name, int points, int goals) {
-  return R"({"playerName":")" + name + R"(","points":)" + std::to_string(points) + R"(,"goalFor":)" +
-         std::to_string(goals) + R"(,"goalAgainst":2,"goalDiff":)" + std::to_string(goals - 2) +
-         R"(,"matchesPlayed":5,"win":3,"loss":2,"cleanSheet":1,"highestWinStreak":2,"prize":[]})";
-}
+constexpr const char* kTable = "oneonone-free";
 
-class Boards : public BackendMenuTest {
+class Boards : public RealBackendMenuTest {
  protected:
   void SetUp() override {
-    BackendMenuTest::SetUp();
+    RealBackendMenuTest::SetUp();
     SignIn();
     LeaderboardCountry::Clear();
-    server.Route("GET", "/wallet/walletBalance",
-                 fakes::ScriptedReply::Json(R"({"status":true,"data":{"balance":5,"currency":"USD"}})"));
-    Answer({Entry("bob", 12, 9), Entry("cy", 9, 7), Entry("ann", 6, 4)});
+    const std::string bob = NewPlayer("bob"), cy = NewPlayer("cyrus", "Ghana");
+    PlayMatch(bob, "bob", "cyrus", kTable, 3, 0);
+    PlayMatch(bob, "bob", "ann", kTable, 3, 1);
+    PlayMatch(cy, "cyrus", "ann", kTable, 3, 2);
     Open("MainMenu");
     board = UI_Manager::Instance()->GetPage<Lumora_LeaderBoard>();
     ASSERT_NE(board, nullptr);
   }
   void TearDown() override {
     LeaderboardCountry::Clear();
-    BackendMenuTest::TearDown();
-  }
-  void Answer(const std::vector<std::string>& entries, std::chrono::milliseconds delay = {}) {
-    std::string list;
-    for (const auto& e : entries) list += (list.empty() ? "" : ",") + e;
-    auto reply = fakes::ScriptedReply::Json(R"({"status":true,"data":[)" + list + "]}");
-    reply.delay = delay;
-    server.Route("GET", "/leaderboard", reply);
+    RealBackendMenuTest::TearDown();
   }
   void Request(const std::string& gameId, MatchType type = MatchType::oneononeBet) {
     Lumora_LeaderBoard::Event::Trigger(
-        Lumora_LeaderBoard::RequestData(type, "Nairobi Derby", "1vs1", Lumora_LeaderBoard::Filter::all, gameId));
+        Lumora_LeaderBoard::RequestData(type, "Friendly", "1vs1", Lumora_LeaderBoard::Filter::all, gameId));
   }
   std::vector<std::string> Names() {
     std::vector<std::string> out;
@@ -55,38 +46,45 @@ class Boards : public BackendMenuTest {
 };
 
 TEST_F(Boards, RowsCarryTheRankAndTheOwnRowIsMarkedAndPinned) {
-  Request("g1");
+  LeaderboardCountry::AddCountry("Kenya");
+  LeaderboardCountry::AddCountry("Ghana");
+  Request(kTable, MatchType::pwf);  // a friends' table: its board offers the country toggles
   ASSERT_TRUE(Answered("/leaderboard"));
   ASSERT_TRUE(RunUntil([&] { return board->Rows().size() == 3; })) << driver.Screen();
   EXPECT_EQ(OpenPage(), Page_ID::Leaderboard);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"1 bob", "2 cy", "3 <color=#FBF719>ann</color>"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1 bob", "2 cyrus", "3 <color=#FBF719>ann</color>"}));
   EXPECT_TRUE(driver.IsShown("OwnRow"));
   EXPECT_EQ(board->highlightPrefab->GetComponent<Lumora_LeaderBoardPlayer>()->rank->GetText(), "3") << "the same rank";
-  EXPECT_EQ(driver.Read("BoardName"), "Nairobi Derby");
-  // A shorter answer leaves as many rows as it has.
-  Answer({Entry("cy", 3, 1)});
-  board->RefreshLeaderboardData();
+  EXPECT_EQ(driver.Read("BoardName"), "Friendly");
+  // A shorter answer (Ghana's players only) leaves as many rows as it has.
+  ASSERT_TRUE(driver.Press("Kenya"));
   ASSERT_TRUE(RunUntil([&] { return board->Rows().size() == 1; }));
+  EXPECT_EQ(Names(), std::vector<std::string>{"1 cyrus"});
   EXPECT_FALSE(driver.IsShown("OwnRow")) << "not in the answer: not pinned";
 }
 
 TEST_F(Boards, EachStatisticAsksForItsSortKey) {
-  Request("g1");
+  Request(kTable);
   ASSERT_TRUE(Answered("/leaderboard"));
   struct Case {
     const char* tab;
     const char* sortBy;
+    const char* first;  // the server's leader by that statistic
   };
-  const Case cases[] = {{"Goals", "goalFor"},          {"Conceded", "goalAgainst"},
-                        {"Win streak", "highestWinStreak"}, {"Clean sheets", "cleanSheet"},
-                        {"Points/min", "avgPointsPerMinute"}, {"Points", "points"}};
+  const Case cases[] = {{"Goals", "goalFor", "1 bob"},
+                        {"Conceded", "goalAgainst", "1 <color=#FBF719>ann</color>"},
+                        {"Win streak", "highestWinStreak", "1 bob"},
+                        {"Clean sheets", "cleanSheet", "1 bob"},
+                        {"Points/min", "avgPointsPerMinute", "1 bob"},
+                        {"Points", "points", "1 bob"}};
   for (const Case& c : cases) {
-    const std::size_t before = server.RequestsTo("/leaderboard").size();
+    const std::size_t before = client.RequestsTo("/leaderboard").size();
     ASSERT_TRUE(driver.Press(c.tab)) << c.tab;
     ASSERT_TRUE(Answered("/leaderboard", before + 1)) << c.tab;
-    const auto sent = server.RequestsTo("/leaderboard").back();
+    const auto sent = client.RequestsTo("/leaderboard").back();
     EXPECT_EQ(sent.QueryValue("sortBy"), c.sortBy) << c.tab;
-    EXPECT_EQ(sent.QueryValue("gameId"), "g1") << c.tab;
+    EXPECT_EQ(sent.QueryValue("gameId"), kTable) << c.tab;
+    ASSERT_TRUE(RunUntil([&] { return !Names().empty() && Names()[0] == c.first; })) << c.tab << ": " << Names()[0];
   }
 }
 
@@ -96,47 +94,46 @@ TEST_F(Boards, TheQueryFollowsTypeGameAndCountries) {
   Lumora_LeaderBoard::Event::Trigger(
       Lumora_LeaderBoard::RequestData(MatchType::pwf, "F", "pwf", Lumora_LeaderBoard::Filter::all, "p 1"));
   ASSERT_TRUE(Answered("/leaderboard"));
-  EXPECT_EQ(server.RequestsTo("/leaderboard").back().query, "sortBy=points&gameId=p%201");
+  EXPECT_EQ(client.RequestsTo("/leaderboard").back().query, "sortBy=points&gameId=p%201");
   ASSERT_TRUE(driver.IsShown("Ghana")) << driver.Screen();
   driver.Press("Kenya");  // off: only Ghana is asked for
   ASSERT_TRUE(Answered("/leaderboard", 2));
-  EXPECT_EQ(server.RequestsTo("/leaderboard").back().QueryValue("country"), "Ghana");
+  EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("country"), "Ghana");
   driver.Press("Kenya");
   ASSERT_TRUE(Answered("/leaderboard", 3));
-  EXPECT_EQ(server.RequestsTo("/leaderboard").back().QueryValue("country"), "Ghana,Kenya") << "both, joined by a comma";
+  EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("country"), "Ghana,Kenya") << "both, joined by a comma";
   driver.Press("Kenya");
   ASSERT_TRUE(Answered("/leaderboard", 4));
   driver.Press("Ghana");
   ASSERT_TRUE(Answered("/leaderboard", 5));
-  EXPECT_EQ(server.RequestsTo("/leaderboard").back().QueryValue("country"), std::nullopt) << "none chosen: no country part";
+  EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("country"), std::nullopt) << "none chosen: no country part";
 
   GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU);
   Lumora_LeaderBoard::Event::Trigger(
       Lumora_LeaderBoard::RequestData(MatchType::leagueGamePlay, "L", "league", Lumora_LeaderBoard::Filter::all, "lg&1"));
   ASSERT_TRUE(Answered("/leaderboard", 6));
-  EXPECT_EQ(server.RequestsTo("/leaderboard").back().query, "&gameId=lg%261")
+  EXPECT_EQ(client.RequestsTo("/leaderboard").back().query, "&gameId=lg%261")
       << "a league's overall list has no sort key; the id is encoded";
 }
 
 TEST_F(Boards, OneRequestAtATimeAndARefreshEveryFifteenSeconds) {
-  Answer({Entry("bob", 1, 1)}, std::chrono::milliseconds(300));
-  Request("g1");
-  ASSERT_TRUE(RunUntil([&] { return server.RequestsTo("/leaderboard").size() == 1; }));
-  board->RefreshLeaderboardData();  // while the first is in flight: dropped
+  Request(kTable);
+  ASSERT_EQ(client.RequestsTo("/leaderboard").size(), 1u);
+  board->RefreshLeaderboardData();  // while the first is in flight (answers come in a frame): dropped
   board->RefreshLeaderboardData();
+  EXPECT_EQ(client.RequestsTo("/leaderboard").size(), 1u);
   ASSERT_TRUE(RunUntil([&] { return board->canSendLBRequest; }));
   driver.Frames(5);
-  EXPECT_EQ(server.RequestsTo("/leaderboard").size(), 1u);
+  EXPECT_EQ(client.RequestsTo("/leaderboard").size(), 1u);
   driver.Seconds(15.5);
-  ASSERT_TRUE(RunUntil([&] { return server.RequestsTo("/leaderboard").size() == 2; })) << "the timer refreshes";
+  ASSERT_TRUE(RunUntil([&] { return client.RequestsTo("/leaderboard").size() == 2; })) << "the timer refreshes";
 }
 
 TEST_F(Boards, NoDataAndFailuresShowTheZeroDataText) {
-  Answer({});
-  Request("g1");
+  Request("oneonone-200");  // nobody has played there
   ASSERT_TRUE(Answered("/leaderboard"));
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown(Lumora_LeaderBoard::kZeroData[0]); })) << driver.Screen();
-  server.Route("GET", "/leaderboard", fakes::ScriptedReply::Json(R"({"status":false,"message":"down"})", 500));
+  backend.Stop();
   board->LoadData(Lumora_LeaderBoard::Filter::userRounds);
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown(Lumora_LeaderBoard::kZeroData[1]); })) << driver.Screen();
   EXPECT_TRUE(board->canSendLBRequest) << "the gate opens on a failure too";
@@ -144,59 +141,102 @@ TEST_F(Boards, NoDataAndFailuresShowTheZeroDataText) {
 }
 
 TEST_F(Boards, WithoutAGameThePlayerPicksOrganizerAndGame) {
-  server.Route("GET", "/getOneonOneCards", fakes::ScriptedReply::Json(R"({"status":true,"data":[
-    {"_id":"a1","gameName":"A One","betType":"1vs1","organizer":{"userName":"orgA"}},
-    {"_id":"b1","gameName":"B One","betType":"1vs1","organizer":{"userName":"orgB"}},
-    {"_id":"a2","gameName":"A Two","betType":"1vs1","organizer":{"userName":"orgA"}},
-    {"_id":"x","gameName":"Other","betType":"pwf","organizer":{"userName":"orgA"}}]})"));
-  PlayerSettings::SetOrganizer("orgB");
+  PlayerSettings::SetOrganizer("Safari");
   Lumora_LeaderBoard::Event::Trigger(
       Lumora_LeaderBoard::RequestData(MatchType::oneononeBet, "", "1vs1", Lumora_LeaderBoard::Filter::all, ""));
   ASSERT_TRUE(Answered("/leaderboard"));
-  EXPECT_EQ(server.RequestsTo("/leaderboard").back().QueryValue("gameId"), "b1") << "the favourite organizer first";
-  EXPECT_EQ(board->organizerDropdown->options.size(), 2u);
-  EXPECT_EQ(board->organizerDropdown->options[0].text, "orgB");
+  EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("gameId"), "oneonone-200") << "the favourite organizer first";
+  ASSERT_EQ(board->organizerDropdown->options.size(), 2u);
+  EXPECT_EQ(board->organizerDropdown->options[0].text, "Safari");
+  EXPECT_EQ(board->organizerDropdown->options[1].text, "Tvr");
   board->organizerDropdown->SetValue(1);
   ASSERT_TRUE(Answered("/leaderboard", 2));
-  EXPECT_EQ(server.RequestsTo("/leaderboard").back().QueryValue("gameId"), "a1");
+  EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("gameId"), kTable);
   ASSERT_EQ(board->gameDropdown->options.size(), 2u);
   board->gameDropdown->SetValue(1);
   ASSERT_TRUE(Answered("/leaderboard", 3));
-  EXPECT_EQ(server.RequestsTo("/leaderboard").back().QueryValue("gameId"), "a2");
+  EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("gameId"), "oneonone-50");
 }
 
 TEST_F(Boards, TheProfileShowsOneRowPerStatistic) {
-  server.Route("GET", "/playerProfile", [](const fakes::RecordedRequest& r) {
-    if (r.QueryValue("betType") == "pwf")
-      return fakes::ScriptedReply::Json(R"({"status":true,"data":{"matchesWon":4,"winPercent":50,"goalFor":12}})");
-    return fakes::ScriptedReply::Json(
-        R"({"status":true,"data":{"matchesWon":7,"winPercent":70,"goalFor":21,"totalNumberOfLeaguePrizesWon":2,"totalLeaguePrizeMoneyWon":300}})");
-  });
+  const std::string bob = NewPlayer("bob2");
+  PlayMatch(bob, "bob2", "ann", "pwf-open", 0, 2, "pwf");
   driver.Press("Profile");
   ASSERT_TRUE(Answered("/playerProfile"));
-  EXPECT_EQ(server.RequestsTo("/playerProfile")[0].QueryValue("betType"), "leagueGamePlay");
+  EXPECT_EQ(client.RequestsTo("/playerProfile")[0].QueryValue("betType"), "leagueGamePlay");
   auto rows = [&] {
     std::vector<std::string> out;
     for (auto* e : AllOf<PlayerProfileStatEntry>())
       out.push_back(e->_label->GetText() + "=" + e->_value->GetText());
     return out;
   };
-  ASSERT_TRUE(RunUntil([&] { return rows().size() == 5; })) << driver.Screen();
-  EXPECT_EQ(rows(), (std::vector<std::string>{"Total Number Of League Prizes Won=2", "Total League Prize Money Won=300",
-                                              "Matches Won=7", "Win Percent=70", "Goal For=21"}));
+  ASSERT_TRUE(RunUntil([&] { return !rows().empty(); })) << driver.Screen();
+  const auto none = rows();
+  EXPECT_NE(std::find(none.begin(), none.end(), "Matches Won=0"), none.end()) << "no league games yet";
   EXPECT_EQ(driver.Read("ProfileName"), "ann");
   EXPECT_TRUE(driver.IsShown("Not verified yet"));
   driver.Press("Friends");  // the toggles work for every player
   ASSERT_TRUE(Answered("/playerProfile", 2));
-  ASSERT_TRUE(RunUntil([&] { return rows().size() == 3; }));
-  EXPECT_EQ(server.RequestsTo("/playerProfile")[1].QueryValue("betType"), "pwf");
-  EXPECT_EQ(rows()[0], "Matches Won=4");
+  EXPECT_EQ(client.RequestsTo("/playerProfile")[1].QueryValue("betType"), "pwf");
+  ASSERT_TRUE(RunUntil([&] {
+    const auto r = rows();
+    return std::find(r.begin(), r.end(), "Matches Won=1") != r.end();
+  })) << driver.Screen();
+  const auto friends = rows();
+  EXPECT_NE(std::find(friends.begin(), friends.end(), "Goal For=2"), friends.end());
 
-  server.Route("GET", "/playerProfile", fakes::ScriptedReply::Json(R"({"status":false,"message":"no data"})"));
+  backend.Stop();
   driver.Press("Cups");
   ASSERT_TRUE(Answered("/playerProfile", 3));
   driver.Frames(3);
-  EXPECT_EQ(rows().size(), 3u) << "a failed request leaves the rows as they were";
+  EXPECT_EQ(rows(), friends) << "a failed request leaves the rows as they were";
+}
+
+TEST_F(Boards, TheStatisticsHeaderFollowsItsToggles) {
+  Request(kTable);
+  ASSERT_TRUE(Answered("/leaderboard"));
+  ASSERT_TRUE(driver.Press("Win streak"));
+  ASSERT_TRUE(Answered("/leaderboard", 2));
+  ASSERT_TRUE(driver.Press("Stats"));
+  ASSERT_EQ(OpenPage(), Page_ID::LeaderboardHeader);
+  auto* page = UI_Manager::Instance()->GetPage<LeaderboardPage>();
+  ASSERT_NE(page, nullptr);
+  auto header = [&] { return page->__leaderboardHeader->sprite; };
+  EXPECT_EQ(header(), "panel_solid") << "opened on the statistic in view";
+  EXPECT_EQ(driver.Read("HeaderStatTitle"), "Win Streak");
+  EXPECT_TRUE(page->__winStreakToggle->IsOn());
+  PageShots shots(loop.runtime);
+  shots.Check("leaderboard_header", [&] { driver.Frames(); });
+
+  struct Case {
+    const char* toggle;
+    const char* title;  // empty: the general look
+  };
+  const Case cases[] = {{"HeaderGoalsScored", "Goals Scored"},   {"HeaderGoalsConceded", "Goals Conceded"},
+                        {"HeaderAvgPPM", "Average Points Per Match"}, {"HeaderCleanSheets", "Clean Sheets"},
+                        {"HeaderMyLeague", "My League Stats"},   {"HeaderOverall", ""},
+                        {"HeaderWinStreak", "Win Streak"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.toggle);
+    ASSERT_TRUE(driver.Press(c.toggle));
+    const bool general = *c.title == 0;
+    EXPECT_EQ(header(), general ? "panel" : "panel_solid");
+    EXPECT_EQ(driver.IsShown("HeaderStatTitle"), !general);
+    EXPECT_EQ(driver.IsShown("HeaderDefaultLabels"), general);
+    if (!general) {
+      EXPECT_EQ(driver.Read("HeaderStatTitle"), c.title);
+    }
+  }
+  EXPECT_TRUE(client.RequestsTo("/leaderboard").size() == 2u) << "the header asks the server for nothing";
+
+  // Shown again without settings, the header keeps its last mode; Back leads to the main menu.
+  driver.Press("LeaderboardHeaderBack");
+  EXPECT_EQ(OpenPage(), Page_ID::MainMenu);
+  UI_Manager::Instance()->GoToPage(Page_ID::LeaderboardHeader, {});
+  EXPECT_EQ(driver.Read("HeaderStatTitle"), "Win Streak");
+  EXPECT_EQ(LeaderboardPage::TitleOf(static_cast<LeaderboardMode>(9)), "");
+  page->UpdateLeaderboardMode(static_cast<LeaderboardMode>(9));
+  EXPECT_EQ(driver.Read("HeaderStatTitle"), "Win Streak") << "an unknown mode changes nothing";
 }
 
 TEST_F(Boards, RowTextsKeyAndLabelFromTheFieldName) {
@@ -208,7 +248,7 @@ TEST_F(Boards, RowTextsKeyAndLabelFromTheFieldName) {
 
 TEST_F(Boards, ThePagesFitAPhoneScreen) {
   PageShots shots(loop.runtime);
-  Request("g1");
+  Request(kTable);
   ASSERT_TRUE(RunUntil([&] { return board->Rows().size() == 3; }));
   RunUntil([&] { return !Loading(); });
   shots.Check("leaderboard", [&] { driver.Frames(); });

@@ -1,47 +1,27 @@
 // The menus behind the log-in as a signed-in player uses them through the UI driver,
-// against the game server on loopback: the main menu's events, the one-on-one road
-// from a card to the formation selection, the leaderboard, the profile and prizes.
+// against the real game backend: the main menu's events, the one-on-one road from a
+// card's availability through the purchase to the formation selection.
 
 #include <gtest/gtest.h>
 
-#include "client/api/leaderboard_country.h"
 #include "client/match/game_manager.h"
+#include "client/services/platform/open_hyperlinks.h"
 #include "client/services/player_settings.h"
 #include "client/ui/main_menu_page.h"
-#include "client/ui/pages/lumora_leaderboard.h"
 #include "client/ui/pages/one_on_one_card.h"
 #include "platform/log/log.h"
-#include "tests/menus/backend_fixture.h"
 #include "tests/menus/page_shots.h"
+#include "tests/menus/real_backend.h"
 
 namespace {
 
-constexpr const char* kCards = R"({"status":true,"message":"","data":[
-  {"_id":"g1","gameName":"Nairobi Derby","betType":"1vs1","status":"active","startDate":"2026-12-01T00:00:00Z",
-   "endDate":"2026-12-31T00:00:00Z","entryFee":50,"gameCurrency":"USD","numberOfGoalsToWin":3,"prize":[500,200],
-   "gameInfo":["Three legs a round","First to three goals"],"allowedCountries":["Kenya"],"stadiumId":"1","gameCount":2},
-  {"_id":"g2","gameName":"Friends Cup","betType":"pwf","status":"active","entryFee":5},
-  {"_id":"g3","gameName":"Coast Open","betType":"1vs1","status":"upcoming","startDate":"2027-01-10T00:00:00Z",
-   "endDate":"2027-02-01","entryFee":0,"gameCurrency":"KES","freeBets":2,"gamePlay":"GoalToWin"}]})";
-
-class MainMenus : public BackendMenuTest {
+class MainMenus : public RealBackendMenuTest {
  protected:
   void SetUp() override {
-    BackendMenuTest::SetUp();
+    RealBackendMenuTest::SetUp();
     SignIn();
-    PlayerSettings::SetCountry("Kenya");
-    Balance(120.5);
-    server.Route("GET", "/getOneonOneCards", fakes::ScriptedReply::Json(kCards));
-    server.Route("GET", "/getBetAvailability",
-                 fakes::ScriptedReply::Json(R"({"status":true,"data":{"round":1,"remaining":3,"totalAllowed":3,"userRank":4,"totalRankCount":9}})"));
-    server.Route("POST", "/purchaseBet", fakes::ScriptedReply::Json(R"({"status":true,"data":{"amount":50}})"));
     Open("MainMenu");
-    ASSERT_TRUE(RunUntil([&] { return driver.Read("Balance") == "USD 120.50"; })) << driver.Read("Balance");
-  }
-  void Balance(double amount) {
-    server.Route("GET", "/wallet/walletBalance",
-                 fakes::ScriptedReply::Json(R"({"status":true,"data":{"balance":)" + std::to_string(amount) +
-                                            R"(,"currency":"USD","brandWallet":[]}})"));
+    ASSERT_TRUE(RunUntil([&] { return driver.Read("Balance") == "KES 1000"; })) << driver.Read("Balance");
   }
   OneOnOneCard* Card(const std::string& id) {
     for (auto* c : AllOf<OneOnOneCard>())
@@ -50,7 +30,7 @@ class MainMenus : public BackendMenuTest {
   }
   void OpenOneOnOne() {
     ASSERT_TRUE(driver.Press("One on one"));
-    ASSERT_TRUE(RunUntil([&] { return Card("g1") && !Loading(); })) << driver.Screen();
+    ASSERT_TRUE(RunUntil([&] { return Card("oneonone-50") && !Loading(); })) << driver.Screen();
   }
   GameManager& Manager() { return *GameManager::Instance(); }
 };
@@ -78,6 +58,9 @@ TEST_F(MainMenus, EventsBecomeMatchTypesAndStates) {
       {"passandplay", false, GAME_STATE::SELECTFORMATIONPASSANDPLAYMODE, MatchType::passandplay},
       {"online-mainmenu", false, GAME_STATE::MAIN_MENU, MatchType::none},
       {"pwf", false, GAME_STATE::MAIN_MENU, MatchType::none},
+      {"quickPlay", true, GAME_STATE::QUICKPLAY, MatchType::oneononeBet},
+      {"passandplay", true, GAME_STATE::SELECTFORMATIONPASSANDPLAYMODE, MatchType::passandplay},
+      {"playfriend", true, GAME_STATE::CHALLENGEFRIENDS, MatchType::pwf},
       {"league", true, GAME_STATE::TAVRINLOGIN, MatchType::none},  // a guest is sent to log in (last: it logs out)
   };
   auto* page = UI_Manager::Instance()->GetPage<MainMenuPage>();
@@ -101,93 +84,112 @@ TEST_F(MainMenus, EventsBecomeMatchTypesAndStates) {
 }
 
 TEST_F(MainMenus, AOneOnOneCardFromPurchaseToTheFormationSelection) {
+  // bob beat ann once on this table: she is second of two on its board.
+  const std::string bob = NewPlayer("bob");
+  ASSERT_EQ(Buy(bob, "oneonone-50").value("status", false), true);
+  PlayMatch(bob, "bob", "ann", "oneonone-50", 3, 1);
+
   OpenOneOnOne();
   EXPECT_EQ(OpenPage(), Page_ID::OneOnOneMenu);
-  EXPECT_EQ(Card("g2"), nullptr) << "a pwf table is not a one-on-one card";
-  auto sent = server.RequestsTo("/getOneonOneCards");
+  EXPECT_EQ(Card("pwf-nairobi"), nullptr) << "a play-with-friends table is not a one-on-one card";
+  auto sent = client.RequestsTo("/getOneonOneCards");
   ASSERT_FALSE(sent.empty());
   EXPECT_EQ(sent.back().QueryValue("betType"), "1vs1");
-  OneOnOneCard* card = Card("g1");
-  EXPECT_EQ(card->EntryFeeText->GetText(), "USD $ 50");
+  OneOnOneCard* card = Card("oneonone-50");
+  EXPECT_EQ(card->EntryFeeText->GetText(), "KES 50");
   EXPECT_EQ(card->startDatefieldText->GetText(), "Ending On :");
-  EXPECT_EQ(card->startdate->GetText(), "2026-12-31");
+  EXPECT_EQ(card->startdate->GetText(), "2027-06-30");
   EXPECT_TRUE(driver.IsShown("Buy a ticket to play"));
-  OneOnOneCard* upcoming = Card("g3");
-  EXPECT_EQ(upcoming->EntryFeeText->GetText(), "FREE");
-  EXPECT_EQ(upcoming->endDateFieldText->GetText(), "Starting On :");
-  EXPECT_EQ(upcoming->_freeBetCountText->GetText(), "You have <b>2</b> free chances");
+  OneOnOneCard* free = Card("oneonone-free");
+  ASSERT_NE(free, nullptr);
+  EXPECT_EQ(free->EntryFeeText->GetText(), "FREE");
+  EXPECT_EQ(free->_freeBetCountText->GetText(), "You have <b>1</b> free chances");
 
-  // Purchase: the balance is checked, the ticket bought.
-  driver.Press("Purchase");
+  // Purchase: the balance is checked, the ticket bought at the server's price.
+  card->m_purchaseButton->Press();
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Buy ticket"); })) << driver.Screen();
   EXPECT_EQ(driver.Read("FeePurchase"), "50");
   driver.Press("Buy ticket");
   ASSERT_TRUE(Answered("/purchaseBet"));
-  const auto purchase = server.RequestsTo("/purchaseBet");
-  EXPECT_EQ(purchase[0].FormValue("gameId"), "g1");
+  const auto purchase = client.RequestsTo("/purchaseBet");
+  EXPECT_EQ(purchase[0].FormValue("gameId"), "oneonone-50");
   EXPECT_EQ(purchase[0].FormValue("mode"), "wallet");
-  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Join now"); })) << driver.Screen();
-  EXPECT_FALSE(driver.IsShown("Buy a ticket to play"));
+  ASSERT_TRUE(RunUntil([&] { return card->m_MVPJoinNowButton->Owner().ActiveInHierarchy(); })) << driver.Screen();
 
   // Join: availability, terms, progression, play.
-  driver.Press("Join now");
+  card->m_MVPJoinNowButton->Press();
   ASSERT_TRUE(Answered("/getBetAvailability"));
-  EXPECT_EQ(server.RequestsTo("/getBetAvailability")[0].QueryValue("gameId"), "g1");
+  EXPECT_EQ(client.RequestsTo("/getBetAvailability")[0].QueryValue("gameId"), "oneonone-50");
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Accept"); })) << driver.Screen();
-  EXPECT_NE(driver.Read("TermsText").find("3 legs"), std::string::npos) << driver.Read("TermsText");
+  EXPECT_NE(driver.Read("TermsText").find("1 legs"), std::string::npos) << driver.Read("TermsText");
   driver.Press("Accept");
-  EXPECT_EQ(driver.Read("RoundsText"), "Round 1 - leg 1 of 3");
-  EXPECT_EQ(driver.Read("RankText"), "Your rank: 4 of 9");
-  EXPECT_EQ(driver.Read("WelcomeText"), "Welcome ann to Nairobi Derby");
+  EXPECT_EQ(driver.Read("RoundsText"), "Round 1 - leg 1 of 1");
+  EXPECT_EQ(driver.Read("RankText"), "Your rank: 2 of 2");
+  EXPECT_EQ(driver.Read("WelcomeText"), "Welcome ann to Quick 50");
   driver.Press("Play");
   EXPECT_EQ(GameStates::currentState, GAME_STATE::SELECTFORMATION);
   const GameData& next = Manager().recentMatch.gameData;
-  EXPECT_EQ(next.gameID, "g1");
+  EXPECT_EQ(next.gameID, "oneonone-50");
   EXPECT_EQ(next.matchType, MatchType::oneononeBet);
-  EXPECT_EQ(next.amount, "50USD $");
+  EXPECT_EQ(next.amount, "50KES ");
   EXPECT_EQ(next.gameConfig.GetGameplay(), Gameplay::RegularTime) << "a table without gameplay plays regular time";
   EXPECT_EQ(next.gameConfig.MatchTimerDuration, Fixed::FromInt(20));
   EXPECT_EQ(next.gameConfig.MatchExtraTimeDuration, Fixed::FromInt(10));
   EXPECT_EQ(next.gameConfig.goalToWin, 3);
+  // The server charged its own price, once.
+  EXPECT_EQ(Call(http::Method::Get, "/wallet/walletBalance", {}, APIManager::BareToken())["data"].value("balance", 0.0),
+            950.0);
 }
 
 TEST_F(MainMenus, EveryFailedCardRequestTakesTheOverlayDownAndSaysWhy) {
-  server.Route("GET", "/getOneonOneCards", fakes::ScriptedReply::Json(R"({"status":false,"message":"tables are closed"})"));
-  driver.Press("One on one");
-  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("tables are closed"); })) << driver.Screen();
-  EXPECT_FALSE(Loading());
-  EXPECT_TRUE(driver.IsShown("OneOnOneMenuNotAvailable"));
-  driver.Press("Ok");
-
-  server.Route("GET", "/getOneonOneCards", fakes::ScriptedReply::Json(kCards));
-  server.Route("POST", "/purchaseBet", fakes::ScriptedReply::Json(R"({"status":false,"message":"ticket sold out"})"));
-  server.Route("GET", "/getBetAvailability", fakes::ScriptedReply::Json(R"({"status":false,"message":"no legs"})"));
-  driver.Press("OneOnOneMenuBack");
+  // The purchase refused: the balance went elsewhere after the check.
   OpenOneOnOne();
-  driver.Press("Purchase");
+  Card("oneonone-50")->m_purchaseButton->Press();
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Buy ticket"); }));
+  for (int i = 0; i < 5; ++i) Buy(APIManager::BareToken(), "oneonone-200");
   driver.Press("Buy ticket");
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Purchase Failed"); })) << driver.Screen();
-  EXPECT_TRUE(driver.IsShown("ticket sold out"));
+  EXPECT_TRUE(driver.IsShown("Insufficient balance"));
   EXPECT_FALSE(Loading());
   driver.Press("Ok");
-  EXPECT_TRUE(Card("g1")->m_confirmPurchase->Interactable()) << "the player can try again";
+  EXPECT_TRUE(Card("oneonone-50")->m_confirmPurchase->Interactable()) << "the player can try again";
   EXPECT_TRUE(driver.IsShown("Purchase")) << "still without a ticket";
 
-  Card("g3")->OnGameSelected();  // a card with free chances joins without buying
-  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("no legs"); })) << driver.Screen();
+  // A table the server no longer has: its availability is refused.
+  OneOnOneCard* retired = Card("oneonone-free");
+  retired->GameID = "retired-table";
+  retired->OnGameSelected();  // a card with free chances joins without buying
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("No such game retired-table"); })) << driver.Screen();
+  EXPECT_FALSE(Loading());
+  driver.Press("Ok");
+
+  // With the server gone, the card list.
+  backend.Stop();
+  driver.Press("OneOnOneMenuBack");
+  driver.Press("One on one");
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("OneOnOneMenuNotAvailable") && driver.IsShown("Ok"); }))
+      << driver.Screen();
   EXPECT_FALSE(Loading());
 }
 
-TEST_F(MainMenus, ALowBalanceOffersATopUpInsteadOfThePurchase) {
-  Balance(10);
+TEST_F(MainMenus, ALowBalanceOffersATopUpInTheBrowser) {
+  auto opener = std::make_shared<phone::FakeLinkOpener>();
+  OpenHyperlinks::SetLinkOpener(opener);
+  const std::string portal = GlobalSettings::Instance().PROD_PORTAL_BASEURL;
+  GlobalSettings::Instance().PROD_PORTAL_BASEURL = "https://portal.test";
+  for (int i = 0; i < 5; ++i) Buy(APIManager::BareToken(), "oneonone-200");  // 1000 spent
   OpenOneOnOne();
-  driver.Press("Purchase");
+  OneOnOneCard* card = Card("oneonone-50");
+  card->m_purchaseButton->Press();
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Not enough balance"); })) << driver.Screen();
   EXPECT_FALSE(driver.IsShown("Buy ticket"));
-  driver.Press("CloseNoBalance");
+  card->m_topUpButton->Press();
+  EXPECT_EQ(opener->opened, std::vector<std::string>{"https://portal.test/player/login"});
+  card->m_closeNoBalance->Press();
   EXPECT_FALSE(driver.IsShown("Not enough balance"));
-  EXPECT_TRUE(server.RequestsTo("/purchaseBet").empty());
+  EXPECT_TRUE(client.RequestsTo("/purchaseBet").empty());
+  OpenHyperlinks::SetLinkOpener(nullptr);
+  GlobalSettings::Instance().PROD_PORTAL_BASEURL = portal;
 }
 
 TEST_F(MainMenus, TheMenusFitAPhoneScreen) {

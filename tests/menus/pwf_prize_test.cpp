@@ -1,5 +1,6 @@
 // The play-with-friends menu and the prize page as a signed-in player uses them,
-// against the game server on loopback.
+// against the real game backend and its seed tables: two of the organizer "Tvr"
+// (cash, free) and one of "Tusker" paid in Tusker coins.
 
 #include <gtest/gtest.h>
 
@@ -7,29 +8,17 @@
 #include "client/ui/pages/prize_page.h"
 #include "client/ui/pages/pwf_card.h"
 #include "client/ui/pages/pwf_menu.h"
-#include "tests/menus/backend_fixture.h"
 #include "tests/menus/page_shots.h"
+#include "tests/menus/real_backend.h"
 
 namespace {
 
-constexpr const char* kTables = R"({"status":true,"data":[
-  {"_id":"a1","gameName":"Alpha One","betType":"pwf","status":"active","entryFee":5,"walletType":"wallet","gameCurrency":"USD","numberOfGoalsToWin":3,
-   "organizer":{"userName":"orgA"},"prize":[10,40],"remainingChallenges":0},
-  {"_id":"b1","gameName":"Beta One","betType":"pwf","status":"active","entryFee":3,"walletType":"coinWallet","coinName":"Tusker",
-   "brandRefId":"br1","organizer":{"userName":"orgB"},"gamePlay":"RegularTime","remainingChallenges":4},
-  {"_id":"a2","gameName":"Alpha Two","betType":"pwf","status":"active","entryFee":0,"walletType":"wallet","organizer":{"userName":"orgA"}},
-  {"_id":"l1","gameName":"League","betType":"pwfLeague","organizer":{"userName":"orgC"}}]})";
-
-class FriendsTables : public BackendMenuTest {
+class FriendsTables : public RealBackendMenuTest {
  protected:
   void SetUp() override {
-    BackendMenuTest::SetUp();
+    RealBackendMenuTest::SetUp();
     SignIn();
-    PlayerSettings::SetOrganizer("orgB");
-    server.Route("GET", "/wallet/walletBalance", fakes::ScriptedReply::Json(
-        R"({"status":true,"data":{"balance":50,"currency":"USD","brandWallet":[{"balance":2,"brandId":{"_id":"br1"}}]}})"));
-    server.Route("GET", "/getOneonOneCards", fakes::ScriptedReply::Json(kTables));
-    server.Route("POST", "/purchaseBet", fakes::ScriptedReply::Json(R"({"status":true,"data":{"amount":5}})"));
+    PlayerSettings::SetOrganizer("Tusker");
     Open("MainMenu");
     ASSERT_TRUE(driver.Press("Play with friends"));
     ASSERT_TRUE(driver.Press("Tables to play"));
@@ -52,52 +41,56 @@ class FriendsTables : public BackendMenuTest {
 
 TEST_F(FriendsTables, TheFavouriteOrganizerComesFirstAndTheDropDownFilters) {
   EXPECT_EQ(OpenPage(), Page_ID::PWFMenu);
-  EXPECT_EQ(server.RequestsTo("/getOneonOneCards").back().QueryValue("betType"), "pwf");
-  ASSERT_EQ(menu->organizerDropdown->options.size(), 2u) << "the league table is not offered";
-  EXPECT_EQ(menu->organizerDropdown->options[0].text, "orgB");
-  EXPECT_EQ(menu->organizerDropdown->options[1].text, "orgA");
-  EXPECT_EQ(Cards(), std::vector<std::string>{"b1"});
-  PWFCard* coins = Card("b1");
+  EXPECT_EQ(client.RequestsTo("/getOneonOneCards").back().QueryValue("betType"), "pwf");
+  ASSERT_EQ(menu->organizerDropdown->options.size(), 2u);
+  EXPECT_EQ(menu->organizerDropdown->options[0].text, "Tusker");
+  EXPECT_EQ(menu->organizerDropdown->options[1].text, "Tvr");
+  EXPECT_EQ(Cards(), std::vector<std::string>{"pwf-tusker"});
+  PWFCard* coins = Card("pwf-tusker");
   EXPECT_EQ(coins->EntryFeeText->GetText(), "<sprite name=\"tusker\"> 3") << "paid in the brand's coins";
   EXPECT_EQ(coins->_goalTargetText->GetText(), "RegularTime");
   EXPECT_EQ(coins->remainingChallengeTxt->GetText(), "4");
   EXPECT_EQ(coins->gameConfig.MatchTimerDuration, Fixed::FromInt(0));
 
   ASSERT_TRUE(driver.Press("PWFOrganizers"));
-  ASSERT_TRUE(driver.Press("orgA"));
+  ASSERT_TRUE(driver.Press("Tvr"));
   ASSERT_TRUE(RunUntil([&] { return Cards().size() == 2; }));
-  EXPECT_EQ(Cards(), (std::vector<std::string>{"a1", "a2"}));
-  PWFCard* cash = Card("a1");
-  EXPECT_EQ(cash->EntryFeeText->GetText(), "USD $ 5");
+  EXPECT_EQ(Cards(), (std::vector<std::string>{"pwf-nairobi", "pwf-open"}));
+  PWFCard* cash = Card("pwf-nairobi");
+  EXPECT_EQ(cash->EntryFeeText->GetText(), "KES 20");
   EXPECT_EQ(cash->remainingChallengeTxt->GetText(), "No Limit");
   EXPECT_EQ(cash->_goalTargetText->GetText(), "3") << "a table without gameplay plays to a goal count";
   ASSERT_EQ(cash->prizeParent->Children().size(), 1u) << "only the last prize";
-  EXPECT_EQ(cash->prizeParent->Children()[0]->GetComponentInChildren<engine::ui::Text>()->GetText(), "0");
+  EXPECT_EQ(cash->prizeParent->Children()[0]->GetComponentInChildren<engine::ui::Text>()->GetText(), "0")
+      << "shown as the first place";
 }
 
 TEST_F(FriendsTables, APurchaseIsRememberedWhenTheOrganizerIsChosenAgain) {
   driver.Press("PWFOrganizers");
-  driver.Press("orgA");
-  ASSERT_TRUE(RunUntil([&] { return Card("a1") != nullptr; }));
-  Card("a1")->m_purchaseButton->Press();
+  driver.Press("Tvr");
+  ASSERT_TRUE(RunUntil([&] { return Card("pwf-nairobi") != nullptr; }));
+  Card("pwf-nairobi")->m_purchaseButton->Press();
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Pay cash"); })) << driver.Screen();
   driver.Press("Pay cash");
   ASSERT_TRUE(Answered("/purchaseBet"));
-  EXPECT_EQ(server.RequestsTo("/purchaseBet")[0].FormValue("mode"), "wallet");
-  ASSERT_TRUE(RunUntil([&] { return Card("a1") && Card("a1")->HasTicket(); }));
+  EXPECT_EQ(client.RequestsTo("/purchaseBet")[0].FormValue("mode"), "wallet");
+  ASSERT_TRUE(RunUntil([&] { return Card("pwf-nairobi") && Card("pwf-nairobi")->HasTicket(); }));
   driver.Press("PWFOrganizers");
-  driver.Press("orgB");
+  driver.Press("Tusker");
   driver.Press("PWFOrganizers");
-  driver.Press("orgA");
-  ASSERT_TRUE(RunUntil([&] { return Card("a1") != nullptr; }));
-  EXPECT_TRUE(Card("a1")->HasTicket()) << "the cached table was patched";
-  EXPECT_EQ(server.RequestsTo("/getOneonOneCards").size(), 1u) << "without asking the server again";
+  driver.Press("Tvr");
+  ASSERT_TRUE(RunUntil([&] { return Card("pwf-nairobi") != nullptr; }));
+  EXPECT_TRUE(Card("pwf-nairobi")->HasTicket()) << "the cached table was patched";
+  EXPECT_EQ(client.RequestsTo("/getOneonOneCards").size(), 1u) << "without asking the server again";
+  EXPECT_EQ(Call(http::Method::Get, "/wallet/walletBalance", {}, APIManager::BareToken())["data"].value("balance", 0.0),
+            980.0)
+      << "charged the server's price";
 }
 
 TEST_F(FriendsTables, ACoinTableNeedsThatBrandsCoins) {
-  Card("b1")->m_purchaseButton->Press();
-  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Not enough balance"); })) << "2 coins for a fee of 3";
-  EXPECT_TRUE(server.RequestsTo("/purchaseBet").empty());
+  Card("pwf-tusker")->m_purchaseButton->Press();
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Not enough balance"); })) << "no Tusker coins for a fee of 3";
+  EXPECT_TRUE(client.RequestsTo("/purchaseBet").empty());
 }
 
 TEST_F(FriendsTables, ChallengesAbroadOfferOnlyCoinTables) {
@@ -119,14 +112,11 @@ TEST_F(FriendsTables, ChallengesAbroadOfferOnlyCoinTables) {
 }
 
 TEST_F(FriendsTables, ThePrizePageListsEveryPositionAndGoesBack) {
-  server.Route("GET", "/getOneonOneCardForPWFMode", fakes::ScriptedReply::Json(
-      R"({"status":true,"data":{"_id":"b1","gameName":"Beta One","brandRefId":"br1",
-          "pwfLeaguePrizes":[{"position":2,"prize":40},{"position":1,"prize":100},{"position":3,"prize":12.5}]}})"));
   ASSERT_TRUE(driver.Press("CardPrizes")) << driver.Screen();
   ASSERT_TRUE(RunUntil([&] { return OpenPage() == Page_ID::PrizeMenu; })) << driver.Screen();
-  EXPECT_EQ(server.RequestsTo("/getOneonOneCardForPWFMode")[0].QueryValue("gameId"), "b1");
+  EXPECT_EQ(client.RequestsTo("/getOneonOneCardForPWFMode")[0].QueryValue("gameId"), "pwf-tusker");
   EXPECT_EQ(UI_Manager::Instance()->GetPage<PrizePage>()->_prizeText->GetText(),
-            "Rank 2. 40 <sprite name=\"br1\">\nRank 1. 100 <sprite name=\"br1\">\nRank 3. 12.5 <sprite name=\"br1\">\n");
+            "Rank 1. 10 <sprite name=\"tusker\">\nRank 2. 25 <sprite name=\"tusker\">\n");
   PageShots shots(loop.runtime);
   shots.Check("prize_page", [&] { driver.Frames(); });
   driver.Press("PrizeMenuBack");

@@ -6,36 +6,18 @@
 #include <gtest/gtest.h>
 
 #include "client/services/player_settings.h"
+#include "client/services/ui/ss_tools.h"
 #include "client/ui/pages/registration_page.h"
-#include "servers/core/test_server.h"
-#include "servers/modules/all_modules.h"
-#include "tests/menus/backend_fixture.h"
+#include "tests/menus/real_backend.h"
 
 namespace {
 
-class RealBackend : public MenuTest {
+class RealBackend : public RealBackendMenuTest {
  protected:
   void SetUp() override {
-    MenuTest::SetUp();
-    APIManager::ResetToken();
-    settings.DEV_SERVER_BASEURL = backend.BaseUrl() + "/api";
-    settings.PROD_SERVER_BASEURL = backend.BaseUrl() + "/api";
-    services = ClientServices::Start(loop.runtime, client, settings);
-    driver.Frames();
+    RealBackendMenuTest::SetUp();
     Open("Splash", 5);
     ASSERT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::LoginMenu);
-  }
-  void TearDown() override {
-    loop.runtime.DestroyImmediate(&services->Owner());
-    APIManager::ResetToken();
-    MenuTest::TearDown();
-  }
-  bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600 && !done(); ++i) {
-      driver.Frames();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
   }
   RegistrationPage* Page() { return UI_Manager::Instance()->GetPage<RegistrationPage>(); }
   // Step 1 typed; true once the server has said whether the name is free.
@@ -59,11 +41,6 @@ class RealBackend : public MenuTest {
     ASSERT_EQ(Page()->CurrentPage(), 1) << driver.Screen();
     StepTwo("Kenya", "712345678", "Female");
   }
-
-  server::TestServer backend{server::AllModules};
-  http::CurlHttpClient client;
-  GlobalSettings settings;
-  ClientServices* services = nullptr;
 };
 
 TEST_F(RealBackend, ANewPlayerRegistersThenLogsInOntoTheMainMenu) {
@@ -84,7 +61,7 @@ TEST_F(RealBackend, ANewPlayerRegistersThenLogsInOntoTheMainMenu) {
   EXPECT_EQ(driver.Read("Country"), "Kenya");
 }
 
-TEST_F(RealBackend, TheServerRefusesATakenNameAndAShortPassword) {
+TEST_F(RealBackend, TheFormAndTheServerAgreeOnTakenNamesAndShortPasswords) {
   Register("amina", "secret-77");
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Registration Successfull"); })) << driver.Screen();
   driver.Press("Ok");
@@ -95,10 +72,16 @@ TEST_F(RealBackend, TheServerRefusesATakenNameAndAShortPassword) {
   driver.Press("Next");
   EXPECT_EQ(Page()->CurrentPage(), 0) << "a taken name keeps Next locked";
 
+  // The form asks for the server's own minimum, with the server's words.
   driver.Press("RegBack");
-  Register("baraka", "abcd");  // long enough for the form, too short for the server
-  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Registration Failed"); })) << driver.Screen();
-  EXPECT_TRUE(driver.IsShown("The password must have at least 6 characters"));
+  driver.Press("Register");
+  StepOne("baraka", "abcde");
+  driver.Press("Next");
+  EXPECT_EQ(Page()->CurrentPage(), 0);
+  EXPECT_EQ(SSTools::LastToastText(), "The password must have at least 6 characters");
+  driver.Press("RegBack");
+  Register("baraka", "abcdef");  // six: the least the server takes
+  EXPECT_TRUE(RunUntil([&] { return driver.IsShown("Registration Successfull"); })) << driver.Screen();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Identity upload as a signed-in player does it: two pictures from the gallery, the
-// document number confirmed, then the two uploads and the verification request.
+// Identity upload as a signed-in player does it, against the real game backend: two
+// pictures from the gallery, the document number confirmed, then the two uploads and
+// the verification request backed by them.
 
 #include <gtest/gtest.h>
 
@@ -11,26 +12,19 @@
 #include "client/services/player_settings.h"
 #include "client/ui/pages/upload_data_page.h"
 #include "platform/phone/poster.h"
-#include "tests/menus/backend_fixture.h"
 #include "tests/menus/page_shots.h"
+#include "tests/menus/real_backend.h"
 
 namespace {
 
-class UploadData : public BackendMenuTest {
+class UploadData : public RealBackendMenuTest {
  protected:
   void SetUp() override {
-    BackendMenuTest::SetUp();
+    RealBackendMenuTest::SetUp();
     SignIn();
     picture = Dir() / "photo.bmp";
     WriteBmp(picture);
     UploadDataPage::SetGalleryPicker(picker);
-    server.Route("GET", "/wallet/walletBalance", fakes::ScriptedReply::Json(R"({"status":true,"data":{"balance":5}})"));
-    server.Route("POST", "/uploadUserData", [](const fakes::RecordedRequest& r) {
-      const bool selfie = r.body.find("_selfie.jpg") != std::string::npos;
-      return fakes::ScriptedReply::Json(std::string(R"({"url":"https://files.test/)") + (selfie ? "s" : "i") +
-                                        R"(","success":true})");
-    });
-    server.Route("POST", "/userVerification", fakes::ScriptedReply::Json(R"({"url":"","success":true})"));
     Open("MainMenu");
     ASSERT_TRUE(driver.Press("Verify"));
     ASSERT_EQ(OpenPage(), Page_ID::UploadData);
@@ -38,7 +32,7 @@ class UploadData : public BackendMenuTest {
   }
   void TearDown() override {
     UploadDataPage::SetGalleryPicker(nullptr);
-    BackendMenuTest::TearDown();
+    RealBackendMenuTest::TearDown();
   }
   void Pick(const char* button) {
     picker->nextPath = picture.string();
@@ -56,6 +50,7 @@ TEST_F(UploadData, SubmitOpensOnlyWhenBothPicturesAndTheNumberAreThere) {
   EXPECT_FALSE(SubmitUsable());
   driver.Press("Confirm");  // an empty number adds nothing
   Pick("Pick ID photo");
+  EXPECT_EQ(page->idPict->sprite, std::filesystem::absolute(picture).string()) << "the preview is the picture";
   driver.Press("Confirm");
   EXPECT_FALSE(SubmitUsable());
   driver.Type("IdNumber", "29876543");
@@ -74,32 +69,37 @@ TEST_F(UploadData, SubmitUploadsBothPicturesThenAsksForVerification) {
   driver.Press("Confirm");
   driver.Press("Submit");
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Account is Verified"); })) << driver.Screen();
-  const auto uploads = server.RequestsTo("/uploadUserData");
+  const auto uploads = client.RequestsTo("/uploadUserData");
   ASSERT_EQ(uploads.size(), 2u);
   EXPECT_NE(uploads[0].body.find("\"name\":\"ann_id.jpg\""), std::string::npos);
   EXPECT_NE(uploads[0].body.find("data:image/jpg;base64,"), std::string::npos);
   EXPECT_NE(uploads[1].body.find("\"name\":\"ann_selfie.jpg\""), std::string::npos);
-  const auto verify = server.RequestsTo("/userVerification");
+  const auto verify = client.RequestsTo("/userVerification");
   ASSERT_EQ(verify.size(), 1u);
-  for (const char* part : {"\"id_type\":\"National ID\"", "\"id_number\":\"29876543\"", "\"url\":\"https://files.test/i\"",
-                           "\"selfie\":\"https://files.test/s\""})
+  for (const char* part : {"\"id_type\":\"National ID\"", "\"id_number\":\"29876543\"", "\"url\":\"upload:",
+                           "\"selfie\":\"upload:"})
     EXPECT_NE(verify[0].body.find(part), std::string::npos) << part << " in " << verify[0].body;
+  // The server holds both pictures and the request.
+  std::size_t stored = 0;
+  for (const auto& f : std::filesystem::directory_iterator(std::filesystem::path(backend.DataDir()) / "game" / "uploads"))
+    stored += f.is_regular_file();
+  EXPECT_EQ(stored, 2u);
   EXPECT_FALSE(Loading());
   EXPECT_FALSE(driver.IsShown("UploadCard")) << "nothing left to verify";
 }
 
 TEST_F(UploadData, AFailedUploadStopsTheChainAndLetsThePlayerTryAgain) {
-  server.Route("POST", "/uploadUserData", fakes::ScriptedReply::Json(R"({"message":"too large"})", 413));
   Pick("Pick ID photo");
   Pick("Pick selfie");
   driver.Type("IdNumber", "29876543");
   driver.Press("Confirm");
+  backend.Stop();
   driver.Press("Submit");
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Upload Failed"); })) << driver.Screen();
   EXPECT_FALSE(Loading());
   EXPECT_TRUE(SubmitUsable());
-  EXPECT_TRUE(server.RequestsTo("/userVerification").empty());
-  EXPECT_EQ(server.RequestsTo("/uploadUserData").size(), 1u);
+  EXPECT_TRUE(client.RequestsTo("/userVerification").empty());
+  EXPECT_EQ(client.RequestsTo("/uploadUserData").size(), 1u);
 }
 
 TEST_F(UploadData, ThePageFitsAPhoneScreen) {

@@ -182,6 +182,23 @@ TEST_F(RoomRules, CompareAndSetRefusesAStaleWrite) {
   members["bob"].client->SetLocalPlayerProperties({{"x", int32_t{1}}}, {{"missing", int32_t{1}}});
   Pump();
   EXPECT_EQ(members["bob"].rec->With("props failed").size(), 2u);
+
+  // "Only if absent": of two first writers exactly one wins, and once the key
+  // is there an absent-expecting write is stale while a value-expecting one is not.
+  members["bob"].client->SetRoomProperties({{"ServerTime", int32_t{7}}}, {}, {"ServerTime"});
+  members["ann"].client->SetRoomProperties({{"ServerTime", int32_t{9}}}, {}, {"ServerTime"});
+  Pump();
+  EXPECT_EQ(members["ann"].rec->With("props failed").size(), 1u);
+  for (const char* u : {"ann", "bob"}) {
+    EXPECT_EQ(members[u].rec->With("room ServerTime"), std::vector<std::string>{"room ServerTime=7"}) << u;
+  }
+  members["ann"].client->SetRoomProperties({{"ServerTime", int32_t{8}}}, {{"ServerTime", int32_t{7}}}, {"Other"});
+  members["bob"].client->SetLocalPlayerProperties({{"ready", true}}, {}, {"ready"});
+  Pump();
+  EXPECT_EQ(members["ann"].rec->With("props failed").size(), 1u);
+  EXPECT_EQ(members["bob"].rec->With("props failed").size(), 2u);
+  EXPECT_EQ(members["ann"].rec->With("room ServerTime").back(), "room ServerTime=8");
+  EXPECT_TRUE(members["ann"].rec->Has("player 2 ready=true"));
 }
 
 TEST_F(RoomRules, TheMasterSwitchesToTheOldestActiveMemberWhenItLeaves) {

@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <functional>
 
 #include "platform/rooms/websocket_transport.h"
 #include "servers/core/test_server.h"
+#include "servers/core/tls.h"
 #include "servers/rooms/module/rooms_module.h"
 #include "tests/fakes/poll_until.h"
 #include "tests/rooms/recorder.h"
@@ -51,16 +56,19 @@ struct Member {
 
 class RoomSockets : public ::testing::Test {
  protected:
-  RoomSockets()
-      : server_([](const server::ServerConfig&) {
-          std::vector<std::unique_ptr<server::Module>> m;
-          m.push_back(std::make_unique<WithTokens>());
-          m.push_back(std::make_unique<roomsrv::RoomsModule>(SocketLimits()));
-          return m;
-        }) {}
+  explicit RoomSockets(std::function<void(server::ServerConfig&)> adjust = {})
+      : server_(
+            [](const server::ServerConfig&) {
+              std::vector<std::unique_ptr<server::Module>> m;
+              m.push_back(std::make_unique<WithTokens>());
+              m.push_back(std::make_unique<roomsrv::RoomsModule>(SocketLimits()));
+              return m;
+            },
+            std::move(adjust)) {}
 
   rooms::ConnectSettings Settings(const std::string& user, const std::string& token = "") {
     rooms::ConnectSettings s;
+    s.Server = endpoint_;
     s.Server.Port = server_.Port();
     s.UserId = user;
     s.Token = token.empty() ? "t-" + user : token;
@@ -99,6 +107,7 @@ class RoomSockets : public ::testing::Test {
   Member& operator[](const std::string& user) { return members_[user]; }
 
   server::TestServer server_;
+  rooms::Endpoint endpoint_;  // how Connect reaches the server (the port is filled in)
   std::map<std::string, Member> members_;
 };
 
@@ -236,6 +245,67 @@ TEST_F(RoomSockets, AForeignTokenIsRefusedAndGarbageClosesOnlyThatConnection) {
   for (int i = 0; i < 50; ++i) ann.client->Service();
   EXPECT_TRUE(ann.client->InRoom());
   EXPECT_TRUE(ann.client->IsConnectedAndReady());
+}
+
+}  // namespace
+}  // namespace roomstest
+
+namespace roomstest {
+namespace {
+
+// The same server behind TLS with a certificate of a local authority made for the test.
+class RoomSocketsOverTls : public RoomSockets {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = (std::filesystem::temp_directory_path() / ("df_room_certs_" + std::to_string(::getpid()))).string();
+    authority_ = server::MakeLocalAuthority(folder_);
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+
+  RoomSocketsOverTls()
+      : RoomSockets([](server::ServerConfig& c) {
+          c.tlsCert = authority_.certFile;
+          c.tlsKey = authority_.keyFile;
+        }) {
+    endpoint_.Tls = true;
+    endpoint_.CaFile = authority_.caFile;
+  }
+
+  static inline std::string folder_;
+  static inline server::LocalAuthority authority_;
+};
+
+TEST_F(RoomSocketsOverTls, MembersMeetAndShareWritesAndAClientThatCannotVerifyTheServerIsRefused) {
+  ASSERT_TRUE(server_.BaseUrl().starts_with("https://"));
+  rooms::EnterRoomParams p = Quick("g1");
+  p.RoomName = "r";
+  for (const char* u : {"ann", "bob"}) {
+    Connect(u).client->JoinOrCreateRoom(p);
+    ASSERT_TRUE(Until([&] { return RoomOf(u) == "r"; })) << u;
+  }
+  (*this)["ann"].client->SetRoomProperties({{"ServerTime", int32_t{42}}}, {}, {"ServerTime"});
+  ASSERT_TRUE(Until([&] {
+    return (*this)["ann"].rec->Has("room ServerTime=42") && (*this)["bob"].rec->Has("room ServerTime=42");
+  }));
+
+  // Trusting only the system's authorities, or speaking plain WebSocket to the TLS port, gets nowhere.
+  rooms::Endpoint systemTrust = endpoint_;
+  systemTrust.CaFile.clear();
+  rooms::Endpoint plain = endpoint_;
+  plain.Tls = false;
+  plain.CaFile.clear();
+  for (const rooms::Endpoint& e : {systemTrust, plain}) {
+    rooms::RoomClient stranger;
+    rooms::ConnectSettings s = Settings("cid");
+    s.Server = e;
+    s.Server.Port = server_.Port();
+    stranger.Connect(s);
+    ASSERT_TRUE(fakes::PollUntil([&] { stranger.Service(); }, [&] { return stranger.State() == rooms::ClientState::Disconnected; }))
+        << e.Tls;
+    EXPECT_FALSE(stranger.IsConnectedAndReady());
+  }
+  for (int i = 0; i < 20; ++i) (*this)["ann"].client->Service();
+  EXPECT_TRUE((*this)["ann"].client->InRoom());
 }
 
 }  // namespace

@@ -57,9 +57,17 @@ class GameScreen : public ::testing::Test {
   void Seconds(double seconds) { driver.Seconds(seconds, 1.0 / 60); }
   void Frame() { driver.Frames(1, 1.0 / 60); }
 
+  // DF_KEEP_SHOTS names a folder that keeps a copy of every screenshot, to look at.
   render::PngImage Shot(const std::string& name = "shot.png") {
     const std::filesystem::path path = folder->path / name;
-    return ReadShot(view->Screenshot(path.string()), path);
+    render::PngImage image = ReadShot(view->Screenshot(path.string()), path);
+    if (const char* keep = std::getenv("DF_KEEP_SHOTS"); keep && *keep) {
+      std::error_code ignored;
+      const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::filesystem::copy_file(path, std::filesystem::path(keep) / (test + "_" + name),
+                                 std::filesystem::copy_options::overwrite_existing, ignored);
+    }
+    return image;
   }
 
   // Where the object is drawn on the screen, in screen pixels.

@@ -17,6 +17,35 @@ namespace {
 
 namespace st = server::testing;
 
+// The real client, except that the answers to the first `lose` requests to a
+// path never arrive: the server did the work, the player saw a broken connection.
+class AnswerLosingClient final : public http::HttpClient {
+ public:
+  std::string path;
+  int lose = 0;
+
+  http::RequestId Send(http::Request request, http::Completion done) override {
+    const bool lost = lose > 0 && request.url.find(path) != std::string::npos;
+    if (lost) --lose;
+    return inner.Send(std::move(request), [lost, done = std::move(done)](const http::Response& answer) {
+      if (!lost) return done(answer);
+      http::Response broken;
+      broken.state = http::RequestState::Error;
+      broken.error = "Connection reset by peer";
+      done(broken);
+    });
+  }
+  http::RequestId Download(http::DownloadRequest request, http::Progress progress, http::Completion done) override {
+    return inner.Download(std::move(request), std::move(progress), std::move(done));
+  }
+  void Cancel(http::RequestId id) override { inner.Cancel(id); }
+  void Poll() override { inner.Poll(); }
+  std::size_t InFlight() const override { return inner.InFlight(); }
+
+ private:
+  http::CurlHttpClient inner;
+};
+
 class AgainstRealServer : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -103,7 +132,7 @@ class AgainstRealServer : public ::testing::Test {
     return m;
   }};
   std::string dataDir;
-  http::CurlHttpClient client;
+  AnswerLosingClient client;
   GlobalSettings settings;
   FakeApiEnvironment env;
   std::unique_ptr<APIManager> api;
@@ -198,6 +227,35 @@ TEST_F(AgainstRealServer, APurchaseIsChargedAtTheTablesPriceAndARepeatedKeyCharg
   api->GetOneOnOneAvailabilityRequest<JSONNode>("oneonone-50", [&](const JSONNode& m) { remaining = m["remaining"].AsInt(); }, {});
   LoopUntilIdle();
   EXPECT_EQ(remaining, 2);
+}
+
+TEST_F(AgainstRealServer, APurchaseAskedAgainAfterItsAnswerWasLostIsChargedOnce) {
+  SignUp("ann");
+  client.path = "/purchaseBet";
+  client.lose = 1;
+  int failures = 0;
+  api->aPIHandler.OnFailedConnectToBackend.AddListener([&] { ++failures; });
+  std::optional<Callback::OneOnOnePuchase> bought;
+  api->PurchaseOneOnOne("oneonone-50", "50", "wallet", [&](const Callback::OneOnOnePuchase& p) { bought = p; }, {});
+  LoopUntilIdle();
+  EXPECT_EQ(failures, 1) << "the player saw the purchase fail";
+  EXPECT_FALSE(bought);
+  EXPECT_DOUBLE_EQ(Balance(), 950.0) << "yet the server charged it";
+
+  api->PurchaseOneOnOne("oneonone-50", "50", "wallet", [&](const Callback::OneOnOnePuchase& p) { bought = p; }, {});
+  LoopUntilIdle();
+  ASSERT_TRUE(bought) << "the retry gets the first purchase's answer";
+  EXPECT_EQ(bought->amount, 50);
+  EXPECT_DOUBLE_EQ(Balance(), 950.0) << "and is not charged again";
+
+  // Answered, the purchase is done: buying again is a new purchase.
+  api->PurchaseOneOnOne("oneonone-50", "50", "wallet", {}, {});
+  LoopUntilIdle();
+  EXPECT_DOUBLE_EQ(Balance(), 900.0);
+  std::optional<int> remaining;
+  api->GetOneOnOneAvailabilityRequest<JSONNode>("oneonone-50", [&](const JSONNode& m) { remaining = m["remaining"].AsInt(); }, {});
+  LoopUntilIdle();
+  EXPECT_EQ(remaining, 2) << "two tickets for two charges";
 }
 
 TEST_F(AgainstRealServer, AResultSentTwiceIsStoredAndPaidOnceAndARestartKeepsEverything) {

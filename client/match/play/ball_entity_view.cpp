@@ -17,6 +17,11 @@ Quat Quat::operator*(const Quat& o) const {
           w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
 }
 
+Vec3 Quat::Rotate(Vec3 v) const {
+  const Quat r = *this * Quat{0, v.x, v.y, v.z} * Inverse();
+  return {r.x, r.y, r.z};
+}
+
 void BallEntityView::UpdateTransform(Vec3 newPosition, Quat newRotation, Vec3 positionCorrection, Quat rotationCorrection) {
   const Vec3 before = position;
   position = {newPosition.x + positionCorrection.x, newPosition.y + positionCorrection.y, newPosition.z + positionCorrection.z};

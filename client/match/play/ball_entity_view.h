@@ -6,15 +6,16 @@
 
 #include "platform/engine/component.h"
 
+struct Vec3 {
+  float x = 0, y = 0, z = 0;
+};
+
 struct Quat {
   float w = 1, x = 0, y = 0, z = 0;
   static Quat AxisAngle(float ax, float ay, float az, float degrees);
   Quat operator*(const Quat& o) const;
   Quat Inverse() const { return {w, -x, -y, -z}; }  // unit quaternions only
-};
-
-struct Vec3 {
-  float x = 0, y = 0, z = 0;
+  Vec3 Rotate(Vec3 v) const;
 };
 
 class BallEntityView {

@@ -1,5 +1,7 @@
 #include "client/match/play/game_page.h"
 
+#include "client/match/play/small_match_widgets.h"
+
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/ui/formation_widget.h"
@@ -28,6 +30,7 @@ bool IsPassAndPlay() {
 }  // namespace
 
 void GamePage::OnAwake() {
+  if (!timedMatch) timedMatch = GetComponent<TimeBasedGameplay>();
   const bool local = IsPassAndPlay() || (QuantumSimulation::Default() && QuantumSimulation::Default()->Mode == TestMode::LocalPlay);
   for (auto* b : {emojiBtn.Get(), chatBtn.Get()})
     if (b) b->Owner().SetActive(!local);
@@ -135,7 +138,10 @@ void GamePage::HandleMatchPhaseChange(const Match& m) {
   switch (m.Phase) {
     case MatchPhase::MatchStart:
       SetPlayerTurn(PlayerRef::FromSlot(m.TurnData.StartingPlayer));
-      if (QuantumSimulation* game = QuantumSimulation::Default()) SetGameplayUI(game->RunningConfig());
+      if (QuantumSimulation* game = QuantumSimulation::Default()) {
+        SetGameplayUI(game->RunningConfig());
+        StartTimedMatch(*game, m.GameplayInfo.CurrentMode);
+      }
       break;
     case MatchPhase::RoundStart:
     case MatchPhase::TurnStart:
@@ -159,6 +165,21 @@ void GamePage::HandleMatchPhaseChange(const Match& m) {
     default:
       break;
   }
+}
+
+void GamePage::StartTimedMatch(QuantumSimulation& game, Gameplay mode) {
+  TimeBasedGameplay* timed = timedMatch.Get();
+  if (!timed || mode != Gameplay::RegularTime || timed->IsEnable()) return;
+  // A local match is its own room: it writes the start time a room's creator would.
+  if (game.Mode == TestMode::LocalPlay && !game.RoomProperty(TimeBasedGameplay::timeKey))
+    game.SetRoomProperty(TimeBasedGameplay::timeKey, game.RoomTimestamp());
+  timed->serverTimestamp = [] { return QuantumSimulation::Default() ? QuantumSimulation::Default()->RoomTimestamp() : 0; };
+  timed->roomProperty = [](const std::string& key) {
+    return QuantumSimulation::Default() ? QuantumSimulation::Default()->RoomProperty(key) : std::nullopt;
+  };
+  timed->cd = static_cast<double>(game.RunningConfig().GameplayConfig.MatchTimerDuration.Raw) / 65536.0;
+  timed->SetEnable(true);
+  timed->Initialize();
 }
 
 void GamePage::ShowTimer(engine::ui::Image* ring, engine::ui::Text* text, bool running, float fraction, float remaining) {
@@ -199,4 +220,11 @@ void GamePage::HandleUpdateView(QuantumSimulation& game) {
   }
   if (game.RunningConfig().DeadlineEnabled)
     SetText(__deadlineText.Get(), match_texts::Deadline(rules::GetDeadlineTimer(*f, m.TurnData)));
+  if (TimeBasedGameplay* timed = timedMatch.Get(); timed && timed->IsEnable()) {
+    timed->UpdateGame();
+    // Once the time is up the line goes rather than keep its last second.
+    if (timed->remaining <= 0)
+      if (engine::ui::Text* t = timed->_timerText.Get())
+        if (engine::GameObject* panel = t->Owner().Parent()) panel->SetActive(false);
+  }
 }

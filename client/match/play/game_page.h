@@ -19,6 +19,7 @@
 #include "simulation/state/runtime_config.h"
 
 class QuantumInput;
+class TimeBasedGameplay;
 class QuantumSimulation;
 struct WinLossPageData;
 
@@ -32,6 +33,8 @@ class GamePage : public Page {
   engine::Ref<engine::ui::Image> __player1ShotTimer, __player2ShotTimer;
   engine::Ref<engine::ui::Text> __goalToWin, __deadlineText, _turnText;
   std::vector<engine::Ref<engine::GameObject>> penaltyTurnCycles;
+  // The countdown of a match against the clock ("Match end in ..."), from the room's start time.
+  engine::Ref<TimeBasedGameplay> timedMatch;
 
   PlayerTurnStatus TurnStatus() const { return _playerTurnStatus; }
   void SetPlayerTurn(PlayerRef player);
@@ -53,6 +56,7 @@ class GamePage : public Page {
   void ShowTimer(engine::ui::Image* ring, engine::ui::Text* text, bool running, float fraction, float remaining);
   void OnShowResult();
   void ShowTurnText();
+  void StartTimedMatch(QuantumSimulation& game, Gameplay mode);
 
   bool hasSet = false;
   PlayerTurnStatus _playerTurnStatus = PlayerTurnStatus::p1Turn;

@@ -3,6 +3,8 @@
 // screen's shape so the whole pitch stays visible) and the mapping between the
 // UI's canvas space, where touches arrive, and the world of the simulation.
 
+#include <cstdint>
+
 #include "platform/engine/ui/ui_types.h"
 #include "platform/render/ortho_camera.h"
 #include "simulation/state/components.h"
@@ -21,8 +23,15 @@ class MatchCamera {
   // The camera over the frame's pitch for a viewport given in canvas space (the
   // renderer gives the screen's; without one, the reference canvas).
   static render::OrthoCamera For(const Frame& frame, const engine::ui::Rect& viewport);
-  static void SetViewport(const engine::ui::Rect& viewport) { viewport_ = viewport; }
+  // Fits the camera to the frame's pitch in the screen (given in canvas space) and keeps
+  // it: done when the match is first drawn and again when the player asks (the C key).
+  static void Refresh(const Frame& frame, const engine::ui::Rect& screen);
+  static bool Fitted() { return fitted_; }
+  // Counts the refreshes: what was drawn through an older camera is out of date.
+  static uint64_t Version() { return version_; }
   static engine::ui::Rect Viewport() { return viewport_; }
+  // The kept camera (fitted from the reference canvas when it has not been yet).
+  static const render::OrthoCamera& Current(const Frame& frame);
   static void ResetViewport();
 
   // A canvas-space point as a world point of the frame's stadium, and back.
@@ -31,6 +40,9 @@ class MatchCamera {
 
  private:
   static engine::ui::Rect viewport_;
+  static render::OrthoCamera camera_;
+  static bool fitted_;
+  static uint64_t version_;
 };
 
 }  // namespace match_play

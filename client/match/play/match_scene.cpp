@@ -11,6 +11,7 @@
 #include "client/match/play/quantum_input.h"
 #include "client/match/play/quantum_simulation.h"
 #include "client/match/play/quantum_testing.h"
+#include "client/match/play/small_match_widgets.h"
 #include "client/match/play/win_loss_page.h"
 #include "client/ui/menu_components.h"
 #include "platform/engine/runtime.h"
@@ -140,6 +141,16 @@ void RegisterMatchComponents() {
     b.Bind(p, "__deadlineText", g->__deadlineText);
     b.Bind(p, "_turnText", g->_turnText);
     b.BindList(p, "penaltyTurnCycles", g->penaltyTurnCycles);
+    b.Bind(p, "timedMatch", g->timedMatch);
+  });
+  RegisterComponentType("CooldownUi", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<CooldownUi>();
+    c->_cooldown = Read<float>(p, "_cooldown", 3);
+    b.Bind(p, "_button", c->_button);
+  });
+  RegisterComponentType("TimeBasedGameplay", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* t = o.AddComponent<TimeBasedGameplay>();
+    b.Bind(p, "_timerText", t->_timerText);
   });
   RegisterComponentType("WinLossOnlinePage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* w = AddScreen<WinLossOnlinePage>(o, p);

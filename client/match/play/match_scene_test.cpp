@@ -12,6 +12,7 @@
 #include "client/match/play/quantum_events.h"
 #include "client/match/play/quantum_input.h"
 #include "client/match/play/quantum_simulation.h"
+#include "client/match/play/small_match_widgets.h"
 #include "client/match/play/win_loss_page.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/menu_test_support.h"
@@ -35,6 +36,7 @@ class MatchScene : public MenuTest {
   void TearDown() override {
     QuantumSimulation::NextSeed.reset();
     LocalMatch::NextOpponent = LocalOpponent::Bot;
+    LocalMatch::NextMode = Gameplay::GoalToWin;
     MenuTest::TearDown();
   }
   void Start(LocalOpponent opponent) {
@@ -239,6 +241,36 @@ TEST_F(MatchScene, TheResultStateDropsOnlyThePagesOwnSubscriptions) {
   GameStates::SetCurrent_State_TO(GAME_STATE::RESULT);
   EXPECT_EQ(QuantumEvents::CountOf(page), 0u);
   EXPECT_EQ(QuantumEvents::Count(), others) << "the stadium, the input and the panel keep listening";
+}
+
+TEST_F(MatchScene, AMatchAgainstTheClockShowsTheTimeToItsEndFromItsStart) {
+  LocalMatch::NextMode = Gameplay::RegularTime;
+  Start(LocalOpponent::Bot);
+  EXPECT_EQ(game->RunningConfig().GameplayConfig.GetGameplay(), Gameplay::RegularTime);
+  for (int i = 0; i < 600 && !game->RoomProperty(TimeBasedGameplay::timeKey); ++i) driver.Frames(1, 1.0 / 30);
+  ASSERT_TRUE(game->RoomProperty(TimeBasedGameplay::timeKey)) << "the match start is written as a room's would be";
+  driver.Frames(1, 1.0 / 30);
+  EXPECT_EQ(driver.Read("MatchEndText"), "Match end in 60s");
+  driver.Frames(30, 1.0 / 3);  // ten seconds
+  EXPECT_EQ(driver.Read("MatchEndText"), "Match end in 50s");
+  driver.Frames(160, 1.0 / 3);
+  EXPECT_FALSE(driver.IsShown("MatchEnd")) << "gone once the time is up";
+}
+
+TEST_F(MatchScene, HomeCoolsDownForThreeSecondsAfterEachPress) {
+  Start(LocalOpponent::Bot);
+  driver.Frames(30);
+  auto* home = driver.Get("Home").GetComponent<engine::ui::Button>();
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(driver.Press("Home"));
+  ASSERT_TRUE(driver.Press("Cancel"));
+  EXPECT_FALSE(home->IsInteractable());
+  driver.Frames(28, 0.1);
+  EXPECT_FALSE(home->IsInteractable()) << "still cooling at 2.8 s";
+  driver.Frames(4, 0.1);
+  EXPECT_TRUE(home->IsInteractable());
+  EXPECT_TRUE(driver.Press("Home"));
+  EXPECT_TRUE(driver.IsShown("Are you sure you want to leave the match? You will lose it."));
 }
 
 TEST_F(MatchScene, HomeAsksFirstAndLeavingForfeitsTheMatch) {

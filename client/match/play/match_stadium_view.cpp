@@ -8,6 +8,8 @@
 #include "client/match/play/quantum_simulation.h"
 #include "client/match/presentation/match_presentation.h"
 #include "client/match/view/stadium_view.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/sim/engine_components.h"
 #include "platform/render/ui_renderer.h"
 #include "simulation/messages/events.h"
 #include "simulation/rules/match_model.h"
@@ -17,7 +19,9 @@ namespace {
 
 constexpr int kRingLayer = 2;
 constexpr int kArrowLayer = 5;
+constexpr int kBallMarkLayer = 4;  // with the ball, after it
 constexpr float kDegreesToRadians = 0.017453292f;
+constexpr float kRadiansToDegrees = 57.29578f;
 
 float ToFloat(Fixed f) { return static_cast<float>(static_cast<double>(f.Raw) / 65536.0); }
 render::WorldPoint PositionOf(Frame& f, EntityRef e) {
@@ -30,6 +34,10 @@ render::WorldPoint PositionOf(Frame& f, EntityRef e) {
 void MatchStadiumView::Awake() { render::WorldLayer::SetCurrent(this); }
 
 void MatchStadiumView::Start() {
+  match_play::MatchCamera::ResetViewport();
+  keyListener_ = engine::ui::EventSystem::Get().textReceived.AddListener([this](std::string_view text, bool toField) {
+    if (!toField && (text == "c" || text == "C")) RefreshCamera();
+  });
   QuantumEvents::SubscribeCallback(this, QuantumEvents::CallbackKind::UpdateView,
                                    [this](QuantumSimulation& game) { UpdateView(game); });
   QuantumEvents::Subscribe<EventMatchPhaseEnter>(this, [this](const EventMatchPhaseEnter& e) {
@@ -47,12 +55,36 @@ void MatchStadiumView::Start() {
 }
 
 void MatchStadiumView::OnDestroy() {
+  engine::ui::EventSystem::Get().textReceived.RemoveListener(keyListener_);
   QuantumEvents::UnsubscribeOwner(this);
   render::WorldLayer::Clear(this);
   match_play::MatchCamera::ResetViewport();
 }
 
+void MatchStadiumView::FollowBall(Frame& f) {
+  Vec3 at{};
+  Quat turn{};
+  EntityRef entity{};
+  bool found = false;
+  auto balls = f.Filter<sim::Transform2D, ::Ball>();
+  balls.ForEach([&](EntityRef e, sim::Transform2D* t, ::Ball*) {
+    at = {ToFloat(t->Position.X), ToFloat(t->Position.Y), 0};
+    turn = Quat::AxisAngle(0, 0, 1, ToFloat(t->Rotation) * kRadiansToDegrees);
+    entity = e;
+    found = true;
+  });
+  if (!found) return;
+  if (!ballBound_) {
+    // Bound to the ball: its radius, and its place without a roll from nowhere.
+    ball_._ballRadius = ToFloat(rules::BoundingRadiusOf(f, entity));
+    ball_.position = at;
+    ballBound_ = true;
+  }
+  ball_.UpdateTransform(at, turn, {}, {});
+}
+
 void MatchStadiumView::UpdateView(QuantumSimulation& game) {
+  if (Frame* verified = game.Verified()) FollowBall(*verified);
   Frame* f = game.Predicted();
   if (!f || shownSide_ < 0) return;
   const Match& m = rules::GetMatch(*f);
@@ -71,16 +103,45 @@ std::vector<render::WorldSprite> MatchStadiumView::Sprites() {
   QuantumSimulation* game = QuantumSimulation::Default();
   Frame* f = game ? game->Verified() : nullptr;
   if (!f) return {};
-  std::vector<render::WorldSprite> out = match_view::StadiumSprites(*f);
+  std::vector<render::WorldSprite> out;
+  match_view::AddStaticSprites(*f, match_view::StadiumLookAt(game->Stadium()), out);
+  AddMoving(*f, out);
+  return out;
+}
+
+void MatchStadiumView::AddMoving(Frame& f, std::vector<render::WorldSprite>& out) {
+  QuantumSimulation* game = QuantumSimulation::Default();
+  const size_t first = out.size();
+  match_view::AddPieceSprites(f, match_view::StadiumLookAt(game ? game->Stadium() : 0), out);
   // Round pieces are drawn unturned: the software renderer's turned copy costs more than
-  // the whole rest of the frame, and a disc looks the same at any turn.
-  for (render::WorldSprite& s : out)
-    if (s.shape == render::WorldSprite::Shape::Circle) s.rotationDegrees = 0;
-  AddOverlays(*f, out);
+  // the whole rest of the frame, and a disc looks the same at any turn (the ball's marks
+  // show its roll).
+  for (size_t i = first; i < out.size(); ++i)
+    if (out[i].shape == render::WorldSprite::Shape::Circle) out[i].rotationDegrees = 0;
+  AddBallMarks(out);
+  AddOverlays(f, out);
   // The presentation's trail, impacts, dust and goal highlights over the pieces.
   if (MatchPresentationHost* host = MatchPresentationHost::Current(); host && host->Presentation())
     for (render::WorldSprite& s : host->Presentation()->EffectSprites()) out.push_back(std::move(s));
-  return out;
+}
+
+void MatchStadiumView::AddBallMarks(std::vector<render::WorldSprite>& out) const {
+  if (!ballBound_) return;
+  // Six patches on the ball's surface, turned with it; those on the half facing the
+  // camera (toward -z) are drawn, smaller toward the rim.
+  static constexpr float kPatches[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  const float r = ball_._ballRadius;
+  for (const auto& p : kPatches) {
+    const Vec3 v = ball_.rotation.Rotate({p[0], p[1], p[2]});
+    if (v.z > -0.2f) continue;
+    render::WorldSprite mark;
+    mark.shape = render::WorldSprite::Shape::Circle;
+    mark.position = {ball_.position.x + v.x * r * 0.62f, ball_.position.y + v.y * r * 0.62f};
+    mark.width = mark.height = r * 0.55f * -v.z;
+    mark.fill = render::Color::Rgba(0x30, 0x30, 0x38);
+    mark.layer = kBallMarkLayer;
+    out.push_back(mark);
+  }
 }
 
 void MatchStadiumView::AddOverlays(Frame& f, std::vector<render::WorldSprite>& out) {
@@ -142,15 +203,29 @@ void MatchStadiumView::AddOverlays(Frame& f, std::vector<render::WorldSprite>& o
 void MatchStadiumView::DrawWorld(render::Canvas& canvas, const render::UiRenderer& ui) {
   QuantumSimulation* game = QuantumSimulation::Default();
   Frame* f = game ? game->Verified() : nullptr;
-  if (!f) return;
+  const match_view::StadiumLook& look = match_view::StadiumLookAt(game ? game->Stadium() : 0);
   const float w = static_cast<float>(canvas.Width()), h = static_cast<float>(canvas.Height());
+  const render::Rect screen{0, 0, w, h};
+  if (!f) {
+    canvas.FillRect(screen, look.outside);
+    return;
+  }
   const engine::ui::Vec2 origin = ui.ToUi(0, 0);
   const float scale = ui.Scale();
   const engine::ui::Rect uiViewport{origin.x, origin.y, w / scale, h / scale};
-  match_play::MatchCamera::SetViewport(uiViewport);
-  const render::OrthoCamera camera = match_play::MatchCamera::For(*f, uiViewport);
-  const render::Rect screen{0, 0, w, h};
-  canvas.FillRect(screen, match_view::StadiumLook{}.outside);
-  const std::vector<render::WorldSprite> sprites = Sprites();
-  render::DrawWorld(canvas, camera, screen, sprites);
+  if (!match_play::MatchCamera::Fitted() || refreshCamera_) match_play::MatchCamera::Refresh(*f, uiViewport);
+  refreshCamera_ = false;
+  const render::OrthoCamera& camera = match_play::MatchCamera::Current(*f);
+  // The still part changes only with the camera (and the canvas it is kept for).
+  const uint64_t version = match_play::MatchCamera::Version() * 1000003u + static_cast<uint64_t>(canvas.Width()) * 4099u +
+                           static_cast<uint64_t>(canvas.Height()) * 31u + static_cast<uint64_t>(game->Stadium());
+  canvas.DrawBackdrop(version, [&](render::Canvas& c) {
+    c.FillRect(screen, look.outside);
+    backdrop_.clear();
+    match_view::AddStaticSprites(*f, look, backdrop_);
+    render::DrawWorld(c, camera, screen, backdrop_);
+  });
+  moving_.clear();
+  AddMoving(*f, moving_);
+  render::DrawWorld(canvas, camera, screen, moving_);
 }

@@ -130,6 +130,17 @@ void QuantumSimulation::Start() {
   }
 }
 
+int32_t QuantumSimulation::RoomTimestamp() const {
+  const auto ms = static_cast<int64_t>(GetRuntime().Time().unscaledTime * 1000);
+  return static_cast<int32_t>(static_cast<uint32_t>(ms));
+}
+
+std::optional<double> QuantumSimulation::RoomProperty(const std::string& key) const {
+  auto it = roomProperties_.find(key);
+  if (it == roomProperties_.end()) return std::nullopt;
+  return it->second;
+}
+
 void QuantumSimulation::StartLocalGame() {
   GameManager* gm = GameManager::Instance();
   gm->recentMatch.gameData.matchType = MatchType::passandplay;
@@ -139,7 +150,9 @@ void QuantumSimulation::StartLocalGame() {
   Config.SimulationConfig = stadium.SimulationConfig;
   Config.Formations = stadium.Formations;
   Config.GameplayConfig.gameID.reset();
-  Config.GameplayConfig.Gameplay = static_cast<uint8_t>(Gameplay::GoalToWin);
+  Config.GameplayConfig.Gameplay = static_cast<uint8_t>(
+      LocalMatch::NextMode == Gameplay::RegularTime ? Gameplay::RegularTime : Gameplay::GoalToWin);
+  stadium_ = LocalMatch::NextStadium;
   Config.GameplayConfig.goalToWin = 3;
   Config.GameplayConfig.MatchTimerDuration = Fixed::FromInt(60);
   Config.GameplayConfig.MatchExtraTimeDuration = Fixed::FromInt(12);

@@ -14,6 +14,7 @@
 #include <array>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,6 +67,15 @@ class QuantumSimulation : public engine::Component {
   int32_t UpdateRate() const { return runner_ ? log_.UpdateRate : 60; }
   const RuntimeConfig& RunningConfig() const { return Config; }
   LocalOpponent Opponent() const { return opponent_; }
+  // The stadium the match is played in (an index into the stadium choices).
+  int Stadium() const { return stadium_; }
+
+  // A local match's stand-in for the room: its clock (the app's unscaled time in
+  // milliseconds, a wrapping 32-bit count, as the room's server time is) and its
+  // properties, such as the start time of a timed match.
+  int32_t RoomTimestamp() const;
+  std::optional<double> RoomProperty(const std::string& key) const;
+  void SetRoomProperty(const std::string& key, double value) { roomProperties_[key] = value; }
 
   // Slots played on this phone (both in local play) and those a person plays.
   bool IsLocalPlayer(int32_t slot) const;
@@ -117,6 +127,8 @@ class QuantumSimulation : public engine::Component {
   replay::InputLog log_;
   std::array<std::deque<std::vector<uint8_t>>, 2> commands_;
   LocalOpponent opponent_ = LocalOpponent::Bot;
+  int stadium_ = 0;
+  std::map<std::string, double> roomProperties_;
   bool running_ = false;
   bool ended_ = false;
   bool recordSaved_ = false;

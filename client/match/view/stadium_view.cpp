@@ -61,6 +61,29 @@ int SideOf(Frame& frame, EntityRef disc, const Disc& d) {
 
 }  // namespace
 
+const std::vector<StadiumChoice>& StadiumChoices() {
+  static const std::vector<StadiumChoice> choices = [] {
+    std::vector<StadiumChoice> out(3);
+    out[0].name = "Green Park";
+    out[1].name = "Night Arena";
+    out[1].look.outside = render::Color::Rgba(0x0B, 0x12, 0x24);
+    out[1].look.pitchTint = render::Color::Rgba(0x60, 0x80, 0xB0);
+    out[1].look.wall = render::Color::Rgba(0x4A, 0x4F, 0x6E);
+    out[2].name = "Desert Dome";
+    out[2].look.outside = render::Color::Rgba(0x8A, 0x5A, 0x2B);
+    out[2].look.pitchTint = render::Color::Rgba(0xF0, 0xD8, 0x90);
+    out[2].look.wall = render::Color::Rgba(0x5C, 0x3A, 0x1E);
+    return out;
+  }();
+  return choices;
+}
+
+const StadiumLook& StadiumLookAt(int index) {
+  const std::vector<StadiumChoice>& choices = StadiumChoices();
+  if (index < 0 || index >= static_cast<int>(choices.size())) index = 0;
+  return choices[static_cast<size_t>(index)].look;
+}
+
 PitchBounds PitchOf(const Frame& frame) {
   constexpr float kFar = std::numeric_limits<float>::max();
   float left = -kFar, right = kFar, bottom = -kFar, top = kFar;
@@ -81,11 +104,11 @@ PitchBounds PitchOf(const Frame& frame) {
   return {{left, bottom}, {right, top}};
 }
 
-std::vector<render::WorldSprite> StadiumSprites(Frame& frame, const StadiumLook& look) {
-  std::vector<render::WorldSprite> out;
+void AddStaticSprites(const Frame& frame, const StadiumLook& look, std::vector<render::WorldSprite>& out) {
   const PitchBounds pitch = PitchOf(frame);
   render::WorldSprite grass;
   grass.image = look.pitch;
+  grass.tint = look.pitchTint;
   grass.fill = render::Color::Rgba(0x1F, 0x8F, 0x4E);
   grass.position = {(pitch.min.x + pitch.max.x) / 2, (pitch.min.y + pitch.max.y) / 2};
   grass.width = pitch.max.x - pitch.min.x;
@@ -103,7 +126,9 @@ std::vector<render::WorldSprite> StadiumSprites(Frame& frame, const StadiumLook&
       else if (tag == "GoalPost") out.push_back(ShapeSprite(c, look.post, kWallLayer));
     }
   }
+}
 
+void AddPieceSprites(Frame& frame, const StadiumLook& look, std::vector<render::WorldSprite>& out) {
   auto discs = frame.Filter<sim::Transform2D, Disc>();
   discs.ForEach([&](EntityRef e, sim::Transform2D* t, Disc* d) {
     const int side = SideOf(frame, e, *d);
@@ -115,6 +140,12 @@ std::vector<render::WorldSprite> StadiumSprites(Frame& frame, const StadiumLook&
     out.push_back(BodySprite(frame, e, *t, look.ball, 0.35f, kBallLayer));
     out.back().fill = render::Color::Rgba(0xFA, 0xFA, 0xFA);
   });
+}
+
+std::vector<render::WorldSprite> StadiumSprites(Frame& frame, const StadiumLook& look) {
+  std::vector<render::WorldSprite> out;
+  AddStaticSprites(frame, look, out);
+  AddPieceSprites(frame, look, out);
   return out;
 }
 

@@ -21,7 +21,18 @@ struct StadiumLook {
   render::Color net = render::Color::Rgba(0xE8, 0xE8, 0xE8, 0xC0);
   render::Color post = render::Color::Rgba(0xFF, 0xFF, 0xFF);
   render::Color outside = render::Color::Rgba(0x14, 0x5C, 0x32);
+  render::Color pitchTint = render::Color::Rgba(0xFF, 0xFF, 0xFF);  // multiplies the pitch image
 };
+
+// The stadiums a match on this phone may be played in, by name: each dresses the
+// same pitch its own way. The first is the default.
+struct StadiumChoice {
+  std::string name;
+  StadiumLook look;
+};
+const std::vector<StadiumChoice>& StadiumChoices();
+// The look of a stadium by its index in StadiumChoices (the default when out of range).
+const StadiumLook& StadiumLookAt(int index);
 
 // The pitch: the rect inside the walls (tag "Wall"), in world units.
 struct PitchBounds {
@@ -31,6 +42,10 @@ PitchBounds PitchOf(const Frame& frame);
 
 // Every piece of the stadium in drawing order (pitch, goals, walls, discs, ball).
 std::vector<render::WorldSprite> StadiumSprites(Frame& frame, const StadiumLook& look = {});
+// The parts that never move during a match (pitch, goals, walls), then the ones
+// that do (discs, ball): the static ones sit under every moving one.
+void AddStaticSprites(const Frame& frame, const StadiumLook& look, std::vector<render::WorldSprite>& out);
+void AddPieceSprites(Frame& frame, const StadiumLook& look, std::vector<render::WorldSprite>& out);
 
 // The camera that shows everything the static colliders enclose, with a small margin.
 render::OrthoCamera StadiumCamera(const Frame& frame, const render::Rect& viewport);

@@ -13,12 +13,15 @@ std::shared_ptr<phone::LinkOpener>& Opener() {
 
 void OpenHyperlinks::SetLinkOpener(std::shared_ptr<phone::LinkOpener> opener) { Opener() = std::move(opener); }
 
-void OpenHyperlinks::OnPointerClick(const PointerEventData& pointer) {
-  const std::string id = LinkedText::LinkUnder(*this, pointer);
-  if (id.empty()) return;
+bool OpenHyperlinks::Open(std::string_view url) {
   if (!Opener()) {
     dflog::Warning("OpenHyperlinks: no link opener on this platform");
-    return;
+    return false;
   }
-  Opener()->Open(id);
+  return Opener()->Open(url);
+}
+
+void OpenHyperlinks::OnPointerClick(const PointerEventData& pointer) {
+  const std::string id = LinkedText::LinkUnder(*this, pointer);
+  if (!id.empty()) Open(id);
 }

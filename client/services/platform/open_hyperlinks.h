@@ -10,5 +10,7 @@
 class OpenHyperlinks : public engine::Component {
  public:
   static void SetLinkOpener(std::shared_ptr<phone::LinkOpener> opener);
+  // Opens an address in the phone's browser; false when there is no opener or it refused.
+  static bool Open(std::string_view url);
   void OnPointerClick(const PointerEventData& pointer);
 };

@@ -24,12 +24,6 @@ std::string Replaced(std::string text, std::string_view key, const std::string& 
   return text;
 }
 
-bool SpriteExists(const std::string& name) {
-  for (const char* ext : {".svg", ".png"})
-    if (std::filesystem::exists(engine::ui::ContentDir() / "sprites" / (name + ext))) return true;
-  return false;
-}
-
 }  // namespace
 
 void GameMenuPage::OnAwake() {

@@ -8,6 +8,7 @@
 #include "client/services/game_states.h"
 #include "client/ui/main_menu_page.h"
 #include "client/ui/pages/card_texts.h"
+#include "client/ui/pages/leaderboard_page.h"
 #include "client/ui/pages/page_parts.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/runtime.h"
@@ -60,6 +61,13 @@ void Lumora_LeaderBoard::OnAwake() {
     Bind(*tab.first, [self, filter] { if (self) self->LoadLeaderBoard(filter); });
   }
   Bind(_backButton, [] { GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU); });
+  Bind(_statsButton, [self] {
+    if (!self) return;
+    // The header page's modes follow the filters' order.
+    LeaderBoardDataSettings settings;
+    settings.BoardMode = static_cast<LeaderboardMode>(static_cast<int>(self->requestFilter.filter));
+    GoToPage(Page_ID::LeaderboardHeader, settings);
+  });
   // Subscribed from the start, so a request raised before the page is first shown is not lost.
   eventListener_ = Event::OnEvent().AddListener([self](const RequestData& request) {
     if (self) self->OnRequestFilter(request);

@@ -63,6 +63,8 @@ class Lumora_LeaderBoard : public Page {
   std::vector<engine::Ref<engine::ui::Toggle>> countryToggles;
   engine::Ref<engine::ui::Button> overallBtn, goalScoredBtn, goalConcededBtn, WinstreakBtn, cleanSheetBtn,
       m_AvgPPMButton, m_UserStatsBtn, _backButton;
+  // Opens the statistics header page on the statistic in view.
+  engine::Ref<engine::ui::Button> _statsButton;
   engine::Ref<engine::ui::Text> mLeaderBoardName, defaultLable;
   // The rows' parent of the list in view, the row template and the pinned row.
   engine::Ref<engine::GameObject> LeaderBoardPointParentObject, highlightPrefab;

@@ -3,6 +3,7 @@
 #include "client/services/ui/input_field_validation.h"
 #include "client/ui/pages/forgot_password_page.h"
 #include "client/api/wire_enums.h"
+#include "client/ui/pages/leaderboard_page.h"
 #include "client/ui/pages/lumora_leaderboard.h"
 #include "client/ui/pages/menu_card_manager.h"
 #include "client/ui/pages/one_on_one_card.h"
@@ -15,6 +16,7 @@
 #include "client/ui/pages/upload_data_page.h"
 #include "client/ui/pages/news_ticker.h"
 #include "client/ui/pages/registration_page.h"
+#include "client/ui/pages/zone_menus.h"
 #include "platform/engine/ui/layout_loader.h"
 
 using engine::ui::Json;
@@ -221,8 +223,52 @@ void RegisterCardPages() {
     b.Bind(p, "m_AvgPPMButton", l->m_AvgPPMButton);
     b.Bind(p, "m_UserStatsBtn", l->m_UserStatsBtn);
     b.Bind(p, "_backButton", l->_backButton);
+    b.Bind(p, "_statsButton", l->_statsButton);
     b.Bind(p, "mLeaderBoardName", l->mLeaderBoardName);
     b.Bind(p, "defaultLable", l->defaultLable);
+  });
+  RegisterComponentType("ZoneUIHandler", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* z = o.AddComponent<ZoneUIHandler>();
+    b.Bind(p, "userName", z->userName);
+    b.Bind(p, "buttonChat", z->buttonChat);
+    b.Bind(p, "buttonShop", z->buttonShop);
+    b.Bind(p, "buttonHome", z->buttonHome);
+    b.Bind(p, "buttonVerify", z->buttonVerify);
+    b.Bind(p, "buttonLiveMatch", z->buttonLiveMatch);
+    b.Bind(p, "settingButton", z->settingButton);
+    b.Bind(p, "prizeButton", z->prizeButton);
+  });
+  RegisterComponentType("DedicatedMenuCard", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<DedicatedMenuCard>();
+    b.Bind(p, "label", c->label);
+    b.Bind(p, "picture", c->picture);
+    b.Bind(p, "button", c->button);
+  });
+  RegisterComponentType("DedicatedMenuManager", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* m = o.AddComponent<DedicatedMenuManager>();
+    m->brandCard = engine::ui::Read<std::string>(p, "brandCard", m->brandCard);
+    m->_loadChillzones = engine::ui::Read<bool>(p, "_loadChillzones", false);
+    b.Bind(p, "content", m->content);
+    if (p.contains("brands") && p["brands"].is_array())
+      for (const Json& brand : p["brands"])
+        m->brands.push_back(Brand{brand.value("_id", ""), brand.value("brandName", ""), brand.value("category", "")});
+  });
+  RegisterComponentType("LeaderboardPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* page = AddPage<LeaderboardPage>(o, Page_ID::LeaderboardHeader);
+    b.Bind(p, "__backButton", page->__backButton);
+    b.Bind(p, "__infoButton", page->__infoButton);
+    b.Bind(p, "__leaderboardHeader", page->__leaderboardHeader);
+    page->__defaultLeaderboardHeaderSprite = engine::ui::Read<std::string>(p, "__defaultLeaderboardHeaderSprite", "");
+    page->__alternateLeaderboardHeaderSprite = engine::ui::Read<std::string>(p, "__alternateLeaderboardHeaderSprite", "");
+    b.Bind(p, "__defaultLabelGroup", page->__defaultLabelGroup);
+    b.Bind(p, "__alternateTextLabel", page->__alternateTextLabel);
+    b.Bind(p, "__leaderboardToggle", page->__leaderboardToggle);
+    b.Bind(p, "__goalsScoredToggle", page->__goalsScoredToggle);
+    b.Bind(p, "__goalsConcededToggle", page->__goalsConcededToggle);
+    b.Bind(p, "__winStreakToggle", page->__winStreakToggle);
+    b.Bind(p, "__avgPPMToggle", page->__avgPPMToggle);
+    b.Bind(p, "__cleanSheetsToggle", page->__cleanSheetsToggle);
+    b.Bind(p, "__myLeagueStatsToggle", page->__myLeagueStatsToggle);
   });
   RegisterComponentType("PlayerProfileStatEntry", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* e = o.AddComponent<PlayerProfileStatEntry>();

@@ -4,6 +4,7 @@
 #include "client/api/global_settings.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
+#include "client/services/platform/open_hyperlinks.h"
 #include "client/ui/main_menu_page.h"
 #include "client/ui/pages/card_texts.h"
 #include "client/ui/pages/game_menu_page.h"
@@ -315,9 +316,9 @@ void OneOnOneCard::CloseInfo() {
 
 void OneOnOneCard::OnClickTopupCash() {
   dflog::Info("On Click Topup cash");
-  // The wallet itself is not in this client yet: the player tops up on the web portal.
-  Inform("Top up", "Top up your wallet on the player portal: " + GlobalSettings::Instance().PROD_PORTAL_BASEURL +
-                       "/player/login");
+  // The player tops up on the web portal, in the phone's browser.
+  const std::string portal = GlobalSettings::Instance().PROD_PORTAL_BASEURL + "/player/login";
+  if (!OpenHyperlinks::Open(portal)) Inform("Top up", "Top up your wallet on the player portal: " + portal);
 }
 
 void OneOnOneCard::ShowPrizes() {

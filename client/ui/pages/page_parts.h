@@ -2,6 +2,7 @@
 // Small helpers the menu pages share: reading fields that may be missing from a
 // layout, showing objects, raising the standard pop-ups and the loading overlay.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -11,9 +12,17 @@
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/text.h"
 
 namespace page_parts {
+
+// A sprite of the game's content by name (an .svg or .png under sprites/).
+inline bool SpriteExists(const std::string& name) {
+  for (const char* ext : {".svg", ".png"})
+    if (std::filesystem::exists(engine::ui::ContentDir() / "sprites" / (name + ext))) return true;
+  return false;
+}
 
 inline std::string TextOf(const engine::Ref<engine::ui::InputField>& field) {
   return field ? field->GetText() : std::string();

@@ -119,7 +119,7 @@ void RegistrationPage::HandleNextButton() {
     else if (password.empty())
       failure = "Widget.Message.Error.FillThePasswordField";
     else if (password.size() < TavrinRegisterdataManager::kMinPasswordLength)
-      failure = "Widget.Message.EnterPassword";
+      failure = "Widget.Message.PasswordTooShort";
     else if (confirm.empty())
       failure = "Widget.Message.Error.FillTheConfirmPasswordField";
     else if (password != confirm) {

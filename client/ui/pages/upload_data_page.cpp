@@ -1,5 +1,7 @@
 #include "client/ui/pages/upload_data_page.h"
 
+#include <filesystem>
+
 #include <algorithm>
 
 #include "client/api/api_manager.h"
@@ -74,9 +76,11 @@ void UploadDataPage::PickImage(UploadItem item) {
       return;
     }
     const auto& view = item == UploadItem::IDImage ? page->idPict : page->selfiePict;
-    // The frame turns green: the picture is in hand (the renderer draws content sprites only).
+    // The preview shows the picked picture itself (named by its path on the phone).
     if (view) {
-      view->color = engine::ui::Color{0.18f, 0.62f, 0.31f, 1};
+      view->sprite = std::filesystem::absolute(*path).string();
+      view->color = engine::ui::Color{1, 1, 1, 1};
+      view->preserveAspect = true;
       view->SetEnabled(true);
     }
     (item == UploadItem::IDImage ? page->idJpeg_ : page->selfieJpeg_) = std::move(image.jpeg);

@@ -62,6 +62,7 @@ constexpr std::array<std::string_view, 9> kAlignments{"topLeft",    "top",    "t
                                                       "left",       "center", "right",
                                                       "bottomLeft", "bottom", "bottomRight"};
 constexpr std::array<std::string_view, 3> kFits{"unconstrained", "min", "preferred"};
+constexpr std::array<std::string_view, 3> kAspectModes{"none", "fitInParent", "envelopeParent"};
 constexpr std::array<std::string_view, 3> kGridConstraints{"flexible", "columns", "rows"};
 constexpr std::array<std::string_view, 3> kImageTypes{"simple", "sliced", "filled"};
 constexpr std::array<std::string_view, 3> kFillMethods{"horizontal", "vertical", "radial"};
@@ -193,6 +194,15 @@ void RegisterAll() {
     auto* f = o.AddComponent<ContentSizeFitter>();
     f->horizontalFit = ReadEnum(p, "horizontalFit", kFits, ContentSizeFitter::Fit::Unconstrained);
     f->verticalFit = ReadEnum(p, "verticalFit", kFits, ContentSizeFitter::Fit::Unconstrained);
+  });
+  RegisterComponentType("AspectRatioFitter", [](GameObject& o, const Json& p, LayoutBinder&) {
+    auto* f = o.AddComponent<AspectRatioFitter>();
+    f->aspectMode = ReadEnum(p, "aspectMode", kAspectModes, AspectRatioFitter::Mode::None);
+    f->aspectRatio = Read<float>(p, "aspectRatio", 1.0f);
+    if (!(f->aspectRatio > 0)) {
+      LogLayoutError("layout", "AspectRatioFitter: aspectRatio must be above 0");
+      f->aspectMode = AspectRatioFitter::Mode::None;
+    }
   });
 }
 

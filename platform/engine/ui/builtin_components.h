@@ -6,7 +6,7 @@ namespace engine::ui {
 // Registers "Canvas", "CanvasGroup", "Image", "Text", "Button", "Toggle", "ToggleGroup",
 // "Slider", "InputField", "Dropdown", "ScrollRect", "RectMask2D", "LayoutElement",
 // "VerticalLayoutGroup", "HorizontalLayoutGroup", "GridLayoutGroup" and
-// "ContentSizeFitter". Safe to call more than once.
+// "ContentSizeFitter", "AspectRatioFitter". Safe to call more than once.
 void RegisterBuiltinComponents();
 
 }  // namespace engine::ui

@@ -200,7 +200,9 @@ void EventSystem::SetSelected(GameObject* object) {
 }
 
 void EventSystem::TextInput(std::string_view text) {
-  if (auto* k = AsKeys(selected_.Get())) k->OnTextInput(text);
+  auto* keys = AsKeys(selected_.Get());
+  textReceived.Invoke(text, keys != nullptr);
+  if (keys) keys->OnTextInput(text);
 }
 
 namespace {

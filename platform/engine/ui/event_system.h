@@ -38,6 +38,9 @@ class EventSystem {
   GameObject* Selected() const { return selected_.Get(); }
   void SetSelected(GameObject* object);
   void TextInput(std::string_view text);
+  // Raised for all typed text before the focused field gets it; `toField` tells
+  // whether a field has the focus (game keys are for when none has).
+  Event<std::string_view, bool> textReceived;
   void KeyDown(Key key);
 
   float dragThreshold = 10;

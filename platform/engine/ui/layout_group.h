@@ -54,4 +54,14 @@ class ContentSizeFitter : public Component {
   Fit verticalFit = Fit::Unconstrained;
 };
 
+// Keeps the object's rect at a width-to-height ratio, centred in its parent: inside
+// it (FitInParent) or covering it, cut at the edges (EnvelopeParent, for backgrounds
+// that must not stretch on a screen of another shape).
+class AspectRatioFitter : public Component {
+ public:
+  enum class Mode { None, FitInParent, EnvelopeParent };
+  Mode aspectMode = Mode::None;
+  float aspectRatio = 1;
+};
+
 }  // namespace engine::ui

@@ -1,6 +1,7 @@
 #include "platform/engine/ui/layout_rebuilder.h"
 
 #include "platform/engine/game_object.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -40,8 +41,26 @@ void Fit(GameObject& o, const ContentSizeFitter& fitter) {
   if (sized != r) rt->SetLocalRect(sized);
 }
 
+void Fit(GameObject& o, const AspectRatioFitter& fitter) {
+  auto* rt = o.GetComponent<RectTransform>();
+  if (!rt || fitter.aspectMode == AspectRatioFitter::Mode::None || fitter.aspectRatio <= 0) return;
+  // The parent's whole rect, in the space the object's own rect is given in.
+  RectGeometry whole = rt->geometry;
+  whole.anchorMin = {0, 0}, whole.anchorMax = {1, 1}, whole.anchoredPosition = {0, 0}, whole.sizeDelta = {0, 0};
+  const Rect p = LocalRect(whole, o.Parent() ? Resolve(*o.Parent()).local : Canvas::DefaultScreenRect());
+  if (p.width <= 0 || p.height <= 0) return;
+  const bool wider = p.width / p.height > fitter.aspectRatio;
+  const bool byHeight = fitter.aspectMode == AspectRatioFitter::Mode::FitInParent ? wider : !wider;
+  const float w = byHeight ? p.height * fitter.aspectRatio : p.width;
+  const float h = byHeight ? p.height : p.width / fitter.aspectRatio;
+  const Rect sized{p.x + (p.width - w) / 2, p.y + (p.height - h) / 2, w, h};
+  if (sized != rt->LocalRect()) rt->SetLocalRect(sized);
+}
+
 void Apply(GameObject& o) {
   if (!o.ActiveSelf() || o.IsDestroyed()) return;
+  for (const AspectRatioFitter* f : o.GetComponents<AspectRatioFitter>())
+    if (f->Enabled()) Fit(o, *f);
   for (const ContentSizeFitter* f : o.GetComponents<ContentSizeFitter>())
     if (f->Enabled()) Fit(o, *f);
   if (LayoutGroup* g = GroupOf(o)) g->Arrange(Resolve(o).local);

@@ -342,3 +342,37 @@ TEST_F(UiControls, ALayoutWithAValueOfTheWrongKindIsRefusedWithItsPlace) {
 
 }  // namespace
 }  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+TEST_F(UiControls, AnAspectRatioFitterFitsInsideOrCoversItsParentAtItsRatio) {
+  struct Case {
+    const char* mode;
+    Vec2 parent;
+    Vec2 size;
+  };
+  // A 2:1 image in a 1000x1000 parent and in a 1000x200 one.
+  const Case cases[] = {{"fitInParent", {1000, 1000}, {1000, 500}}, {"envelopeParent", {1000, 1000}, {2000, 1000}},
+                        {"fitInParent", {1000, 200}, {400, 200}}, {"envelopeParent", {1000, 200}, {1000, 500}}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.mode) + " " + std::to_string(c.parent.y));
+    const std::string frameName = "Frame" + std::to_string(n), pictureName = "Picture" + std::to_string(n++);
+    Screen({{{"name", frameName},
+             {"rect", {{"size", {c.parent.x, c.parent.y}}}},
+             {"children",
+              {{{"name", pictureName},
+                {"rect", "stretch"},
+                {"components",
+                 {{{"type", "Image"}}, {{"type", "AspectRatioFitter"}, {"aspectMode", c.mode}, {"aspectRatio", 2}}}}}}}}});
+    const Rect frame = WorldRectOf(*driver.FindAny(frameName)), picture = WorldRectOf(*driver.FindAny(pictureName));
+    EXPECT_NEAR(picture.width, c.size.x, 0.5f);
+    EXPECT_NEAR(picture.height, c.size.y, 0.5f);
+    EXPECT_NEAR(picture.Center().x, frame.Center().x, 0.5f) << "centred";
+    EXPECT_NEAR(picture.Center().y, frame.Center().y, 0.5f);
+  }
+}
+
+}  // namespace
+}  // namespace engine::ui

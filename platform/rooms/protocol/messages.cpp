@@ -153,6 +153,7 @@ void Body(Writer& w, const SetProperties& m) {
   WriteOptTexts(w, m.Listed);
   WriteOptFlag(w, m.Open);
   WriteOptFlag(w, m.Visible);
+  WriteTexts(w, m.ExpectedAbsent);
 }
 void Body(Reader& r, SetProperties& m) {
   m.Actor = r.I32();
@@ -162,6 +163,7 @@ void Body(Reader& r, SetProperties& m) {
   m.Listed = ReadOptTexts(r);
   m.Open = ReadOptFlag(r);
   m.Visible = ReadOptFlag(r);
+  m.ExpectedAbsent = ReadTexts(r);
 }
 void Body(Writer& w, const FindFriends& m) { WriteTexts(w, m.Ids); }
 void Body(Reader& r, FindFriends& m) { m.Ids = ReadTexts(r); }

@@ -18,7 +18,7 @@
 
 namespace rooms::proto {
 
-inline constexpr uint8_t kVersion = 1;
+inline constexpr uint8_t kVersion = 2;  // 2: compare-and-set can expect a property to be absent
 inline constexpr size_t kMaxMessage = 1 << 20;
 inline constexpr size_t kMaxText = 4096;       // names, ids, a property's text
 inline constexpr size_t kMaxList = 1024;       // entries of any list
@@ -74,6 +74,7 @@ struct SetProperties {
   Properties Expected;  // compare-and-set: each must hold before the write
   std::optional<std::vector<std::string>> Listed;  // room only: the new lobby listing
   std::optional<bool> Open, Visible;                // room only
+  std::vector<std::string> ExpectedAbsent;  // compare-and-set: none of these may be set before the write
 };
 struct FindFriends {
   static constexpr uint8_t kType = 8;

@@ -19,7 +19,7 @@ std::vector<Message> Samples() {
   Joined j{true, "room", 2, 1, 2, 450000, true, false, o.Props, {"C0"}, {{1, "ann", true, {}}, {2, "bob", false, {{"TG", std::string("player")}}}}, 7};
   Steps s{5, {ConfirmedStep{SlotStep{0x00190020u, 0, {1, 2, 3}}, SlotStep{7, 2, {}}}}};
   return {Hello{"ann", "tok", "1.0"}, JoinLobby{"Public", LobbyType::Sql}, LeaveLobby{}, EnterRoom{EnterMode::JoinOrCreate, "r", o}, jr,
-          LeaveRoom{true}, SetProperties{0, {{"state", int32_t{64}}}, {{"StartTime", 1.0}}, std::vector<std::string>{"players"}, false, std::nullopt},
+          LeaveRoom{true}, SetProperties{0, {{"state", int32_t{64}}}, {{"StartTime", 1.0}}, std::vector<std::string>{"players"}, false, std::nullopt, {"ServerTime"}},
           FindFriends{{"a", "b"}}, SendInput{9, 0xFFFFFFFFu, 4, {9}}, SendChecksum{3, ~0ull}, Ping{-5}, Welcome{"local", INT32_MIN},
           Refused{DisconnectCause::AuthTicketExpired, codes::kInvalidAuthentication, "no"}, LobbyJoined{"lobby", LobbyType::Default}, LobbyLeft{},
           RoomList{{{"r", 1, 2, true, true, false, {{"C0", int32_t{0}}}}}}, j, OpFailed{Operation::JoinRandom, codes::kNoRandomRoom, "none"},
@@ -53,7 +53,7 @@ TEST(RoomMessages, MalformedMessagesAreRefusedWithTheReason) {
     const char* Reason;
   } cases[] = {
       {{}, "no header"},
-      {{2, 1, 0, 0, 0, 0, 0, 0}, "protocol version 2"},
+      {{9, 1, 0, 0, 0, 0, 0, 0}, "protocol version 9"},
       {{kVersion, 200}, "unknown message type 200"},
       {with({kVersion, JoinLobby::kType, 0, 0}, {9}), "unknown lobby type 9"},
       {with({kVersion, LeaveRoom::kType}, {2}), "a flag of 2"},

@@ -1,6 +1,7 @@
 #include "platform/sim/physics/step.h"
 
 #include <algorithm>
+#include <new>
 #include <string>
 
 #include "platform/log/log.h"
@@ -105,7 +106,8 @@ void StepRunner::BroadPhase() {
     Aabb Box;
     int32_t Slot;
   };
-  std::array<Proxy, kMaxBodies> proxies;
+  std::array<Room<Proxy>, kMaxBodies> room;
+  auto proxy = [&room](int32_t k) -> Proxy& { return room[static_cast<size_t>(k)].Value; };
   int32_t count = 0;
   const Fixed margin = w_.settings_.ContactHysteresis;
   for (int32_t i = 0; i < w_.bodySlots_; ++i) {
@@ -115,11 +117,11 @@ void StepRunner::BroadPhase() {
     // Insertion by Min.X; ties keep slot order, so the sweep is the same everywhere.
     Proxy p{{b.Position - r, b.Position + r}, i};
     int32_t at = count++;
-    while (at > 0 && proxies[static_cast<size_t>(at - 1)].Box.Min.X > p.Box.Min.X) {
-      proxies[static_cast<size_t>(at)] = proxies[static_cast<size_t>(at - 1)];
+    while (at > 0 && proxy(at - 1).Box.Min.X > p.Box.Min.X) {
+      new (&proxy(at)) Proxy(proxy(at - 1));
       --at;
     }
-    proxies[static_cast<size_t>(at)] = p;
+    new (&proxy(at)) Proxy(p);
   }
 
   pairCount_ = 0;
@@ -132,10 +134,10 @@ void StepRunner::BroadPhase() {
   };
   const CollisionLayers& layers = w_.layout_->Layers;
   for (int32_t i = 0; i < count; ++i) {
-    const Proxy& p = proxies[static_cast<size_t>(i)];
+    const Proxy& p = proxy(i);
     const Body& a = B(p.Slot);
     for (int32_t j = i + 1; j < count; ++j) {
-      const Proxy& q = proxies[static_cast<size_t>(j)];
+      const Proxy& q = proxy(j);
       if (q.Box.Min.X > p.Box.Max.X) break;
       if (!p.Box.Overlaps(q.Box)) continue;
       const Body& b = B(q.Slot);
@@ -162,16 +164,14 @@ void StepRunner::BroadPhase() {
 void StepRunner::NarrowPhase() {
   // Touching flags start from what the broad phase does not look at again:
   // a sleeping body keeps its statics and its sleeping neighbours.
+  uint32_t sleepers = 0;
+  for (int32_t j = 0; j < w_.bodySlots_; ++j) {
+    if (B(j).Used() && B(j).Sleeping()) sleepers |= uint32_t{1} << j;
+  }
   for (int32_t i = 0; i < w_.bodySlots_; ++i) {
     const Body& b = B(i);
     touchingStatics_[static_cast<size_t>(i)] = b.Sleeping() ? b.TouchingStatics : 0;
-    uint32_t keep = 0;
-    if (b.Sleeping()) {
-      for (int32_t j = 0; j < w_.bodySlots_; ++j) {
-        if (B(j).Used() && B(j).Sleeping()) keep |= uint32_t{1} << j;
-      }
-    }
-    touchingBodies_[static_cast<size_t>(i)] = b.TouchingBodies & keep;
+    touchingBodies_[static_cast<size_t>(i)] = b.Sleeping() ? b.TouchingBodies & sleepers : 0;
   }
   contactCount_ = 0;
   for (int32_t p = 0; p < pairCount_; ++p) {
@@ -258,14 +258,14 @@ void StepRunner::AddSolverContact(int32_t a, int32_t b, FixedVector2 normal, Fix
   const Fixed e = fmath::Clamp01(restitution);
   Fixed target = Fixed::Zero;
   if (normalSpeed < -w_.settings_.RestitutionThreshold) target = -(e * normalSpeed);
-  contacts_[static_cast<size_t>(contactCount_++)] =
+  new (&contacts_[static_cast<size_t>(contactCount_++)].Value)
       Contact{a, b, normal, separation, imA, imB, Div(Fixed::One, sum), target, Fixed::Zero};
 }
 
 void StepRunner::Solve() {
   for (int32_t it = 0; it < w_.settings_.VelocityIterations; ++it) {
     for (int32_t i = 0; i < contactCount_; ++i) {
-      Contact& c = contacts_[static_cast<size_t>(i)];
+      Contact& c = C(i);
       Body& a = B(c.A);
       const Fixed normalSpeed = (VelocityOf(c.B) - a.Velocity).Dot(c.Normal);
       // Impulses only push: the running total never goes below zero.
@@ -292,7 +292,7 @@ void StepRunner::CorrectPositions(Fixed h) {
   const Fixed slop = w_.settings_.PositionSlop;
   const Fixed factor = w_.settings_.PositionCorrection;
   for (int32_t i = 0; i < contactCount_; ++i) {
-    const Contact& c = contacts_[static_cast<size_t>(i)];
+    const Contact& c = C(i);
     Body& a = B(c.A);
     // The gap after this substep's motion, from the solved velocities.
     const Fixed gap = c.Separation + (VelocityOf(c.B) - a.Velocity).Dot(c.Normal) * h;

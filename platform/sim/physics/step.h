@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <type_traits>
 
 #include "platform/sim/physics/world.h"
 
@@ -48,12 +49,25 @@ class StepRunner {
   Body& B(int32_t slot) { return w_.bodies_[static_cast<size_t>(slot)]; }
   FixedVector2 VelocityOf(int32_t slot) { return slot < 0 ? FixedVector2{} : B(slot).Velocity; }
 
+  // Scratch room that is written before it is read: left uninitialised, so a
+  // step does not clear 40 KB of contacts it never uses.
+  template <class T>
+  struct Room {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    union {
+      T Value;
+    };
+    Room() {}
+  };
+
+  Contact& C(int32_t i) { return contacts_[static_cast<size_t>(i)].Value; }
+
   World& w_;
   StepReports* reports_;
   int32_t pairCount_ = 0;
   int32_t contactCount_ = 0;
   std::array<Pair, kMaxPairs> pairs_;
-  std::array<Contact, kMaxSolverContacts> contacts_;
+  std::array<Room<Contact>, kMaxSolverContacts> contacts_;
   std::array<uint64_t, kMaxBodies> touchingStatics_;
   std::array<uint32_t, kMaxBodies> touchingBodies_;
 };

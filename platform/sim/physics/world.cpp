@@ -96,12 +96,6 @@ bool World::RemoveBody(BodyId id) {
 
 bool World::IsValid(BodyId id) const { return Get(id) != nullptr; }
 
-const Body* World::Get(BodyId id) const {
-  if (id.Index < 0 || id.Index >= bodySlots_) return nullptr;
-  const Body& b = bodies_[static_cast<size_t>(id.Index)];
-  return b.Used() && b.Generation == id.Generation ? &b : nullptr;
-}
-
 Body* World::Mutable(BodyId id) { return const_cast<Body*>(Get(id)); }
 
 BodyId World::FindBody(uint32_t entity) const {
@@ -110,12 +104,6 @@ BodyId World::FindBody(uint32_t entity) const {
     if (b.Used() && b.Entity == entity) return {slot, b.Generation};
   }
   return {};
-}
-
-BodyId World::BodyAt(int32_t slot) const {
-  if (slot < 0 || slot >= bodySlots_) return {};
-  const Body& b = bodies_[static_cast<size_t>(slot)];
-  return b.Used() ? BodyId{slot, b.Generation} : BodyId{};
 }
 
 void World::Wake(Body& b) {

@@ -161,4 +161,17 @@ class Hasher {
 
 uint64_t Hash64(std::span<const uint8_t> bytes);
 
+// Asked for many times per step: inline.
+inline const Body* World::Get(BodyId id) const {
+  if (id.Index < 0 || id.Index >= bodySlots_) return nullptr;
+  const Body& b = bodies_[static_cast<size_t>(id.Index)];
+  return b.Used() && b.Generation == id.Generation ? &b : nullptr;
+}
+
+inline BodyId World::BodyAt(int32_t slot) const {
+  if (slot < 0 || slot >= bodySlots_) return {};
+  const Body& b = bodies_[static_cast<size_t>(slot)];
+  return b.Used() ? BodyId{slot, b.Generation} : BodyId{};
+}
+
 }  // namespace sim::physics

@@ -7,6 +7,7 @@
 // use the same order through their own little-endian streams.
 
 #include <string>
+#include <type_traits>
 
 #include "platform/sim/physics/world.h"
 
@@ -47,6 +48,14 @@ struct StateAccess {
     }
     if (s.Reading()) {  // nothing of an earlier state stays behind the count
       for (size_t i = static_cast<size_t>(w.bodySlots_); i < w.bodies_.size(); ++i) w.bodies_[i] = Body{};
+    }
+    if constexpr (requires { s.WriteBlock(static_cast<const void*>(nullptr), size_t{0}); }) {
+      // A body is its fields in this order without padding: one block for all of them.
+      static_assert(std::has_unique_object_representations_v<Body> && sizeof(Body) == 160);
+      if (!s.Reading()) {
+        s.WriteBlock(w.bodies_.data(), sizeof(Body) * static_cast<size_t>(w.bodySlots_));
+        return;
+      }
     }
     for (int32_t i = 0; i < w.bodySlots_; ++i) {
       Body& b = w.bodies_[static_cast<size_t>(i)];

@@ -16,12 +16,18 @@ namespace sim {
 ExtensionFactory PhysicsWorldExtension();
 
 // nullptr when the simulation was set up without physics.
-physics::World* PhysicsWorld(Frame& f);
-const physics::World* PhysicsWorld(const Frame& f);
+inline physics::World* PhysicsWorld(Frame& f) { return f.ExtensionValue<physics::World>(kPhysics2D); }
+inline const physics::World* PhysicsWorld(const Frame& f) {
+  // Extension() has no const form; nothing is changed through it here.
+  return PhysicsWorld(const_cast<Frame&>(f));
+}
 
 constexpr uint32_t PhysicsEntityId(EntityRef e) { return e.IsNone() ? 0U : static_cast<uint32_t>(e.Index) + 1U; }
 // The live entity with that physics id, or none.
-EntityRef EntityOfPhysicsId(const Frame& f, uint32_t id);
+inline EntityRef EntityOfPhysicsId(const Frame& f, uint32_t id) {
+  if (id == 0 || id > static_cast<uint32_t>(f.Store().Capacity())) return EntityRef::None();
+  return f.Store().At(static_cast<int32_t>(id - 1));
+}
 // The entity's body, or a null id.
 physics::BodyId BodyOf(const Frame& f, EntityRef e);
 

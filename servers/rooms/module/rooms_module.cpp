@@ -103,10 +103,11 @@ void RoomsModule::SetStepObserver(RoomService::StepObserver observer) {
   impl_->service.SetStepObserver(std::move(observer));
 }
 
-RoomsModule::Snapshot RoomsModule::Stats() const {
+RoomsModule::Snapshot RoomsModule::Stats(bool countBytes) const {
   std::lock_guard lock(impl_->mutex);
   const ServiceStats& s = impl_->service.Stats();
-  return {impl_->service.RoomCount(), impl_->service.ApproxBytes(), s.StepsConfirmed, s.StepsTimedOut, s.Desyncs};
+  return {impl_->service.RoomCount(), countBytes ? impl_->service.ApproxBytes() : 0, s.StepsConfirmed, s.StepsTimedOut,
+          s.Desyncs};
 }
 
 void RoomsModule::Stop() {

@@ -27,7 +27,9 @@ class RoomsModule : public server::Module {
     size_t ApproxBytes = 0;
     int64_t StepsConfirmed = 0, StepsTimedOut = 0, Desyncs = 0;
   };
-  Snapshot Stats() const;
+  // `countBytes` walks every room's whole input log under the service's lock:
+  // cheap counters alone when it is false.
+  Snapshot Stats(bool countBytes = true) const;
 
   struct Impl;
 

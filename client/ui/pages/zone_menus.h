@@ -1,0 +1,101 @@
+#pragma once
+// The zone menu of the tournament scene (live matches, prizes, verification,
+// settings, the way home to the main menu) and the dedicated menu beside it: the
+// chill zones of the game server, or the brands of the layout, as cards; picking
+// one loads the tournament scene under that zone's or brand's asset label.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/api/record_io.h"
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+
+struct Category {
+  std::string status, _id, categoryName;
+  template <typename V> void Visit(V& v) { v("status", status); v("_id", _id); v("categoryName", categoryName); }
+};
+
+struct Brand {
+  std::string _id, brandName, category;
+  template <typename V> void Visit(V& v) { v("_id", _id); v("brandName", brandName); v("category", category); }
+};
+
+// The server's record of a chill zone.
+struct ChillZone {
+  std::string _id, status, chillzoneName;
+  std::vector<std::string> tournamentId, oneononeTournamentId;
+  Brand brand;
+  Category category;
+  template <typename V> void Visit(V& v) {
+    v("_id", _id); v("status", status); v("chillzoneName", chillzoneName); v("tournamentId", tournamentId);
+    v("oneononeTournamentId", oneononeTournamentId); v("brand", brand); v("category", category);
+  }
+};
+
+// The base of the tournament scene's full screens.
+class GUIScreen : public engine::Component {};
+
+class ZoneUIHandler : public GUIScreen {
+ public:
+  engine::Ref<engine::ui::Text> userName;
+  engine::Ref<engine::ui::Button> buttonChat, buttonShop, buttonHome, buttonVerify, buttonLiveMatch, settingButton,
+      prizeButton;
+
+  virtual void OnStart();
+  virtual void Init();
+  void Back();
+  // Asks the leaderboard for the recent match's game (bound by the layout when it has a leaderboard).
+  void ShowLeaderboard();
+
+ protected:
+  void Start() override { OnStart(); }
+
+ private:
+  engine::Routine LogoutToMenu();
+  engine::Routine EnterTournamentLogin();
+};
+
+// A card of the dedicated menu: the zone's or brand's name and picture; a click picks it.
+class DedicatedMenuCard : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Text> label;
+  engine::Ref<engine::ui::Image> picture;
+  engine::Ref<engine::ui::Button> button;
+  Brand brand;
+  std::optional<ChillZone> zone;
+  std::string imageKey;  // the picture asked for: asset label and card key
+
+  void SetText(const std::string& text);
+  // The card's picture for an asset label and key ("[Name Card]"); the default banner when there is none.
+  void LoadImage(const std::string& assetLabel, const std::string& key);
+};
+
+class DedicatedMenuManager : public engine::Component {
+ public:
+  std::string brandCard = "DedicatedCard";  // the card template
+  engine::Ref<engine::GameObject> content;
+  bool _loadChillzones = false;
+  std::vector<Brand> brands;
+  bool isLoad = false;
+
+  void LoadChillZones();
+  void HandleDedicatedMenu(const std::string& brandName);
+  // The cards under `content`, in order.
+  std::vector<DedicatedMenuCard*> Cards() const;
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void OnTournamentLogin();
+  void BuildBrandCards();
+  DedicatedMenuCard* NewCard();
+  engine::Routine RemoveLoadingLater();
+};

@@ -1,0 +1,131 @@
+// The tournament scene's zone menu and its dedicated menu of chill zones, as a
+// signed-in player reaches them from the main menu's Tournaments tile, against the
+// real game backend (its seed has two zones).
+
+#include <gtest/gtest.h>
+
+#include "client/assets/asset_holder_manager.h"
+#include "client/services/game_states.h"
+#include "client/ui/pages/menu_card_manager.h"
+#include "client/ui/pages/zone_menus.h"
+#include "tests/menus/page_shots.h"
+#include "tests/menus/real_backend.h"
+
+namespace {
+
+class ZoneMenus : public RealBackendMenuTest {
+ protected:
+  void SetUp() override {
+    RealBackendMenuTest::SetUp();
+    SignIn();
+    Open("MainMenu");
+    ASSERT_TRUE(driver.Press("Tournaments"));
+    ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "Tournament" && Names().size() == 2; }))
+        << driver.Screen();
+    driver.Seconds(1.5);  // the overlay closes a second after the cards
+  }
+  DedicatedMenuManager* Menu() {
+    auto all = AllOf<DedicatedMenuManager>();
+    return all.empty() ? nullptr : all.front();
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> out;
+    if (DedicatedMenuManager* m = Menu())
+      for (DedicatedMenuCard* card : m->Cards()) out.push_back(card->label->GetText());
+    return out;
+  }
+  // Enters the tournament screens' signed-in state again, as a new scene does.
+  static void Enter() {
+    GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTMENU);
+    GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTLOGIN);
+  }
+  std::size_t Fetches() { return client.RequestsTo("/chillzone/getChillzoneList").size(); }
+};
+
+TEST_F(ZoneMenus, TheServersZonesBecomeCardsOnce) {
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Nairobi Chill", "Mombasa Beach"}));
+  EXPECT_FALSE(Loading());
+  const auto sent = client.RequestsTo("/chillzone/getChillzoneList");
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_NE(sent[0].body.find("\"limit\":10"), std::string::npos) << sent[0].body;
+  DedicatedMenuCard* first = Menu()->Cards()[0];
+  EXPECT_EQ(first->imageKey, LumoraVessaAssetHolderManager::CurrentAssetLabel + "[Nairobi ChillCard]")
+      << "the current asset label, then the card's key";
+  EXPECT_EQ(first->picture->sprite, "Banner/texture/Default") << "no picture of its own: the default banner";
+  ASSERT_TRUE(first->zone.has_value());
+  EXPECT_EQ(first->brand.brandName, "Tusker");
+  EXPECT_EQ(driver.Read("ZonePlayer"), "ann");
+  EXPECT_FALSE(driver.IsShown("Chat")) << "the zone chat has nowhere to go";
+
+  // Two entries while a fetch runs start one fetch; a later entry shows the cards afresh.
+  Enter();
+  Enter();
+  EXPECT_EQ(Fetches(), 2u);
+  ASSERT_TRUE(RunUntil([&] { return !Menu()->isLoad; }));
+  EXPECT_EQ(Names().size(), 2u) << "earlier cards are not doubled";
+
+  PageShots shots(loop.runtime);
+  shots.Check("zone_menu", [&] { driver.Frames(); });
+}
+
+TEST_F(ZoneMenus, PickingAZoneLoadsTheTournamentSceneUnderItsLabel) {
+  Menu()->Cards()[1]->button->Press();
+  EXPECT_EQ(LumoraVessaAssetHolderManager::CurrentAssetLabel, "Mombasa Beach") << "set before the scene starts";
+  EXPECT_TRUE(Loading());
+  ASSERT_TRUE(RunUntil([&] { return Names().size() == 2 && Menu()->Cards()[0]->imageKey == "Mombasa Beach[Nairobi ChillCard]"; }))
+      << "the new scene's cards ask for that zone's pictures";
+}
+
+TEST_F(ZoneMenus, TheZoneButtonsLeadWhereTheySay) {
+  ASSERT_TRUE(driver.Press("Verify"));
+  EXPECT_EQ(OpenPage(), Page_ID::UploadData);
+  PageShots shots(loop.runtime);
+  shots.Check("zone_identity_upload", [&] { driver.Frames(); });
+  driver.Press("UploadDataBack");
+  EXPECT_FALSE(driver.IsShown("UploadDataBack")) << "back on the zone menu";
+  EXPECT_TRUE(driver.IsShown("Verify"));
+
+  ASSERT_TRUE(driver.Press("Settings"));
+  EXPECT_TRUE(UI_Manager::Instance()->OpenWidgets.contains(Widget_ID::SettingsMenu));
+  UI_Manager::Instance()->RemoveWidget(Widget_ID::SettingsMenu);
+
+  struct Case {
+    const char* button;
+    GAME_STATE state;
+  };
+  for (const Case& c : {Case{"Live matches", GAME_STATE::LIVEROOM}, Case{"Prizes", GAME_STATE::PRIZEMENU}}) {
+    ASSERT_TRUE(driver.Press(c.button)) << c.button;
+    EXPECT_EQ(GameStates::currentState, c.state) << c.button;
+  }
+
+  ASSERT_TRUE(driver.Press("Home"));
+  EXPECT_TRUE(Loading());
+  ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "MainMenu"; }));
+}
+
+TEST_F(ZoneMenus, AFailedFetchClosesTheOverlayAndAllowsTheNext) {
+  backend.Stop();
+  Enter();
+  ASSERT_TRUE(RunUntil([&] { return !Menu()->isLoad; }));
+  EXPECT_TRUE(Names().empty());
+  EXPECT_FALSE(Loading());
+  EXPECT_TRUE(driver.IsShown("Chill zones")) << driver.Screen();
+}
+
+TEST_F(ZoneMenus, ALayoutsBrandsBecomeCardsAndTellTheCardHolders) {
+  DedicatedMenuManager* menu = Menu();
+  menu->_loadChillzones = false;
+  menu->brands = {Brand{"b1", "Tusker", "drinks"}, Brand{"b2", "Safari", "drinks"}};
+  LumoraVessaAssetHolderManager::CurrentAssetLabel = "Lake";
+  std::vector<std::string> heard;
+  const auto id = MenuCardManager::CardEvent::Register([&](const std::string& n) { heard.push_back(n); });
+  Enter();
+  MenuCardManager::CardEvent::Unregister(id);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Tusker", "Safari"}));
+  EXPECT_EQ(menu->Cards()[0]->imageKey, "Lake[TuskerCard]");
+  EXPECT_EQ(heard, std::vector<std::string>{"test"});
+  menu->Cards()[0]->button->Press();
+  EXPECT_EQ(LumoraVessaAssetHolderManager::CurrentAssetLabel, "Tusker");
+}
+
+}  // namespace
