@@ -1,6 +1,7 @@
 #include "app/game/client_app.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "client/api/global_settings.h"
 #include "client/lobby/photon_interface.h"
@@ -14,6 +15,8 @@
 #include "client/ui/client_services.h"
 #include "client/services/player_settings.h"
 #include "client/ui/pages/menu_pages.h"
+#include "platform/engine/assets/asset_system.h"
+#include "platform/engine/data_paths.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/ui/event_system.h"
@@ -23,6 +26,22 @@
 #include "platform/render/audio_source.h"
 
 namespace {
+
+// The downloadable content: from the environment's asset host into the cache
+// under the player data folder; with no host (or none reachable and nothing
+// downloaded yet), the build's own bundles (the folder DF_ASSET_DIR names, else
+// "assets" beside the bin folder).
+std::unique_ptr<engine::assets::AssetSystem> MakeAssetSystem() {
+  engine::assets::AssetSystem::Options o;
+  o.remoteUrl = GlobalSettings::Instance().assetUrl;
+  const char* dir = std::getenv("DF_ASSET_DIR");
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  o.localFolder = dir && *dir ? std::filesystem::path(dir) : exe.parent_path().parent_path() / "assets";
+  o.cacheFolder = engine::PersistentDataPath() / "assets";
+  o.http = http::MakeDefaultClient();
+  return std::make_unique<engine::assets::AssetSystem>(std::move(o));
+}
 
 // The player's volumes (settings page) apply to what plays, as soon as they change.
 class PlayerVolumes : public engine::Component {
@@ -50,6 +69,7 @@ ClientApp::ClientApp(engine::Runtime& runtime)
     http::SetDefaultTrust(GlobalSettings::Instance().trustFile);
     http_ = http::MakeDefaultClient();
   }
+  engine::assets::AssetSystem::Install(MakeAssetSystem());
   engine::ui::EventSystem::Get().Reset();
   RegisterMenuPages();
   RegisterClientScenes(runtime);
@@ -82,6 +102,7 @@ ClientApp::~ClientApp() {
   if (PhotonNetworking* session = PhotonNetworking::Existing()) runtime_.DestroyImmediate(&session->Owner());
   if (PhotonInterface* rooms = PhotonInterface::Existing()) runtime_.DestroyImmediate(&rooms->Owner());
   appServices_.reset();
+  engine::assets::AssetSystem::Install(nullptr);
   http_.reset();
   engine::ui::EventSystem::Get().Reset();
   engine::StoredSettings::InstallDefault(nullptr);

@@ -63,6 +63,7 @@ class GlobalSettings {
   std::string playerLoginPage, wassengerUrl, wassengerToken, wassengerGroupId;
   std::vector<Environment> environments;
   std::string trustFile;  // set by the chosen environment; empty: the system's authorities
+  std::string assetUrl;   // the chosen environment's asset host ("<server>/assets"); empty: none
 
   static engine::Event<> OnInitializeComplete;
 

@@ -1,11 +1,7 @@
 #pragma once
-// The label under which themed assets (stadium, theme zone, brand pictures) are loaded.
+// The label under which themed assets (stadium, theme zone, brand pictures) are
+// loaded, and the scene managers that apply it (see asset_holder_core.h).
 
-#include <string>
+#include "client/assets/asset_holder_core.h"
 
-class LumoraVessaAssetHolderManager {
- public:
-  static inline std::string CurrentAssetLabel;
-  // The theme-zone label of the settings record for the player's country.
-  static void ResetToDefault();
-};
+using Senvara::Projects::LumoraVessaAssetHolderManager;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/assets/asset_components.h"
 #include "client/assets/asset_downloader.h"
 #include "client/services/game_state.h"
 #include "client/match/go_to_state.h"
@@ -227,4 +228,5 @@ void RegisterMenuComponents() {
   RegisterParts();
   RegisterMatchMenuComponents();
   RegisterPresentationComponents();
+  RegisterAssetComponents();
 }

@@ -25,6 +25,9 @@ struct CurlHttpClient::Transfer {
   bool download = false;
   std::string targetPath, tempPath;
   std::FILE* file = nullptr;
+  // A resumable download: the partial file outlives a broken transfer.
+  bool resumable = false, bodyStarted = false, discardBody = false;
+  std::uint64_t offset = 0;  // bytes already in the partial file
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -51,6 +54,19 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
   auto* t = static_cast<CurlHttpClient::Transfer*>(user);
   const std::size_t bytes = size * count;
   if (t->download) {
+    if (t->resumable && !t->bodyStarted) {
+      t->bodyStarted = true;
+      long status = 0;
+      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+      if (status == 200 && t->offset > 0) {
+        // The server sent the whole body, not the rest: start the file again.
+        t->file = std::freopen(t->tempPath.c_str(), "wb", t->file);
+        t->offset = 0;
+      } else if (status != 200 && status != 206) {
+        t->discardBody = true;  // an error page must not join the partial bytes
+      }
+    }
+    if (t->discardBody) return bytes;
     if (!t->file || std::fwrite(data, 1, bytes, t->file) != bytes) return 0;  // fails the transfer
   } else {
     if (t->maxAnswerBytes && t->response.body.size() + bytes > t->maxAnswerBytes) {
@@ -79,8 +95,8 @@ std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user
 
 int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, curl_off_t) {
   auto* t = static_cast<CurlHttpClient::Transfer*>(user);
-  t->received = static_cast<std::uint64_t>(dlNow);
-  t->total = static_cast<std::uint64_t>(dlTotal);
+  t->received = t->offset + static_cast<std::uint64_t>(dlNow);
+  t->total = dlTotal > 0 ? t->offset + static_cast<std::uint64_t>(dlTotal) : 0;
   return 0;
 }
 
@@ -150,8 +166,14 @@ RequestId CurlHttpClient::Download(DownloadRequest request, Progress progress, C
   std::error_code ec;
   const std::filesystem::path target(request.targetPath);
   if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
-  t->tempPath = request.targetPath + ".part" + std::to_string(nextId_);
-  t->file = std::fopen(t->tempPath.c_str(), "wb");
+  t->resumable = !request.partialPath.empty();
+  t->tempPath = t->resumable ? request.partialPath : request.targetPath + ".part" + std::to_string(nextId_);
+  if (t->resumable) {
+    const auto size = std::filesystem::file_size(t->tempPath, ec);
+    t->offset = ec ? 0 : static_cast<std::uint64_t>(size);
+    if (t->offset > 0) request.headers.push_back({"Range", "bytes=" + std::to_string(t->offset) + "-"});
+  }
+  t->file = std::fopen(t->tempPath.c_str(), t->resumable ? "ab" : "wb");
   if (!t->file) {
     t->tempPath.clear();
     t->id = nextId_++;
@@ -256,6 +278,9 @@ void CurlHttpClient::Finish(Transfer& t, int code) {
     t.response.state = RequestState::Error;
     t.response.error = "download answered with status " + std::to_string(status);
   }
+  // What arrived of a resumable download stays for the next attempt, unless the
+  // server says the range does not fit the file (it changed): then it goes.
+  if (t.resumable && !t.response.Finished() && status != 416) t.tempPath.clear();
 }
 
 void CurlHttpClient::Poll() {

@@ -81,6 +81,11 @@ struct DownloadRequest {
   std::string url;
   std::vector<Header> headers;
   std::string targetPath;
+  // Set: a resumable download. The bytes go to this file, which is kept when the
+  // transfer breaks off; a later download with the same file asks only for the
+  // rest (a range request) and starts again from nothing when the server sends the
+  // whole body instead. Progress then counts the bytes in the file.
+  std::string partialPath = {};
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{300'000};
 };

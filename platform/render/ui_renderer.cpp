@@ -153,6 +153,12 @@ std::string UiRenderer::SpritePath(const std::string& name) {
     return sprites_[name] = std::filesystem::is_regular_file(name, error) ? name : std::string();
   }
   std::string found;
+  // A downloaded sprite is named by its file in the asset cache.
+  if (std::filesystem::path(name).is_absolute()) {
+    if (std::filesystem::exists(name)) found = name;
+    sprites_[name] = found;
+    return found;
+  }
   for (const char* ext : kSpriteExtensions) {
     const std::string relative = "sprites/" + name + ext;
     if (std::filesystem::exists(std::filesystem::path(contentDir_) / relative)) {

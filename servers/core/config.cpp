@@ -20,6 +20,7 @@ bool ParseNumber(const std::string& text, T& out, long long low, long long high)
 std::string Usage() {
   return "usage: discfootball-server [--data DIR] [--port N] [--host ADDR] [--tls-cert FILE --tls-key FILE]\n"
          "                           [--content DIR] [--threads N] [--max-body BYTES] [--quiet] [--no-sync]\n"
+         "                           [--assets DIR] [--assets-rate BYTES_PER_SECOND]\n"
          "                           [--hash-threads N]\n"
          "       discfootball-server --make-local-ca DIR\n"
          "  --port 0 (the default) takes any free port; the first line of output names it.\n"
@@ -49,6 +50,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       value(c.host);
     } else if (a == "--content") {
       value(c.contentDir);
+    } else if (a == "--assets") {
+      value(c.assetsDir);
+    } else if (a == "--assets-rate") {
+      if (value(v) && !ParseNumber(v, c.assetBytesPerSecond, 1, 1LL << 40)) out.error = "bad asset pace " + v;
     } else if (a == "--tls-cert") {
       value(c.tlsCert);
     } else if (a == "--tls-key") {

@@ -36,6 +36,11 @@ struct Response {
   std::string contentType = "application/json";
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
+  // How the body goes out, for slow or broken networks: at most this many bytes
+  // a second (0: at once); and when set, the connection is closed after this many
+  // bytes of the body, though the header announced all of it.
+  std::size_t paceBytesPerSecond = 0;
+  std::optional<std::size_t> cutAfterBytes;
 
   static Response Json(int status, std::string body);
   static Response Text(int status, std::string body);

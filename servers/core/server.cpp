@@ -429,6 +429,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     keepAlive = keepAlive && !core_.stopping;
     LogRequest(core_, method, route_, response.status, began_);
     route_ = "-";
+    if (response.paceBytesPerSecond > 0 || response.cutAfterBytes) return AnswerPaced(response, version, keepAlive);
     auto out = std::make_shared<bhttp::response<bhttp::string_body>>(ToBeast(response, version, keepAlive));
     bhttp::async_write(stream_, *out, [self = this->shared_from_this(), out, keepAlive](beast::error_code ec, std::size_t) {
       if (ec) return;
@@ -437,6 +438,64 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     });
   }
 
+
+  // The header, then the body in slices a timer apart (and cut short when asked).
+  struct Paced {
+    bhttp::response<bhttp::empty_body> header;
+    std::optional<bhttp::response_serializer<bhttp::empty_body>> serializer;
+    std::string body;
+    std::size_t sent = 0, end = 0, slice = 0;
+    bool cut = false, keepAlive = false;
+    std::optional<asio::steady_timer> timer;
+  };
+
+  void AnswerPaced(const Response& response, unsigned version, bool keepAlive) {
+    auto p = std::make_shared<Paced>();
+    p->header = bhttp::response<bhttp::empty_body>{static_cast<bhttp::status>(response.status), version};
+    p->header.set(bhttp::field::server, "discfootball-server");
+    p->header.set(bhttp::field::content_type, response.contentType);
+    for (const auto& [name, value] : response.headers) p->header.set(name, value);
+    p->header.content_length(response.body.size());
+    p->header.keep_alive(keepAlive);
+    p->body = response.body;
+    p->end = std::min(response.body.size(), response.cutAfterBytes.value_or(response.body.size()));
+    p->cut = p->end < response.body.size();
+    p->keepAlive = keepAlive && !p->cut;
+    // Ten slices a second keep the pace smooth without a timer per byte.
+    p->slice = response.paceBytesPerSecond > 0 ? std::max<std::size_t>(1, response.paceBytesPerSecond / 10) : p->body.size() + 1;
+    p->timer.emplace(stream_.get_executor());
+    p->serializer.emplace(p->header);
+    bhttp::async_write_header(stream_, *p->serializer, [self = this->shared_from_this(), p](beast::error_code ec, std::size_t) {
+      if (!ec) self->WriteSlice(p);
+    });
+  }
+
+  void WriteSlice(const std::shared_ptr<Paced>& p) {
+    if (p->sent >= p->end) {
+      if (p->cut) {
+        beast::error_code ignored;
+        beast::get_lowest_layer(stream_).socket().shutdown(tcp::socket::shutdown_both, ignored);
+        beast::get_lowest_layer(stream_).socket().close(ignored);
+      } else if (p->keepAlive) {
+        Read();
+      } else {
+        Shutdown();
+      }
+      return;
+    }
+    const std::size_t n = std::min(p->slice, p->end - p->sent);
+    beast::get_lowest_layer(stream_).expires_after(core_.config.idleTimeout);
+    asio::async_write(stream_, asio::buffer(p->body.data() + p->sent, n),
+                      [self = this->shared_from_this(), p, n](beast::error_code ec, std::size_t) {
+                        if (ec) return;
+                        p->sent += n;
+                        if (p->slice > p->body.size()) return self->WriteSlice(p);
+                        p->timer->expires_after(std::chrono::milliseconds(100));
+                        p->timer->async_wait([self, p](beast::error_code e) {
+                          if (!e) self->WriteSlice(p);
+                        });
+                      });
+  }
 
   void Shutdown() {
     if constexpr (std::is_same_v<Stream, TlsStream>) {

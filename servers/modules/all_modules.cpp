@@ -1,5 +1,6 @@
 #include "servers/modules/all_modules.h"
 
+#include "servers/assets/assets_module.h"
 #include "servers/game/game_module.h"
 #include "servers/rooms/module/rooms_module.h"
 
@@ -11,6 +12,7 @@ std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) {
   // The game backend first: it provides the identities the others check.
   modules.push_back(std::make_unique<game::GameModule>());
   modules.push_back(std::make_unique<roomsrv::RoomsModule>());
+  modules.push_back(std::make_unique<assetsrv::AssetsModule>());
   return modules;
 }
 

@@ -49,7 +49,8 @@ void Dropdown::RefreshShownValue() {
 
 void Dropdown::Set(int value, bool notify) {
   int count = static_cast<int>(options.size());
-  value = count == 0 ? 0 : std::clamp(value, 0, count - 1);
+  // -1 is "nothing chosen": the caption is empty and any option can be picked.
+  value = count == 0 ? 0 : std::clamp(value, -1, count - 1);
   if (value == value_) {
     RefreshShownValue();
     return;

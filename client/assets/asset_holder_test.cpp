@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "client/assets/asset_controllers.h"
+#include "client/assets/asset_downloader_ui.h"
+#include "client/assets/asset_holder_manager.h"
+#include "client/assets/formulas.h"
+#include "client/assets/pack_panel.h"
+#include "platform/engine/assets/test_bundles.h"
+#include "platform/engine/test_support.h"
+#include "platform/log/log.h"
+
+namespace {
+
+using namespace Senvara::Asset;
+using engine::assets::AssetSystem;
+
+TEST(Formulas, EachHolderKindFormsItsAddressFromGroupAndLabel) {
+  struct Case {
+    const char* what;
+    std::string address, expected;
+  } cases[] = {
+      {"plain", PlainFormula("ball", "Default"), "ballDefault"},
+      {"general atlas", GeneralAtlasFormula("ball", "Default", false), "ball[Default]"},
+      {"general atlas reversed", GeneralAtlasFormula("ball", "Default", true), "Default[ball]"},
+      {"theme atlas", ThemeAtlasFormula("ball", "Default"), "Default[ball]"},
+      {"win/loss atlas (theme formula)", ThemeAtlasFormula("ball", "Night"), "Night[ball]"},
+      {"object item", ObjectItemFormula("Goal", "Default", false), "GoalDefault"},
+      {"object item reversed", ObjectItemFormula("Goal", "Default", true), "DefaultGoal"},
+      {"material", MaterialFormula("pitch", "Default", false), "Defaultpitch.jpg"},
+      {"material reversed", MaterialFormula("pitch", "Default", true), "pitchDefault.jpg"},
+      {"image item", ImageItemFormula("ball", "Default", false), "Default[ball]"},
+      {"image item reversed", ImageItemFormula("ball", "Default", true), "ball[Default]"},
+      {"shop item (group + label \"{cur}[{nomor}]\")", PlainFormula("shop_", "Default[3]"), "shop_Default[3]"},
+      {"brand card", PlainFormula("Night", "[SavannaCard]"), "Night[SavannaCard]"},
+      {"chill-zone card fallback", PlainFormula("Default", "[BeachCard]"), "Default[BeachCard]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.address, c.expected) << c.what;
+}
+
+TEST(DownloadTexts, SizesAndPercentAreShownAsTheStartUpViewWritesThem) {
+  using namespace LumoraPro::AssetDownloader;
+  struct Case {
+    float done, total;
+    std::string size, percent;
+  } cases[] = {
+      {12.5f, 40, "12.5 MB / 40MB", "31%"},
+      // A retry measured against the first total: 40 MB at first, 10 MB left, none of it yet.
+      {40 - 10 + 0, 40, "30 MB / 40MB", "75%"},
+      {16.8f, 40, "16.8 MB / 40MB", "42%"},
+      {0.123f, 1.5f, "0.12 MB / 1.5MB", "8%"},
+      {0, 40, "0 MB / 40MB", "0%"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SizeText(c.done, c.total, "MB"), c.size);
+    EXPECT_EQ(PercentText(c.done / c.total), c.percent) << c.size;
+  }
+  EXPECT_EQ(RowPercentText(0, 0), "0 %");  // a total of 0 is not a division
+  EXPECT_EQ(RowPercentText(1, 4), "25 %");
+}
+
+// Controllers over images, with the asset system on a folder of tiny bundles.
+class HolderCore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dflog::SetConsoleEnabled(false);
+    engine::assets::WriteTestBundles(bundles.path);
+    AssetSystem::Install(std::make_unique<AssetSystem>(AssetSystem::Options{"", bundles.path, cache.path, nullptr}));
+    LumoraVessaAssetHolderManager::CurrentAssetLabel = "Default";
+    root = loop.runtime.CreateObject("root");
+  }
+  void TearDown() override {
+    loop.runtime.DestroyImmediate(root);
+    AssetSystem::Install(nullptr);
+    dflog::SetConsoleEnabled(true);
+  }
+  engine::ui::Image* NewImage(const std::string& name) {
+    engine::GameObject* o = loop.runtime.CreateObject(name);
+    o->SetParent(root);
+    return o->AddComponent<engine::ui::Image>();
+  }
+  template <class C>
+  C* Controller(const std::vector<std::pair<std::string, engine::ui::Image*>>& holders) {
+    engine::GameObject* o = loop.runtime.CreateObject("controller");
+    o->SetParent(root);
+    o->SetActive(false);
+    C* c = o->AddComponent<C>();
+    for (const auto& [group, image] : holders) c->serialzeHolders.push_back({group, ImageRef(image), ""});
+    o->SetActive(true);
+    return c;
+  }
+  void Settle() { loop.Frames(20, 0.02); }
+
+  engine::TempFolder bundles{"holder_bundles"}, cache{"holder_cache"};
+  engine::FakeLoop loop;
+  engine::GameObject* root = nullptr;
+};
+
+TEST_F(HolderCore, AWholeSceneLoadAppliesTheLabelAndFallsBackToTheDefaultZoneOnce) {
+  auto* manager = root->AddComponent<Senvara::Projects::MMenuAssetHolderManager>();
+  engine::ui::Image* bg = NewImage("bg");
+  engine::ui::Image* button = NewImage("button");
+  engine::ui::Image* again = NewImage("again");
+  engine::ui::Image* missing = NewImage("missing");
+  missing->sprite = "kept";
+  Controller<ThemeAtlasHolderController>({{"background", bg}, {"button", button}, {"button", again}, {"goal", missing}});
+  Settle();
+  EXPECT_TRUE(bg->sprite.ends_with("Default/background.svg")) << bg->sprite;
+
+  AssetHolderManager::LoadAllAssets("Night");
+  EXPECT_TRUE(manager->Loading());
+  AssetHolderManager::LoadAllAssets("Default");  // while one runs: queued, not lost
+  Settle();
+  EXPECT_FALSE(manager->Loading());
+  EXPECT_EQ(LumoraVessaAssetHolderManager::CurrentAssetLabel, "Default");
+  EXPECT_TRUE(button->sprite.ends_with("Default/button.svg"));
+  EXPECT_EQ(again->sprite, button->sprite);  // one address in flight served both holders
+  EXPECT_EQ(missing->sprite, "kept");        // Default[goal] is its own fallback: no second load
+
+  AssetHolderManager::LoadAllAssets("Savanna");  // no such theme here: the default zone's art
+  Settle();
+  EXPECT_EQ(LumoraVessaAssetHolderManager::CurrentAssetLabel, "Savanna");
+  EXPECT_TRUE(bg->sprite.ends_with("Default/background.svg")) << bg->sprite;
+  AssetHolderManager::LoadAllAssets("Night");
+  Settle();
+  EXPECT_TRUE(bg->sprite.ends_with("Night/background.svg")) << bg->sprite;
+}
+
+TEST_F(HolderCore, ControllersOfOneIdentityReplaceEachOtherAndTheManagerIsForgottenWhenDestroyed) {
+  auto* manager = root->AddComponent<Senvara::Projects::InGameAssetHolderManager>();
+  engine::ui::Image* a = NewImage("a");
+  engine::ui::Image* b = NewImage("b");
+  auto* first = Controller<ImageAssetHolderController>({{"Logo", a}});
+  auto* second = Controller<ImageAssetHolderController>({{"Logo", b}});
+  Controller<WinLossAssetsHolder>({});
+  ASSERT_EQ(manager->Controllers().size(), 2u);
+  EXPECT_EQ(manager->Controllers()[0], static_cast<ILoadAssetsController*>(second));  // replaced in place
+  AssetHolderManager::LoadAssets("general_spriterenderer", "");
+  Settle();
+  EXPECT_TRUE(b->sprite.ends_with("sprites/Logo.svg"));
+  EXPECT_TRUE(a->sprite.empty());
+  loop.runtime.DestroyImmediate(&first->Owner());  // removes the entry of its identity
+  EXPECT_EQ(manager->Controllers().size(), 1u);
+
+  loop.runtime.DestroyImmediate(root);
+  root = loop.runtime.CreateObject("root");
+  EXPECT_EQ(AssetHolderManager::instance, nullptr);
+  AssetHolderManager::LoadAllAssets("Night");  // no manager: nothing to do, nothing dangling
+}
+
+// A return-value controller over string keys; each key is an address.
+class TextsController : public AssetHolderReturnValueController<std::string, engine::assets::TextAsset> {
+ public:
+  std::string Identity() const override { return "texts"; }
+
+ protected:
+  std::string AddressFormula(const std::string& g, const std::string&) const override { return g; }
+  void Asset_Completed(const std::string& key, const engine::assets::TextAsset& obj, const std::string&) override {
+    AddResultValue(key, obj);
+  }
+};
+
+TEST_F(HolderCore, AReturnValueLoadHandsOverACopyOfWhatWasCollected) {
+  root->AddComponent<Senvara::Projects::InGameAssetHolderManager>();
+  engine::GameObject* o = loop.runtime.CreateObject("texts");
+  o->SetParent(root);
+  auto* c = o->AddComponent<TextsController>();
+  c->RegisterAssetHolder("GlobalSettings", "", std::string("GlobalSettings"));
+  EXPECT_THROW(c->RegisterAssetHolder("x", "", 42), std::bad_cast);
+  auto request = AssetHolderManager::LoadAssetsReturnValue<std::string, engine::assets::TextAsset>("texts", "");
+  Settle();
+  ASSERT_TRUE(request->IsDone());
+  ASSERT_TRUE(request->Result());
+  ASSERT_EQ(request->Result()->count("GlobalSettings"), 1u);
+  c->result.clear();  // the controller's own dictionary changes later; the answer does not
+  EXPECT_EQ(request->Result()->size(), 1u);
+  auto unknown = AssetHolderManager::LoadAssetsReturnValue<std::string, engine::assets::TextAsset>("nobody", "");
+  EXPECT_EQ(unknown->Status(), engine::assets::OperationStatus::Failed);
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+#pragma once
+// The theme picker: a dropdown whose options are asset labels. It starts on the
+// current label (position -1 when no option carries it) without running a load;
+// picking an option runs a whole-scene load with that label.
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/ui/dropdown.h"
+
+namespace Senvara::Projects {
+
+class ThemeDropdownSelect : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Dropdown> dropdownSelectTheme;
+  std::vector<std::string> themes;  // when set, the dropdown's options (the labels of the catalogue's themes)
+
+  void OnValueChanged(int index);
+
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::ListenerId listener_ = 0;
+};
+
+}  // namespace Senvara::Projects

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Makes the downloadable asset bundles and their catalogue from content/.
+
+    python3 scripts/make_bundles.py [CONTENT_DIR] [OUT_DIR]
+
+OUT_DIR (build/assets by default) receives catalog.json and one zip archive per
+bundle. Each theme of content/themes/themes.json becomes a sprite atlas named
+after its label, holding the listed sprites recoloured by its palette; the core
+bundle holds the client settings record and the standalone sprites. Archives
+are written with fixed times and in sorted order, so the same content gives the
+same bytes (and hashes) on every run; a file is replaced only when it changed.
+"""
+import hashlib
+import io
+import json
+import os
+import sys
+import zipfile
+
+FIXED_TIME = (1980, 1, 1, 0, 0, 0)
+
+
+def recolour(svg, palette):
+    # Case-insensitive swap of each source colour; one pass so swaps do not chain.
+    if not palette:
+        return svg
+    lowered = {k.lower(): v for k, v in palette.items()}
+    out, i = [], 0
+    while i < len(svg):
+        piece = svg[i:i + 7].lower()
+        if svg[i] == "#" and piece in lowered:
+            out.append(lowered[piece])
+            i += 7
+        else:
+            out.append(svg[i])
+            i += 1
+    return "".join(out)
+
+
+def make_zip(entries):
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
+        for name in sorted(entries):
+            info = zipfile.ZipInfo(name, FIXED_TIME)
+            info.compress_type = zipfile.ZIP_DEFLATED
+            info.external_attr = 0o644 << 16
+            z.writestr(info, entries[name])
+    return buffer.getvalue()
+
+
+def write_if_changed(path, data):
+    if os.path.exists(path):
+        with open(path, "rb") as f:
+            if f.read() == data:
+                return
+    tmp = path + ".tmp"
+    with open(tmp, "wb") as f:
+        f.write(data)
+    os.replace(tmp, path)
+
+
+def main():
+    content = sys.argv[1] if len(sys.argv) > 1 else "content"
+    out = sys.argv[2] if len(sys.argv) > 2 else os.path.join("build", "assets")
+    os.makedirs(out, exist_ok=True)
+    with open(os.path.join(content, "themes", "themes.json"), encoding="utf-8") as f:
+        themes = json.load(f)
+    sprites_dir = os.path.join(content, "sprites")
+
+    def sprite(name):
+        with open(os.path.join(sprites_dir, name + ".svg"), encoding="utf-8") as f:
+            return f.read()
+
+    bundles, assets = [], []
+
+    def add_bundle(bundle_id, entries, deps):
+        data = make_zip(entries)
+        file = bundle_id + ".zip"
+        write_if_changed(os.path.join(out, file), data)
+        bundles.append({"id": bundle_id, "file": file, "bytes": len(data),
+                        "sha256": hashlib.sha256(data).hexdigest(), "dependencies": deps})
+
+    startup, packs = themes["startupLabel"], themes["packLabel"]
+    core = {
+        "settings/GlobalSettings.json": open(os.path.join(content, "settings", "global_settings.json"), "rb").read(),
+        "sprites/Logo.svg": sprite("logo").encode(),
+    }
+    add_bundle("core", core, [])
+    assets.append({"address": "GlobalSettings", "type": "Settings", "labels": [startup], "bundle": "core",
+                   "entry": "settings/GlobalSettings.json"})
+    assets.append({"address": "Logo", "type": "Sprite", "labels": [startup], "bundle": "core",
+                   "entry": "sprites/Logo.svg"})
+
+    for theme in themes["themes"]:
+        label = theme["label"]
+        entries, atlas = {}, {}
+        for name in themes["sprites"]:
+            file = name + ".svg"
+            entries[label + "/" + file] = recolour(sprite(name), theme["palette"]).encode()
+            atlas[name] = file
+        entries[label + "/atlas.json"] = json.dumps({"sprites": atlas}, sort_keys=True).encode()
+        bundle_id = "theme_" + label
+        add_bundle(bundle_id, entries, ["core"])
+        labels = [label, packs] + ([startup] if theme.get("startup") else [])
+        assets.append({"address": label, "type": "SpriteAtlas", "labels": labels, "bundle": bundle_id,
+                       "entry": label + "/atlas.json"})
+
+    for scene in ["MainMenu", "Tutorial", "Tournament", "League", "InGame"]:
+        assets.append({"address": scene, "type": "Scene", "labels": ["Scenes"], "bundle": "", "entry": ""})
+
+    catalog = {"format": 1, "bundles": bundles, "assets": assets}
+    catalog_path = os.path.join(out, "catalog.json")
+    write_if_changed(catalog_path, (json.dumps(catalog, indent=1, sort_keys=True) + "\n").encode())
+    os.utime(catalog_path)  # the build's mark that the bundles are up to date
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,99 @@
+// The main menu's themes in the running game, from the build's own bundles: the
+// theme picker reloads the menu's art under one loading overlay, for the Night
+// theme and the Savanna brand, and the menu is drawn as a player sees it in each.
+#include <gtest/gtest.h>
+
+#include "client/assets/asset_holder_manager.h"
+#include "platform/engine/assets/asset_system.h"
+#include "platform/engine/ui/draw_list.h"
+#include "platform/engine/ui/image.h"
+#include "platform/log/log.h"
+#include "platform/render/png_image.h"
+#include "platform/render/sdl_canvas.h"
+#include "platform/render/ui_renderer.h"
+#include "tests/menus/backend_fixture.h"
+
+namespace {
+
+using engine::assets::AssetSystem;
+
+class ThemeMenu : public BackendMenuTest {
+ protected:
+  void SetUp() override {
+    BackendMenuTest::SetUp();
+    AssetSystem::Install(std::make_unique<AssetSystem>(AssetSystem::Options{"", DF_BUNDLE_DIR, Dir() / "assets", nullptr}));
+    SignIn();
+    PlayerSettings::SetCountry("Ghana");  // the settings' theme for Ghana is Default
+    server.Route("GET", "/wallet/walletBalance",
+                 fakes::ScriptedReply::Json(R"({"status":true,"data":{"balance":5,"currency":"USD","brandWallet":[]}})"));
+    Open("MainMenu");
+    ASSERT_TRUE(RunUntil([&] { return Background().ends_with("Default/background.svg") && !Loading(); })) << Background();
+  }
+  void TearDown() override {
+    AssetSystem::Install(nullptr);
+    BackendMenuTest::TearDown();
+  }
+  std::string Sprite(const char* object) {
+    engine::GameObject* o = driver.Find(object);
+    auto* image = o ? o->GetComponent<engine::ui::Image>() : nullptr;
+    return image ? image->sprite : "";
+  }
+  std::string Background() { return Sprite("Background"); }
+
+  // Picks a theme and counts how often the loading overlay came up until it went.
+  int Pick(const char* theme) {
+    EXPECT_TRUE(driver.Press("ThemeSelect"));
+    EXPECT_TRUE(driver.Press(theme)) << driver.Screen();
+    int overlays = Loading() ? 1 : 0;
+    bool was = Loading();
+    for (int i = 0; i < 200 && (Loading() || i < 5); ++i) {
+      driver.Frames();
+      if (Loading() && !was) ++overlays;
+      was = Loading();
+    }
+    return overlays;
+  }
+
+  // The menu drawn offscreen; its pixel at the top left, where only the background shows.
+  render::Color Shot(const std::string& name) {
+    render::VideoOptions video;
+    video.width = 1280;
+    video.height = 720;
+    video.headless = true;
+    video.contentDir = engine::ui::ContentDir().string();
+    std::string error;
+    auto screen = render::SdlCanvas::Create(video, &error);
+    EXPECT_TRUE(screen) << error;
+    if (!screen) return {};
+    render::UiRenderer ui(*screen, video.contentDir);
+    ui.FitCanvasToScreen();
+    screen->Clear({0, 0, 0, 255});
+    ui.Draw(engine::ui::BuildDrawList());
+    const auto path = Dir() / name;
+    EXPECT_EQ(screen->SavePng(path.string()), "");
+    if (const char* keep = std::getenv("DF_SHOT_DIR"); keep && *keep)
+      std::filesystem::copy_file(path, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+    auto image = render::PngImage::Load(path.string(), &error);
+    EXPECT_TRUE(image) << error;
+    return image ? image->At(20, 400) : render::Color{};
+  }
+};
+
+TEST_F(ThemeMenu, PickingAThemeReloadsTheMenusArtUnderOneLoadingOverlay) {
+  EXPECT_EQ(driver.Read("ThemeSelect").rfind("Default", 0), 0u) << driver.Read("ThemeSelect");
+  EXPECT_TRUE(Sprite("OneOnOne").ends_with("Default/tile.svg"));
+  const render::Color defaultPixel = Shot("main_menu_Default.png");
+
+  EXPECT_EQ(Pick("Night"), 1);
+  EXPECT_EQ(LumoraVessaAssetHolderManager::CurrentAssetLabel, "Night");
+  for (const char* o : {"Background", "TopBar", "OneOnOne", "Tournament"}) EXPECT_NE(Sprite(o).find("/Night/"), std::string::npos) << o;
+  const render::Color nightPixel = Shot("main_menu_Night.png");
+  EXPECT_NE(nightPixel, defaultPixel);
+
+  EXPECT_EQ(Pick("Savanna"), 1);
+  EXPECT_TRUE(Background().ends_with("Savanna/background.svg")) << Background();
+  EXPECT_NE(Shot("main_menu_Savanna.png"), nightPixel);
+  EXPECT_EQ(driver.Read("ThemeSelect").rfind("Savanna", 0), 0u) << driver.Read("ThemeSelect");
+}
+
+}  // namespace
