@@ -104,7 +104,8 @@ class OnlinePlayer {
     driver_.Type("UserName", user);
     driver_.Type("Password", password);
     if (!driver_.Press("Log in")) return "no log-in button";
-    if (!Until([&] { return InScene("MainMenu") && OpenPage() == Page_ID::MainMenu && driver_.IsShown("One on one"); }))
+    if (!Until([&] { return InScene("MainMenu") && OpenPage() == Page_ID::MainMenu && driver_.IsShown("One on one") &&
+                           !driver_.IsShown("LoadingOverlay"); }))
       return "no main menu after the log-in: " + driver_.Screen();
     return {};
   }
