@@ -27,9 +27,9 @@ struct Range {
 std::optional<Range> ParseRange(const std::string& header, std::size_t size) {
   const std::string prefix = "bytes=";
   if (header.rfind(prefix, 0) != 0) return std::nullopt;
-  const std::string spec = header.substr(prefix.size());
-  const std::size_t dash = spec.find('-');
-  if (dash == std::string::npos || dash == 0 || spec.find(',') != std::string::npos) return std::nullopt;
+  const std::string wanted = header.substr(prefix.size());
+  const std::size_t dash = wanted.find('-');
+  if (dash == std::string::npos || dash == 0 || wanted.find(',') != std::string::npos) return std::nullopt;
   auto number = [](const std::string& s) -> std::optional<std::size_t> {
     if (s.empty() || s.size() > 18) return std::nullopt;
     std::size_t v = 0;
@@ -39,8 +39,8 @@ std::optional<Range> ParseRange(const std::string& header, std::size_t size) {
     }
     return v;
   };
-  auto first = number(spec.substr(0, dash));
-  const std::string rest = spec.substr(dash + 1);
+  auto first = number(wanted.substr(0, dash));
+  const std::string rest = wanted.substr(dash + 1);
   auto last = rest.empty() ? std::optional<std::size_t>(size ? size - 1 : 0) : number(rest);
   if (!first || !last || *first >= size || *last < *first) return std::nullopt;
   return Range{*first, std::min(*last, size - 1)};
