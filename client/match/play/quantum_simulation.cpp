@@ -463,7 +463,8 @@ void QuantumSimulation::SubmitServerResult(const Match& m, WinLossPageData data)
 
 void QuantumSimulation::SendResult() {
   if (!submission_) return;
-  auto [page, result] = *submission_;
+  auto page = submission_->first;
+  auto result = submission_->second;
   submission_.reset();
   OnMatchCompletedEvent().Invoke(page);
   UI_Manager* ui = Ui();
