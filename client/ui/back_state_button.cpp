@@ -39,6 +39,13 @@ void BackStateButton::BackKey() {
   }
   const GAME_STATE state = GameStates::currentState;
   if (state == GAME_STATE::MAIN_MENU || state == GAME_STATE::MAIN_MENU_OFFLINE || state == GAME_STATE::TAVRINLOGIN) {
+    // A page opened over the state's own (the identity upload from the menu, say) has no
+    // state to step back from: Back returns to the state's page before it asks to quit.
+    const Page_ID home = state == GAME_STATE::TAVRINLOGIN ? Page_ID::LoginMenu : Page_ID::MainMenu;
+    if (ui && ui->OpenPage != home && ui->OpenPage != Page_ID::None) {
+      ui->GoToPage(home, {});
+      return;
+    }
     if (ui)
       ui->AddWidget(Widget_ID::Confirmation,
                     ConfirmationWidget::ConfirmInfo{kQuitTitle, kQuitQuestion, [] { engine::Runtime::Get().Quit(); }, {}});

@@ -77,12 +77,14 @@ TEST_F(MenuRouting, EachMenuButtonOpensItsScreenAndBackReturns) {
 // on the main menu it asks whether to quit, and only Yes quits.
 TEST_F(MenuRouting, TheBackKeyLeavesEveryScreenAndAsksBeforeQuitting) {
   for (const char* button : {"One on one", "League", "Play with friends", "Quick challenge", "Friends league",
-                             "Leaderboard", "Profile"}) {  // Tournaments leaves for its own scene
+                             "Leaderboard", "Profile", "Verify"}) {  // Tournaments leaves for its own scene
     ASSERT_TRUE(driver.Press(button)) << button << "\n" << driver.Screen();
     driver.Frames(5);
     // The table menus' requests find no server here: Back first takes down what
     // they left on top, then leaves the screen.
-    for (int i = 0; i < 4 && (GameStates::currentState != GAME_STATE::MAIN_MENU || !ui->OpenWidgets.empty()); ++i) {
+    for (int i = 0; i < 4 && (GameStates::currentState != GAME_STATE::MAIN_MENU || OpenPage() != Page_ID::MainMenu ||
+                              !ui->OpenWidgets.empty());
+         ++i) {
       BackStateButton::BackKey();
       driver.Frames();
     }
