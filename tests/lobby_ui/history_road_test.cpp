@@ -95,10 +95,12 @@ class HistoryRoad : public LobbyTest {
 
 TEST_F(HistoryRoad, TheProfileShowsTheGamesAndTheRatedGamesPerOpponent) {
   GameStates::SetCurrent_State_TO(GAME_STATE::PROFILE);
-  Run(2);
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Game history"); })) << driver.Screen();
   PageShots(loop.runtime).Check("profile_history_button", [&] { Run(1); });
   ASSERT_TRUE(driver.Press("Game history")) << driver.Screen();
-  ASSERT_TRUE(RunUntil([&] { return driver.Read("HistoryList").find(" VS ") != std::string::npos; })) << driver.Screen();
+  ASSERT_TRUE(RunUntil([&] {
+    return driver.Read("HistoryList").find(" VS ") != std::string::npos && !GameHistoryManager::Instance()->IsBusy();
+  })) << driver.Screen();
   EXPECT_EQ(driver.Read("HistoryList"),
             "1 | ann VS cyd  2:2 (finished)\n2 | bob VS ann  0:3 (WIN)\n3 | ann VS bob  3:1 (WIN)");
   EXPECT_EQ(driver.Read("HistoryCounts"), "Rated games against: bob 2, cyd 1");
