@@ -208,20 +208,23 @@ bool QuantumSimulation::StartRunner(const replay::InputLog& header) {
   return true;
 }
 
+replay::SlotStep QuantumSimulation::DrainSlot(int32_t slot) {
+  replay::SlotStep s;
+  if (IsHumanPlayer(slot) && input_) {
+    s.Angle = input_->AngleBits();
+    s.Power = input_->PowerBits();
+  }
+  auto& queue = commands_[static_cast<size_t>(slot)];
+  if (!queue.empty()) {
+    s.Command = std::move(queue.front());
+    queue.pop_front();
+  }
+  return s;
+}
+
 replay::LoggedStep QuantumSimulation::NextStep() {
   replay::LoggedStep step;
-  for (int32_t slot = 0; slot < 2; ++slot) {
-    replay::SlotStep& s = step[static_cast<size_t>(slot)];
-    if (IsHumanPlayer(slot) && input_) {
-      s.Angle = input_->AngleBits();
-      s.Power = input_->PowerBits();
-    }
-    auto& queue = commands_[static_cast<size_t>(slot)];
-    if (!queue.empty()) {
-      s.Command = std::move(queue.front());
-      queue.pop_front();
-    }
-  }
+  for (int32_t slot = 0; slot < 2; ++slot) step[static_cast<size_t>(slot)] = DrainSlot(slot);
   return step;
 }
 
@@ -244,25 +247,14 @@ bool QuantumSimulation::StartOnlineRunner(const replay::InputLog& header, int32_
   online_ = true;
   onlineSlot_ = localSlot;
   opponent_ = LocalOpponent::SecondPlayer;
-  std::string error;
   if (!StartRunner(header)) return false;
   dflog::Info("online match: this phone plays slot " + std::to_string(localSlot));
   return true;
 }
 
 replay::SlotStep QuantumSimulation::TakeLocalInput(int32_t slot) {
-  replay::SlotStep s;
-  if (!running_ || !IsHumanPlayer(slot)) return s;
-  if (input_) {
-    s.Angle = input_->AngleBits();
-    s.Power = input_->PowerBits();
-  }
-  auto& queue = commands_[static_cast<size_t>(slot)];
-  if (!queue.empty()) {
-    s.Command = std::move(queue.front());
-    queue.pop_front();
-  }
-  return s;
+  if (!running_ || !IsHumanPlayer(slot)) return {};
+  return DrainSlot(slot);
 }
 
 bool QuantumSimulation::ApplyStep(const replay::LoggedStep& step) {

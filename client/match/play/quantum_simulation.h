@@ -138,6 +138,8 @@ class QuantumSimulation : public engine::Component {
   void FormationPhase(const Match& m);
   void SaveRecord();
   void GoToMenu();
+  // This step's aim and queued command of one slot (the aim only for a person's slot).
+  replay::SlotStep DrainSlot(int32_t slot);
   replay::LoggedStep NextStep();
 
   std::unique_ptr<replay::MatchRunner> runner_;
