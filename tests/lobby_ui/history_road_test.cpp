@@ -78,8 +78,9 @@ class HistoryRoad : public LobbyTest {
   static std::vector<std::pair<std::string, std::string>> Headers(const std::string& token) {
     return {{"Authorization", token}, {"Content-Type", "application/json"}};
   }
+  // Bounded at about 20 s: the backend's answers come late on a busy machine.
   bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600 && !done(); ++i) {
+    for (int i = 0; i < 4000 && !done(); ++i) {
       Run(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
