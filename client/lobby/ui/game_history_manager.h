@@ -27,11 +27,8 @@ class GameHistoryManager : public Singleton<GameHistoryManager> {
   int GetGameCountByPlayer(const std::string& playerName) const;
   std::vector<std::string> GetPlayersByGameCount(int count) const;
 
- protected:
-  void Start() override { _isBusy = true; }
-
  private:
   std::map<std::string, int> _matchRecord;
-  bool _isBusy = false;
+  bool _isBusy = false;  // while a request is out
   int request_ = 0;  // answers of an older request are dropped
 };
