@@ -21,6 +21,7 @@
 #include <boost/asio/io_context.hpp>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -98,6 +99,7 @@ struct Side : rooms::RoomCallbacks {
   std::unique_ptr<online::OnlineMatch> match;  // null for a scripted side
   // A scripted side: every confirmed step folded in order; its input sent a few steps ahead at the game's pace.
   uint64_t checksum = 1469598103934665603ull;
+  std::deque<uint64_t> toReport;  // the checksum after each verified step not yet reported
   int32_t verified = 0, reported = 0, nextSend = 0;
   int64_t startedAt = -1;
   std::string error;
@@ -116,6 +118,7 @@ struct Side : rooms::RoomCallbacks {
         for (uint64_t v : {uint64_t{slot.Input}, uint64_t{slot.Flags}, uint64_t{slot.Payload.size()}}) checksum = (checksum ^ v) * 1099511628211ull;
         for (uint8_t b : slot.Payload) checksum = (checksum ^ b) * 1099511628211ull;
       }
+      toReport.push_back(checksum);
       ++verified;
     }
   }
@@ -125,7 +128,7 @@ struct Side : rooms::RoomCallbacks {
   void Update(int64_t nowMs) {
     if (match) return match->Update(nowMs);
     if (!client->InRoom() || !client->LocalPlayer()) return;
-    for (; reported < verified; ++reported) client->SendChecksum(reported, checksum);
+    for (; !toReport.empty(); toReport.pop_front()) client->SendChecksum(reported++, toReport.front());
     if (startedAt < 0) startedAt = nowMs;
     const int32_t last = std::min<int32_t>({verified + 2, static_cast<int32_t>((nowMs - startedAt) * 60 / 1000), kSteps - 1});
     for (; nextSend <= last; ++nextSend) {

@@ -30,7 +30,7 @@ class StepLog {
   void Append(const Step& step);
   int32_t Size() const { return size_; }
   // The bytes it holds (what a room's log costs).
-  size_t Bytes() const { return bytes_.capacity(); }
+  size_t Bytes() const { return bytes_.size(); }
   // Every step from the first, in order, `chunk` at a time (the last one shorter).
   void Read(size_t chunk, const std::function<void(int32_t first, std::span<const Step> steps)>& take) const;
 
