@@ -12,7 +12,7 @@
 #include "platform/engine/test_support.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/log/log.h"
-#include "tests/fakes/api_client_fixture.h"
+#include "client/api/api_client_fixture.h"
 #include "tests/fakes/fake_game_server.h"
 #include "tests/fakes/poll_until.h"
 

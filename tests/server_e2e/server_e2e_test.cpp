@@ -11,7 +11,7 @@
 #include "servers/core/test_client.h"
 #include "servers/core/test_server.h"
 #include "servers/game/game_module.h"
-#include "tests/fakes/api_client_fixture.h"
+#include "client/api/api_client_fixture.h"
 
 namespace {
 
