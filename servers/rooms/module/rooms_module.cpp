@@ -70,7 +70,10 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     std::unique_lock lock(mutex);
     while (!stopping) {
       service.Tick(NowMs());
-      wake.wait_for(lock, std::chrono::milliseconds(2));
+      // Each tick walks every room and connection under the lock the relay needs (with 1,000
+      // rooms a tick every 2 ms was most of the lock's time outside the relay itself); a
+      // step's time-out is tens of milliseconds, so 5 ms late is soon enough.
+      wake.wait_for(lock, std::chrono::milliseconds(5));
     }
   }
 
