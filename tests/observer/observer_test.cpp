@@ -25,9 +25,8 @@ struct Writes : rooms::RoomCallbacks {
   ~Writes() override { client.RemoveCallbackTarget(this); }
   void OnRoomPropertiesUpdateFrom(int32_t sender, const rooms::Properties& changed) override {
     const rooms::Room* room = client.CurrentRoom();
-    const auto who = room->Players.find(sender);
-    for (const auto& [key, value] : changed)
-      lines.push_back(key + " by " + (who == room->Players.end() ? std::to_string(sender) : who->second.NickName));
+    const rooms::Player* who = room ? room->Get(sender) : nullptr;
+    for (const auto& [key, value] : changed) lines.push_back(key + " by " + (who ? who->NickName : std::to_string(sender)));
   }
   bool Has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
   rooms::RoomClient& client;
@@ -110,6 +109,7 @@ TEST_F(Observer, WhatTheObserverDoesWithEachMatchRequest) {
     SCOPED_TRACE(c.name);
     const std::string room = "room-" + std::to_string(++n);
     Meet(room, c.card);
+    if (HasFatalFailure()) return;
     Writes ann(*clients["ann"]), bob(*clients["bob"]);
     const st::HttpReply reply = Post(c.caller, c.room.empty() ? room : c.room, c.one, c.two);
     EXPECT_EQ(reply.status, c.status) << reply.body;
@@ -130,7 +130,10 @@ TEST_F(Observer, WhatTheObserverDoesWithEachMatchRequest) {
     }
     clients["ann"]->LeaveRoom(false);
     clients["bob"]->LeaveRoom(false);
-    ASSERT_TRUE(Until([&] { return !clients["ann"]->InRoom() && !clients["bob"]->InRoom(); }));
+    ASSERT_TRUE(Until([&] {
+      return clients["ann"]->IsConnectedAndReady() && !clients["ann"]->InRoom() && clients["bob"]->IsConnectedAndReady() &&
+             !clients["bob"]->InRoom();
+    }));
   }
 }
 
