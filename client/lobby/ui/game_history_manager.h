@@ -28,6 +28,8 @@ class GameHistoryManager : public Singleton<GameHistoryManager> {
   std::vector<std::string> GetPlayersByGameCount(int count) const;
 
  protected:
+  // The counts outlive the screen that loaded them: the search of a later scene reads them.
+  void Awake() override;
   void Start() override { _isBusy = true; }
 
  private:
