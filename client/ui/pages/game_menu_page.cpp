@@ -38,7 +38,7 @@ void GameMenuPage::OnAwake() {
 
 void GameMenuPage::OnStart() {
   engine::Ref<GameMenuPage> self(this);
-  Bind(m_BackButton, [] { GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU); });
+  Bind(m_BackButton, [self] { if (self) GameStates::SetCurrent_State_TO(self->BackState()); });
   Bind(m_favButton, [self] { if (self) self->OnFavButtonClicked(); });
   Bind(m_closeProgressionButton, [self] { if (self) self->OnClickBack(true); });
   Bind(m_resultHomeButton, [self] { if (self) self->OnClickHome_FromFinalResult(); });
