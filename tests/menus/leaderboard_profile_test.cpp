@@ -140,7 +140,7 @@ TEST_F(Boards, OneRequestAtATimeAndARefreshEveryFifteenSeconds) {
   EXPECT_TRUE(driver.IsShown("bob")) << driver.Screen();
   EXPECT_EQ(Names().size(), 3u);
   PageShots shots(loop.runtime);
-  shots.Check("leaderboard_refreshing", [&] {});
+  shots.Check("leaderboard_refreshing", [&] { driver.Frames(1); });
   ASSERT_TRUE(RunUntil([&] { return board->canSendLBRequest; }));
   EXPECT_FALSE(driver.IsShown("RefreshSpinner"));
   EXPECT_EQ(Names().size(), 3u) << "replaced by the answer";
