@@ -47,6 +47,11 @@ class ZoneUIHandler : public GUIScreen {
   engine::Ref<engine::ui::Button> buttonChat, buttonShop, buttonHome, buttonVerify, buttonLiveMatch, settingButton,
       prizeButton;
 
+  static constexpr const char* kLiveTitle = "Live matches";
+  static constexpr const char* kLiveNotAvailable = "Watching live matches is not available in this version of the game yet.";
+  static constexpr const char* kShopTitle = "Shop";
+  static constexpr const char* kShopNotAvailable = "The shop is not open in this version of the game yet.";
+
   virtual void OnStart();
   virtual void Init();
   void Back();
@@ -54,9 +59,21 @@ class ZoneUIHandler : public GUIScreen {
   void ShowLeaderboard();
 
  protected:
-  void Start() override { OnStart(); }
+  void Start() override;
+  void OnDestroy() override;
+
+ public:
+  // The scene's states: the zone menu itself, what opens over it, and the way home.
+  void TournamentMenu();
+  void TournamentLiveRoom();
+  void PrizeMenu();
+  void ShopMenu();
+  void LeaveToMainMenu();
 
  private:
+  // Shown over the zone menu without a state of its own: the zone menu's state stays
+  // current, so its buttons lead there again and Back closes what is shown first.
+  static void OverZoneMenu();
   engine::Routine LogoutToMenu();
   engine::Routine EnterTournamentLogin();
 };
