@@ -58,10 +58,11 @@ void AddressableDownloader::Update() {
 void AddressableDownloader::OnPreLoadComplete(const engine::assets::Operation& handle) {
   // The handle's done flag and status decide, never a progress figure reaching 1.
   const bool succeeded = handle.Status() == OperationStatus::Succeeded;
+  const std::string failure = handle.Exception().message;
   if (auto* system = AssetSystem::Current()) system->Release(preloadOp);
   preloadOp.reset();
   if (auto* obj = _updateObj.Get()) obj->SetActive(false);
-  if (!succeeded) return Failed(handle.Exception().message);
+  if (!succeeded) return Failed(failure);
   if (auto* text = loadingText.Get()) text->SetText("Completed!");
   dflog::Error("DownloadCompleted");
   StartRoutine(LoadAllAssets());

@@ -4,6 +4,7 @@
 // that finds everything in the cache, and a start with the host gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <thread>

@@ -126,7 +126,7 @@ TEST_F(ThemeMenu, TheCardEventLoadsItsAddressIntoEveryCardAndANamelessOneChanges
 // A card missing from a label is taken once from the default zone; a card the
 // default zone lacks too keeps its picture.
 TEST_F(ThemeMenu, AMissingCardFallsBackOnceToTheDefaultZone) {
-  auto* card = driver.Find("League")->GetComponent<MenuCardHolder>();
+  auto* card = driver.Find("LeagueIcon")->Parent()->GetComponent<MenuCardHolder>();
   ASSERT_NE(card, nullptr);
   struct Case {
     const char* label;
