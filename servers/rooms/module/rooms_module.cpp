@@ -107,7 +107,7 @@ RoomsModule::Snapshot RoomsModule::Stats(bool countBytes) const {
   std::lock_guard lock(impl_->mutex);
   const ServiceStats& s = impl_->service.Stats();
   return {impl_->service.RoomCount(), countBytes ? impl_->service.ApproxBytes() : 0, s.StepsConfirmed, s.StepsTimedOut,
-          s.Desyncs};
+          s.Desyncs, s.MessagesReceived, s.MessagesSent};
 }
 
 void RoomsModule::Stop() {

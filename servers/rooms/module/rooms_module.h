@@ -26,8 +26,9 @@ class RoomsModule : public server::Module {
     size_t Rooms = 0;
     size_t ApproxBytes = 0;
     int64_t StepsConfirmed = 0, StepsTimedOut = 0, Desyncs = 0;
+    int64_t MessagesReceived = 0, MessagesSent = 0;
   };
-  // `countBytes` walks every room's whole input log under the service's lock:
+  // `countBytes` walks every room under the service's lock:
   // cheap counters alone when it is false.
   Snapshot Stats(bool countBytes = true) const;
 
