@@ -30,6 +30,8 @@ class ThemeMenu : public BackendMenuTest {
                  fakes::ScriptedReply::Json(R"({"status":true,"data":{"balance":5,"currency":"USD","brandWallet":[]}})"));
     Open("MainMenu");
     ASSERT_TRUE(RunUntil([&] { return Background().ends_with("Default/background.svg") && !Loading(); })) << Background();
+    // The first entry's cards may land a few frames after the overlay went.
+    ASSERT_TRUE(RunUntil([&] { return Card("Tournament") == "Default/TournamentCard.svg"; })) << Card("Tournament");
   }
   void TearDown() override {
     AssetSystem::Install(nullptr);
