@@ -191,6 +191,8 @@ void GamePage::StartTimedMatch(QuantumSimulation& game, Gameplay mode) {
   timed->cd = static_cast<double>(game.RunningConfig().GameplayConfig.MatchTimerDuration.Raw) / 65536.0;
   timed->SetEnable(true);
   timed->Initialize();
+  // Its line lies under the HUD: the stadium makes room for it once, before play starts.
+  match_play::MatchCamera::Refit();
 }
 
 void GamePage::ShowTimer(engine::ui::Image* ring, engine::ui::Text* text, bool running, float fraction, float remaining) {

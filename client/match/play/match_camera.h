@@ -48,6 +48,8 @@ class MatchCamera {
   // The kept camera (fitted from the reference canvas when it has not been yet).
   static const render::OrthoCamera& Current(const Frame& frame);
   static void ResetViewport();
+  // Fits again on the next drawn frame, in the same screen (what lies over the stadium changed).
+  static void Refit() { fitted_ = false; }
   // Who says what lies over the stadium (the in-match page); none: the whole screen is free.
   static void SetCovers(CoversFn covers) { covers_ = std::move(covers); }
 

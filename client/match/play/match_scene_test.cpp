@@ -17,9 +17,11 @@
 #include "client/match/play/quantum_simulation.h"
 #include "client/match/play/small_match_widgets.h"
 #include "client/match/play/win_loss_page.h"
+#include "client/match/view/stadium_view.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/menu_test_support.h"
 #include "client/ui/selected_disk_event.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "simulation/messages/commands.h"
 #include "simulation/rules/match_model.h"
 #include "simulation/rules/pitch_queries.h"
@@ -265,6 +267,9 @@ TEST_F(MatchScene, AMatchAgainstTheClockShowsTheTimeToItsEndFromItsStart) {
   ASSERT_TRUE(game->RoomProperty(TimeBasedGameplay::timeKey)) << "the match start is written as a room's would be";
   driver.Frames(1, 1.0 / 30);
   EXPECT_EQ(driver.Read("MatchEndText"), "Match end in 60s");
+  // The line lies over no part of the stadium: the top wall's outer edge is below it.
+  const float wallTop = match_view::StadiumExtentOf(*game->Verified()).max.y;
+  EXPECT_GE(CanvasAt(0, wallTop).y, engine::ui::WorldRectOf(driver.Get("MatchEnd")).Bottom() - 0.5f);
   driver.Frames(30, 1.0 / 3);  // ten seconds
   EXPECT_EQ(driver.Read("MatchEndText"), "Match end in 50s");
   driver.Frames(160, 1.0 / 3);
