@@ -9,34 +9,13 @@
 #include <vector>
 
 #include "client/api/record_io.h"
+#include "client/assets/brand.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
-
-struct Category {
-  std::string status, _id, categoryName;
-  template <typename V> void Visit(V& v) { v("status", status); v("_id", _id); v("categoryName", categoryName); }
-};
-
-struct Brand {
-  std::string _id, brandName, category;
-  template <typename V> void Visit(V& v) { v("_id", _id); v("brandName", brandName); v("category", category); }
-};
-
-// The server's record of a chill zone.
-struct ChillZone {
-  std::string _id, status, chillzoneName;
-  std::vector<std::string> tournamentId, oneononeTournamentId;
-  Brand brand;
-  Category category;
-  template <typename V> void Visit(V& v) {
-    v("_id", _id); v("status", status); v("chillzoneName", chillzoneName); v("tournamentId", tournamentId);
-    v("oneononeTournamentId", oneononeTournamentId); v("brand", brand); v("category", category);
-  }
-};
 
 // The base of the tournament scene's full screens.
 class GUIScreen : public engine::Component {};
