@@ -27,6 +27,10 @@ class GameHistoryManager : public Singleton<GameHistoryManager> {
   int GetGameCountByPlayer(const std::string& playerName) const;
   std::vector<std::string> GetPlayersByGameCount(int count) const;
 
+ protected:
+  // The counts outlive the screen that loaded them: the search of a later scene reads them.
+  void Awake() override;
+
  private:
   std::map<std::string, int> _matchRecord;
   bool _isBusy = false;  // while a request is out

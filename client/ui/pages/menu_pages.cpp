@@ -200,6 +200,7 @@ void RegisterCardPages() {
     auto* l = AddPage<Lumora_LeaderBoard>(o, Page_ID::Leaderboard);
     l->LeaderboardRefreshRate = engine::ui::Read<float>(p, "LeaderboardRefreshRate", l->LeaderboardRefreshRate);
     b.Bind(p, "_loadingObject", l->_loadingObject);
+    b.Bind(p, "_refreshSpinner", l->_refreshSpinner);
     b.Bind(p, "tabPanel", l->tabPanel);
     b.Bind(p, "_countryPanel", l->_countryPanel);
     b.Bind(p, "m_ZeroOrNullDataOb", l->m_ZeroOrNullDataOb);

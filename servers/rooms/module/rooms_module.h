@@ -5,6 +5,10 @@
 // lockstep steps whose time is up and expires inactive members.
 
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/rooms/transport.h"
 
 #include "servers/core/module.h"
 #include "servers/rooms/room_service.h"
@@ -31,6 +35,13 @@ class RoomsModule : public server::Module {
   // `countBytes` walks every room under the service's lock:
   // cheap counters alone when it is false.
   Snapshot Stats(bool countBytes = true) const;
+
+  // Members that live in this server (the observer): a connection straight into the
+  // service, and the credentials only they present. The id is refused to every
+  // network connection, so no player can pose as such a member.
+  static constexpr std::string_view kLocalMemberId = "observer";
+  std::unique_ptr<rooms::Transport> LocalTransport();
+  const std::string& LocalToken() const;
 
   struct Impl;
 
