@@ -17,6 +17,7 @@
 #include "client/match/presentation/match_audio.h"
 #include "client/match/presentation/match_feed.h"
 #include "client/match/presentation/match_vfx.h"
+#include "client/match/presentation/referee_weather.h"
 #include "client/match/view/stadium_view.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/ui/event_system.h"
@@ -342,6 +343,9 @@ TEST_P(StadiumOnScreen, EveryWallIsInSightAndADiscAtTheTopWallCanBePicked) {
   while (x < -1 && !clear(x)) x += 0.5f;
   ASSERT_TRUE(clear(x));
   rules::SetEntityPosition(f, disc, {Fixed::FromRaw(std::lround(x * 65536)), Fixed::FromRaw(std::lround(y * 65536))});
+  // A local match draws a random weather that starts at a random moment; its rain or leaves may
+  // fall across a wall. The walls are looked at under a clear sky.
+  AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, 5);
   Frame();
   const render::PngImage shot = Shot("top_wall_" + std::to_string(GetParam().width) + ".png");
 
