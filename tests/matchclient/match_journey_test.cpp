@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "client/animation/animation_widgets.h"
 #include "client/match/game_manager.h"
 #include "client/match/play/match_camera.h"
 #include "client/match/play/match_stadium_view.h"
@@ -175,8 +176,8 @@ class MatchJourney : public GameScreen {
     auto* referee = loop.runtime.FindFirstObjectOfType<RefereeAudioController>(true);
     ASSERT_TRUE(referee);
     EXPECT_GE(referee->Plays(), 2) << "the kick-off and the final whistle";
-    auto* goal = loop.runtime.FindFirstObjectOfType<GoalAnimationWidget>(true);
-    ASSERT_TRUE(goal);
+    auto* goal = loop.runtime.FindFirstObjectOfType<GoalAnimationWidgetSpine>(true);
+    ASSERT_TRUE(goal) << "the match shows the goal banner";
     EXPECT_GT(goal->Opened(), 0);
     auto* ball = loop.runtime.FindFirstObjectOfType<BallVFX>(true);
     ASSERT_TRUE(ball);
