@@ -411,9 +411,15 @@ void NetworkSession::PrepareForAMatch() {
   if (state && *state != Int(GAME_STATE::WAITING_OPPONENT)) return;
   const GAME_STATE next =
       room->PlayerCount() + 1 < totalPlayer ? GAME_STATE::WAITING_OPPONENT : GAME_STATE::MATCHFOUND;
-  // A found match's room is no longer offered to random searches (the observer
-  // and watchers still join it by name).
-  if (next == GAME_STATE::MATCHFOUND && randomSearch_ && room->IsVisible) client_.SetRoomVisible(false);
+  // A found match's room is no longer offered to random searches: it stops listing
+  // the keys they filter on. It stays listed for the live matches, and the observer
+  // and watchers join it by name.
+  if (next == GAME_STATE::MATCHFOUND && randomSearch_) {
+    std::vector<std::string> listed;
+    for (const std::string& k : room->PropertiesListedInLobby)
+      if (k != roomkeys::kMmr && k != roomkeys::kGame && k != roomkeys::kPlayerName) listed.push_back(k);
+    if (listed.size() != room->PropertiesListedInLobby.size()) client_.SetPropertiesListedInLobby(listed);
+  }
   client_.SetRoomProperties({{K(roomkeys::kState), Int(next)}});
 }
 

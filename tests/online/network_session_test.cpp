@@ -64,8 +64,8 @@ TEST_F(Session, TwoPlayersOfTheQuickOneOnOneMeetAndEnterTheMatch) {
   }
   EXPECT_EQ(ann.world.createCalls, std::vector<std::string>{"ann v bob oneononeBet oneonone-free"});
   EXPECT_TRUE(bob.world.createCalls.empty()) << "only the master makes the match";
-  const std::vector<std::string> listed{"C0", "C1", "players", "type", "weather"};
-  EXPECT_EQ(Room(ann).PropertiesListedInLobby, listed) << "the listing is added to, not replaced";
+  const std::vector<std::string> listed{"players", "type", "weather"};
+  EXPECT_EQ(Room(ann).PropertiesListedInLobby, listed) << "a found match lists what the live matches show, not the search keys";
   const auto& props = Room(ann).CustomProperties;
   ASSERT_TRUE(props.count("weather"));
   const int32_t weather = std::get<int32_t>(props.at("weather"));
@@ -298,6 +298,9 @@ TEST_F(Session, ALateThirdSearcherLeavesTheRoomOfAFoundMatchToTheObserver) {
   Sides::QuickOneOnOne(a);
   ASSERT_TRUE(u.Until([&] { return a.client->InRoom(); }));
   const std::string room = a.client->CurrentRoom()->Name;
+  const std::vector<std::string> searching{"C0", "C1", "players", "type", "weather"};
+  ASSERT_TRUE(u.Until([&] { return a.client->CurrentRoom()->PropertiesListedInLobby.size() == searching.size(); }));
+  EXPECT_EQ(a.client->CurrentRoom()->PropertiesListedInLobby, searching) << "the listing is added to, not replaced";
   // Both searches reach the room service in one go: both land in ann's room.
   // Who gets into ann's room, and in which place.
   struct Entries : rooms::RoomCallbacks {
@@ -316,7 +319,9 @@ TEST_F(Session, ALateThirdSearcherLeavesTheRoomOfAFoundMatchToTheObserver) {
   ASSERT_TRUE(u.Until([&] { return late->client->InRoom(); }));
   EXPECT_NE(late->client->CurrentRoom()->Name, room) << "the one in place 3 leaves for a room of its own";
   Side& second = late == &b ? c : b;
-  EXPECT_FALSE(a.client->CurrentRoom()->IsVisible) << "a found match's room is out of the random search";
+  EXPECT_EQ(a.client->CurrentRoom()->PropertiesListedInLobby, (std::vector<std::string>{"players", "type", "weather"}))
+      << "a found match's room is out of the random search";
+  EXPECT_TRUE(a.client->CurrentRoom()->IsVisible) << "and still in the lobby's list";
   EXPECT_EQ(a.client->CurrentRoom()->PlayerCount(), 2);
   EXPECT_FALSE(Saw(*late, GAME_STATE::MATCHFOUND));
   EXPECT_TRUE(late->world.observerCalls.empty() && second.world.observerCalls.empty());
