@@ -170,8 +170,10 @@ std::vector<std::string> LayoutProblems() {
     if (item.kind == DrawItem::Kind::Image && item.object && item.object->GetComponent<Selectable>()) {
       controls.push_back(&item);
       if (!inside(masked ? seen : item.rect, screen, 1)) problems.push_back(name + place(item.rect) + ": control off the screen");
-      // A control cut by its scrolled view is judged where it is whole.
-      if (inside(item.rect, item.clip, 1) && std::min(item.rect.width, item.rect.height) < leastSide - 0.5f)
+      // A control cut by its scrolled view is judged where it is whole; one that takes no
+      // press (a progress bar) need not fit a finger.
+      const auto* control = item.object->GetComponent<Selectable>();
+      if (control->Interactable() && inside(item.rect, item.clip, 1) && std::min(item.rect.width, item.rect.height) < leastSide - 0.5f)
         problems.push_back(name + ": " + size(item.rect) + " is too small to press (least side " +
                            std::to_string(int(leastSide + 0.5f)) + ")");
     }
