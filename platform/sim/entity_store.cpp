@@ -159,6 +159,50 @@ size_t EntityStore::ByteSize() const {
          heap_.UsedBytes();
 }
 
+void EntityStore::HashState(StateStream& s) const {
+  StateHasher& h = *s.Hasher();
+  const ComponentRegistry& registry = ComponentRegistry::Instance();
+  h.AddValue(capacity_);
+  const int32_t types = TypeCount();
+  h.AddValue(types);
+  // Each slot's version and alive flag (its mask follows from the holders), gathered into one block.
+  static_assert(offsetof(Slot, Alive) == offsetof(Slot, Version) + 4);
+  thread_local std::vector<uint64_t> versions;
+  versions.resize(slots_.size());
+  for (size_t i = 0; i < slots_.size(); ++i) std::memcpy(&versions[i], &slots_[i].Version, 8);
+  h.Add(versions.data(), versions.size() * sizeof(uint64_t));
+  for (int t = 0; t < types; ++t) {
+    const ComponentTypeInfo& info = registry.Info(t);
+    const int32_t count = componentCount_[static_cast<size_t>(t)];
+    h.AddValue(count);
+    if (count == 0) continue;
+    const uint64_t* holders = Holders(t);
+    h.Add(holders, holderWords_ * sizeof(uint64_t));
+    if (info.Size == 0 || (!info.StreamIsBytes && info.Stream == nullptr)) continue;
+    // Byte components next to each other in the pool go as one block.
+    const uint8_t* run = nullptr;
+    size_t runBytes = 0;
+    for (size_t w = 0; w < holderWords_; ++w) {
+      for (uint64_t bits = holders[w]; bits != 0; bits &= bits - 1) {
+        const int32_t i = static_cast<int32_t>(w * 64) + std::countr_zero(bits);
+        const uint8_t* p = Place(t, i);
+        if (!info.StreamIsBytes) {
+          info.Stream(const_cast<uint8_t*>(p), s);
+          continue;
+        }
+        if (p == run + runBytes) {
+          runBytes += info.Size;
+          continue;
+        }
+        if (runBytes != 0) h.Add(run, runBytes);
+        run = p;
+        runBytes = info.Size;
+      }
+    }
+    if (runBytes != 0) h.Add(run, runBytes);
+  }
+}
+
 void EntityStore::Serialize(StateStream& s) {
   const ComponentRegistry& registry = ComponentRegistry::Instance();
   int32_t capacity = capacity_;

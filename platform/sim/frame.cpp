@@ -378,12 +378,12 @@ void Frame::SerializeState(StateStream& s) {
 }
 
 uint64_t Frame::CalculateChecksum() const {
-  // One buffer per thread, never trimmed: the stream writes over it and Written() says how far.
-  thread_local std::vector<uint8_t> buffer;
-  StateStream s(&buffer, const_cast<FrameHeap*>(&store_.Heap()));
-  s.KeepBufferSize();
-  const_cast<Frame*>(this)->SerializeState(s);
-  return HashBytes(s.Written());
+  // The state is hashed where it lies: no bytes are written out first.
+  StateHasher hasher;
+  StateStream s(&hasher, const_cast<FrameHeap*>(&store_.Heap()));
+  const_cast<Frame*>(this)->SerializeGlobals(s);  // writing reads the fields only
+  store_.HashState(s);
+  return hasher.Finish();
 }
 
 size_t Frame::ByteSize() const {

@@ -24,7 +24,7 @@ std::vector<uint8_t> SnapshotCodec::Save(const Frame& frame) {
     StateStream stateStream(&state, &f.Heap());
     f.SerializeState(stateStream);
   }
-  uint64_t checksum = HashBytes(state);
+  uint64_t checksum = frame.CalculateChecksum();
 
   std::vector<uint8_t> out;
   {
