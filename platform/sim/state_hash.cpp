@@ -2,6 +2,10 @@
 
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace sim {
 namespace {
 
@@ -38,6 +42,27 @@ StateHasher::StateHasher() {
 }
 
 void StateHasher::Stripes(const uint8_t* p, size_t count) {
+#if defined(__SSE2__)
+  // The same integer steps as the loop below, two lanes to a register (lanes 2j and 2j + 1).
+  __m128i acc[4];
+  for (size_t j = 0; j < 4; ++j) acc[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes_.data() + 2 * j));
+  for (size_t s = 0; s < count; ++s, p += kStripe) {
+    const uint64_t* key = kKeys.data() + stripe_;
+    for (size_t j = 0; j < 4; ++j) {
+      const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * j));
+      const __m128i k = _mm_xor_si128(d, _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + 2 * j)));
+      acc[j] = _mm_add_epi64(acc[j], _mm_shuffle_epi32(d, 0x4E));  // word i goes to lane i ^ 1
+      acc[j] = _mm_add_epi64(acc[j], _mm_mul_epu32(k, _mm_srli_epi64(k, 32)));
+    }
+    if (++stripe_ == kRun) {
+      stripe_ = 0;
+      for (size_t j = 0; j < 4; ++j) _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes_.data() + 2 * j), acc[j]);
+      for (size_t i = 0; i < 8; ++i) lanes_[i] = (lanes_[i] ^ (lanes_[i] >> 47) ^ kKeys[kRun + i]) * kStir;
+      for (size_t j = 0; j < 4; ++j) acc[j] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes_.data() + 2 * j));
+    }
+  }
+  for (size_t j = 0; j < 4; ++j) _mm_storeu_si128(reinterpret_cast<__m128i*>(lanes_.data() + 2 * j), acc[j]);
+#else
   std::array<uint64_t, 8> acc = lanes_;
   for (size_t s = 0; s < count; ++s, p += kStripe) {
     const uint64_t* key = kKeys.data() + stripe_;
@@ -53,6 +78,7 @@ void StateHasher::Stripes(const uint8_t* p, size_t count) {
     }
   }
   lanes_ = acc;
+#endif
 }
 
 void StateHasher::AddLong(const uint8_t* p, size_t n) {
