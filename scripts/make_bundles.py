@@ -98,6 +98,10 @@ def main():
             file = name + ".svg"
             entries[label + "/" + file] = recolour(sprite(name), theme["palette"]).encode()
             atlas[name] = file
+        for card, source in themes.get("cards", {}).items():
+            file = card + ".svg"
+            entries[label + "/" + file] = recolour(sprite(source), theme["palette"]).encode()
+            atlas[card] = file
         entries[label + "/atlas.json"] = json.dumps({"sprites": atlas}, sort_keys=True).encode()
         bundle_id = "theme_" + label
         add_bundle(bundle_id, entries, ["core"])

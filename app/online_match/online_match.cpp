@@ -2,6 +2,7 @@
 
 #include "platform/sim/input.h"
 #include "simulation/autoplay/autopilot.h"
+#include "simulation/replay/room_step.h"
 
 namespace online {
 
@@ -57,14 +58,7 @@ void OnlineMatch::Update(int64_t nowMs) {
   const bool catchingUp = pending_.size() > 16;
   while (!pending_.empty() && !Ended()) {
     const rooms::proto::ConfirmedStep& c = pending_.front();
-    replay::LoggedStep step;
-    for (size_t k = 0; k < step.size(); ++k) {
-      const sim::Input in = sim::Input::FromPacked(c[k].Input);
-      step[k].Angle = in.DiscLaunch.Angle;
-      step[k].Power = in.DiscLaunch.Power;
-      step[k].Present = (c[k].Flags & sim::kInputPlayerNotPresent) == 0;
-      if (c[k].Flags & sim::kInputCommand) step[k].Command = c[k].Payload;
-    }
+    const replay::LoggedStep step = replay::FromConfirmedStep(c);
     pending_.pop_front();
     const int32_t n = runner_->StepsDone();
     if (!runner_->Step(step, error_)) return;

@@ -1,11 +1,18 @@
-// 1,000 rooms of two autopilot clients each, relaying their inputs through the
-// room service on loopback for 60 s of game time (3,600 steps, sent at the
-// game's own 60 steps a second, so about a minute of wall time). Prints the
-// relay latency - from the server taking the input that completes a step to
-// both members having it - the server's CPU, its memory per room, and whether
-// every match ended on the same checksum on both sides.
+// The room service under the load of many live matches. First the service on its
+// own, in process (no sockets): the CPU it spends on each message of a lockstep
+// relay, which does not depend on what else the machine runs. Then N rooms
+// (1,000 unless `bench_rooms N`) of two clients each on loopback for 60 s of game
+// time (3,600 steps sent at the game's own 60 steps a second, so about a minute of
+// wall time; bounded by a deadline): the relay latency - from the server taking
+// the input that completes a step to both members having it - the server's CPU
+// for each message, its memory per room, and whether every match ended on the
+// same checksum on both sides. Most rooms' clients send a bot's scripted inputs
+// and fold every confirmed step into a checksum that both sides report each step,
+// as a match does; `--sim K` rooms (10 unless given) play the real simulation
+// with the autopilot on both sides instead.
 
 #include <dirent.h>
+#include <time.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -14,6 +21,7 @@
 #include <boost/asio/io_context.hpp>
 #include <chrono>
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <mutex>
 #include <set>
@@ -29,7 +37,15 @@
 namespace {
 
 int roomCount = 1000;  // `bench_rooms N` plays N rooms instead (a quicker look)
+int simRooms = 10;     // `--sim K`: rooms whose sides run the real simulation
 constexpr int32_t kSteps = 3600;
+constexpr int64_t kDeadlineUs = 240LL * 1000 * 1000;  // the socket run ends here, finished or not
+
+double CpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
 
 int64_t NowUs() {
   return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -63,18 +79,124 @@ struct Timings {
 
 int RoomIndex(const std::string& name) { return name.size() > 1 && name[0] == 'b' ? std::atoi(name.c_str() + 1) : -1; }
 
+// A bot's input for a step: an aim held for about half a second, and now and then a command.
+rooms::proto::SlotStep ScriptedInput(int room, int side, int32_t step) {
+  uint64_t h = 1469598103934665603ull ^ (static_cast<uint64_t>(room) << 20) ^ (static_cast<uint64_t>(side) << 16) ^ static_cast<uint64_t>(step / 30);
+  h *= 1099511628211ull;
+  rooms::proto::SlotStep in;
+  in.Input = static_cast<uint32_t>(h >> 16);
+  if (step % 240 == 7 + side) {
+    in.Flags = 4;  // a command rides on this step
+    in.Payload = {1, static_cast<uint8_t>(step), static_cast<uint8_t>(room)};
+  }
+  return in;
+}
+
 struct Side : rooms::RoomCallbacks {
   int room = 0, side = 0;
   Timings* timings = nullptr;
   std::unique_ptr<rooms::RoomClient> client;
-  std::unique_ptr<online::OnlineMatch> match;
+  std::unique_ptr<online::OnlineMatch> match;  // null for a scripted side
+  // A scripted side: every confirmed step folded in order; its input sent a few steps ahead at the game's pace.
+  uint64_t checksum = 1469598103934665603ull;
+  std::deque<uint64_t> toReport;  // the checksum after each verified step not yet reported
+  int32_t verified = 0, reported = 0, nextSend = 0;
+  int64_t startedAt = -1;
+  std::string error;
+
   void OnSteps(int32_t first, std::span<const rooms::proto::ConfirmedStep> steps) override {
     const int64_t now = NowUs();
     auto& row = timings->delivered[side][static_cast<size_t>(room)];
     for (size_t i = 0; i < steps.size(); ++i)
       if (static_cast<size_t>(first) + i < row.size()) row[static_cast<size_t>(first) + i].store(now, std::memory_order_relaxed);
+    if (match) return;
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const int32_t n = first + static_cast<int32_t>(i);
+      if (n < verified) continue;
+      if (n > verified) error = "a gap before step " + std::to_string(n);
+      for (const auto& slot : steps[i]) {
+        for (uint64_t v : {uint64_t{slot.Input}, uint64_t{slot.Flags}, uint64_t{slot.Payload.size()}}) checksum = (checksum ^ v) * 1099511628211ull;
+        for (uint8_t b : slot.Payload) checksum = (checksum ^ b) * 1099511628211ull;
+      }
+      toReport.push_back(checksum);
+      ++verified;
+    }
+  }
+  bool Ended() const { return match ? match->Ended() : verified >= kSteps; }
+  bool Failed() const { return match ? !match->Error().empty() : !error.empty(); }
+  std::string Result() const { return match ? match->Result() : std::to_string(checksum); }
+  void Update(int64_t nowMs) {
+    if (match) return match->Update(nowMs);
+    if (!client->InRoom() || !client->LocalPlayer()) return;
+    for (; !toReport.empty(); toReport.pop_front()) client->SendChecksum(reported++, toReport.front());
+    if (startedAt < 0) startedAt = nowMs;
+    const int32_t last = std::min<int32_t>({verified + 2, static_cast<int32_t>((nowMs - startedAt) * 60 / 1000), kSteps - 1});
+    for (; nextSend <= last; ++nextSend) {
+      rooms::proto::SlotStep in = ScriptedInput(room, side, nextSend);
+      client->SendInput(nextSend, in.Input, in.Flags, std::move(in.Payload));
+    }
   }
 };
+
+// The service alone: `rooms` rooms of two members relay `steps` steps (each side an
+// input and a checksum a step) through RoomService, answers dropped. Prints the
+// service's CPU per message handled (received or sent).
+class Discard : public roomsrv::Outbox {
+ public:
+  void Send(roomsrv::ConnId, roomsrv::Shared) override {}
+  void Close(roomsrv::ConnId) override {}
+};
+
+void ServiceAlone(int rooms, int32_t steps) {
+  Discard out;
+  roomsrv::Limits limits;
+  limits.MaxRooms = rooms + 10;
+  limits.MessagesPerSecond = 1000000000;
+  roomsrv::RoomService service(limits, out, [](const std::string&, const std::string&, std::function<void(bool)> done) { done(true); });
+  namespace proto = rooms::proto;
+  int64_t now = 1;
+  const auto send = [&](roomsrv::ConnId c, const proto::Message& m) {
+    const std::vector<uint8_t> bytes = proto::Encode(m);
+    service.Receive(c, bytes, now);
+  };
+  for (int r = 0; r < rooms; ++r)
+    for (int k = 0; k < 2; ++k) {
+      const roomsrv::ConnId c = static_cast<roomsrv::ConnId>(2 * r + k + 1);
+      service.Open(c, now);
+      send(c, proto::Hello{"u" + std::to_string(c), "t", "bench"});
+      proto::EnterRoom e;
+      e.Mode = proto::EnterMode::JoinOrCreate;
+      e.Name = "s" + std::to_string(r);
+      send(c, e);
+    }
+  // The messages as the clients would send them, encoded before the clock starts.
+  std::vector<std::vector<uint8_t>> inputs, checksums;
+  const auto before = service.Stats();
+  double cpu = 0;
+  for (int32_t step = 0; step < steps; ++step) {
+    inputs.clear();
+    checksums.clear();
+    for (int r = 0; r < rooms; ++r)
+      for (int k = 0; k < 2; ++k) {
+        const proto::SlotStep in = ScriptedInput(r, k, step);
+        inputs.push_back(proto::Encode(proto::SendInput{step, in.Input, in.Flags, in.Payload}));
+        checksums.push_back(proto::Encode(proto::SendChecksum{step, 12345u + static_cast<uint64_t>(step)}));
+      }
+    const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    ++now;
+    for (size_t i = 0; i < inputs.size(); ++i) service.Receive(static_cast<roomsrv::ConnId>(i + 1), inputs[i], now);
+    for (size_t i = 0; i < checksums.size(); ++i) service.Receive(static_cast<roomsrv::ConnId>(i + 1), checksums[i], now);
+    if (step % 16 == 0) service.Tick(now);
+    cpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
+  }
+  const auto after = service.Stats();
+  const int64_t messages = after.MessagesReceived - before.MessagesReceived + after.MessagesSent - before.MessagesSent;
+  std::printf("service alone (no sockets): %d rooms x %d steps, %lld messages, %.2f us CPU a message (%.2f us a confirmed step); "
+              "%lld steps confirmed, %lld desyncs\n",
+              rooms, steps, static_cast<long long>(messages), cpu * 1e6 / static_cast<double>(std::max<int64_t>(1, messages)),
+              cpu * 1e6 / static_cast<double>(std::max<int64_t>(1, after.StepsConfirmed - before.StepsConfirmed)),
+              static_cast<long long>(after.StepsConfirmed - before.StepsConfirmed), static_cast<long long>(after.Desyncs));
+}
 
 int64_t ThreadCpuTicks(const std::string& stat) {
   // Fields 14 and 15 (utime, stime) after the parenthesised name.
@@ -114,9 +236,15 @@ long RssKb() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc > 1) roomCount = std::max(1, std::atoi(argv[1]));
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--sim" && i + 1 < argc) simRooms = std::max(0, std::atoi(argv[++i]));
+    else roomCount = std::max(1, std::atoi(argv[i]));
+  }
+  simRooms = std::min(simRooms, roomCount);
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it is printed, also into a pipe
   dflog::SetConsoleEnabled(false);
+  ServiceAlone(std::min(roomCount, 1000), 600);
   Timings timings;
   roomsrv::Limits limits;
   limits.MaxRooms = roomCount + 10;
@@ -146,7 +274,8 @@ int main(int argc, char** argv) {
       });
 
   const int threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency() / 2));
-  std::printf("%d rooms of two autopilot clients, %d steps each (60 s of game time), clients on %d threads\n", roomCount, kSteps, threads);
+  std::printf("%d rooms of two clients (%d of them simulating with the autopilot, the rest scripted bots), %d steps each "
+              "(60 s of game time), clients on %d threads\n", roomCount, simRooms, kSteps, threads);
   const long rssBefore = RssKb();
   std::set<long> mine{static_cast<long>(syscall(SYS_gettid))};
   std::mutex mineMutex;
@@ -181,7 +310,7 @@ int main(int argc, char** argv) {
           o.StepsPerSecond = 60;  // the game's pace: the relay sees the load of 1,000 live matches
           o.StopAfterSteps = kSteps;
           std::string error;
-          side->match = online::OnlineMatch::Create(*side->client, o, error);
+          if (r < simRooms) side->match = online::OnlineMatch::Create(*side->client, o, error);
           rooms::ConnectSettings cs;
           cs.Server.Port = server.Port();
           cs.UserId = "u" + std::to_string(r) + "-" + std::to_string(s);
@@ -192,7 +321,7 @@ int main(int argc, char** argv) {
         }
       std::vector<bool> entered(sides.size()), done(sides.size());
       int left = static_cast<int>(sides.size());
-      const int64_t until = NowUs() + 600LL * 1000 * 1000;
+      const int64_t until = start + kDeadlineUs;
       while (left > 0 && NowUs() < until) {
         // Wait (briefly) for the sockets rather than spin: the server shares the machine.
         io.run_one_for(std::chrono::microseconds(500));
@@ -209,11 +338,11 @@ int main(int argc, char** argv) {
             entered[i] = s.client->JoinOrCreateRoom(p);
             if (entered[i]) ++ready;
           }
-          s.match->Update(nowMs);
-          if (!done[i] && (s.match->Ended() || !s.match->Error().empty())) {
+          s.Update(nowMs);
+          if (!done[i] && (s.Ended() || s.Failed())) {
             done[i] = true;
             --left;
-            if (!s.match->Error().empty()) ++failed;
+            if (s.Failed()) ++failed;
             ++ended;
           }
         }
@@ -223,7 +352,7 @@ int main(int argc, char** argv) {
   // Memory while every room is in play, halfway through.
   long rssMid = 0;
   roomsrv::RoomsModule::Snapshot mid;
-  while (ended.load() < 2 * roomCount && NowUs() - start < 600LL * 1000 * 1000) {
+  while (ended.load() < 2 * roomCount && NowUs() - start < kDeadlineUs) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     // The cheap counters while waiting; the room state is counted once, at half time.
     if (rssMid == 0 && module && module->Stats(false).StepsConfirmed >= int64_t{roomCount} * kSteps / 2) {
@@ -244,8 +373,8 @@ int main(int argc, char** argv) {
   for (int r = 0; r < roomCount; ++r) {
     Side* a = byRoom[static_cast<size_t>(2 * r)];
     Side* b = byRoom[static_cast<size_t>(2 * r + 1)];
-    if (a->match->Ended() && b->match->Ended()) ++complete;
-    if (a->match->Ended() && b->match->Ended() && a->match->Result() == b->match->Result()) ++same;
+    if (a->Ended() && b->Ended()) ++complete;
+    if (a->Ended() && b->Ended() && a->Result() == b->Result()) ++same;
     for (int32_t s = 0; s < kSteps; ++s) {
       const int64_t c = timings.confirmed[static_cast<size_t>(r)][static_cast<size_t>(s)].load();
       const int64_t d = std::max(timings.delivered[0][static_cast<size_t>(r)][static_cast<size_t>(s)].load(),
@@ -262,9 +391,17 @@ int main(int argc, char** argv) {
               static_cast<long long>(stats.StepsTimedOut), static_cast<long long>(stats.Desyncs));
   std::printf("relay latency (server takes the completing input -> both members have the step): p50 %.2f ms, p99 %.2f ms "
               "(aim: p99 < 5 ms), %zu steps\n", at(0.5), at(0.99), latencies.size());
-  std::printf("wall %.1f s (%.0f x real time per match); server threads' CPU %.1f s = %.0f%% of one core, %.1f%% of the %u cores\n",
+  const int64_t messages = stats.MessagesReceived + stats.MessagesSent;
+  std::printf("wall %.1f s (%.2f x real time per match); server threads' CPU %.1f s = %.0f%% of one core, %.1f%% of the %u cores; "
+              "%.2f us of server CPU a message (%lld received, %lld sent: sockets, locks and the service)\n",
               wallS, kSteps / 60.0 / wallS, serverCpuS, serverCpuS / wallS * 100.0,
-              serverCpuS / wallS * 100.0 / std::thread::hardware_concurrency(), std::thread::hardware_concurrency());
+              serverCpuS / wallS * 100.0 / std::thread::hardware_concurrency(), std::thread::hardware_concurrency(),
+              serverCpuS * 1e6 / static_cast<double>(std::max<int64_t>(1, messages)), static_cast<long long>(stats.MessagesReceived),
+              static_cast<long long>(stats.MessagesSent));
+  double load = 0;
+  if (std::ifstream f("/proc/loadavg"); f) f >> load;
+  std::printf("(wall-clock figures depend on the machine's load: load average %.1f on %u cores at the end)\n", load,
+              std::thread::hardware_concurrency());
   std::printf("memory: room state %.1f KiB a room at half time (the service's own count); process RSS %.1f KiB a room "
               "(clients' simulations included)\n",
               static_cast<double>(mid.ApproxBytes) / 1024.0 / roomCount, static_cast<double>(rssMid - rssBefore) / roomCount);

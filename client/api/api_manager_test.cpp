@@ -128,7 +128,7 @@ TEST_F(RequestShapes, EachCallSendsItsMethodAddressHeadersAndBody) {
       {"bet purchase", [&] { api->PurchaseOneOnOne("G1", "50", "coins", {}, {}); }, http::Method::Post,
        base + "/purchaseBet", {auth, kForm, ip}, "mode=coins&gameId=G1&amount=50"},
       {"observer", [&] { api->CallObserver("http://observer.test/match", R"({"room":"r1"})", {}); },
-       http::Method::Post, "http://observer.test/match", {kJson}, R"({"room":"r1"})"},
+       http::Method::Post, "http://observer.test/match", {auth, kJson}, R"({"room":"r1"})"},
       {"gateway", [&] { api->SendWAToGroup("hello", {}, {}); }, http::Method::Post,
        "https://gateway.test/v1/messages", {{"token", "gateway-key-0123456789"}, kJson},
        R"({"group":"group-9","message":"hello"})"},

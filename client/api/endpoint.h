@@ -56,7 +56,8 @@ inline constexpr Endpoint Formations{API::Formations, M::Get, S::Bare, A::Direct
 
 // Matches.
 inline constexpr Endpoint CreateNewMatch{API::CreateNewMatch, M::Post, S::Manager, A::Envelope};
-inline constexpr Endpoint Observer{"", M::Post, S::ContentOnly, A::Plain};
+// The observer acts for the caller (it has the match made in the caller's name): it must know who asks.
+inline constexpr Endpoint Observer{"", M::Post, S::Frame, A::Plain};
 inline constexpr Endpoint UpdateMatchState{API::UpdateMatchState, M::Post, S::Manager, A::Envelope};
 inline constexpr Endpoint UpdateOneOnOneMatch{API::UpdateOneOnOneMatch, M::Post, S::Manager, A::Envelope};
 inline constexpr Endpoint LastPlayedMatch{API::GetLastPlayedMatchDetails, M::Post, S::Manager, A::Envelope};

@@ -66,6 +66,10 @@ bool GlobalSettings::UseEnvironment(const std::string& name, const std::string& 
       const std::filesystem::path ca(e.caFile);
       trustFile = (ca.is_absolute() ? ca : std::filesystem::path(dataFolder) / ca).string();
     }
+    if (e.observer) {
+      activeObserver = Deployment::Local;
+      observerHosts.push_back({Deployment::Local, url + "/observer/match"});  // the last entry wins
+    }
     dflog::Info("GlobalSettings: environment " + name + " at " + url);
     return true;
   }

@@ -40,7 +40,10 @@ class GlobalSettings {
   // its connections trust.
   struct Environment {
     std::string name, serverUrl, caFile;
-    template <typename V> void Visit(V& v) { v("name", name); v("serverUrl", serverUrl); v("caFile", caFile); }
+    bool observer = false;  // the server runs the match observer at "/observer/match"
+    template <typename V> void Visit(V& v) {
+      v("name", name); v("serverUrl", serverUrl); v("caFile", caFile); v("observer", observer);
+    }
   };
 
   BACKEND server = BACKEND::DEV;

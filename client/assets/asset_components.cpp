@@ -1,7 +1,11 @@
 #include "client/assets/asset_components.h"
 
+#include <functional>
+
 #include "client/assets/asset_controllers.h"
 #include "client/assets/asset_downloader_ui.h"
+#include "client/assets/label_preloader.h"
+#include "client/assets/menu_card_holder.h"
 #include "client/assets/pack_panel.h"
 #include "client/assets/theme_dropdown_select.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -14,25 +18,40 @@ using engine::ui::RegisterComponentType;
 namespace {
 
 // "holders": [{"group": "background", "holder": "Background", "zone": ""}], the
-// holder being the path of an object with an image.
-template <class Controller>
-void BindImageHolders(Controller* c, const Json& p, LayoutBinder& b) {
+// holder being the path of an object with an image; `add` gets each once the
+// layout is built.
+using AddImageHolder = std::function<void(const std::string& group, engine::ui::Image* image, const std::string& zone)>;
+void ForEachImageHolder(const Json& p, LayoutBinder& b, AddImageHolder add) {
   if (!p.contains("holders") || !p["holders"].is_array()) return;
   engine::GameObject* scope = b.Current();
   for (const Json& h : p["holders"]) {
     const std::string group = Read<std::string>(h, "group", "");
     const std::string path = Read<std::string>(h, "holder", "");
     const std::string zone = Read<std::string>(h, "zone", "");
-    b.Later([c, &b, scope, group, path, zone] {
+    b.Later([add, &b, scope, group, path, zone] {
       engine::GameObject* target = b.Find(path, scope);
       engine::ui::Image* image = target ? target->GetComponent<engine::ui::Image>() : nullptr;
       if (!image) {
         engine::ui::LogLayoutError(b.Source(), "asset holder " + group + ": no image at " + path);
         return;
       }
-      c->serialzeHolders.push_back({group, Senvara::Asset::ImageRef(image), zone});
+      add(group, image, zone);
     });
   }
+}
+
+template <class Controller>
+void BindImageHolders(Controller* c, const Json& p, LayoutBinder& b) {
+  ForEachImageHolder(p, b, [c](const std::string& group, engine::ui::Image* image, const std::string& zone) {
+    c->serialzeHolders.push_back({group, Senvara::Asset::ImageRef(image), zone});
+  });
+}
+
+// A card's records: every record gets the card's sprite.
+void BindCardRecords(MenuCardHolder* card, const Json& p, LayoutBinder& b) {
+  ForEachImageHolder(p, b, [card](const std::string& group, engine::ui::Image* image, const std::string&) {
+    card->holders.push_back({group, CardImageRef(image)});
+  });
 }
 
 template <class Controller>
@@ -69,6 +88,28 @@ void RegisterAssetComponents() {
     auto* h = o.AddComponent<Senvara::Asset::ImageAssetHolder>();
     h->reverse = Read<bool>(p, "reverse", false);
     BindImageHolders(h, p, b);
+  });
+  RegisterComponentType("MenuCardHolder", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* card = o.AddComponent<MenuCardHolder>();
+    b.Bind(p, "brandText", card->brandText);
+    card->cardKey = Read<std::string>(p, "cardKey", "");
+    BindCardRecords(card, p, b);
+  });
+  RegisterComponentType("MenuCardsController", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<Senvara::Projects::MenuCardsController>();
+  });
+  RegisterComponentType("AddressableDownloader", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* d = o.AddComponent<Senvara::Projects::AddressableDownloader>();
+    d->preLoadLable = Read<std::string>(p, "preLoadLable", "");
+    b.Bind(p, "_updateObj", d->_updateObj);
+    b.Bind(p, "_slider", d->_slider);
+    b.Bind(p, "loadingText", d->loadingText);
+  });
+  RegisterComponentType("SpriteLoader", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* s = o.AddComponent<Senvara::Projects::SpriteLoader>();
+    s->address = Read<std::string>(p, "address", "");
+    s->downloadOnStart = Read<bool>(p, "downloadOnStart", false);
+    b.Bind(p, "_placeHolder", s->_placeHolder);
   });
   RegisterComponentType("ThemeDropdownSelect", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* d = o.AddComponent<Senvara::Projects::ThemeDropdownSelect>();

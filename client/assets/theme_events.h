@@ -1,5 +1,5 @@
 #pragma once
-// Brand records and the process-wide theme and channel events. Handlers run on
+// The process-wide theme and channel events. Handlers run on
 // the thread that raises the event (the main loop), over a copy of the list, so a
 // handler may register or unregister; a lock keeps registrations made at the same
 // moment from losing each other.
@@ -9,20 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "client/assets/brand.h"
 #include "platform/engine/component.h"
-
-struct Brand {
-  std::string _id;
-  std::string brandName;
-  std::string category;
-};
-
-struct BrandItem {
-  std::string id;
-  std::string brand;
-  int category = 0;
-  int price = 0;
-};
 
 // A list of handlers of one label, swapped whole on each change.
 class LabelEvent {

@@ -50,6 +50,14 @@ const char* kNoStep = "";
 
 }  // namespace
 
+std::vector<std::string> BlockedOpponents(const std::map<std::string, int>& counts, int maxChallenge) {
+  std::vector<std::string> blocked;
+  if (maxChallenge <= 0) return blocked;
+  for (const auto& [name, count] : counts)
+    if (count >= maxChallenge) blocked.push_back(name);
+  return blocked;
+}
+
 std::string RedactedMatchLog(const RecetMatch& match) {
   RecetMatch copy = match;
   // The room name of an agreed match is its secret, and the secret also keys payments.
@@ -180,8 +188,9 @@ void NetworkSession::Search() {
     dflog::Info(match.gameData.matchType == MatchType::tournament ? "tournament mode" : "PWF mode");
     sent = PhotonMatchmaking::JoinOrCreateMatch(client_, gameID, lobby, 0, -2, match.roomName, match.roomName, config);
   } else if (match.challengeSource == ChallengeSource::Random) {
-    // The opponents' counts come from the game history screen when it is there.
-    sent = PhotonMatchmaking::FindLeagueRandom(client_, gameID, world_.LocalPlayerId(), {});
+    dflog::Error("maxChallenge " + std::to_string(match.gameData.maxChallenge));
+    sent = PhotonMatchmaking::FindLeagueRandom(client_, gameID, world_.LocalPlayerId(),
+                                               BlockedOpponents(world_.OpponentCounts(), match.gameData.maxChallenge));
   } else {
     dflog::Warning("no search for this kind of match");
     return;
@@ -454,7 +463,11 @@ bool NetworkSession::Obeys(int32_t sender, const rooms::Properties& changed) con
   const rooms::Room* room = client_.CurrentRoom();
   if (!room) return false;
   if (sender == 0 || sender == room->MasterClientId) return true;
-  if (world_.ObserverActive() && sender == roomkeys::kObserverActor) return true;
+  if (world_.ObserverActive() && sender == roomkeys::kObserverActor) {
+    // A member that got in before the observer holds its place number, not its id.
+    const auto it = room->Players.find(sender);
+    if (it != room->Players.end() && it->second.NickName == roomkeys::kObserverId) return true;
+  }
   // Either player may cancel a match that has not started.
   if (changed.size() == 1 && (sender == 1 || sender == 2)) {
     const auto state = IntOf(Find(changed, roomkeys::kState));

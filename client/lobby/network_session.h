@@ -40,6 +40,8 @@ class SessionWorld {
   virtual bool ObserverActive() const { return false; }
   virtual std::string ObserverHost() const { return {}; }
   virtual bool Offline() const { return false; }
+  // Rated games against each opponent in the last page of game history loaded.
+  virtual std::map<std::string, int> OpponentCounts() const { return {}; }
 
   // The game server.
   using Failed = std::function<void(const std::string&)>;
@@ -189,6 +191,10 @@ class NetworkSession : public rooms::RoomCallbacks {
     double elapsed = 0;
   } reconnect_;
 };
+
+// The opponents a random league search keeps out: met `maxChallenge` times or more
+// (no limit when the offer sets none).
+std::vector<std::string> BlockedOpponents(const std::map<std::string, int>& counts, int maxChallenge);
 
 // Room property values as they travel: JSON text of records.
 std::string RedactedMatchLog(const RecetMatch& match);

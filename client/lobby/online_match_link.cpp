@@ -13,6 +13,7 @@
 #include "platform/log/log.h"
 #include "platform/sim/input.h"
 #include "simulation/replay/match_runner.h"
+#include "simulation/replay/room_step.h"
 #include "simulation/rules/match_model.h"
 
 namespace {
@@ -96,14 +97,7 @@ void OnlineMatchLink::Update() {
   const bool catchingUp = confirmed.size() - static_cast<size_t>(game_->StepsDone()) > 16;
   while (static_cast<size_t>(game_->StepsDone()) < confirmed.size() && game_->IsRunning()) {
     const rooms::proto::ConfirmedStep& c = confirmed[static_cast<size_t>(game_->StepsDone())];
-    replay::LoggedStep step;
-    for (size_t k = 0; k < step.size(); ++k) {
-      const sim::Input in = sim::Input::FromPacked(c[k].Input);
-      step[k].Angle = in.DiscLaunch.Angle;
-      step[k].Power = in.DiscLaunch.Power;
-      step[k].Present = (c[k].Flags & sim::kInputPlayerNotPresent) == 0;
-      if (c[k].Flags & sim::kInputCommand) step[k].Command = c[k].Payload;
-    }
+    const replay::LoggedStep step = replay::FromConfirmedStep(c);
     const int32_t n = game_->StepsDone();
     if (!game_->ApplyStep(step)) return;
     if (slot_ >= 0 && (!catchingUp || static_cast<size_t>(game_->StepsDone()) == confirmed.size()))

@@ -75,7 +75,7 @@ PhotonMatchmaking::Request PhotonMatchmaking::FindLeagueRandomRequest(const std:
                                                                       const std::string& playerName,
                                                                       const std::vector<std::string>& blockedPlayers) {
   std::string blocked;
-  for (const std::string& b : blockedPlayers) blocked += (blocked.empty() ? "" : ",") + b;
+  for (const std::string& b : blockedPlayers) blocked += (blocked.empty() ? "'" : ",'") + b + "'";
   dflog::Info("FindLeagueRandom blocked: " + blocked + " lobby: " + lobby);
   Request r;
   r.op = Operation::JoinRandomOrCreate;

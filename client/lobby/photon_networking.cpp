@@ -6,6 +6,7 @@
 #include "client/lobby/online_match_link.h"
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/room_keys.h"
+#include "client/lobby/ui/game_history_manager.h"
 #include "client/lobby/ui/match_making_page.h"
 #include "client/lobby/ui/network_links.h"
 #include "client/match/game_manager.h"
@@ -87,6 +88,10 @@ class GameWorld : public SessionWorld {
   bool ObserverActive() const override { return GlobalSettings::Instance().activeObserver != GlobalSettings::Deployment::None; }
   std::string ObserverHost() const override { return GlobalSettings::Instance().activeHost; }
   bool Offline() const override { return PlayerSettings::IsOffline(); }
+  std::map<std::string, int> OpponentCounts() const override {
+    const GameHistoryManager* history = GameHistoryManager::Existing();
+    return history ? history->MatchRecords() : std::map<std::string, int>{};
+  }
 
   void CreateNewMatch(const std::string& p1, const std::string& p2, const std::string& secret, const std::string& roomName,
                       bool rematch, MatchType type, const std::string& gameId,

@@ -46,8 +46,10 @@ inline constexpr std::string_view kTagPlayer = "player";
 inline constexpr std::string_view kTagWatcher = "watcher";
 inline constexpr std::string_view kTagSpectator = "spectator";
 
-// The observer service's place in a room.
+// The observer service's place in a room, and the id it joins with (the room
+// service gives that id to no player).
 inline constexpr int kObserverActor = 3;
+inline constexpr std::string_view kObserverId = "observer";
 
 inline constexpr std::string_view kDefaultLobby = "lobby";
 inline constexpr std::string_view kPublicLobby = "Public";

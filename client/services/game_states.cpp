@@ -15,7 +15,7 @@ namespace {
 // States the client passes through without a screen of their own: Back never stops there.
 constexpr GAME_STATE kNoScreen[] = {GAME_STATE::EXIT,        GAME_STATE::LOADSCENE,     GAME_STATE::INITIALIZED,
                                     GAME_STATE::LOGINCOMPLETE, GAME_STATE::AFTERSPLASH, GAME_STATE::LOADING,
-                                    GAME_STATE::SPLASH};
+                                    GAME_STATE::SPLASH,      GAME_STATE::TOURNAMENTLOGIN};
 
 bool goingBack = false;
 

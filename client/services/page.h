@@ -6,6 +6,7 @@
 #include "client/services/ui_screen.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
 
 class Page : public engine::Component, public ManagedPage {
  public:
@@ -29,3 +30,11 @@ class Page : public engine::Component, public ManagedPage {
  private:
   void InternalToggle(bool on) override;
 };
+
+// Adds the page `T` to `o` as the page `id` (the layouts' component types make pages so).
+template <class T>
+T* AddPage(engine::GameObject& o, Page_ID id) {
+  auto* page = o.AddComponent<T>();
+  page->PageID = id;
+  return page;
+}

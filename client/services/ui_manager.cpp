@@ -56,7 +56,13 @@ void UI_Manager::GoToPage(Page_ID destination, const StateData& stateData) {
     PreviousPage = OpenPage;
     OpenPage = destination;
     OnPageChange.Invoke(destination);
-  } else if (destination != Page_ID::None) {
+  } else if (destination == Page_ID::None) {
+    // No page: the scene's own screen shows. Kept as open, the page just closed would
+    // come back as the "previous" of the next page opened.
+    PreviousPage = OpenPage;
+    OpenPage = Page_ID::None;
+    OnPageChange.Invoke(destination);
+  } else {
     dflog::Info("<color=blue>A null or unregistered page was requested: " + NameOf(destination) + "</color>");
   }
 }

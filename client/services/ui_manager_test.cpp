@@ -101,11 +101,13 @@ TEST_F(UIManagerTest, TwoPagesThenBackReturnsToTheFirst) {
   EXPECT_EQ(manager->PreviousPage, Page_ID::MainMenu);
 }
 
-TEST_F(UIManagerTest, BackRightAfterStartClosesTheOpenPageAndChangesNothingElse) {
+TEST_F(UIManagerTest, BackRightAfterStartClosesTheOpenPageAndRecordsThatNoneIsOpen) {
   manager->OpenPage = Page_ID::MainMenu;
   manager->GoPreviousPage();
-  EXPECT_EQ(Take(), (Calls{"menu.Internal(off)", "menu.OnToggle(off,none) open=MainMenu prev=None"}));
-  EXPECT_EQ(manager->OpenPage, Page_ID::MainMenu);
+  EXPECT_EQ(Take(), (Calls{"menu.Internal(off)", "menu.OnToggle(off,none) open=MainMenu prev=None", "changed None"}));
+  // Kept as open, the closed page would come back as the previous page of the next one.
+  EXPECT_EQ(manager->OpenPage, Page_ID::None);
+  EXPECT_EQ(manager->PreviousPage, Page_ID::MainMenu);
 }
 
 TEST_F(UIManagerTest, GoingToTheOpenPageReopensItAndMakesItThePreviousPage) {

@@ -6,6 +6,7 @@
 #include "client/services/ui_screen.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
 
 class Widget : public engine::Component, public ManagedWidget {
  public:
@@ -31,3 +32,11 @@ class Widget : public engine::Component, public ManagedWidget {
   void Awake() final;
   void Start() final { OnStart(); }
 };
+
+// Adds the widget `T` to `o` as the widget `id` (the layouts' component types make widgets so).
+template <class T>
+T* AddWidget(engine::GameObject& o, Widget_ID id) {
+  auto* widget = o.AddComponent<T>();
+  widget->WidgetID = id;
+  return widget;
+}

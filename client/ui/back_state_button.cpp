@@ -38,6 +38,15 @@ void BackStateButton::BackKey() {
     return;
   }
   const GAME_STATE state = GameStates::currentState;
+  if (state == GAME_STATE::TOURNAMENTMENU && ui) {
+    // The zone menu is no page: the tournament scene's pages open over it, and Back
+    // closes the one shown before it leaves the zone menu.
+    ManagedPage* page = ui->OpenPage == Page_ID::None ? nullptr : ui->GetPage(ui->OpenPage);
+    if (page && engine::ui::IsShown(page->AsComponent().Owner())) {
+      ui->GoToPage(Page_ID::None, {});
+      return;
+    }
+  }
   if (state == GAME_STATE::MAIN_MENU || state == GAME_STATE::MAIN_MENU_OFFLINE || state == GAME_STATE::TAVRINLOGIN) {
     // A page opened over the state's own (the identity upload from the menu, say) has no
     // state to step back from: Back returns to the state's page before it asks to quit.

@@ -1,6 +1,7 @@
 #include "client/ui/match_menu_components.h"
 
 #include "client/services/ui_ids.h"
+#include "client/services/widget.h"
 #include "client/ui/formation_widget.h"
 #include "client/ui/play_local_match_button.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -19,8 +20,7 @@ void RegisterMatchMenuComponents() {
     b.Bind(p, "_button", v->_button);
   });
   RegisterComponentType("FormationWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* w = o.AddComponent<FormationWidget>();
-    w->WidgetID = Widget_ID::Formation;
+    auto* w = AddWidget<FormationWidget>(o, Widget_ID::Formation);
     b.Bind(p, "__applyButton", w->__applyButton);
     b.Bind(p, "__backButton", w->__backButton);
     b.Bind(p, "_selectedText", w->_selectedText);

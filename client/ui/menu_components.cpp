@@ -17,6 +17,8 @@
 #include "client/ui/confirmation_widget.h"
 #include "client/ui/information_widget.h"
 #include "client/ui/loading_widget.h"
+#include "client/services/page.h"
+#include "client/services/widget.h"
 #include "client/ui/login_page.h"
 #include "client/ui/main_menu_handler.h"
 #include "client/ui/main_menu_page.h"
@@ -61,29 +63,15 @@ GAME_STATE StateOf(const Json& p, std::string_view key) {
   return GAME_STATE::MAIN_MENU;
 }
 
-template <class T>
-T* AddPage(engine::GameObject& o, const Json& p) {
-  auto* page = o.AddComponent<T>();
-  page->PageID = PageIdOf(p);
-  return page;
-}
-
-template <class T>
-T* AddWidget(engine::GameObject& o, const Json& p) {
-  auto* widget = o.AddComponent<T>();
-  widget->WidgetID = WidgetIdOf(p);
-  return widget;
-}
-
 void RegisterScreens() {
   RegisterComponentType("UI_Manager", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
     o.AddComponent<UI_Manager>()->StartingPage = PageIdOf(p, "StartingPage");
   });
-  RegisterComponentType("Page", [](engine::GameObject& o, const Json& p, LayoutBinder&) { AddPage<Page>(o, p); });
+  RegisterComponentType("Page", [](engine::GameObject& o, const Json& p, LayoutBinder&) { AddPage<Page>(o, PageIdOf(p)); });
   RegisterComponentType("Widget",
-                        [](engine::GameObject& o, const Json& p, LayoutBinder&) { AddWidget<Widget>(o, p); });
+                        [](engine::GameObject& o, const Json& p, LayoutBinder&) { AddWidget<Widget>(o, WidgetIdOf(p)); });
   RegisterComponentType("MainMenuPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* page = AddPage<MainMenuPage>(o, p);
+    auto* page = AddPage<MainMenuPage>(o, PageIdOf(p));
     b.Bind(p, "_usernameText", page->_usernameText);
     b.Bind(p, "_countryText", page->_countryText);
     b.Bind(p, "_settingsButton", page->_settingsButton);
@@ -107,7 +95,7 @@ void RegisterScreens() {
     b.Bind(p, "quickChallengeButton", page->quickChallengeButton);
   });
   RegisterComponentType("LoginPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* page = AddPage<LoginPage>(o, p);
+    auto* page = AddPage<LoginPage>(o, PageIdOf(p));
     b.Bind(p, "_userName", page->_userName);
     b.Bind(p, "_password", page->_password);
     b.Bind(p, "_loginButton", page->_loginButton);
@@ -121,46 +109,46 @@ void RegisterScreens() {
 
 void RegisterWidgets() {
   RegisterComponentType("LoadingWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* w = AddWidget<LoadingWidget>(o, p);
+    auto* w = AddWidget<LoadingWidget>(o, WidgetIdOf(p));
     b.Bind(p, "_messageText", w->_messageText);
     b.Bind(p, "_spinner", w->_spinner);
   });
   RegisterComponentType("InformationWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* w = AddWidget<InformationWidget>(o, p);
+    auto* w = AddWidget<InformationWidget>(o, WidgetIdOf(p));
     b.Bind(p, "_title", w->_title);
     b.Bind(p, "_content", w->_content);
     b.Bind(p, "_okLabel", w->_okLabel);
     b.Bind(p, "_okButton", w->_okButton);
   });
   RegisterComponentType("ConfirmationWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* w = AddWidget<ConfirmationWidget>(o, p);
+    auto* w = AddWidget<ConfirmationWidget>(o, WidgetIdOf(p));
     b.Bind(p, "_title", w->_title);
     b.Bind(p, "_content", w->_content);
     b.Bind(p, "_yesButton", w->_yesButton);
     b.Bind(p, "_noButton", w->_noButton);
   });
   RegisterComponentType("ConfirmExitWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* w = AddWidget<ConfirmExitWidget>(o, p);
+    auto* w = AddWidget<ConfirmExitWidget>(o, WidgetIdOf(p));
     b.Bind(p, "_infoText", w->_infoText);
     b.Bind(p, "_cancelButton", w->_cancelButton);
     b.Bind(p, "_exitButton", w->_exitButton);
   });
   RegisterComponentType("NoInternetPopUpWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* w = AddWidget<NoInternetPopUpWidget>(o, p);
+    auto* w = AddWidget<NoInternetPopUpWidget>(o, WidgetIdOf(p));
     b.Bind(p, "_retryButton", w->_retryButton);
     b.Bind(p, "_offlineButton", w->_offlineButton);
   });
   RegisterComponentType("RetryWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    b.Bind(p, "_retryButton", AddWidget<RetryWidget>(o, p)->_retryButton);
+    b.Bind(p, "_retryButton", AddWidget<RetryWidget>(o, WidgetIdOf(p))->_retryButton);
   });
   RegisterComponentType("WaitingWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    b.Bind(p, "_messageText", AddWidget<WaitingWidget>(o, p)->_messageText);
+    b.Bind(p, "_messageText", AddWidget<WaitingWidget>(o, WidgetIdOf(p))->_messageText);
   });
   RegisterComponentType("WarningPopupWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    b.Bind(p, "_closeButton", AddWidget<WarningPopupWidget>(o, p)->_closeButton);
+    b.Bind(p, "_closeButton", AddWidget<WarningPopupWidget>(o, WidgetIdOf(p))->_closeButton);
   });
   RegisterComponentType("VsAIMenuWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* w = AddWidget<VsAIMenuWidget>(o, p);
+    auto* w = AddWidget<VsAIMenuWidget>(o, WidgetIdOf(p));
     b.Bind(p, "_gameModeSelector", w->_gameModeSelector);
     b.Bind(p, "_stadiumSelector", w->_stadiumSelector);
     b.Bind(p, "_playButton", w->_playButton);
@@ -168,12 +156,12 @@ void RegisterWidgets() {
     b.Bind(p, "_formationButton", w->_formationButton);
   });
   RegisterComponentType("TutorialWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* w = AddWidget<TutorialWidget>(o, p);
+    auto* w = AddWidget<TutorialWidget>(o, WidgetIdOf(p));
     b.Bind(p, "_skipButton", w->_skipButton);
     b.Bind(p, "_acceptButton", w->_acceptButton);
   });
   RegisterComponentType("SettingsWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* w = AddWidget<SettingsWidget>(o, p);
+    auto* w = AddWidget<SettingsWidget>(o, WidgetIdOf(p));
     b.Bind(p, "__backButton", w->__backButton);
     b.Bind(p, "__logoutButton", w->__logoutButton);
     b.Bind(p, "__masterVolumeSlider", w->__masterVolumeSlider);

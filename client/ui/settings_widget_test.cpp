@@ -6,6 +6,7 @@
 #include "client/services/ui_manager.h"
 #include "client/ui/menu_test_support.h"
 #include "client/ui/settings_widget.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/stored_settings.h"
 
 namespace {
@@ -29,6 +30,21 @@ TEST_F(SettingsMenu, SlidersShowTheStoredVolumes) {
   EXPECT_FLOAT_EQ(SliderValue("MasterVolume"), 1);
   EXPECT_FLOAT_EQ(SliderValue("MusicVolume"), 0.75f);
   EXPECT_FLOAT_EQ(SliderValue("SfxVolume"), 0.75f);
+}
+
+// At either end a handle stays on its track (it stuck out past the end at 100%).
+TEST_F(SettingsMenu, HandlesStayOnTheirTracks) {
+  for (const char* name : {"MasterVolume", "MusicVolume", "SfxVolume"})
+    for (const float value : {0.0f, 1.0f}) {
+      SCOPED_TRACE(std::string(name) + " at " + std::to_string(value));
+      auto* slider = driver.Get(name).GetComponent<engine::ui::Slider>();
+      slider->SetValue(value);
+      ASSERT_NE(slider->handleRect.Get(), nullptr);
+      const engine::ui::Rect track = engine::ui::WorldRectOf(driver.Get(name));
+      const engine::ui::Rect handle = engine::ui::WorldRectOf(slider->handleRect.Get()->Owner());
+      EXPECT_GE(handle.x, track.x - 0.5f);
+      EXPECT_LE(handle.x + handle.width, track.x + track.width + 0.5f);
+    }
 }
 
 TEST_F(SettingsMenu, MusicAndEffectsNeverExceedTheMaster) {

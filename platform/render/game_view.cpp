@@ -37,7 +37,10 @@ GameView::~GameView() {
 
 void GameView::Poll() {
   if (!input_) return;
-  for (const InputEvent& e : input_->Poll()) RouteInput(e, *ui_, handlers);
+  for (const InputEvent& e : input_->Poll()) {
+    if (e.kind == InputEvent::Kind::Exposed) kept_ = false;
+    RouteInput(e, *ui_, handlers);
+  }
 }
 
 namespace {
@@ -102,8 +105,7 @@ void GameView::Render() {
   // An item drawn last frame with the same fingerprint covers the same pixels; the
   // pixels of the items gone and of the new ones are drawn again, the rest kept.
   std::vector<Rect> areas;
-  bool whole = !kept_ || !canvas_->KeepsFrame() || width != lastWidth_ || height != lastHeight_ ||
-               background != lastBackground_;
+  bool whole = !kept_ || width != lastWidth_ || height != lastHeight_ || background != lastBackground_;
   if (!whole) {
     std::multimap<std::uint64_t, size_t> before;
     for (size_t j = 0; j < lastSignatures_.size(); ++j) before.emplace(lastSignatures_[j], j);
@@ -130,11 +132,13 @@ void GameView::Render() {
       if (!matched[j]) areas.push_back(Grown(lastCovers_[j], width, height));
     std::erase_if(areas, [](const Rect& r) { return r.Empty(); });
     if (!whole && areas.empty()) {
-      // Nothing changed: nothing drawn, but the window is refreshed now and then.
+      // Nothing changed: nothing drawn or shown, but the window is refreshed now and then.
       if (now - lastDrawn_ < kRefreshSeconds) return;
       whole = true;
     }
   }
+  // A GPU's back buffer is lost at each present: a changed frame is drawn whole there.
+  if (!canvas_->KeepsFrame()) whole = true;
   lastDrawn_ = now;
   ++drawnFrames_;
   if (!whole) {

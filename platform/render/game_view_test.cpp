@@ -20,33 +20,56 @@
 namespace render {
 namespace {
 
+// Both kinds of screen: one that keeps its pixels (software) and one that loses them
+// at each present (a GPU window): an unchanged frame is neither drawn nor shown.
 TEST(GameViewTest, AFrameLikeTheLastIsNotDrawnAgain) {
-  engine::FakeLoop loop;
-  VideoOptions options;
-  options.headless = true;
-  const char* content = std::getenv("DF_CONTENT_DIR");
-  options.contentDir = content ? content : "content";
-  std::string error;
-  auto view = GameView::Create(loop.runtime, options, &error);
-  ASSERT_NE(view, nullptr) << error;
-  engine::ui::BuildLayout(engine::ui::Json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}],
-      "children": [{"name": "Label", "rect": {"size": [400, 80]}, "components": [{"type": "Text", "text": "one"}]}]})"),
-                          nullptr, loop.runtime);
-  engine::ui::UiDriver driver(loop.runtime, *loop.clock);
-  driver.Frames(1, 0.01);
-  const long first = view->DrawnFrames();
-  EXPECT_GE(first, 1);
-  driver.Frames(10, 0.01);
-  EXPECT_EQ(view->DrawnFrames(), first) << "nothing changed";
+  for (const bool forgets : {false, true}) {
+    SCOPED_TRACE(forgets ? "a screen that loses its pixels" : "a screen that keeps them");
+    engine::FakeLoop loop;
+    VideoOptions options;
+    options.headless = true;
+    options.forgetsFrame = forgets;
+    const char* content = std::getenv("DF_CONTENT_DIR");
+    options.contentDir = content ? content : "content";
+    std::string error;
+    auto view = GameView::Create(loop.runtime, options, &error);
+    ASSERT_NE(view, nullptr) << error;
+    auto input = std::make_unique<ScriptedInput>();
+    ScriptedInput* events = input.get();
+    view->SetInput(std::move(input));
+    engine::ui::BuildLayout(engine::ui::Json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}],
+        "children": [{"name": "Label", "rect": {"size": [400, 80]}, "components": [{"type": "Text", "text": "one"}]}]})"),
+                            nullptr, loop.runtime);
+    engine::ui::UiDriver driver(loop.runtime, *loop.clock);
+    driver.Frames(1, 0.01);
+    const long first = view->DrawnFrames();
+    EXPECT_GE(first, 1);
+    driver.Frames(10, 0.01);
+    EXPECT_EQ(view->DrawnFrames(), first) << "nothing changed";
 
-  driver.Get("Label").GetComponent<engine::ui::Text>()->SetText("two");
-  driver.Frames(1, 0.01);
-  EXPECT_EQ(view->DrawnFrames(), first + 1) << "a changed text is drawn";
-  EXPECT_EQ(driver.Read("Label"), "two");
+    driver.Get("Label").GetComponent<engine::ui::Text>()->SetText("two");
+    driver.Frames(1, 0.01);
+    EXPECT_EQ(view->DrawnFrames(), first + 1) << "a changed text is drawn";
+    EXPECT_EQ(driver.Read("Label"), "two");
+    const long whole = static_cast<long>(view->Screen().Width()) * view->Screen().Height();
+    if (forgets) {
+      EXPECT_EQ(view->RedrawnPixels(), whole) << "nothing of the last frame is left to keep";
+    } else {
+      EXPECT_LT(view->RedrawnPixels(), whole);
+    }
 
-  driver.Frames(100, 0.02);  // two seconds: the window is refreshed now and then
-  EXPECT_GE(view->DrawnFrames(), first + 2);
-  EXPECT_LE(view->DrawnFrames(), first + 4);
+    // A window uncovered or resized has lost what it showed: the next frame is drawn whole.
+    InputEvent exposed;
+    exposed.kind = InputEvent::Kind::Exposed;
+    events->Push(exposed);
+    driver.Frames(1, 0.01);
+    EXPECT_EQ(view->DrawnFrames(), first + 2);
+    EXPECT_EQ(view->RedrawnPixels(), whole);
+
+    driver.Frames(100, 0.02);  // two seconds: the window is refreshed now and then
+    EXPECT_GE(view->DrawnFrames(), first + 3);
+    EXPECT_LE(view->DrawnFrames(), first + 5);
+  }
 }
 
 // A menu's screen: a background, a panel with a label and a button, a pop-up hidden.

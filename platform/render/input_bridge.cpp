@@ -60,7 +60,7 @@ void RouteInput(const InputEvent& event, const UiRenderer& mapping, const InputH
     case InputEvent::Kind::Quit:
       if (handlers.quit) handlers.quit();
       break;
-    case InputEvent::Kind::Resized:
+    case InputEvent::Kind::Exposed:
       break;
   }
 }

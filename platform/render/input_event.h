@@ -9,7 +9,8 @@ namespace render {
 enum class TouchPhase { Began, Moved, Ended };
 
 struct InputEvent {
-  enum class Kind { Touch, Key, Text, Back, Quit, Resized };
+  // Exposed: the window was resized, uncovered or its device reset; it is drawn afresh.
+  enum class Kind { Touch, Key, Text, Back, Quit, Exposed };
   Kind kind = Kind::Touch;
   // Touch: finger id (0 = first finger / left mouse, 1 = second finger), phase, logical position.
   int finger = 0;

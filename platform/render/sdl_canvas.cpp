@@ -14,6 +14,7 @@ namespace render {
 namespace {
 
 constexpr size_t kMaxCachedTexts = 512;
+constexpr size_t kMaxMeasuredTexts = 8192;
 // Images are kept at the sizes they are shown, up to this many pixels in all (the
 // least recently drawn go first) and this many on a side.
 constexpr size_t kMaxSizedPixels = 24u * 1024 * 1024;
@@ -90,7 +91,7 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::s
   if (!canvas->renderer_) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
   // A software renderer draws into a surface that persists; a GPU's back buffer does not.
   SDL_RendererInfo info;
-  canvas->keepsFrame_ = headless || (SDL_GetRendererInfo(canvas->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
+  canvas->keepsFrame_ = options.forgetsFrame ? false : headless || (SDL_GetRendererInfo(canvas->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE));
   SDL_SetRenderDrawBlendMode(canvas->renderer_, SDL_BLENDMODE_BLEND);
   return canvas;
 }
@@ -364,9 +365,14 @@ TextSize SdlCanvas::MeasureText(std::string_view utf8, const TextStyle& style) {
   TTF_Font* font = Font(style);
   if (!font) return {};
   if (utf8.empty()) return {0, TTF_FontHeight(font)};
+  std::string key = TextKey(utf8, style);
+  if (auto it = measured_.find(key); it != measured_.end()) return it->second;
   int w = 0, h = 0;
   const std::string text(utf8);
   TTF_SizeUTF8(font, text.c_str(), &w, &h);
+  // Changing texts (clocks, scores, typing) would grow it for ever: it starts again when full.
+  if (measured_.size() >= kMaxMeasuredTexts) measured_.clear();
+  measured_.emplace(std::move(key), TextSize{w, h});
   return {w, h};
 }
 

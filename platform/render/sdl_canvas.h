@@ -26,6 +26,7 @@ struct VideoOptions {
   int width = 1280;   // logical size: the phone's landscape screen
   int height = 720;
   bool headless = false;  // force the offscreen surface even with a display
+  bool forgetsFrame = false;  // treat the frame as lost at each present, as a GPU window's is (tests)
   std::string title = "Disc Football";
   std::string contentDir;  // images are looked up relative to it
   std::string fontPath;    // regular face; bold is looked up beside it
@@ -120,6 +121,8 @@ class SdlCanvas final : public Canvas {
   std::map<std::tuple<int, bool, bool, bool>, TTF_Font*> fonts_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::list<std::string> textOrder_;
+  // Laid-out sizes of texts: a whole frame measures each label several times.
+  std::unordered_map<std::string, TextSize> measured_;
 };
 
 }  // namespace render

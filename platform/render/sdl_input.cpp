@@ -26,8 +26,9 @@ std::vector<InputEvent> SdlInput::Poll() {
         out.push_back(e);
         break;
       case SDL_WINDOWEVENT:
-        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-          e.kind = InputEvent::Kind::Resized;
+        if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            ev.window.event == SDL_WINDOWEVENT_RESTORED) {
+          e.kind = InputEvent::Kind::Exposed;
           out.push_back(e);
         }
         break;
@@ -80,6 +81,8 @@ std::vector<InputEvent> SdlInput::Poll() {
       case SDL_RENDER_TARGETS_RESET:
       case SDL_RENDER_DEVICE_RESET:
         canvas_.ForgetDrawnImages();
+        e.kind = InputEvent::Kind::Exposed;
+        out.push_back(e);
         break;
       case SDL_TEXTINPUT:
         e.kind = InputEvent::Kind::Text;

@@ -212,10 +212,11 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
       Finish();
       return;
     }
-    const std::string message = beast::buffers_to_string(buffer_.data());
-    buffer_.consume(buffer_.size());
+    // A flat buffer holds the message in one piece: the handler reads it in place.
+    const std::string_view message(static_cast<const char*>(buffer_.data().data()), buffer_.size());
     const bool binary = ws_.got_binary();
     Guard([&] { handler_->OnMessage(this->shared_from_this(), message, binary); });
+    buffer_.consume(buffer_.size());
     Read();
   }
 

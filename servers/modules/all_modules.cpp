@@ -2,6 +2,7 @@
 
 #include "servers/assets/assets_module.h"
 #include "servers/game/game_module.h"
+#include "servers/observer/observer_module.h"
 #include "servers/rooms/module/rooms_module.h"
 
 namespace server {
@@ -11,8 +12,12 @@ std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) {
   std::vector<std::unique_ptr<Module>> modules;
   // The game backend first: it provides the identities the others check.
   modules.push_back(std::make_unique<game::GameModule>());
-  modules.push_back(std::make_unique<roomsrv::RoomsModule>());
+  auto rooms = std::make_unique<roomsrv::RoomsModule>();
+  // The observer joins rooms of this room service; it stops before the rooms do.
+  auto observer = std::make_unique<observersrv::ObserverModule>(*rooms);
+  modules.push_back(std::move(rooms));
   modules.push_back(std::make_unique<assetsrv::AssetsModule>());
+  modules.push_back(std::move(observer));
   return modules;
 }
 

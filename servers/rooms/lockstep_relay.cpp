@@ -4,11 +4,89 @@
 
 namespace roomsrv {
 
+namespace {
+
+// A log record: a step written out, or a run of steps equal to the one before.
+constexpr uint8_t kWritten = 1, kRun = 2;
+constexpr uint16_t kLongestRun = UINT16_MAX;
+
+void Put(std::vector<uint8_t>& out, uint64_t v, int n) {
+  for (int i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+uint64_t Get(const std::vector<uint8_t>& in, size_t& at, int n) {
+  uint64_t v = 0;
+  for (int i = 0; i < n; ++i) v |= static_cast<uint64_t>(in[at++]) << (8 * i);
+  return v;
+}
+
+}  // namespace
+
+void StepLog::Append(const Step& step) {
+  if (size_ > 0 && step == last_) {
+    if (runAt_ != SIZE_MAX) {
+      const uint16_t n = static_cast<uint16_t>(bytes_[runAt_] | bytes_[runAt_ + 1] << 8);
+      if (n < kLongestRun) {
+        bytes_[runAt_] = static_cast<uint8_t>((n + 1) & 0xff);
+        bytes_[runAt_ + 1] = static_cast<uint8_t>((n + 1) >> 8);
+        ++size_;
+        return;
+      }
+    }
+    bytes_.push_back(kRun);
+    runAt_ = bytes_.size();
+    Put(bytes_, 1, 2);
+    ++size_;
+    return;
+  }
+  bytes_.push_back(kWritten);
+  for (const auto& slot : step) {
+    Put(bytes_, slot.Input, 4);
+    bytes_.push_back(slot.Flags);
+    // Payloads are at most kMaxPayload bytes: they fit the two-byte length.
+    Put(bytes_, slot.Payload.size(), 2);
+    bytes_.insert(bytes_.end(), slot.Payload.begin(), slot.Payload.end());
+  }
+  runAt_ = SIZE_MAX;
+  last_ = step;
+  ++size_;
+}
+
+void StepLog::Read(size_t chunk, const std::function<void(int32_t first, std::span<const Step> steps)>& take) const {
+  std::vector<Step> out;
+  out.reserve(chunk);
+  int32_t first = 0;
+  const auto add = [&](const Step& s) {
+    out.push_back(s);
+    if (out.size() < chunk) return;
+    take(first, out);
+    first += static_cast<int32_t>(out.size());
+    out.clear();
+  };
+  Step step{};
+  for (size_t at = 0; at < bytes_.size();) {
+    if (bytes_[at++] == kRun) {
+      for (uint64_t n = Get(bytes_, at, 2); n > 0; --n) add(step);
+      continue;
+    }
+    for (auto& slot : step) {
+      slot.Input = static_cast<uint32_t>(Get(bytes_, at, 4));
+      slot.Flags = bytes_[at++];
+      const size_t n = Get(bytes_, at, 2);
+      slot.Payload.assign(bytes_.begin() + static_cast<std::ptrdiff_t>(at), bytes_.begin() + static_cast<std::ptrdiff_t>(at + n));
+      at += n;
+    }
+    add(step);
+  }
+  if (!out.empty()) take(first, out);
+}
+
 LockstepRelay::InputResult LockstepRelay::Add(int slot, int32_t step, rooms::proto::SlotStep input) {
   if (step < NextStep()) return InputResult::Late;
-  if (step >= maxSteps_) return InputResult::LogFull;
+  if (step >= maxSteps_ || log_.Bytes() >= maxLogBytes_) return InputResult::LogFull;
   if (step - NextStep() >= window_) return InputResult::TooFarAhead;
-  auto& entry = pending_[step][static_cast<size_t>(slot)];
+  const size_t at = static_cast<size_t>(step - NextStep());
+  if (at >= pending_.size()) pending_.resize(at + 1);
+  auto& entry = pending_[at][static_cast<size_t>(slot)];
   if (entry) return InputResult::Duplicate;
   // The transport's own flag is the server's to set.
   input.Flags &= static_cast<uint8_t>(~sim::kInputPlayerNotPresent);
@@ -24,16 +102,16 @@ void LockstepRelay::Start(int64_t nowMs) {
 
 int32_t LockstepRelay::Confirm(int64_t nowMs, std::vector<Step>& confirmed, int64_t& timedOut) {
   const int32_t first = NextStep();
-  while (started_ && NextStep() < maxSteps_) {
-    auto it = pending_.find(NextStep());
-    bool complete = it != pending_.end();
+  while (started_ && NextStep() < maxSteps_ && log_.Bytes() < maxLogBytes_) {
+    Inputs* sent = pending_.empty() ? nullptr : &pending_.front();
+    bool complete = sent != nullptr;
     if (complete)
-      for (const auto& slot : it->second) complete = complete && slot.has_value();
+      for (const auto& slot : *sent) complete = complete && slot.has_value();
     if (!complete && nowMs < Deadline()) break;
-    Step step;
+    Step& step = confirmed.emplace_back();
     for (size_t k = 0; k < kSlots; ++k) {
-      if (it != pending_.end() && it->second[k]) {
-        step[k] = std::move(*it->second[k]);
+      if (sent && (*sent)[k]) {
+        step[k] = std::move(*(*sent)[k]);
       } else {
         step[k].Input = lastInput_[k];
         step[k].Flags = sim::kInputPlayerNotPresent;
@@ -41,9 +119,8 @@ int32_t LockstepRelay::Confirm(int64_t nowMs, std::vector<Step>& confirmed, int6
       lastInput_[k] = step[k].Input;
     }
     if (!complete) ++timedOut;
-    if (it != pending_.end()) pending_.erase(it);
-    confirmed.push_back(step);
-    log_.push_back(std::move(step));
+    if (sent) pending_.pop_front();
+    log_.Append(step);
     // Each step waits from the one before, so a silent slot slows the match to one step a time-out.
     lastConfirmMs_ = nowMs;
   }

@@ -2,26 +2,52 @@
 // The lockstep relay of one room. Each slot sends its input for a future step;
 // a step is confirmed once every slot has sent one, or when it has waited the
 // step time-out, and then a slot that sent nothing gets its previous input
-// marked not present. The relay keeps the whole log of confirmed steps, so a
-// member who comes back replays it to the present, and compares the checksums
-// the slots report for confirmed steps.
+// marked not present. The relay keeps the log of confirmed steps from the
+// start, so a member who comes back replays it to the present, and compares
+// the checksums the slots report for confirmed steps.
 
 #include <array>
 #include <cstdint>
+#include <deque>
+#include <functional>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/rooms/protocol/messages.h"
 
 namespace roomsrv {
 
+// The confirmed steps of a match, from the first, kept compact: a step equal to
+// the one before it (an aim held, no command: most steps) only lengthens a run,
+// a few bytes per run; any other step takes its inputs' own bytes. Read back
+// whole, in order.
+class StepLog {
+ public:
+  using Step = rooms::proto::ConfirmedStep;
+
+  void Append(const Step& step);
+  int32_t Size() const { return size_; }
+  // The bytes it holds (what a room's log costs).
+  size_t Bytes() const { return bytes_.size(); }
+  // Every step from the first, in order, `chunk` at a time (the last one shorter).
+  void Read(size_t chunk, const std::function<void(int32_t first, std::span<const Step> steps)>& take) const;
+
+ private:
+  std::vector<uint8_t> bytes_;
+  int32_t size_ = 0;
+  Step last_{};
+  size_t runAt_ = SIZE_MAX;  // where the open run's count is, if the last record is a run
+};
+
 class LockstepRelay {
  public:
   using Step = rooms::proto::ConfirmedStep;
   static constexpr int kSlots = rooms::proto::kSlots;
 
-  LockstepRelay(int32_t window, int32_t timeoutMs, int32_t maxSteps) : window_(window), timeoutMs_(timeoutMs), maxSteps_(maxSteps) {}
+  LockstepRelay(int32_t window, int32_t timeoutMs, int32_t maxSteps, size_t maxLogBytes)
+      : window_(window), timeoutMs_(timeoutMs), maxSteps_(maxSteps), maxLogBytes_(maxLogBytes) {}
 
   enum class InputResult { Accepted, Late, TooFarAhead, Duplicate, LogFull };
   // `slot` comes from the connection, never from the message.
@@ -42,17 +68,21 @@ class LockstepRelay {
   // A slot's checksum of a confirmed step; a mismatch once both are known.
   std::optional<Mismatch> AddChecksum(int slot, int32_t step, uint64_t checksum);
 
-  int32_t NextStep() const { return static_cast<int32_t>(log_.size()); }
-  const std::vector<Step>& Log() const { return log_; }
+  int32_t NextStep() const { return log_.Size(); }
+  const StepLog& Log() const { return log_; }
   // When the next step is due if a slot stays silent.
   int64_t Deadline() const { return lastConfirmMs_ + timeoutMs_; }
 
  private:
+  using Inputs = std::array<std::optional<rooms::proto::SlotStep>, kSlots>;
+
   int32_t window_, timeoutMs_, maxSteps_;
+  size_t maxLogBytes_;
   bool started_ = false;
   int64_t lastConfirmMs_ = 0;
-  std::map<int32_t, std::array<std::optional<rooms::proto::SlotStep>, kSlots>> pending_;
-  std::vector<Step> log_;
+  // The inputs sent for steps NextStep(), NextStep() + 1, ...
+  std::deque<Inputs> pending_;
+  StepLog log_;
   std::array<uint32_t, kSlots> lastInput_{};
   std::map<int32_t, std::array<std::optional<uint64_t>, kSlots>> checksums_;
 };

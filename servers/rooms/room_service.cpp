@@ -101,11 +101,15 @@ struct RoomService::State {
 
   int32_t Time() const { return static_cast<int32_t>(static_cast<uint32_t>(now + limits.ClockOffsetMs)); }
 
-  void Send(ConnId c, const proto::Message& m) { out.Send(c, std::make_shared<const std::vector<uint8_t>>(proto::Encode(m))); }
+  void Out(ConnId c, const Shared& bytes) {
+    ++stats.MessagesSent;
+    out.Send(c, bytes);
+  }
+  void Send(ConnId c, const proto::Message& m) { Out(c, std::make_shared<const std::vector<uint8_t>>(proto::Encode(m))); }
   void SendAll(Room& room, const proto::Message& m, ConnId except = 0) {
     const Shared bytes = std::make_shared<const std::vector<uint8_t>>(proto::Encode(m));
     for (auto& [a, mem] : room.Members)
-      if (mem.Active() && mem.Conn != except) out.Send(mem.Conn, bytes);
+      if (mem.Active() && mem.Conn != except) Out(mem.Conn, bytes);
   }
   void Fail(ConnId c, proto::Operation op, int16_t code, std::string message) {
     Send(c, proto::OpFailed{op, code, std::move(message)});
@@ -132,7 +136,7 @@ struct RoomService::State {
     for (auto& [id, c] : conns)
       if (c.Lobby == r.Lobby) {
         if (!bytes) bytes = std::make_shared<const std::vector<uint8_t>>(proto::Encode(list));
-        out.Send(id, bytes);
+        Out(id, bytes);
       }
   }
   void OnJoinLobby(Conn& c, const proto::JoinLobby& m) {
@@ -182,15 +186,9 @@ struct RoomService::State {
   }
 
   void SendLog(ConnId c, const Room& r) {
-    const auto& log = r.Relay->Log();
-    constexpr size_t kChunk = 512;
-    for (size_t first = 0; first < log.size(); first += kChunk) {
-      proto::Steps s;
-      s.First = static_cast<int32_t>(first);
-      s.Entries.assign(log.begin() + static_cast<std::ptrdiff_t>(first),
-                       log.begin() + static_cast<std::ptrdiff_t>(std::min(log.size(), first + kChunk)));
-      Send(c, s);
-    }
+    r.Relay->Log().Read(512, [&](int32_t first, std::span<const proto::ConfirmedStep> steps) {
+      Send(c, proto::Steps{first, {steps.begin(), steps.end()}});
+    });
   }
 
   std::optional<std::string> CheckProps(const Properties& props, size_t existing) const {
@@ -242,7 +240,7 @@ struct RoomService::State {
     r.IsVisible = o.IsVisible;
     r.Props = o.Props;
     r.Listed = o.Listed;
-    r.Relay = std::make_unique<LockstepRelay>(limits.InputWindow, limits.StepTimeoutMs, limits.MaxLogSteps);
+    r.Relay = std::make_unique<LockstepRelay>(limits.InputWindow, limits.StepTimeoutMs, limits.MaxLogSteps, limits.MaxLogBytes);
     Member& m = r.Members[r.NextActor];
     m.Actor = r.NextActor++;
     m.UserId = c.UserId;
@@ -540,6 +538,7 @@ void RoomService::Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t n
   const auto it = s_->conns.find(conn);
   if (it == s_->conns.end()) return;
   Conn& c = it->second;
+  ++s_->stats.MessagesReceived;
   proto::Decoded d = proto::Decode(bytes);
   if (!d.Value) return s_->Drop(conn, d.Error);
   if (!proto::FromClient(*d.Value)) return s_->Drop(conn, "a server message from a client");
@@ -591,9 +590,7 @@ size_t RoomService::ApproxBytes() const {
   };
   for (const auto& [name, r] : s_->rooms) {
     n += sizeof(Room) + name.size() + props(r.Props) + sizeof(LockstepRelay);
-    n += r.Relay->Log().capacity() * sizeof(LockstepRelay::Step);
-    for (const auto& step : r.Relay->Log())
-      for (const auto& slot : step) n += slot.Payload.capacity();
+    n += r.Relay->Log().Bytes();
     for (const auto& [a, m] : r.Members) n += sizeof(Member) + m.UserId.size() + props(m.Props) + 64;
   }
   return n;

@@ -32,6 +32,7 @@ struct Limits {
   size_t MaxNameBytes = 128;        // room names, property keys, player ids
   int32_t MessagesPerSecond = 2000;  // per connection (a match sends two a step); the burst is the same number
   int32_t MaxLogSteps = 60 * 60 * 60 * 2;  // two hours of steps at 60 a second
+  size_t MaxLogBytes = 4 << 20;     // a room's kept log (compact: a whole match of ordinary inputs is far less)
   int32_t InputWindow = 600;        // how far ahead of the confirmed step an input may be
   int32_t StepTimeoutMs = 50;       // how long a step waits for a slot that sent nothing
   int32_t HelloTimeoutMs = 10000;   // a connection that has not said hello by then is closed
@@ -57,6 +58,7 @@ struct ServiceStats {
   int64_t StepsTimedOut = 0;   // confirmed with a slot marked not present
   int64_t Desyncs = 0;
   int64_t ConnectionsClosed = 0;  // by the service, for a bad message or a refused token
+  int64_t MessagesReceived = 0, MessagesSent = 0;  // one sent to each member counts once for each
 };
 
 class RoomService {

@@ -12,6 +12,7 @@
 #include "platform/engine/test_support.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/log/log.h"
+#include "client/api/api_client_fixture.h"
 #include "tests/fakes/fake_game_server.h"
 #include "tests/fakes/poll_until.h"
 
@@ -20,34 +21,11 @@ namespace {
 using fakes::RecordedRequest;
 using fakes::ScriptedReply;
 
-class AgainstFakeServer : public ::testing::Test {
+class AgainstFakeServer : public fakes::ApiClientTest<> {
  protected:
   void SetUp() override {
-    settings.DEV_SERVER_BASEURL = server.BaseUrl() + "/api";
-    dataDir = std::filesystem::temp_directory_path() / ("df_api_e2e_" + std::to_string(server.Port()));
-    std::filesystem::remove_all(dataDir);
-    env.dataPath = dataDir.string();
-    APIManager::ResetToken();
-    MainUser::ResetPlayerData();
-    api = std::make_unique<APIManager>(client, env, settings);
-    auth = std::make_unique<AuthManager>(*api, env);
-  }
-  void TearDown() override {
-    auth.reset();
-    api.reset();
-    std::filesystem::remove_all(dataDir);
-    APIManager::ResetToken();
-    MainUser::ResetPlayerData();
-  }
-
-  // The main loop: polls until `done` (bounded, so a fault fails instead of hanging).
-  template <typename Done>
-  void LoopUntil(Done done) {
-    EXPECT_TRUE(fakes::PollUntil([&] { client.Poll(); }, done));
-  }
-  void LoopUntilIdle() {
-    LoopUntil([&] { return client.InFlight() == 0; });
-    client.Poll();
+    StartClient(server.BaseUrl() + "/api",
+                std::filesystem::temp_directory_path() / ("df_api_e2e_" + std::to_string(server.Port())));
   }
 
   RecordedRequest Only(std::string_view path) {
@@ -57,12 +35,6 @@ class AgainstFakeServer : public ::testing::Test {
   }
 
   fakes::FakeGameServer server;
-  http::CurlHttpClient client;
-  GlobalSettings settings;
-  FakeApiEnvironment env;
-  std::filesystem::path dataDir;
-  std::unique_ptr<APIManager> api;
-  std::unique_ptr<AuthManager> auth;
 };
 
 constexpr const char* kLoginAnswer =

@@ -4,11 +4,13 @@
 // that finds everything in the cache, and a start with the host gone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <regex>
 #include <set>
 #include <thread>
 
 #include "client/assets/asset_downloader.h"
+#include "client/assets/label_preloader.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/menu_test_support.h"
 #include "platform/engine/assets/asset_system.h"
@@ -129,6 +131,54 @@ TEST_F(StartupDownload, TheNextStartUsesTheCacheAndAStartWithoutTheHostToo) {
   Open("Splash", 1);
   ASSERT_TRUE(RunUntil([&] { return OnLogin(); })) << driver.Screen();
   EXPECT_FALSE(sizes.count("Download Failed"));
+}
+
+// A label preloader against the host: the update bar and "Downloading Updates: N%"
+// while the label downloads, "Completed!" and its sprites after; a failed
+// download says so, loads nothing and is asked again on the next preload.
+TEST_F(StartupDownload, ThePreloaderDownloadsALabelWithProgressAndRetriesAFailure) {
+  using Senvara::Projects::AddressableDownloader;
+  faults->SetPace(120 * 1024);
+  faults->Push(assetsrv::Fault::Status500);
+  StartClient();
+  engine::Runtime& rt = loop.runtime;
+  engine::GameObject* root = rt.CreateObject("Preloader");
+  engine::GameObject* bar = rt.CreateObject("Bar", root);
+  bar->SetActive(false);
+  auto* text = rt.CreateObject("Text", root)->AddComponent<engine::ui::Text>();
+  auto* preload = root->AddComponent<AddressableDownloader>();
+  preload->preLoadLable = "Startup";
+  preload->_updateObj = bar;
+  preload->loadingText = text;
+  std::set<std::string> texts;
+  bool barShown = false;
+  const auto watch = [&](const std::function<bool()>& done) {
+    return RunUntil([&] {
+      texts.insert(text->GetText());
+      barShown = barShown || bar->ActiveSelf();
+      return done();
+    });
+  };
+  ASSERT_TRUE(watch([&] { return text->GetText() == "Download Failed"; }));
+  EXPECT_FALSE(preload->loaded);
+  EXPECT_FALSE(bar->ActiveSelf());
+
+  preload->LoadPreload();
+  ASSERT_TRUE(watch([&] { return preload->loaded; }));
+  EXPECT_TRUE(barShown);
+  EXPECT_FALSE(bar->ActiveSelf());
+  EXPECT_EQ(text->GetText(), "Completed!");
+  const std::regex partway(R"(Downloading Updates: [1-9]\d?%)");
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const std::string& t) { return std::regex_match(t, partway); }));
+  ASSERT_EQ(preload->typeData.size(), 1u);
+  EXPECT_EQ(preload->typeData[0].name, "Logo");
+}
+
+TEST(PreloaderText, TheWholePercentIsShownWithTheFractionDropped) {
+  const std::pair<float, const char*> cases[] = {
+      {0.0f, "Downloading Updates: 0%"}, {0.125f, "Downloading Updates: 12%"},
+      {0.999f, "Downloading Updates: 99%"}, {1.0f, "Downloading Updates: 100%"}};
+  for (const auto& [percent, text] : cases) EXPECT_EQ(Senvara::Projects::DownloadingUpdatesText(percent), text) << percent;
 }
 
 }  // namespace

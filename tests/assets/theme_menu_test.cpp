@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "client/assets/asset_holder_manager.h"
+#include "client/assets/label_preloader.h"
+#include "client/assets/menu_card_holder.h"
 #include "platform/engine/assets/asset_system.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/image.h"
@@ -28,6 +30,8 @@ class ThemeMenu : public BackendMenuTest {
                  fakes::ScriptedReply::Json(R"({"status":true,"data":{"balance":5,"currency":"USD","brandWallet":[]}})"));
     Open("MainMenu");
     ASSERT_TRUE(RunUntil([&] { return Background().ends_with("Default/background.svg") && !Loading(); })) << Background();
+    // The first entry's cards may land a few frames after the overlay went.
+    ASSERT_TRUE(RunUntil([&] { return Card("Tournament") == "Default/TournamentCard.svg"; })) << Card("Tournament");
   }
   void TearDown() override {
     AssetSystem::Install(nullptr);
@@ -39,6 +43,16 @@ class ThemeMenu : public BackendMenuTest {
     return image ? image->sprite : "";
   }
   std::string Background() { return Sprite("Background"); }
+  static constexpr const char* kModes[] = {"OneOnOne", "PlayWithFriends", "League", "PassAndPlay", "PlayVsBot", "Tournament"};
+  // The picture of a mode card, as "Night/LeagueCard.svg".
+  std::string Card(const std::string& mode) {
+    const std::string sprite = Sprite((mode + "Icon").c_str());
+    const auto cut = sprite.rfind('/', sprite.rfind('/') - 1);
+    return cut == std::string::npos ? sprite : sprite.substr(cut + 1);
+  }
+  void ExpectCards(const std::string& theme) {
+    for (const char* mode : kModes) EXPECT_EQ(Card(mode), theme + "/" + mode + "Card.svg") << mode;
+  }
 
   // Picks a theme and counts how often the loading overlay came up until it went.
   int Pick(const char* theme) {
@@ -82,18 +96,80 @@ class ThemeMenu : public BackendMenuTest {
 TEST_F(ThemeMenu, PickingAThemeReloadsTheMenusArtUnderOneLoadingOverlay) {
   EXPECT_EQ(driver.Read("ThemeSelect").rfind("Default", 0), 0u) << driver.Read("ThemeSelect");
   EXPECT_TRUE(Sprite("OneOnOne").ends_with("Default/tile.svg"));
+  ExpectCards("Default");
   const render::Color defaultPixel = Shot("main_menu_Default.png");
 
   EXPECT_EQ(Pick("Night"), 1);
   EXPECT_EQ(LumoraVessaAssetHolderManager::CurrentAssetLabel, "Night");
   for (const char* o : {"Background", "TopBar", "OneOnOne", "Tournament"}) EXPECT_NE(Sprite(o).find("/Night/"), std::string::npos) << o;
+  ExpectCards("Night");
   const render::Color nightPixel = Shot("main_menu_Night.png");
   EXPECT_NE(nightPixel, defaultPixel);
 
   EXPECT_EQ(Pick("Savanna"), 1);
   EXPECT_TRUE(Background().ends_with("Savanna/background.svg")) << Background();
+  ExpectCards("Savanna");
   EXPECT_NE(Shot("main_menu_Savanna.png"), nightPixel);
   EXPECT_EQ(driver.Read("ThemeSelect").rfind("Savanna", 0), 0u) << driver.Read("ThemeSelect");
+}
+
+// The menus' card event carries an address: every listening card loads it into
+// its pictures; an address that names nothing leaves them as they are.
+TEST_F(ThemeMenu, TheCardEventLoadsItsAddressIntoEveryCardAndANamelessOneChangesNothing) {
+  const auto settle = [&] { driver.Frames(10); };
+  MenuCardEvent::Trigger("test");
+  settle();
+  ExpectCards("Default");
+  MenuCardEvent::Trigger("Night[LeagueCard]");
+  settle();
+  for (const char* mode : kModes) EXPECT_EQ(Card(mode), "Night/LeagueCard.svg") << mode;
+}
+
+// A card missing from a label is taken once from the default zone; a card the
+// default zone lacks too keeps its picture.
+TEST_F(ThemeMenu, AMissingCardFallsBackOnceToTheDefaultZone) {
+  auto* card = driver.Find("LeagueIcon")->Parent()->GetComponent<MenuCardHolder>();
+  ASSERT_NE(card, nullptr);
+  struct Case {
+    const char* label;
+    const char* key;
+    const char* shows;
+  };
+  const Case cases[] = {
+      {"Night", "[TournamentCard]", "Night/TournamentCard.svg"},
+      {"Nowhere", "[LeagueCard]", "Default/LeagueCard.svg"},   // no such atlas: the default zone's
+      {"Night", "[NoSuchCard]", "Default/LeagueCard.svg"},     // nowhere at all: unchanged
+      {"Default", "[NoSuchCard]", "Default/LeagueCard.svg"},
+  };
+  for (const Case& c : cases) {
+    bool done = false;
+    card->LoadAssets(c.label, c.key)->OnCompleted([&] { done = true; });
+    EXPECT_TRUE(RunUntil([&] { return done; })) << c.label << c.key;
+    EXPECT_EQ(Card("League"), c.shows) << c.label << c.key;
+  }
+}
+
+// The main menu's preloader finds the start-up label here already: no update
+// bar, its sprites loaded; the sprite loader puts the logo, by address, in place.
+TEST_F(ThemeMenu, ThePreloaderFindsTheStartUpLabelHereAndTheLogoIsLoadedByAddress) {
+  auto* preload = driver.Find("Preload")->GetComponent<Senvara::Projects::AddressableDownloader>();
+  ASSERT_NE(preload, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return preload->loaded; }));
+  EXPECT_FALSE(driver.IsShown("PreloadBar"));
+  EXPECT_EQ(driver.Read("PreloadText"), "");
+  ASSERT_EQ(preload->typeData.size(), 1u);
+  EXPECT_EQ(preload->typeData[0].name, "Logo");
+  EXPECT_TRUE(RunUntil([&] { return Sprite("BrandLogo").ends_with("Logo.svg"); })) << Sprite("BrandLogo");
+
+  // By "atlas[name]" too; a missing address leaves the picture as it was.
+  auto* loader = driver.Find("BrandLogo")->GetComponent<Senvara::Projects::SpriteLoader>();
+  for (const auto& [address, shows] : std::vector<std::pair<std::string, std::string>>{
+           {"Night[logo]", "Night/logo.svg"}, {"Night[nothing]", "Night/logo.svg"}, {"Nowhere", "Night/logo.svg"}}) {
+    loader->address = address;
+    loader->LoadPreload();
+    driver.Frames(10);
+    EXPECT_TRUE(Sprite("BrandLogo").ends_with(shows)) << address << ": " << Sprite("BrandLogo");
+  }
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "client/lobby/ui/failed_to_rejoin_page.h"
 #include "client/lobby/ui/game_history_manager.h"
 #include "client/lobby/ui/internet_connection_checker.h"
+#include "platform/engine/paced_frames.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
@@ -78,13 +79,9 @@ class HistoryRoad : public LobbyTest {
   static std::vector<std::pair<std::string, std::string>> Headers(const std::string& token) {
     return {{"Authorization", token}, {"Content-Type", "application/json"}};
   }
-  // Bounded at about 20 s: the backend's answers come late on a busy machine.
+  // The backend's answers come late on a busy machine: the frames keep to real time.
   bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 4000 && !done(); ++i) {
-      Run(1);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return engine::FramesUntil(done, [this] { Run(1); }, 1.0 / 30);
   }
 
   server::TestServer backend{server::AllModules};
@@ -96,7 +93,9 @@ class HistoryRoad : public LobbyTest {
 
 TEST_F(HistoryRoad, TheProfileShowsTheGamesAndTheRatedGamesPerOpponent) {
   GameStates::SetCurrent_State_TO(GAME_STATE::PROFILE);
-  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Game history"); })) << driver.Screen();
+  // The profile's statistics load under the loading overlay, which takes the presses.
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Game history") && !driver.IsShown("LoadingOverlay"); }))
+      << driver.Screen();
   PageShots(loop.runtime).Check("profile_history_button", [&] { Run(1); });
   ASSERT_TRUE(driver.Press("Game history")) << driver.Screen();
   ASSERT_TRUE(RunUntil([&] {

@@ -114,6 +114,8 @@ TEST(GameHistoryCounts, RatedGamesPerOpponent) {
   EXPECT_EQ(manager->GetPlayersByGameCount(3), std::vector<std::string>{"bob"});
   EXPECT_EQ(manager->GetPlayersByGameCount(1), std::vector<std::string>{"dee"});
   EXPECT_FALSE(manager->IsBusy());
+  loop.Frame();  // an answer before the manager's first frame leaves it idle
+  EXPECT_FALSE(manager->IsBusy());
 }
 
 TEST(GameHistoryLines, OneLinePerGame) {

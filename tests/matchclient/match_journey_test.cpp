@@ -17,11 +17,13 @@
 #include "client/match/presentation/match_audio.h"
 #include "client/match/presentation/match_feed.h"
 #include "client/match/presentation/match_vfx.h"
+#include "client/match/view/stadium_view.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/ui/event_system.h"
 #include "simulation/replay/input_log.h"
 #include "simulation/autoplay/bot_match.h"
 #include "simulation/replay/match_runner.h"
+#include "simulation/rules/entity_position.h"
 #include "tests/matchclient/scripted_player.h"
 #include "tests/screens/screen_fixture.h"
 
@@ -268,8 +270,117 @@ TEST_F(MatchJourney, PassAndPlayTwoPeopleTakeTurnsOnOneScreen) {
   EXPECT_TRUE(seen.drag);
   EXPECT_TRUE(seen.goal);
   Shot("result.png");
+  // One phone, two people: the page names who won, whichever side it was.
+  const std::string score = driver.Read("ResultScore");
+  ASSERT_EQ(score.size(), 3u) << score;
+  EXPECT_EQ(driver.Read("ResultMessage"), score[0] > score[2] ? "Player 1 wins!" : "Player 2 wins!") << score;
   ExpectTheLogReplays();
   ExpectBackOnTheMenu();
 }
+
+// The same game on other screen shapes.
+struct ScreenShape {
+  int width, height;
+};
+
+class StadiumOnScreen : public MatchJourney, public ::testing::WithParamInterface<ScreenShape> {
+ protected:
+  render::VideoOptions Video() const override {
+    render::VideoOptions video = HeadlessVideo();
+    video.width = GetParam().width;
+    video.height = GetParam().height;
+    return video;
+  }
+  // A world point's place on the screen (screen pixels).
+  render::WorldPoint OnScreenAt(sim::Frame& f, render::WorldPoint world) {
+    const engine::ui::Vec2 c = match_play::MatchCamera::ToCanvas(f, world);
+    const render::Rect s = view->Ui().ToCanvas({c.x, c.y, 0, 0});
+    return {s.x, s.y};
+  }
+  void TouchAt(render::TouchPhase phase, render::WorldPoint at) {
+    render::InputEvent e;
+    e.kind = render::InputEvent::Kind::Touch;
+    e.phase = phase;
+    e.x = at.x;
+    e.y = at.y;
+    input->Push(e);
+    Frame();
+  }
+};
+
+TEST_P(StadiumOnScreen, EveryWallIsInSightAndADiscAtTheTopWallCanBePicked) {
+  Press("PlayVsBot");
+  Press("Play");
+  Seconds(0.5);
+  ASSERT_TRUE(InScene("InGame")) << loop.runtime.ActiveScene().Name();
+  QuantumSimulation* game = QuantumSimulation::Default();
+  const auto myTurn = [&] {
+    const Match& m = *game->CurrentMatch();
+    return m.Phase == MatchPhase::DiscSelect && m.TurnData.Player.IsValid() && m.TurnData.Player.Slot() == 0 &&
+           !rules::AnySmoothTransitionActive(*game->Verified());
+  };
+  for (int i = 0; i < 3000 && !myTurn(); ++i) driver.Frames(1, 1.0 / 30);
+  ASSERT_TRUE(myTurn()) << driver.Screen();
+
+  // One of the player's discs is moved against the top wall, where nothing else lies.
+  sim::Frame& f = *game->Verified();
+  const match_view::PitchBounds pitch = match_view::PitchOf(f);
+  const EntityRef disc = rules::GetDiscEntity(f, 0, 3);
+  const float radius = static_cast<float>(rules::BoundingRadiusOf(f, disc).Raw) / 65536;
+  const float y = pitch.max.y - radius;
+  float x = pitch.min.x + 1;
+  const auto clear = [&](float at) {
+    for (int side = 0; side < 2; ++side)
+      for (int d = 0; d < Constants::PlayerDiscCount; ++d) {
+        const EntityRef other = rules::GetDiscEntity(f, side, d);
+        const FixedVector2 p = rules::PositionOf(f, other);
+        if (other != disc && std::hypot(p.X.Raw / 65536.0f - at, p.Y.Raw / 65536.0f - y) < 1.2f) return false;
+      }
+    const FixedVector2 ball = rules::GetBallPosition(f);
+    return std::hypot(ball.X.Raw / 65536.0f - at, ball.Y.Raw / 65536.0f - y) > 1;
+  };
+  while (x < -1 && !clear(x)) x += 0.5f;
+  ASSERT_TRUE(clear(x));
+  rules::SetEntityPosition(f, disc, {Fixed::FromRaw(std::lround(x * 65536)), Fixed::FromRaw(std::lround(y * 65536))});
+  Frame();
+  const render::PngImage shot = Shot("top_wall_" + std::to_string(GetParam().width) + ".png");
+
+  // Nothing of the page lies over the disc.
+  const render::WorldPoint at = OnScreenAt(f, {x, y});
+  const render::WorldPoint rim = OnScreenAt(f, {x + radius, y + radius});
+  const float r = rim.x - at.x;
+  const engine::ui::Rect discBox{at.x - r, at.y - r, 2 * r, 2 * r};
+  for (const char* cover : {"HudBack", "Home", "CurveShot"}) {
+    const render::Rect c = OnScreen(cover);
+    EXPECT_TRUE(discBox.Intersect({c.x, c.y, c.w, c.h}).Empty()) << cover << " lies over the disc";
+  }
+  // Every wall shows in its own colour: in the screen and under nothing.
+  const render::Color wall = match_view::StadiumLookAt(0).wall;
+  const auto isWall = [&](render::Color c) {
+    return std::abs(c.r - wall.r) < 8 && std::abs(c.g - wall.g) < 8 && std::abs(c.b - wall.b) < 8;
+  };
+  const float top = pitch.max.y + 0.3f, bottom = pitch.min.y - 0.3f, end = pitch.max.x + 0.3f;
+  const render::WorldPoint walls[] = {{0, top},        {-10.2f, top},  {10.2f, top}, {0, bottom},
+                                      {-10.2f, bottom}, {10.2f, bottom}, {-end, 3.5f}, {end, -3.5f}};
+  for (const render::WorldPoint& w : walls) {
+    const render::WorldPoint p = OnScreenAt(f, w);
+    ASSERT_TRUE(p.x >= 0 && p.y >= 0 && p.x < shot.Width() && p.y < shot.Height()) << w.x << "," << w.y << " is off the screen";
+    const render::Color c = shot.At(static_cast<int>(p.x), static_cast<int>(p.y));
+    EXPECT_TRUE(isWall(c)) << "the wall at " << w.x << "," << w.y << " shows " << int(c.r) << "," << int(c.g) << "," << int(c.b);
+  }
+
+  // A press on the disc by the wall picks it.
+  TouchAt(render::TouchPhase::Began, at);
+  for (int i = 0; i < 10 && game->CurrentMatch()->Phase == MatchPhase::DiscSelect; ++i) Frame();
+  EXPECT_EQ(game->CurrentMatch()->Phase, MatchPhase::DiscPrime);
+  EXPECT_EQ(game->CurrentMatch()->TurnData.DiscSelection, 3);
+  TouchAt(render::TouchPhase::Ended, at);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StadiumOnScreen,
+                         ::testing::Values(ScreenShape{1280, 720}, ScreenShape{1920, 1080}, ScreenShape{2400, 1080}),
+                         [](const ::testing::TestParamInfo<ScreenShape>& info) {
+                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+                         });
 
 }  // namespace

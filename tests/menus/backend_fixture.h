@@ -2,10 +2,8 @@
 // The menus as a player uses them, through the UI driver, with the client's services
 // talking to a game server on loopback. Helpers run frames until an answer arrived.
 
-#include <chrono>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
@@ -15,6 +13,7 @@
 #include "client/services/ui_manager.h"
 #include "client/ui/client_services.h"
 #include "client/ui/menu_test_support.h"
+#include "platform/engine/paced_frames.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/http/curl_http_client.h"
@@ -23,13 +22,9 @@
 // Frames run until the loopback answers arrived, and the look-ups the menu tests share.
 class LoopbackMenuTest : public MenuTest {
  protected:
-  // Runs frames (letting the loopback server answer) until `done` or three seconds pass.
+  // Runs frames (letting the loopback server answer) until `done`, kept to about real time.
   bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 600 && !done(); ++i) {
-      driver.Frames();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return engine::FramesUntil(done, [this] { driver.Frames(); }, 1.0 / 30);
   }
   // Empties the field as a player would (Backspace) and types the text.
   void Retype(std::string_view field, std::string_view text) {

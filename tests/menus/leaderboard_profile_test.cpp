@@ -42,6 +42,10 @@ class Boards : public RealBackendMenuTest {
     for (auto* row : board->Rows()) out.push_back(std::to_string(row->Rank) + " " + row->Name->GetText());
     return out;
   }
+  // The leaderboard's request was sent and its answer has come (the gate is open again).
+  bool BoardAnswered(std::size_t count = 1) {
+    return Answered("/leaderboard", count) && RunUntil([&] { return board->canSendLBRequest; });
+  }
   Lumora_LeaderBoard* board = nullptr;
 };
 
@@ -49,7 +53,7 @@ TEST_F(Boards, RowsCarryTheRankAndTheOwnRowIsMarkedAndPinned) {
   LeaderboardCountry::AddCountry("Kenya");
   LeaderboardCountry::AddCountry("Ghana");
   Request(kTable, MatchType::pwf);  // a friends' table: its board offers the country toggles
-  ASSERT_TRUE(Answered("/leaderboard"));
+  ASSERT_TRUE(BoardAnswered());
   ASSERT_TRUE(RunUntil([&] { return board->Rows().size() == 3; })) << driver.Screen();
   EXPECT_EQ(OpenPage(), Page_ID::Leaderboard);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1 bob", "2 cyrus", "3 <color=#FBF719>ann</color>"}));
@@ -65,7 +69,7 @@ TEST_F(Boards, RowsCarryTheRankAndTheOwnRowIsMarkedAndPinned) {
 
 TEST_F(Boards, EachStatisticAsksForItsSortKey) {
   Request(kTable);
-  ASSERT_TRUE(Answered("/leaderboard"));
+  ASSERT_TRUE(BoardAnswered());
   struct Case {
     const char* tab;
     const char* sortBy;
@@ -80,7 +84,7 @@ TEST_F(Boards, EachStatisticAsksForItsSortKey) {
   for (const Case& c : cases) {
     const std::size_t before = client.RequestsTo("/leaderboard").size();
     ASSERT_TRUE(driver.Press(c.tab)) << c.tab;
-    ASSERT_TRUE(Answered("/leaderboard", before + 1)) << c.tab;
+    ASSERT_TRUE(BoardAnswered(before + 1)) << c.tab;
     const auto sent = client.RequestsTo("/leaderboard").back();
     EXPECT_EQ(sent.QueryValue("sortBy"), c.sortBy) << c.tab;
     EXPECT_EQ(sent.QueryValue("gameId"), kTable) << c.tab;
@@ -93,25 +97,25 @@ TEST_F(Boards, TheQueryFollowsTypeGameAndCountries) {
   LeaderboardCountry::AddCountry("Ghana");
   Lumora_LeaderBoard::Event::Trigger(
       Lumora_LeaderBoard::RequestData(MatchType::pwf, "F", "pwf", Lumora_LeaderBoard::Filter::all, "p 1"));
-  ASSERT_TRUE(Answered("/leaderboard"));
+  ASSERT_TRUE(BoardAnswered());
   EXPECT_EQ(client.RequestsTo("/leaderboard").back().query, "sortBy=points&gameId=p%201");
   ASSERT_TRUE(driver.IsShown("Ghana")) << driver.Screen();
   driver.Press("Kenya");  // off: only Ghana is asked for
-  ASSERT_TRUE(Answered("/leaderboard", 2));
+  ASSERT_TRUE(BoardAnswered(2));
   EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("country"), "Ghana");
   driver.Press("Kenya");
-  ASSERT_TRUE(Answered("/leaderboard", 3));
+  ASSERT_TRUE(BoardAnswered(3));
   EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("country"), "Ghana,Kenya") << "both, joined by a comma";
   driver.Press("Kenya");
-  ASSERT_TRUE(Answered("/leaderboard", 4));
+  ASSERT_TRUE(BoardAnswered(4));
   driver.Press("Ghana");
-  ASSERT_TRUE(Answered("/leaderboard", 5));
+  ASSERT_TRUE(BoardAnswered(5));
   EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("country"), std::nullopt) << "none chosen: no country part";
 
   GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU);
   Lumora_LeaderBoard::Event::Trigger(
       Lumora_LeaderBoard::RequestData(MatchType::leagueGamePlay, "L", "league", Lumora_LeaderBoard::Filter::all, "lg&1"));
-  ASSERT_TRUE(Answered("/leaderboard", 6));
+  ASSERT_TRUE(BoardAnswered(6));
   EXPECT_EQ(client.RequestsTo("/leaderboard").back().query, "&gameId=lg%261")
       << "a league's overall list has no sort key; the id is encoded";
 }
@@ -125,13 +129,29 @@ TEST_F(Boards, OneRequestAtATimeAndARefreshEveryFifteenSeconds) {
   ASSERT_TRUE(RunUntil([&] { return board->canSendLBRequest; }));
   driver.Frames(5);
   EXPECT_EQ(client.RequestsTo("/leaderboard").size(), 1u);
+  ASSERT_EQ(Names().size(), 3u);
+  EXPECT_FALSE(driver.IsShown("RefreshSpinner")) << "answered: nothing is loading";
+
+  // A request out shows a spinner in the header; the rows in view stay readable.
+  board->RefreshLeaderboardData();
+  ASSERT_EQ(client.RequestsTo("/leaderboard").size(), 2u);
+  EXPECT_TRUE(driver.IsShown("RefreshSpinner"));
+  EXPECT_FALSE(Loading()) << "no overlay covers the rows";
+  EXPECT_TRUE(driver.IsShown("bob")) << driver.Screen();
+  EXPECT_EQ(Names().size(), 3u);
+  PageShots shots(loop.runtime);
+  shots.Check("leaderboard_refreshing", [&] { driver.Frames(1); });
+  ASSERT_TRUE(RunUntil([&] { return board->canSendLBRequest; }));
+  EXPECT_FALSE(driver.IsShown("RefreshSpinner"));
+  EXPECT_EQ(Names().size(), 3u) << "replaced by the answer";
+
   driver.Seconds(15.5);
-  ASSERT_TRUE(RunUntil([&] { return client.RequestsTo("/leaderboard").size() == 2; })) << "the timer refreshes";
+  ASSERT_TRUE(RunUntil([&] { return client.RequestsTo("/leaderboard").size() == 3; })) << "the timer refreshes";
 }
 
 TEST_F(Boards, NoDataAndFailuresShowTheZeroDataText) {
   Request("oneonone-200");  // nobody has played there
-  ASSERT_TRUE(Answered("/leaderboard"));
+  ASSERT_TRUE(BoardAnswered());
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown(Lumora_LeaderBoard::kZeroData[0]); })) << driver.Screen();
   backend.Stop();
   board->LoadData(Lumora_LeaderBoard::Filter::userRounds);
@@ -144,17 +164,17 @@ TEST_F(Boards, WithoutAGameThePlayerPicksOrganizerAndGame) {
   PlayerSettings::SetOrganizer("Safari");
   Lumora_LeaderBoard::Event::Trigger(
       Lumora_LeaderBoard::RequestData(MatchType::oneononeBet, "", "1vs1", Lumora_LeaderBoard::Filter::all, ""));
-  ASSERT_TRUE(Answered("/leaderboard"));
+  ASSERT_TRUE(BoardAnswered());
   EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("gameId"), "oneonone-200") << "the favourite organizer first";
   ASSERT_EQ(board->organizerDropdown->options.size(), 2u);
   EXPECT_EQ(board->organizerDropdown->options[0].text, "Safari");
   EXPECT_EQ(board->organizerDropdown->options[1].text, "Tvr");
   board->organizerDropdown->SetValue(1);
-  ASSERT_TRUE(Answered("/leaderboard", 2));
+  ASSERT_TRUE(BoardAnswered(2));
   EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("gameId"), kTable);
   ASSERT_EQ(board->gameDropdown->options.size(), 2u);
   board->gameDropdown->SetValue(1);
-  ASSERT_TRUE(Answered("/leaderboard", 3));
+  ASSERT_TRUE(BoardAnswered(3));
   EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("gameId"), "oneonone-50");
 }
 
@@ -194,9 +214,9 @@ TEST_F(Boards, TheProfileShowsOneRowPerStatistic) {
 
 TEST_F(Boards, TheStatisticsHeaderFollowsItsToggles) {
   Request(kTable);
-  ASSERT_TRUE(Answered("/leaderboard"));
+  ASSERT_TRUE(BoardAnswered());
   ASSERT_TRUE(driver.Press("Win streak"));
-  ASSERT_TRUE(Answered("/leaderboard", 2));
+  ASSERT_TRUE(BoardAnswered(2));
   ASSERT_TRUE(driver.Press("Stats"));
   ASSERT_EQ(OpenPage(), Page_ID::LeaderboardHeader);
   auto* page = UI_Manager::Instance()->GetPage<LeaderboardPage>();

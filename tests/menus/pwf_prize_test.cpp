@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/ui/pages/prize_page.h"
 #include "client/ui/pages/pwf_card.h"
@@ -36,6 +37,16 @@ class FriendsTables : public RealBackendMenuTest {
       if (c->GameID == id && c->Owner().ActiveInHierarchy()) return c;
     return nullptr;
   }
+  // The organizer "Tvr" chosen and its cash table bought.
+  void BuyTheNairobiTableInCash() {
+  driver.Press("PWFOrganizers");
+  driver.Press("Tvr");
+  ASSERT_TRUE(RunUntil([&] { return Card("pwf-nairobi") != nullptr; }));
+  Card("pwf-nairobi")->m_purchaseButton->Press();
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Pay cash"); })) << driver.Screen();
+  driver.Press("Pay cash");
+  ASSERT_TRUE(Answered("/purchaseBet"));
+  }
   PWFMenu* menu = nullptr;
 };
 
@@ -66,13 +77,7 @@ TEST_F(FriendsTables, TheFavouriteOrganizerComesFirstAndTheDropDownFilters) {
 }
 
 TEST_F(FriendsTables, APurchaseIsRememberedWhenTheOrganizerIsChosenAgain) {
-  driver.Press("PWFOrganizers");
-  driver.Press("Tvr");
-  ASSERT_TRUE(RunUntil([&] { return Card("pwf-nairobi") != nullptr; }));
-  Card("pwf-nairobi")->m_purchaseButton->Press();
-  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Pay cash"); })) << driver.Screen();
-  driver.Press("Pay cash");
-  ASSERT_TRUE(Answered("/purchaseBet"));
+  ASSERT_NO_FATAL_FAILURE(BuyTheNairobiTableInCash());
   EXPECT_EQ(client.RequestsTo("/purchaseBet")[0].FormValue("mode"), "wallet");
   ASSERT_TRUE(RunUntil([&] { return Card("pwf-nairobi") && Card("pwf-nairobi")->HasTicket(); }));
   driver.Press("PWFOrganizers");
@@ -85,6 +90,37 @@ TEST_F(FriendsTables, APurchaseIsRememberedWhenTheOrganizerIsChosenAgain) {
   EXPECT_EQ(Call(http::Method::Get, "/wallet/walletBalance", {}, APIManager::BareToken())["data"].value("balance", 0.0),
             980.0)
       << "charged the server's price";
+}
+
+TEST_F(FriendsTables, AChallengeThatCannotBeSentSaysSoAndBackLeadsToTheFriendsMenu) {
+  ASSERT_NO_FATAL_FAILURE(BuyTheNairobiTableInCash());
+  PWFCard* card = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    card = Card("pwf-nairobi");
+    return card && card->HasTicket() && card->m_MVPJoinNowButton->Owner().ActiveInHierarchy();
+  })) << driver.Screen();
+
+  // Nothing carries a challenge yet: the player is told it was not sent, and the card keeps its ticket.
+  struct Case {
+    GAME_STATE state;  // to a chosen friend, or a public challenge
+  };
+  for (const Case& c : {Case{GAME_STATE::CHALLENGEPLAY}, Case{GAME_STATE::CHALLENGEGLOBAL}}) {
+    SCOPED_TRACE(GameStateName(c.state));
+    GameStates::currentState = c.state;
+    card->m_MVPJoinNowButton->Press();
+    EXPECT_TRUE(driver.IsShown(PWFCard::kChallengeNotSentTitle)) << driver.Screen();
+    EXPECT_FALSE(driver.IsShown("Your challenge has been sent"));
+    EXPECT_EQ(GameStates::currentState, c.state) << "still on the tables, not challenging";
+    EXPECT_FALSE(Loading());
+    EXPECT_TRUE(card->HasTicket());
+    PageShots shots(loop.runtime);
+    shots.Check("pwf_challenge_not_sent", [&] { driver.Frames(); });
+    ASSERT_TRUE(driver.Press("Ok"));
+  }
+
+  ASSERT_TRUE(driver.Press("PWFMenuBack"));
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::CHALLENGEFRIENDS);
+  EXPECT_EQ(OpenPage(), Page_ID::FriendsMenu) << "back where the tables were opened from";
 }
 
 TEST_F(FriendsTables, ACoinTableNeedsThatBrandsCoins) {

@@ -6,7 +6,9 @@
 
 #include "client/assets/asset_holder_manager.h"
 #include "client/services/game_states.h"
+#include "client/ui/back_state_button.h"
 #include "client/ui/pages/menu_card_manager.h"
+#include "client/ui/pages/prize_page.h"
 #include "client/ui/pages/zone_menus.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"
@@ -36,8 +38,8 @@ class ZoneMenus : public RealBackendMenuTest {
   }
   // Enters the tournament screens' signed-in state again, as a new scene does.
   static void Enter() {
-    GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTMENU);
     GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTLOGIN);
+    GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTMENU);
   }
   std::size_t Fetches() { return client.RequestsTo("/chillzone/getChillzoneList").size(); }
 };
@@ -89,18 +91,57 @@ TEST_F(ZoneMenus, TheZoneButtonsLeadWhereTheySay) {
   EXPECT_TRUE(UI_Manager::Instance()->OpenWidgets.contains(Widget_ID::SettingsMenu));
   UI_Manager::Instance()->RemoveWidget(Widget_ID::SettingsMenu);
 
+  // What opens over the zone menu, and how it closes: the phone's Back key, or the
+  // page's own Back button.
   struct Case {
-    const char* button;
+    const char* button;  // empty: the state is set by other means (the layout has no shop button)
     GAME_STATE state;
+    const char* shown;
+    const char* closeWith;  // empty: the phone's Back key
+    const char* shot;
   };
-  for (const Case& c : {Case{"Live matches", GAME_STATE::LIVEROOM}, Case{"Prizes", GAME_STATE::PRIZEMENU}}) {
-    ASSERT_TRUE(driver.Press(c.button)) << c.button;
-    EXPECT_EQ(GameStates::currentState, c.state) << c.button;
+  const Case cases[] = {
+      {"Live matches", GAME_STATE::LIVEROOM, ZoneUIHandler::kLiveNotAvailable, "", "zone_live_matches"},
+      {"Prizes", GAME_STATE::PRIZEMENU, PrizePage::kNoPrizes, "", "zone_prizes"},
+      {"Prizes", GAME_STATE::PRIZEMENU, PrizePage::kNoPrizes, "PrizeMenuBack", nullptr},
+      {"", GAME_STATE::SHOP, ZoneUIHandler::kShopNotAvailable, "Ok", "zone_shop"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(GameStateName(c.state));
+    if (*c.button)
+      ASSERT_TRUE(driver.Press(c.button));
+    else
+      GameStates::SetCurrent_State_TO(c.state);
+    EXPECT_TRUE(driver.IsShown(c.shown)) << driver.Screen();
+    EXPECT_EQ(GameStates::currentState, GAME_STATE::TOURNAMENTMENU) << "shown over the zone menu, whose state stays";
+    if (c.shot) {
+      PageShots shots(loop.runtime);
+      shots.Check(c.shot, [&] { driver.Frames(); });
+    }
+    if (*c.closeWith)
+      ASSERT_TRUE(driver.Press(c.closeWith));
+    else
+      BackStateButton::BackKey();
+    EXPECT_FALSE(driver.IsShown(c.shown)) << driver.Screen();
+    EXPECT_EQ(OpenPage(), Page_ID::None) << "back on the zone menu";
+    EXPECT_EQ(loop.runtime.ActiveScene().Name(), "Tournament");
   }
 
   ASSERT_TRUE(driver.Press("Home"));
   EXPECT_TRUE(Loading());
   ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "MainMenu"; }));
+}
+
+TEST_F(ZoneMenus, BackFromTheZoneMenuLeadsToTheMainMenu) {
+  ASSERT_TRUE(driver.Press("Verify"));
+  BackStateButton::BackKey();
+  EXPECT_EQ(OpenPage(), Page_ID::None) << "the page over the zone menu closes first";
+  EXPECT_EQ(loop.runtime.ActiveScene().Name(), "Tournament");
+  BackStateButton::BackKey();
+  EXPECT_TRUE(Loading());
+  ASSERT_TRUE(RunUntil([&] {
+    return loop.runtime.ActiveScene().Name() == "MainMenu" && GameStates::currentState == GAME_STATE::MAIN_MENU;
+  }));
 }
 
 TEST_F(ZoneMenus, AFailedFetchClosesTheOverlayAndAllowsTheNext) {

@@ -193,6 +193,45 @@ TEST_F(Session, EachKindOfMatchSearchesItsWay) {
   EXPECT_FALSE(other.client->InRoom());
 }
 
+TEST_F(Session, ARandomLeagueSearchKeepsOutTheOpponentsMetTooOften) {
+  // ann opens a random league room; each searcher's game history decides whether it may join her.
+  auto randomLeague = [](Side& s, int maxChallenge, std::map<std::string, int> counts) {
+    s.world.match = RecetMatch("", ChallengeSource::Random);
+    s.world.match.gameData.gameID = "league-7";
+    s.world.match.gameData.matchType = MatchType::pwfLeague;
+    s.world.match.gameData.maxChallenge = maxChallenge;
+    s.world.opponentCounts = std::move(counts);
+    s.world.SetState(GAME_STATE::MATCHMAKING);
+  };
+  randomLeague(ann, 3, {});
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  const std::string annRoom = Room(ann).Name;
+  struct Case {
+    const char* who;
+    int maxChallenge;
+    std::map<std::string, int> counts;
+    bool meetsAnn;
+  };
+  const Case cases[] = {
+      {"met ann three times, three allowed", 3, {{"ann", 3}, {"zed", 1}}, false},
+      {"met ann more often than allowed", 2, {{"ann", 5}}, false},
+      {"met ann twice, three allowed", 3, {{"ann", 2}}, true},
+      {"never met ann", 3, {{"zed", 9}}, true},
+      {"no limit set", 0, {{"ann", 9}}, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.who);
+    Side& s = t.Add("league-" + std::to_string(++n));
+    randomLeague(s, c.maxChallenge, c.counts);
+    ASSERT_TRUE(t.Until([&] { return s.client->InRoom(); }));
+    EXPECT_EQ(Room(s).Name == annRoom, c.meetsAnn);
+    s.client->LeaveRoom(false);
+    ASSERT_TRUE(t.Until([&] { return !s.client->InRoom() && ann.client->CurrentRoom()->PlayerCount() == 1; }));
+  }
+  EXPECT_EQ(BlockedOpponents({{"ann", 3}, {"bob", 2}, {"cai", 4}}, 3), (std::vector<std::string>{"ann", "cai"}));
+}
+
 TEST_F(Session, TheObserverMakesTheMatchAndItsFailureCancelsOnBoth) {
   for (bool fails : {false, true}) {
     SCOPED_TRACE(fails ? "the observer refuses" : "the observer starts it");
@@ -226,7 +265,7 @@ TEST_F(Session, TheObserverMakesTheMatchAndItsFailureCancelsOnBoth) {
     // The observer service: actor 3 joins and starts the match.
     auto observer = u.loop.NewClient();
     u.extra.push_back(observer.get());
-    observer->Connect(roomstest::LoopRooms::Settings("observer"));
+    observer->Connect(roomstest::LoopRooms::Settings(std::string(roomkeys::kObserverId)));
     ASSERT_TRUE(u.Until([&] { return observer->IsConnectedAndReady(); }));
     observer->JoinRoom(a.client->CurrentRoom()->Name);
     ASSERT_TRUE(u.Until([&] { return observer->InRoom(); }));

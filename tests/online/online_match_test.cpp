@@ -1,15 +1,16 @@
 // The online one-on-one end to end on loopback with the real servers (the game
-// backend and the room service of discfootball-server, in this process): two
-// copies of the game - this process and a child - log in, pick the quick
-// one-on-one, meet in a room, pick formations, play the match in lockstep and
-// reach the result page with the same result and checksum; the backend stores
-// the result once.
+// backend, the room service and the match observer of discfootball-server, in
+// this process): two copies of the game - this process and a child - log in,
+// pick the quick one-on-one, meet in a room, pick formations, play the match in
+// lockstep and reach the result page with the same result and checksum; the
+// backend stores the result once.
 
 #include <gtest/gtest.h>
 
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -56,6 +57,18 @@ class Peer {
   pid_t pid_ = -1;
 };
 
+// Who wrote the room's match and its start: the observer joins as the third member.
+struct Writers : rooms::RoomCallbacks {
+  void OnRoomPropertiesUpdateFrom(int32_t sender, const rooms::Properties& changed) override {
+    const rooms::Room* room = PhotonInterface::Client()->CurrentRoom();
+    const auto who = room ? room->Players.find(sender) : std::map<int32_t, rooms::Player>::const_iterator{};
+    const std::string name = room && who != room->Players.end() ? who->second.NickName : "?";
+    for (const auto& [key, value] : changed)
+      if (key == "newMatch" || key == "state") seen.push_back(key + " by " + std::to_string(sender) + " " + name);
+  }
+  std::vector<std::string> seen;
+};
+
 std::map<std::string, std::string> ReadLines(const std::filesystem::path& file) {
   std::map<std::string, std::string> out;
   std::ifstream in(file);
@@ -89,7 +102,7 @@ class OnlineMatch : public ::testing::Test {
   engine::TempFolder folder{"online_match"};
 };
 
-TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPage) {
+TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPageWithTheObserverMakingTheMatch) {
   const std::string url = backend.BaseUrl();
   Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard},
             {"--folder", (folder.path / "bob").string()}, {"--out", (folder.path / "bob.txt").string()}});
@@ -100,8 +113,15 @@ TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPage) {
     onlinetest::OnlinePlayer player(url, folder.path / "ann");
     ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
     ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
+    Writers writers;
+    PhotonInterface::Client()->AddCallbackTarget(&writers);
     ann = player.PlayToTheResult(20000);
+    PhotonInterface::Client()->RemoveCallbackTarget(&writers);
     token = APIManager::token;
+    ASSERT_EQ(ann.failure, "");
+    const auto& w = writers.seen;
+    EXPECT_NE(std::find(w.begin(), w.end(), "newMatch by 3 observer"), w.end()) << ::testing::PrintToString(w);
+    EXPECT_NE(std::find(w.begin(), w.end(), "state by 3 observer"), w.end()) << "the observer starts the match";
     ASSERT_EQ(ann.failure, "");
     // Who wins depends on the shots (and, on a busy machine, on turns lost to late inputs);
     // both phones must agree on it.
@@ -126,15 +146,16 @@ TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPage) {
 }
 
 TEST_F(OnlineMatch, ADropMidMatchIsTakenBackAndEndsOnTheSameChecksum) {
+  // Here without the observer: the master has the backend make the match.
   const std::string url = backend.BaseUrl();
-  Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard},
+  Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard}, {"--environment", "local-direct"},
             {"--folder", (folder.path / "bob").string()}, {"--out", (folder.path / "bob.txt").string()}});
   ASSERT_TRUE(bob.Started());
   onlinetest::RoadEnd ann;
   int32_t droppedAt = -1, backAt = -1;
   bool retried = false;
   {
-    onlinetest::OnlinePlayer player(url, folder.path / "ann");
+    onlinetest::OnlinePlayer player(url, folder.path / "ann", "local-direct");
     ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
     ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
     ann = player.PlayToTheResult(20000, [&](QuantumSimulation& game) {

@@ -17,12 +17,13 @@ int main(int argc, char** argv) {
   for (const char* need : {"--server", "--user", "--password", "--folder", "--out", "--card"})
     if (!args.count(need)) {
       std::cerr << "usage: online_peer --server URL --user NAME --password PW --folder DIR --out FILE --card ID"
-                   " [--frames N]\n";
+                   " [--frames N] [--environment NAME]\n";
       return 2;
     }
   onlinetest::RoadEnd end;
   {
-    onlinetest::OnlinePlayer player(args["--server"], args["--folder"]);
+    onlinetest::OnlinePlayer player(args["--server"], args["--folder"],
+                                    args.count("--environment") ? args["--environment"] : "local");
     end.failure = player.LogIn(args["--user"], args["--password"]);
     if (end.failure.empty()) end.failure = player.StartQuickOneOnOne(args["--card"]);
     if (end.failure.empty()) {

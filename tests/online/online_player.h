@@ -50,11 +50,13 @@ class OnlinePlayer {
   static constexpr double kMenuFrame = 1.0 / 30;
   static constexpr double kMatchFrame = 0.1;
 
-  OnlinePlayer(const std::string& serverUrl, const std::filesystem::path& folder) : folder_(folder) {
+  // "local" has the server's match observer make the match; "local-direct" has the master ask the backend.
+  OnlinePlayer(const std::string& serverUrl, const std::filesystem::path& folder, const std::string& environment = "local")
+      : folder_(folder) {
     std::filesystem::create_directories(folder_ / "keys");
     ::setenv("DF_DATA_DIR", folder_.c_str(), 1);
     ::setenv("DF_KEY_DIR", (folder_ / "keys").c_str(), 1);
-    ::setenv("DF_ENVIRONMENT", "local", 1);
+    ::setenv("DF_ENVIRONMENT", environment.c_str(), 1);
     ::setenv("DF_SERVER_URL", serverUrl.c_str(), 1);
     PlayerSettings::InstallSecrets(
         std::make_unique<engine::ProtectedStorage>(folder_ / "secrets.bin", folder_ / "keys" / "key.bin"));

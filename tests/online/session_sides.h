@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -61,6 +62,8 @@ class FakeWorld : public SessionWorld {
   bool ObserverActive() const override { return observer; }
   std::string ObserverHost() const override { return "http://observer.test/match"; }
   bool Offline() const override { return offline; }
+  std::map<std::string, int> OpponentCounts() const override { return opponentCounts; }
+  std::map<std::string, int> opponentCounts;
   void CreateNewMatch(const std::string& p1, const std::string& p2, const std::string&, const std::string&, bool,
                       MatchType type, const std::string& gameId,
                       std::function<void(const APIResponse::CreateMatchResponse&)> done, Failed failed) override {

@@ -70,18 +70,28 @@ TEST_F(Lockstep, ASilentSlotGetsItsPreviousInputMarkedNotPresent) {
 }
 
 TEST_F(Lockstep, AMemberWhoRejoinsReplaysTheWholeLog) {
-  for (int32_t s = 0; s < 4; ++s) clients["ann"]->SendInput(s, 10), clients["bob"]->SendInput(s, 20);
+  // Longer than a chunk of the log as it is sent, with held aims, commands and silent steps in it.
+  constexpr int32_t kSteps = 1100;
+  for (int32_t s = 0; s < kSteps; ++s) {
+    const bool command = s % 300 == 0;
+    clients["ann"]->SendInput(s, 10 + static_cast<uint32_t>(s / 50));
+    clients["bob"]->SendInput(s, 20, command ? sim::kInputCommand : sim::kInputNone,
+                              command ? std::vector<uint8_t>{1, static_cast<uint8_t>(s)} : std::vector<uint8_t>{});
+    if (s % 200 == 199) Pump();
+  }
   Pump();
+  ASSERT_EQ(recs["ann"]->steps.size(), static_cast<size_t>(kSteps));
   clients["bob"]->SimulateConnectionLoss();
   Pump();
-  for (int32_t s = 4; s < 8; ++s) clients["ann"]->SendInput(s, 11);
+  for (int32_t s = kSteps; s < kSteps + 4; ++s) clients["ann"]->SendInput(s, 11);
   for (int i = 0; i < 5; ++i) Pump(20);
-  ASSERT_GE(recs["ann"]->steps.size(), 8u);
+  ASSERT_GE(recs["ann"]->steps.size(), static_cast<size_t>(kSteps + 4));
   recs["bob"]->steps.clear();
   ASSERT_TRUE(clients["bob"]->ReconnectAndRejoin());
   Pump();
   EXPECT_EQ(recs["bob"]->steps, recs["ann"]->steps);
-  EXPECT_EQ(recs["bob"]->steps[6][1].Flags, sim::kInputPlayerNotPresent);
+  EXPECT_EQ(recs["bob"]->steps[kSteps + 2][1].Flags, sim::kInputPlayerNotPresent);
+  EXPECT_EQ(recs["bob"]->steps[600][1].Payload, (std::vector<uint8_t>{1, static_cast<uint8_t>(600)}));
 }
 
 TEST_F(Lockstep, DifferentChecksumsOfAConfirmedStepAreReportedToBoth) {

@@ -38,7 +38,7 @@ class GameScreen : public ::testing::Test {
     LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
 
     std::string error;
-    view = render::GameView::Create(loop.runtime, HeadlessVideo(), &error);
+    view = render::GameView::Create(loop.runtime, Video(), &error);
     ASSERT_NE(view, nullptr) << error;
     auto scripted = std::make_unique<render::ScriptedInput>();
     input = scripted.get();
@@ -53,6 +53,9 @@ class GameScreen : public ::testing::Test {
     ::unsetenv("DF_DATA_DIR");
     ::unsetenv("DF_KEY_DIR");
   }
+
+  // The screen the game draws on (a fixture for other screen shapes gives its own).
+  virtual render::VideoOptions Video() const { return HeadlessVideo(); }
 
   void Seconds(double seconds) { driver.Seconds(seconds, 1.0 / 60); }
   void Frame() { driver.Frames(1, 1.0 / 60); }

@@ -11,7 +11,7 @@
 #include "servers/core/test_client.h"
 #include "servers/core/test_server.h"
 #include "servers/game/game_module.h"
-#include "tests/fakes/poll_until.h"
+#include "client/api/api_client_fixture.h"
 
 namespace {
 
@@ -46,34 +46,9 @@ class AnswerLosingClient final : public http::HttpClient {
   http::CurlHttpClient inner;
 };
 
-class AgainstRealServer : public ::testing::Test {
+class AgainstRealServer : public fakes::ApiClientTest<AnswerLosingClient> {
  protected:
-  void SetUp() override {
-    dataDir = server.DataDir() + "_client";
-    std::filesystem::create_directories(dataDir);
-    env.dataPath = dataDir;
-    APIManager::ResetToken();
-    MainUser::ResetPlayerData();
-    settings.DEV_SERVER_BASEURL = server.BaseUrl() + "/api";
-    api = std::make_unique<APIManager>(client, env, settings);
-    auth = std::make_unique<AuthManager>(*api, env);
-  }
-  void TearDown() override {
-    auth.reset();
-    api.reset();
-    std::filesystem::remove_all(dataDir);
-    APIManager::ResetToken();
-    MainUser::ResetPlayerData();
-  }
-
-  template <typename Done>
-  void LoopUntil(Done done) {
-    ASSERT_TRUE(fakes::PollUntil([&] { client.Poll(); }, done));
-  }
-  void LoopUntilIdle() {
-    LoopUntil([&] { return client.InFlight() == 0; });
-    client.Poll();
-  }
+  void SetUp() override { StartClient(server.BaseUrl() + "/api", server.DataDir() + "_client"); }
 
   // Registers through the client and logs in; the client then holds the token.
   void SignUp(const std::string& name, const std::string& password = "secret1") {
@@ -131,12 +106,6 @@ class AgainstRealServer : public ::testing::Test {
     m.push_back(std::make_unique<game::GameModule>(options));
     return m;
   }};
-  std::string dataDir;
-  AnswerLosingClient client;
-  GlobalSettings settings;
-  FakeApiEnvironment env;
-  std::unique_ptr<APIManager> api;
-  std::unique_ptr<AuthManager> auth;
 };
 
 TEST_F(AgainstRealServer, ANewPlayerRegistersLogsInAndAWrongPasswordIsRefused) {

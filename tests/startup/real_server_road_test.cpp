@@ -6,6 +6,7 @@
 #include "client/services/player_settings.h"
 #include "client/ui/pages/registration_page.h"
 #include "client/ui/menu_test_support.h"
+#include "platform/engine/paced_frames.h"
 #include "servers/core/test_server.h"
 #include "servers/game/game_module.h"
 #include "tests/menus/backend_fixture.h"
@@ -27,11 +28,7 @@ class RealServerRoad : public MenuTest {
     MenuTest::TearDown();
   }
   bool RunUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 1000 && !done(); ++i) {
-      driver.Frames();
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
+    return engine::FramesUntil(done, [this] { driver.Frames(); }, 1.0 / 30);
   }
   void Retype(std::string_view field, std::string_view text) {
     driver.Press(field);

@@ -4,6 +4,11 @@
 #include "client/services/player_settings.h"
 #include "platform/engine/ref.h"
 
+void GameHistoryManager::Awake() {
+  Singleton::Awake();
+  if (GetRuntime().IsPlaying() && !Owner().Parent()) GetRuntime().DontDestroyOnLoad(&Owner());
+}
+
 void GameHistoryManager::GetGameHistoryByPage(const std::string& gameId, int pageId, int limit,
                                               std::function<void(const GameHistory&)> onGetData,
                                               std::function<void(const std::string&)> onfailed) {

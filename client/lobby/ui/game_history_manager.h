@@ -28,10 +28,11 @@ class GameHistoryManager : public Singleton<GameHistoryManager> {
   std::vector<std::string> GetPlayersByGameCount(int count) const;
 
  protected:
-  void Start() override { _isBusy = true; }
+  // The counts outlive the screen that loaded them: the search of a later scene reads them.
+  void Awake() override;
 
  private:
   std::map<std::string, int> _matchRecord;
-  bool _isBusy = false;
+  bool _isBusy = false;  // while a request is out
   int request_ = 0;  // answers of an older request are dropped
 };

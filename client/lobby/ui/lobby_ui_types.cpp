@@ -9,6 +9,8 @@
 #include "client/lobby/ui/reconnecting_widget.h"
 #include "client/lobby/ui/status_views.h"
 #include "client/lobby/ui/wifi_signal_view.h"
+#include "client/services/page.h"
+#include "client/services/widget.h"
 #include "platform/engine/ui/layout_loader.h"
 
 using engine::ui::Json;
@@ -17,20 +19,6 @@ using engine::ui::Read;
 using engine::ui::RegisterComponentType;
 
 namespace {
-
-template <class T>
-T* AddPage(engine::GameObject& o, Page_ID id) {
-  auto* page = o.AddComponent<T>();
-  page->PageID = id;
-  return page;
-}
-
-template <class T>
-T* AddWidget(engine::GameObject& o, Widget_ID id) {
-  auto* widget = o.AddComponent<T>();
-  widget->WidgetID = id;
-  return widget;
-}
 
 void RegisterMatchMaking() {
   RegisterComponentType("MatchMakingPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {

@@ -5,6 +5,7 @@
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/ui/formation_widget.h"
+#include "client/match/play/match_camera.h"
 #include "client/match/play/match_texts.h"
 #include "client/match/play/quantum_events.h"
 #include "client/match/play/quantum_input.h"
@@ -12,6 +13,7 @@
 #include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
 #include "client/services/player_settings.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/log/log.h"
 #include "simulation/messages/events.h"
 #include "simulation/rules/match_model.h"
@@ -68,6 +70,14 @@ void GamePage::OnAwake() {
   QuantumEvents::Subscribe<EventPlayerReady>(this, [this](const EventPlayerReady& e) { SetPlayerTurn(e.PlayerRef); });
   GameStates::RegisterStates(GAME_STATE::RESULT, CurrentState(this, &GamePage::OnShowResult));
   UpdateScore(0, 0);
+  match_play::MatchCamera::SetCovers([this] { return ShownCovers(); });
+}
+
+std::vector<engine::ui::Rect> GamePage::ShownCovers() const {
+  std::vector<engine::ui::Rect> out;
+  for (const auto& cover : stadiumCovers)
+    if (const engine::GameObject* o = cover.Get(); o && o->ActiveInHierarchy()) out.push_back(engine::ui::WorldRectOf(*o));
+  return out;
 }
 
 void GamePage::OnEnable() {
@@ -81,6 +91,7 @@ void GamePage::OnDisable() {
 
 void GamePage::OnDestroy() {
   QuantumEvents::UnsubscribeOwner(this);
+  match_play::MatchCamera::SetCovers(nullptr);
   GameStates::UnregisterStates(GAME_STATE::RESULT, CurrentState(this, &GamePage::OnShowResult));
 }
 
@@ -180,6 +191,8 @@ void GamePage::StartTimedMatch(QuantumSimulation& game, Gameplay mode) {
   timed->cd = static_cast<double>(game.RunningConfig().GameplayConfig.MatchTimerDuration.Raw) / 65536.0;
   timed->SetEnable(true);
   timed->Initialize();
+  // Its line lies under the HUD: the stadium makes room for it once, before play starts.
+  match_play::MatchCamera::Refit();
 }
 
 void GamePage::ShowTimer(engine::ui::Image* ring, engine::ui::Text* text, bool running, float fraction, float remaining) {

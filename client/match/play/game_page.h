@@ -35,6 +35,9 @@ class GamePage : public Page {
   std::vector<engine::Ref<engine::GameObject>> penaltyTurnCycles;
   // The countdown of a match against the clock ("Match end in ..."), from the room's start time.
   engine::Ref<TimeBasedGameplay> timedMatch;
+  // What of the page lies over the stadium (the HUD's back, the buttons): the stadium
+  // camera keeps the stadium clear of those shown.
+  std::vector<engine::Ref<engine::GameObject>> stadiumCovers;
 
   PlayerTurnStatus TurnStatus() const { return _playerTurnStatus; }
   void SetPlayerTurn(PlayerRef player);
@@ -57,6 +60,7 @@ class GamePage : public Page {
   void OnShowResult();
   void ShowTurnText();
   void StartTimedMatch(QuantumSimulation& game, Gameplay mode);
+  std::vector<engine::ui::Rect> ShownCovers() const;
 
   bool hasSet = false;
   PlayerTurnStatus _playerTurnStatus = PlayerTurnStatus::p1Turn;

@@ -1,5 +1,7 @@
 #include "client/match/play/match_camera.h"
 
+#include <algorithm>
+
 #include "client/match/view/stadium_view.h"
 #include "platform/engine/ui/canvas.h"
 
@@ -9,11 +11,54 @@ engine::ui::Rect MatchCamera::viewport_ = engine::ui::Canvas::DefaultScreenRect(
 render::OrthoCamera MatchCamera::camera_;
 bool MatchCamera::fitted_ = false;
 uint64_t MatchCamera::version_ = 0;
+MatchCamera::CoversFn MatchCamera::covers_;
 
-float OrthographicSize(float pitchHeight, float aspect) {
-  const float size = (pitchHeight + kCameraMargin) / 2;
-  if (aspect >= kReferenceAspect || aspect <= 0) return size;
-  return kReferenceAspect / aspect * size;
+namespace {
+
+render::Rect AsRender(const engine::ui::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// How large a box of that aspect fits in the rect (its height there).
+float FittedHeight(const engine::ui::Rect& r, float boxAspect) {
+  if (r.Empty() || boxAspect <= 0) return 0;
+  return std::min(r.height, r.width / boxAspect);
+}
+
+}  // namespace
+
+engine::ui::Rect FreeArea(const engine::ui::Rect& screen, const std::vector<engine::ui::Rect>& covers, float boxAspect) {
+  float top = screen.y, bottom = screen.Bottom();       // the band between the top and bottom covers
+  float left = screen.x, right = screen.Right();         // the gap between the bottom covers
+  const engine::ui::Vec2 middle = screen.Center();
+  for (const engine::ui::Rect& cover : covers) {
+    const engine::ui::Rect c = cover.Intersect(screen);
+    if (c.Empty()) continue;
+    if (c.Center().y < middle.y) {
+      top = std::max(top, c.Bottom());
+      continue;
+    }
+    bottom = std::min(bottom, c.y);
+    if (c.Center().x < middle.x) left = std::max(left, c.Right());
+    else right = std::min(right, c.x);
+  }
+  const engine::ui::Rect above{screen.x, top, screen.width, std::max(0.0f, bottom - top)};
+  const engine::ui::Rect between{left, top, std::max(0.0f, right - left), std::max(0.0f, screen.Bottom() - top)};
+  return FittedHeight(between, boxAspect) > FittedHeight(above, boxAspect) ? between : above;
+}
+
+render::OrthoCamera FitInto(render::WorldPoint min, render::WorldPoint max, const engine::ui::Rect& viewport,
+                            const engine::ui::Rect& area) {
+  const float w = max.x - min.x + 2 * kCameraMargin, h = max.y - min.y + 2 * kCameraMargin;
+  const engine::ui::Rect room = area.Empty() ? viewport : area;
+  const float pixelsPerUnit = std::min(room.width / w, room.height / h);
+  render::OrthoCamera camera;
+  camera.center = {(min.x + max.x) / 2, (min.y + max.y) / 2};
+  if (pixelsPerUnit <= 0 || viewport.height <= 0) return camera;
+  camera.orthographicSize = viewport.height / (2 * pixelsPerUnit);
+  // The box's centre sits at the area's centre: the viewport's centre is that far off it.
+  const engine::ui::Vec2 off{viewport.Center().x - room.Center().x, viewport.Center().y - room.Center().y};
+  camera.center.x += off.x / pixelsPerUnit;
+  camera.center.y -= off.y / pixelsPerUnit;  // canvas y runs down, world y up
+  return camera;
 }
 
 void MatchCamera::ResetViewport() {
@@ -24,28 +69,22 @@ void MatchCamera::ResetViewport() {
 
 void MatchCamera::Refresh(const Frame& frame, const engine::ui::Rect& screen) {
   viewport_ = screen;
-  camera_ = For(frame, screen);
+  camera_ = For(frame, screen, Covers());
   fitted_ = true;
   ++version_;
 }
 
 const render::OrthoCamera& MatchCamera::Current(const Frame& frame) {
   // Until the screen has fitted it, the reference canvas does (no version change).
-  if (!fitted_) camera_ = For(frame, viewport_);
+  if (!fitted_) camera_ = For(frame, viewport_, Covers());
   return camera_;
 }
 
-namespace {
-render::Rect AsRender(const engine::ui::Rect& r) { return {r.x, r.y, r.width, r.height}; }
-}  // namespace
-
-render::OrthoCamera MatchCamera::For(const Frame& frame, const engine::ui::Rect& viewport) {
-  const match_view::PitchBounds pitch = match_view::PitchOf(frame);
-  render::OrthoCamera camera;
-  camera.center = {(pitch.min.x + pitch.max.x) / 2, (pitch.min.y + pitch.max.y) / 2};
-  const float aspect = viewport.height > 0 ? viewport.width / viewport.height : kReferenceAspect;
-  camera.orthographicSize = OrthographicSize(pitch.max.y - pitch.min.y, aspect);
-  return camera;
+render::OrthoCamera MatchCamera::For(const Frame& frame, const engine::ui::Rect& viewport,
+                                     const std::vector<engine::ui::Rect>& covers) {
+  const match_view::PitchBounds stadium = match_view::StadiumExtentOf(frame);
+  const float w = stadium.max.x - stadium.min.x + 2 * kCameraMargin, h = stadium.max.y - stadium.min.y + 2 * kCameraMargin;
+  return FitInto(stadium.min, stadium.max, viewport, FreeArea(viewport, covers, w / h));
 }
 
 render::WorldPoint MatchCamera::ToWorld(const Frame& frame, engine::ui::Vec2 p) {

@@ -1,9 +1,14 @@
 #pragma once
 // The stadium camera of the match scene (an orthographic camera fitted to the
-// screen's shape so the whole pitch stays visible) and the mapping between the
+// screen's shape so the whole stadium stays visible) and the mapping between the
 // UI's canvas space, where touches arrive, and the world of the simulation.
+// The in-match page's HUD and buttons lie over the stadium: the camera fits the
+// stadium into the part of the screen they leave free, so no wall and no disc
+// a player must touch is hidden under them.
 
 #include <cstdint>
+#include <functional>
+#include <vector>
 
 #include "platform/engine/ui/ui_types.h"
 #include "platform/render/ortho_camera.h"
@@ -11,19 +16,29 @@
 
 namespace match_play {
 
-inline constexpr float kReferenceAspect = 16.0f / 9.0f;
-inline constexpr float kCameraMargin = 2.5f;
+// World units kept round the stadium's outer walls.
+inline constexpr float kCameraMargin = 0.25f;
 
-// The orthographic size that keeps a pitch `pitchHeight` high (and as wide as a
-// 16:9 view of it) in a screen of that aspect ratio.
-float OrthographicSize(float pitchHeight, float aspect);
+// The part of `screen` (canvas space) where the stadium is fitted when `covers`
+// lie over it: under the covers along the top, and either above those along the
+// bottom or between them, whichever holds a box of `boxAspect` (width / height)
+// the larger.
+engine::ui::Rect FreeArea(const engine::ui::Rect& screen, const std::vector<engine::ui::Rect>& covers, float boxAspect);
+// The camera over `viewport` that shows the world box [min, max] (with the margin)
+// as large as it fits in `area`, centred there.
+render::OrthoCamera FitInto(render::WorldPoint min, render::WorldPoint max, const engine::ui::Rect& viewport,
+                            const engine::ui::Rect& area);
 
 class MatchCamera {
  public:
-  // The camera over the frame's pitch for a viewport given in canvas space (the
-  // renderer gives the screen's; without one, the reference canvas).
-  static render::OrthoCamera For(const Frame& frame, const engine::ui::Rect& viewport);
-  // Fits the camera to the frame's pitch in the screen (given in canvas space) and keeps
+  // The canvas rects that lie over the stadium now (the in-match page's HUD and buttons).
+  using CoversFn = std::function<std::vector<engine::ui::Rect>()>;
+
+  // The camera over the frame's stadium for a viewport given in canvas space (the
+  // renderer gives the screen's; without one, the reference canvas), kept clear of the covers.
+  static render::OrthoCamera For(const Frame& frame, const engine::ui::Rect& viewport,
+                                 const std::vector<engine::ui::Rect>& covers = {});
+  // Fits the camera to the frame's stadium in the screen (given in canvas space) and keeps
   // it: done when the match is first drawn and again when the player asks (the C key).
   static void Refresh(const Frame& frame, const engine::ui::Rect& screen);
   static bool Fitted() { return fitted_; }
@@ -33,16 +48,23 @@ class MatchCamera {
   // The kept camera (fitted from the reference canvas when it has not been yet).
   static const render::OrthoCamera& Current(const Frame& frame);
   static void ResetViewport();
+  // Fits again on the next drawn frame, in the same screen (what lies over the stadium changed).
+  static void Refit() { fitted_ = false; }
+  // Who says what lies over the stadium (the in-match page); none: the whole screen is free.
+  static void SetCovers(CoversFn covers) { covers_ = std::move(covers); }
 
   // A canvas-space point as a world point of the frame's stadium, and back.
   static render::WorldPoint ToWorld(const Frame& frame, engine::ui::Vec2 canvasPoint);
   static engine::ui::Vec2 ToCanvas(const Frame& frame, render::WorldPoint world);
 
  private:
+  static std::vector<engine::ui::Rect> Covers() { return covers_ ? covers_() : std::vector<engine::ui::Rect>{}; }
+
   static engine::ui::Rect viewport_;
   static render::OrthoCamera camera_;
   static bool fitted_;
   static uint64_t version_;
+  static CoversFn covers_;
 };
 
 }  // namespace match_play

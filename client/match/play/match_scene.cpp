@@ -142,6 +142,7 @@ void RegisterMatchComponents() {
     b.Bind(p, "_turnText", g->_turnText);
     b.BindList(p, "penaltyTurnCycles", g->penaltyTurnCycles);
     b.Bind(p, "timedMatch", g->timedMatch);
+    b.BindList(p, "stadiumCovers", g->stadiumCovers);
   });
   RegisterComponentType("CooldownUi", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<CooldownUi>();

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+
 #include "client/match/game_manager.h"
 #include "client/match/play/disc_interactor.h"
 #include "client/match/play/game_page.h"
@@ -14,9 +17,11 @@
 #include "client/match/play/quantum_simulation.h"
 #include "client/match/play/small_match_widgets.h"
 #include "client/match/play/win_loss_page.h"
+#include "client/match/view/stadium_view.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/menu_test_support.h"
 #include "client/ui/selected_disk_event.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "simulation/messages/commands.h"
 #include "simulation/rules/match_model.h"
 #include "simulation/rules/pitch_queries.h"
@@ -202,18 +207,31 @@ TEST_F(MatchScene, TheResultPageShowsWinnerDrawPenaltiesAndPrizesAsTheMatchWent)
     const char* score;
     const char* penalties;
     bool draw;
+    bool bothHere;        // pass and play: both players on this phone
+    const char* message;  // what the page says under the score
   } cases[] = {
-      {"first wins", 3, 1, true, false, false, 0, 0, "3-1", "", false},
-      {"second wins", 0, 3, false, true, false, 0, 0, "0-3", "", false},
-      {"draw", 2, 2, false, false, false, 0, 0, "2-2", "", true},
-      {"penalties", 1, 1, true, false, true, 3, 2, "1-1", "Penalties\n(3-2)", false},
-      {"penalties without a goal", 1, 1, true, false, true, 0, 0, "1-1", "", false},
+      {"first wins", 3, 1, true, false, false, 0, 0, "3-1", "", false, false, "you won"},
+      {"second wins", 0, 3, false, true, false, 0, 0, "0-3", "", false, false, "you lose"},
+      {"draw", 2, 2, false, false, false, 0, 0, "2-2", "", true, false, ""},
+      {"penalties", 1, 1, true, false, true, 3, 2, "1-1", "Penalties\n(3-2)", false, false, "you won"},
+      {"penalties without a goal", 1, 1, true, false, true, 0, 0, "1-1", "", false, false, "you won"},
+      {"one phone, the first wins", 3, 2, true, false, false, 0, 0, "3-2", "", false, true, "first"},
+      {"one phone, the second wins", 1, 3, false, true, false, 0, 0, "1-3", "", false, true, "second"},
   };
+  const std::map<std::string, std::string> said = {
+      {"you won", "Congratulations! You won!"}, {"you lose", "You lose!"}, {"", ""},
+      {"first", "Player 1 wins!"}, {"second", "Player 2 wins!"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WinLossPageData data;
-    data.PlayerData1 = {c.s1, "Player 1", c.w1, 0, c.w1 ? "Congratulations! You won!" : "You lose!", true, c.e1};
-    data.PlayerData2 = {c.s2, "Player 2", c.w2, 0, c.w2 ? "Congratulations! You won!" : "You lose!", false, c.e2};
+    // Each line carries its own message; the page chooses whose it shows.
+    const auto line = [&](int score, const char* name, bool won, bool local, int extra) {
+      const std::string message = c.bothHere ? std::string(name) + (won ? " wins!" : " loses")
+                                             : (won ? "Congratulations! You won!" : "You lose!");
+      return PlayerWinLossData{score, name, won, 0, message, local, extra};
+    };
+    data.PlayerData1 = line(c.s1, "Player 1", c.w1, true, c.e1);
+    data.PlayerData2 = line(c.s2, "Player 2", c.w2, c.bothHere, c.e2);
     data.ExtraGameplay = c.extra;
     ui->GoToPage(Page_ID::WinLossScreen, data);
     driver.Frames();
@@ -224,9 +242,7 @@ TEST_F(MatchScene, TheResultPageShowsWinnerDrawPenaltiesAndPrizesAsTheMatchWent)
     EXPECT_EQ(driver.IsShown("P2Winner"), c.w2);
     EXPECT_EQ(driver.IsShown("P1Confetti"), c.w1);
     EXPECT_FALSE(driver.IsShown("P1Prize")) << "a match on this phone has no prizes";
-    if (!c.draw) {
-      EXPECT_EQ(driver.Read("ResultMessage"), c.w1 ? "Congratulations! You won!" : "You lose!");
-    }
+    EXPECT_EQ(driver.Read("ResultMessage"), said.at(c.message));
     EXPECT_FALSE(driver.IsShown("Rematch"));
   }
   EXPECT_EQ(GameStates::currentState, GAME_STATE::RESULT);
@@ -251,6 +267,9 @@ TEST_F(MatchScene, AMatchAgainstTheClockShowsTheTimeToItsEndFromItsStart) {
   ASSERT_TRUE(game->RoomProperty(TimeBasedGameplay::timeKey)) << "the match start is written as a room's would be";
   driver.Frames(1, 1.0 / 30);
   EXPECT_EQ(driver.Read("MatchEndText"), "Match end in 60s");
+  // The line lies over no part of the stadium: the top wall's outer edge is below it.
+  const float wallTop = match_view::StadiumExtentOf(*game->Verified()).max.y;
+  EXPECT_GE(CanvasAt(0, wallTop).y, engine::ui::WorldRectOf(driver.Get("MatchEnd")).Bottom() - 0.5f);
   driver.Frames(30, 1.0 / 3);  // ten seconds
   EXPECT_EQ(driver.Read("MatchEndText"), "Match end in 50s");
   driver.Frames(160, 1.0 / 3);

@@ -108,10 +108,47 @@ TEST(DiscAim, ThePullAimsTheDiscTheOtherWayAndSetsItsPower) {
   EXPECT_FALSE(disc_aim::ReselectionPossible(3, 0.35f));
 }
 
-TEST(StadiumCamera, TheWholePitchStaysVisibleOnEveryScreenShape) {
-  EXPECT_FLOAT_EQ(match_play::OrthographicSize(10, 16.0f / 9), 6.25f);
-  EXPECT_FLOAT_EQ(match_play::OrthographicSize(10, 2.2f), 6.25f) << "wider screens keep the height";
-  EXPECT_FLOAT_EQ(match_play::OrthographicSize(10, 4.0f / 3), 6.25f * (16.0f / 9) / (4.0f / 3));
+TEST(StadiumCamera, TheWholeStadiumFitsWhereTheHudAndButtonsLeaveRoom) {
+  using engine::ui::Rect;
+  // The stadium's outer walls, as the shipped map has them.
+  const render::WorldPoint lo{-10.55f, -6}, hi{10.55f, 6};
+  const auto hud = [](float w) { return Rect{0, 0, w, 150}; };
+  const auto buttons = [](float w, float h) {
+    return std::vector<Rect>{{30, h - 100, 220, 80}, {w - 250, h - 100, 220, 80}};
+  };
+  struct Case {
+    const char* name;
+    float w, h;
+    bool hudShown, buttonsShown;
+    float minPixelsPerUnit;  // the stadium is not made smaller than it must be
+  } cases[] = {
+      {"16:9, nothing over it", 1920, 1080, false, false, 86},
+      {"16:9, the HUD", 1920, 1080, true, false, 74},
+      {"16:9, the HUD and buttons", 1920, 1080, true, true, 66},
+      {"20:9, the HUD and buttons", 2400, 1080, true, true, 74},
+      {"portrait, the HUD and buttons", 1080, 1920, true, true, 48},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Rect screen{0, 0, c.w, c.h};
+    std::vector<Rect> covers;
+    if (c.hudShown) covers.push_back(hud(c.w));
+    if (c.buttonsShown)
+      for (const Rect& b : buttons(c.w, c.h)) covers.push_back(b);
+    const float aspect = (hi.x - lo.x + 2 * match_play::kCameraMargin) / (hi.y - lo.y + 2 * match_play::kCameraMargin);
+    const render::OrthoCamera camera = match_play::FitInto(lo, hi, screen, match_play::FreeArea(screen, covers, aspect));
+    const render::Rect view{0, 0, c.w, c.h};
+    const render::WorldPoint topLeft = camera.ToScreen({lo.x, hi.y}, view), bottomRight = camera.ToScreen({hi.x, lo.y}, view);
+    const Rect box{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    EXPECT_GE(box.x, 0);
+    EXPECT_GE(box.y, 0);
+    EXPECT_LE(box.Right(), c.w + 0.01f);
+    EXPECT_LE(box.Bottom(), c.h + 0.01f);
+    for (const Rect& cover : covers) EXPECT_TRUE(box.Intersect(cover).Empty()) << cover.x << "," << cover.y;
+    EXPECT_GE(camera.PixelsPerUnit(view), c.minPixelsPerUnit);
+    // Centred in the room it was given: as far from the left edge as from the right.
+    EXPECT_NEAR(box.x, c.w - box.Right(), 1);
+  }
 }
 
 TEST(MatchTexts, ClocksTimersAndTheDeadline) {

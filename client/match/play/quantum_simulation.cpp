@@ -31,6 +31,8 @@ QuantumSimulation* gDefault = nullptr;
 UI_Manager* Ui() { return UI_Manager::Instance(); }
 
 std::string WinLossMessage(bool winner) { return winner ? "Congratulations! You won!" : "You lose!"; }
+// Two people on one phone: "you" would be neither of them, so the line names the player.
+std::string SharedScreenMessage(const PlayerWinLossData& line) { return line.UserName + (line.IsWinner ? " wins!" : " loses"); }
 
 }  // namespace
 
@@ -379,6 +381,8 @@ void QuantumSimulation::OnMatchEnd(const Match& m) {
     line.Prize = 0;
     line.ExtraScore = extra[i];
   }
+  if (data.PlayerData1.IsLocal && data.PlayerData2.IsLocal && !GameManager::Instance()->recentMatch.isSpectating)
+    for (PlayerWinLossData* line : lines) line->Message = SharedScreenMessage(*line);
   data.ExtraGameplay = m.GameplayInfo.CurrentMode > Gameplay::RegularTime;
   data.DisconnectReason = std::string(rules::NameOf(m.EndReason));
   if (UI_Manager* ui = Ui()) {

@@ -66,7 +66,11 @@ void WinLossOnlinePage::SetConfetti(bool p1, bool p2) {
 }
 
 void WinLossOnlinePage::ShowWinnerLossMessage(const WinLossPageData& data) {
-  const std::string& message = data.PlayerData1.IsLocal ? data.PlayerData1.Message : data.PlayerData2.Message;
+  // The page speaks for the player here; with both players on this phone, for the winner.
+  const bool bothHere = data.PlayerData1.IsLocal && data.PlayerData2.IsLocal;
+  const PlayerWinLossData& speaker = bothHere ? (data.PlayerData2.IsWinner ? data.PlayerData2 : data.PlayerData1)
+                                              : (data.PlayerData1.IsLocal ? data.PlayerData1 : data.PlayerData2);
+  const std::string& message = speaker.Message;
   dflog::Info("result message: " + message);
   SetMessage(message);
 }
@@ -125,6 +129,7 @@ void WinLossOnlinePage::OnToggle(bool on, const StateData& state) {
     SetConfetti(false, false);
     SetText(__player1.PrizeText.Get(), "");
     SetText(__player2.PrizeText.Get(), "");
+    SetMessage("");  // the draw sign speaks; no earlier result's words stay
   }
   SetActive(DrawObject.Get(), draw);
   ShowRematchDeclineText(false);

@@ -6,6 +6,7 @@
 #include "client/match/presentation/match_audio.h"
 #include "client/match/presentation/match_vfx.h"
 #include "client/match/presentation/referee_weather.h"
+#include "client/services/widget.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/image.h"
@@ -50,9 +51,7 @@ template <class W>
 W* MakeWidget(engine::Runtime& rt, const char* name, GameObject* canvas, Widget_ID id) {
   GameObject* o = FullScreen(rt, name, canvas);
   o->AddComponent<engine::CanvasGroup>();
-  auto* w = o->AddComponent<W>();
-  w->WidgetID = id;
-  return w;
+  return AddWidget<W>(*o, id);
 }
 
 engine::fx::ParticleSettings Weather(int index) {

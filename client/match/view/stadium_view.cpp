@@ -104,6 +104,20 @@ PitchBounds PitchOf(const Frame& frame) {
   return {{left, bottom}, {right, top}};
 }
 
+PitchBounds StadiumExtentOf(const Frame& frame) {
+  PitchBounds extent = PitchOf(frame);
+  if (const sim::physics::World* world = sim::PhysicsWorld(frame)) {
+    for (int32_t i = 0; i < world->StaticCount(); ++i) {
+      const sim::physics::StaticCollider& c = world->GetStatic(i);
+      if (c.Trigger()) continue;
+      const render::WorldPoint lo = ToPoint(c.Bounds.Min), hi = ToPoint(c.Bounds.Max);
+      extent.min = {std::min(extent.min.x, lo.x), std::min(extent.min.y, lo.y)};
+      extent.max = {std::max(extent.max.x, hi.x), std::max(extent.max.y, hi.y)};
+    }
+  }
+  return extent;
+}
+
 void AddStaticSprites(const Frame& frame, const StadiumLook& look, std::vector<render::WorldSprite>& out) {
   const PitchBounds pitch = PitchOf(frame);
   render::WorldSprite grass;

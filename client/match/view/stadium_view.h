@@ -39,6 +39,8 @@ struct PitchBounds {
   render::WorldPoint min, max;
 };
 PitchBounds PitchOf(const Frame& frame);
+// The whole stadium: the pitch with its walls, posts and nets round it.
+PitchBounds StadiumExtentOf(const Frame& frame);
 
 // Every piece of the stadium in drawing order (pitch, goals, walls, discs, ball).
 std::vector<render::WorldSprite> StadiumSprites(Frame& frame, const StadiumLook& look = {});

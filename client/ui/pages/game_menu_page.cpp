@@ -38,7 +38,16 @@ void GameMenuPage::OnAwake() {
 
 void GameMenuPage::OnStart() {
   engine::Ref<GameMenuPage> self(this);
-  Bind(m_BackButton, [] { GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU); });
+  Bind(m_BackButton, [self] {
+    if (!self) return;
+    // Back to the menu this one was opened from steps back (the tables are not put on
+    // the history, or the phone's Back from there would return to them).
+    const GAME_STATE target = self->BackState();
+    if (!GameStates::lastStates.empty() && GameStates::lastStates.back() == target)
+      GameStates::GoBack();
+    else
+      GameStates::SetCurrent_State_TO(target);
+  });
   Bind(m_favButton, [self] { if (self) self->OnFavButtonClicked(); });
   Bind(m_closeProgressionButton, [self] { if (self) self->OnClickBack(true); });
   Bind(m_resultHomeButton, [self] { if (self) self->OnClickHome_FromFinalResult(); });

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "client/services/game_state.h"
 #include "client/ui/base_card.h"
 #include "client/services/page.h"
 #include "client/ui/pages/card_data.h"
@@ -26,6 +27,8 @@ class GameMenuPage : public Page {
   engine::Ref<engine::ui::Text> m_LeagueResultText, m_AnotherGoText, m_AnotherGoButtonText;
 
   virtual void OnFavButtonClicked() {}
+  // Where the menu's Back leads: the menu it was opened from.
+  virtual GAME_STATE BackState() const { return GAME_STATE::MAIN_MENU; }
   virtual void RequestData() {}
   virtual void ApplyCardData(const std::vector<CardData>& /*cardDatas*/) {}
 

@@ -21,7 +21,6 @@ using namespace page_parts;
 namespace {
 
 constexpr const char* kInitTag = "init-leaderboard";
-constexpr const char* kDataTag = "leaderboard-data";
 
 std::string Joined(const std::vector<std::string>& items) {
   std::string out;
@@ -257,19 +256,21 @@ void Lumora_LeaderBoard::RefreshLeaderboardData() {
   APIManager* api = APIManager::Instance();
   if (!api) return;
   canSendLBRequest = false;
-  ShowLoading("Widget.LoadingScreen.UpdateLeaderboardData", kDataTag);
+  Show(_refreshSpinner, true);
   const int generation = ++requestGeneration_;
   engine::Ref<Lumora_LeaderBoard> self(this);
   api->GetLeaderboardData(
       requestFilter.matchTypeBoard, requestFilter.betType, sortBy, requestFilter.m_GameIDFilter,
       Joined(requestFilter.countries),
       [self, generation](const std::vector<LeaderboardData>& list) {
-        HideLoading(kDataTag);
-        if (self && generation == self->requestGeneration_) self->OnGetLeaderboardRequest(list);
+        if (!self) return;
+        Show(self->_refreshSpinner, false);
+        if (generation == self->requestGeneration_) self->OnGetLeaderboardRequest(list);
       },
       [self, generation](const std::string& reason) {
-        HideLoading(kDataTag);
-        if (self && generation == self->requestGeneration_) self->OnNoDataOrFailed(reason);
+        if (!self) return;
+        Show(self->_refreshSpinner, false);
+        if (generation == self->requestGeneration_) self->OnNoDataOrFailed(reason);
       });
   dflog::Info("refresh leaderboard for gameID: " + requestFilter.m_GameIDFilter);
 }

@@ -57,6 +57,9 @@ class Lumora_LeaderBoard : public Page {
   std::string sortBy;
 
   engine::Ref<engine::GameObject> _loadingObject, tabPanel, _countryPanel, m_ZeroOrNullDataOb, m_UserStats;
+  // A small spinner in the header while a rows request is out: the rows in view stay
+  // readable and are replaced when the answer comes.
+  engine::Ref<engine::GameObject> _refreshSpinner;
   std::vector<engine::Ref<engine::GameObject>> groupFilters;
   engine::Ref<engine::ui::Dropdown> organizerDropdown, gameDropdown;
   std::string _leaderboardCountryItem = "CountryToggle";

@@ -17,6 +17,7 @@
 #include "client/ui/pages/news_ticker.h"
 #include "client/ui/pages/registration_page.h"
 #include "client/ui/pages/zone_menus.h"
+#include "client/services/page.h"
 #include "platform/engine/ui/layout_loader.h"
 
 using engine::ui::Json;
@@ -24,13 +25,6 @@ using engine::ui::LayoutBinder;
 using engine::ui::RegisterComponentType;
 
 namespace {
-
-template <class T>
-T* AddPage(engine::GameObject& o, Page_ID id) {
-  auto* page = o.AddComponent<T>();
-  page->PageID = id;
-  return page;
-}
 
 void RegisterAccountPages() {
   RegisterComponentType("InputFieldValidation", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
@@ -206,6 +200,7 @@ void RegisterCardPages() {
     auto* l = AddPage<Lumora_LeaderBoard>(o, Page_ID::Leaderboard);
     l->LeaderboardRefreshRate = engine::ui::Read<float>(p, "LeaderboardRefreshRate", l->LeaderboardRefreshRate);
     b.Bind(p, "_loadingObject", l->_loadingObject);
+    b.Bind(p, "_refreshSpinner", l->_refreshSpinner);
     b.Bind(p, "tabPanel", l->tabPanel);
     b.Bind(p, "_countryPanel", l->_countryPanel);
     b.Bind(p, "m_ZeroOrNullDataOb", l->m_ZeroOrNullDataOb);

@@ -35,9 +35,17 @@ void PrizePage::SetCardInfo(const CardInfo& newCardInfo) {
   RefreshTableInfo();
 }
 
+void PrizePage::OnToggle(bool on, const StateData&) {
+  if (on) RefreshTableInfo();
+}
+
 void PrizePage::RefreshTableInfo() {
-  if (!_cardInfo) return;
+  if (!_cardInfo) {
+    // Opened without a game (the zone menu's prizes): say so rather than a blank card.
+    SetText(_prizeText, kNoPrizes);
+    return;
+  }
   dflog::Info("brand ref: " + _cardInfo->brandRefId);
   SetText(_titleText, _cardInfo->gameName);
-  SetText(_prizeText, _cardInfo->pwfLeaguePrizes.empty() ? "No prizes are set for this game" : PrizeLines(*_cardInfo));
+  SetText(_prizeText, _cardInfo->pwfLeaguePrizes.empty() ? kNoPrizes : PrizeLines(*_cardInfo));
 }

@@ -12,6 +12,7 @@
 class PrizePage : public Page {
  public:
   static constexpr double kRefreshSeconds = 30;
+  static constexpr const char* kNoPrizes = "No prizes are set for this game";
 
   engine::Ref<engine::GameObject> content;
   engine::Ref<engine::ui::Button> _backButton;
@@ -25,6 +26,7 @@ class PrizePage : public Page {
 
  protected:
   void OnAwake() override;
+  void OnToggle(bool on, const StateData& state) override;
   void Update() override;
 
  private:

@@ -124,22 +124,21 @@ void PWFCard::UpdateAvailability(const MatchInfo& matchInfoResponse) {
 }
 
 void PWFCard::OnGameSelected() {
-  BaseCard::EnterGamePlayPhase();
   const GAME_STATE state = GameStates::currentState;
-  if (state == GAME_STATE::CHALLENGEPLAY) {
-    GameStates::SetCurrent_State_TO(GAME_STATE::CHALLENGING);
-  } else if (state == GAME_STATE::CHALLENGEGLOBAL) {
-    // The public challenge goes out through the chat service, which is not here yet.
-    SSTools::ShowMessage("Widget.Message.ChallengeHasBeenSent", SSTools::Position::bottom, SSTools::Time::threeSecond);
+  if (state == GAME_STATE::CHALLENGEPLAY || state == GAME_STATE::CHALLENGEGLOBAL) {
+    // A challenge, to a friend or a public one, travels through the chat service, and
+    // this game has none yet: nothing is sent, so nothing may claim it was. The card
+    // stays as it is (its ticket kept) and the player is told plainly.
     HideLoading();
-    GameStates::SetCurrent_State_TO(GAME_STATE::CHALLENGEFRIENDS);
-    dflog::Info("game id: " + GameID);
-  } else {
-    GameStates::SetCurrent_State_TO(GAME_STATE::CHALLENGEPLAY);
-    dflog::Error("Error when click Play Now Button at state: " + std::string(GameStateName(state)));
-    SSTools::ShowActualMessage("Please try it again later, your internet seems not stable", SSTools::Position::bottom,
-                               SSTools::Time::threeSecond);
+    dflog::Info("challenge not sent, game id: " + GameID);
+    Inform(kChallengeNotSentTitle, kChallengeNotSentText);
+    return;
   }
+  BaseCard::EnterGamePlayPhase();
+  GameStates::SetCurrent_State_TO(GAME_STATE::CHALLENGEPLAY);
+  dflog::Error("Error when click Play Now Button at state: " + std::string(GameStateName(state)));
+  SSTools::ShowActualMessage("Please try it again later, your internet seems not stable", SSTools::Position::bottom,
+                             SSTools::Time::threeSecond);
 }
 
 void PWFCard::ShowLeaderboard() {

@@ -1,8 +1,9 @@
 #pragma once
 // A card of the play-with-friends menu. Besides what a one-on-one card does, its
 // entry is paid from the cash wallet or from the coin wallet of the game's brand,
-// it shows one prize, the challenges left, and selecting the game sends a
-// challenge (to the chosen player, or as a public one) instead of asking for legs.
+// it shows one prize, the challenges left, and selecting the game would send a
+// challenge (to the chosen player, or as a public one) instead of asking for legs;
+// challenges need the chat service, so for now selecting says they cannot be sent.
 
 #include <map>
 #include <string>
@@ -13,6 +14,10 @@
 
 class PWFCard : public OneOnOneCard {
  public:
+  static constexpr const char* kChallengeNotSentTitle = "Challenge not sent";
+  static constexpr const char* kChallengeNotSentText =
+      "Challenges to friends cannot be sent in this version of the game yet. Your ticket is kept.";
+
   std::string betType = "pwf";
   engine::Ref<engine::ui::Button> m_payMainButton, m_payVirtualButton;
   engine::Ref<engine::ui::Text> remainingChallengeTxt;

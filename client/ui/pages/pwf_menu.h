@@ -31,6 +31,8 @@ class PWFMenu : public GameMenuPage {
   void RequestData() override;
   void ApplyCardData(const std::vector<CardData>& cardDatas) override;
   void OnFavButtonClicked() override;
+  // The tables are opened from the friends menu: Back returns there.
+  GAME_STATE BackState() const override { return GAME_STATE::CHALLENGEFRIENDS; }
   void OnGetCards(std::vector<CardData> cardDatas);
   void SetOrganizerItem(const std::vector<CardData>& cardDatas);
   void SetFilterCards(const std::string& filter);

@@ -15,6 +15,62 @@
 
 using namespace page_parts;
 
+namespace {
+
+// The states of the tournament scene and what each shows.
+template <class F>
+void ForEachZoneState(F f) {
+  f(GAME_STATE::TOURNAMENTMENU, &ZoneUIHandler::TournamentMenu);
+  f(GAME_STATE::LIVEROOM, &ZoneUIHandler::TournamentLiveRoom);
+  f(GAME_STATE::PRIZEMENU, &ZoneUIHandler::PrizeMenu);
+  f(GAME_STATE::SHOP, &ZoneUIHandler::ShopMenu);
+  f(GAME_STATE::MAIN_MENU, &ZoneUIHandler::LeaveToMainMenu);
+}
+
+}  // namespace
+
+void ZoneUIHandler::Start() {
+  // On the first frame, as every screen of a newly loaded scene registers its states.
+  ForEachZoneState([this](GAME_STATE state, void (ZoneUIHandler::*handler)()) {
+    GameStates::RegisterStates(state, CurrentState(this, handler));
+  });
+  OnStart();
+}
+
+void ZoneUIHandler::OnDestroy() {
+  ForEachZoneState([this](GAME_STATE state, void (ZoneUIHandler::*handler)()) {
+    GameStates::UnregisterStates(state, CurrentState(this, handler));
+  });
+}
+
+void ZoneUIHandler::TournamentMenu() {
+  dflog::Info("Go to tournament menu state");
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::None);
+}
+
+void ZoneUIHandler::OverZoneMenu() {
+  if (GameStates::previousState == GAME_STATE::TOURNAMENTMENU) GameStates::RemoveCurrentState(true);
+}
+
+void ZoneUIHandler::TournamentLiveRoom() {
+  // The live matches are the rooms of the realtime service's lobby, and this scene
+  // does not connect to it yet: said plainly rather than a button that does nothing.
+  Inform(kLiveTitle, kLiveNotAvailable);
+  OverZoneMenu();
+}
+
+void ZoneUIHandler::PrizeMenu() {
+  GoToPage(Page_ID::PrizeMenu);
+  OverZoneMenu();
+}
+
+void ZoneUIHandler::ShopMenu() {
+  Inform(kShopTitle, kShopNotAvailable);
+  OverZoneMenu();
+}
+
+void ZoneUIHandler::LeaveToMainMenu() { Back(); }
+
 void ZoneUIHandler::OnStart() {
   Init();
   // The tournament screens open signed in with the game's own session.
@@ -23,9 +79,13 @@ void ZoneUIHandler::OnStart() {
 
 engine::Routine ZoneUIHandler::EnterTournamentLogin() {
   co_await engine::NextFrame();  // every screen of the scene has registered its states
-  // Through the tournament menu: a scene loaded again (another zone) signs in again.
-  GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTMENU);
+  // The scene is opened from the main menu: that is where Back leads from the zone
+  // menu (the states of the main-menu scene went with it).
+  std::erase(GameStates::lastStates, GAME_STATE::MAIN_MENU);
+  GameStates::lastStates.insert(GameStates::lastStates.begin(), GAME_STATE::MAIN_MENU);
+  // Signed in, then the zone menu; a scene loaded again (another zone) signs in again.
   GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTLOGIN);
+  GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTMENU);
 }
 
 void ZoneUIHandler::Init() {

@@ -9,34 +9,13 @@
 #include <vector>
 
 #include "client/api/record_io.h"
+#include "client/assets/brand.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
-
-struct Category {
-  std::string status, _id, categoryName;
-  template <typename V> void Visit(V& v) { v("status", status); v("_id", _id); v("categoryName", categoryName); }
-};
-
-struct Brand {
-  std::string _id, brandName, category;
-  template <typename V> void Visit(V& v) { v("_id", _id); v("brandName", brandName); v("category", category); }
-};
-
-// The server's record of a chill zone.
-struct ChillZone {
-  std::string _id, status, chillzoneName;
-  std::vector<std::string> tournamentId, oneononeTournamentId;
-  Brand brand;
-  Category category;
-  template <typename V> void Visit(V& v) {
-    v("_id", _id); v("status", status); v("chillzoneName", chillzoneName); v("tournamentId", tournamentId);
-    v("oneononeTournamentId", oneononeTournamentId); v("brand", brand); v("category", category);
-  }
-};
 
 // The base of the tournament scene's full screens.
 class GUIScreen : public engine::Component {};
@@ -47,6 +26,11 @@ class ZoneUIHandler : public GUIScreen {
   engine::Ref<engine::ui::Button> buttonChat, buttonShop, buttonHome, buttonVerify, buttonLiveMatch, settingButton,
       prizeButton;
 
+  static constexpr const char* kLiveTitle = "Live matches";
+  static constexpr const char* kLiveNotAvailable = "Watching live matches is not available in this version of the game yet.";
+  static constexpr const char* kShopTitle = "Shop";
+  static constexpr const char* kShopNotAvailable = "The shop is not open in this version of the game yet.";
+
   virtual void OnStart();
   virtual void Init();
   void Back();
@@ -54,9 +38,21 @@ class ZoneUIHandler : public GUIScreen {
   void ShowLeaderboard();
 
  protected:
-  void Start() override { OnStart(); }
+  void Start() override;
+  void OnDestroy() override;
+
+ public:
+  // The scene's states: the zone menu itself, what opens over it, and the way home.
+  void TournamentMenu();
+  void TournamentLiveRoom();
+  void PrizeMenu();
+  void ShopMenu();
+  void LeaveToMainMenu();
 
  private:
+  // Shown over the zone menu without a state of its own: the zone menu's state stays
+  // current, so its buttons lead there again and Back closes what is shown first.
+  static void OverZoneMenu();
   engine::Routine LogoutToMenu();
   engine::Routine EnterTournamentLogin();
 };

@@ -41,9 +41,15 @@ float Slider::NormalizedValue() const {
 
 void Slider::SetNormalizedValue(float t) { SetValue(min_ + (max_ - min_) * std::clamp(t, 0.f, 1.f)); }
 
+Rect Slider::SlideArea() const {
+  const RectTransform* handle = handleRect.Get();
+  GameObject* area = handle ? handle->Owner().Parent() : nullptr;
+  return WorldRectOf(area ? *area : Owner());
+}
+
 void Slider::FromPointer(const PointerEvent& e) {
   if (!IsInteractable()) return;
-  Rect r = WorldRectOf(Owner());
+  const Rect r = SlideArea();
   if (r.width <= 0) return;
   SetNormalizedValue((e.position.x - r.x) / r.width);
 }

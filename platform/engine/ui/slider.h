@@ -27,6 +27,9 @@ class Slider : public Selectable {
   void SetValueWithoutNotify(float value) { Set(value, false); }
   float NormalizedValue() const;
   void SetNormalizedValue(float t);
+  // Where the value runs from its least to its most: the handle's parent when the
+  // handle moves in an area of its own (inset to keep it inside the track), else the slider.
+  Rect SlideArea() const;
 
   bool HandlesPointer(PointerKind) const override { return true; }
   void OnPointerDown(PointerEvent& e) override;

@@ -107,7 +107,7 @@ void UiDriver::SetSlider(std::string_view name, float value) {
   GameObject& o = Get(name);
   auto* slider = o.GetComponent<Slider>();
   if (!slider) throw UiDriverError("\"" + std::string(name) + "\" is not a slider");
-  Rect r = WorldRectOf(o);
+  const Rect r = slider->SlideArea();
   float range = slider->MaxValue() - slider->MinValue();
   float t = range == 0 ? 0 : (value - slider->MinValue()) / range;
   Vec2 from{r.x + r.width * slider->NormalizedValue(), r.Center().y};

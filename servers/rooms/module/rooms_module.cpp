@@ -4,7 +4,10 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
+
+#include <openssl/rand.h>
 
 #include "platform/log/log.h"
 #include "servers/core/websocket.h"
@@ -17,6 +20,25 @@ int64_t NowMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
+std::string RandomToken() {
+  unsigned char bytes[24];
+  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes for the local member token");
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char b : bytes) out += {hex[b >> 4], hex[b & 15]};
+  return out;
+}
+
+// What the service sends a local member waits here until its client polls.
+struct LocalInbox {
+  std::mutex mutex;
+  std::vector<rooms::TransportEvent> events;
+  void Push(rooms::TransportEvent e) {
+    std::lock_guard lock(mutex);
+    events.push_back(std::move(e));
+  }
+};
+
 }  // namespace
 
 struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
@@ -27,6 +49,7 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
 
   // The token must be live and name this very player: nobody poses as another.
   bool Check(const std::string& user, const std::string& token) {
+    if (user == kLocalMemberId) return !token.empty() && token == localToken;
     const auto identities = context ? context->Identities() : nullptr;
     if (!identities || token.empty()) return false;
     const auto who = identities->Verify(token);
@@ -34,10 +57,19 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
   }
 
   void Send(ConnId conn, Shared bytes) override {
+    if (const auto local = locals.find(conn); local != locals.end()) {
+      local->second->Push({rooms::TransportEvent::Kind::Message, std::vector<uint8_t>(*bytes), {}});
+      return;
+    }
     const auto it = conns.find(conn);
     if (it != conns.end()) it->second->Send(std::string(bytes->begin(), bytes->end()), true);
   }
   void Close(ConnId conn) override {
+    if (const auto local = locals.find(conn); local != locals.end()) {
+      local->second->Push({rooms::TransportEvent::Kind::Closed, {}, "refused"});
+      locals.erase(local);
+      return;
+    }
     const auto it = conns.find(conn);
     if (it == conns.end()) return;
     it->second->Close(1008, "refused");
@@ -70,7 +102,10 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     std::unique_lock lock(mutex);
     while (!stopping) {
       service.Tick(NowMs());
-      wake.wait_for(lock, std::chrono::milliseconds(2));
+      // Each tick walks every room and connection under the lock the relay needs (with 1,000
+      // rooms a tick every 2 ms was most of the lock's time outside the relay itself); a
+      // step's time-out is tens of milliseconds, so 5 ms late is soon enough.
+      wake.wait_for(lock, std::chrono::milliseconds(5));
     }
   }
 
@@ -79,9 +114,62 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
   bool stopping = false;
   server::ModuleContext* context = nullptr;
   std::map<ConnId, std::shared_ptr<server::WebSocketConnection>> conns;
+  std::map<ConnId, std::shared_ptr<LocalInbox>> locals;
+  // Local members' connection ids count down from the top, far from the listener's.
+  ConnId nextLocal = ~ConnId{0};
+  const std::string localToken = RandomToken();
   RoomService service;
   std::thread timer;
 };
+
+namespace {
+
+class LocalTransport : public rooms::Transport {
+ public:
+  explicit LocalTransport(std::weak_ptr<RoomsModule::Impl> impl) : impl_(std::move(impl)) {}
+  ~LocalTransport() override { Close(); }
+
+  void Open(const rooms::Endpoint&) override {
+    auto impl = impl_.lock();
+    if (!impl) return inbox_->Push({rooms::TransportEvent::Kind::Closed, {}, "the room service has stopped"});
+    std::lock_guard lock(impl->mutex);
+    id_ = impl->nextLocal--;
+    impl->locals[id_] = inbox_;
+    inbox_->Push({rooms::TransportEvent::Kind::Opened, {}, {}});
+    impl->service.Open(id_, NowMs());
+  }
+  void Send(std::vector<uint8_t> bytes) override {
+    auto impl = impl_.lock();
+    if (!impl || id_ == 0) return;
+    std::lock_guard lock(impl->mutex);
+    if (impl->locals.count(id_)) impl->service.Receive(id_, bytes, NowMs());
+  }
+  void Close() override {
+    auto impl = impl_.lock();
+    if (!impl || id_ == 0) return;
+    std::lock_guard lock(impl->mutex);
+    if (impl->locals.erase(id_)) impl->service.Closed(id_, NowMs());
+    id_ = 0;
+  }
+  void Poll(std::vector<rooms::TransportEvent>& out) override {
+    std::lock_guard lock(inbox_->mutex);
+    for (auto& e : inbox_->events) out.push_back(std::move(e));
+    inbox_->events.clear();
+  }
+
+ private:
+  std::weak_ptr<RoomsModule::Impl> impl_;
+  std::shared_ptr<LocalInbox> inbox_ = std::make_shared<LocalInbox>();
+  ConnId id_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<rooms::Transport> RoomsModule::LocalTransport() {
+  return std::make_unique<roomsrv::LocalTransport>(impl_);
+}
+
+const std::string& RoomsModule::LocalToken() const { return impl_->localToken; }
 
 RoomsModule::RoomsModule(Limits limits) : impl_(std::make_shared<Impl>(std::move(limits))) {}
 
@@ -107,7 +195,7 @@ RoomsModule::Snapshot RoomsModule::Stats(bool countBytes) const {
   std::lock_guard lock(impl_->mutex);
   const ServiceStats& s = impl_->service.Stats();
   return {impl_->service.RoomCount(), countBytes ? impl_->service.ApproxBytes() : 0, s.StepsConfirmed, s.StepsTimedOut,
-          s.Desyncs};
+          s.Desyncs, s.MessagesReceived, s.MessagesSent};
 }
 
 void RoomsModule::Stop() {

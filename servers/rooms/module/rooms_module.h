@@ -5,6 +5,10 @@
 // lockstep steps whose time is up and expires inactive members.
 
 #include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/rooms/transport.h"
 
 #include "servers/core/module.h"
 #include "servers/rooms/room_service.h"
@@ -26,10 +30,18 @@ class RoomsModule : public server::Module {
     size_t Rooms = 0;
     size_t ApproxBytes = 0;
     int64_t StepsConfirmed = 0, StepsTimedOut = 0, Desyncs = 0;
+    int64_t MessagesReceived = 0, MessagesSent = 0;
   };
-  // `countBytes` walks every room's whole input log under the service's lock:
+  // `countBytes` walks every room under the service's lock:
   // cheap counters alone when it is false.
   Snapshot Stats(bool countBytes = true) const;
+
+  // Members that live in this server (the observer): a connection straight into the
+  // service, and the credentials only they present. The id is refused to every
+  // network connection, so no player can pose as such a member.
+  static constexpr std::string_view kLocalMemberId = "observer";
+  std::unique_ptr<rooms::Transport> LocalTransport();
+  const std::string& LocalToken() const;
 
   struct Impl;
 
