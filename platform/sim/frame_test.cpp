@@ -634,6 +634,10 @@ TEST_F(FrameTest, TheChecksumIsTheSameWhereverComponentsAndListsLie) {
          std::swap(*g.Get<sim::Transform2D>(e[0]), *g.Get<sim::Transform2D>(e[2]));
        }},
       {"one bit of a counter", [](Frame& g, const std::vector<EntityRef>& e) { g.Get<Counter>(e[2])->Value ^= 1; }},
+      // Its slot is free again, but the next entity made there gets another version.
+      {"an entity made and destroyed after the last one", [](Frame& g, const std::vector<EntityRef>&) {
+         g.Destroy(g.Create());
+       }},
   };
   for (const Change& c : changes) {
     Frame changed(restored);
@@ -675,6 +679,30 @@ TEST_F(FrameTest, SnapshotsRestoreExactlyAndAnyFlippedByteIsRejected) {
   EXPECT_FALSE(sim::SnapshotCodec::Restore(fresh, {}));
   EXPECT_EQ(fresh.CalculateChecksum(), before);
   EXPECT_TRUE(capture.Contains(dflog::Level::Error, "Snapshot rejected"));
+
+  // Resealed with another magic or version: refused for what it is, not for a checksum mismatch.
+  struct Header {
+    uint32_t Magic;
+    uint32_t Version;
+    const char* Error;
+  };
+  const Header headers[] = {
+      {sim::SnapshotCodec::kMagic, 1,
+       "a snapshot of version 1; this build reads version 2 only (its checksum is of another form)"},
+      {sim::SnapshotCodec::kMagic, 3, "a snapshot of version 3"},
+      {0x31534645, sim::SnapshotCodec::kVersion, "not a snapshot"},
+  };
+  for (const Header& h : headers) {
+    auto other = snapshot;
+    std::memcpy(other.data(), &h.Magic, 4);
+    std::memcpy(other.data() + 4, &h.Version, 4);
+    const uint64_t seal = sim::HashBytes(std::span(other).first(other.size() - 8));
+    std::memcpy(other.data() + other.size() - 8, &seal, 8);
+    dflog::Capture refused;
+    EXPECT_FALSE(sim::SnapshotCodec::Restore(fresh, other)) << h.Error;
+    EXPECT_TRUE(refused.Contains(dflog::Level::Error, h.Error)) << h.Error;
+  }
+  EXPECT_EQ(fresh.CalculateChecksum(), before);
 }
 
 TEST_F(FrameTest, AStateWithBadAliveFlagsIsRefusedBeforeTheyAreCounted) {

@@ -171,21 +171,18 @@ template <class T, class Fn>
 void StateStream::ListOf(ListRef& list, Fn&& serializeElement, bool elementsAreBytes) {
   static_assert(std::is_trivially_copyable_v<T>);
   if (Writing()) {
-    int32_t count = -1;
-    uint32_t capacity = 0;
-    if (heap_ != nullptr && heap_->IsValid(list)) {
-      count = static_cast<int32_t>(heap_->Count(list));
-      capacity = heap_->Capacity(list);
-    }
+    const FrameHeap::ListFacts facts = heap_ != nullptr ? heap_->Facts(list) : FrameHeap::ListFacts{};
+    int32_t count = facts.Valid ? static_cast<int32_t>(facts.Count) : -1;
+    uint32_t capacity = facts.Capacity;
     Serialize(count);
     if (count < 0) return;
     Serialize(capacity);
-    ListView<T> view(*heap_, list);
     // Elements lie side by side in the heap: elements that stream as their bytes go as one block.
-    if (elementsAreBytes && count > 0 && heap_->ElementSize(list) == sizeof(T)) {
-      WriteBlock(view.At(0), sizeof(T) * static_cast<size_t>(count));
+    if (elementsAreBytes && count > 0 && facts.ElementSize == sizeof(T)) {
+      WriteBlock(facts.Elements, sizeof(T) * static_cast<size_t>(count));
       return;
     }
+    ListView<T> view(*heap_, list);
     for (int32_t i = 0; i < count; ++i) serializeElement(*this, view[static_cast<uint32_t>(i)]);
     return;
   }
