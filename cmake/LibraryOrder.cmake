@@ -16,6 +16,7 @@ set(DF_ORDER_client
   df_match
   df_match_view
   df_match_presentation
+  df_animation_widgets
   df_tutorial
   df_services_platform
   df_services_diagnostics

@@ -176,6 +176,9 @@ void NetworkSession::Search() {
   const std::string gameID = match.gameData.gameID;
   dflog::Info(std::string("search for match type ") + std::string(MatchTypeName(match.gameData.matchType)));
   bool sent = false;
+  randomSearch_ = isQuickMatch || (match.gameData.matchType != MatchType::leagueGamePlay &&
+                                   match.gameData.matchType != MatchType::tournament &&
+                                   match.challengeSource == ChallengeSource::Random);
   if (isQuickMatch) {
     const int32_t addCount = world_.ObserverActive() ? 1 : 0;
     sent = PhotonMatchmaking::FindRandomOrCreateMatch(client_, gameID, lobby, 0, addCount,
@@ -284,10 +287,24 @@ void NetworkSession::OnJoinedRoom() {
   dflog::Error("joined room " + room->Name + " in state " + std::string(GameStateName(world_.State())) + " max " +
                std::to_string(room->MaxPlayers));
   if (world_.State() == GAME_STATE::CHOOSEOPPONENT) return;
+  if (LateToARandomRoom()) {
+    // Two players met here already: this searcher looks again elsewhere.
+    dflog::Info("the room has its two players already: searching again");
+    searchAgain_ = true;
+    isLeaving = true;
+    client_.LeaveRoom(false);
+    return;
+  }
   const rooms::Player* me = client_.LocalPlayer();
   if (!me || !me->TagObject) client_.SetLocalTag(K(roomkeys::kTagPlayer));
   TrustRoomSnapshot();
   OnInRoom();
+}
+
+bool NetworkSession::LateToARandomRoom() const {
+  const rooms::Player* me = client_.LocalPlayer();
+  // Only the first two places play; a rejoin keeps its place.
+  return randomSearch_ && !inRoom && !isRejoin && !reconnect_.active && me && me->ActorNumber > 2 && IsPlayer(*me);
 }
 
 void NetworkSession::TrustRoomSnapshot() {
@@ -382,7 +399,7 @@ void NetworkSession::SetRejoinOrWatcher(const std::string& label, bool rejoin) {
 
 void NetworkSession::OnPlayerEnteredRoom(const rooms::Player& player) {
   dflog::Info("member entered: " + player.NickName);
-  if (player.ActorNumber == roomkeys::kObserverActor && world_.ObserverActive()) return;
+  if (IsObserver(player.ActorNumber)) return;
   PrepareForAMatch();
 }
 
@@ -394,6 +411,15 @@ void NetworkSession::PrepareForAMatch() {
   if (state && *state != Int(GAME_STATE::WAITING_OPPONENT)) return;
   const GAME_STATE next =
       room->PlayerCount() + 1 < totalPlayer ? GAME_STATE::WAITING_OPPONENT : GAME_STATE::MATCHFOUND;
+  // A found match's room is no longer offered to random searches: it stops listing
+  // the keys they filter on. It stays listed for the live matches, and the observer
+  // and watchers join it by name.
+  if (next == GAME_STATE::MATCHFOUND && randomSearch_) {
+    std::vector<std::string> listed;
+    for (const std::string& k : room->PropertiesListedInLobby)
+      if (k != roomkeys::kMmr && k != roomkeys::kGame && k != roomkeys::kPlayerName) listed.push_back(k);
+    if (listed.size() != room->PropertiesListedInLobby.size()) client_.SetPropertiesListedInLobby(listed);
+  }
   client_.SetRoomProperties({{K(roomkeys::kState), Int(next)}});
 }
 
@@ -459,15 +485,20 @@ void NetworkSession::CreateObserver() {
   client_.SetRoomProperties({{K(roomkeys::kGameData), WriteRecord(data).ToString()}});
 }
 
+bool NetworkSession::IsObserver(int32_t actor) const {
+  // Known by its id, which the room service gives to no player; its place number
+  // is the next free one when it arrived.
+  const rooms::Room* room = client_.CurrentRoom();
+  if (!world_.ObserverActive() || !room) return false;
+  const auto it = room->Players.find(actor);
+  return it != room->Players.end() && it->second.NickName == roomkeys::kObserverId;
+}
+
 bool NetworkSession::Obeys(int32_t sender, const rooms::Properties& changed) const {
   const rooms::Room* room = client_.CurrentRoom();
   if (!room) return false;
   if (sender == 0 || sender == room->MasterClientId) return true;
-  if (world_.ObserverActive() && sender == roomkeys::kObserverActor) {
-    // A member that got in before the observer holds its place number, not its id.
-    const auto it = room->Players.find(sender);
-    if (it != room->Players.end() && it->second.NickName == roomkeys::kObserverId) return true;
-  }
+  if (IsObserver(sender)) return true;
   // Either player may cancel a match that has not started.
   if (changed.size() == 1 && (sender == 1 || sender == 2)) {
     const auto state = IntOf(Find(changed, roomkeys::kState));
@@ -580,6 +611,8 @@ void NetworkSession::ForgetRoom() {
   enteredMatch_ = false;
   wroteReady_ = false;
   isQuickMatch = false;
+  randomSearch_ = false;
+  searchAgain_ = false;
   trusted_.clear();
 }
 
@@ -616,6 +649,11 @@ void NetworkSession::LeaveRoom() {
 void NetworkSession::OnLeftRoom() {
   // The leave went through: updates are listened to again in the next room.
   isLeaving = false;
+  if (searchAgain_) {
+    searchAgain_ = false;
+    pendingSearch_ = true;
+    if (client_.IsConnectedAndReady()) Search();
+  }
 }
 
 void NetworkSession::OnGameFault() {

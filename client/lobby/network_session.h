@@ -165,6 +165,8 @@ class NetworkSession : public rooms::RoomCallbacks {
   void StopRoutines();
   void Rejoin();
   bool Obeys(int32_t sender, const rooms::Properties& changed) const;
+  bool IsObserver(int32_t actor) const;
+  bool LateToARandomRoom() const;
   void TrustRoomSnapshot();
   std::optional<int32_t> RoomInt(std::string_view key) const;
   std::optional<std::string> TrustedText(std::string_view key) const;
@@ -177,6 +179,10 @@ class NetworkSession : public rooms::RoomCallbacks {
   void ForgetRoom();
 
   bool pendingSearch_ = false;
+  // The room in hand came from a random search: once its two players are in, no
+  // other searcher may take a place in it, and a searcher who got in late leaves.
+  bool randomSearch_ = false;
+  bool searchAgain_ = false;
   bool raising_ = false;
   bool goToGame_ = false;
   bool formationTimer_ = false;

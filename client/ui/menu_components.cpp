@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "client/animation/animation_layouts.h"
 #include "client/assets/asset_components.h"
 #include "client/assets/asset_downloader.h"
 #include "client/services/game_state.h"
@@ -212,6 +213,7 @@ void RegisterMenuComponents() {
   registered = true;
   engine::ui::SetLocalizer([](std::string_view key) { return ::Localize(key); });
   RegisterScreens();
+  RegisterAnimationComponents();
   RegisterWidgets();
   RegisterParts();
   RegisterMatchMenuComponents();

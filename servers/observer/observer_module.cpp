@@ -26,6 +26,7 @@ constexpr const char* kStartTime = "StartTime";
 constexpr int32_t kStartGame = 66;
 // A job that has not told the room within this time gives up.
 constexpr int64_t kJobLimitMs = 15000;
+constexpr int64_t kJoinRetryMs = 20;
 constexpr size_t kMaxBody = 64 * 1024;
 
 int64_t NowMs() {
@@ -91,6 +92,10 @@ class Job : public rooms::RoomCallbacks {
   // False once the job is over.
   bool Step() {
     client_.Service();
+    if (phase_ == Phase::Joining && retryAt_ != 0 && NowMs() >= retryAt_) {
+      retryAt_ = 0;
+      if (!client_.JoinRoom(order_.room)) Finish(503, false, "the room cannot be joined");
+    }
     if (phase_ == Phase::WaitingGameData) TryCreate();
     if (phase_ != Phase::Done && NowMs() - started_ > kJobLimitMs) {
       Finish(504, false, "the room did not answer in time");
@@ -109,6 +114,11 @@ class Job : public rooms::RoomCallbacks {
     if (!client_.JoinRoom(order_.room)) Finish(503, false, "the room cannot be joined");
   }
   void OnJoinRoomFailed(int16_t code, const std::string& message) override {
+    if (code == rooms::codes::kRoomFull) {
+      // A late searcher holds the last place for a moment; it leaves once it sees the room's players.
+      retryAt_ = NowMs() + kJoinRetryMs;
+      return;
+    }
     Finish(404, false, "no such room (" + std::to_string(code) + "): " + message);
   }
   void OnJoinedRoom() override {
@@ -229,6 +239,7 @@ class Job : public rooms::RoomCallbacks {
   rooms::RoomClient client_;
   Phase phase_ = Phase::Connecting;
   int64_t started_ = 0;
+  int64_t retryAt_ = 0;
   std::string told_;
 };
 

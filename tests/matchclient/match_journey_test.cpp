@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "client/animation/animation_widgets.h"
 #include "client/match/game_manager.h"
 #include "client/match/play/match_camera.h"
 #include "client/match/play/match_stadium_view.h"
@@ -17,6 +18,7 @@
 #include "client/match/presentation/match_audio.h"
 #include "client/match/presentation/match_feed.h"
 #include "client/match/presentation/match_vfx.h"
+#include "client/match/presentation/referee_weather.h"
 #include "client/match/view/stadium_view.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/ui/event_system.h"
@@ -174,8 +176,8 @@ class MatchJourney : public GameScreen {
     auto* referee = loop.runtime.FindFirstObjectOfType<RefereeAudioController>(true);
     ASSERT_TRUE(referee);
     EXPECT_GE(referee->Plays(), 2) << "the kick-off and the final whistle";
-    auto* goal = loop.runtime.FindFirstObjectOfType<GoalAnimationWidget>(true);
-    ASSERT_TRUE(goal);
+    auto* goal = loop.runtime.FindFirstObjectOfType<GoalAnimationWidgetSpine>(true);
+    ASSERT_TRUE(goal) << "the match shows the goal banner";
     EXPECT_GT(goal->Opened(), 0);
     auto* ball = loop.runtime.FindFirstObjectOfType<BallVFX>(true);
     ASSERT_TRUE(ball);
@@ -342,6 +344,9 @@ TEST_P(StadiumOnScreen, EveryWallIsInSightAndADiscAtTheTopWallCanBePicked) {
   while (x < -1 && !clear(x)) x += 0.5f;
   ASSERT_TRUE(clear(x));
   rules::SetEntityPosition(f, disc, {Fixed::FromRaw(std::lround(x * 65536)), Fixed::FromRaw(std::lround(y * 65536))});
+  // A local match draws a random weather that starts at a random moment; its rain or leaves may
+  // fall across a wall. The walls are looked at under a clear sky.
+  AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, 5);
   Frame();
   const render::PngImage shot = Shot("top_wall_" + std::to_string(GetParam().width) + ".png");
 

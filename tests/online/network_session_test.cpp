@@ -64,8 +64,8 @@ TEST_F(Session, TwoPlayersOfTheQuickOneOnOneMeetAndEnterTheMatch) {
   }
   EXPECT_EQ(ann.world.createCalls, std::vector<std::string>{"ann v bob oneononeBet oneonone-free"});
   EXPECT_TRUE(bob.world.createCalls.empty()) << "only the master makes the match";
-  const std::vector<std::string> listed{"C0", "C1", "players", "type", "weather"};
-  EXPECT_EQ(Room(ann).PropertiesListedInLobby, listed) << "the listing is added to, not replaced";
+  const std::vector<std::string> listed{"players", "type", "weather"};
+  EXPECT_EQ(Room(ann).PropertiesListedInLobby, listed) << "a found match lists what the live matches show, not the search keys";
   const auto& props = Room(ann).CustomProperties;
   ASSERT_TRUE(props.count("weather"));
   const int32_t weather = std::get<int32_t>(props.at("weather"));
@@ -203,9 +203,6 @@ TEST_F(Session, ARandomLeagueSearchKeepsOutTheOpponentsMetTooOften) {
     s.world.opponentCounts = std::move(counts);
     s.world.SetState(GAME_STATE::MATCHMAKING);
   };
-  randomLeague(ann, 3, {});
-  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
-  const std::string annRoom = Room(ann).Name;
   struct Case {
     const char* who;
     int maxChallenge;
@@ -219,15 +216,17 @@ TEST_F(Session, ARandomLeagueSearchKeepsOutTheOpponentsMetTooOften) {
       {"never met ann", 3, {{"zed", 9}}, true},
       {"no limit set", 0, {{"ann", 9}}, true},
   };
-  int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.who);
-    Side& s = t.Add("league-" + std::to_string(++n));
+    // A room of ann's own for each searcher (a room whose match is found leaves the search).
+    Sides u;
+    Side& a = u.Add("ann");
+    Side& s = u.Add("searcher");
+    randomLeague(a, 3, {});
+    ASSERT_TRUE(u.Until([&] { return a.client->InRoom(); }));
     randomLeague(s, c.maxChallenge, c.counts);
-    ASSERT_TRUE(t.Until([&] { return s.client->InRoom(); }));
-    EXPECT_EQ(Room(s).Name == annRoom, c.meetsAnn);
-    s.client->LeaveRoom(false);
-    ASSERT_TRUE(t.Until([&] { return !s.client->InRoom() && ann.client->CurrentRoom()->PlayerCount() == 1; }));
+    ASSERT_TRUE(u.Until([&] { return s.client->InRoom(); }));
+    EXPECT_EQ(s.client->CurrentRoom()->Name == a.client->CurrentRoom()->Name, c.meetsAnn);
   }
   EXPECT_EQ(BlockedOpponents({{"ann", 3}, {"bob", 2}, {"cai", 4}}, 3), (std::vector<std::string>{"ann", "cai"}));
 }
@@ -282,6 +281,72 @@ TEST_F(Session, TheObserverMakesTheMatchAndItsFailureCancelsOnBoth) {
         << "with the observer no member fixes the start";
     EXPECT_EQ(a.session->StartTime(), 0);
   }
+}
+
+TEST_F(Session, ALateThirdSearcherLeavesTheRoomOfAFoundMatchToTheObserver) {
+  // With the observer a quick-match room has three places; a third searcher who
+  // gets in with the second player must not keep the observer out.
+  Sides u;
+  Side& a = u.Add("ann");
+  Side& b = u.Add("bob");
+  Side& c = u.Add("cai");
+  for (Side* s : {&a, &b, &c}) {
+    s->world.observer = true;
+    s->session = std::make_unique<NetworkSession>(s->world, *s->client);
+    s->world.session = s->session.get();
+  }
+  Sides::QuickOneOnOne(a);
+  ASSERT_TRUE(u.Until([&] { return a.client->InRoom(); }));
+  const std::string room = a.client->CurrentRoom()->Name;
+  const std::vector<std::string> searching{"C0", "C1", "players", "type", "weather"};
+  ASSERT_TRUE(u.Until([&] { return a.client->CurrentRoom()->PropertiesListedInLobby.size() == searching.size(); }));
+  EXPECT_EQ(a.client->CurrentRoom()->PropertiesListedInLobby, searching) << "the listing is added to, not replaced";
+  // Both searches reach the room service in one go: both land in ann's room.
+  // Who gets into ann's room, and in which place.
+  struct Entries : rooms::RoomCallbacks {
+    explicit Entries(rooms::RoomClient& c) : client(c) { c.AddCallbackTarget(this); }
+    ~Entries() override { client.RemoveCallbackTarget(this); }
+    void OnPlayerEnteredRoom(const rooms::Player& p) override { seen[p.ActorNumber] = p.NickName; }
+    rooms::RoomClient& client;
+    std::map<int32_t, std::string> seen;
+  } entries(*a.client);
+  Sides::QuickOneOnOne(b);
+  Sides::QuickOneOnOne(c);
+  ASSERT_TRUE(u.Until([&] { return a.world.observerCalls.size() == 1 && entries.seen.size() == 2; }));
+  ASSERT_TRUE(entries.seen.count(3)) << "both land in ann's room";
+  // Which of the two came second into the room is up to the service's order.
+  Side* late = entries.seen[3] == "cai" ? &c : &b;
+  ASSERT_TRUE(u.Until([&] { return late->client->InRoom(); }));
+  EXPECT_NE(late->client->CurrentRoom()->Name, room) << "the one in place 3 leaves for a room of its own";
+  Side& second = late == &b ? c : b;
+  EXPECT_EQ(a.client->CurrentRoom()->PropertiesListedInLobby, (std::vector<std::string>{"players", "type", "weather"}))
+      << "a found match's room is out of the random search";
+  EXPECT_TRUE(a.client->CurrentRoom()->IsVisible) << "and still in the lobby's list";
+  EXPECT_EQ(a.client->CurrentRoom()->PlayerCount(), 2);
+  EXPECT_FALSE(Saw(*late, GAME_STATE::MATCHFOUND));
+  EXPECT_TRUE(late->world.observerCalls.empty() && second.world.observerCalls.empty());
+  // The observer gets the place the late searcher gave back (its number is the next one).
+  auto observer = u.loop.NewClient();
+  u.extra.push_back(observer.get());
+  observer->Connect(roomstest::LoopRooms::Settings(std::string(roomkeys::kObserverId)));
+  ASSERT_TRUE(u.Until([&] { return observer->IsConnectedAndReady(); }));
+  observer->JoinRoom(room);
+  ASSERT_TRUE(u.Until([&] { return observer->InRoom(); }));
+  EXPECT_EQ(observer->LocalPlayer()->ActorNumber, 4);
+  observer->SetRoomProperties({{Key(roomkeys::kNewMatch), std::string(R"({"_id":"obs-2","playerOneAmount":0,"playerTwoAmount":0})")}});
+  observer->SetRoomProperties({{Key(roomkeys::kState), static_cast<int32_t>(GAME_STATE::STARTGAME)}});
+  ASSERT_TRUE(u.Until([&] { return a.world.state == GAME_STATE::INGAME && second.world.state == GAME_STATE::INGAME; }))
+      << GameStateName(a.world.state) << " / " << GameStateName(second.world.state);
+  EXPECT_EQ(second.world.match.matchId, "obs-2");
+  // The late searcher waits in a room of its own, where the next searcher meets it.
+  Side& d = u.Add("dee");
+  d.world.observer = true;
+  d.session = std::make_unique<NetworkSession>(d.world, *d.client);
+  d.world.session = d.session.get();
+  Sides::QuickOneOnOne(d);
+  ASSERT_TRUE(u.Until([&] { return Saw(*late, GAME_STATE::MATCHFOUND) && Saw(d, GAME_STATE::MATCHFOUND); }));
+  EXPECT_EQ(d.client->CurrentRoom()->Name, late->client->CurrentRoom()->Name);
+  EXPECT_EQ(late->world.observerCalls.size(), 1u) << "the late searcher leads its own room";
 }
 
 TEST_F(Session, AMatchTheGameServerRefusesSendsBothBackWithTheReason) {

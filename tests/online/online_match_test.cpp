@@ -3,7 +3,8 @@
 // this process): two copies of the game - this process and a child - log in,
 // pick the quick one-on-one, meet in a room, pick formations, play the match in
 // lockstep and reach the result page with the same result and checksum; the
-// backend stores the result once.
+// backend stores the result once. A third player searching the same quick match
+// meanwhile gets a room of their own.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 
 #include "client/api/api_manager.h"
 #include "client/lobby/lobby_hooks.h"
+#include "client/lobby/photon_matchmaking.h"
 #include "servers/core/test_client.h"
 #include "servers/core/test_server.h"
 #include "servers/modules/all_modules.h"
@@ -83,13 +85,19 @@ class OnlineMatch : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(folder.path);
-    for (const char* name : {"ann", "bob"}) {
+    for (const char* name : {"ann", "bob", "cai"}) {
       const auto reply = st::Call(backend.Port(), "POST", "/api/auth/registerWithTavrim",
                                   std::string("userName=") + name +
                                       "&password=pw-1234&confirmPassword=pw-1234&countryOfRecidence=Kenya&gender=male",
                                   {{"Content-Type", "application/x-www-form-urlencoded"}});
       ASSERT_NE(reply.body.find("\"status\":true"), std::string::npos) << reply.body;
     }
+  }
+  std::string LogInToken(const std::string& name) {
+    const auto login = st::Call(backend.Port(), "POST", "/api/auth/loginwithTavrin",
+                                R"({"userName":")" + name + R"(","password":"pw-1234"})", {{"Content-Type", "application/json"}});
+    const nlohmann::json j = nlohmann::json::parse(login.body, nullptr, false);
+    return j.contains("data") && j["data"].contains("token") ? j["data"]["token"].get<std::string>() : std::string();
   }
   // The finished matches the backend keeps for the card.
   nlohmann::json History(const std::string& token) {
@@ -115,8 +123,29 @@ TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPageWithTheObserverMakingTheMa
     ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
     Writers writers;
     PhotonInterface::Client()->AddCallbackTarget(&writers);
-    ann = player.PlayToTheResult(20000);
+    // A third player searches the same quick match while the two play.
+    rooms::RoomClient cai;
+    rooms::ConnectSettings caiSettings;
+    caiSettings.Server.Port = backend.Port();
+    caiSettings.UserId = "cai";
+    caiSettings.Token = LogInToken("cai");
+    bool caiSearched = false;
+    std::string annRoom;
+    ann = player.PlayToTheResult(20000, [&](QuantumSimulation&) {
+      if (annRoom.empty() && PhotonInterface::Client()->InRoom()) {
+        annRoom = PhotonInterface::Client()->CurrentRoom()->Name;
+        cai.Connect(caiSettings);
+      }
+      cai.Service();
+      if (!caiSearched && cai.IsConnectedAndReady() && !cai.InRoom())
+        caiSearched = PhotonMatchmaking::FindRandomOrCreateMatch(cai, kCard, "lobby", 0, 1, "cai-quick", "", "{}");
+    });
     PhotonInterface::Client()->RemoveCallbackTarget(&writers);
+    ASSERT_TRUE(player.Until([&] {
+      cai.Service();
+      return cai.InRoom();
+    }, 300)) << "the third searcher got a room";
+    EXPECT_NE(cai.CurrentRoom()->Name, annRoom) << "a found match's room is not offered to a random search";
     token = APIManager::token;
     ASSERT_EQ(ann.failure, "");
     const auto& w = writers.seen;

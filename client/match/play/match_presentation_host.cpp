@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "client/animation/animation_layouts.h"
 #include "client/match/game_manager.h"
 #include "client/match/play/global_game_manager.h"
 #include "client/match/play/quantum_events.h"
@@ -28,7 +29,8 @@ void MatchPresentationHost::Awake() {
   feed_ = Owner().AddComponent<MatchFeed>();
   // The widgets go under this object (its place among the screens sets what they cover);
   // the world effects go outside the canvas, at the scene's root.
-  presentation_ = BuildMatchPresentation(GetRuntime(), nullptr, &Owner());
+  presentation_ = BuildMatchPresentation(GetRuntime(), nullptr, &Owner(), {},
+                                         [](engine::Runtime& rt, engine::GameObject* canvas) { BuildGoalBanner(rt, canvas); });
 }
 
 void MatchPresentationHost::Start() {

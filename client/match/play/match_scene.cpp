@@ -58,6 +58,7 @@ void RegisterPlayers(const Json& p, LayoutBinder& b, const char* key, WinLossOnl
   b.Bind(v, "UsernameText", view.UsernameText);
   b.Bind(v, "PrizeText", view.PrizeText);
   b.Bind(v, "DisconnectReason", view.DisconnectReason);
+  b.Bind(v, "Character", view.Character);
 }
 
 }  // namespace

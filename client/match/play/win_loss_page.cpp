@@ -80,6 +80,8 @@ void WinLossOnlinePage::ShowSide(Player& view, const PlayerWinLossData& line, bo
   SetActive(view.RedSmoke.Get(), !winner);
   SetText(view.UsernameText.Get(), line.UserName);
   SetActive(view.WinnerImage.Get(), winner);
+  // The player's own outcome: in a draw neither celebrates.
+  if (auto* character = view.Character.Get()) character->Show(line.IsWinner);
   SetText(view.PrizeText.Get(), showPrizes_ ? (winner ? PrizeText(line.Prize) + " " : "0 ") + currency : std::string());
 }
 

@@ -5,6 +5,7 @@
 // matches only and the local player's message; Home goes back to the menus and
 // Rematch asks for the next leg where one remains.
 
+#include "client/animation/animation_widgets.h"
 #include "client/match/play/win_loss_data.h"
 #include "client/services/page.h"
 #include "platform/engine/ref.h"
@@ -16,6 +17,7 @@ class WinLossOnlinePage : public Page {
   struct Player {
     engine::Ref<engine::GameObject> RedSmoke, GreenSmoke, ConfettiGroup, WinnerImage;
     engine::Ref<engine::ui::Text> UsernameText, PrizeText, DisconnectReason;
+    engine::Ref<WinLoseAnimationController> Character;  // celebrates or hangs its head
   };
   Player __player1, __player2;
   engine::Ref<engine::ui::Text> __scoreText, __additionalScoreText, __messageText, __rematchDeclineText;

@@ -17,6 +17,19 @@ std::optional<bool> GoalAnimationDecision(const Match& match, const std::vector<
   return std::nullopt;
 }
 
+engine::fx::ParticleSettings GoalConfetti() {
+  engine::fx::ParticleSettings s;
+  s.sprite = "confetti";
+  s.circle = false;
+  s.burst = 120, s.rate = 40, s.duration = 2;
+  s.lifetime = 2.2f, s.speedMin = 300, s.speedMax = 800;
+  s.direction = 270, s.spread = 120, s.gravity = {0, 900};
+  s.startColor = {1, 0.2f, 0.3f, 1}, s.startColorAlt = {0.2f, 0.6f, 1, 1};
+  s.randomStartColor = true, s.endColor = {1, 0.9f, 0.2f, 0};
+  s.spinMin = -400, s.spinMax = 400, s.startSize = s.endSize = 22;
+  return s;
+}
+
 void GoalAnimationWidgetBase::OnAwake() {
   OnToogleOff();
   subs_.Add<EventMatchPhaseEnter>([this](const EventMatchPhaseEnter& e) {

@@ -19,6 +19,9 @@
 // or no local player when not watching). `localSlots` lists the slots played here.
 std::optional<bool> GoalAnimationDecision(const Match& match, const std::vector<int32_t>& localSlots, bool isSpectating);
 
+// The burst of confetti over a celebrating figure.
+engine::fx::ParticleSettings GoalConfetti();
+
 class GoalAnimationWidgetBase : public Widget {
  public:
   // A bool state switches the animations; any other state (or none) leaves them.

@@ -94,7 +94,7 @@ engine::fx::ParticleSettings Weather(int index) {
   return s;
 }
 
-void BuildWidgets(engine::Runtime& rt, GameObject* canvas) {
+void BuildWidgets(engine::Runtime& rt, GameObject* canvas, const GoalWidgetBuilder& goalWidget) {
   const engine::ui::Color white{1, 1, 1, 1}, gold{1, 0.85f, 0.1f, 1};
 
   // Weather layers over the pitch, under every widget.
@@ -110,33 +110,30 @@ void BuildWidgets(engine::Runtime& rt, GameObject* canvas) {
   weather->AddComponent<WeatherHandler>();
 
   // Goal animation: the celebrating trophy, or the slumped ball under its cloud.
-  auto* goal = MakeWidget<GoalAnimationWidget>(rt, "GoalAnimation", canvas, Widget_ID::GoalAnimation);
-  auto figure = [&](const char* name, std::vector<std::string> animations, bool happy) {
-    GameObject* o = UiObject(rt, name, &goal->Owner(), {0.5f, 0.45f}, {630, 480});
-    auto* g = o->AddComponent<engine::skeleton::SkeletonGraphic>();
-    g->figure = "animations/goal_celebration.json";
-    auto* player = o->AddComponent<SpineAnimatorPlayer>();
-    player->spineAnimationHolder.graphic = g;
-    player->spineAnimationHolder.animations = std::move(animations);
-    player->spineAnimationHolder.goal = happy;
-    Label(rt, "Caption", o, {0.5f, 1.05f}, {900, 140}, happy ? "GOAL!" : "UNLUCKY", 110, happy ? gold : white);
-    return player;
-  };
-  auto* happy = figure("Happy", {"happy_jump", "happy_spin"}, true);
-  GameObject* confetti = UiObject(rt, "Confetti", &happy->Owner(), {0.5f, 0}, {0, 0});
-  auto* c = confetti->AddComponent<engine::fx::ParticleSystem>();
-  c->settings.sprite = "confetti";
-  c->settings.circle = false;
-  c->settings.burst = 120, c->settings.rate = 40, c->settings.duration = 2;
-  c->settings.lifetime = 2.2f, c->settings.speedMin = 300, c->settings.speedMax = 800;
-  c->settings.direction = 270, c->settings.spread = 120, c->settings.gravity = {0, 900};
-  c->settings.startColor = {1, 0.2f, 0.3f, 1}, c->settings.startColorAlt = {0.2f, 0.6f, 1, 1};
-  c->settings.randomStartColor = true, c->settings.endColor = {1, 0.9f, 0.2f, 0};
-  c->settings.spinMin = -400, c->settings.spinMax = 400, c->settings.startSize = c->settings.endSize = 22;
-  happy->spineAnimationHolder.particles.push_back(c);
-  auto* sad = figure("Sad", {"sad_slump"}, false);
-  goal->_happyAnimator = &happy->Owner();
-  goal->_sadAnimator = &sad->Owner();
+  if (goalWidget) {
+    goalWidget(rt, canvas);
+  } else {
+    auto* goal = MakeWidget<GoalAnimationWidget>(rt, "GoalAnimation", canvas, Widget_ID::GoalAnimation);
+    auto figure = [&](const char* name, std::vector<std::string> animations, bool happy) {
+      GameObject* o = UiObject(rt, name, &goal->Owner(), {0.5f, 0.45f}, {630, 480});
+      auto* g = o->AddComponent<engine::skeleton::SkeletonGraphic>();
+      g->figure = "animations/goal_celebration.json";
+      auto* player = o->AddComponent<SpineAnimatorPlayer>();
+      player->spineAnimationHolder.graphic = g;
+      player->spineAnimationHolder.animations = std::move(animations);
+      player->spineAnimationHolder.goal = happy;
+      Label(rt, "Caption", o, {0.5f, 1.05f}, {900, 140}, happy ? "GOAL!" : "UNLUCKY", 110, happy ? gold : white);
+      return player;
+    };
+    auto* happy = figure("Happy", {"happy_jump", "happy_spin"}, true);
+    GameObject* confetti = UiObject(rt, "Confetti", &happy->Owner(), {0.5f, 0}, {0, 0});
+    auto* c = confetti->AddComponent<engine::fx::ParticleSystem>();
+    c->settings = GoalConfetti();
+    happy->spineAnimationHolder.particles.push_back(c);
+    auto* sad = figure("Sad", {"sad_slump"}, false);
+    goal->_happyAnimator = &happy->Owner();
+    goal->_sadAnimator = &sad->Owner();
+  }
 
   // The referee in the corner: his animator follows the channel's referee value.
   auto* referee = MakeWidget<RefereeWidget>(rt, "RefereeWidget", canvas, Widget_ID::RefereeWidget);
@@ -247,7 +244,7 @@ void MatchPresentation::DrawEffects(render::Canvas& target, const render::OrthoC
 }
 
 MatchPresentation* BuildMatchPresentation(engine::Runtime& rt, GameObject* parent, GameObject* uiCanvas,
-                                          const PresentationTuning& tuning) {
+                                          const PresentationTuning& tuning, const GoalWidgetBuilder& goalWidget) {
   engine::Runtime::BuildScope scope(rt);
   GameObject* root = rt.CreateObject("MatchPresentation", parent);
   auto* presentation = root->AddComponent<MatchPresentation>();
@@ -274,7 +271,7 @@ MatchPresentation* BuildMatchPresentation(engine::Runtime& rt, GameObject* paren
 
   rt.CreateObject("Animations", root)->AddComponent<InGameAnimationManager>();
   rt.CreateObject("WeatherManager", root)->AddComponent<InGameWeatherManager>();
-  if (uiCanvas) BuildWidgets(rt, uiCanvas);
+  if (uiCanvas) BuildWidgets(rt, uiCanvas, goalWidget);
   if (uiCanvas && tuning.debugViews) {
     auto* text = Label(rt, "DebugPhase", uiCanvas, {0.12f, 0.04f}, {500, 50}, "", 28, {1, 1, 1, 0.8f});
     text->Owner().AddComponent<DebugMatchPhaseView>()->text = text;

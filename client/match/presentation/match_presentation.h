@@ -5,6 +5,7 @@
 // the rules. It needs the scene's MatchFeed and UI manager; the views for the
 // ball and the discs are made when the first frame with a stadium is shown.
 
+#include <functional>
 #include <vector>
 
 #include "client/match/presentation/match_feed.h"
@@ -45,6 +46,11 @@ class MatchPresentation : public engine::Component {
   bool entityViews_ = false;
 };
 
+// Makes the goal animation widget under the canvas it is given; without one the
+// presentation shows its own figure widget.
+using GoalWidgetBuilder = std::function<void(engine::Runtime&, engine::GameObject* canvas)>;
+
 // Builds it under `parent` (the scene root): the UI canvas `uiCanvas` must carry the UI manager.
 MatchPresentation* BuildMatchPresentation(engine::Runtime& runtime, engine::GameObject* parent,
-                                          engine::GameObject* uiCanvas, const PresentationTuning& tuning = {});
+                                          engine::GameObject* uiCanvas, const PresentationTuning& tuning = {},
+                                          const GoalWidgetBuilder& goalWidget = {});
