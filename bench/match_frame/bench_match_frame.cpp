@@ -1,7 +1,9 @@
 // The in-match frame: CPU time per drawn frame of the match scene (a bot match
 // running, the stadium and the in-match page drawn by the software renderer
 // offscreen) at 1280x720 and 1920x1080, beside the simulation's own share of it
-// (one step, the 60 Hz frame's due) and against the aim of 4 ms per frame.
+// (one step, the 60 Hz frame's due) and against the aim of 4 ms per frame. A match
+// against the bot draws one of four weathers, picked at random and shown after a random
+// wait: the frame is measured with the sky clear, then under each weather in turn.
 
 #include <time.h>
 
@@ -15,6 +17,7 @@
 
 #include "client/match/play/match_scene.h"
 #include "client/match/play/quantum_simulation.h"
+#include "client/match/presentation/referee_weather.h"
 #include "client/services/game_states.h"
 #include "client/ui/pages/menu_pages.h"
 #include "platform/engine/clock.h"
@@ -45,12 +48,25 @@ constexpr double kAimMs = 4;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+constexpr const char* kWeathers[] = {"rain", "snow", "fog", "wind"};
+constexpr int kClearSky = 5;  // the weather value that clears every layer
+constexpr int kWeatherWarmFrames = 300;  // five seconds of a weather before it is timed
+constexpr int kWeatherFrames = 120;
+
 struct Result {
   double frameMs = 0;
   double uiOnlyMs = 0;
   double simulationMs = 0;
+  double weatherMs[4] = {0, 0, 0, 0};
   bool ok = false;
 };
+
+// The weather shown now, without the random wait.
+void ShowWeather(engine::Runtime& runtime, int weather) {
+  for (WeatherHandler* handler : runtime.FindObjectsOfType<WeatherHandler>()) handler->maxDelaySeconds = 0;
+  AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, kClearSky);
+  if (weather != kClearSky) AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, weather);
+}
 
 Result Measure(int width, int height, const std::string& contentDir) {
   Result out;
@@ -73,10 +89,15 @@ Result Measure(int width, int height, const std::string& contentDir) {
   RegisterMatchScene(runtime);
   QuantumSimulation::NextSeed = 11;
   runtime.LoadScene("InGame");
-  for (int i = 0; i < kWarmFrames; ++i) {
-    clock->Advance(kStep);
-    runtime.RunFrame();
-  }
+  auto run = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      clock->Advance(kStep);
+      runtime.RunFrame();
+    }
+  };
+  run(kWarmFrames);
+  ShowWeather(runtime, kClearSky);
+  run(2);
   QuantumSimulation* game = QuantumSimulation::Default();
   if (!game || !game->IsRunning()) {
     std::fprintf(stderr, "bench_match_frame: the match did not start\n");
@@ -107,6 +128,15 @@ Result Measure(int width, int height, const std::string& contentDir) {
   render::WorldLayer::SetCurrent(nullptr);
   out.uiOnlyMs = medianFrameMs(kFrames / 4);
   render::WorldLayer::SetCurrent(world);
+  for (int w = 0; w < 4; ++w) {
+    ShowWeather(runtime, w);
+    run(kWeatherWarmFrames);
+    out.weatherMs[w] = medianFrameMs(kWeatherFrames);
+  }
+  if (!game->IsRunning()) {
+    std::fprintf(stderr, "bench_match_frame: the match ended while it was timed\n");
+    return out;
+  }
   out.ok = true;
   return out;
 }
@@ -124,9 +154,10 @@ int main() {
   ::setenv("DF_CONTENT_DIR", contentDir.c_str(), 1);
 
   std::printf("in-match frame: a bot match in the match scene, drawn offscreen by the software renderer\n");
-  std::printf("  frame: the whole frame (input, simulation, views, UI, drawing); median of %d frames' thread CPU time\n", kFrames);
+  std::printf("  frame: the whole frame (input, simulation, views, UI, drawing), the sky clear; median of %d frames' thread CPU time\n", kFrames);
   std::printf("  without the stadium: the same frames with only the UI drawn\n");
   std::printf("  simulation: one step of the match alone (a 60 Hz frame's due)\n");
+  std::printf("  weather: the frame after %d frames of each weather (median of %d)\n", kWeatherWarmFrames, kWeatherFrames);
   int code = 0;
   for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
     const Result r = Measure(w, h, contentDir);
@@ -138,6 +169,9 @@ int main() {
                 "   %.2fx the %.0f ms aim\n",
                 w, h, r.frameMs, r.uiOnlyMs, r.simulationMs, r.frameMs > 0 ? 100 * r.simulationMs / r.frameMs : 0,
                 r.frameMs / kAimMs, kAimMs);
+    std::printf("  %4dx%-4d weather", w, h);
+    for (int i = 0; i < 4; ++i) std::printf("   %s %7.3f ms", kWeathers[i], r.weatherMs[i]);
+    std::printf("\n");
   }
   engine::StoredSettings::InstallDefault(nullptr);
   std::filesystem::remove_all(dir);

@@ -15,6 +15,7 @@
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/ui/client_scenes.h"
+#include "client/ui/pages/menu_pages.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
@@ -55,6 +56,7 @@ Result Measure(int width, int height, const std::string& content, const std::fil
     std::fprintf(stderr, "bench_menu: no screen: %s\n", error.c_str());
     std::exit(1);
   }
+  RegisterMenuPages();
   RegisterClientScenes(loop.runtime);
   loop.runtime.LoadScene("MainMenu");
   engine::ui::UiDriver driver(loop.runtime, *loop.clock);
@@ -89,7 +91,7 @@ Result Measure(int width, int height, const std::string& content, const std::fil
 }  // namespace
 
 int main() {
-  dflog::SetThreshold(dflog::Level::Warning);
+  dflog::SetConsoleEnabled(false);
   const char* dir = std::getenv("DF_CONTENT_DIR");
   const std::string content = dir && *dir ? dir : "content";
   const std::filesystem::path data = std::filesystem::temp_directory_path() / "df_bench_menu";

@@ -19,12 +19,20 @@ constexpr size_t kMaxMeasuredTexts = 8192;
 // least recently drawn go first) and this many on a side.
 constexpr size_t kMaxSizedPixels = 24u * 1024 * 1024;
 constexpr int kMaxSizedSide = 4096;
+constexpr size_t kMaxTintedPixels = 8u * 1024 * 1024;
+// A see-through image at least this big is copied in parts: its opaque inside without
+// blending (a plain row copy), only the rest blended.
+constexpr int kLeastSplitArea = 64 * 64;
+constexpr size_t kMaxTintsSeen = 4096;
 // Small images drawn turned (rain drops, spinning leaves and snow, the referee's arm)
 // are kept turned, by size and by steps of this many degrees: SDL's software renderer
 // turns an image by remaking it on every copy.
 constexpr int kTurnStepDegrees = 2;
 constexpr int kMaxTurnedArea = 96 * 96;
 constexpr size_t kMaxTurned = 768;
+// See-through fills are copied from tiles of their colour this many pixels on a side.
+constexpr int kFillTile = 256;
+constexpr size_t kMaxFillTiles = 64;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -44,6 +52,61 @@ std::string TextKey(std::string_view utf8, const TextStyle& s) {
   key += '|';
   key += utf8;
   return key;
+}
+
+// A colour as one number (alpha ignored when `withAlpha` is false).
+uint32_t Packed(Color c, bool withAlpha = true) {
+  return (static_cast<uint32_t>(withAlpha ? c.a : 255) << 24) | (static_cast<uint32_t>(c.r) << 16) |
+         (static_cast<uint32_t>(c.g) << 8) | c.b;
+}
+
+// SDL's software renderer tints and fades an image through a slow per-pixel path
+// (several times the cost of a plain blend): a tint is put into the pixels once instead.
+void Tint(SDL_Surface* surface, Color tint) {
+  for (int y = 0; y < surface->h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      const uint32_t p = row[x];
+      auto mod = [](uint32_t v, uint32_t by) { return v * by / 255; };
+      row[x] = (mod(p >> 24, tint.a) << 24) | (mod((p >> 16) & 0xFF, tint.r) << 16) | (mod((p >> 8) & 0xFF, tint.g) << 8) |
+               mod(p & 0xFF, tint.b);
+    }
+  }
+}
+
+// The largest box of fully opaque pixels found around a few rows (a panel's inside,
+// short of its rounded corners and soft edges); empty when there is none worth it.
+SDL_Rect OpaqueCore(const SDL_Surface* surface) {
+  const int w = surface->w, h = surface->h;
+  if (w * h < kLeastSplitArea) return {};
+  // Each row's longest run of opaque pixels.
+  std::vector<std::pair<int, int>> runs(static_cast<size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch);
+    int best = 0, bestAt = 0;
+    for (int x = 0; x < w;) {
+      if ((row[x] >> 24) != 255) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < w && (row[x] >> 24) == 255) ++x;
+      if (x - start > best) best = x - start, bestAt = start;
+    }
+    runs[static_cast<size_t>(y)] = {bestAt, bestAt + best};
+  }
+  SDL_Rect core{};
+  for (const int y0 : {h / 2, h / 3, 2 * h / 3, h / 4, 3 * h / 4}) {
+    const auto [left, right] = runs[static_cast<size_t>(y0)];
+    if (right <= left) continue;
+    auto holds = [&](int y) { return runs[static_cast<size_t>(y)].first <= left && runs[static_cast<size_t>(y)].second >= right; };
+    int top = y0, bottom = y0 + 1;
+    while (top > 0 && holds(top - 1)) --top;
+    while (bottom < h && holds(bottom)) ++bottom;
+    if ((right - left) * (bottom - top) > core.w * core.h) core = {left, top, right - left, bottom - top};
+  }
+  // Splitting costs a few more copies: only for a core that spares much blending.
+  return core.w * core.h * 2 >= w * h ? core : SDL_Rect{};
 }
 
 }  // namespace
@@ -98,8 +161,10 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::s
 
 SdlCanvas::~SdlCanvas() {
   for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
-  for (auto& [key, image] : sized_) SDL_DestroyTexture(image.texture);
+  sized_.Clear();
+  tinted_.Clear();
   for (auto& [key, turned] : turned_) SDL_DestroyTexture(turned.texture);
+  for (auto& [key, tile] : fillTiles_) SDL_DestroyTexture(tile);
   if (backdrop_) SDL_DestroyTexture(backdrop_);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -115,12 +180,44 @@ void SdlCanvas::Clear(Color c) {
 }
 
 void SdlCanvas::FillRect(const Rect& rect, Color c) {
+  if (c.a == 0) return;
+  const SDL_FRect r = ToSdl(rect);
+  if (c.a < 255) {
+    if (SDL_Texture* tile = FillTile(c)) {
+      // A see-through colour: SDL's software renderer blends a fill pixel by pixel
+      // several times slower than it blends a copied image, so tiles of it are copied.
+      const int x1 = static_cast<int>(std::lround(r.x)), y1 = static_cast<int>(std::lround(r.y));
+      const int x2 = static_cast<int>(std::lround(r.x + r.w)), y2 = static_cast<int>(std::lround(r.y + r.h));
+      for (int y = y1; y < y2; y += kFillTile)
+        for (int x = x1; x < x2; x += kFillTile) {
+          const SDL_Rect src{0, 0, std::min(kFillTile, x2 - x), std::min(kFillTile, y2 - y)};
+          const SDL_Rect dst{x, y, src.w, src.h};
+          SDL_RenderCopy(renderer_, tile, &src, &dst);
+        }
+      return;
+    }
+  }
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   // An opaque colour replaces what is under it: no blending needed.
   if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  const SDL_FRect r = ToSdl(rect);
   SDL_RenderFillRectF(renderer_, &r);
   if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SDL_Texture* SdlCanvas::FillTile(Color c) {
+  const uint32_t key = Packed(c);
+  if (auto it = fillTiles_.find(key); it != fillTiles_.end()) return it->second;
+  if (fillTiles_.size() >= kMaxFillTiles) {
+    for (auto& [k, tile] : fillTiles_) SDL_DestroyTexture(tile);
+    fillTiles_.clear();
+  }
+  SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, kFillTile, kFillTile, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!pixels) return nullptr;
+  SDL_FillRect(pixels, nullptr, key);
+  SDL_Texture* tile = SDL_CreateTextureFromSurface(renderer_, pixels);
+  SDL_FreeSurface(pixels);
+  if (tile) SDL_SetTextureBlendMode(tile, SDL_BLENDMODE_BLEND);
+  return fillTiles_[key] = tile;
 }
 
 void SdlCanvas::FillCircle(float cx, float cy, float radius, Color c) { FillPie(cx, cy, radius, 1, c); }
@@ -159,33 +256,83 @@ RasterSource* SdlCanvas::Source(const std::string& path) {
   return (sources_[path] = std::move(source)).get();
 }
 
-SdlCanvas::Sized* SdlCanvas::SizedImage(const std::string& path, int w, int h, const Slice& slice) {
-  const Slice s = slice.Empty() ? Slice{} : slice;
-  const SizedKey key{path, w, h, s.left, s.top, s.right, s.bottom, s.scale};
-  if (auto it = sized_.find(key); it != sized_.end()) {
-    sizedOrder_.splice(sizedOrder_.end(), sizedOrder_, it->second.order);
-    return &it->second;
-  }
-  RasterSource* source = Source(path);
-  if (!source) return nullptr;
-  bool opaque = false;
-  SDL_Surface* pixels = source->Render(w, h, s, &opaque);
-  if (!pixels) return nullptr;
-  SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, pixels);
-  SDL_FreeSurface(pixels);
-  if (!texture) return nullptr;
-  const size_t area = static_cast<size_t>(w) * static_cast<size_t>(h);
-  while (!sizedOrder_.empty() && sizedPixels_ + area > kMaxSizedPixels) {
-    auto old = sized_.find(sizedOrder_.front());
+SdlCanvas::SdlCanvas() : sized_(kMaxSizedPixels), tinted_(kMaxTintedPixels) {}
+
+SdlCanvas::Sized* SdlCanvas::SizedCache::Find(const SizedKey& key) {
+  auto it = entries.find(key);
+  if (it == entries.end()) return nullptr;
+  order.splice(order.end(), order, it->second.order);
+  return &it->second;
+}
+
+SdlCanvas::Sized* SdlCanvas::SizedCache::Add(const SizedKey& key, Sized entry) {
+  while (!order.empty() && pixels + entry.pixels > budget) {
+    auto old = entries.find(order.front());
     SDL_DestroyTexture(old->second.texture);
-    sizedPixels_ -= old->second.pixels;
-    sized_.erase(old);
-    sizedOrder_.pop_front();
+    if (old->second.surface) SDL_FreeSurface(old->second.surface);
+    pixels -= old->second.pixels;
+    entries.erase(old);
+    order.pop_front();
   }
-  sizedPixels_ += area;
-  Sized& entry = sized_[key];
-  entry = {texture, opaque, area, sizedOrder_.insert(sizedOrder_.end(), key)};
-  return &entry;
+  pixels += entry.pixels;
+  entry.order = order.insert(order.end(), key);
+  return &(entries[key] = entry);
+}
+
+void SdlCanvas::SizedCache::Clear() {
+  for (auto& [key, image] : entries) {
+    SDL_DestroyTexture(image.texture);
+    if (image.surface) SDL_FreeSurface(image.surface);
+  }
+  entries.clear();
+  order.clear();
+  pixels = 0;
+}
+
+SdlCanvas::Sized* SdlCanvas::SizedImage(const std::string& path, int w, int h, const Slice& slice, Color tint,
+                                        bool* modulate) {
+  if (modulate) *modulate = false;
+  const Slice s = slice.Empty() ? Slice{} : slice;
+  const uint32_t tinted = Packed(tint);
+  const SizedKey key{path, w, h, s.left, s.top, s.right, s.bottom, s.scale, tinted};
+  const bool plain = tinted == 0xFFFFFFFFu;
+  SizedCache& cache = plain ? sized_ : tinted_;
+  if (Sized* found = cache.Find(key)) return found;
+  if (!plain && modulate) {
+    // A tint seen for the first time may be one step of a fade: the untinted image is
+    // tinted as it is copied. Asked again, a tinted copy is made and kept.
+    if (tintsSeen_.size() >= kMaxTintsSeen) tintsSeen_.clear();
+    if (tintsSeen_.insert(key).second) {
+      *modulate = true;
+      return SizedImage(path, w, h, slice);
+    }
+  }
+  Sized entry;
+  entry.pixels = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (plain) {
+    RasterSource* source = Source(path);
+    if (!source) return nullptr;
+    entry.surface = source->Render(w, h, s, &entry.opaque);
+    if (!entry.surface) return nullptr;
+    if (!entry.opaque) entry.core = OpaqueCore(entry.surface);
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, entry.surface);
+  } else {
+    const Sized* base = SizedImage(path, w, h, slice);
+    if (!base || !base->surface) return nullptr;
+    SDL_Surface* pixels = SDL_DuplicateSurface(base->surface);
+    if (!pixels) return nullptr;
+    Tint(pixels, tint);
+    entry.opaque = base->opaque && tint.a == 255;
+    if (tint.a == 255) entry.core = base->core;
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, pixels);
+    SDL_FreeSurface(pixels);
+  }
+  if (!entry.texture) {
+    if (entry.surface) SDL_FreeSurface(entry.surface);
+    return nullptr;
+  }
+  SDL_SetTextureBlendMode(entry.texture, entry.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  return cache.Add(key, entry);
 }
 
 bool SdlCanvas::CopyImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint) {
@@ -195,13 +342,31 @@ bool SdlCanvas::CopyImage(const std::string& path, const Rect& dst, const Slice&
   if (r.w <= 0 || r.h <= 0) return Source(path) != nullptr;
   // Past the largest size kept, the largest is scaled by SDL.
   const int w = std::min(r.w, kMaxSizedSide), h = std::min(r.h, kMaxSizedSide);
-  Sized* image = SizedImage(path, w, h, slice);
+  // An opaque image shown unfaded replaces what is under it: it is copied without blending.
+  bool modulate = false;
+  Sized* image = SizedImage(path, w, h, slice, tint, &modulate);
   if (!image) return false;
-  SDL_SetTextureColorMod(image->texture, tint.r, tint.g, tint.b);
-  SDL_SetTextureAlphaMod(image->texture, tint.a);
-  // An opaque image shown unfaded replaces what is under it: no blending needed.
-  SDL_SetTextureBlendMode(image->texture, image->opaque && tint.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  SDL_RenderCopy(renderer_, image->texture, nullptr, &r);
+  if (modulate) {
+    TintedCopy(image, tint, [&] { SDL_RenderCopy(renderer_, image->texture, nullptr, &r); });
+    return true;
+  }
+  const SDL_Rect& core = image->core;
+  if (core.w <= 0 || r.w != w || r.h != h) {
+    SDL_RenderCopy(renderer_, image->texture, nullptr, &r);
+    return true;
+  }
+  const auto copy = [&](int x, int y, int cw, int ch) {
+    if (cw <= 0 || ch <= 0) return;
+    const SDL_Rect src{x, y, cw, ch}, to{r.x + x, r.y + y, cw, ch};
+    SDL_RenderCopy(renderer_, image->texture, &src, &to);
+  };
+  copy(0, 0, w, core.y);
+  copy(0, core.y + core.h, w, h - core.y - core.h);
+  copy(0, core.y, core.x, core.h);
+  copy(core.x + core.w, core.y, w - core.x - core.w, core.h);
+  SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_NONE);
+  copy(core.x, core.y, core.w, core.h);
+  SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
   return true;
 }
 
@@ -219,8 +384,6 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
   Sized* image = SizedImage(path, w, h, {});
   if (!image) return false;
   SDL_Texture* texture = image->texture;
-  SDL_SetTextureColorMod(texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture, 255);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   // Radial fill: a fan from the centre, clockwise from twelve o'clock, with the
   // texture mapped by each vertex's place in the rectangle.
@@ -245,12 +408,13 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
   }
   for (auto& v : verts) v.color = {tint.r, tint.g, tint.b, tint.a};
   SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+  SDL_SetTextureBlendMode(texture, image->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   return true;
 }
 
-SDL_Texture* SdlCanvas::TurnedTexture(const std::string& path, SDL_Texture* source, int w, int h, int degrees, int& bw,
-                                    int& bh) {
-  const auto key = std::make_tuple(path, w, h, degrees);
+SDL_Texture* SdlCanvas::TurnedTexture(const std::string& path, SDL_Texture* source, int w, int h, int degrees,
+                                    uint32_t tint, int& bw, int& bh) {
+  const auto key = std::make_tuple(path, w, h, degrees, tint);
   if (auto it = turned_.find(key); it != turned_.end()) {
     bw = it->second.w, bh = it->second.h;
     return it->second.texture;
@@ -273,11 +437,12 @@ SDL_Texture* SdlCanvas::TurnedTexture(const std::string& path, SDL_Texture* sour
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
-  SDL_SetTextureColorMod(source, 255, 255, 255);
-  SDL_SetTextureAlphaMod(source, 255);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(source, &mode);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);  // its own pixels, not blended onto the empty ones
   const SDL_FRect r{(bw - w) / 2.0f, (bh - h) / 2.0f, static_cast<float>(w), static_cast<float>(h)};
   SDL_RenderCopyExF(renderer_, source, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE);
+  SDL_SetTextureBlendMode(source, mode);
   SDL_SetRenderTarget(renderer_, previous);
   ApplyClip();
   SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_BLEND);
@@ -290,27 +455,46 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
   if (turn == 0) return CopyImage(path, dst, {}, tint);
   const int w = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxSizedSide);
   const int h = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxSizedSide);
-  Sized* image = SizedImage(path, w, h, {});
+  bool modulate = false;
+  Sized* image = SizedImage(path, w, h, {}, tint, &modulate);
   if (!image) return false;
   if (w * h <= kMaxTurnedArea) {
     int step = static_cast<int>(std::lround(turn / kTurnStepDegrees)) * kTurnStepDegrees % 360;
     if (step < 0) step += 360;
     int bw = 0, bh = 0;
-    if (SDL_Texture* turned = TurnedTexture(path, image->texture, w, h, step, bw, bh)) {
-      SDL_SetTextureColorMod(turned, tint.r, tint.g, tint.b);
-      SDL_SetTextureAlphaMod(turned, tint.a);
+    // Kept turned in its tint once the tint is kept; else turned plain and tinted as copied.
+    if (SDL_Texture* turned =
+            TurnedTexture(path, image->texture, w, h, step, modulate ? 0xFFFFFFFFu : Packed(tint), bw, bh)) {
       const SDL_FRect r{dst.x + dst.w / 2 - bw / 2.0f, dst.y + dst.h / 2 - bh / 2.0f, static_cast<float>(bw),
                         static_cast<float>(bh)};
+      if (!modulate) {
+        SDL_RenderCopyF(renderer_, turned, nullptr, &r);
+        return true;
+      }
+      SDL_SetTextureColorMod(turned, tint.r, tint.g, tint.b);
+      SDL_SetTextureAlphaMod(turned, tint.a);
       SDL_RenderCopyF(renderer_, turned, nullptr, &r);
+      SDL_SetTextureColorMod(turned, 255, 255, 255);
+      SDL_SetTextureAlphaMod(turned, 255);
       return true;
     }
   }
+  const SDL_FRect r = ToSdl(dst);
+  TintedCopy(image, modulate ? tint : Color{}, [&] {
+    SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
+    SDL_RenderCopyExF(renderer_, image->texture, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE);
+  });
+  return true;
+}
+
+void SdlCanvas::TintedCopy(Sized* image, Color tint, const std::function<void()>& copy) {
   SDL_SetTextureColorMod(image->texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(image->texture, tint.a);
-  SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
-  const SDL_FRect r = ToSdl(dst);
-  SDL_RenderCopyExF(renderer_, image->texture, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE);
-  return true;
+  if (tint.a < 255) SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
+  copy();
+  SDL_SetTextureColorMod(image->texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(image->texture, 255);
+  SDL_SetTextureBlendMode(image->texture, image->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
 TTF_Font* SdlCanvas::Font(const TextStyle& style) {
@@ -330,12 +514,17 @@ TTF_Font* SdlCanvas::Font(const TextStyle& style) {
 
 SdlCanvas::TextEntry* SdlCanvas::TextTexture(std::string_view utf8, const TextStyle& style) {
   if (utf8.empty()) return nullptr;
-  const std::string key = TextKey(utf8, style);
+  // Drawn in its own colour: a tinted copy is the renderer's slow path. A fading text
+  // keeps one image and is faded as it is copied.
+  std::string key = TextKey(utf8, style);
+  key += '#';
+  key += std::to_string(Packed(style.color, false));
   if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
   TTF_Font* font = Font(style);
   if (!font) return nullptr;
   const std::string text(utf8);
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  SDL_Surface* surface =
+      TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{style.color.r, style.color.g, style.color.b, 255});
   if (!surface) return nullptr;
   TextEntry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
   SDL_FreeSurface(surface);
@@ -354,7 +543,6 @@ SdlCanvas::TextEntry* SdlCanvas::TextTexture(std::string_view utf8, const TextSt
 TextSize SdlCanvas::DrawText(std::string_view utf8, float x, float y, const TextStyle& style) {
   TextEntry* entry = TextTexture(utf8, style);
   if (!entry) return {};
-  SDL_SetTextureColorMod(entry->texture, style.color.r, style.color.g, style.color.b);
   SDL_SetTextureAlphaMod(entry->texture, style.color.a);
   const SDL_FRect dst{x, y, static_cast<float>(entry->w), static_cast<float>(entry->h)};
   SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);

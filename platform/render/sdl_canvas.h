@@ -2,10 +2,14 @@
 // SDL2 renderer: a resizable window when a display is there, else an offscreen
 // surface drawn by SDL's software renderer (same drawing code either way).
 
+#include <SDL_rect.h>
+
+#include <functional>
 #include <list>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -75,21 +79,43 @@ class SdlCanvas final : public Canvas {
   void WindowToLogical(int wx, int wy, float& lx, float& ly) const;
 
  private:
-  SdlCanvas() = default;
-  // An image drawn at its shown size, made once and kept while there is room.
-  using SizedKey = std::tuple<std::string, int, int, float, float, float, float, float>;
+  SdlCanvas();
+  // An image drawn at its shown size (and tint), made once and kept while there is room.
+  using SizedKey = std::tuple<std::string, int, int, float, float, float, float, float, uint32_t>;
   struct Sized {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;  // its pixels, kept for tinted copies (untinted ones only)
     bool opaque = false;
+    SDL_Rect core{};  // fully opaque inside of a see-through image, copied without blending
     size_t pixels = 0;
     std::list<SizedKey>::iterator order;
   };
+  // Least recently drawn go first when a new one would pass the budget.
+  struct SizedCache {
+    explicit SizedCache(size_t budget) : budget(budget) {}
+    Sized* Find(const SizedKey& key);
+    Sized* Add(const SizedKey& key, Sized entry);
+    void Clear();
+    std::map<SizedKey, Sized> entries;
+    std::list<SizedKey> order;
+    size_t pixels = 0;
+    size_t budget;
+  };
   RasterSource* Source(const std::string& path);
-  Sized* SizedImage(const std::string& path, int w, int h, const Slice& slice);
+  // Tinted (and faded) images are kept apart, so that a fade making a new one each
+  // frame does not push out the images made from their files.
+  // With `modulate`, a tint not kept yet may give the untinted image and set it true:
+  // the caller tints it as it copies (TintedCopy).
+  Sized* SizedImage(const std::string& path, int w, int h, const Slice& slice, Color tint = {},
+                    bool* modulate = nullptr);
+  void TintedCopy(Sized* image, Color tint, const std::function<void()>& copy);
   bool CopyImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint);
   // A small image already turned by `degrees` (made once per size and angle step),
   // sized to the turned image's bounds. Null when it cannot be made.
-  SDL_Texture* TurnedTexture(const std::string& path, SDL_Texture* source, int w, int h, int degrees, int& bw, int& bh);
+  SDL_Texture* TurnedTexture(const std::string& path, SDL_Texture* source, int w, int h, int degrees, uint32_t tint,
+                             int& bw, int& bh);
+  // A square of one see-through colour, kept.
+  SDL_Texture* FillTile(Color c);
   TTF_Font* Font(const TextStyle& style);
   struct TextEntry {
     SDL_Texture* texture = nullptr;
@@ -107,14 +133,15 @@ class SdlCanvas final : public Canvas {
   VideoOptions options_;
   std::vector<Rect> clips_;
   std::map<std::string, std::unique_ptr<RasterSource>> sources_;  // null: not loadable
-  std::map<SizedKey, Sized> sized_;
-  std::list<SizedKey> sizedOrder_;  // least recently drawn first
-  size_t sizedPixels_ = 0;
+  SizedCache sized_;
+  SizedCache tinted_;
+  std::set<SizedKey> tintsSeen_;  // tints asked for once, not kept yet
   struct Turned {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
   };
-  std::map<std::tuple<std::string, int, int, int>, Turned> turned_;
+  std::map<std::tuple<std::string, int, int, int, uint32_t>, Turned> turned_;
+  std::map<uint32_t, SDL_Texture*> fillTiles_;
   SDL_Texture* backdrop_ = nullptr;
   std::optional<uint64_t> backdropVersion_;
   int backdropRedraws_ = 0;

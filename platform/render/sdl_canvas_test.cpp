@@ -4,7 +4,10 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <vector>
 
 #include "platform/render/audio.h"
 
@@ -158,6 +161,80 @@ TEST_F(OffscreenCanvas, ASmallTurnedImageIsDrawnWhereTheTurnedImageFallsInItsTin
     EXPECT_GT(PixelAt(shot, c.insideX, c.insideY).r, 100) << c.degrees;
     EXPECT_EQ(PixelAt(shot, c.insideX, c.insideY).g, 0) << c.degrees << ": tinted";
     EXPECT_LT(PixelAt(shot, c.outsideX, c.outsideY).r, 30) << c.degrees;
+    SDL_FreeSurface(shot);
+  }
+}
+
+// A 100x60 image: a clear 10-pixel border, a half-clear 10-pixel band inside it, and an
+// opaque middle, all of `rgb`.
+std::string WriteFramedImage(const std::filesystem::path& dir, uint32_t rgb) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 100, 60, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < 60; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const int edge = std::min({x, y, 99 - x, 59 - y});
+      const uint32_t alpha = edge < 10 ? 0 : edge < 20 ? 128 : 255;
+      static_cast<uint32_t*>(s->pixels)[y * (s->pitch / 4) + x] = (alpha << 24) | rgb;
+    }
+  const std::string path = (dir / "framed.png").string();
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  return path;
+}
+
+// Images, texts and fills are kept in the form they were drawn (size, tint, colour,
+// opaque middle): what is drawn next must follow a change of any of them.
+TEST_F(OffscreenCanvas, KeptImagesAndTextsFollowEachChange) {
+  const std::string framed = WriteFramedImage(dir, 0xFFFFFF);
+  const render::Color grey = render::Color::Rgba(40, 40, 40);
+  struct Probe {
+    int x, y;
+    Pixel want;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(render::SdlCanvas&)> draw;
+    std::vector<Probe> probes;
+  };
+  auto image = [&](render::Rect at, render::Color tint) {
+    return [=](render::SdlCanvas& c) { ASSERT_TRUE(c.DrawImage(framed, at, tint, 1)); };
+  };
+  auto text = [](render::Color colour) {
+    return [=](render::SdlCanvas& c) {
+      render::TextStyle style;
+      style.size = 60;
+      style.color = colour;
+      c.DrawText("\u2588", 200, 40, style);  // a full block: solid in the middle
+    };
+  };
+  const render::Rect at{10, 10, 100, 60};
+  const std::vector<Case> cases = {
+      {"untinted", image(at, {}), {{60, 40, {255, 255, 255, 255}}, {12, 12, {40, 40, 40, 255}}, {25, 40, {148, 148, 148, 255}}}},
+      {"tinted red", image(at, render::Color::Rgba(255, 0, 0)), {{60, 40, {255, 0, 0, 255}}, {25, 40, {148, 20, 20, 255}}}},
+      {"tinted blue after red", image(at, render::Color::Rgba(0, 0, 255)), {{60, 40, {0, 0, 255, 255}}}},
+      {"faded", image(at, render::Color::Rgba(255, 255, 255, 128)), {{60, 40, {148, 148, 148, 255}}}},
+      {"resized", image({10, 10, 200, 120}, {}), {{60, 70, {255, 255, 255, 255}}, {110, 70, {255, 255, 255, 255}},
+                                                  {15, 15, {40, 40, 40, 255}}, {25, 40, {40, 40, 40, 255}}}},
+      {"resized back", image(at, {}), {{60, 40, {255, 255, 255, 255}}, {110, 70, {40, 40, 40, 255}}}},
+      {"yellow text", text(render::Color::Rgba(255, 255, 0)), {{218, 80, {255, 255, 0, 255}}}},
+      {"the same text in cyan", text(render::Color::Rgba(0, 255, 255)), {{218, 80, {0, 255, 255, 255}}}},
+      {"the same text faded", text(render::Color::Rgba(0, 255, 255, 128)), {{218, 80, {20, 148, 148, 255}}}},
+      {"see-through fill", [](render::SdlCanvas& c) { c.FillRect({0, 0, 320, 180}, render::Color::Rgba(255, 0, 0, 128)); },
+       {{5, 5, {148, 20, 20, 255}}, {300, 170, {148, 20, 20, 255}}}},
+      {"see-through fill in another colour",
+       [](render::SdlCanvas& c) { c.FillRect({0, 0, 320, 180}, render::Color::Rgba(0, 0, 255, 64)); },
+       {{5, 5, {30, 30, 94, 255}}}},
+  };
+  for (const Case& c : cases) {
+    canvas->Clear(grey);
+    c.draw(*canvas);
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    for (const Probe& p : c.probes) {
+      const Pixel got = PixelAt(shot, p.x, p.y);
+      EXPECT_NEAR(got.r, p.want.r, 3) << c.what << " at " << p.x << "," << p.y;
+      EXPECT_NEAR(got.g, p.want.g, 3) << c.what << " at " << p.x << "," << p.y;
+      EXPECT_NEAR(got.b, p.want.b, 3) << c.what << " at " << p.x << "," << p.y;
+    }
     SDL_FreeSurface(shot);
   }
 }

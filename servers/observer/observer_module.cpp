@@ -116,6 +116,8 @@ class Job : public rooms::RoomCallbacks {
   void OnJoinRoomFailed(int16_t code, const std::string& message) override {
     if (code == rooms::codes::kRoomFull) {
       // A late searcher holds the last place for a moment; it leaves once it sees the room's players.
+      if (!waitedForPlace_) dflog::Info("observer: room " + order_.room + " is full, waiting for a place");
+      waitedForPlace_ = true;
       retryAt_ = NowMs() + kJoinRetryMs;
       return;
     }
@@ -240,6 +242,7 @@ class Job : public rooms::RoomCallbacks {
   Phase phase_ = Phase::Connecting;
   int64_t started_ = 0;
   int64_t retryAt_ = 0;
+  bool waitedForPlace_ = false;
   std::string told_;
 };
 

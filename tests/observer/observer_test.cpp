@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <future>
 #include <nlohmann/json.hpp>
 
+#include "platform/log/log.h"
 #include "platform/rooms/room_client.h"
 #include "servers/core/test_client.h"
 #include "servers/core/test_server.h"
@@ -135,6 +137,29 @@ TEST_F(Observer, WhatTheObserverDoesWithEachMatchRequest) {
              !clients["bob"]->InRoom();
     }));
   }
+}
+
+TEST_F(Observer, WaitsForThePlaceALateMemberHoldsAndStartsTheMatch) {
+  // A searcher who got into the room with the second player holds the observer's place until it leaves.
+  Meet("room-late", "oneonone-free");
+  auto& cai = clients["cai"];
+  cai = std::make_unique<rooms::RoomClient>();
+  rooms::ConnectSettings s;
+  s.Server.Port = server.Port();
+  s.UserId = "cai";
+  s.Token = tokens["cai"];
+  ASSERT_TRUE(cai->Connect(s));
+  ASSERT_TRUE(Until([&] { return cai->IsConnectedAndReady(); }));
+  ASSERT_TRUE(cai->JoinRoom("room-late"));
+  ASSERT_TRUE(Until([&] { return cai->InRoom(); }));
+  Writes ann(*clients["ann"]);
+  dflog::Capture log;
+  auto reply = std::async(std::launch::async, [&] { return Post("ann", "room-late", "ann", "bob"); });
+  ASSERT_TRUE(Until([&] { return log.Contains("room-late is full, waiting for a place"); }));
+  cai->LeaveRoom(false);
+  ASSERT_TRUE(Until([&] { return ann.Has("state by observer"); })) << ::testing::PrintToString(ann.lines);
+  EXPECT_TRUE(ann.Has("newMatch by observer"));
+  EXPECT_EQ(reply.get().status, 200);
 }
 
 TEST_F(Observer, NoPlayerConnectsToTheRoomsUnderTheObserversName) {
