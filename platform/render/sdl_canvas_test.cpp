@@ -223,6 +223,15 @@ TEST_F(OffscreenCanvas, KeptImagesAndTextsFollowEachChange) {
       {"see-through fill in another colour",
        [](render::SdlCanvas& c) { c.FillRect({0, 0, 320, 180}, render::Color::Rgba(0, 0, 255, 64)); },
        {{5, 5, {30, 30, 94, 255}}}},
+      {"see-through fill and image inside a clip",
+       [&](render::SdlCanvas& c) {
+         c.PushClip({50, 20, 40, 30});
+         c.FillRect({0, 0, 320, 180}, render::Color::Rgba(255, 0, 0, 128));
+         ASSERT_TRUE(c.DrawImage(framed, at, render::Color::Rgba(0, 255, 0), 1));
+         c.PopClip();
+       },
+       {{60, 40, {0, 255, 0, 255}}, {55, 25, {73, 137, 9, 255}}, {45, 40, {40, 40, 40, 255}},
+        {95, 40, {40, 40, 40, 255}}, {60, 55, {40, 40, 40, 255}}}},
   };
   for (const Case& c : cases) {
     canvas->Clear(grey);
