@@ -26,6 +26,7 @@ constexpr size_t kMaxTintedPixels = 8u * 1024 * 1024;
 // blending (a plain row copy), only the rest blended.
 constexpr int kLeastSplitArea = 64 * 64;
 constexpr size_t kMaxTintsSeen = 4096;
+constexpr int kAsksBeforeTinting = 8;
 // Small images drawn turned (rain drops, spinning leaves and snow, the referee's arm)
 // are kept turned, by size and by steps of this many degrees: SDL's software renderer
 // turns an image by remaking it on every copy.
@@ -324,10 +325,10 @@ SdlCanvas::Sized* SdlCanvas::SizedImage(const std::string& path, int w, int h, c
   SizedCache& cache = plain ? sized_ : tinted_;
   if (Sized* found = cache.Find(key)) return found;
   if (!plain && modulate) {
-    // A tint seen for the first time may be one step of a fade: the untinted image is
-    // tinted as it is copied. Asked again, a tinted copy is made and kept.
+    // A tint asked for a few times only is likely a step of a fade: the untinted image
+    // is tinted as it is copied. Asked more often, a tinted copy is made and kept.
     if (tintsSeen_.size() >= kMaxTintsSeen) tintsSeen_.clear();
-    if (tintsSeen_.insert(key).second) {
+    if (++tintsSeen_[key] < kAsksBeforeTinting) {
       *modulate = true;
       return SizedImage(path, w, h, slice);
     }

@@ -9,7 +9,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -144,7 +143,7 @@ class SdlCanvas final : public Canvas {
   std::map<std::string, std::unique_ptr<RasterSource>> sources_;  // null: not loadable
   SizedCache sized_;
   SizedCache tinted_;
-  std::set<SizedKey> tintsSeen_;  // tints asked for once, not kept yet
+  std::unordered_map<SizedKey, int, SizedKeyHash> tintsSeen_;  // times a tint not kept yet was asked for
   struct Turned {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
