@@ -38,6 +38,7 @@ namespace {
 
 int roomCount = 1000;  // `bench_rooms N` plays N rooms instead (a quicker look)
 int simRooms = 10;     // `--sim K`: rooms whose sides run the real simulation
+int ioThreads = 0;     // `--io T`: the server's socket threads (0: its own default)
 constexpr int32_t kSteps = 3600;
 constexpr int64_t kDeadlineUs = 240LL * 1000 * 1000;  // the socket run ends here, finished or not
 
@@ -139,7 +140,7 @@ struct Side : rooms::RoomCallbacks {
 };
 
 // The service alone: `rooms` rooms of two members relay `steps` steps (each side an
-// input and a checksum a step) through RoomService, answers dropped. Prints the
+// input a step, carrying its checksum of the step before) through RoomService, answers dropped. Prints the
 // service's CPU per message handled (received or sent).
 class Discard : public roomsrv::Outbox {
  public:
@@ -169,23 +170,23 @@ void ServiceAlone(int rooms, int32_t steps) {
       e.Name = "s" + std::to_string(r);
       send(c, e);
     }
-  // The messages as the clients would send them, encoded before the clock starts.
-  std::vector<std::vector<uint8_t>> inputs, checksums;
+  // The messages as the clients send them (the checksum of the step before riding on
+  // each input), encoded before the clock starts.
+  std::vector<std::vector<uint8_t>> inputs;
   const auto before = service.Stats();
   double cpu = 0;
   for (int32_t step = 0; step < steps; ++step) {
     inputs.clear();
-    checksums.clear();
     for (int r = 0; r < rooms; ++r)
       for (int k = 0; k < 2; ++k) {
         const proto::SlotStep in = ScriptedInput(r, k, step);
-        inputs.push_back(proto::Encode(proto::SendInput{step, in.Input, in.Flags, in.Payload}));
-        checksums.push_back(proto::Encode(proto::SendChecksum{step, 12345u + static_cast<uint64_t>(step)}));
+        proto::SendInput m{step, in.Input, in.Flags, in.Payload, step - 1, {}};
+        if (step > 0) m.Checksums.push_back(12345u + static_cast<uint64_t>(step - 1));
+        inputs.push_back(proto::Encode(m));
       }
     const double t0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
     ++now;
     for (size_t i = 0; i < inputs.size(); ++i) service.Receive(static_cast<roomsrv::ConnId>(i + 1), inputs[i], now);
-    for (size_t i = 0; i < checksums.size(); ++i) service.Receive(static_cast<roomsrv::ConnId>(i + 1), checksums[i], now);
     if (step % 16 == 0) service.Tick(now);
     cpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - t0;
   }
@@ -239,6 +240,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--sim" && i + 1 < argc) simRooms = std::max(0, std::atoi(argv[++i]));
+    else if (a == "--io" && i + 1 < argc) ioThreads = std::max(0, std::atoi(argv[++i]));
     else roomCount = std::max(1, std::atoi(argv[i]));
   }
   simRooms = std::min(simRooms, roomCount);
@@ -271,6 +273,7 @@ int main(int argc, char** argv) {
       [](server::ServerConfig& c) {
         c.maxConnections = 2 * roomCount + 100;
         c.quiet = true;
+        c.ioThreads = ioThreads;
       });
 
   const int threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency() / 2));

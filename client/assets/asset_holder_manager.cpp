@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/api/global_settings.h"
+#include "client/services/loading_request.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 
@@ -104,6 +105,11 @@ void AssetHolderManager::RegisterHolder(const std::string& identifier, const std
 
 namespace Senvara::Projects {
 
+namespace {
+constexpr const char* kLoadingMessage = "Widget.LoadingScreen.LoadingDefaultMessage";
+constexpr const char* kThemeLoad = "theme assets";  // the overlay's tag for a whole load
+}  // namespace
+
 void LumoraVessaAssetHolderManager::ResetToDefault() {
   CurrentAssetLabel = GlobalSettings::Instance().GetThemeZoneLabel(PlayerSettings::LocalCountry());
 }
@@ -115,12 +121,17 @@ void LumoraVessaAssetHolderManager::Start() {
 
 void MMenuAssetHolderManager::OnPreLoadAllAssets(const std::string& label) {
   LumoraVessaAssetHolderManager::OnPreLoadAllAssets(label);
-  if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::LoadingOverlay, {});
+  // Tagged, so another request's end (the wallet's, say) cannot take the overlay down
+  // while the theme is still loading and leave the menu's cards empty for a moment.
+  if (UI_Manager* ui = UI_Manager::Instance())
+    ui->AddWidget(Widget_ID::LoadingOverlay,
+                  LoadingRequest{kLoadingMessage, LoadingRequest::LoadingType::Connection, kThemeLoad,
+                                 [label] { LoadAllAssets(label); }});
 }
 
 void MMenuAssetHolderManager::OnDoneLoadAllAssets(const std::string& label) {
   LumoraVessaAssetHolderManager::OnDoneLoadAllAssets(label);
-  if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::LoadingOverlay, std::string(kThemeLoad));
 }
 
 }  // namespace Senvara::Projects

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/services/loading_request.h"
 #include "client/services/widget.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -16,18 +17,8 @@
 
 class LoadingWidget : public Widget {
  public:
-  enum class LoadingType { Connection = 0, WaitingOpponent = 1 };
-  struct LoadingData {
-    LoadingData() = default;
-    LoadingData(std::string key, LoadingType type = LoadingType::Connection, std::string tag = {},
-                std::function<void()> retryWith = {})
-        : localizedKeyMessage(std::move(key)), loadingType(type), id(std::move(tag)), retry(std::move(retryWith)) {}
-
-    std::string localizedKeyMessage;
-    LoadingType loadingType = LoadingType::Connection;
-    std::string id;  // empty: an untagged request
-    std::function<void()> retry;  // what the retry pop-up repeats when the wait runs out
-  };
+  using LoadingType = LoadingRequest::LoadingType;
+  using LoadingData = LoadingRequest;
 
   engine::Ref<engine::ui::Text> _messageText;
   engine::Ref<engine::ui::RectTransform> _spinner;

@@ -185,6 +185,8 @@ void RoomClient::Service() {
     for (auto& f : local) f();
     return;
   }
+  if (!InRoom()) checksums_.clear();
+  else if (!checksums_.empty() && ++checksumWaits_ >= 2) SendHeldChecksums();
   if (IsConnectedAndReady() && now - lastPing_ >= settings_.PingEveryMs) {
     lastPing_ = now;
     Send(proto::Ping{static_cast<int32_t>(static_cast<uint32_t>(now))});
@@ -402,10 +404,28 @@ bool RoomClient::SetRoomVisible(bool visible) {
 
 bool RoomClient::SendInput(int32_t step, uint32_t input, uint8_t flags, std::vector<uint8_t> payload) {
   if (!InRoom() || step < 0 || payload.size() > proto::kMaxPayload) return false;
-  return Send(proto::SendInput{step, input, flags, std::move(payload)});
+  proto::SendInput m{step, input, flags, std::move(payload), checksumsFrom_, std::move(checksums_)};
+  checksums_.clear();
+  return Send(m);
 }
+
 bool RoomClient::SendChecksum(int32_t step, uint64_t checksum) {
-  return InRoom() && step >= 0 && Send(proto::SendChecksum{step, checksum});
+  if (!InRoom() || step < 0) return false;
+  // One input carries a run of consecutive steps' checksums, and not too many of them.
+  constexpr size_t kMostHeld = 64;
+  if (!checksums_.empty() && (step != checksumsFrom_ + static_cast<int32_t>(checksums_.size()) || checksums_.size() >= kMostHeld))
+    SendHeldChecksums();
+  if (checksums_.empty()) {
+    checksumsFrom_ = step;
+    checksumWaits_ = 0;
+  }
+  checksums_.push_back(checksum);
+  return true;
+}
+
+void RoomClient::SendHeldChecksums() {
+  for (size_t i = 0; i < checksums_.size(); ++i) Send(proto::SendChecksum{checksumsFrom_ + static_cast<int32_t>(i), checksums_[i]});
+  checksums_.clear();
 }
 
 }  // namespace rooms

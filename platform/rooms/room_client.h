@@ -123,6 +123,8 @@ class RoomClient {
 
   // Lockstep: this member's input for a future step (its slot is its place in the room).
   bool SendInput(int32_t step, uint32_t input, uint8_t flags = 0, std::vector<uint8_t> payload = {});
+  // A checksum rides on the next input (one message a step instead of two); one that no
+  // input follows goes out alone at the second Service() after it.
   bool SendChecksum(int32_t step, uint64_t checksum);
 
   // Fault injection for tests.
@@ -140,6 +142,7 @@ class RoomClient {
   void Handle(proto::Message& m);
   void Lose(DisconnectCause cause, bool notify = true);
   void StartConnect(bool rejoin);
+  void SendHeldChecksums();
   template <class F>
   void Each(F&& f);
   int64_t Now() const { return clock_(); }
@@ -171,6 +174,10 @@ class RoomClient {
     TransportEvent Event;
   };
   std::vector<Held> held_;
+  // Checksums of steps checksumsFrom_, +1, ... waiting for the next input; Service() calls since.
+  int32_t checksumsFrom_ = 0;
+  std::vector<uint64_t> checksums_;
+  int checksumWaits_ = 0;
   std::vector<std::function<void()>> localEvents_;
 };
 

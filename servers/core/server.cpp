@@ -164,18 +164,9 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   const std::string& RemoteAddress() const override { return remote_; }
   bool IsOpen() const override { return open_.load(); }
 
-  void Send(std::string message, bool binary) override {
-    asio::post(ws_.get_executor(), [self = this->shared_from_this(), message = std::move(message), binary]() mutable {
-      if (!self->open_ || self->closing_) return;
-      self->queuedBytes_ += message.size();
-      if (self->queuedBytes_ > self->core_.config.maxWebSocketQueue) {
-        dflog::Warning("websocket " + std::to_string(self->id_) + " closed: it does not read what it is sent");
-        self->StartClose(websocket::close_code::policy_error, "too slow");
-        return;
-      }
-      self->queue_.emplace_back(std::move(message), binary);
-      if (self->queue_.size() == 1) self->WriteNext();
-    });
+  void Send(std::string message, bool binary) override { Queue({std::move(message), nullptr, binary}); }
+  void Send(std::shared_ptr<const std::vector<std::uint8_t>> message) override {
+    if (message) Queue({{}, std::move(message), true});
   }
 
   void Abandon() override {
@@ -220,15 +211,36 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
     Read();
   }
 
+  // A message waiting to go out: its own text, or a buffer shared with other connections.
+  struct Outgoing {
+    std::string own;
+    std::shared_ptr<const std::vector<std::uint8_t>> shared;
+    bool binary = true;
+    asio::const_buffer Data() const { return shared ? asio::buffer(*shared) : asio::buffer(own); }
+  };
+
+  void Queue(Outgoing message) {
+    asio::post(ws_.get_executor(), [self = this->shared_from_this(), message = std::move(message)]() mutable {
+      if (!self->open_ || self->closing_) return;
+      self->queuedBytes_ += message.Data().size();
+      if (self->queuedBytes_ > self->core_.config.maxWebSocketQueue) {
+        dflog::Warning("websocket " + std::to_string(self->id_) + " closed: it does not read what it is sent");
+        self->StartClose(websocket::close_code::policy_error, "too slow");
+        return;
+      }
+      self->queue_.push_back(std::move(message));
+      if (self->queue_.size() == 1) self->WriteNext();
+    });
+  }
+
   void WriteNext() {
-    ws_.binary(queue_.front().second);
-    ws_.async_write(asio::buffer(queue_.front().first),
-                    [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
+    ws_.binary(queue_.front().binary);
+    ws_.async_write(queue_.front().Data(), [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
   }
 
   void OnWrite(beast::error_code ec) {
     if (ec) return;  // the read side sees the broken connection and finishes
-    queuedBytes_ -= queue_.front().first.size();
+    queuedBytes_ -= queue_.front().Data().size();
     queue_.pop_front();
     if (!queue_.empty()) {
       WriteNext();
@@ -278,7 +290,7 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   bool closing_ = false;
   bool pendingClose_ = false;
   websocket::close_reason closeReason_;
-  std::deque<std::pair<std::string, bool>> queue_;
+  std::deque<Outgoing> queue_;
   std::size_t queuedBytes_ = 0;
 };
 
@@ -545,8 +557,6 @@ void Server::Core::Accept() {
       beast::error_code noDelayError;
       socket.set_option(tcp::no_delay(true), noDelayError);
       beast::error_code remoteError;
-      // Small answers go out at once instead of waiting on the peer's delayed acknowledgement.
-      socket.set_option(tcp::no_delay(true), remoteError);
       const auto remote = socket.remote_endpoint(remoteError);
       const std::string address = remoteError ? std::string("?") : remote.address().to_string();
       if (tls) {

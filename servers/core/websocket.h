@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "servers/core/http_message.h"
 
@@ -22,6 +23,9 @@ class WebSocketConnection {
   // Queues a whole message; messages go out in the order they were queued. A
   // client that lets more than the configured outgoing limit pile up is closed.
   virtual void Send(std::string message, bool binary) = 0;
+  // The same for a binary message held by the caller too: one buffer sent to many
+  // connections, never copied.
+  virtual void Send(std::shared_ptr<const std::vector<std::uint8_t>> message) = 0;
   virtual void Close(std::uint16_t code, std::string reason) = 0;
   virtual bool IsOpen() const = 0;
 };

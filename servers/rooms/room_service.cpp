@@ -1,6 +1,7 @@
 #include "servers/rooms/room_service.h"
 
 #include <algorithm>
+#include <set>
 
 #include "platform/log/log.h"
 #include "servers/rooms/lockstep_relay.h"
@@ -55,6 +56,7 @@ struct Room {
   int32_t Master = 0;
   int64_t EmptySince = -1;
   std::unique_ptr<LockstepRelay> Relay;
+  int64_t DueAt = -1;  // its key in the service's `due`, while the relay runs
 
   int32_t ActiveCount() const {
     int32_t n = 0;
@@ -91,6 +93,12 @@ struct RoomService::State {
   TokenCheck check;
   std::map<ConnId, Conn> conns;
   std::map<std::string, Room> rooms;
+  // What a tick looks at, so that it never walks every room and connection: the
+  // rooms by when their relay's next step is due, the rooms that may hold an
+  // inactive member or none active, the connections yet to say hello.
+  std::set<std::pair<int64_t, Room*>> due;
+  std::set<std::string> unsettled;
+  std::set<std::pair<int64_t, ConnId>> greeting;
   int64_t nextOrder = 0;
   uint64_t nameCounter = 0;
   ServiceStats stats;
@@ -100,6 +108,12 @@ struct RoomService::State {
   State(Limits l, Outbox& o, TokenCheck c) : limits(std::move(l)), out(o), check(std::move(c)) {}
 
   int32_t Time() const { return static_cast<int32_t>(static_cast<uint32_t>(now + limits.ClockOffsetMs)); }
+
+  void Reschedule(Room& r) {
+    if (r.DueAt >= 0) due.erase({r.DueAt, &r});
+    r.DueAt = r.Relay->Started() ? r.Relay->Deadline() : -1;
+    if (r.DueAt >= 0) due.insert({r.DueAt, &r});
+  }
 
   void Out(ConnId c, const Shared& bytes) {
     ++stats.MessagesSent;
@@ -215,7 +229,10 @@ struct RoomService::State {
     if (hadMaster) ElectMaster(r);
     bool slotsFilled = true;
     for (int32_t a = 1; a <= proto::kSlots; ++a) slotsFilled = slotsFilled && r.Members.count(a);
-    if (slotsFilled) r.Relay->Start(now);
+    if (slotsFilled && !r.Relay->Started()) {
+      r.Relay->Start(now);
+      Reschedule(r);
+    }
     ListChanged(r);
   }
 
@@ -331,6 +348,7 @@ struct RoomService::State {
     SendAll(r, proto::MemberLeft{actor, keepPlace && r.PlayerTtlMs != 0});
     ElectMaster(r);
     if (r.ActiveCount() == 0) r.EmptySince = now;
+    unsettled.insert(r.Name);
     ListChanged(r);
   }
 
@@ -365,6 +383,8 @@ struct RoomService::State {
     if (r.ActiveCount() > 0) return;
     if (r.Members.empty() && r.EmptySince >= 0 && now - r.EmptySince >= r.EmptyRoomTtlMs) {
       ListChanged(r, true);
+      if (r.DueAt >= 0) due.erase({r.DueAt, &r});
+      unsettled.erase(r.Name);
       rooms.erase(it);
     }
   }
@@ -409,6 +429,7 @@ struct RoomService::State {
     const auto it = rooms.find(c.RoomName);
     if (it == rooms.end() || c.Actor < 1 || c.Actor > proto::kSlots) return;  // watchers have no slot
     Room& r = it->second;
+    for (size_t i = 0; i < m.Checksums.size(); ++i) Check(r, c.Actor - 1, m.ChecksumsFrom + static_cast<int32_t>(i), m.Checksums[i]);
     switch (r.Relay->Add(c.Actor - 1, m.Step, {m.Input, m.Flags, std::move(m.Payload)})) {
       case LockstepRelay::InputResult::Late: ++stats.InputsLate; break;
       case LockstepRelay::InputResult::TooFarAhead:
@@ -424,6 +445,7 @@ struct RoomService::State {
     std::vector<proto::ConfirmedStep> steps;
     const int32_t first = r.Relay->Confirm(now, steps, stats.StepsTimedOut);
     if (steps.empty()) return;
+    Reschedule(r);
     stats.StepsConfirmed += static_cast<int64_t>(steps.size());
     if (observer) observer(r.Name, first, steps.size());
     SendAll(r, proto::Steps{first, std::move(steps)});
@@ -432,8 +454,12 @@ struct RoomService::State {
   void OnChecksum(Conn& c, const proto::SendChecksum& m) {
     const auto it = rooms.find(c.RoomName);
     if (it == rooms.end() || c.Actor < 1 || c.Actor > proto::kSlots) return;
-    Room& r = it->second;
-    if (const auto bad = r.Relay->AddChecksum(c.Actor - 1, m.Step, m.Checksum)) {
+    Check(it->second, c.Actor - 1, m.Step, m.Checksum);
+  }
+
+  // A slot's checksum of a step: a mismatch with the other slot's is reported to the whole room.
+  void Check(Room& r, int slot, int32_t step, uint64_t checksum) {
+    if (const auto bad = r.Relay->AddChecksum(slot, step, checksum)) {
       ++stats.Desyncs;
       dflog::Warning("rooms: room \"" + r.Name + "\" desynchronised at step " + std::to_string(bad->Step));
       SendAll(r, proto::Desync{bad->Step, bad->Checksums});
@@ -465,6 +491,7 @@ struct RoomService::State {
       if (it == conns.end() || it->second.Stage != Conn::Phase::Checking) return;
       if (!ok) return Drop(id, "the session token was refused", rooms::DisconnectCause::AuthTicketExpired, codes::kInvalidAuthentication);
       it->second.Stage = Conn::Phase::Ready;
+      greeting.erase({it->second.OpenedAt, id});
       Send(id, proto::Welcome{limits.Region, Time()});
     });
   }
@@ -516,6 +543,7 @@ struct RoomService::State {
     if (it == conns.end()) return;
     Conn& c = it->second;
     if (!c.RoomName.empty()) LeaveRoom(c, keepPlace);
+    greeting.erase({c.OpenedAt, id});
     conns.erase(it);
   }
 };
@@ -531,15 +559,17 @@ void RoomService::Open(ConnId conn, int64_t nowMs) {
   c.OpenedAt = nowMs;
   c.Tokens = s_->limits.MessagesPerSecond;
   c.RefilledAt = nowMs;
+  s_->greeting.insert({nowMs, conn});
 }
 
-void RoomService::Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs) {
+void RoomService::Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs) { Receive(conn, proto::Decode(bytes), nowMs); }
+
+void RoomService::Receive(ConnId conn, proto::Decoded d, int64_t nowMs) {
   s_->now = nowMs;
   const auto it = s_->conns.find(conn);
   if (it == s_->conns.end()) return;
   Conn& c = it->second;
   ++s_->stats.MessagesReceived;
-  proto::Decoded d = proto::Decode(bytes);
   if (!d.Value) return s_->Drop(conn, d.Error);
   if (!proto::FromClient(*d.Value)) return s_->Drop(conn, "a server message from a client");
   if (!s_->Admit(c)) {
@@ -561,15 +591,29 @@ void RoomService::Closed(ConnId conn, int64_t nowMs) {
 void RoomService::Tick(int64_t nowMs) {
   s_->now = nowMs;
   std::vector<ConnId> late;
-  for (const auto& [id, c] : s_->conns)
-    if (c.Stage != Conn::Phase::Ready && nowMs - c.OpenedAt >= s_->limits.HelloTimeoutMs) late.push_back(id);
+  for (const auto& [openedAt, id] : s_->greeting) {
+    if (nowMs - openedAt < s_->limits.HelloTimeoutMs) break;
+    late.push_back(id);
+  }
   for (ConnId id : late) s_->Drop(id, "no hello in time");
-  for (auto it = s_->rooms.begin(); it != s_->rooms.end();) {
-    auto next = std::next(it);
-    Room& r = it->second;
-    if (r.Relay->Started() && nowMs >= r.Relay->Deadline()) s_->Relay(r);
+  std::vector<Room*> dueNow;
+  for (const auto& [at, room] : s_->due) {
+    if (at > nowMs) break;
+    dueNow.push_back(room);
+  }
+  for (Room* r : dueNow) s_->Relay(*r);
+  const std::vector<std::string> unsettled(s_->unsettled.begin(), s_->unsettled.end());
+  for (const std::string& name : unsettled) {
+    const auto it = s_->rooms.find(name);
+    if (it == s_->rooms.end()) {
+      s_->unsettled.erase(name);
+      continue;
+    }
     s_->SweepRoom(it);
-    it = next;
+    const auto still = s_->rooms.find(name);
+    if (still == s_->rooms.end()) continue;
+    const Room& r = still->second;
+    if (r.ActiveCount() > 0 && r.ActiveCount() == static_cast<int32_t>(r.Members.size())) s_->unsettled.erase(name);
   }
 }
 

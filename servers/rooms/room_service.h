@@ -68,6 +68,8 @@ class RoomService {
 
   void Open(ConnId conn, int64_t nowMs);
   void Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs);
+  // The same for a message decoded already (by the caller, outside whatever guards the service).
+  void Receive(ConnId conn, rooms::proto::Decoded message, int64_t nowMs);
   // The transport lost the connection: its member stays as inactive within the room's time-to-live.
   void Closed(ConnId conn, int64_t nowMs);
   // Confirms steps whose time is up, expires inactive members and empty rooms.

@@ -30,8 +30,7 @@ class ThemeMenu : public BackendMenuTest {
                  fakes::ScriptedReply::Json(R"({"status":true,"data":{"balance":5,"currency":"USD","brandWallet":[]}})"));
     Open("MainMenu");
     ASSERT_TRUE(RunUntil([&] { return Background().ends_with("Default/background.svg") && !Loading(); })) << Background();
-    // The first entry's cards may land a few frames after the overlay went.
-    ASSERT_TRUE(RunUntil([&] { return Card("Tournament") == "Default/TournamentCard.svg"; })) << Card("Tournament");
+    ExpectCards("Default");  // in place when the overlay goes
   }
   void TearDown() override {
     AssetSystem::Install(nullptr);
@@ -111,6 +110,17 @@ TEST_F(ThemeMenu, PickingAThemeReloadsTheMenusArtUnderOneLoadingOverlay) {
   ExpectCards("Savanna");
   EXPECT_NE(Shot("main_menu_Savanna.png"), nightPixel);
   EXPECT_EQ(driver.Read("ThemeSelect").rfind("Savanna", 0), 0u) << driver.Read("ThemeSelect");
+}
+
+// Another request of the menu ending while the theme loads (an untagged close, as
+// the wallet's answer does) leaves the overlay up until the cards are in place.
+TEST_F(ThemeMenu, TheMenusCardsAreInPlaceWhenTheLoadingOverlayGoes) {
+  Open("MainMenu");  // a fresh entry: the whole load runs again under the overlay
+  ASSERT_TRUE(Loading()) << driver.Screen();
+  UI_Manager::Instance()->RemoveWidget(Widget_ID::LoadingOverlay, {});
+  EXPECT_TRUE(Loading()) << "the theme's load keeps the overlay up";
+  ASSERT_TRUE(RunUntil([&] { return !Loading(); }));
+  ExpectCards("Default");
 }
 
 // The menus' card event carries an address: every listening card loads it into

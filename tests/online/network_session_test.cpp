@@ -23,6 +23,15 @@ bool Saw(const Side& s, GAME_STATE state) {
 
 std::string Key(std::string_view k) { return std::string(k); }
 
+// The members who enter a room, by place.
+struct Entries : rooms::RoomCallbacks {
+  explicit Entries(rooms::RoomClient& c) : client(c) { c.AddCallbackTarget(this); }
+  ~Entries() override { client.RemoveCallbackTarget(this); }
+  void OnPlayerEnteredRoom(const rooms::Player& p) override { seen[p.ActorNumber] = p.NickName; }
+  rooms::RoomClient& client;
+  std::map<int32_t, std::string> seen;
+};
+
 class Session : public ::testing::Test {
  protected:
   // Two players of the quick one-on-one in one room, both in the match.
@@ -303,13 +312,7 @@ TEST_F(Session, ALateThirdSearcherLeavesTheRoomOfAFoundMatchToTheObserver) {
   EXPECT_EQ(a.client->CurrentRoom()->PropertiesListedInLobby, searching) << "the listing is added to, not replaced";
   // Both searches reach the room service in one go: both land in ann's room.
   // Who gets into ann's room, and in which place.
-  struct Entries : rooms::RoomCallbacks {
-    explicit Entries(rooms::RoomClient& c) : client(c) { c.AddCallbackTarget(this); }
-    ~Entries() override { client.RemoveCallbackTarget(this); }
-    void OnPlayerEnteredRoom(const rooms::Player& p) override { seen[p.ActorNumber] = p.NickName; }
-    rooms::RoomClient& client;
-    std::map<int32_t, std::string> seen;
-  } entries(*a.client);
+  Entries entries(*a.client);
   Sides::QuickOneOnOne(b);
   Sides::QuickOneOnOne(c);
   ASSERT_TRUE(u.Until([&] { return a.world.observerCalls.size() == 1 && entries.seen.size() == 2; }));
@@ -347,6 +350,37 @@ TEST_F(Session, ALateThirdSearcherLeavesTheRoomOfAFoundMatchToTheObserver) {
   ASSERT_TRUE(u.Until([&] { return Saw(*late, GAME_STATE::MATCHFOUND) && Saw(d, GAME_STATE::MATCHFOUND); }));
   EXPECT_EQ(d.client->CurrentRoom()->Name, late->client->CurrentRoom()->Name);
   EXPECT_EQ(late->world.observerCalls.size(), 1u) << "the late searcher leads its own room";
+}
+
+TEST_F(Session, ARandomLeagueRoomHasNoPlaceForALateThirdSearcherEither) {
+  // A random league room has no limit: a third searcher arriving with the second
+  // would stay in it for good.
+  auto randomLeague = [](Side& s) {
+    s.world.match = RecetMatch("", ChallengeSource::Random);
+    s.world.match.gameData.gameID = "league-7";
+    s.world.match.gameData.matchType = MatchType::pwfLeague;
+    s.world.SetState(GAME_STATE::MATCHMAKING);
+  };
+  Side& cai = t.Add("cai");
+  randomLeague(ann);
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom() && Room(ann).PropertiesListedInLobby.size() == 4; }));
+  const std::string room = Room(ann).Name;
+  EXPECT_EQ(Room(ann).PropertiesListedInLobby, (std::vector<std::string>{"C2", "players", "type", "weather"}));
+  Entries entries(*ann.client);
+  randomLeague(bob);
+  randomLeague(cai);
+  // Which of the two came second into the room is up to the service's order.
+  auto inAnnsRoom = [&](Side& s) { return s.client->InRoom() && Room(s).Name == room; };
+  ASSERT_TRUE(t.Until([&] { return ann.world.state == GAME_STATE::INGAME && (inAnnsRoom(bob) != inAnnsRoom(cai)); }));
+  Side& late = inAnnsRoom(bob) ? cai : bob;
+  EXPECT_TRUE(Saw(late, GAME_STATE::MATCHMAKING));
+  ASSERT_TRUE(t.Until([&] { return late.client->InRoom() && (inAnnsRoom(bob) ? bob : cai).world.state == GAME_STATE::INGAME; }))
+      << "the one in place 3 leaves for a room of its own";
+  EXPECT_NE(Room(late).Name, room);
+  EXPECT_EQ(entries.seen[3], late.world.LocalPlayerId()) << "both landed in ann's room";
+  EXPECT_EQ(Room(ann).PlayerCount(), 2);
+  EXPECT_EQ(Room(ann).PropertiesListedInLobby, (std::vector<std::string>{"players", "type", "weather"}));
+  EXPECT_EQ(Room(ann).MaxPlayers, 0) << "no limit kept cai out";
 }
 
 TEST_F(Session, AMatchTheGameServerRefusesSendsBothBackWithTheReason) {

@@ -108,5 +108,50 @@ TEST_F(Lockstep, DifferentChecksumsOfAConfirmedStepAreReportedToBoth) {
   EXPECT_EQ(loop.Service().Stats().Desyncs, 2);
 }
 
+// Each side reports its checksum of a step and then sends its next input, as a match
+// does: the checksum rides on the input, one message a step, and a mismatch is still
+// reported at the first step that differs.
+TEST(LockstepChecksums, ChecksumsRidingOnInputsAreComparedStepByStep) {
+  struct Case {
+    const char* Name;
+    std::vector<int32_t> Reported;  // the steps both sides report before the next input
+    int32_t BobDiffersFrom;         // bob's checksums differ from this step on (-1: never)
+    std::vector<std::string> Desyncs;
+    int64_t MessagesPerSide;  // what the service receives from each side
+  } cases[] = {
+      {"every step agrees", {0, 1, 2, 3, 4}, -1, {}, 1},
+      {"a difference from step 2", {0, 1, 2, 3, 4}, 2, {"desync 2", "desync 3", "desync 4"}, 1},
+      {"a gap sends the run before it alone", {0, 1, 3, 4}, 3, {"desync 3", "desync 4"}, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    LoopRooms fresh;
+    auto ann = fresh.NewClient(), bob = fresh.NewClient();
+    Recorder annRec(*ann), bobRec(*bob);
+    for (auto* x : {ann.get(), bob.get()}) {
+      x->Connect(LoopRooms::Settings(x == ann.get() ? "ann" : "bob"));
+      fresh.Pump({ann.get(), bob.get()});
+      rooms::EnterRoomParams p;
+      p.RoomName = "match";
+      x->JoinOrCreateRoom(p);
+      fresh.Pump({ann.get(), bob.get()});
+    }
+    for (int32_t s = 0; s < 5; ++s) ann->SendInput(s, 1), bob->SendInput(s, 2);
+    fresh.Pump({ann.get(), bob.get()});
+    const int64_t before = fresh.Service().Stats().MessagesReceived;
+    for (int32_t s : c.Reported) {
+      ann->SendChecksum(s, 1000 + static_cast<uint64_t>(s));
+      bob->SendChecksum(s, c.BobDiffersFrom >= 0 && s >= c.BobDiffersFrom ? 7 : 1000 + static_cast<uint64_t>(s));
+    }
+    ann->SendInput(5, 1);
+    bob->SendInput(5, 2);
+    EXPECT_EQ(fresh.Service().Stats().MessagesReceived - before, 2 * c.MessagesPerSide);
+    fresh.Pump({ann.get(), bob.get()});
+    EXPECT_EQ(annRec.With("desync"), c.Desyncs);
+    EXPECT_EQ(bobRec.With("desync"), c.Desyncs);
+    EXPECT_EQ(fresh.Service().Stats().Desyncs, static_cast<int64_t>(c.Desyncs.size()));
+  }
+}
+
 }  // namespace
 }  // namespace roomstest

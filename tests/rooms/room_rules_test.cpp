@@ -254,6 +254,49 @@ TEST_F(RoomRules, ADroppedMemberRejoinsWithinTheTimeToLiveAndIsRefusedAfterIt) {
   EXPECT_EQ(members["ann"].client->CurrentRoom()->Get(2), nullptr);
 }
 
+// What the service's clock ends, and when: an inactive member past its time-to-live
+// (and then its empty room), an empty room past its own, a connection that never said
+// hello. A room whose member came back is kept.
+TEST_F(RoomRules, TheClockEndsWhatIsDueAndKeepsTheRest) {
+  const auto enter = [&](const std::string& user, const std::string& room, int32_t playerTtl, int32_t emptyTtl) {
+    rooms::EnterRoomParams p = Quick("g1", 2, playerTtl);
+    p.RoomName = room;
+    p.Options.EmptyRoomTtlMs = emptyTtl;
+    Connect(user).client->JoinOrCreateRoom(p);
+    Pump();
+    EXPECT_EQ(RoomOf(user), room);
+  };
+  enter("ann", "emptied", 0, 3000);
+  enter("bob", "returned", 5000, 0);
+  enter("cid", "dropped", 1000, 0);
+  members["ann"].client->LeaveRoom();
+  members["bob"].client->SimulateConnectionLoss();
+  members["cid"].client->SimulateConnectionLoss();
+  Pump();
+  ASSERT_TRUE(members["bob"].client->ReconnectAndRejoin());
+  Pump();
+  ASSERT_EQ(RoomOf("bob"), "returned");
+  constexpr roomsrv::ConnId kSilent = 900;
+  const int64_t start = loop.now;
+  loop.Service().Open(kSilent, start);
+  const size_t connections = loop.Service().ConnectionCount();
+
+  // Only the service's clock moves: the clients would take the jumps for a silent server.
+  struct Case {
+    int64_t At;  // ms after the start
+    size_t Rooms;
+    bool SilentOpen;
+  } cases[] = {
+      {900, 3, true}, {1100, 2, true}, {2900, 2, true}, {3100, 1, true}, {9900, 1, true}, {10100, 1, false}, {60000, 1, false},
+  };
+  for (const Case& c : cases) {
+    loop.now = start + c.At;
+    loop.Service().Tick(loop.now);
+    EXPECT_EQ(loop.Service().RoomCount(), c.Rooms) << "at " << c.At;
+    EXPECT_EQ(loop.Service().ConnectionCount(), c.SilentOpen ? connections : connections - 1) << "at " << c.At;
+  }
+}
+
 TEST_F(RoomRules, JoinFailuresCarryTheirCodes) {
   rooms::EnterRoomParams p = Quick("g1", 2);
   p.RoomName = "r";

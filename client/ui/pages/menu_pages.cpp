@@ -238,6 +238,7 @@ void RegisterCardPages() {
     b.Bind(p, "label", c->label);
     b.Bind(p, "picture", c->picture);
     b.Bind(p, "button", c->button);
+    b.Bind(p, "holder", c->holder);
   });
   RegisterComponentType("DedicatedMenuManager", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* m = o.AddComponent<DedicatedMenuManager>();

@@ -129,6 +129,12 @@ void DedicatedMenuCard::LoadImage(const std::string& assetLabel, const std::stri
   std::string sprite = "Banner/texture/" + imageKey;
   if (!SpriteExists(sprite)) sprite = "Banner/texture/Default";
   if (picture) picture->sprite = sprite;
+  MenuCardHolder* card = holder.Get();
+  if (!card) return;
+  card->brand = brand;
+  if (zone) card->chill_zone = *zone;
+  if (key.empty()) card->LoadAssets(assetLabel);
+  else card->LoadAssets(assetLabel, key);
 }
 
 void DedicatedMenuManager::Start() {

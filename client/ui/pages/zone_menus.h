@@ -10,6 +10,7 @@
 
 #include "client/api/record_io.h"
 #include "client/assets/brand.h"
+#include "client/assets/menu_card_holder.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
@@ -63,12 +64,15 @@ class DedicatedMenuCard : public engine::Component {
   engine::Ref<engine::ui::Text> label;
   engine::Ref<engine::ui::Image> picture;
   engine::Ref<engine::ui::Button> button;
+  engine::Ref<MenuCardHolder> holder;  // loads the picture from the label's atlas
   Brand brand;
   std::optional<ChillZone> zone;
   std::string imageKey;  // the picture asked for: asset label and card key
 
   void SetText(const std::string& text);
-  // The card's picture for an asset label and key ("[Name Card]"); the default banner when there is none.
+  // The card's picture for an asset label and key ("[Name Card]"), from the label's atlas:
+  // a brand's card (no key: the whole address is given) as it is, a zone's card falling
+  // back once on the default zone. The default banner stays while none is found.
   void LoadImage(const std::string& assetLabel, const std::string& key);
 };
 

@@ -1,394 +1,422 @@
 #include "platform/rooms/protocol/messages.h"
 
+#include <concepts>
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 
 namespace rooms::proto {
-
-using wire::Reader;
-using wire::Writer;
 
 namespace {
 
 enum ValueTag : uint8_t { kInt = 1, kDouble = 2, kText = 3, kTexts = 4, kFlag = 5 };
 
-template <class E>
-E ReadEnum(Reader& r, uint8_t last, const char* what) {
-  const uint8_t v = r.U8();
-  if (v > last) r.Fail(std::string("unknown ") + what + " " + std::to_string(v));
-  return static_cast<E>(v);
-}
+// Each message's fields are listed once, in Fields(io, message): with Out they are
+// written, with In read back in the same order and checked, so the two directions
+// cannot drift apart. `M` is the message, const when it is written.
+template <class M, class T>
+concept Is = std::same_as<std::remove_const_t<M>, T>;
 
-void WriteOptFlag(Writer& w, const std::optional<bool>& v) { w.U8(v ? (*v ? 2 : 1) : 0); }
-std::optional<bool> ReadOptFlag(Reader& r) {
-  const uint8_t v = r.U8();
-  if (v > 2) r.Fail("an optional flag of " + std::to_string(v));
-  if (v == 0) return std::nullopt;
-  return v == 2;
-}
-void WriteOptTexts(Writer& w, const std::optional<std::vector<std::string>>& t) {
-  w.Bool(t.has_value());
-  if (t) WriteTexts(w, *t);
-}
-std::optional<std::vector<std::string>> ReadOptTexts(Reader& r) {
-  if (!r.Bool()) return std::nullopt;
-  return ReadTexts(r);
-}
+class Out {
+ public:
+  explicit Out(wire::Writer& w) : w_(w) {}
 
-void Body(Writer& w, const RoomOptions& o) {
-  w.I32(o.MaxPlayers);
-  w.Bool(o.IsOpen);
-  w.Bool(o.IsVisible);
-  w.I32(o.PlayerTtlMs);
-  w.I32(o.EmptyRoomTtlMs);
-  WriteProps(w, o.Props);
-  WriteTexts(w, o.Listed);
-  w.Str(o.Lobby);
-  w.U8(static_cast<uint8_t>(o.Type));
-  WriteTexts(w, o.Plugins);
-}
-void Body(Reader& r, RoomOptions& o) {
-  o.MaxPlayers = r.I32();
-  if (o.MaxPlayers < 0 || o.MaxPlayers > 255) r.Fail("a room size of " + std::to_string(o.MaxPlayers));
-  o.IsOpen = r.Bool();
-  o.IsVisible = r.Bool();
-  o.PlayerTtlMs = r.I32();
-  if (o.PlayerTtlMs < -1) r.Fail("a player time-to-live of " + std::to_string(o.PlayerTtlMs));
-  o.EmptyRoomTtlMs = r.I32();
-  if (o.EmptyRoomTtlMs < 0) r.Fail("an empty-room time-to-live of " + std::to_string(o.EmptyRoomTtlMs));
-  o.Props = ReadProps(r);
-  o.Listed = ReadTexts(r);
-  o.Lobby = r.Str(kMaxText);
-  o.Type = ReadEnum<LobbyType>(r, 1, "lobby type");
-  o.Plugins = ReadTexts(r);
-}
-
-void Body(Writer& w, const Member& m) {
-  w.I32(m.Actor);
-  w.Str(m.UserId);
-  w.Bool(m.Active);
-  WriteProps(w, m.Props);
-}
-void Body(Reader& r, Member& m) {
-  m.Actor = r.I32();
-  if (m.Actor < 1) r.Fail("actor number " + std::to_string(m.Actor));
-  m.UserId = r.Str(kMaxText);
-  m.Active = r.Bool();
-  m.Props = ReadProps(r);
-}
-
-void Body(Writer& w, const Hello& m) {
-  w.Str(m.UserId);
-  w.Str(m.Token);
-  w.Str(m.AppVersion);
-}
-void Body(Reader& r, Hello& m) {
-  m.UserId = r.Str(kMaxText);
-  m.Token = r.Str(kMaxText);
-  m.AppVersion = r.Str(kMaxText);
-}
-void Body(Writer& w, const JoinLobby& m) {
-  w.Str(m.Name);
-  w.U8(static_cast<uint8_t>(m.Type));
-}
-void Body(Reader& r, JoinLobby& m) {
-  m.Name = r.Str(kMaxText);
-  m.Type = ReadEnum<LobbyType>(r, 1, "lobby type");
-}
-void Body(Writer&, const LeaveLobby&) {}
-void Body(Reader&, LeaveLobby&) {}
-void Body(Writer& w, const EnterRoom& m) {
-  w.U8(static_cast<uint8_t>(m.Mode));
-  w.Str(m.Name);
-  Body(w, m.Options);
-}
-void Body(Reader& r, EnterRoom& m) {
-  m.Mode = ReadEnum<EnterMode>(r, 3, "room entry mode");
-  m.Name = r.Str(kMaxText);
-  Body(r, m.Options);
-}
-void Body(Writer& w, const JoinRandom& m) {
-  w.Str(m.Lobby);
-  w.U8(static_cast<uint8_t>(m.Type));
-  w.U16(static_cast<uint16_t>(m.Where.size()));
-  for (const Predicate& p : m.Where) {
-    w.Str(p.Key);
-    w.U8(static_cast<uint8_t>(p.Kind));
-    w.U16(static_cast<uint16_t>(p.Values.size()));
-    for (const PropertyValue& v : p.Values) WriteValue(w, v);
+  void operator()(const uint8_t& v) { w_.U8(v); }
+  void operator()(const int16_t& v) { w_.U16(static_cast<uint16_t>(v)); }
+  void operator()(const int32_t& v) { w_.I32(v); }
+  void operator()(const uint32_t& v) { w_.U32(v); }
+  void operator()(const uint64_t& v) { w_.U64(v); }
+  void operator()(const bool& v) { w_.Bool(v); }
+  void operator()(const std::string& v) { w_.Str(v); }
+  void operator()(const std::vector<uint8_t>& v) { w_.Bytes(v); }
+  void operator()(const std::vector<std::string>& v) {
+    List(v, kMaxList, "texts", [&](const std::string& s) { (*this)(s); });
   }
-  w.U8(static_cast<uint8_t>(m.Mode));
-  w.Bool(m.CreateIfNone);
-  w.Str(m.Name);
-  Body(w, m.Options);
-}
-void Body(Reader& r, JoinRandom& m) {
-  m.Lobby = r.Str(kMaxText);
-  m.Type = ReadEnum<LobbyType>(r, 1, "lobby type");
-  const size_t n = r.Count(64, "filter predicates");
-  for (size_t i = 0; i < n && r.Ok(); ++i) {
-    Predicate p;
-    p.Key = r.Str(kMaxText);
-    const uint8_t op = r.U8();
-    if (op < 1 || op > 3) r.Fail("unknown filter predicate " + std::to_string(op));
-    p.Kind = static_cast<Predicate::Op>(op);
-    const size_t values = r.Count(kMaxList, "filter values");
-    for (size_t k = 0; k < values && r.Ok(); ++k) p.Values.push_back(ReadValue(r));
-    if (p.Kind == Predicate::Op::Equals && p.Values.size() != 1) r.Fail("an equality with " + std::to_string(p.Values.size()) + " values");
-    if (p.Kind == Predicate::Op::Range &&
-        (p.Values.size() != 2 || !std::holds_alternative<int32_t>(p.Values[0]) || !std::holds_alternative<int32_t>(p.Values[1])))
-      r.Fail("a range that is not two whole numbers");
-    m.Where.push_back(std::move(p));
+  // Absent, false or true as one byte.
+  void operator()(const std::optional<bool>& v) { w_.U8(v ? (*v ? 2 : 1) : 0); }
+  void operator()(const std::optional<std::vector<std::string>>& v) {
+    w_.Bool(v.has_value());
+    if (v) (*this)(*v);
   }
-  m.Mode = ReadEnum<MatchMode>(r, 1, "match mode");
-  m.CreateIfNone = r.Bool();
-  m.Name = r.Str(kMaxText);
-  Body(r, m.Options);
-}
-void Body(Writer& w, const LeaveRoom& m) { w.Bool(m.BecomeInactive); }
-void Body(Reader& r, LeaveRoom& m) { m.BecomeInactive = r.Bool(); }
-void Body(Writer& w, const SetProperties& m) {
-  w.I32(m.Actor);
-  WriteProps(w, m.Props);
-  WriteProps(w, m.Expected);
-  WriteOptTexts(w, m.Listed);
-  WriteOptFlag(w, m.Open);
-  WriteOptFlag(w, m.Visible);
-  WriteTexts(w, m.ExpectedAbsent);
-}
-void Body(Reader& r, SetProperties& m) {
-  m.Actor = r.I32();
-  if (m.Actor < 0) r.Fail("actor number " + std::to_string(m.Actor));
-  m.Props = ReadProps(r);
-  m.Expected = ReadProps(r);
-  m.Listed = ReadOptTexts(r);
-  m.Open = ReadOptFlag(r);
-  m.Visible = ReadOptFlag(r);
-  m.ExpectedAbsent = ReadTexts(r);
-}
-void Body(Writer& w, const FindFriends& m) { WriteTexts(w, m.Ids); }
-void Body(Reader& r, FindFriends& m) { m.Ids = ReadTexts(r); }
-void Body(Writer& w, const SendInput& m) {
-  w.I32(m.Step);
-  w.U32(m.Input);
-  w.U8(m.Flags);
-  w.Bytes(m.Payload);
-}
-void Body(Reader& r, SendInput& m) {
-  m.Step = r.I32();
-  if (m.Step < 0) r.Fail("step " + std::to_string(m.Step));
-  m.Input = r.U32();
-  m.Flags = r.U8();
-  m.Payload = r.Bytes(kMaxPayload);
-}
-void Body(Writer& w, const SendChecksum& m) {
-  w.I32(m.Step);
-  w.U64(m.Checksum);
-}
-void Body(Reader& r, SendChecksum& m) {
-  m.Step = r.I32();
-  if (m.Step < 0) r.Fail("step " + std::to_string(m.Step));
-  m.Checksum = r.U64();
-}
-void Body(Writer& w, const Ping& m) { w.I32(m.ClientTime); }
-void Body(Reader& r, Ping& m) { m.ClientTime = r.I32(); }
-
-void Body(Writer& w, const Welcome& m) {
-  w.Str(m.Region);
-  w.I32(m.ServerTime);
-}
-void Body(Reader& r, Welcome& m) {
-  m.Region = r.Str(kMaxText);
-  m.ServerTime = r.I32();
-}
-void Body(Writer& w, const Refused& m) {
-  w.U8(static_cast<uint8_t>(m.Cause));
-  w.U16(static_cast<uint16_t>(m.Code));
-  w.Str(m.Message);
-}
-void Body(Reader& r, Refused& m) {
-  m.Cause = ReadEnum<DisconnectCause>(r, 6, "disconnect cause");
-  m.Code = static_cast<int16_t>(r.U16());
-  m.Message = r.Str(kMaxText);
-}
-void Body(Writer& w, const LobbyJoined& m) {
-  w.Str(m.Name);
-  w.U8(static_cast<uint8_t>(m.Type));
-}
-void Body(Reader& r, LobbyJoined& m) {
-  m.Name = r.Str(kMaxText);
-  m.Type = ReadEnum<LobbyType>(r, 1, "lobby type");
-}
-void Body(Writer&, const LobbyLeft&) {}
-void Body(Reader&, LobbyLeft&) {}
-void Body(Writer& w, const RoomList& m) {
-  w.U16(static_cast<uint16_t>(m.Rooms.size()));
-  for (const RoomInfo& i : m.Rooms) {
-    w.Str(i.Name);
-    w.I32(i.PlayerCount);
-    w.I32(i.MaxPlayers);
-    w.Bool(i.IsOpen);
-    w.Bool(i.IsVisible);
-    w.Bool(i.Removed);
-    WriteProps(w, i.Listed);
+  void operator()(const PropertyValue& v) {
+    std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, int32_t>) w_.U8(kInt), w_.I32(x);
+          else if constexpr (std::is_same_v<T, double>) w_.U8(kDouble), w_.F64(x);
+          else if constexpr (std::is_same_v<T, std::string>) w_.U8(kText), w_.Str(x);
+          else if constexpr (std::is_same_v<T, std::vector<std::string>>) w_.U8(kTexts), (*this)(x);
+          else w_.U8(kFlag), w_.Bool(x);
+        },
+        v);
   }
-}
-void Body(Reader& r, RoomList& m) {
-  const size_t n = r.Count(kMaxList, "rooms");
-  for (size_t k = 0; k < n && r.Ok(); ++k) {
-    RoomInfo i;
-    i.Name = r.Str(kMaxText);
-    i.PlayerCount = r.I32();
-    i.MaxPlayers = r.I32();
-    if (i.PlayerCount < 0 || i.MaxPlayers < 0) r.Fail("a negative room count");
-    i.IsOpen = r.Bool();
-    i.IsVisible = r.Bool();
-    i.Removed = r.Bool();
-    i.Listed = ReadProps(r);
-    m.Rooms.push_back(std::move(i));
-  }
-}
-void Body(Writer& w, const Joined& m) {
-  w.Bool(m.Created);
-  w.Str(m.Name);
-  w.I32(m.LocalActor);
-  w.I32(m.Master);
-  w.I32(m.MaxPlayers);
-  w.I32(m.PlayerTtlMs);
-  w.Bool(m.IsOpen);
-  w.Bool(m.IsVisible);
-  WriteProps(w, m.Props);
-  WriteTexts(w, m.Listed);
-  w.U16(static_cast<uint16_t>(m.Members.size()));
-  for (const Member& x : m.Members) Body(w, x);
-  w.I32(m.NextStep);
-}
-void Body(Reader& r, Joined& m) {
-  m.Created = r.Bool();
-  m.Name = r.Str(kMaxText);
-  m.LocalActor = r.I32();
-  m.Master = r.I32();
-  m.MaxPlayers = r.I32();
-  m.PlayerTtlMs = r.I32();
-  m.IsOpen = r.Bool();
-  m.IsVisible = r.Bool();
-  m.Props = ReadProps(r);
-  m.Listed = ReadTexts(r);
-  const size_t n = r.Count(kMaxList, "members");
-  for (size_t k = 0; k < n && r.Ok(); ++k) Body(r, m.Members.emplace_back());
-  m.NextStep = r.I32();
-  if (m.LocalActor < 1 || m.NextStep < 0) r.Fail("a room entry with actor " + std::to_string(m.LocalActor));
-}
-void Body(Writer& w, const OpFailed& m) {
-  w.U8(static_cast<uint8_t>(m.Op));
-  w.U16(static_cast<uint16_t>(m.Code));
-  w.Str(m.Message);
-}
-void Body(Reader& r, OpFailed& m) {
-  m.Op = ReadEnum<Operation>(r, 9, "operation");
-  m.Code = static_cast<int16_t>(r.U16());
-  m.Message = r.Str(kMaxText);
-}
-void Body(Writer& w, const MemberJoined& m) {
-  Body(w, m.Who);
-  w.Bool(m.Rejoined);
-}
-void Body(Reader& r, MemberJoined& m) {
-  Body(r, m.Who);
-  m.Rejoined = r.Bool();
-}
-void Body(Writer& w, const MemberLeft& m) {
-  w.I32(m.Actor);
-  w.Bool(m.Inactive);
-}
-void Body(Reader& r, MemberLeft& m) {
-  m.Actor = r.I32();
-  m.Inactive = r.Bool();
-}
-void Body(Writer& w, const MasterChanged& m) { w.I32(m.Actor); }
-void Body(Reader& r, MasterChanged& m) { m.Actor = r.I32(); }
-void Body(Writer& w, const PropertiesChanged& m) {
-  w.I32(m.Actor);
-  w.I32(m.Sender);
-  WriteProps(w, m.Props);
-  WriteOptTexts(w, m.Listed);
-  WriteOptFlag(w, m.Open);
-  WriteOptFlag(w, m.Visible);
-}
-void Body(Reader& r, PropertiesChanged& m) {
-  m.Actor = r.I32();
-  m.Sender = r.I32();
-  m.Props = ReadProps(r);
-  m.Listed = ReadOptTexts(r);
-  m.Open = ReadOptFlag(r);
-  m.Visible = ReadOptFlag(r);
-}
-void Body(Writer&, const Left&) {}
-void Body(Reader&, Left&) {}
-void Body(Writer& w, const FriendList& m) {
-  w.U16(static_cast<uint16_t>(m.Friends.size()));
-  for (const FriendInfo& f : m.Friends) {
-    w.Str(f.Id);
-    w.Bool(f.Online);
-    w.Str(f.Room);
-  }
-}
-void Body(Reader& r, FriendList& m) {
-  const size_t n = r.Count(kMaxList, "friends");
-  for (size_t k = 0; k < n && r.Ok(); ++k) {
-    FriendInfo f;
-    f.Id = r.Str(kMaxText);
-    f.Online = r.Bool();
-    f.Room = r.Str(kMaxText);
-    m.Friends.push_back(std::move(f));
-  }
-}
-void Body(Writer& w, const Steps& m) {
-  w.I32(m.First);
-  w.U16(static_cast<uint16_t>(m.Entries.size()));
-  for (const ConfirmedStep& s : m.Entries)
-    for (const SlotStep& slot : s) {
-      w.U32(slot.Input);
-      w.U8(slot.Flags);
-      w.Bytes(slot.Payload);
-    }
-}
-void Body(Reader& r, Steps& m) {
-  m.First = r.I32();
-  if (m.First < 0) r.Fail("step " + std::to_string(m.First));
-  const size_t n = r.Count(kMaxList, "steps");
-  m.Entries.reserve(n);
-  for (size_t k = 0; k < n && r.Ok(); ++k) {
-    ConfirmedStep& s = m.Entries.emplace_back();
-    for (SlotStep& slot : s) {
-      slot.Input = r.U32();
-      slot.Flags = r.U8();
-      slot.Payload = r.Bytes(kMaxPayload);
+  void operator()(const Properties& p) {
+    w_.U16(static_cast<uint16_t>(p.size()));
+    for (const auto& [k, v] : p) {
+      w_.Str(k);
+      (*this)(v);
     }
   }
+  template <class E>
+    requires std::is_enum_v<E>
+  void Enum(const E& e, uint8_t, uint8_t, const char*) {
+    w_.U8(static_cast<uint8_t>(e));
+  }
+  template <class T, class F>
+  void List(const std::vector<T>& v, size_t, const char*, F&& each) {
+    w_.U16(static_cast<uint16_t>(v.size()));
+    for (const T& x : v) each(x);
+  }
+  template <class F>
+  void Check(bool, F&&) {}
+
+ private:
+  wire::Writer& w_;
+};
+
+class In {
+ public:
+  explicit In(wire::Reader& r) : r_(r) {}
+
+  void operator()(uint8_t& v) { v = r_.U8(); }
+  void operator()(int16_t& v) { v = static_cast<int16_t>(r_.U16()); }
+  void operator()(int32_t& v) { v = r_.I32(); }
+  void operator()(uint32_t& v) { v = r_.U32(); }
+  void operator()(uint64_t& v) { v = r_.U64(); }
+  void operator()(bool& v) { v = r_.Bool(); }
+  void operator()(std::string& v) { v = r_.Str(kMaxText); }
+  void operator()(std::vector<uint8_t>& v) { v = r_.Bytes(kMaxPayload); }
+  void operator()(std::vector<std::string>& v) {
+    List(v, kMaxList, "texts", [&](std::string& s) { (*this)(s); });
+  }
+  void operator()(std::optional<bool>& v) {
+    const uint8_t b = r_.U8();
+    if (b > 2) r_.Fail("an optional flag of " + std::to_string(b));
+    v = b == 0 ? std::nullopt : std::optional<bool>(b == 2);
+  }
+  void operator()(std::optional<std::vector<std::string>>& v) {
+    v.reset();
+    if (r_.Bool()) (*this)(v.emplace());
+  }
+  void operator()(PropertyValue& v) {
+    switch (r_.U8()) {
+      case kInt: v = r_.I32(); break;
+      case kDouble: v = r_.F64(); break;
+      case kText: v = r_.Str(kMaxText); break;
+      case kTexts: (*this)(v.emplace<std::vector<std::string>>()); break;
+      case kFlag: v = r_.Bool(); break;
+      default: r_.Fail("an unknown property type"); v = int32_t{0};
+    }
+  }
+  void operator()(Properties& p) {
+    p.clear();
+    const size_t n = r_.Count(kMaxList, "properties");
+    for (size_t i = 0; i < n && r_.Ok(); ++i) {
+      std::string key = r_.Str(kMaxText);
+      PropertyValue v;
+      (*this)(v);
+      if (!p.emplace(std::move(key), std::move(v)).second) r_.Fail("a property given twice");
+    }
+  }
+  // A byte from `first` to `last`, as the enum.
+  template <class E>
+    requires std::is_enum_v<E>
+  void Enum(E& e, uint8_t first, uint8_t last, const char* what) {
+    const uint8_t v = r_.U8();
+    if (v < first || v > last) r_.Fail(std::string("unknown ") + what + " " + std::to_string(v));
+    e = static_cast<E>(v);
+  }
+  template <class T, class F>
+  void List(std::vector<T>& v, size_t max, const char* what, F&& each) {
+    v.clear();
+    const size_t n = r_.Count(max, what);
+    v.reserve(n);
+    for (size_t k = 0; k < n && r_.Ok(); ++k) each(v.emplace_back());
+  }
+  // Refuses the message with the reason `why()` unless `ok`.
+  template <class F>
+  void Check(bool ok, F&& why) {
+    if (!ok) r_.Fail(why());
+  }
+
+ private:
+  wire::Reader& r_;
+};
+
+std::string Number(const char* what, int64_t n) { return what + std::to_string(n); }
+
+template <class Io, class M>
+  requires Is<M, RoomOptions>
+void Fields(Io& io, M& o) {
+  io(o.MaxPlayers);
+  io.Check(o.MaxPlayers >= 0 && o.MaxPlayers <= 255, [&] { return Number("a room size of ", o.MaxPlayers); });
+  io(o.IsOpen);
+  io(o.IsVisible);
+  io(o.PlayerTtlMs);
+  io.Check(o.PlayerTtlMs >= -1, [&] { return Number("a player time-to-live of ", o.PlayerTtlMs); });
+  io(o.EmptyRoomTtlMs);
+  io.Check(o.EmptyRoomTtlMs >= 0, [&] { return Number("an empty-room time-to-live of ", o.EmptyRoomTtlMs); });
+  io(o.Props);
+  io(o.Listed);
+  io(o.Lobby);
+  io.Enum(o.Type, 0, 1, "lobby type");
+  io(o.Plugins);
 }
-void Body(Writer& w, const Desync& m) {
-  w.I32(m.Step);
-  for (uint64_t c : m.Checksums) w.U64(c);
+
+template <class Io, class M>
+  requires Is<M, Member>
+void Fields(Io& io, M& m) {
+  io(m.Actor);
+  io.Check(m.Actor >= 1, [&] { return Number("actor number ", m.Actor); });
+  io(m.UserId);
+  io(m.Active);
+  io(m.Props);
 }
-void Body(Reader& r, Desync& m) {
-  m.Step = r.I32();
-  for (uint64_t& c : m.Checksums) c = r.U64();
+
+template <class Io, class M>
+  requires Is<M, Predicate>
+void Fields(Io& io, M& p) {
+  io(p.Key);
+  io.Enum(p.Kind, 1, 3, "filter predicate");
+  io.List(p.Values, kMaxList, "filter values", [&](auto& v) { io(v); });
+  io.Check(p.Kind != Predicate::Op::Equals || p.Values.size() == 1,
+           [&] { return Number("an equality with ", static_cast<int64_t>(p.Values.size())) + " values"; });
+  io.Check(p.Kind != Predicate::Op::Range || (p.Values.size() == 2 && std::holds_alternative<int32_t>(p.Values[0]) &&
+                                              std::holds_alternative<int32_t>(p.Values[1])),
+           [] { return std::string("a range that is not two whole numbers"); });
 }
-void Body(Writer& w, const Pong& m) {
-  w.I32(m.ClientTime);
-  w.I32(m.ServerTime);
+
+template <class Io, class M>
+  requires Is<M, Hello>
+void Fields(Io& io, M& m) {
+  io(m.UserId);
+  io(m.Token);
+  io(m.AppVersion);
 }
-void Body(Reader& r, Pong& m) {
-  m.ClientTime = r.I32();
-  m.ServerTime = r.I32();
+
+// A lobby's name and type: what joining one names and what the answer confirms.
+template <class Io, class M>
+  requires Is<M, JoinLobby> || Is<M, LobbyJoined>
+void Fields(Io& io, M& m) {
+  io(m.Name);
+  io.Enum(m.Type, 0, 1, "lobby type");
+}
+
+// Messages with no body.
+template <class Io, class M>
+  requires Is<M, LeaveLobby> || Is<M, LobbyLeft> || Is<M, Left>
+void Fields(Io&, M&) {}
+
+template <class Io, class M>
+  requires Is<M, EnterRoom>
+void Fields(Io& io, M& m) {
+  io.Enum(m.Mode, 0, 3, "room entry mode");
+  io(m.Name);
+  Fields(io, m.Options);
+}
+
+template <class Io, class M>
+  requires Is<M, JoinRandom>
+void Fields(Io& io, M& m) {
+  io(m.Lobby);
+  io.Enum(m.Type, 0, 1, "lobby type");
+  io.List(m.Where, 64, "filter predicates", [&](auto& p) { Fields(io, p); });
+  io.Enum(m.Mode, 0, 1, "match mode");
+  io(m.CreateIfNone);
+  io(m.Name);
+  Fields(io, m.Options);
+}
+
+template <class Io, class M>
+  requires Is<M, LeaveRoom>
+void Fields(Io& io, M& m) {
+  io(m.BecomeInactive);
+}
+
+template <class Io, class M>
+  requires Is<M, SetProperties>
+void Fields(Io& io, M& m) {
+  io(m.Actor);
+  io.Check(m.Actor >= 0, [&] { return Number("actor number ", m.Actor); });
+  io(m.Props);
+  io(m.Expected);
+  io(m.Listed);
+  io(m.Open);
+  io(m.Visible);
+  io(m.ExpectedAbsent);
+}
+
+template <class Io, class M>
+  requires Is<M, FindFriends>
+void Fields(Io& io, M& m) {
+  io(m.Ids);
+}
+
+template <class Io, class M>
+  requires Is<M, SendInput>
+void Fields(Io& io, M& m) {
+  io(m.Step);
+  io.Check(m.Step >= 0, [&] { return Number("step ", m.Step); });
+  io(m.Input);
+  io(m.Flags);
+  io(m.Payload);
+  io.List(m.Checksums, kMaxList, "checksums", [&](auto& c) { io(c); });
+  if (m.Checksums.empty()) return;  // no first step to name
+  io(m.ChecksumsFrom);
+  io.Check(m.ChecksumsFrom >= 0 && m.ChecksumsFrom <= INT32_MAX - static_cast<int32_t>(m.Checksums.size()),
+           [&] { return Number("checksums from step ", m.ChecksumsFrom); });
+}
+
+template <class Io, class M>
+  requires Is<M, SendChecksum>
+void Fields(Io& io, M& m) {
+  io(m.Step);
+  io.Check(m.Step >= 0, [&] { return Number("step ", m.Step); });
+  io(m.Checksum);
+}
+
+template <class Io, class M>
+  requires Is<M, Ping>
+void Fields(Io& io, M& m) {
+  io(m.ClientTime);
+}
+
+template <class Io, class M>
+  requires Is<M, Welcome>
+void Fields(Io& io, M& m) {
+  io(m.Region);
+  io(m.ServerTime);
+}
+
+template <class Io, class M>
+  requires Is<M, Refused>
+void Fields(Io& io, M& m) {
+  io.Enum(m.Cause, 0, 6, "disconnect cause");
+  io(m.Code);
+  io(m.Message);
+}
+
+template <class Io, class M>
+  requires Is<M, RoomInfo>
+void Fields(Io& io, M& i) {
+  io(i.Name);
+  io(i.PlayerCount);
+  io(i.MaxPlayers);
+  io.Check(i.PlayerCount >= 0 && i.MaxPlayers >= 0, [] { return std::string("a negative room count"); });
+  io(i.IsOpen);
+  io(i.IsVisible);
+  io(i.Removed);
+  io(i.Listed);
+}
+
+template <class Io, class M>
+  requires Is<M, RoomList>
+void Fields(Io& io, M& m) {
+  io.List(m.Rooms, kMaxList, "rooms", [&](auto& i) { Fields(io, i); });
+}
+
+template <class Io, class M>
+  requires Is<M, Joined>
+void Fields(Io& io, M& m) {
+  io(m.Created);
+  io(m.Name);
+  io(m.LocalActor);
+  io(m.Master);
+  io(m.MaxPlayers);
+  io(m.PlayerTtlMs);
+  io(m.IsOpen);
+  io(m.IsVisible);
+  io(m.Props);
+  io(m.Listed);
+  io.List(m.Members, kMaxList, "members", [&](auto& x) { Fields(io, x); });
+  io(m.NextStep);
+  io.Check(m.LocalActor >= 1 && m.NextStep >= 0, [&] { return Number("a room entry with actor ", m.LocalActor); });
+}
+
+template <class Io, class M>
+  requires Is<M, OpFailed>
+void Fields(Io& io, M& m) {
+  io.Enum(m.Op, 0, 9, "operation");
+  io(m.Code);
+  io(m.Message);
+}
+
+template <class Io, class M>
+  requires Is<M, MemberJoined>
+void Fields(Io& io, M& m) {
+  Fields(io, m.Who);
+  io(m.Rejoined);
+}
+
+template <class Io, class M>
+  requires Is<M, MemberLeft>
+void Fields(Io& io, M& m) {
+  io(m.Actor);
+  io(m.Inactive);
+}
+
+template <class Io, class M>
+  requires Is<M, MasterChanged>
+void Fields(Io& io, M& m) {
+  io(m.Actor);
+}
+
+template <class Io, class M>
+  requires Is<M, PropertiesChanged>
+void Fields(Io& io, M& m) {
+  io(m.Actor);
+  io(m.Sender);
+  io(m.Props);
+  io(m.Listed);
+  io(m.Open);
+  io(m.Visible);
+}
+
+template <class Io, class M>
+  requires Is<M, FriendList>
+void Fields(Io& io, M& m) {
+  io.List(m.Friends, kMaxList, "friends", [&](auto& f) {
+    io(f.Id);
+    io(f.Online);
+    io(f.Room);
+  });
+}
+
+template <class Io, class M>
+  requires Is<M, Steps>
+void Fields(Io& io, M& m) {
+  io(m.First);
+  io.Check(m.First >= 0, [&] { return Number("step ", m.First); });
+  io.List(m.Entries, kMaxList, "steps", [&](auto& step) {
+    for (auto& slot : step) {
+      io(slot.Input);
+      io(slot.Flags);
+      io(slot.Payload);
+    }
+  });
+}
+
+template <class Io, class M>
+  requires Is<M, Desync>
+void Fields(Io& io, M& m) {
+  io(m.Step);
+  for (auto& c : m.Checksums) io(c);
+}
+
+template <class Io, class M>
+  requires Is<M, Pong>
+void Fields(Io& io, M& m) {
+  io(m.ClientTime);
+  io(m.ServerTime);
 }
 
 // The decoder of each alternative, found by its type byte.
-using DecodeFn = Message (*)(Reader&);
+using DecodeFn = Message (*)(wire::Reader&);
 template <class T>
-Message DecodeAs(Reader& r) {
+Message DecodeAs(wire::Reader& r) {
   T m;
-  Body(r, m);
+  In in(r);
+  Fields(in, m);
   return m;
 }
 template <size_t... I>
@@ -401,68 +429,14 @@ constexpr std::array<DecodeFn, 256> kDecoders = MakeTable(std::make_index_sequen
 
 }  // namespace
 
-void WriteValue(Writer& w, const PropertyValue& v) {
-  std::visit(
-      [&](const auto& x) {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, int32_t>) w.U8(kInt), w.I32(x);
-        else if constexpr (std::is_same_v<T, double>) w.U8(kDouble), w.F64(x);
-        else if constexpr (std::is_same_v<T, std::string>) w.U8(kText), w.Str(x);
-        else if constexpr (std::is_same_v<T, std::vector<std::string>>) w.U8(kTexts), WriteTexts(w, x);
-        else w.U8(kFlag), w.Bool(x);
-      },
-      v);
-}
-
-PropertyValue ReadValue(Reader& r) {
-  switch (r.U8()) {
-    case kInt: return r.I32();
-    case kDouble: return r.F64();
-    case kText: return r.Str(kMaxText);
-    case kTexts: return ReadTexts(r);
-    case kFlag: return r.Bool();
-    default: r.Fail("an unknown property type"); return int32_t{0};
-  }
-}
-
-void WriteProps(Writer& w, const Properties& p) {
-  w.U16(static_cast<uint16_t>(p.size()));
-  for (const auto& [k, v] : p) {
-    w.Str(k);
-    WriteValue(w, v);
-  }
-}
-
-Properties ReadProps(Reader& r) {
-  Properties p;
-  const size_t n = r.Count(kMaxList, "properties");
-  for (size_t i = 0; i < n && r.Ok(); ++i) {
-    std::string key = r.Str(kMaxText);
-    PropertyValue v = ReadValue(r);
-    if (!p.emplace(std::move(key), std::move(v)).second) r.Fail("a property given twice");
-  }
-  return p;
-}
-
-void WriteTexts(Writer& w, const std::vector<std::string>& t) {
-  w.U16(static_cast<uint16_t>(t.size()));
-  for (const std::string& s : t) w.Str(s);
-}
-
-std::vector<std::string> ReadTexts(Reader& r) {
-  std::vector<std::string> t;
-  const size_t n = r.Count(kMaxList, "texts");
-  for (size_t i = 0; i < n && r.Ok(); ++i) t.push_back(r.Str(kMaxText));
-  return t;
-}
-
 std::vector<uint8_t> Encode(const Message& m) {
-  Writer w;
+  wire::Writer w;
   w.U8(kVersion);
   std::visit(
       [&](const auto& x) {
         w.U8(std::decay_t<decltype(x)>::kType);
-        Body(w, x);
+        Out out(w);
+        Fields(out, x);
       },
       m);
   return w.Take();
@@ -474,7 +448,7 @@ Decoded Decode(std::span<const uint8_t> bytes) {
   if (bytes[0] != kVersion) return {std::nullopt, "protocol version " + std::to_string(bytes[0]) + " (this side speaks " + std::to_string(kVersion) + ")"};
   const DecodeFn fn = kDecoders[bytes[1]];
   if (!fn) return {std::nullopt, "unknown message type " + std::to_string(bytes[1])};
-  Reader r(bytes.subspan(2));
+  wire::Reader r(bytes.subspan(2));
   Message m = fn(r);
   if (r.Ok() && !r.AtEnd()) r.Fail(std::to_string(r.Remaining()) + " bytes after the message");
   if (!r.Ok()) return {std::nullopt, "message type " + std::to_string(bytes[1]) + ": " + r.Error()};

@@ -2,8 +2,9 @@
 // The room protocol's messages, one WebSocket binary message each:
 //   u8 protocol version, u8 message type, then the body (little-endian).
 // Every message type is declared once here and dispatched by its type byte;
-// the decoder checks every length and range, and a message with bytes left
-// over, an unknown type or another version is refused with the reason.
+// its fields are listed once, for writing and reading alike. The decoder
+// checks every length and range, and a message with bytes left over, an
+// unknown type or another version is refused with the reason.
 
 #include <array>
 #include <cstdint>
@@ -18,19 +19,13 @@
 
 namespace rooms::proto {
 
-inline constexpr uint8_t kVersion = 2;  // 2: compare-and-set can expect a property to be absent
+// 2: compare-and-set can expect a property to be absent; 3: an input carries checksums
+inline constexpr uint8_t kVersion = 3;
 inline constexpr size_t kMaxMessage = 1 << 20;
 inline constexpr size_t kMaxText = 4096;       // names, ids, a property's text
 inline constexpr size_t kMaxList = 1024;       // entries of any list
 inline constexpr size_t kMaxPayload = 4096;    // a step's player data or command
 inline constexpr int kSlots = 2;               // lockstep slots: actors 1 and 2
-
-void WriteValue(wire::Writer& w, const PropertyValue& v);
-PropertyValue ReadValue(wire::Reader& r);
-void WriteProps(wire::Writer& w, const Properties& p);
-Properties ReadProps(wire::Reader& r);
-void WriteTexts(wire::Writer& w, const std::vector<std::string>& t);
-std::vector<std::string> ReadTexts(wire::Reader& r);
 
 // ---- client to server ----
 
@@ -86,6 +81,10 @@ struct SendInput {
   uint32_t Input = 0;
   uint8_t Flags = 0;
   std::vector<uint8_t> Payload;
+  // The sender's checksums of confirmed steps ChecksumsFrom, +1, ... riding on the input
+  // (each as a SendChecksum would report it): one message a step instead of two.
+  int32_t ChecksumsFrom = 0;
+  std::vector<uint64_t> Checksums;
 };
 struct SendChecksum {
   static constexpr uint8_t kType = 10;

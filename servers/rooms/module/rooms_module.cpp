@@ -56,52 +56,88 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     return who && (who->userName == user || std::to_string(who->playerId) == user);
   }
 
+  // Called by the service under `mutex`: what goes out is only noted here, and handed
+  // to the connections by Flush once the service's work is done.
   void Send(ConnId conn, Shared bytes) override {
     if (const auto local = locals.find(conn); local != locals.end()) {
-      local->second->Push({rooms::TransportEvent::Kind::Message, std::vector<uint8_t>(*bytes), {}});
+      outgoing.push_back({local->second, nullptr, std::move(bytes), false});
       return;
     }
     const auto it = conns.find(conn);
-    if (it != conns.end()) it->second->Send(std::string(bytes->begin(), bytes->end()), true);
+    if (it != conns.end()) outgoing.push_back({nullptr, it->second, std::move(bytes), false});
   }
   void Close(ConnId conn) override {
     if (const auto local = locals.find(conn); local != locals.end()) {
-      local->second->Push({rooms::TransportEvent::Kind::Closed, {}, "refused"});
+      outgoing.push_back({local->second, nullptr, nullptr, true});
       locals.erase(local);
       return;
     }
     const auto it = conns.find(conn);
     if (it == conns.end()) return;
-    it->second->Close(1008, "refused");
+    outgoing.push_back({nullptr, it->second, nullptr, true});
     conns.erase(it);
   }
 
+  // Runs `work` on the service under its lock, then hands out what it sent.
+  template <class F>
+  void Locked(F&& work) {
+    std::unique_lock lock(mutex);
+    work();
+    Flush(lock);
+  }
+
+  // Hands what the service sent to the connections outside the service's lock: the
+  // relay goes on with the next message while these are queued on the sockets. The
+  // send lock is taken before the service's is let go, so each connection still gets
+  // its messages in the order the service sent them. Returns with `lock` released.
+  void Flush(std::unique_lock<std::mutex>& lock) {
+    if (outgoing.empty()) return lock.unlock();
+    std::lock_guard sending(sendMutex);
+    std::swap(outgoing, handing);
+    lock.unlock();
+    for (Pending& p : handing) {
+      if (p.local && p.close) p.local->Push({rooms::TransportEvent::Kind::Closed, {}, "refused"});
+      else if (p.local) p.local->Push({rooms::TransportEvent::Kind::Message, std::vector<uint8_t>(*p.bytes), {}});
+      else if (p.close) p.socket->Close(1008, "refused");
+      else p.socket->Send(std::move(p.bytes));
+    }
+    handing.clear();
+  }
+
   void OnOpen(const std::shared_ptr<server::WebSocketConnection>& c) override {
-    std::lock_guard lock(mutex);
-    conns[c->Id()] = c;
-    service.Open(c->Id(), NowMs());
+    Locked([&] {
+      conns[c->Id()] = c;
+      service.Open(c->Id(), NowMs());
+    });
   }
   void OnMessage(const std::shared_ptr<server::WebSocketConnection>& c, std::string_view message, bool binary) override {
-    std::lock_guard lock(mutex);
-    if (!conns.count(c->Id())) return;
-    if (!binary) {
-      dflog::Warning("rooms: connection " + std::to_string(c->Id()) + " closed: a text message");
-      Close(c->Id());
-      service.Closed(c->Id(), NowMs());
-      return;
-    }
-    service.Receive(c->Id(), {reinterpret_cast<const uint8_t*>(message.data()), message.size()}, NowMs());
+    // Decoded before the lock: it needs nothing of the service.
+    rooms::proto::Decoded decoded = binary ? rooms::proto::Decode({reinterpret_cast<const uint8_t*>(message.data()), message.size()}) : rooms::proto::Decoded{};
+    Locked([&] {
+      if (!conns.count(c->Id())) return;
+      if (!binary) {
+        dflog::Warning("rooms: connection " + std::to_string(c->Id()) + " closed: a text message");
+        Close(c->Id());
+        service.Closed(c->Id(), NowMs());
+        return;
+      }
+      service.Receive(c->Id(), std::move(decoded), NowMs());
+    });
   }
   void OnClose(const std::shared_ptr<server::WebSocketConnection>& c) override {
-    std::lock_guard lock(mutex);
-    conns.erase(c->Id());
-    service.Closed(c->Id(), NowMs());
+    Locked([&] {
+      conns.erase(c->Id());
+      service.Closed(c->Id(), NowMs());
+    });
   }
 
   void Run() {
     std::unique_lock lock(mutex);
     while (!stopping) {
       service.Tick(NowMs());
+      Flush(lock);
+      lock.lock();
+      if (stopping) break;
       // Each tick walks every room and connection under the lock the relay needs (with 1,000
       // rooms a tick every 2 ms was most of the lock's time outside the relay itself); a
       // step's time-out is tens of milliseconds, so 5 ms late is soon enough.
@@ -109,8 +145,19 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     }
   }
 
-  std::mutex mutex;
+  // A message (or a close) for a connection, waiting for Flush.
+  struct Pending {
+    std::shared_ptr<LocalInbox> local;
+    std::shared_ptr<server::WebSocketConnection> socket;
+    Shared bytes;
+    bool close = false;
+  };
+
+  std::mutex mutex;  // the service and the maps below
   std::condition_variable wake;
+  std::vector<Pending> outgoing;  // under `mutex`
+  std::mutex sendMutex;
+  std::vector<Pending> handing;  // under `sendMutex`
   bool stopping = false;
   server::ModuleContext* context = nullptr;
   std::map<ConnId, std::shared_ptr<server::WebSocketConnection>> conns;
@@ -132,23 +179,26 @@ class LocalTransport : public rooms::Transport {
   void Open(const rooms::Endpoint&) override {
     auto impl = impl_.lock();
     if (!impl) return inbox_->Push({rooms::TransportEvent::Kind::Closed, {}, "the room service has stopped"});
-    std::lock_guard lock(impl->mutex);
-    id_ = impl->nextLocal--;
-    impl->locals[id_] = inbox_;
-    inbox_->Push({rooms::TransportEvent::Kind::Opened, {}, {}});
-    impl->service.Open(id_, NowMs());
+    impl->Locked([&] {
+      id_ = impl->nextLocal--;
+      impl->locals[id_] = inbox_;
+      inbox_->Push({rooms::TransportEvent::Kind::Opened, {}, {}});
+      impl->service.Open(id_, NowMs());
+    });
   }
   void Send(std::vector<uint8_t> bytes) override {
     auto impl = impl_.lock();
     if (!impl || id_ == 0) return;
-    std::lock_guard lock(impl->mutex);
-    if (impl->locals.count(id_)) impl->service.Receive(id_, bytes, NowMs());
+    impl->Locked([&] {
+      if (impl->locals.count(id_)) impl->service.Receive(id_, bytes, NowMs());
+    });
   }
   void Close() override {
     auto impl = impl_.lock();
     if (!impl || id_ == 0) return;
-    std::lock_guard lock(impl->mutex);
-    if (impl->locals.erase(id_)) impl->service.Closed(id_, NowMs());
+    impl->Locked([&] {
+      if (impl->locals.erase(id_)) impl->service.Closed(id_, NowMs());
+    });
     id_ = 0;
   }
   void Poll(std::vector<rooms::TransportEvent>& out) override {
