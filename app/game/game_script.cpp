@@ -23,10 +23,11 @@ struct Command {
   size_t minArgs, maxArgs;
 };
 
-constexpr std::array<Command, 12> kCommands{{
+constexpr std::array<Command, 13> kCommands{{
     {"tap", 1, 1},        {"type", 2, 2},       {"drag", 4, 4},        {"key", 1, 1},
     {"wait", 1, 1},       {"wait-text", 1, 2},  {"wait-gone", 1, 2},   {"wait-state", 1, 2},
     {"expect", 1, 1},     {"expect-not", 1, 1}, {"expect-state", 1, 1}, {"screenshot", 1, 1},
+    {"expect-layout", 0, 0},
 }};
 
 struct KeyName {
@@ -157,6 +158,13 @@ class Player {
         if (driver_.IsShown(a[0])) return "\"" + a[0] + "\" is shown" + Shows();
       } else if (c == "expect-state") {
         if (State() != a[0]) return "the state is " + State() + ", not " + a[0];
+      } else if (c == "expect-layout") {
+        Frames(1);
+        if (const auto problems = engine::ui::LayoutProblems(); !problems.empty()) {
+          std::string why = "the screen breaks the layout rules:";
+          for (const std::string& p : problems) why += "\n  " + p;
+          return why;
+        }
       } else if (c == "screenshot") {
         Frames(1);  // the screen as it is after the last step
         if (!hooks_.screenshot) return "no screen to take a screenshot of";

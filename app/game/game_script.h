@@ -13,6 +13,8 @@
 //   expect TEXT                   TEXT is shown now (an object name or a part of a text)
 //   expect-not TEXT               TEXT is not shown now
 //   expect-state STATE            the game state is STATE now
+//   expect-layout                 the shown texts fit their boxes and the screen, the controls
+//                                 are on the screen, large enough to press and apart
 //   screenshot FILE               write the screen as a PNG
 // Game time runs on a fixed step of 1/60 s, so a script plays the same on any machine;
 // a wait-* step also lasts up to its seconds of real time, for outside services' answers.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -125,8 +126,10 @@ void UiRenderer::FitCanvasToScreen() const {
   engine::ui::Canvas::SetScreenPixels({static_cast<float>(canvas_.Width()), static_cast<float>(canvas_.Height())});
 }
 
+// As Canvas::ScreenScale, for this renderer's screen: a portrait screen turns the reference.
 float UiRenderer::Scale() const {
-  const engine::ui::Vec2 ref = engine::ui::Canvas::kReferenceResolution;
+  engine::ui::Vec2 ref = engine::ui::Canvas::kReferenceResolution;
+  if (canvas_.Height() > canvas_.Width()) std::swap(ref.x, ref.y);
   return std::min(static_cast<float>(canvas_.Width()) / ref.x, static_cast<float>(canvas_.Height()) / ref.y);
 }
 

@@ -184,6 +184,14 @@ class MatchJourney : public GameScreen {
     EXPECT_GT(ball->ballTrail->Points().size() + static_cast<size_t>(ball->ImpactsShown()), 0u);
   }
 
+  // The page as drawn now keeps the layout rules (texts fit and stay on the screen,
+  // controls on it, apart and large enough to press).
+  void ExpectTheLayoutKept(const std::string& page) {
+    Frame();
+    Shot(page + ".png");
+    for (const std::string& p : engine::ui::LayoutProblems()) ADD_FAILURE() << page << ": " << p;
+  }
+
   void ExpectBackOnTheMenu() {
     Press("ResultHome");
     Seconds(1);
@@ -241,6 +249,7 @@ TEST_F(MatchJourney, AWholeMatchAgainstTheBotFromTheMenuToTheResultAndBack) {
   EXPECT_GT(seen.ballTurn, 0.05f) << "the ball's view rolls as it moves";
   ExpectThePresentationFollowed();
   const render::PngImage result = Shot("result.png");
+  ExpectTheLayoutKept("result_page");
   const std::string score = driver.Read("ResultScore");
   EXPECT_TRUE(score == "3-0" || score == "3-1" || score == "3-2" || score == "0-3" || score == "1-3" || score == "2-3") << score;
   EXPECT_TRUE(driver.IsShown("Winner"));
@@ -284,6 +293,39 @@ TEST_F(MatchJourney, PassAndPlayTwoPeopleTakeTurnsOnOneScreen) {
 struct ScreenShape {
   int width, height;
 };
+
+// The same road on a phone held upright: each page on it keeps the layout rules.
+class MatchJourneyUpright : public MatchJourney {
+ protected:
+  render::VideoOptions Video() const override {
+    render::VideoOptions video = HeadlessVideo();
+    video.width = 720;
+    video.height = 1280;
+    return video;
+  }
+};
+
+TEST_F(MatchJourneyUpright, EveryPageFromTheMenuToTheResultFitsTheScreen) {
+  Press("PlayVsBot");
+  ASSERT_TRUE(driver.IsShown("Play against the bot")) << driver.Screen();
+  ExpectTheLayoutKept("upright_vs_bot_menu");
+  Press("Formation");
+  ASSERT_TRUE(driver.IsShown("FormationPopup")) << driver.Screen();
+  ExpectTheLayoutKept("upright_formation");
+  Press("FormationBalance");
+  EXPECT_EQ(GameManager::selectedFormation, 1);
+  Press("Apply");
+  EXPECT_FALSE(driver.IsShown("FormationPopup"));
+  Press("Play");
+  Seconds(0.5);
+  ASSERT_TRUE(InScene("InGame")) << loop.runtime.ActiveScene().Name();
+  ExpectTheLayoutKept("upright_match");
+  const Seen seen = PlayToTheEnd();
+  ASSERT_TRUE(seen.result) << "no result after " << seen.frames << " frames, " << seen.shots << " shots\n" << driver.Screen();
+  ExpectTheLayoutKept("upright_result");
+  EXPECT_TRUE(driver.IsShown("Winner"));
+  ExpectBackOnTheMenu();
+}
 
 class StadiumOnScreen : public MatchJourney, public ::testing::WithParamInterface<ScreenShape> {
  protected:
@@ -383,7 +425,8 @@ TEST_P(StadiumOnScreen, EveryWallIsInSightAndADiscAtTheTopWallCanBePicked) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StadiumOnScreen,
-                         ::testing::Values(ScreenShape{1280, 720}, ScreenShape{1920, 1080}, ScreenShape{2400, 1080}),
+                         ::testing::Values(ScreenShape{1280, 720}, ScreenShape{1920, 1080}, ScreenShape{2400, 1080},
+                                           ScreenShape{720, 1280}, ScreenShape{1080, 2400}),
                          [](const ::testing::TestParamInfo<ScreenShape>& info) {
                            return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });

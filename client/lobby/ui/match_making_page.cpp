@@ -56,6 +56,8 @@ void MatchMakingPage::OnStart() {
   GameStates::RegisterStates(GAME_STATE::INGAME, CurrentState(this, &MatchMakingPage::LoadGame));
   if (auto* back = _backButton.Get()) back->onClick.AddListener([this] { OnBackButtonClicked(); });
   if (auto* again = _tryAGainButton.Get()) again->onClick.AddListener([this] { OnTryAgainClicked(); });
+  // The loading bar shows how far the match has loaded: a finger does not move it.
+  if (auto* bar = _loadingBar.Get()) bar->SetInteractable(false);
 }
 
 void MatchMakingPage::OnDestroy() {

@@ -1,9 +1,11 @@
 #include "platform/engine/ui/canvas.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_rebuilder.h"
+#include "platform/engine/ui/orientation_variant.h"
 
 namespace engine::ui {
 
@@ -12,10 +14,18 @@ Vec2 screenPixels = Canvas::kReferenceResolution;
 }  // namespace
 
 void Canvas::SetScreenPixels(Vec2 pixels) {
-  if (pixels.x > 0 && pixels.y > 0) screenPixels = pixels;
+  if (!(pixels.x > 0 && pixels.y > 0)) return;
+  const bool wasPortrait = Portrait();
+  screenPixels = pixels;
+  if (Portrait() != wasPortrait) OrientationVariant::ApplyAll(Portrait());
 }
 
+Vec2 Canvas::ScreenPixels() { return screenPixels; }
+
+bool Canvas::Portrait() { return screenPixels.y > screenPixels.x; }
+
 float Canvas::ScreenScale(Vec2 reference) {
+  if (Portrait() && reference.x > reference.y) std::swap(reference.x, reference.y);
   return std::min(screenPixels.x / reference.x, screenPixels.y / reference.y);
 }
 

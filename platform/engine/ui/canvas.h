@@ -22,15 +22,20 @@ class Canvas : public Component {
   bool IsRoot() const;
   // The screen in reference pixels. The reference resolution is scaled to match the
   // screen's width or its height, whichever keeps all of it on the screen, and the
-  // other side grows to the screen's edge: a 20:9 phone is filled edge to edge, a
-  // portrait window gets a taller canvas, and layouts anchored to the edges follow.
+  // other side grows to the screen's edge: a 20:9 phone is filled edge to edge, and
+  // layouts anchored to the edges follow. A portrait screen (taller than wide) turns
+  // the reference resolution on its side, so a phone held upright gets a canvas as
+  // wide as the landscape one is tall and its controls keep their size.
   Rect ScreenRect() const { return FitScreen(referenceResolution); }
   static Rect DefaultScreenRect() { return FitScreen(kReferenceResolution); }
 
   // The screen's size in pixels (the renderer's; the reference resolution until one is set).
   static void SetScreenPixels(Vec2 pixels);
+  static Vec2 ScreenPixels();
   // Screen pixels per reference pixel for `reference`.
   static float ScreenScale(Vec2 reference = kReferenceResolution);
+  // Whether the screen is taller than it is wide.
+  static bool Portrait();
 
   // Every root canvas that is active, in drawing order: by sorting order, then scene order.
   static std::vector<Canvas*> RootCanvases();

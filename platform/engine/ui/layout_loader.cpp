@@ -8,6 +8,8 @@
 #include "platform/engine/data_paths.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/builtin_components.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/orientation_variant.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "platform/log/log.h"
@@ -58,18 +60,17 @@ GameObject* FindUnder(GameObject* scope, std::string_view path) {
   return nullptr;
 }
 
-void ApplyRect(GameObject& o, const Json& rect, const std::string& source) {
-  auto* rt = o.GetComponent<RectTransform>();
-  if (!rt) rt = o.AddComponent<RectTransform>();
+// Sets the fields `rect` names on `s`; false for an unknown named form.
+bool ReadRect(RectGeometry& s, const Json& rect) {
   if (rect.is_string()) {
-    if (rect.get<std::string>() == "stretch")
-      rt->Stretch();
-    else
-      LogLayoutError(source, "unknown rect form \"" + rect.get<std::string>() + "\" on " + o.Name());
-    return;
+    if (rect.get<std::string>() != "stretch") return false;
+    s.anchorMin = {0, 0};
+    s.anchorMax = {1, 1};
+    s.anchoredPosition = {0, 0};
+    s.sizeDelta = {0, 0};
+    return true;
   }
-  if (!rect.is_object()) return;
-  RectGeometry& s = rt->geometry;
+  if (!rect.is_object()) return true;
   s.anchorMin = ReadVec2(rect.value("anchorMin", Json()), s.anchorMin);
   s.anchorMax = ReadVec2(rect.value("anchorMax", Json()), s.anchorMax);
   if (rect.contains("anchor")) s.anchorMin = s.anchorMax = ReadVec2(rect["anchor"], s.anchorMin);
@@ -78,6 +79,45 @@ void ApplyRect(GameObject& o, const Json& rect, const std::string& source) {
   s.sizeDelta = ReadVec2(rect.value("size", Json()), s.sizeDelta);
   s.scale = ReadVec2(rect.value("scale", Json()), s.scale);
   if (auto r = rect.find("rotation"); r != rect.end() && r->is_number()) s.rotation = r->get<float>();
+  return true;
+}
+
+RectTransform& RectOf(GameObject& o) {
+  auto* rt = o.GetComponent<RectTransform>();
+  return rt ? *rt : *o.AddComponent<RectTransform>();
+}
+
+void ApplyRect(GameObject& o, const Json& rect, const std::string& source) {
+  RectTransform& rt = RectOf(o);
+  if (!ReadRect(rt.geometry, rect))
+    LogLayoutError(source, "unknown rect form \"" + rect.get<std::string>() + "\" on " + o.Name());
+}
+
+// The object's portrait form beside the landscape one it was built with; a portrait
+// screen gets it at once.
+void AddPortraitForm(GameObject& o, const Json& form, const std::string& source) {
+  auto* variant = o.AddComponent<OrientationVariant>();
+  if (auto it = form.find("rect"); it != form.end()) {
+    RectTransform& rt = RectOf(o);
+    variant->landscape.rect = rt.geometry;
+    RectGeometry turned = rt.geometry;
+    if (!ReadRect(turned, *it))
+      LogLayoutError(source, "unknown rect form \"" + it->get<std::string>() + "\" on " + o.Name());
+    variant->portrait.rect = turned;
+  }
+  if (auto it = form.find("active"); it != form.end()) {
+    variant->landscape.active = o.ActiveSelf();
+    variant->portrait.active = it->get<bool>();
+  }
+  if (auto it = form.find("fontSize"); it != form.end()) {
+    if (Text* text = o.GetComponent<Text>()) {
+      variant->landscape.fontSize = text->fontSize;
+      variant->portrait.fontSize = it->get<float>();
+    } else {
+      LogLayoutError(source, "a portrait font size on " + o.Name() + ", which has no label");
+    }
+  }
+  if (Canvas::Portrait()) variant->Apply(true);
 }
 
 // --- Checking a layout before anything is built from it ---
@@ -105,6 +145,8 @@ class LayoutCheck {
       return Fail(at + "/active", "expected true or false, got " + KindOf(*it));
     if (auto it = node.find("rect"); it != node.end())
       if (auto e = Rect(*it, at + "/rect")) return e;
+    if (auto it = node.find("portrait"); it != node.end())
+      if (auto e = Portrait(*it, at + "/portrait")) return e;
     if (auto it = node.find("texts"); it != node.end()) {
       if (!it->is_object()) return Fail(at + "/texts", "expected an object, got " + KindOf(*it));
       for (const auto& [name, text] : it->items())
@@ -147,6 +189,22 @@ class LayoutCheck {
       const double d = v.get<double>();
       if (!(d >= -bound && d <= bound))
         return Fail(at + "/" + key, "value " + v.dump() + " is outside -" + Json(bound).dump() + ".." + Json(bound).dump());
+    }
+    return std::nullopt;
+  }
+  static std::optional<std::string> Portrait(const Json& form, const std::string& at) {
+    if (!form.is_object()) return Fail(at, "expected an object, got " + KindOf(form));
+    for (const auto& [key, value] : form.items()) {
+      if (key == "rect") {
+        if (auto e = Rect(value, at + "/rect")) return e;
+      } else if (key == "active") {
+        if (!value.is_boolean()) return Fail(at + "/active", "expected true or false, got " + KindOf(value));
+      } else if (key == "fontSize") {
+        if (!value.is_number() || !(value.get<double>() > 0 && value.get<double>() <= kMaxExtent))
+          return Fail(at + "/fontSize", "expected a size above 0, got " + KindOf(value));
+      } else {
+        return Fail(at + "/" + key, "a portrait form sets rect, active or fontSize only");
+      }
     }
     return std::nullopt;
   }
@@ -207,6 +265,7 @@ void Fill(GameObject& o, const Json& node, Runtime& runtime, LayoutBinder& binde
     }
   }
   if (node.contains("active")) o.SetActive(node.value("active", true));
+  if (auto it = node.find("portrait"); it != node.end()) AddPortraitForm(o, *it, source);
 }
 
 GameObject* Build(const Json& node, GameObject* parent, Runtime& runtime, LayoutBinder& binder,

@@ -6,6 +6,7 @@
 
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/ui/dropdown.h"
 #include "platform/engine/ui/event_system.h"
@@ -329,6 +330,11 @@ TEST_F(UiControls, ALayoutWithAValueOfTheWrongKindIsRefusedWithItsPlace) {
       {{{"name", "A"}, {"rect", 3}}, "/children/0/rect: expected \"stretch\" or an object"},
       {{{"name", "A"}, {"components", {{{"type", "StrictLabel"}, {"caption", 9}}}}}, "component \"StrictLabel\" on A"},
       {{{"template", "../../settings/global_settings"}}, "leaves the templates folder"},
+      {{{"name", "A"}, {"portrait", 1}}, "/children/0/portrait: expected an object"},
+      {{{"name", "A"}, {"portrait", {{"rect", {{"size", {1, 20000}}}}}}}, "/children/0/portrait/rect/size: value 20000"},
+      {{{"name", "A"}, {"portrait", {{"active", 0}}}}, "/children/0/portrait/active: expected true or false"},
+      {{{"name", "A"}, {"portrait", {{"fontSize", -3}}}}, "/children/0/portrait/fontSize: expected a size above 0"},
+      {{{"name", "A"}, {"portrait", {{"color", "#fff"}}}}, "/children/0/portrait/color: a portrait form sets"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.child.dump());
@@ -372,6 +378,84 @@ TEST_F(UiControls, AnAspectRatioFitterFitsInsideOrCoversItsParentAtItsRatio) {
     EXPECT_NEAR(picture.Center().x, frame.Center().x, 0.5f) << "centred";
     EXPECT_NEAR(picture.Center().y, frame.Center().y, 0.5f);
   }
+}
+
+}  // namespace
+}  // namespace engine::ui
+
+namespace engine::ui {
+namespace {
+
+// A screen held upright turns the reference resolution: the canvas keeps the landscape
+// one's short side, so a control keeps its share of the screen's short side.
+TEST(CanvasFit, TheReferenceTurnsWithTheScreen) {
+  struct Case {
+    Vec2 pixels;
+    Rect canvas;
+    float scale;
+  };
+  const Case cases[] = {
+      {{1920, 1080}, {0, 0, 1920, 1080}, 1},        {{1280, 720}, {0, 0, 1920, 1080}, 720.0f / 1080},
+      {{2400, 1080}, {0, 0, 2400, 1080}, 1},        {{720, 1280}, {0, 0, 1080, 1920}, 720.0f / 1080},
+      {{1080, 2400}, {0, 0, 1080, 2400}, 1},        {{1000, 1000}, {0, 0, 1920, 1920}, 1000.0f / 1920},
+      {{900, 1000}, {0, 0, 1728, 1920}, 1000.0f / 1920},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(int(c.pixels.x)) + "x" + std::to_string(int(c.pixels.y)));
+    Canvas::SetScreenPixels(c.pixels);
+    const Rect r = Canvas::DefaultScreenRect();
+    EXPECT_NEAR(r.width, c.canvas.width, 0.5);
+    EXPECT_NEAR(r.height, c.canvas.height, 0.5);
+    EXPECT_NEAR(Canvas::ScreenScale(), c.scale, 1e-4);
+  }
+  Canvas::SetScreenPixels(Canvas::kReferenceResolution);
+}
+
+// An object's portrait form applies on an upright screen, whether the layout was built
+// before or after the screen turned, and the landscape form comes back when it turns again.
+TEST_F(UiControls, APortraitFormAppliesWhileTheScreenIsUpright) {
+  const Json child = Json::parse(R"({"name": "Title", "rect": {"size": [800, 80], "position": [-400, 10]},
+      "portrait": {"rect": {"size": [600, 90]}, "fontSize": 30},
+      "components": [{"type": "Text", "text": "Hello", "fontSize": 50}],
+      "children": [{"name": "Wide", "portrait": {"active": false}, "components": [{"type": "Text", "text": "x"}]}]})");
+  struct Form {
+    Vec2 size, position;
+    float fontSize;
+    bool wideShown;
+  };
+  const Form landscape{{800, 80}, {-400, 10}, 50, true}, portrait{{600, 90}, {-400, 10}, 30, false};
+  struct Case {
+    const char* name;
+    Vec2 builtAt;
+    std::vector<std::pair<Vec2, const Form*>> turns;
+  };
+  const Case cases[] = {
+      {"built landscape", {1280, 720}, {{{1280, 720}, &landscape}, {{720, 1280}, &portrait}, {{2400, 1080}, &landscape}}},
+      {"built portrait", {720, 1280}, {{{720, 1280}, &portrait}, {{1080, 2400}, &portrait}, {{1280, 720}, &landscape}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Canvas::SetScreenPixels(c.builtAt);
+    GameObject* root = Screen(Json::array({child}));
+    ASSERT_NE(root, nullptr);
+    GameObject* title = driver.FindAny("Title");
+    // A copy made at run time (a list's rows) keeps both forms.
+    GameObject* copy = loop.runtime.Instantiate(*title, root);
+    for (const auto& [pixels, form] : c.turns) {
+      Canvas::SetScreenPixels(pixels);
+      driver.Frames();
+      for (GameObject* o : {title, copy}) {
+        const RectGeometry& g = o->GetComponent<RectTransform>()->geometry;
+        EXPECT_EQ(g.sizeDelta.x, form->size.x);
+        EXPECT_EQ(g.sizeDelta.y, form->size.y);
+        EXPECT_EQ(g.anchoredPosition.x, form->position.x) << "what the portrait form leaves out stays";
+        EXPECT_EQ(o->GetComponent<Text>()->fontSize, form->fontSize);
+        EXPECT_EQ(o->Find("Wide")->ActiveSelf(), form->wideShown);
+      }
+    }
+    loop.runtime.DestroyImmediate(root);
+  }
+  Canvas::SetScreenPixels(Canvas::kReferenceResolution);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/engine/ui/ui_driver.h"
 
+#include <algorithm>
+
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/event_system.h"
@@ -129,5 +131,63 @@ std::string UiDriver::Read(std::string_view nameOrLabel) const {
 bool UiDriver::IsShown(std::string_view nameOrLabel) const { return Find(nameOrLabel) != nullptr; }
 
 std::string UiDriver::Screen() const { return DumpShownText(); }
+
+}  // namespace engine::ui
+
+namespace engine::ui {
+
+std::vector<std::string> LayoutProblems() {
+  const auto roots = Canvas::RootCanvases();
+  const Rect screen = roots.empty() ? Canvas::DefaultScreenRect() : roots.front()->ScreenRect();
+  const Vec2 pixels = Canvas::ScreenPixels();
+  const float leastSide = kLeastPressShare * std::min(pixels.x, pixels.y) / Canvas::ScreenScale();
+  std::vector<std::string> problems;
+  const auto items = BuildDrawList();
+  auto inside = [](const Rect& r, const Rect& box, float slack) {
+    return r.x >= box.x - slack && r.y >= box.y - slack && r.x + r.width <= box.x + box.width + slack &&
+           r.y + r.height <= box.y + box.height + slack;
+  };
+  auto size = [](const Rect& r) { return std::to_string(int(r.width)) + "x" + std::to_string(int(r.height)); };
+  auto place = [&](const Rect& r) { return " at " + std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + size(r); };
+  std::size_t first = 0;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    if (items[i].kind == DrawItem::Kind::Image && inside(screen, items[i].rect, 1) && items[i].color.a > 0.3f) first = i;
+  std::vector<const DrawItem*> controls;
+  for (std::size_t i = first; i < items.size(); ++i) {
+    const DrawItem& item = items[i];
+    const Rect seen = item.clip.Intersect(item.rect);
+    // Inside a scrolled view the mask clips on purpose; elsewhere the whole box must be on the screen.
+    const bool masked = !inside(screen, item.clip, 1);
+    if (seen.Empty() && masked) continue;  // scrolled out of its view
+    const std::string name = item.object ? item.object->Name() : "?";
+    if (item.kind == DrawItem::Kind::Text && item.text && !item.text->GetText().empty()) {
+      const auto need = item.text->PreferredSize(item.text->wordWrap ? item.rect.width : 0);
+      if (need.x > item.rect.width + 2 || need.y > item.rect.height + 2)
+        problems.push_back(name + ": \"" + item.text->GetText() + "\" needs " + std::to_string(int(need.x)) + "x" +
+                           std::to_string(int(need.y)) + " in " + size(item.rect));
+      if (!inside(masked ? seen : item.rect, screen, 1)) problems.push_back(name + place(item.rect) + ": off the screen");
+    }
+    if (item.kind == DrawItem::Kind::Image && item.object && item.object->GetComponent<Selectable>()) {
+      controls.push_back(&item);
+      if (!inside(masked ? seen : item.rect, screen, 1)) problems.push_back(name + place(item.rect) + ": control off the screen");
+      // A control cut by its scrolled view is judged where it is whole; one that takes no
+      // press (a progress bar) need not fit a finger.
+      const auto* control = item.object->GetComponent<Selectable>();
+      if (control->Interactable() && inside(item.rect, item.clip, 1) && std::min(item.rect.width, item.rect.height) < leastSide - 0.5f)
+        problems.push_back(name + ": " + size(item.rect) + " is too small to press (least side " +
+                           std::to_string(int(leastSide + 0.5f)) + ")");
+    }
+  }
+  for (std::size_t i = 0; i < controls.size(); ++i)
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      const auto a = controls[i]->clip.Intersect(controls[i]->rect);
+      const auto b = controls[j]->clip.Intersect(controls[j]->rect);
+      const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+      const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+      if (w > 2 && h > 2)
+        problems.push_back(controls[i]->object->Name() + " and " + controls[j]->object->Name() + " overlap");
+    }
+  return problems;
+}
 
 }  // namespace engine::ui

@@ -20,6 +20,16 @@ class UiDriverError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// What breaks the layout rules on the screen as drawn now: a shown text that does not
+// fit its box or leaves the screen, a control off the screen or too small to press,
+// two controls covering each other. Only what is drawn after the last screen-wide
+// backdrop counts (the rest cannot be seen or pressed).
+std::vector<std::string> LayoutProblems();
+
+// The least side of a control, as a share of the screen's short side: a finger's width
+// on a phone held either way.
+inline constexpr float kLeastPressShare = 0.05f;
+
 class UiDriver {
  public:
   UiDriver(Runtime& runtime, FakeClock& clock) : runtime_(runtime), clock_(clock) {}
