@@ -97,7 +97,7 @@ SDL_Rect OpaqueCore(const SDL_Surface* surface) {
   }
   SDL_Rect core{};
   for (const int y0 : {h / 2, h / 3, 2 * h / 3, h / 4, 3 * h / 4}) {
-    // Plain names, not a structured binding: clang 14 refuses one captured by the lambda below.
+    // Plain names, not a structured binding: the lambda below captures them (clang 14 refuses bindings).
     const int left = runs[static_cast<size_t>(y0)].first, right = runs[static_cast<size_t>(y0)].second;
     if (right <= left) continue;
     auto holds = [&](int y) { return runs[static_cast<size_t>(y)].first <= left && runs[static_cast<size_t>(y)].second >= right; };
