@@ -136,8 +136,10 @@ TEST_F(ThemeMenu, TheCardEventLoadsItsAddressIntoEveryCardAndANamelessOneChanges
   settle();
   ExpectCards("Default");
   MenuCardEvent::Trigger("Night[LeagueCard]");
-  settle();
-  for (const char* mode : kModes) EXPECT_EQ(Card(mode), "Night/LeagueCard.svg") << mode;
+  for (const char* mode : kModes) {
+    RunUntil([&] { return Card(mode) == "Night/LeagueCard.svg"; });
+    EXPECT_EQ(Card(mode), "Night/LeagueCard.svg") << mode;
+  }
 }
 
 // A card missing from a label is taken once from the default zone; a card the
@@ -182,8 +184,8 @@ TEST_F(ThemeMenu, ThePreloaderFindsTheStartUpLabelHereAndTheLogoIsLoadedByAddres
            {"Night[logo]", "Night/logo.svg"}, {"Night[nothing]", "Night/logo.svg"}, {"Nowhere", "Night/logo.svg"}}) {
     loader->address = address;
     loader->LoadPreload();
-    driver.Frames(10);
-    EXPECT_TRUE(Sprite("BrandLogo").ends_with(shows)) << address << ": " << Sprite("BrandLogo");
+    driver.Frames(10);  // a missing address has had its time to change something
+    EXPECT_TRUE(RunUntil([&] { return Sprite("BrandLogo").ends_with(shows); })) << address << ": " << Sprite("BrandLogo");
   }
 }
 
