@@ -87,6 +87,16 @@ int main() {
                                      sink += copy.CalculateChecksum();
                                    }
                                  }) / kRepeats;
+  // The two halves apart, to show which one a change moved.
+  const double copyAlone = Best(5, [&] {
+                             for (int i = 0; i < kRepeats; ++i) {
+                               copy.CopyFrom(frame);
+                               sink += static_cast<uint64_t>(copy.Number());
+                             }
+                           }) / kRepeats;
+  const double checksumAlone = Best(5, [&] {
+                                 for (int i = 0; i < kRepeats; ++i) sink += copy.CalculateChecksum();
+                               }) / kRepeats;
   const double memcpyTime = Best(5, [&] {
                               for (int i = 0; i < kRepeats; ++i) {
                                 from[static_cast<size_t>(i) % bytes] = static_cast<uint8_t>(i);
@@ -119,6 +129,8 @@ int main() {
               "  --toggle-collect='replay::MatchRunner::Step*' (or 'sim::Frame::CalculateChecksum*') on this binary\n\n");
   Line("match frame (state a copy moves)", static_cast<double>(bytes), "bytes", "< 16384", bytes < 16384);
   Line("copy + checksum of the frame", copyAndChecksum, "us", "", true);
+  Line("  the copy alone", copyAlone, "us", "", true);
+  Line("  the checksum alone", checksumAlone, "us", "", true);
   Line("memcpy of the same bytes", memcpyTime, "us", "", true);
   Line("  copy + checksum / memcpy", copyAndChecksum / memcpyTime, "x", "<= 3", copyAndChecksum <= 3 * memcpyTime);
   Line("step, simulated", simulate / steps, "us", "~1.1", simulate / steps <= 1.1);

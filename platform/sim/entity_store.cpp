@@ -159,6 +159,75 @@ size_t EntityStore::ByteSize() const {
          heap_.UsedBytes();
 }
 
+void EntityStore::HashState(StateStream& s) const {
+  StateHasher& h = *s.Hasher();
+  const ComponentRegistry& registry = ComponentRegistry::Instance();
+  // Each slot's version and alive flag (its mask follows from the holders), up to the last slot
+  // ever used: the ones after it are all zero, and how many there are is hashed with them.
+  static_assert(offsetof(Slot, Alive) == offsetof(Slot, Version) + 4);
+  int32_t used = capacity_;
+  while (used > 0) {
+    const Slot& last = slots_[static_cast<size_t>(used - 1)];
+    if (last.Version != 0 || last.Alive != 0) break;
+    --used;
+  }
+  const int32_t types = TypeCount();
+  uint8_t* out = h.Room(12);
+  out = StateHasher::PutValue(out, capacity_);
+  out = StateHasher::PutValue(out, types);
+  out = StateHasher::PutValue(out, used);
+  h.Wrote(out);
+  constexpr int32_t kSlotsAtOnce = static_cast<int32_t>(StateHasher::kRoom / 8);
+  for (int32_t first = 0; first < used; first += kSlotsAtOnce) {
+    const int32_t end = std::min(used, first + kSlotsAtOnce);
+    out = h.Room(static_cast<size_t>(end - first) * 8);
+    for (int32_t i = first; i < end; ++i) out = StateHasher::Put(out, &slots_[static_cast<size_t>(i)].Version, 8);
+    h.Wrote(out);
+  }
+  // Holder words past the last used slot are zero.
+  const size_t words = (static_cast<size_t>(used) + 63) / 64;
+  for (int t = 0; t < types; ++t) {
+    const ComponentTypeInfo& info = registry.Info(t);
+    const int32_t count = componentCount_[static_cast<size_t>(t)];
+    const uint64_t* holders = Holders(t);
+    if (count == 0 || words * 8 + 4 > StateHasher::kRoom) {
+      h.AddValue(count);
+      if (count != 0) h.Add(holders, words * sizeof(uint64_t));
+    } else {
+      out = StateHasher::PutValue(h.Room(4 + words * 8), count);
+      h.Wrote(StateHasher::Put(out, holders, words * 8));
+    }
+    if (count == 0 || info.Size == 0 || (!info.StreamIsBytes && info.Stream == nullptr)) continue;
+    if (!info.StreamIsBytes) {
+      for (size_t w = 0; w < words; ++w) {
+        for (uint64_t bits = holders[w]; bits != 0; bits &= bits - 1) {
+          const int32_t i = static_cast<int32_t>(w * 64) + std::countr_zero(bits);
+          info.Stream(const_cast<uint8_t*>(Place(t, i)), s);
+        }
+      }
+      continue;
+    }
+    // Byte components in entity order; the ones next to each other in the pool go as one block.
+    const size_t size = info.Size;
+    const uint8_t* run = nullptr;
+    size_t runBytes = 0;
+    for (size_t w = 0; w < words; ++w) {
+      for (uint64_t bits = holders[w]; bits != 0; bits &= bits - 1) {
+        const int32_t i = static_cast<int32_t>(w * 64) + std::countr_zero(bits);
+        const uint8_t* p = Place(t, i);
+        if (p == run + runBytes) {
+          runBytes += size;
+          continue;
+        }
+        if (runBytes != 0) h.Add(run, runBytes);
+        run = p;
+        runBytes = size;
+      }
+    }
+    if (runBytes != 0) h.Add(run, runBytes);
+  }
+}
+
 void EntityStore::Serialize(StateStream& s) {
   const ComponentRegistry& registry = ComponentRegistry::Instance();
   int32_t capacity = capacity_;

@@ -63,6 +63,10 @@ class EntityStore {
   // Writes or reads the whole store in registration order. Reading replaces the
   // content; on failure the store is left half-read and the caller discards it.
   void Serialize(StateStream& s);
+  // Feeds the store to the stream's hasher as it lies: the slots as one block,
+  // then per type its holders and their components in entity order, so where a
+  // component sits in its pool (or a list in the heap) does not count.
+  void HashState(StateStream& s) const;
   // Bytes held by the store and its heap (the figure a copy moves).
   size_t ByteSize() const;
 

@@ -22,7 +22,10 @@ int EventDispatcher::Subscribe(int32_t kindId, Listener listener) {
 void EventDispatcher::Unsubscribe(int token) {
   for (auto& slot : slots_) {
     for (auto& s : slot) {
-      if (s.Token == token) s.Fn = nullptr;  // dropped after the current delivery
+      if (s.Token == token) {
+        s.Fn = nullptr;  // dropped after the current delivery
+        dropped_ = true;
+      }
     }
   }
 }
@@ -63,8 +66,11 @@ void EventDispatcher::Deliver(int32_t tick, bool verified, std::vector<std::uniq
   }
   for (auto& e : events) pool.Release(std::move(e));
   events.clear();
-  for (auto& slot : slots_) {
-    slot.erase(std::remove_if(slot.begin(), slot.end(), [](const Slot& s) { return !s.Fn; }), slot.end());
+  if (dropped_) {
+    for (auto& slot : slots_) {
+      slot.erase(std::remove_if(slot.begin(), slot.end(), [](const Slot& s) { return !s.Fn; }), slot.end());
+    }
+    dropped_ = false;
   }
   if (!verified) return;
   auto it = delivered_.find(tick);

@@ -100,6 +100,7 @@ class EventDispatcher {
   EventParentFn parentOf_;
   std::vector<std::vector<Slot>> slots_;  // 0 = all, id + 1 = kind
   int nextToken_ = 1;
+  bool dropped_ = false;  // a listener was dropped since the last sweep
   std::map<int32_t, std::vector<Key>> delivered_;  // also-predicted keys by tick
   Report report_;
 };

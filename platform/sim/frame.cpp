@@ -98,6 +98,10 @@ void Frame::CallHook(SystemBase* system, void (SystemBase::*hook)(Frame&), const
   }
 }
 
+void Frame::ReportUnregistered(const std::type_info& type) {
+  dflog::Error("Component type " + DemangledName(type.name()) + " is not registered");
+}
+
 void Frame::ReportHandlerError(const SystemBase* system, const std::type_info& signal) {
   std::string what;
   try {
@@ -126,14 +130,15 @@ void Frame::Step(const StepInput& input) {
   ReadCommands(input);
   // The updates to run are fixed from the flags as they stand at the start of the step.
   const auto& all = context_->AllSystems();
-  std::array<bool, kMaxSystems> runs{};
+  // Each entry is set before it is read (a group comes before its children): not cleared first,
+  // which cost a third of this function.
+  std::array<bool, kMaxSystems> runs;
   for (size_t i = 0; i < all.size(); ++i) {
     const int parent = context_->ParentIndex(static_cast<int>(i));
     runs[i] = globals_.Systems.IsSet(static_cast<int>(i)) && (parent < 0 || runs[static_cast<size_t>(parent)]);
   }
   for (size_t i = 0; i < all.size(); ++i) {
-    const SystemKind kind = all[i]->Kind();
-    if (runs[i] && kind != SystemKind::Group && kind != SystemKind::Signal) CallHook(all[i], &SystemBase::Update, "Update");
+    if (runs[i] && context_->Updates(static_cast<int>(i))) CallHook(all[i], &SystemBase::Update, "Update");
   }
 }
 
@@ -378,12 +383,12 @@ void Frame::SerializeState(StateStream& s) {
 }
 
 uint64_t Frame::CalculateChecksum() const {
-  // One buffer per thread, never trimmed: the stream writes over it and Written() says how far.
-  thread_local std::vector<uint8_t> buffer;
-  StateStream s(&buffer, const_cast<FrameHeap*>(&store_.Heap()));
-  s.KeepBufferSize();
-  const_cast<Frame*>(this)->SerializeState(s);
-  return HashBytes(s.Written());
+  // The state is hashed where it lies: no bytes are written out first.
+  StateHasher hasher;
+  StateStream s(&hasher, const_cast<FrameHeap*>(&store_.Heap()));
+  const_cast<Frame*>(this)->SerializeGlobals(s);  // writing reads the fields only
+  store_.HashState(s);
+  return hasher.Finish();
 }
 
 size_t Frame::ByteSize() const {

@@ -237,9 +237,10 @@ class Frame {
   template <class T>
   static int TypeId() {
     const int id = ComponentTypeId<T>::Value;
-    if (id < 0) dflog::Error("Component type " + DemangledName(typeid(T).name()) + " is not registered");
+    if (id < 0) [[unlikely]] ReportUnregistered(typeid(T));
     return id;
   }
+  [[gnu::cold, gnu::noinline]] static void ReportUnregistered(const std::type_info& type);
   bool RemoveComponent(int type, EntityRef e);
   void CallHook(SystemBase* system, void (SystemBase::*hook)(Frame&), const char* what);
   // Logs the error being handled, thrown by system's handler of signal.

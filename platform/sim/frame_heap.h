@@ -30,6 +30,21 @@ class FrameHeap {
   void Clear();
 
   bool IsValid(ListRef list) const;
+  // What a writer of the list needs, in one look-up: zeros and no elements for a bad reference.
+  struct ListFacts {
+    bool Valid = false;
+    uint32_t Count = 0;
+    uint32_t Capacity = 0;
+    uint32_t ElementSize = 0;
+    const uint8_t* Elements = nullptr;
+  };
+  ListFacts Facts(ListRef list) const {
+    if (list.Offset == 0 || list.Offset % 8 != 0 || static_cast<uint64_t>(list.Offset) + sizeof(Header) > bytes_.size())
+      return {};
+    Header h;
+    std::memcpy(&h, bytes_.data() + list.Offset, sizeof(h));
+    return {true, h.Count, h.Capacity, h.ElementSize, bytes_.data() + h.Data};
+  }
   uint32_t Count(ListRef list) const;
   uint32_t Capacity(ListRef list) const;
   uint32_t ElementSize(ListRef list) const;

@@ -593,6 +593,59 @@ TEST_F(FrameTest, ACopyHasTheSameChecksumAndDivergesOnlyWhenChanged) {
   EXPECT_EQ(other.CalculateChecksum(), f.CalculateChecksum());
 }
 
+TEST_F(FrameTest, TheChecksumIsTheSameWhereverComponentsAndListsLie) {
+  // Components added against entity order and a list placed after a freed one lie elsewhere
+  // in this frame than in its restored snapshot (pools refilled in entity order, a new heap).
+  Frame f(MakeContext());
+  std::vector<EntityRef> entities;
+  for (int32_t i = 0; i < 4; ++i) entities.push_back(f.Create());
+  for (int32_t i = 3; i >= 0; --i) f.Add<Counter>(entities[static_cast<size_t>(i)], {i + 10, i});
+  f.Add<sim::Transform2D>(entities[2], {{Fixed::FromInt(5), Fixed::FromInt(6)}, Fixed::Half});
+  f.Add<sim::Transform2D>(entities[0], {{Fixed::FromInt(1), Fixed::FromInt(2)}, Fixed::One});
+  const sim::ListRef scrap = f.Heap().Allocate(sizeof(int32_t), 8);
+  f.GetOrAddSingleton<Tally>()->Items = f.Heap().Allocate(sizeof(int32_t), 2);
+  f.List<int32_t>(f.GetSingleton<Tally>()->Items).Add(5);
+  f.List<int32_t>(f.GetSingleton<Tally>()->Items).Add(6);
+  f.Heap().Free(scrap);
+  f.Remove<Counter>(entities[1]);
+
+  Frame restored(MakeContext());
+  ASSERT_TRUE(sim::SnapshotCodec::Restore(restored, sim::SnapshotCodec::Save(f)));
+  EXPECT_NE(restored.GetSingleton<Tally>()->Items, f.GetSingleton<Tally>()->Items) << "the list lies elsewhere";
+  EXPECT_EQ(restored.CalculateChecksum(), f.CalculateChecksum());
+  // Same values on other entities, or list items in another order, are another state.
+  struct Change {
+    const char* what;
+    void (*apply)(Frame&, const std::vector<EntityRef>&);
+  };
+  const Change changes[] = {
+      {"counter moved to another entity",
+       [](Frame& g, const std::vector<EntityRef>& e) {
+         g.Remove<Counter>(e[3]);
+         g.Add<Counter>(e[1], {13, 3});
+       }},
+      {"list items swapped",
+       [](Frame& g, const std::vector<EntityRef>&) {
+         auto items = g.List<int32_t>(g.GetSingleton<Tally>()->Items);
+         std::swap(items[0], items[1]);
+       }},
+      {"transforms swapped",
+       [](Frame& g, const std::vector<EntityRef>& e) {
+         std::swap(*g.Get<sim::Transform2D>(e[0]), *g.Get<sim::Transform2D>(e[2]));
+       }},
+      {"one bit of a counter", [](Frame& g, const std::vector<EntityRef>& e) { g.Get<Counter>(e[2])->Value ^= 1; }},
+      // Its slot is free again, but the next entity made there gets another version.
+      {"an entity made and destroyed after the last one", [](Frame& g, const std::vector<EntityRef>&) {
+         g.Destroy(g.Create());
+       }},
+  };
+  for (const Change& c : changes) {
+    Frame changed(restored);
+    c.apply(changed, entities);
+    EXPECT_NE(changed.CalculateChecksum(), f.CalculateChecksum()) << c.what;
+  }
+}
+
 TEST_F(FrameTest, SnapshotsRestoreExactlyAndAnyFlippedByteIsRejected) {
   Frame f(MakeContext());
   sim::StepInput in = Inputs(5, 6);
@@ -626,6 +679,30 @@ TEST_F(FrameTest, SnapshotsRestoreExactlyAndAnyFlippedByteIsRejected) {
   EXPECT_FALSE(sim::SnapshotCodec::Restore(fresh, {}));
   EXPECT_EQ(fresh.CalculateChecksum(), before);
   EXPECT_TRUE(capture.Contains(dflog::Level::Error, "Snapshot rejected"));
+
+  // Resealed with another magic or version: refused for what it is, not for a checksum mismatch.
+  struct Header {
+    uint32_t Magic;
+    uint32_t Version;
+    const char* Error;
+  };
+  const Header headers[] = {
+      {sim::SnapshotCodec::kMagic, 1,
+       "a snapshot of version 1; this build reads version 2 only (its checksum is of another form)"},
+      {sim::SnapshotCodec::kMagic, 3, "a snapshot of version 3"},
+      {0x31534645, sim::SnapshotCodec::kVersion, "not a snapshot"},
+  };
+  for (const Header& h : headers) {
+    auto other = snapshot;
+    std::memcpy(other.data(), &h.Magic, 4);
+    std::memcpy(other.data() + 4, &h.Version, 4);
+    const uint64_t seal = sim::HashBytes(std::span(other).first(other.size() - 8));
+    std::memcpy(other.data() + other.size() - 8, &seal, 8);
+    dflog::Capture refused;
+    EXPECT_FALSE(sim::SnapshotCodec::Restore(fresh, other)) << h.Error;
+    EXPECT_TRUE(refused.Contains(dflog::Level::Error, h.Error)) << h.Error;
+  }
+  EXPECT_EQ(fresh.CalculateChecksum(), before);
 }
 
 TEST_F(FrameTest, AStateWithBadAliveFlagsIsRefusedBeforeTheyAreCounted) {

@@ -21,6 +21,8 @@ SimulationContext::SimulationContext(SimulationSetup setup) : setup_(std::move(s
     s->parent_ = parent;
     all_.push_back(s);
     parent_.push_back(parent ? parent->RuntimeIndex() : -1);
+    const SystemKind kind = s->Kind();
+    updates_.push_back(kind != SystemKind::Group && kind != SystemKind::Signal ? 1 : 0);
     byType_.emplace(std::type_index(typeid(*s)), s->RuntimeIndex());  // the first of a type wins
     if (auto* group = dynamic_cast<SystemGroup*>(s)) {
       for (const auto& child : group->Children()) add(child.get(), group);

@@ -96,6 +96,8 @@ class SimulationContext {
   int IndexOf(std::type_index type) const;
   // Runtime index of each system's parent group, or -1.
   int ParentIndex(int index) const { return parent_[static_cast<size_t>(index)]; }
+  // Whether the system at that index has an Update of its own (not a group, not signals only).
+  bool Updates(int index) const { return updates_[static_cast<size_t>(index)] != 0; }
 
   const SimulationSetup& Setup() const { return setup_; }
   const CommandRegistry& Commands() const { return *commands_; }
@@ -125,6 +127,7 @@ class SimulationContext {
   std::vector<SystemBase*> all_;
   std::vector<SystemBase*> roots_;
   std::vector<int> parent_;
+  std::vector<uint8_t> updates_;
   std::map<std::type_index, int> byType_;
   mutable std::mutex signalMutex_;
   mutable std::array<std::atomic<const std::vector<Handler>*>, kMaxSignalTypes> signals_{};

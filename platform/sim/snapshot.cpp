@@ -24,7 +24,7 @@ std::vector<uint8_t> SnapshotCodec::Save(const Frame& frame) {
     StateStream stateStream(&state, &f.Heap());
     f.SerializeState(stateStream);
   }
-  uint64_t checksum = HashBytes(state);
+  uint64_t checksum = frame.CalculateChecksum();
 
   std::vector<uint8_t> out;
   {
@@ -69,7 +69,11 @@ bool SnapshotCodec::Restore(Frame& frame, std::span<const uint8_t> bytes) {
   uint32_t version = 0;
   s.Serialize(magic);
   s.Serialize(version);
-  if (magic != kMagic || version != kVersion) return Reject("not a snapshot of this version");
+  if (magic != kMagic) return Reject("not a snapshot");
+  if (version != kVersion) {
+    return Reject("a snapshot of version " + std::to_string(version) + "; this build reads version " +
+                  std::to_string(kVersion) + " only (its checksum is of another form)");
+  }
   std::vector<uint8_t> state;
   s.Bytes(state, static_cast<uint32_t>(kMaxBytes));
   uint64_t checksum = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The frame's state stream: every record written field by field, in a fixed
-// order, as little-endian bytes. Checksums hash the written bytes; snapshots
-// keep them and restore by running the same Serialize calls in reading mode.
+// order, as little-endian bytes. Snapshots keep them and restore by running the
+// same Serialize calls in reading mode; checksums run the writing calls into a
+// hasher, so what a snapshot holds is what the checksum covers.
 // Lists are written by content (presence, count, capacity, elements), so a
 // restored frame rebuilds its heap and list offsets never reach the bytes.
 
@@ -16,6 +17,7 @@
 #include "platform/sim/fixed.h"
 #include "platform/sim/fixed_vector.h"
 #include "platform/sim/frame_heap.h"
+#include "platform/sim/state_hash.h"
 #include "platform/sim/types.h"
 
 namespace sim {
@@ -35,6 +37,8 @@ class StateStream {
   explicit StateStream(std::vector<uint8_t>* out, FrameHeap* heap = nullptr);
   // Reading from data; lists are allocated in heap.
   StateStream(std::span<const uint8_t> data, FrameHeap* heap);
+  // Writing into a hasher: every field and block goes to it in stream order, and no bytes are kept.
+  StateStream(StateHasher* hasher, FrameHeap* heap) : hash_(hasher), heap_(heap) {}
   ~StateStream();
   StateStream(const StateStream&) = delete;
   StateStream& operator=(const StateStream&) = delete;
@@ -42,8 +46,10 @@ class StateStream {
   // The bytes written so far.
   std::span<const uint8_t> Written() const { return {out_->data(), pos_}; }
 
-  bool Writing() const { return out_ != nullptr; }
-  bool Reading() const { return out_ == nullptr; }
+  bool Writing() const { return out_ != nullptr || hash_ != nullptr; }
+  bool Reading() const { return !Writing(); }
+  // Writing into a hasher (null otherwise).
+  StateHasher* Hasher() const { return hash_; }
   bool Ok() const { return error_.empty(); }
   const std::string& Error() const { return error_; }
   void Fail(std::string message);
@@ -105,6 +111,10 @@ class StateStream {
 
   // Raw little-endian copy of n bytes (the host is little-endian; checked at compile time).
   void Raw(void* p, size_t n) {
+    if (hash_ != nullptr) {
+      hash_->Add(p, n);
+      return;
+    }
     if (out_ != nullptr) {
       if (pos_ + n > out_->size()) Grow(n);
       std::memcpy(out_->data() + pos_, p, n);
@@ -115,6 +125,10 @@ class StateStream {
   }
   // Writing only: bytes that are exactly what their fields would write, one after another.
   void WriteBlock(const void* p, size_t n) {
+    if (hash_ != nullptr) {
+      hash_->Add(p, n);
+      return;
+    }
     if (pos_ + n > out_->size()) Grow(n);
     std::memcpy(out_->data() + pos_, p, n);
     pos_ += n;
@@ -122,6 +136,10 @@ class StateStream {
   // The same for a size known at compile time, so the copy is a single move.
   template <size_t N>
   void Raw(void* p) {
+    if (hash_ != nullptr) {
+      hash_->Add(p, N);
+      return;
+    }
     if (out_ != nullptr) {
       if (pos_ + N > out_->size()) [[unlikely]] Grow(N);
       std::memcpy(out_->data() + pos_, p, N);
@@ -139,6 +157,7 @@ class StateStream {
   void ListOf(ListRef& list, Fn&& serializeElement, bool elementsAreBytes);
 
   std::vector<uint8_t>* out_ = nullptr;
+  StateHasher* hash_ = nullptr;
   std::span<const uint8_t> in_;
   size_t pos_ = 0;
   FrameHeap* heap_;
@@ -152,21 +171,18 @@ template <class T, class Fn>
 void StateStream::ListOf(ListRef& list, Fn&& serializeElement, bool elementsAreBytes) {
   static_assert(std::is_trivially_copyable_v<T>);
   if (Writing()) {
-    int32_t count = -1;
-    uint32_t capacity = 0;
-    if (heap_ != nullptr && heap_->IsValid(list)) {
-      count = static_cast<int32_t>(heap_->Count(list));
-      capacity = heap_->Capacity(list);
-    }
+    const FrameHeap::ListFacts facts = heap_ != nullptr ? heap_->Facts(list) : FrameHeap::ListFacts{};
+    int32_t count = facts.Valid ? static_cast<int32_t>(facts.Count) : -1;
+    uint32_t capacity = facts.Capacity;
     Serialize(count);
     if (count < 0) return;
     Serialize(capacity);
-    ListView<T> view(*heap_, list);
     // Elements lie side by side in the heap: elements that stream as their bytes go as one block.
-    if (elementsAreBytes && count > 0 && heap_->ElementSize(list) == sizeof(T)) {
-      WriteBlock(view.At(0), sizeof(T) * static_cast<size_t>(count));
+    if (elementsAreBytes && count > 0 && facts.ElementSize == sizeof(T)) {
+      WriteBlock(facts.Elements, sizeof(T) * static_cast<size_t>(count));
       return;
     }
+    ListView<T> view(*heap_, list);
     for (int32_t i = 0; i < count; ++i) serializeElement(*this, view[static_cast<uint32_t>(i)]);
     return;
   }

@@ -8,7 +8,7 @@ namespace replay {
 namespace {
 
 constexpr char kMagic[4] = {'D', 'F', 'I', 'L'};
-constexpr uint16_t kVersion = 1;
+constexpr uint16_t kVersion = 2;  // 2: the checksums hash the state in place
 
 class Writer {
  public:
@@ -147,7 +147,12 @@ InputLogReadResult ReadInputLog(std::span<const uint8_t> bytes) {
   const std::vector<uint8_t> magic = r.Blob(4, "magic");
   if (r.Ok() && !std::equal(magic.begin(), magic.end(), kMagic)) r.Fail("not an input log");
   const uint16_t version = r.U16();
-  if (r.Ok() && version != kVersion) r.Fail("unsupported version " + std::to_string(version));
+  if (r.Ok() && version < kVersion) {
+    r.Fail("a log of version " + std::to_string(version) + ", older than this build's " + std::to_string(kVersion) +
+           ": its checksums are of another form");
+  } else if (r.Ok() && version != kVersion) {
+    r.Fail("unsupported version " + std::to_string(version));
+  }
   log.UpdateRate = r.I32();
   const uint8_t flags = r.U8();
   if (r.Ok() && flags > 1) r.Fail("unknown flags " + std::to_string(flags));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <type_traits>
 
 #include "platform/sim/assets/asset_loader.h"
 #include "platform/sim/physics_frame/physics_frame.h"
@@ -216,23 +217,58 @@ void MatchRunner::Record(const sim::EventBase& e) {
   EventRecord r;
   r.Tick = e.Tick;
   r.Kind = e.KindId();
-  if (const auto* m = dynamic_cast<const EventMatch*>(&e)) {
-    r.Phase = m->Match.Phase;
-    r.Copy = m->Match;
-  }
-  if (const auto* p = dynamic_cast<const EventPlayer*>(&e)) r.Player = p->PlayerRef;
-  if (const auto* g = dynamic_cast<const EventGoalScored*>(&e)) r.Player = g->ScoringPlayer;
-  if (const auto* g = dynamic_cast<const EventOnFoul*>(&e)) r.Player = g->ScoringPlayer;
-  if (const auto* w = dynamic_cast<const EventWaitingPlayerData*>(&e)) r.Value = w->countdown;
-  if (const auto* g = dynamic_cast<const EventGameplayChange*>(&e)) r.Value = static_cast<int32_t>(g->gameplay);
-  if (const auto* g = dynamic_cast<const EventGameplayPhaseChange*>(&e)) r.Value = g->phase;
-  if (const auto* p = dynamic_cast<const EventOpponentPingUpdated*>(&e)) {
-    r.Player = p->Player;
-    r.Value = p->Ping;
-  }
-  if (const auto* b = dynamic_cast<const EventBallTouchingTheWallEvent*>(&e)) {
-    r.Player = b->PlayerRef;
-    r.Value = b->isClose;
+  // A kind is one event class (its pool is by kind), so the kind tells which fields there are
+  // without a cast to every class in turn.
+  static_assert(std::is_base_of_v<EventMatch, EventMatchPhaseEnter> && std::is_base_of_v<EventMatch, EventMatchPhaseExit> &&
+                std::is_base_of_v<EventMatch, EventMatchPhaseUpdate>);
+  static_assert(std::is_base_of_v<EventPlayer, EventPlayerReady> && std::is_base_of_v<EventPlayer, EventPlayerNotReady> &&
+                std::is_base_of_v<EventPlayer, EventPlayerSelectedFormation>);
+  const auto match = [&] {
+    const auto& m = static_cast<const EventMatch&>(e);
+    r.Phase = m.Match.Phase;
+    r.Copy = m.Match;
+  };
+  switch (e.KindId()) {
+    case EventMatchPhaseEnter::kKindId:
+    case EventMatchPhaseExit::kKindId:
+    case EventMatchPhaseUpdate::kKindId:
+      match();
+      break;
+    case EventPlayerReady::kKindId:
+    case EventPlayerNotReady::kKindId:
+    case EventPlayerSelectedFormation::kKindId:
+      match();
+      r.Player = static_cast<const EventPlayer&>(e).PlayerRef;
+      break;
+    case EventGoalScored::kKindId:
+      r.Player = static_cast<const EventGoalScored&>(e).ScoringPlayer;
+      break;
+    case EventOnFoul::kKindId:
+      r.Player = static_cast<const EventOnFoul&>(e).ScoringPlayer;
+      break;
+    case EventWaitingPlayerData::kKindId:
+      r.Value = static_cast<const EventWaitingPlayerData&>(e).countdown;
+      break;
+    case EventGameplayChange::kKindId:
+      r.Value = static_cast<int32_t>(static_cast<const EventGameplayChange&>(e).gameplay);
+      break;
+    case EventGameplayPhaseChange::kKindId:
+      r.Value = static_cast<const EventGameplayPhaseChange&>(e).phase;
+      break;
+    case EventOpponentPingUpdated::kKindId: {
+      const auto& p = static_cast<const EventOpponentPingUpdated&>(e);
+      r.Player = p.Player;
+      r.Value = p.Ping;
+      break;
+    }
+    case EventBallTouchingTheWallEvent::kKindId: {
+      const auto& b = static_cast<const EventBallTouchingTheWallEvent&>(e);
+      r.Player = b.PlayerRef;
+      r.Value = b.isClose;
+      break;
+    }
+    default:
+      break;
   }
   events_.push_back(r);
 }

@@ -122,10 +122,10 @@ TEST(SessionDeterminism, FrameCopiesMadeMidRunStayIndependent) {
 namespace {
 
 // The value every compiler and optimisation level must reach; it changes only
-// when the state stream or the toy rules change on purpose.
+// when the checksum's hash, the state or the toy rules change on purpose.
 TEST(SessionDeterminism, TheInputLogEndsOnTheGoldenChecksum) {
   auto s = MakeSession(42);
-  EXPECT_EQ(Steps(*s, 0, 300).back(), 5707104611919505172ull);
+  EXPECT_EQ(Steps(*s, 0, 300).back(), 15248503313957255424ull);
 }
 
 }  // namespace
