@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/lobby/hide_when_spectator.h"
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/photon_networking.h"
 #include "client/lobby/room_keys.h"
@@ -165,5 +166,8 @@ void RegisterLiveRoomTypes() {
     b.Bind(p, "playerTwo", row->playerTwo);
     b.Bind(p, "watchButton", row->watchButton);
     b.Bind(p, "commentatorButton", row->commentatorButton);
+  });
+  engine::ui::RegisterComponentType("HideObJectWhenSpectator", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "hideObject", o.AddComponent<HideObJectWhenSpectator>()->hideObject);
   });
 }

@@ -408,8 +408,12 @@ void NetworkSession::OnInRoom() {
     isRejoin = false;
     RejoinMatch();
   }
+  if (inRoom) KeepMatch();
+}
+
+void NetworkSession::KeepMatch() {
   // A watched match is not this player's to go back to.
-  if (inRoom && !world_.Match().isSpectating) world_.SetPlayMatch();
+  if (!world_.Match().isSpectating) world_.SetPlayMatch();
 }
 
 void NetworkSession::StopWatching() {
@@ -670,7 +674,7 @@ void NetworkSession::SetMatchDetails(const std::string& json) {
   try {
     const auto answer = ReadRecordText<APIResponse::CreateMatchResponse>(json);
     world_.Match().matchId = answer._id;
-    world_.SetPlayMatch();
+    KeepMatch();
     if (MatchmakingScreen* screen = lobby::Screen()) screen->SetMatchDetails(answer);
   } catch (const RecordError& e) {
     dflog::Error(std::string("the create-match answer cannot be read: ") + e.what());
@@ -750,8 +754,11 @@ void NetworkSession::OnLeftRoom() {
   if (searchAgain_) {
     searchAgain_ = false;
     pendingSearch_ = true;
-    if (client_.IsConnectedAndReady()) Search();
   }
+  // A search or a watch asked for while the last room was being left goes now.
+  if (!client_.IsConnectedAndReady()) return;
+  if (pendingWatch_) JoinWatchedRoom();
+  else Search();
 }
 
 void NetworkSession::OnGameFault() {

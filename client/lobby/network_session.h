@@ -191,6 +191,7 @@ class NetworkSession : public rooms::RoomCallbacks {
   bool wantLobby_ = false;
   bool pendingWatch_ = false;
   void JoinWatchedRoom();
+  void KeepMatch();
   void OnWatchFailed(int16_t code, const std::string& message);
   // The room in hand came from a random search: once its two players are in, no
   // other searcher may take a place in it, and a searcher who got in late leaves.

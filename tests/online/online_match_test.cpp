@@ -208,6 +208,7 @@ TEST_F(OnlineMatch, AWatcherFollowsTheLiveMatchChosenInTheLiveList) {
   EXPECT_NE(row.find("Watching: 0"), std::string::npos) << "nobody watched before dan: " << row;
   EXPECT_EQ(seen.at("advanced"), "yes") << "the watcher's match scene moves on as it is played";
   EXPECT_EQ(seen.at("spectating"), "yes");
+  EXPECT_EQ(seen.at("controls"), "no") << "the watcher's copy takes no input and shows no shot control";
   EXPECT_EQ(seen.at("message"), "Match is over");
   const auto bobSeen = ReadLines(folder.path / "bob.txt");
   EXPECT_EQ(bobSeen.at("checksum"), std::to_string(ann.checksum)) << "a watcher does not disturb the match";

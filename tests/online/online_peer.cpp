@@ -32,6 +32,7 @@ int main(int argc, char** argv) {
         << "row " << seen.row << "\n"
         << "advanced " << (seen.advanced ? "yes" : "no") << "\n"
         << "spectating " << (seen.spectating ? "yes" : "no") << "\n"
+        << "controls " << (seen.controls ? "yes" : "no") << "\n"
         << "steps " << seen.stepsSeen << "\n"
         << "message " << seen.message << "\n";
     return seen.failure.empty() ? 0 : 1;

@@ -44,6 +44,7 @@ struct WatchEnd {
   int32_t stepsSeen = 0;   // steps replayed in the match scene
   bool advanced = false;   // the steps went on while the watcher looked
   bool spectating = false;
+  bool controls = true;    // the match scene offered this copy a control of the shots
   std::string message;     // the result page's line
 };
 
@@ -192,6 +193,7 @@ class OnlinePlayer {
       if (!game) break;
       if (firstSeen < 0 && game->StepsDone() > 0) firstSeen = game->StepsDone();
       end.stepsSeen = game->StepsDone();
+      if (i == 0) end.controls = game->Mode != TestMode::Observer || driver_.IsShown("CurveShot");
       driver_.Frames(1, kMatchFrame);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
