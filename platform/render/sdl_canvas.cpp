@@ -97,7 +97,8 @@ SDL_Rect OpaqueCore(const SDL_Surface* surface) {
   }
   SDL_Rect core{};
   for (const int y0 : {h / 2, h / 3, 2 * h / 3, h / 4, 3 * h / 4}) {
-    const auto [left, right] = runs[static_cast<size_t>(y0)];
+    // Plain names, not a structured binding: the lambda below captures them (clang 14 refuses bindings).
+    const int left = runs[static_cast<size_t>(y0)].first, right = runs[static_cast<size_t>(y0)].second;
     if (right <= left) continue;
     auto holds = [&](int y) { return runs[static_cast<size_t>(y)].first <= left && runs[static_cast<size_t>(y)].second >= right; };
     int top = y0, bottom = y0 + 1;
