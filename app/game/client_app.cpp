@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "client/api/global_settings.h"
+#include "client/lobby/live_room_page.h"
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/photon_networking.h"
 #include "client/lobby/public_ip_address.h"
@@ -75,6 +76,7 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   RegisterClientScenes(runtime);
   RegisterMatchScene(runtime);
   RegisterLobbyUi();
+  RegisterLiveRoomTypes();
 
   const char* contentDir = std::getenv("DF_CONTENT_DIR");
   appServices_ = std::make_unique<AppServices>(runtime, contentDir && *contentDir ? contentDir : "content", http_);

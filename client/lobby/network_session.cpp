@@ -117,6 +117,13 @@ void NetworkSession::OnStateEntered(GAME_STATE state) {
       break;
     case GAME_STATE::MATCHMAKING:
       if (client_.InRoom()) break;  // a rejoin resuming the search: the room is there
+      if (Watching()) {
+        dflog::Info("joining the watched room");
+        pendingWatch_ = true;
+        if (client_.IsConnectedAndReady()) JoinWatchedRoom();
+        else Connect();
+        break;
+      }
       if (world_.IsMatchActive()) {
         dflog::Info("Last Match is Active: " + world_.Match().roomName);
         pendingSearch_ = false;
@@ -205,8 +212,62 @@ void NetworkSession::OnConnectedToMaster() {
   dflog::Info("connected to the master server");
   world_.HideLoading("photon");
   world_.ShowNoInternet(false);
-  if (isRejoin && !client_.InRoom() && !reconnect_.active) Rejoin();
+  if (pendingWatch_) JoinWatchedRoom();
+  else if (isRejoin && !client_.InRoom() && !reconnect_.active) Rejoin();
   else Search();
+  if (wantLobby_ && !client_.InRoom() && !client_.InLobby()) client_.JoinLobby(lobby);
+}
+
+void NetworkSession::OpenLiveList() {
+  wantLobby_ = true;
+  if (client_.InRoom() || client_.InLobby()) return;
+  if (client_.IsConnectedAndReady()) client_.JoinLobby(lobby);
+  else Connect();
+}
+
+bool NetworkSession::Watching() const {
+  return const_cast<NetworkSession*>(this)->world_.Match().isSpectating && !selectedRoom.empty();
+}
+
+void NetworkSession::Watch(const std::string& roomName, MatchType type, const std::string& tag) {
+  RecetMatch& match = world_.Match();
+  match.gameData.matchType = type;
+  match.isSpectating = true;
+  selectedRoom = roomName;
+  client_.SetLocalTag(tag);
+  world_.SetState(GAME_STATE::MATCHMAKING);
+}
+
+void NetworkSession::JoinWatchedRoom() {
+  pendingWatch_ = false;
+  if (!client_.JoinRoom(selectedRoom)) dflog::Error("the watched room cannot be asked for");
+}
+
+void NetworkSession::OnWatchFailed(int16_t code, const std::string& message) {
+  dflog::Info("watching failed " + std::to_string(code) + ": " + message);
+  switch (code) {
+    case rooms::codes::kActiveMemberExists:
+      dflog::Info("JoinFailedFoundActiveJoiner");
+      break;
+    case rooms::codes::kNoInactiveMember:
+      world_.ClearLastMatch();
+      world_.Inform("Rejoining Failed", "Go to Live Menu to join the previous watched match",
+                    [this] { world_.SetState(GAME_STATE::MAIN_MENU); }, "invalid");
+      break;
+    case rooms::codes::kInactiveMemberExists:
+      dflog::Error("TARGET: {JoinFailedFoundInactiveJoiner}");
+      client_.RejoinRoom(selectedRoom);
+      break;
+    case rooms::codes::kAlreadyJoined:
+      dflog::Info("JoinFailedPeerAlreadyJoined");
+      break;
+    case rooms::codes::kRoomNotFound:
+      dflog::Info("Game Does not exist filter");
+      OnGameFault();
+      break;
+    default:
+      break;
+  }
 }
 
 void NetworkSession::Rejoin() {
@@ -255,6 +316,11 @@ void NetworkSession::OnJoinRandomFailed(int16_t code, const std::string& message
 
 void NetworkSession::OnJoinRoomFailed(int16_t code, const std::string& message) {
   world_.HideLoading("");
+  isQuickMatch = false;
+  if (Watching()) {
+    OnWatchFailed(code, message);
+    return;
+  }
   const bool rejoining = isRejoin || reconnect_.active;
   isRejoin = false;
   if (reconnect_.active) {
@@ -287,6 +353,21 @@ void NetworkSession::OnJoinedRoom() {
   dflog::Error("joined room " + room->Name + " in state " + std::string(GameStateName(world_.State())) + " max " +
                std::to_string(room->MaxPlayers));
   if (world_.State() == GAME_STATE::CHOOSEOPPONENT) return;
+  if (Watching() && room->Name == selectedRoom && !inRoom) {
+    // A watcher follows the match as it is played: it takes no place and writes nothing.
+    RecetMatch watched(selectedRoom, ChallengeSource::None);
+    watched.gameData.matchType = world_.Match().gameData.matchType;
+    watched.isSpectating = true;
+    world_.Match() = watched;
+    // The others count their watchers by this property.
+    const rooms::Player* me = client_.LocalPlayer();
+    client_.SetLocalPlayerProperties({{K(roomkeys::kTag), me && me->TagObject ? *me->TagObject : K(roomkeys::kTagWatcher)}});
+    TrustRoomSnapshot();
+    SetRejoinOrWatcher("Page.MatchMakingMenu.JoiningMatch", false);
+    OnInRoom();
+    world_.SetState(GAME_STATE::STARTGAME);
+    return;
+  }
   if (LateToARandomRoom()) {
     // Two players met here already: this searcher looks again elsewhere.
     dflog::Info("the room has its two players already: searching again");
@@ -327,7 +408,28 @@ void NetworkSession::OnInRoom() {
     isRejoin = false;
     RejoinMatch();
   }
-  if (inRoom) world_.SetPlayMatch();
+  if (inRoom) KeepMatch();
+}
+
+void NetworkSession::KeepMatch() {
+  // A watched match is not this player's to go back to.
+  if (!world_.Match().isSpectating) world_.SetPlayMatch();
+}
+
+void NetworkSession::StopWatching() {
+  const rooms::Player* me = client_.LocalPlayer();
+  const bool watched = !selectedRoom.empty() || (me && !IsPlayer(*me));
+  if (!watched) return;
+  if (client_.InRoom()) {
+    isLeaving = true;
+    StopRoutines();
+    client_.LeaveRoom(false);
+  }
+  ForgetRoom();
+  selectedRoom.clear();
+  pendingWatch_ = false;
+  // The next room is played in.
+  client_.SetLocalTag(std::nullopt);
 }
 
 void NetworkSession::ReEnter() {
@@ -572,7 +674,7 @@ void NetworkSession::SetMatchDetails(const std::string& json) {
   try {
     const auto answer = ReadRecordText<APIResponse::CreateMatchResponse>(json);
     world_.Match().matchId = answer._id;
-    world_.SetPlayMatch();
+    KeepMatch();
     if (MatchmakingScreen* screen = lobby::Screen()) screen->SetMatchDetails(answer);
   } catch (const RecordError& e) {
     dflog::Error(std::string("the create-match answer cannot be read: ") + e.what());
@@ -652,8 +754,11 @@ void NetworkSession::OnLeftRoom() {
   if (searchAgain_) {
     searchAgain_ = false;
     pendingSearch_ = true;
-    if (client_.IsConnectedAndReady()) Search();
   }
+  // A search or a watch asked for while the last room was being left goes now.
+  if (!client_.IsConnectedAndReady()) return;
+  if (pendingWatch_) JoinWatchedRoom();
+  else Search();
 }
 
 void NetworkSession::OnGameFault() {

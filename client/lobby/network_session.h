@@ -93,6 +93,8 @@ class NetworkSession : public rooms::RoomCallbacks {
   bool started = false;
   bool isRejoin = false;
   std::string lobby = "lobby";
+  // The live match chosen to watch: joined by name once the search state comes.
+  std::string selectedRoom;
 
   rooms::RoomClient& Client() { return client_; }
 
@@ -104,6 +106,13 @@ class NetworkSession : public rooms::RoomCallbacks {
   void Tick(double deltaSeconds);
 
   bool CancelMatch();
+  // The live list: the lobby `lobby` is joined (connecting first when needed) and its rooms are kept by the client.
+  void OpenLiveList();
+  // Watches the live match in `roomName` with the tag "watcher" (or "spectator" for a commentator).
+  void Watch(const std::string& roomName, MatchType type, const std::string& tag);
+  bool Watching() const;
+  // Back in the menu after watching: the room is left and the next room is played in.
+  void StopWatching();
   void LeaveRoom();
   void OnGameFault();
   void HandleInternetStatusChanged(bool isConnected);
@@ -179,6 +188,11 @@ class NetworkSession : public rooms::RoomCallbacks {
   void ForgetRoom();
 
   bool pendingSearch_ = false;
+  bool wantLobby_ = false;
+  bool pendingWatch_ = false;
+  void JoinWatchedRoom();
+  void KeepMatch();
+  void OnWatchFailed(int16_t code, const std::string& message);
   // The room in hand came from a random search: once its two players are in, no
   // other searcher may take a place in it, and a searcher who got in late leaves.
   bool randomSearch_ = false;

@@ -227,7 +227,13 @@ void PhotonNetworking::Awake() {
   world_ = std::make_unique<GameWorld>();
   session_ = std::make_unique<NetworkSession>(*world_, *client);
   RegisterStates();
-  sceneListener_ = GetRuntime().sceneLoaded.AddListener([this](engine::Scene&, engine::LoadSceneMode) { RegisterStates(); });
+  sceneListener_ = GetRuntime().sceneLoaded.AddListener([this](engine::Scene& scene, engine::LoadSceneMode) {
+    RegisterStates();
+    if (!session_ || scene.Name() != "MainMenu") return;
+    // The main menu's matches and its live list share the public lobby.
+    session_->lobby = std::string(roomkeys::kPublicLobby);
+    session_->StopWatching();
+  });
   statusListener_ = lobby::OnInternetStatusChanged().AddListener([this](bool on) {
     // The session raises it too; its own call already ran.
     if (session_ && !session_->RaisingStatus()) session_->HandleInternetStatusChanged(on);

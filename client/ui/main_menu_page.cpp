@@ -59,6 +59,7 @@ void MainMenuPage::OnAwake() {
   bind(_localVsButton, event("passandplay"));
   bind(_pwfLeagueButton, [] { GoTo(GAME_STATE::PWFLEAGUE); });
   bind(_profileButton, [] { GoTo(GAME_STATE::PROFILE); });
+  bind(_liveButton, [] { GoTo(GAME_STATE::LIVEROOM); });
   bind(quickChallengeButton, [] { GoTo(GAME_STATE::CHOOSEOPPONENT); });
   bind(_settingsButton, [] { Open(Widget_ID::SettingsMenu); });
   bind(_walletButton, [] { Open(Widget_ID::Wallet); });

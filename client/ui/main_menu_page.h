@@ -24,7 +24,7 @@ class MainMenuPage : public Page {
   engine::Ref<engine::ui::Image> _countryFlagImage;
   engine::Ref<engine::ui::Button> _settingsButton;
   engine::Ref<engine::ui::Button> _noInternetButton;
-  engine::Ref<engine::ui::Button> _walletButton, _verificationButton, _tournamentButton, _oneOnOneButton,
+  engine::Ref<engine::ui::Button> _walletButton, _verificationButton, _tournamentButton, _liveButton, _oneOnOneButton,
       _virtualLeagueButton, _playWithFriendsButton, _pwfLeagueButton, _localVsButton, _playWithAIButton,
       _leaderboardButton, _infoButton, _profileButton, quickChallengeButton;
   std::vector<engine::Ref<engine::GameObject>> _onlineOnlyObjects;

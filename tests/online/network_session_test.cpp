@@ -8,8 +8,10 @@
 
 #include <algorithm>
 
+#include "client/lobby/live_room_page.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/room_keys.h"
+#include "client/lobby/ui/watcher_count.h"
 #include "tests/online/session_sides.h"
 
 namespace {
@@ -152,6 +154,96 @@ TEST_F(Session, AWatcherJoiningARunningMatchDoesNotSetItBack) {
   for (int i = 0; i < 10; ++i) t.Frame();
   EXPECT_EQ(std::get<int32_t>(Room(ann).CustomProperties.at("state")), static_cast<int32_t>(GAME_STATE::STARTGAME));
   EXPECT_EQ(ann.world.history.back(), GAME_STATE::INGAME);
+}
+
+TEST_F(Session, AWatcherFromTheLiveListFollowsTheMatchThenPlaysItsOwn) {
+  Sides::Agreed(ann, "room-w");
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  Sides::Agreed(bob, "room-w");
+  ASSERT_TRUE(t.Until([&] { return bob.world.state == GAME_STATE::INGAME; }));
+  Side& dan = t.Add("dan");
+  dan.session->OpenLiveList();
+  ASSERT_TRUE(t.Until([&] { return !LiveRooms(dan.client->RoomList()).empty(); }));
+  const LiveRoomData row = LiveRooms(dan.client->RoomList()).at(0);
+  EXPECT_EQ(row, (LiveRoomData{"room-w", MatchType::oneononeBet, "Matchmaking", 0, {"ann", "bob"}}));
+
+  dan.session->Watch(row.roomName, row.gameType, Key(roomkeys::kTagWatcher));
+  ASSERT_TRUE(t.Until([&] { return dan.world.state == GAME_STATE::INGAME; })) << GameStateName(dan.world.state);
+  EXPECT_EQ(dan.world.scenes, std::vector<std::string>{"InGame"});
+  EXPECT_TRUE(dan.world.match.isSpectating);
+  EXPECT_EQ(dan.world.match.roomName, "room-w");
+  EXPECT_FALSE(dan.world.stored) << "a watched match is not one to go back to";
+  EXPECT_EQ(dan.session->ReadyPlayers(), 2) << "the players' readiness lets the watcher in";
+  ASSERT_TRUE(t.Until([&] { return WatcherCount(Room(ann)) == 1; }));
+  // Someone else in the lobby sees the watcher in the row.
+  auto other = t.loop.NewClient();
+  t.extra.push_back(other.get());
+  other->Connect(roomstest::LoopRooms::Settings("eve"));
+  ASSERT_TRUE(t.Until([&] { return other->IsConnectedAndReady(); }));
+  other->JoinLobby("lobby");
+  ASSERT_TRUE(t.Until([&] { return !LiveRooms(other->RoomList()).empty(); }));
+  EXPECT_EQ(LiveRooms(other->RoomList()).at(0).spectatorCount, 1);
+  for (int i = 0; i < 10; ++i) t.Frame();
+  EXPECT_EQ(std::get<int32_t>(Room(ann).CustomProperties.at("state")), static_cast<int32_t>(GAME_STATE::STARTGAME));
+  EXPECT_EQ(ann.world.state, GAME_STATE::INGAME);
+
+  // Back in the menu the watched room is left, and the next room is played in (asked for while leaving).
+  dan.session->StopWatching();
+  ASSERT_FALSE(dan.client->InRoom());
+  dan.world.SetState(GAME_STATE::MAIN_MENU);
+  dan.world.match.isSpectating = false;
+  Sides::Agreed(dan, "room-d");
+  Side& fay = t.Add("fay");
+  Sides::Agreed(fay, "room-d");
+  ASSERT_TRUE(t.Until([&] { return dan.world.state == GAME_STATE::INGAME && fay.world.state == GAME_STATE::INGAME; }))
+      << GameStateName(dan.world.state);
+  EXPECT_TRUE(dan.session->IsPlayer(*dan.client->LocalPlayer()));
+  EXPECT_EQ(dan.session->ReadyPlayers(), 2);
+}
+
+TEST_F(Session, AWatcherWhoCannotGetInIsToldWhatTheRefusalMeans) {
+  struct Case {
+    const char* name;
+    int16_t code;
+    const char* told;  // the information widget's title, or nothing
+  };
+  const Case cases[] = {
+      {"found active joiner", rooms::codes::kActiveMemberExists, ""},
+      {"rejoiner not found", rooms::codes::kNoInactiveMember, "Rejoining Failed"},
+      // Asked to rejoin instead: the watcher held no place, so that fails as above.
+      {"found inactive joiner", rooms::codes::kInactiveMemberExists, "Rejoining Failed"},
+      {"peer already joined", rooms::codes::kAlreadyJoined, ""},
+      {"game does not exist", rooms::codes::kRoomNotFound, ""},
+      {"anything else", rooms::codes::kLimitReached, ""},
+  };
+  Sides::Agreed(ann, "room-r");
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  Sides::Agreed(bob, "room-r");
+  ASSERT_TRUE(t.Until([&] { return bob.world.state == GAME_STATE::INGAME; }));
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Side& w = t.Add("w" + std::to_string(++n));
+    w.client->InjectFaults().RefuseNextJoin = c.code;
+    w.session->isQuickMatch = true;
+    w.session->Watch("room-r", MatchType::oneononeBet, Key(roomkeys::kTagWatcher));
+    for (int i = 0; i < 60; ++i) t.Frame();
+    EXPECT_FALSE(w.client->InRoom());
+    EXPECT_FALSE(w.session->isQuickMatch);
+    EXPECT_FALSE(w.world.stored);
+    if (std::string(c.told).empty()) {
+      EXPECT_TRUE(w.world.informed.empty());
+      EXPECT_EQ(w.world.state, GAME_STATE::MATCHMAKING);
+      continue;
+    }
+    ASSERT_EQ(w.world.informed.size(), 1u);
+    EXPECT_EQ(w.world.informed[0].title, c.told);
+    EXPECT_EQ(w.world.informed[0].text, "Go to Live Menu to join the previous watched match");
+    ASSERT_TRUE(w.world.informed[0].onOk);
+    w.world.informed[0].onOk();
+    EXPECT_EQ(w.world.state, GAME_STATE::MAIN_MENU);
+  }
+  EXPECT_EQ(WatcherCount(Room(ann)), 0);
 }
 
 TEST_F(Session, AnAgreedRoomIsNeverFoundByARandomSearch) {

@@ -20,6 +20,8 @@
 #include "client/api/api_manager.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/photon_matchmaking.h"
+#include "client/lobby/room_keys.h"
+#include "client/lobby/ui/watcher_count.h"
 #include "servers/core/test_client.h"
 #include "servers/core/test_server.h"
 #include "servers/modules/all_modules.h"
@@ -85,7 +87,7 @@ class OnlineMatch : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(folder.path);
-    for (const char* name : {"ann", "bob", "cai"}) {
+    for (const char* name : {"ann", "bob", "cai", "dan"}) {
       const auto reply = st::Call(backend.Port(), "POST", "/api/auth/registerWithTavrim",
                                   std::string("userName=") + name +
                                       "&password=pw-1234&confirmPassword=pw-1234&countryOfRecidence=Kenya&gender=male",
@@ -138,7 +140,8 @@ TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPageWithTheObserverMakingTheMa
       }
       cai.Service();
       if (!caiSearched && cai.IsConnectedAndReady() && !cai.InRoom())
-        caiSearched = PhotonMatchmaking::FindRandomOrCreateMatch(cai, kCard, "lobby", 0, 1, "cai-quick", "", "{}");
+        caiSearched = PhotonMatchmaking::FindRandomOrCreateMatch(cai, kCard, std::string(roomkeys::kPublicLobby), 0, 1,
+                                                                 "cai-quick", "", "{}");
     });
     PhotonInterface::Client()->RemoveCallbackTarget(&writers);
     ASSERT_TRUE(player.Until([&] {
@@ -172,6 +175,43 @@ TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPageWithTheObserverMakingTheMa
   EXPECT_EQ(history["data"]["count"], 1) << "one stored result: " << history.dump();
   ASSERT_EQ(history["data"]["data"].size(), 1u) << history.dump();
   EXPECT_EQ(history["data"]["data"][0]["matchStatus"], "finished");
+}
+
+TEST_F(OnlineMatch, AWatcherFollowsTheLiveMatchChosenInTheLiveList) {
+  // dan opens the main menu's live list while ann and bob play, picks their match and watches it to its end.
+  const std::string url = backend.BaseUrl();
+  Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard},
+            {"--folder", (folder.path / "bob").string()}, {"--out", (folder.path / "bob.txt").string()}});
+  Peer dan({{"--server", url}, {"--user", "dan"}, {"--password", "pw-1234"}, {"--card", kCard}, {"--watch", "1"},
+            {"--folder", (folder.path / "dan").string()}, {"--out", (folder.path / "dan.txt").string()}});
+  ASSERT_TRUE(bob.Started());
+  ASSERT_TRUE(dan.Started());
+  onlinetest::RoadEnd ann;
+  int32_t watchers = 0;
+  {
+    onlinetest::OnlinePlayer player(url, folder.path / "ann");
+    ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
+    ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
+    ann = player.PlayToTheResult(20000, [&](QuantumSimulation&) {
+      if (const rooms::Room* room = PhotonInterface::Client()->CurrentRoom()) watchers = std::max(watchers, WatcherCount(*room));
+    });
+    ASSERT_EQ(ann.failure, "");
+  }
+  EXPECT_EQ(watchers, 1) << "the players' room counts its one watcher";
+  EXPECT_EQ(bob.Wait(), 0);
+  EXPECT_EQ(dan.Wait(), 0);
+  const auto seen = ReadLines(folder.path / "dan.txt");
+  EXPECT_EQ(seen.at("failure"), "");
+  const std::string row = seen.at("row");
+  EXPECT_TRUE(row.find("ann") != std::string::npos && row.find("bob") != std::string::npos) << row;
+  EXPECT_NE(row.find("Ends: Matchmaking"), std::string::npos) << row;
+  EXPECT_NE(row.find("Watching: 0"), std::string::npos) << "nobody watched before dan: " << row;
+  EXPECT_EQ(seen.at("advanced"), "yes") << "the watcher's match scene moves on as it is played";
+  EXPECT_EQ(seen.at("spectating"), "yes");
+  EXPECT_EQ(seen.at("controls"), "no") << "the watcher's copy takes no input and shows no shot control";
+  EXPECT_EQ(seen.at("message"), "Match is over");
+  const auto bobSeen = ReadLines(folder.path / "bob.txt");
+  EXPECT_EQ(bobSeen.at("checksum"), std::to_string(ann.checksum)) << "a watcher does not disturb the match";
 }
 
 TEST_F(OnlineMatch, ADropMidMatchIsTakenBackAndEndsOnTheSameChecksum) {

@@ -20,6 +20,23 @@ int main(int argc, char** argv) {
                    " [--frames N] [--environment NAME]\n";
       return 2;
     }
+  if (args.count("--watch")) {
+    onlinetest::WatchEnd seen;
+    {
+      onlinetest::OnlinePlayer player(args["--server"], args["--folder"], "local");
+      seen.failure = player.LogIn(args["--user"], args["--password"]);
+      if (seen.failure.empty()) seen = player.WatchTheFirstLiveMatch();
+    }
+    std::ofstream out(args["--out"]);
+    out << "failure " << seen.failure << "\n"
+        << "row " << seen.row << "\n"
+        << "advanced " << (seen.advanced ? "yes" : "no") << "\n"
+        << "spectating " << (seen.spectating ? "yes" : "no") << "\n"
+        << "controls " << (seen.controls ? "yes" : "no") << "\n"
+        << "steps " << seen.stepsSeen << "\n"
+        << "message " << seen.message << "\n";
+    return seen.failure.empty() ? 0 : 1;
+  }
   onlinetest::RoadEnd end;
   {
     onlinetest::OnlinePlayer player(args["--server"], args["--folder"],

@@ -17,6 +17,7 @@
 
 #include "app/game/client_app.h"
 #include "client/assets/asset_holder_manager.h"
+#include "client/lobby/live_room_page.h"
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/photon_networking.h"
 #include "client/match/game_manager.h"
@@ -35,6 +36,17 @@
 #include "tests/matchclient/scripted_player.h"
 
 namespace onlinetest {
+
+// What a watcher saw: the live row before watching, and the match as it was played.
+struct WatchEnd {
+  std::string failure;
+  std::string row;         // players, mode, end and watcher count as the live list shows them
+  int32_t stepsSeen = 0;   // steps replayed in the match scene
+  bool advanced = false;   // the steps went on while the watcher looked
+  bool spectating = false;
+  bool controls = true;    // the match scene offered this copy a control of the shots
+  std::string message;     // the result page's line
+};
 
 struct RoadEnd {
   std::string failure;  // empty when the result page was reached
@@ -144,6 +156,55 @@ class OnlinePlayer {
     if (!Until([&] { return GameStates::currentState == GAME_STATE::MATCHMAKING || InScene("InGame"); }, 60))
       return "no matchmaking after the formation: " + std::string(GameStateName(GameStates::currentState));
     return {};
+  }
+
+  // The main menu's live list to a match watched to its end.
+  WatchEnd WatchTheFirstLiveMatch() {
+    WatchEnd end;
+    if (!driver_.Press("Live matches")) {
+      end.failure = "no live button: " + driver_.Screen();
+      return end;
+    }
+    LiveRoomPage* page = nullptr;
+    auto listed = [&]() -> RoomViewItem* {
+      page = UI_Manager::Instance() ? UI_Manager::Instance()->GetPage<LiveRoomPage>() : nullptr;
+      if (!page || OpenPage() != Page_ID::LiveRoom) return nullptr;
+      for (const auto& row : page->Rows())
+        if (row && row->playerOne && !row->playerOne->GetText().empty()) return row.Get();
+      return nullptr;
+    };
+    // The match is listed once both players are in it and named (its refresh: the room list's changes).
+    if (!Until([&] { return listed() != nullptr; }, 4000)) {
+      end.failure = "no live match listed: " + driver_.Screen();
+      return end;
+    }
+    RoomViewItem* row = listed();
+    end.row = row->playerOne->GetText() + " " + row->playerTwo->GetText() + " " + row->gameModeText->GetText() + " " +
+              row->endText->GetText() + " " + row->spectatorText->GetText();
+    PressObject(row->watchButton->Owner());
+    if (!Until([&] { return InScene("InGame") && QuantumSimulation::Default() && QuantumSimulation::Default()->HasGame(); }, 3000)) {
+      end.failure = "no match scene for the watcher, state " + std::string(GameStateName(GameStates::currentState)) + ": " +
+                    driver_.Screen();
+      return end;
+    }
+    int32_t firstSeen = -1;
+    for (int i = 0; i < 20000 && OpenPage() != Page_ID::WinLossScreen; ++i) {
+      QuantumSimulation* game = QuantumSimulation::Default();
+      if (!game) break;
+      if (firstSeen < 0 && game->StepsDone() > 0) firstSeen = game->StepsDone();
+      end.stepsSeen = game->StepsDone();
+      if (i == 0) end.controls = game->Mode != TestMode::Observer || driver_.IsShown("CurveShot");
+      driver_.Frames(1, kMatchFrame);
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    end.advanced = firstSeen >= 0 && end.stepsSeen > firstSeen;
+    end.spectating = GameManager::Instance()->recentMatch.isSpectating;
+    if (OpenPage() != Page_ID::WinLossScreen) {
+      end.failure = "no result page for the watcher: " + driver_.Screen();
+      return end;
+    }
+    end.message = driver_.Screen().find("Match is over") != std::string::npos ? "Match is over" : driver_.Screen();
+    return end;
   }
 
   // Matchmaking to the result page, the match played by the scripted player;

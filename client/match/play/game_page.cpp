@@ -44,6 +44,8 @@ void GamePage::OnAwake() {
     if (show) home->onClick.AddListener([this] { HandleHomeButton(); });
   }
   if (engine::ui::Toggle* t = __curveShotToogle.Get()) {
+    // Someone who only watches has no shot to curve.
+    if (GameManager::Existing() && GameManager::Existing()->recentMatch.isSpectating) t->Owner().SetActive(false);
     t->SetInteractable(false);
     t->onValueChanged.AddListener([this](bool on) { HandleCurveShotToggle(on); });
   }

@@ -1,0 +1,173 @@
+#include "client/lobby/live_room_page.h"
+
+#include <algorithm>
+
+#include "client/lobby/hide_when_spectator.h"
+#include "client/lobby/photon_interface.h"
+#include "client/lobby/photon_networking.h"
+#include "client/lobby/room_keys.h"
+#include "client/services/game_states.h"
+#include "client/services/page.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/ui/layout_loader.h"
+#include "platform/log/log.h"
+
+namespace {
+
+NetworkSession* Session() {
+  PhotonNetworking* n = PhotonNetworking::Existing();
+  return n ? n->Session() : nullptr;
+}
+
+}  // namespace
+
+std::vector<LiveRoomData> LiveRooms(const std::map<std::string, rooms::RoomInfo>& listing) {
+  std::vector<LiveRoomData> out;
+  for (const auto& [name, room] : listing) {
+    if (room.Removed || room.PlayerCount < 2) continue;
+    const auto players = room.Listed.find(std::string(roomkeys::kPlayers));
+    if (players == room.Listed.end()) continue;
+    const auto* names = std::get_if<std::vector<std::string>>(&players->second);
+    if (!names) continue;
+    LiveRoomData d;
+    d.roomName = name;
+    const auto type = room.Listed.find(std::string(roomkeys::kType));
+    if (type != room.Listed.end())
+      if (const int32_t* t = std::get_if<int32_t>(&type->second)) d.gameType = static_cast<MatchType>(*t);
+    const auto end = room.Listed.find("endTime");
+    const std::string* endText = end == room.Listed.end() ? nullptr : std::get_if<std::string>(&end->second);
+    d.end = endText ? *endText : "Matchmaking";
+    // Two members play; every other one watches (the observer has left once the players' names are listed).
+    d.spectatorCount = std::max(0, room.PlayerCount - 2);
+    for (size_t i = 0; i < names->size() && i < 2; ++i) d.playerNames.push_back((*names)[i]);
+    dflog::Info("name: " + name + " endTime: " + (endText ? "yes" : "no"));
+    out.push_back(std::move(d));
+  }
+  return out;
+}
+
+void RoomViewItem::AssignData(const LiveRoomData& data) {
+  if (gameModeText) gameModeText->SetText(std::string(MatchTypeName(data.gameType)));
+  if (endText) endText->SetText("Ends: " + data.end);
+  if (spectatorText) spectatorText->SetText("Watching: " + std::to_string(data.spectatorCount));
+  engine::ui::Text* names[] = {playerOne.Get(), playerTwo.Get()};
+  for (size_t i = 0; i < 2; ++i)
+    if (names[i]) names[i]->SetText(i < data.playerNames.size() ? data.playerNames[i] : std::string());
+}
+
+void LiveRoomPage::OnAwake() {
+  if (refreshBtn) {
+    refreshBtn->onClick.RemoveAllListeners();
+    refreshBtn->onClick.AddListener([this] { ManualRefresh(); });
+  }
+}
+
+void LiveRoomPage::Listen(bool on) {
+  rooms::RoomClient* client = on ? PhotonInterface::Client() : nullptr;
+  if (listening_ == client) return;
+  if (listening_ && PhotonInterface::Existing() && PhotonInterface::Existing()->Get() == listening_)
+    listening_->RemoveCallbackTarget(this);
+  listening_ = client;
+  if (listening_) listening_->AddCallbackTarget(this);
+}
+
+void LiveRoomPage::OnToggle(bool on, const StateData&) {
+  shown_ = on;
+  sinceRefresh_ = 0;
+  Listen(on);
+  if (!on) return;
+  if (NetworkSession* s = Session()) s->OpenLiveList();
+  ManualRefresh();
+}
+
+void LiveRoomPage::Update() {
+  if (!shown_) return;
+  sinceRefresh_ += engine::Time::DeltaTime();
+  if (sinceRefresh_ < kRefreshSeconds) return;
+  sinceRefresh_ = 0;
+  ManualRefresh();
+}
+
+void LiveRoomPage::OnDestroy() { Listen(false); }
+
+void LiveRoomPage::ManualRefresh() {
+  // Only the live page's state lists the matches.
+  if (GameStates::currentState != GAME_STATE::LIVEROOM) return;
+  rooms::RoomClient* client = PhotonInterface::Client();
+  UpdateList(client ? LiveRooms(client->RoomList()) : std::vector<LiveRoomData>{});
+}
+
+void LiveRoomPage::UpdateList(const std::vector<LiveRoomData>& rooms) {
+  dflog::Info("live matches: " + std::to_string(rooms.size()));
+  auto find = [&](const std::string& name) {
+    return std::find_if(rooms.begin(), rooms.end(), [&](const LiveRoomData& d) { return d.roomName == name; });
+  };
+  std::vector<engine::Ref<RoomViewItem>> kept;
+  for (engine::Ref<RoomViewItem>& row : _roomViewItems) {
+    if (!row) continue;
+    const auto it = find(row->roomName);
+    if (it != rooms.end()) {
+      row->AssignData(*it);
+      kept.push_back(row);
+    } else {
+      row->Owner().SetActive(false);
+      GetRuntime().Destroy(&row->Owner());
+    }
+  }
+  _roomViewItems = std::move(kept);
+  for (const LiveRoomData& d : rooms) {
+    const bool shown = std::any_of(_roomViewItems.begin(), _roomViewItems.end(),
+                                   [&](const engine::Ref<RoomViewItem>& r) { return r && r->roomName == d.roomName; });
+    if (shown || !_container) continue;
+    engine::GameObject* o = engine::ui::InstantiateTemplate(rowTemplate, _container.Get(), GetRuntime());
+    RoomViewItem* row = o ? o->GetComponent<RoomViewItem>() : nullptr;
+    if (!row) continue;
+    row->roomName = d.roomName;
+    row->AssignData(d);
+    const std::string name = d.roomName;
+    const MatchType type = d.gameType;
+    if (row->watchButton)
+      row->watchButton->onClick.AddListener([this, name, type] { OnWatchButtonClick(name, type, std::string(roomkeys::kTagWatcher)); });
+    // Commenting needs the commentator privilege, which no account of this backend carries.
+    if (row->commentatorButton) row->commentatorButton->Owner().SetActive(false);
+    o->SetActive(true);
+    _roomViewItems.push_back(row);
+  }
+  if (emptyText) emptyText->Owner().SetActive(_roomViewItems.empty());
+}
+
+void LiveRoomPage::OnWatchButtonClick(const std::string& roomName, MatchType matchType, const std::string& tag) {
+  NetworkSession* s = Session();
+  if (!s) {
+    dflog::Error("no network session to watch with");
+    return;
+  }
+  dflog::Info("watching " + roomName + " as " + tag);
+  s->Watch(roomName, matchType, tag);
+}
+
+void RegisterLiveRoomTypes() {
+  using engine::ui::Json;
+  using engine::ui::LayoutBinder;
+  using engine::ui::Read;
+  engine::ui::RegisterComponentType("LiveRoomPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* page = AddPage<LiveRoomPage>(o, Page_ID::LiveRoom);
+    page->rowTemplate = Read<std::string>(p, "rowTemplate", page->rowTemplate);
+    b.Bind(p, "_container", page->_container);
+    b.Bind(p, "refreshBtn", page->refreshBtn);
+    b.Bind(p, "emptyText", page->emptyText);
+  });
+  engine::ui::RegisterComponentType("RoomViewItem", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<RoomViewItem>();
+    b.Bind(p, "gameModeText", row->gameModeText);
+    b.Bind(p, "endText", row->endText);
+    b.Bind(p, "spectatorText", row->spectatorText);
+    b.Bind(p, "playerOne", row->playerOne);
+    b.Bind(p, "playerTwo", row->playerTwo);
+    b.Bind(p, "watchButton", row->watchButton);
+    b.Bind(p, "commentatorButton", row->commentatorButton);
+  });
+  engine::ui::RegisterComponentType("HideObJectWhenSpectator", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "hideObject", o.AddComponent<HideObJectWhenSpectator>()->hideObject);
+  });
+}
