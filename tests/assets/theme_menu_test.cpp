@@ -180,8 +180,10 @@ TEST_F(ThemeMenu, ThePreloaderFindsTheStartUpLabelHereAndTheLogoIsLoadedByAddres
 
   // By "atlas[name]" too; a missing address leaves the picture as it was.
   auto* loader = driver.Find("BrandLogo")->GetComponent<Senvara::Projects::SpriteLoader>();
-  for (const auto& [address, shows] : std::vector<std::pair<std::string, std::string>>{
+  for (const auto& c : std::vector<std::pair<std::string, std::string>>{
            {"Night[logo]", "Night/logo.svg"}, {"Night[nothing]", "Night/logo.svg"}, {"Nowhere", "Night/logo.svg"}}) {
+    const std::string& address = c.first;
+    const std::string& shows = c.second;
     loader->address = address;
     loader->LoadPreload();
     driver.Frames(10);  // a missing address has had its time to change something
