@@ -396,11 +396,13 @@ int main(int argc, char** argv) {
               "(aim: p99 < 5 ms), %zu steps\n", at(0.5), at(0.99), latencies.size());
   const int64_t messages = stats.MessagesReceived + stats.MessagesSent;
   std::printf("wall %.1f s (%.2f x real time per match); server threads' CPU %.1f s = %.0f%% of one core, %.1f%% of the %u cores; "
-              "%.2f us of server CPU a message (%lld received, %lld sent: sockets, locks and the service)\n",
+              "%.2f us of server CPU a message (%lld received, %lld sent: sockets, locks and the service), "
+              "%.1f us a confirmed step (the figure that holds when the messages a step change)\n",
               wallS, kSteps / 60.0 / wallS, serverCpuS, serverCpuS / wallS * 100.0,
               serverCpuS / wallS * 100.0 / std::thread::hardware_concurrency(), std::thread::hardware_concurrency(),
               serverCpuS * 1e6 / static_cast<double>(std::max<int64_t>(1, messages)), static_cast<long long>(stats.MessagesReceived),
-              static_cast<long long>(stats.MessagesSent));
+              static_cast<long long>(stats.MessagesSent),
+              serverCpuS * 1e6 / static_cast<double>(std::max<int64_t>(1, stats.StepsConfirmed)));
   double load = 0;
   if (std::ifstream f("/proc/loadavg"); f) f >> load;
   std::printf("(wall-clock figures depend on the machine's load: load average %.1f on %u cores at the end)\n", load,

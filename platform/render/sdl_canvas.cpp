@@ -6,9 +6,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/log/log.h"
+#include "platform/render/pixel_blend.h"
 
 namespace render {
 namespace {
@@ -24,6 +26,7 @@ constexpr size_t kMaxTintedPixels = 8u * 1024 * 1024;
 // blending (a plain row copy), only the rest blended.
 constexpr int kLeastSplitArea = 64 * 64;
 constexpr size_t kMaxTintsSeen = 4096;
+constexpr int kAsksBeforeTinting = 8;
 // Small images drawn turned (rain drops, spinning leaves and snow, the referee's arm)
 // are kept turned, by size and by steps of this many degrees: SDL's software renderer
 // turns an image by remaking it on every copy.
@@ -97,7 +100,6 @@ SDL_Rect OpaqueCore(const SDL_Surface* surface) {
   }
   SDL_Rect core{};
   for (const int y0 : {h / 2, h / 3, 2 * h / 3, h / 4, 3 * h / 4}) {
-    // Plain names, not a structured binding: the lambda below captures them (clang 14 refuses bindings).
     const int left = runs[static_cast<size_t>(y0)].first, right = runs[static_cast<size_t>(y0)].second;
     if (right <= left) continue;
     auto holds = [&](int y) { return runs[static_cast<size_t>(y)].first <= left && runs[static_cast<size_t>(y)].second >= right; };
@@ -161,7 +163,10 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::s
 }
 
 SdlCanvas::~SdlCanvas() {
-  for (auto& [key, entry] : texts_) SDL_DestroyTexture(entry.texture);
+  for (auto& [key, entry] : texts_) {
+    SDL_DestroyTexture(entry.texture);
+    SDL_FreeSurface(entry.surface);
+  }
   sized_.Clear();
   tinted_.Clear();
   for (auto& [key, turned] : turned_) SDL_DestroyTexture(turned.texture);
@@ -184,6 +189,11 @@ void SdlCanvas::FillRect(const Rect& rect, Color c) {
   if (c.a == 0) return;
   const SDL_FRect r = ToSdl(rect);
   if (c.a < 255) {
+    PixelTarget target;
+    if (Direct(target)) {
+      BlendFill(target, Intersect(Rounded(rect), ClipBox()), Packed(c));
+      return;
+    }
     if (SDL_Texture* tile = FillTile(c)) {
       // A see-through colour: SDL's software renderer blends a fill pixel by pixel
       // several times slower than it blends a copied image, so tiles of it are copied.
@@ -259,6 +269,21 @@ RasterSource* SdlCanvas::Source(const std::string& path) {
 
 SdlCanvas::SdlCanvas() : sized_(kMaxSizedPixels), tinted_(kMaxTintedPixels) {}
 
+size_t SdlCanvas::SizedKeyHash::operator()(const SizedKey& k) const {
+  size_t h = std::hash<std::string>()(std::get<0>(k));
+  const auto mix = [&h](uint64_t v) { h ^= std::hash<uint64_t>()(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+  const auto bits = [](float f) {
+    uint32_t u = 0;
+    std::memcpy(&u, &f, sizeof u);
+    return u;
+  };
+  mix((static_cast<uint64_t>(static_cast<uint32_t>(std::get<1>(k))) << 32) | static_cast<uint32_t>(std::get<2>(k)));
+  mix((static_cast<uint64_t>(bits(std::get<3>(k))) << 32) | bits(std::get<4>(k)));
+  mix((static_cast<uint64_t>(bits(std::get<5>(k))) << 32) | bits(std::get<6>(k)));
+  mix((static_cast<uint64_t>(bits(std::get<7>(k))) << 32) | std::get<8>(k));
+  return h;
+}
+
 SdlCanvas::Sized* SdlCanvas::SizedCache::Find(const SizedKey& key) {
   auto it = entries.find(key);
   if (it == entries.end()) return nullptr;
@@ -300,10 +325,10 @@ SdlCanvas::Sized* SdlCanvas::SizedImage(const std::string& path, int w, int h, c
   SizedCache& cache = plain ? sized_ : tinted_;
   if (Sized* found = cache.Find(key)) return found;
   if (!plain && modulate) {
-    // A tint seen for the first time may be one step of a fade: the untinted image is
-    // tinted as it is copied. Asked again, a tinted copy is made and kept.
+    // A tint asked for a few times only is likely a step of a fade: the untinted image
+    // is tinted as it is copied. Asked more often, a tinted copy is made and kept.
     if (tintsSeen_.size() >= kMaxTintsSeen) tintsSeen_.clear();
-    if (tintsSeen_.insert(key).second) {
+    if (++tintsSeen_[key] < kAsksBeforeTinting) {
       *modulate = true;
       return SizedImage(path, w, h, slice);
     }
@@ -344,6 +369,35 @@ bool SdlCanvas::CopyImage(const std::string& path, const Rect& dst, const Slice&
   // Past the largest size kept, the largest is scaled by SDL.
   const int w = std::min(r.w, kMaxSizedSide), h = std::min(r.h, kMaxSizedSide);
   // An opaque image shown unfaded replaces what is under it: it is copied without blending.
+  PixelTarget target;
+  const bool plain = Packed(tint) == 0xFFFFFFFFu;
+  if (w == r.w && h == r.h && Direct(target)) {
+    // In memory: see-through and tinted images are blended here, opaque ones copied by SDL.
+    Sized* image = SizedImage(path, w, h, slice);
+    if (!image) return false;
+    if (!(image->opaque && plain) && image->surface) {
+      const PixelBox clip = ClipBox();
+      const auto* pixels = static_cast<const uint32_t*>(image->surface->pixels);
+      const int pitch = image->surface->pitch;
+      // One part of the image: its opaque inside copied as it is, the rest blended.
+      const auto part = [&](int x, int y, int pw, int ph, bool opaque) {
+        const PixelBox shown = Intersect({r.x + x, r.y + y, pw, ph}, clip);
+        if (opaque) CopyRows(target, shown, pixels, pitch, shown.x - r.x, shown.y - r.y);
+        else BlendCopy(target, shown, pixels, pitch, shown.x - r.x, shown.y - r.y, Packed(tint));
+      };
+      const SDL_Rect& core = image->core;
+      if (!plain || core.w <= 0) {
+        part(0, 0, w, h, false);
+        return true;
+      }
+      part(0, 0, w, core.y, false);
+      part(0, core.y + core.h, w, h - core.y - core.h, false);
+      part(0, core.y, core.x, core.h, false);
+      part(core.x + core.w, core.y, w - core.x - core.w, core.h, false);
+      part(core.x, core.y, core.w, core.h, true);
+      return true;
+    }
+  }
   bool modulate = false;
   Sized* image = SizedImage(path, w, h, slice, tint, &modulate);
   if (!image) return false;
@@ -527,13 +581,16 @@ SdlCanvas::TextEntry* SdlCanvas::TextTexture(std::string_view utf8, const TextSt
   SDL_Surface* surface =
       TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{style.color.r, style.color.g, style.color.b, 255});
   if (!surface) return nullptr;
-  TextEntry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface->w, surface->h};
-  SDL_FreeSurface(surface);
-  if (!entry.texture) return nullptr;
+  TextEntry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface, surface->w, surface->h};
+  if (!entry.texture) {
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
   if (texts_.size() >= kMaxCachedTexts) {
     // Text changes every frame in places (clocks, scores): drop the oldest.
     auto old = texts_.find(textOrder_.front());
     SDL_DestroyTexture(old->second.texture);
+    SDL_FreeSurface(old->second.surface);
     texts_.erase(old);
     textOrder_.pop_front();
   }
@@ -544,6 +601,14 @@ SdlCanvas::TextEntry* SdlCanvas::TextTexture(std::string_view utf8, const TextSt
 TextSize SdlCanvas::DrawText(std::string_view utf8, float x, float y, const TextStyle& style) {
   TextEntry* entry = TextTexture(utf8, style);
   if (!entry) return {};
+  PixelTarget target;
+  if (entry->surface->format->format == SDL_PIXELFORMAT_ARGB8888 && Direct(target)) {
+    const PixelBox box{static_cast<int>(x), static_cast<int>(y), entry->w, entry->h};
+    const PixelBox shown = Intersect(box, ClipBox());
+    BlendCopy(target, shown, static_cast<const uint32_t*>(entry->surface->pixels), entry->surface->pitch,
+              shown.x - box.x, shown.y - box.y, (static_cast<uint32_t>(style.color.a) << 24) | 0xFFFFFFu);
+    return {entry->w, entry->h};
+  }
   SDL_SetTextureAlphaMod(entry->texture, style.color.a);
   const SDL_FRect dst{x, y, static_cast<float>(entry->w), static_cast<float>(entry->h)};
   SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);
@@ -563,6 +628,26 @@ TextSize SdlCanvas::MeasureText(std::string_view utf8, const TextStyle& style) {
   if (measured_.size() >= kMaxMeasuredTexts) measured_.clear();
   measured_.emplace(std::move(key), TextSize{w, h});
   return {w, h};
+}
+
+bool SdlCanvas::Direct(PixelTarget& target) {
+  if (!surface_ || SDL_MUSTLOCK(surface_) || SDL_GetRenderTarget(renderer_)) return false;
+  SDL_RenderFlush(renderer_);  // what SDL was asked to draw first lands first
+  target = {static_cast<uint32_t*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h};
+  return true;
+}
+
+PixelBox SdlCanvas::ClipBox() const {
+  const PixelBox whole{0, 0, width_, height_};
+  if (clips_.empty()) return whole;
+  const Rect& c = clips_.back();
+  return Intersect(whole, {static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(c.y)),
+                           std::max(0, static_cast<int>(std::ceil(c.w))), std::max(0, static_cast<int>(std::ceil(c.h)))});
+}
+
+PixelBox SdlCanvas::Rounded(const Rect& r) {
+  const int x = static_cast<int>(std::lround(r.x)), y = static_cast<int>(std::lround(r.y));
+  return {x, y, static_cast<int>(std::lround(r.x + r.w)) - x, static_cast<int>(std::lround(r.y + r.h)) - y};
 }
 
 void SdlCanvas::PushClip(const Rect& rect) {

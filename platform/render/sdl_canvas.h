@@ -9,13 +9,13 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/render/canvas.h"
+#include "platform/render/pixel_blend.h"
 #include "platform/render/raster_image.h"
 
 struct SDL_Window;
@@ -90,13 +90,16 @@ class SdlCanvas final : public Canvas {
     size_t pixels = 0;
     std::list<SizedKey>::iterator order;
   };
+  struct SizedKeyHash {
+    size_t operator()(const SizedKey& k) const;
+  };
   // Least recently drawn go first when a new one would pass the budget.
   struct SizedCache {
     explicit SizedCache(size_t budget) : budget(budget) {}
     Sized* Find(const SizedKey& key);
     Sized* Add(const SizedKey& key, Sized entry);
     void Clear();
-    std::map<SizedKey, Sized> entries;
+    std::unordered_map<SizedKey, Sized, SizedKeyHash> entries;
     std::list<SizedKey> order;
     size_t pixels = 0;
     size_t budget;
@@ -119,8 +122,13 @@ class SdlCanvas final : public Canvas {
   TTF_Font* Font(const TextStyle& style);
   struct TextEntry {
     SDL_Texture* texture = nullptr;
+    SDL_Surface* surface = nullptr;
     int w = 0, h = 0;
   };
+  // The offscreen pixels when they may be drawn on directly (no image is the target).
+  bool Direct(PixelTarget& target);
+  PixelBox ClipBox() const;
+  static PixelBox Rounded(const Rect& r);
   TextEntry* TextTexture(std::string_view utf8, const TextStyle& style);
   void ApplyClip();
 
@@ -135,7 +143,7 @@ class SdlCanvas final : public Canvas {
   std::map<std::string, std::unique_ptr<RasterSource>> sources_;  // null: not loadable
   SizedCache sized_;
   SizedCache tinted_;
-  std::set<SizedKey> tintsSeen_;  // tints asked for once, not kept yet
+  std::unordered_map<SizedKey, int, SizedKeyHash> tintsSeen_;  // times a tint not kept yet was asked for
   struct Turned {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;

@@ -223,6 +223,32 @@ TEST_F(OffscreenCanvas, KeptImagesAndTextsFollowEachChange) {
       {"see-through fill in another colour",
        [](render::SdlCanvas& c) { c.FillRect({0, 0, 320, 180}, render::Color::Rgba(0, 0, 255, 64)); },
        {{5, 5, {30, 30, 94, 255}}}},
+      // A turned image is kept turned in a tint asked for often; another tint must still show.
+      {"turned, kept in red",
+       [&](render::SdlCanvas& c) {
+         for (int i = 0; i < 12; ++i) ASSERT_TRUE(c.DrawImageRotated(framed, at, 180, render::Color::Rgba(255, 0, 0)));
+       },
+       {{60, 40, {255, 0, 0, 255}}, {12, 12, {40, 40, 40, 255}}}},
+      {"turned, then in blue",
+       [&](render::SdlCanvas& c) { ASSERT_TRUE(c.DrawImageRotated(framed, at, 180, render::Color::Rgba(0, 0, 255))); },
+       {{60, 40, {0, 0, 255, 255}}}},
+      {"turned, kept in red and faded",
+       [&](render::SdlCanvas& c) {
+         for (int i = 0; i < 12; ++i) {
+           c.Clear(render::Color::Rgba(40, 40, 40));
+           ASSERT_TRUE(c.DrawImageRotated(framed, at, 180, render::Color::Rgba(255, 0, 0, 128)));
+         }
+       },
+       {{60, 40, {148, 20, 20, 255}}}},
+      {"see-through fill and image inside a clip",
+       [&](render::SdlCanvas& c) {
+         c.PushClip({50, 20, 40, 30});
+         c.FillRect({0, 0, 320, 180}, render::Color::Rgba(255, 0, 0, 128));
+         ASSERT_TRUE(c.DrawImage(framed, at, render::Color::Rgba(0, 255, 0), 1));
+         c.PopClip();
+       },
+       {{60, 40, {0, 255, 0, 255}}, {55, 25, {73, 137, 9, 255}}, {45, 40, {40, 40, 40, 255}},
+        {95, 40, {40, 40, 40, 255}}, {60, 55, {40, 40, 40, 255}}}},
   };
   for (const Case& c : cases) {
     canvas->Clear(grey);

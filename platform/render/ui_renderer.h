@@ -8,6 +8,7 @@
 // bottom] in the sprite's units) are nine-sliced; labels too big for their rect shrink.
 
 #include <map>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -55,7 +56,7 @@ class UiRenderer {
   Canvas& canvas_;
   Canvas* out_;  // where items go: the canvas, or a tracker in front of it
   std::string contentDir_;
-  std::map<std::string, std::string> sprites_;
+  std::unordered_map<std::string, std::string> sprites_;
   std::map<std::string, Slice> slices_;  // content/sprites/slices.json
 };
 

@@ -1,10 +1,16 @@
 // Registration, log-in and sessions over the wire.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "servers/core/test_client.h"
 #include "servers/core/test_server.h"
+#include "servers/game/backend.h"
 #include "servers/game/game_module.h"
 
 namespace {
@@ -130,6 +136,39 @@ TEST(AccountsUnderLoad, AFullHashingQueueAnswersBusyAtOnce) {
     for (const auto& [name, value] : r.headers) retryAfter = retryAfter || (name == "Retry-After" && value == "1");
     EXPECT_TRUE(retryAfter);
   }
+}
+
+// `discfootball-server --content DIR` is where the game backend finds its seed data.
+TEST(SeedData, TheServersContentFolderHoldsTheSeed) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::temp_directory_path() / ("df_seed_" + std::to_string(::getpid()));
+  fs::create_directories(root / "content" / "server");
+  fs::create_directories(root / "data");
+  fs::create_directories(root / "data2");
+  {
+    std::ifstream shipped(std::string(DF_SOURCE_CONTENT) + "/server/seed.json");
+    json seed = json::parse(shipped);
+    seed["startingBalance"] = 4321;
+    std::ofstream(root / "content" / "server" / "seed.json") << seed.dump();
+  }
+  server::ServerConfig config;
+  config.contentDir = (root / "content").string();
+  {
+    game::Backend backend((root / "data").string(), config, game::GameOptions{});
+    backend.SeedIfEmpty();
+    EXPECT_EQ(backend.StartingBalance(), 4321);
+  }
+  config.contentDir = (root / "missing").string();
+  {
+    game::Backend backend((root / "data2").string(), config, game::GameOptions{});
+    try {
+      backend.SeedIfEmpty();
+      ADD_FAILURE() << "a content folder without seed data was accepted";
+    } catch (const std::exception& e) {
+      EXPECT_NE(std::string(e.what()).find((root / "missing").string()), std::string::npos) << e.what();
+    }
+  }
+  fs::remove_all(root);
 }
 
 }  // namespace

@@ -21,8 +21,16 @@ int HashingThreads(const server::ServerConfig& config) {
 }
 }  // namespace
 
+namespace {
+// The module's own option wins; otherwise the server's --content folder.
+GameOptions WithContent(GameOptions options, const server::ServerConfig& config) {
+  if (options.contentDir.empty()) options.contentDir = config.contentDir;
+  return options;
+}
+}  // namespace
+
 Backend::Backend(const std::string& dataFolder, const server::ServerConfig& config, GameOptions options)
-    : options_(std::move(options)),
+    : options_(WithContent(std::move(options), config)),
       dataFolder_(dataFolder),
       db_((std::filesystem::path(dataFolder) / "game.sqlite").string(), config.durableSync, Migrations(),
           options_.connections),

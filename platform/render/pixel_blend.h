@@ -1,0 +1,34 @@
+#pragma once
+// Blending straight into 32-bit ARGB pixels, for a canvas whose pixels are in memory.
+// SDL's software renderer blends a see-through pixel several times slower than this,
+// and slower still when it tints or fades what it copies.
+
+#include <cstdint>
+
+namespace render {
+
+struct PixelBox {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+struct PixelTarget {
+  uint32_t* pixels = nullptr;
+  int pitch = 0;  // bytes a row
+  int w = 0, h = 0;
+};
+
+// The colour (straight alpha) laid over `box` (already within the target).
+void BlendFill(const PixelTarget& target, PixelBox box, uint32_t argb);
+
+// `src` (straight alpha, `srcPitch` bytes a row) tinted by `tint` (ARGB, white opaque:
+// none) laid over `box` of the target from its pixel (sx, sy).
+void BlendCopy(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy,
+               uint32_t tint);
+
+// The same pixels copied as they are (an opaque part).
+void CopyRows(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy);
+
+// The part of `box` inside `clip`.
+PixelBox Intersect(const PixelBox& box, const PixelBox& clip);
+
+}  // namespace render
