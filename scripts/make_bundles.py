@@ -108,6 +108,9 @@ def main():
         labels = [label, packs] + ([startup] if theme.get("startup") else [])
         assets.append({"address": label, "type": "SpriteAtlas", "labels": labels, "bundle": bundle_id,
                        "entry": label + "/atlas.json"})
+        # The theme's logo on its own, for the holders that load group + label ("LogoNight").
+        assets.append({"address": "Logo" + label, "type": "Sprite", "labels": [], "bundle": bundle_id,
+                       "entry": label + "/logo.svg"})
 
     for scene in ["MainMenu", "Tutorial", "Tournament", "League", "InGame"]:
         assets.append({"address": scene, "type": "Scene", "labels": ["Scenes"], "bundle": "", "entry": ""})

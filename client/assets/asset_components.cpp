@@ -4,6 +4,7 @@
 
 #include "client/assets/asset_controllers.h"
 #include "client/assets/asset_downloader_ui.h"
+#include "client/assets/brand_holders.h"
 #include "client/assets/label_preloader.h"
 #include "client/assets/menu_card_holder.h"
 #include "client/assets/pack_panel.h"
@@ -115,6 +116,22 @@ void RegisterAssetComponents() {
     auto* d = o.AddComponent<Senvara::Projects::ThemeDropdownSelect>();
     b.Bind(p, "dropdownSelectTheme", d->dropdownSelectTheme);
     d->themes = Read<std::vector<std::string>>(p, "options", {});
+    d->raiseThemeEvent = Read<bool>(p, "raiseThemeEvent", false);
+  });
+  // "holders": [{"group": "Logo", "holder": "BrandLogo", "defaultLabel": "Default", "enable": true}]
+  RegisterComponentType("ThemeUIHolder", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* t = o.AddComponent<Senvara::Asset::ThemeUIHolder>();
+    if (!p.contains("holders") || !p["holders"].is_array()) return;
+    for (const Json& h : p["holders"]) {
+      Senvara::Middleware::AssetHolder<Senvara::Asset::ImageHolderRef> record;
+      record.group = Read<std::string>(h, "group", "");
+      record.enable = Read<bool>(h, "enable", true);
+      record.defaultLabel = Read<std::string>(h, "defaultLabel", record.defaultLabel);
+      t->holders.push_back(record);
+    }
+    // Bound once the list stops growing: the binder keeps the field's place.
+    for (std::size_t i = 0; i < t->holders.size(); ++i)
+      b.Bind(Json{{"holder", Read<std::string>(p["holders"][i], "holder", "")}}, "holder", t->holders[i].holder);
   });
   RegisterPackPanelComponents();
 }

@@ -1,6 +1,7 @@
 #include "client/assets/theme_dropdown_select.h"
 
 #include "client/assets/asset_holder_manager.h"
+#include "client/assets/theme_events.h"
 
 namespace Senvara::Projects {
 
@@ -30,7 +31,9 @@ void ThemeDropdownSelect::OnDestroy() {
 void ThemeDropdownSelect::OnValueChanged(int index) {
   engine::ui::Dropdown* d = dropdownSelectTheme.Get();
   if (!d || index < 0 || index >= static_cast<int>(d->options.size())) return;
-  Senvara::Asset::AssetHolderManager::LoadAllAssets(d->options[static_cast<std::size_t>(index)].text);
+  const std::string label = d->options[static_cast<std::size_t>(index)].text;
+  Senvara::Asset::AssetHolderManager::LoadAllAssets(label);
+  if (raiseThemeEvent) ThemeManager::ChangeTheme(label);
 }
 
 }  // namespace Senvara::Projects

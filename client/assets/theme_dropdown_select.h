@@ -16,6 +16,7 @@ class ThemeDropdownSelect : public engine::Component {
  public:
   engine::Ref<engine::ui::Dropdown> dropdownSelectTheme;
   std::vector<std::string> themes;  // when set, the dropdown's options (the labels of the catalogue's themes)
+  bool raiseThemeEvent = false;     // a pick also tells the theme holders (ThemeManager::ChangeTheme)
 
   void OnValueChanged(int index);
 

@@ -1,7 +1,10 @@
 #pragma once
 // For tests: a new player's stores - the stored settings and the protected storage
 // in a fresh temporary folder, no logged-in session, no state handlers - put back
-// and removed when it goes.
+// and removed when it goes. The folder is the process's own: two runs of one test at
+// once (two worktrees' suites) must not share a player's data or asset cache.
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -15,7 +18,7 @@
 class PlayerStoresFixture {
  public:
   explicit PlayerStoresFixture(const std::string& name)
-      : dir_(std::filesystem::temp_directory_path() / ("df_" + name)) {
+      : dir_(std::filesystem::temp_directory_path() / ("df_" + name + "_" + std::to_string(::getpid()))) {
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     engine::StoredSettings::InstallDefault(std::make_unique<engine::StoredSettings>(dir_ / "settings.json"));

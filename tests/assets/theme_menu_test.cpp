@@ -96,18 +96,23 @@ TEST_F(ThemeMenu, PickingAThemeReloadsTheMenusArtUnderOneLoadingOverlay) {
   EXPECT_EQ(driver.Read("ThemeSelect").rfind("Default", 0), 0u) << driver.Read("ThemeSelect");
   EXPECT_TRUE(Sprite("OneOnOne").ends_with("Default/tile.svg"));
   ExpectCards("Default");
+  // The logo's theme holder loads nothing until a theme is picked: the start-up logo stays.
+  EXPECT_TRUE(Sprite("BrandLogo").ends_with("sprites/Logo.svg")) << Sprite("BrandLogo");
   const render::Color defaultPixel = Shot("main_menu_Default.png");
 
   EXPECT_EQ(Pick("Night"), 1);
   EXPECT_EQ(LumoraVessaAssetHolderManager::CurrentAssetLabel, "Night");
   for (const char* o : {"Background", "TopBar", "OneOnOne", "Tournament"}) EXPECT_NE(Sprite(o).find("/Night/"), std::string::npos) << o;
   ExpectCards("Night");
+  EXPECT_TRUE(RunUntil([&] { return Sprite("BrandLogo").ends_with("Night/logo.svg"); }))
+      << "the picker's theme event reached the logo's holder: " << Sprite("BrandLogo");
   const render::Color nightPixel = Shot("main_menu_Night.png");
   EXPECT_NE(nightPixel, defaultPixel);
 
   EXPECT_EQ(Pick("Savanna"), 1);
   EXPECT_TRUE(Background().ends_with("Savanna/background.svg")) << Background();
   ExpectCards("Savanna");
+  EXPECT_TRUE(RunUntil([&] { return Sprite("BrandLogo").ends_with("Savanna/logo.svg"); })) << Sprite("BrandLogo");
   EXPECT_NE(Shot("main_menu_Savanna.png"), nightPixel);
   EXPECT_EQ(driver.Read("ThemeSelect").rfind("Savanna", 0), 0u) << driver.Read("ThemeSelect");
 }

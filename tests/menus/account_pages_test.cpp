@@ -29,6 +29,10 @@ class AccountPages : public BackendMenuTest {
     Retype("RegPassword", password);
     Retype("RegConfirm", confirm);
   }
+  // The name check's answer has come back: Next is unlocked (under load it can take more than a few frames).
+  bool NameFree() {
+    return RunUntil([&] { return Page()->__nextButton && Page()->__nextButton->Interactable(); });
+  }
   void Choose(const char* dropdown, const char* option) {
     ASSERT_TRUE(driver.Press(dropdown));
     ASSERT_TRUE(driver.Press(option)) << driver.Screen();
@@ -40,8 +44,7 @@ TEST_F(AccountPages, ANewPlayerRegistersInTwoStepsAndIsSentBackToLogIn) {
   ASSERT_EQ(OpenPage(), Page_ID::RegistrationMenu);
   EXPECT_TRUE(driver.IsShown("Create your account"));
   StepOne("ann", "pw-1234", "pw-1234");
-  ASSERT_TRUE(RunUntil([&] { return !server.RequestsTo("/auth/checkUsernameAvailability/ann").empty(); }));
-  driver.Frames(5);
+  ASSERT_TRUE(NameFree());
   ASSERT_TRUE(driver.Press("Next"));
   ASSERT_EQ(Page()->CurrentPage(), 1) << driver.Screen();
   EXPECT_FALSE(driver.IsShown("RegUserName"));
@@ -112,8 +115,7 @@ TEST_F(AccountPages, ATakenUserNameKeepsNextLocked) {
 TEST_F(AccountPages, TheSecondStepChecksCountryAndMobileBeforeSending) {
   ASSERT_TRUE(driver.Press("Register"));
   StepOne("ann", "pw-1234", "pw-1234");
-  RunUntil([&] { return !server.RequestsTo("/auth/checkUsernameAvailability/ann").empty(); });
-  driver.Frames(5);
+  ASSERT_TRUE(NameFree());
   ASSERT_TRUE(driver.Press("Next"));
   driver.Press("Male");
 
@@ -145,8 +147,7 @@ TEST_F(AccountPages, ARefusedRegistrationSaysSoAndLeadsBackToLogIn) {
                fakes::ScriptedReply::Json(R"({"status":false,"message":"User already exists"})"));
   ASSERT_TRUE(driver.Press("Register"));
   StepOne("ann", "pw-1234", "pw-1234");
-  RunUntil([&] { return !server.RequestsTo("/auth/checkUsernameAvailability/ann").empty(); });
-  driver.Frames(5);
+  ASSERT_TRUE(NameFree());
   driver.Press("Next");
   Choose("CountryList", "Ghana");
   driver.Press("Male");
@@ -162,8 +163,7 @@ TEST_F(AccountPages, ARefusedRegistrationSaysSoAndLeadsBackToLogIn) {
 TEST_F(AccountPages, BackLeavesStepByStepThenToLogIn) {
   ASSERT_TRUE(driver.Press("Register"));
   StepOne("ann", "pw-1234", "pw-1234");
-  RunUntil([&] { return !server.RequestsTo("/auth/checkUsernameAvailability/ann").empty(); });
-  driver.Frames(5);
+  ASSERT_TRUE(NameFree());
   driver.Press("Next");
   ASSERT_EQ(Page()->CurrentPage(), 1);
   driver.Press("RegBack");
@@ -222,8 +222,7 @@ TEST_F(AccountPages, TheAccountPagesFitAPhoneScreen) {
   driver.Press("Register");
   shots.Check("registration_step1", [&] { driver.Frames(); });
   StepOne("ann", "pw-1234", "pw-1234");
-  RunUntil([&] { return !server.RequestsTo("/auth/checkUsernameAvailability/ann").empty(); });
-  driver.Frames(5);
+  ASSERT_TRUE(NameFree());
   driver.Press("Next");
   shots.Check("registration_step2", [&] { driver.Frames(); });
   driver.Press("RegBack");

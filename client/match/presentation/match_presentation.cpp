@@ -78,9 +78,9 @@ engine::fx::ParticleSettings Weather(int index) {
       break;
     case 2:  // fog: soft banks drifting across
       s.sprite = "glow";
-      s.rate = 2, s.lifetime = 14, s.speedMin = 30, s.speedMax = 60, s.direction = 0, s.area = {2000, 1100};
-      s.startColor = {0.92f, 0.94f, 0.97f, 0.22f}, s.endColor = {0.92f, 0.94f, 0.97f, 0};
-      s.startSize = 700, s.endSize = 900, s.rotationMin = s.rotationMax = 0;
+      s.rate = 1, s.lifetime = 14, s.speedMin = 30, s.speedMax = 60, s.direction = 0, s.area = {2000, 1100};
+      s.startColor = {0.92f, 0.94f, 0.97f, 0.32f}, s.endColor = {0.92f, 0.94f, 0.97f, 0};
+      s.startSize = s.endSize = 800, s.rotationMin = s.rotationMax = 0;
       break;
     default:  // wind with leaves
       s.sprite = "leaf";
