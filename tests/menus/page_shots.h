@@ -1,5 +1,5 @@
 #pragma once
-// Screenshots of the menus at a phone's sizes, and the layout rules every page keeps:
+// Screenshots of the menus at a phone's sizes (held either way), and the layout rules every page keeps:
 // each shown text fits its box and stays on the screen, and no two controls cover
 // each other. DF_SHOT_DIR keeps a copy of every screenshot, to look at them.
 
@@ -18,7 +18,7 @@
 struct ScreenSize {
   int width, height;
 };
-inline constexpr ScreenSize kPhoneSizes[] = {{1280, 720}, {2400, 1080}};
+inline constexpr ScreenSize kPhoneSizes[] = {{1280, 720}, {2400, 1080}, {720, 1280}, {1080, 2400}};
 
 // Draws the screen at each phone size, keeps the shots, and checks the layout rules.
 class PageShots {
