@@ -31,13 +31,8 @@ class AnimatedScreens : public GameScreen {
  protected:
   void SetUp() override {
     GameScreen::SetUp();
-    PlayerSettings::Login("ann", "pw-123");
-    PlayerSettings::SetIsLoggedIn(true);
-    PlayerSettings::SetIsOffline(true);
-    loop.runtime.LoadScene("MainMenu");
-    Seconds(0.5);
+    OnTheMainMenuOffline();
   }
-  void Press(std::string_view name) { TapAt(OnScreen(name)); }
   template <class T>
   T* Find() {
     return loop.runtime.FindFirstObjectOfType<T>(true);

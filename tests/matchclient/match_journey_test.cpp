@@ -38,13 +38,9 @@ class MatchJourney : public GameScreen {
  protected:
   void SetUp() override {
     GameScreen::SetUp();
-    PlayerSettings::Login("ann", "pw-123");
-    PlayerSettings::SetIsLoggedIn(true);
-    PlayerSettings::SetIsOffline(true);
     QuantumSimulation::NextSeed = 7;
     QuantumSimulation::RecordPath = (folder->path / "match.dfil").string();
-    loop.runtime.LoadScene("MainMenu");
-    Seconds(0.5);
+    OnTheMainMenuOffline();
   }
   void TearDown() override {
     QuantumSimulation::NextSeed.reset();
@@ -55,7 +51,6 @@ class MatchJourney : public GameScreen {
   }
 
   bool InScene(const char* name) { return loop.runtime.ActiveScene().Name() == name; }
-  void Press(std::string_view name) { TapAt(OnScreen(name)); }
   // A press on one of an object's children (selectors share their button names).
   void PressIn(std::string_view parent, std::string_view child) {
     engine::GameObject* o = driver.Get(parent).Find(child);

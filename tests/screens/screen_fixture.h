@@ -82,6 +82,16 @@ class GameScreen : public ::testing::Test {
     input->Tap(r.x + r.w / 2, r.y + r.h / 2);
     Frame();
   }
+  // A press on the object with that name or label, where it is drawn.
+  void Press(std::string_view nameOrLabel) { TapAt(OnScreen(nameOrLabel)); }
+  // A stored player playing offline, on the main menu.
+  void OnTheMainMenuOffline() {
+    PlayerSettings::Login("ann", "pw-123");
+    PlayerSettings::SetIsLoggedIn(true);
+    PlayerSettings::SetIsOffline(true);
+    loop.runtime.LoadScene("MainMenu");
+    Seconds(0.5);
+  }
 
   engine::FakeLoop loop;
   engine::ui::UiDriver driver{loop.runtime, *loop.clock};
