@@ -235,9 +235,13 @@ void BlendFill(const PixelTarget& target, PixelBox box, uint32_t argb) {
   const BlendKernel& kernel = Best();
   for (int y = box.y; y < box.y + box.h; ++y) {
     uint32_t* row = Row(target, y) + box.x;
-    if (a == 255) std::fill(row, row + box.w, argb);
+    if (a == 255) std::fill_n(row, box.w, argb);
     else kernel.fill(row, box.w, argb);
   }
+}
+
+void FillRows(const PixelTarget& target, PixelBox box, uint32_t argb) {
+  for (int y = box.y; y < box.y + box.h; ++y) std::fill_n(Row(target, y) + box.x, box.w, argb);
 }
 
 void CopyRows(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy) {

@@ -29,6 +29,9 @@ void BlendCopy(const PixelTarget& target, PixelBox box, const uint32_t* src, int
 // The same pixels copied as they are (an opaque part).
 void CopyRows(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy);
 
+// `box` set to the colour as it is.
+void FillRows(const PixelTarget& target, PixelBox box, uint32_t argb);
+
 // The part of `box` inside `clip`.
 PixelBox Intersect(const PixelBox& box, const PixelBox& clip);
 
