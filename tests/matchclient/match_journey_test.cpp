@@ -15,6 +15,7 @@
 #include "client/match/play/match_stadium_view.h"
 #include "client/match/play/quantum_input.h"
 #include "client/match/play/quantum_simulation.h"
+#include "client/match/presentation/fog_banks.h"
 #include "client/match/presentation/goal_animation.h"
 #include "client/match/presentation/match_audio.h"
 #include "client/match/presentation/match_feed.h"
@@ -328,6 +329,56 @@ TEST_F(MatchJourney, PassAndPlayTwoPeopleTakeTurnsOnOneScreen) {
 }
 
 TEST_F(MatchJourney, TheCurveSwitchShowsWhetherItIsOn) { ExpectTheCurveSwitchShowsItsState(); }
+
+// Fog greys the whole stadium and sends its banks drifting across, to the right and
+// round again; a clear sky takes both away.
+TEST_F(MatchJourney, FogHazesTheStadiumAndItsBanksDriftAcross) {
+  QuantumSimulation* game = OnMyTurn();
+  ASSERT_NE(game, nullptr) << loop.runtime.ActiveScene().Name() << "\n" << driver.Screen();
+  for (WeatherHandler* handler : loop.runtime.FindObjectsOfType<WeatherHandler>()) handler->maxDelaySeconds = 0;
+  const auto show = [&](int weather) {
+    AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, 5);
+    if (weather != 5) AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, weather);
+    Frame();
+    Frame();
+  };
+  // A pitch point in the middle, under no widget and away from the discs and the ball.
+  sim::Frame& f = *game->Verified();
+  const match_view::PitchBounds pitch = match_view::PitchOf(f);
+  const engine::ui::Vec2 c = match_play::MatchCamera::ToCanvas(f, {(pitch.min.x + pitch.max.x) / 2 - 2.5f, pitch.max.y - 0.6f});
+  const render::Rect at = view->Ui().ToCanvas({c.x, c.y, 0, 0});
+  const auto brightness = [&](const render::PngImage& shot) {
+    const render::Color p = shot.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    return p.r + p.g + p.b;
+  };
+  show(5);
+  const int clear = brightness(Shot("clear.png"));
+  show(2);
+  const auto* fog = loop.runtime.FindFirstObjectOfType<FogBanks>();
+  ASSERT_NE(fog, nullptr);
+  EXPECT_TRUE(FogBanks::Shown());
+  const int hazed = brightness(Shot("fog.png"));
+  EXPECT_GT(hazed, clear + 30) << "the pitch shows paler under the fog";
+
+  const engine::ui::Rect screen = engine::ui::WorldRectOf(fog->Owner());
+  std::vector<engine::ui::SpriteQuad> before, after;
+  fog->AppendQuads(screen, before);
+  ASSERT_FALSE(before.empty());
+  Seconds(1);
+  fog->AppendQuads(screen, after);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    const float moved = after[i].center.x - before[i].center.x;
+    // A bank that left at the right comes back in at the left: a long way back.
+    EXPECT_TRUE((moved > 10 && moved < 80) || moved < -screen.width) << "bank " << i << " moved " << moved;
+    EXPECT_FLOAT_EQ(after[i].center.y, before[i].center.y);
+    EXPECT_GT(after[i].center.x + after[i].size.x / 2, screen.x) << "within reach of the screen";
+    EXPECT_LT(after[i].center.x - after[i].size.x / 2, screen.Right());
+  }
+  show(5);
+  EXPECT_FALSE(FogBanks::Shown());
+  EXPECT_EQ(brightness(Shot("clear_again.png")), clear) << "the haze goes with the fog";
+}
 
 // The same game on other screen shapes.
 struct ScreenShape {

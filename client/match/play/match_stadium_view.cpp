@@ -6,6 +6,7 @@
 #include "client/match/play/match_presentation_host.h"
 #include "client/match/play/quantum_events.h"
 #include "client/match/play/quantum_simulation.h"
+#include "client/match/presentation/fog_banks.h"
 #include "client/match/presentation/match_presentation.h"
 #include "client/match/view/stadium_view.h"
 #include "platform/engine/ui/event_system.h"
@@ -217,13 +218,17 @@ void MatchStadiumView::DrawWorld(render::Canvas& canvas, const render::UiRendere
   refreshCamera_ = false;
   const render::OrthoCamera& camera = match_play::MatchCamera::Current(*f);
   // The still part changes only with the camera (and the canvas it is kept for).
+  // The fog's haze lies on the still part: it changes only when the fog comes or goes.
+  const bool haze = FogBanks::Shown();
   const uint64_t version = match_play::MatchCamera::Version() * 1000003u + static_cast<uint64_t>(canvas.Width()) * 4099u +
-                           static_cast<uint64_t>(canvas.Height()) * 31u + static_cast<uint64_t>(game->Stadium());
+                           static_cast<uint64_t>(canvas.Height()) * 31u + static_cast<uint64_t>(game->Stadium()) * 2u +
+                           (haze ? 1u : 0u);
   canvas.DrawBackdrop(version, [&](render::Canvas& c) {
     c.FillRect(screen, look.outside);
     backdrop_.clear();
     match_view::AddStaticSprites(*f, look, backdrop_);
     render::DrawWorld(c, camera, screen, backdrop_);
+    if (haze) c.FillRect(screen, render::ToColor(FogBanks::Haze()));
   });
   moving_.clear();
   AddMoving(*f, moving_);
