@@ -513,6 +513,7 @@ TEST_P(StadiumOnScreen, EveryWallIsInSightAndADiscAtTheTopWallCanBePicked) {
 TEST_P(StadiumOnScreen, ThePitchFillsTheScreenAndAPulledDiscFliesAwayFromThePull) {
   QuantumSimulation* game = OnMyTurn();
   ASSERT_NE(game, nullptr) << loop.runtime.ActiveScene().Name() << "\n" << driver.Screen();
+  AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, 5);  // the arrow's colour under a clear sky
   sim::Frame& f = *game->Verified();
   const match_view::PitchBounds extent = match_view::StadiumExtentOf(f);
   const render::WorldPoint a = OnScreenAt(f, extent.min), b = OnScreenAt(f, extent.max);
@@ -536,12 +537,38 @@ TEST_P(StadiumOnScreen, ThePitchFillsTheScreenAndAPulledDiscFliesAwayFromThePull
   const render::WorldPoint from = OnScreenAt(f, start);
   const render::WorldPoint unit = OnScreenAt(f, {start.x + 1, start.y});
   const float ppu = std::hypot(unit.x - from.x, unit.y - from.y);
-  // Down the screen upright (the own goal lies below), to the left otherwise.
-  const render::WorldPoint pull = Upright() ? render::WorldPoint{0, 2.2f * ppu} : render::WorldPoint{-2.2f * ppu, 0};
+  // Aslant toward the own goal: down the screen upright (the own goal lies below), to the left otherwise.
+  const render::WorldPoint pull =
+      Upright() ? render::WorldPoint{-1.3f * ppu, 1.8f * ppu} : render::WorldPoint{-1.8f * ppu, 1.3f * ppu};
+  const float pullLength = std::hypot(pull.x, pull.y);
   TouchAt(render::TouchPhase::Began, from);
   for (int i = 0; i < 10 && game->CurrentMatch()->Phase == MatchPhase::DiscSelect; ++i) Frame();
   ASSERT_EQ(game->CurrentMatch()->Phase, MatchPhase::DiscPrime) << "the press on the disc picks it";
   for (int k = 1; k <= 4; ++k) TouchAt(render::TouchPhase::Moved, {from.x + pull.x * k / 4, from.y + pull.y * k / 4});
+
+  // The charge arrow's yellow shaft runs from the disc away from the pull.
+  const render::PngImage aimed = Shot("aim_" + std::to_string(GetParam().width) + ".png");
+  double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  // Within the longest arrow's reach of the disc (3 units), where nothing else is yellow.
+  const int reach = static_cast<int>(3.3f * ppu);
+  for (int y = static_cast<int>(from.y) - reach; y <= static_cast<int>(from.y) + reach; ++y)
+    for (int x = static_cast<int>(from.x) - reach; x <= static_cast<int>(from.x) + reach; ++x) {
+      if (x < 0 || y < 0 || x >= aimed.Width() || y >= aimed.Height()) continue;
+      const double dx = x - from.x, dy = y - from.y;
+      if (dx * dx + dy * dy > static_cast<double>(reach) * reach) continue;
+      const render::Color c = aimed.At(x, y);
+      if (!(c.r > 200 && c.g > 170 && c.b < 90)) continue;
+      n += 1, sx += dx, sy += dy, sxx += dx * dx, syy += dy * dy, sxy += dx * dy;
+    }
+  ASSERT_GT(n, 30) << "the arrow is drawn";
+  const double mx = sx / n, my = sy / n;
+  const double cxx = sxx / n - mx * mx, cyy = syy / n - my * my, cxy = sxy / n - mx * my;
+  const double axis = 0.5 * std::atan2(2 * cxy, cxx - cyy);  // the shaft's long axis on the screen
+  const double ahead = -(mx * pull.x + my * pull.y) / (std::hypot(mx, my) * pullLength);
+  EXPECT_GT(ahead, 0.95) << "the arrow lies ahead of the disc, away from the pull";
+  EXPECT_GT(std::abs(std::cos(axis) * pull.x + std::sin(axis) * pull.y) / pullLength, 0.95)
+      << "the shaft runs along the aim";
+
   TouchAt(render::TouchPhase::Ended, {from.x + pull.x, from.y + pull.y});
   render::WorldPoint now = start;
   for (int i = 0; i < 120 && std::hypot(now.x - start.x, now.y - start.y) < 0.3f; ++i) {
@@ -549,10 +576,10 @@ TEST_P(StadiumOnScreen, ThePitchFillsTheScreenAndAPulledDiscFliesAwayFromThePull
     now = worldOf();
   }
   const render::WorldPoint to = OnScreenAt(*game->Verified(), now);
-  const float mx = to.x - from.x, my = to.y - from.y, moved = std::hypot(mx, my);
+  const float dx = to.x - from.x, dy = to.y - from.y, moved = std::hypot(dx, dy);
   ASSERT_GT(moved, 0.2f * ppu) << "the released disc moves";
-  const float along = -(mx * pull.x + my * pull.y) / (moved * std::hypot(pull.x, pull.y));
-  EXPECT_GT(along, 0.95f) << "on the screen the disc moved " << mx << "," << my << " for a pull of " << pull.x << ","
+  const float along = -(dx * pull.x + dy * pull.y) / (moved * pullLength);
+  EXPECT_GT(along, 0.95f) << "on the screen the disc moved " << dx << "," << dy << " for a pull of " << pull.x << ","
                           << pull.y;
 }
 

@@ -1,5 +1,6 @@
 #include "client/match/play/match_stadium_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/match/play/match_camera.h"
@@ -178,14 +179,20 @@ void MatchStadiumView::AddOverlays(Frame& f, std::vector<render::WorldSprite>& o
   circle.fill = render::Color::Rgba(0xFF, 0xFF, 0xFF, 0x50);
   circle.layer = kRingLayer;
   out.push_back(circle);
-  render::WorldSprite body;
-  body.position = {at.x + ux * length / 2, at.y + uy * length / 2};
-  body.width = length;
-  body.height = 0.18f;
-  body.rotationDegrees = arrow.pivotRotationZ;
-  body.fill = render::Color::Rgba(0xFF, 0xD0, 0x20);
-  body.layer = kArrowLayer;
-  out.push_back(body);
+  // The shaft as a row of overlapping round marks along the aim: the canvas fills only
+  // upright rects, and a turned plain rect would point along the screen's axes instead.
+  constexpr float kShaft = 0.18f;
+  const int marks = static_cast<int>(std::ceil(length / (kShaft / 2)));
+  for (int k = 0; k <= marks && length > 0; ++k) {
+    const float along = std::min(length, static_cast<float>(k) * kShaft / 2);
+    render::WorldSprite mark;
+    mark.shape = render::WorldSprite::Shape::Circle;
+    mark.position = {at.x + ux * along, at.y + uy * along};
+    mark.width = mark.height = kShaft;
+    mark.fill = render::Color::Rgba(0xFF, 0xD0, 0x20);
+    mark.layer = kArrowLayer;
+    out.push_back(mark);
+  }
   // The dots run back along the pull, toward the finger.
   const float safe = aim_visual::SafeDistance(length);
   const int dots = aim_visual::ActiveDotCount(aim_visual::ArrowPlaneScale(safe).x, kDotCount);
