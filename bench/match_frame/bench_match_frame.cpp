@@ -1,7 +1,8 @@
 // The in-match frame: CPU time per drawn frame of the match scene (a bot match
 // running, the stadium and the in-match page drawn by the software renderer
-// offscreen) at 1280x720 and 1920x1080, beside the simulation's own share of it
-// (one step, the 60 Hz frame's due) and against the aim of 4 ms per frame. A match
+// offscreen) at 1280x720, 1920x1080 and upright at 1080x1920 (the stadium turned),
+// beside the simulation's own share of it (one step, the 60 Hz frame's due) and
+// against the aim of 4 ms per frame. A match
 // against the bot draws one of four weathers, picked at random and shown after a random
 // wait: the frame is measured with the sky clear, then under each weather in turn.
 
@@ -159,7 +160,7 @@ int main() {
   std::printf("  simulation: one step of the match alone (a 60 Hz frame's due)\n");
   std::printf("  weather: the frame after %d frames of each weather (median of %d)\n", kWeatherWarmFrames, kWeatherFrames);
   int code = 0;
-  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}}) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1080, 1920}}) {
     const Result r = Measure(w, h, contentDir);
     if (!r.ok) {
       code = 1;

@@ -10,13 +10,17 @@ float OrthoCamera::PixelsPerUnit(const Rect& viewport) const {
 
 WorldPoint OrthoCamera::ToScreen(WorldPoint world, const Rect& viewport) const {
   const float ppu = PixelsPerUnit(viewport);
-  return {viewport.x + viewport.w / 2 + (world.x - center.x) * ppu, viewport.y + viewport.h / 2 - (world.y - center.y) * ppu};
+  const float dx = world.x - center.x, dy = world.y - center.y;
+  // Right and up on the screen, in world units.
+  const float right = turned ? -dy : dx, up = turned ? dx : dy;
+  return {viewport.x + viewport.w / 2 + right * ppu, viewport.y + viewport.h / 2 - up * ppu};
 }
 
 WorldPoint OrthoCamera::ToWorld(WorldPoint screen, const Rect& viewport) const {
   const float ppu = PixelsPerUnit(viewport);
   if (ppu <= 0) return center;
-  return {center.x + (screen.x - viewport.x - viewport.w / 2) / ppu, center.y - (screen.y - viewport.y - viewport.h / 2) / ppu};
+  const float right = (screen.x - viewport.x - viewport.w / 2) / ppu, up = -(screen.y - viewport.y - viewport.h / 2) / ppu;
+  return turned ? WorldPoint{center.x + up, center.y - right} : WorldPoint{center.x + right, center.y + up};
 }
 
 OrthoCamera OrthoCamera::Fit(WorldPoint min, WorldPoint max, const Rect& viewport, float margin) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "platform/engine/test_support.h"
 #include "platform/render/png_image.h"
@@ -14,16 +15,22 @@
 namespace render {
 namespace {
 
-TEST(OrthoCamera, MapsWorldUnitsOntoTheViewportWithYUp) {
+TEST(OrthoCamera, MapsWorldUnitsOntoTheViewportWithYUpOrTurned) {
   OrthoCamera camera;
   camera.center = {1, 2};
   camera.orthographicSize = 5;  // 10 units tall
   const Rect viewport{100, 0, 1600, 1000};
   EXPECT_FLOAT_EQ(camera.PixelsPerUnit(viewport), 100);
+  // Turned, world x runs up the screen and world y to the left.
   const struct {
+    bool turned;
     WorldPoint world, screen;
-  } cases[] = {{{1, 2}, {900, 500}}, {{2, 2}, {1000, 500}}, {{1, 3}, {900, 400}}, {{1, -3}, {900, 1000}}};
+  } cases[] = {{false, {1, 2}, {900, 500}}, {false, {2, 2}, {1000, 500}}, {false, {1, 3}, {900, 400}},
+               {false, {1, -3}, {900, 1000}}, {true, {1, 2}, {900, 500}},  {true, {2, 2}, {900, 400}},
+               {true, {1, 3}, {800, 500}},   {true, {-4, 2}, {900, 1000}}, {true, {3, 0}, {1100, 300}}};
   for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.turned ? "turned " : "") << c.world.x << "," << c.world.y);
+    camera.turned = c.turned;
     const WorldPoint s = camera.ToScreen(c.world, viewport);
     EXPECT_FLOAT_EQ(s.x, c.screen.x);
     EXPECT_FLOAT_EQ(s.y, c.screen.y);
@@ -43,13 +50,17 @@ TEST(OrthoCamera, FitShowsTheWholeRectWhicheverSideIsTight) {
   EXPECT_FLOAT_EQ(tall.orthographicSize, 5);
 }
 
-TEST(DrawWorld, PiecesAreDrawnByLayerAtTheirPlaces) {
+std::unique_ptr<SdlCanvas> Offscreen(int width, int height, std::string* error) {
   VideoOptions options;
-  options.width = 200;
-  options.height = 100;
+  options.width = width;
+  options.height = height;
   options.headless = true;
+  return SdlCanvas::Create(options, error);
+}
+
+TEST(DrawWorld, PiecesAreDrawnByLayerAtTheirPlaces) {
   std::string error;
-  auto canvas = SdlCanvas::Create(options, &error);
+  auto canvas = Offscreen(200, 100, &error);
   ASSERT_NE(canvas, nullptr) << error;
   OrthoCamera camera;
   camera.orthographicSize = 5;  // 10 px per unit
@@ -80,6 +91,49 @@ TEST(DrawWorld, PiecesAreDrawnByLayerAtTheirPlaces) {
   EXPECT_TRUE(Near(shot->At(100, 50), Color::Rgba(0, 0, 255)));
   EXPECT_TRUE(Near(shot->At(150, 30), Color::Rgba(255, 0, 0))) << "5 right, 2 up";
   EXPECT_TRUE(Near(shot->At(10, 90), Color::Rgba(0, 255, 0)));
+}
+
+TEST(DrawWorld, ATurnedCameraTurnsPlainShapesAndImagesWithTheWorld) {
+  std::string error;
+  auto canvas = Offscreen(100, 200, &error);
+  ASSERT_NE(canvas, nullptr) << error;
+  engine::TempFolder folder("world_renderer_turned");
+  std::filesystem::create_directories(folder.path);
+  // An image whose left half is red and right half blue: turned, red lies below blue.
+  const std::string image = (folder.path / "halves.svg").string();
+  std::ofstream(image) << "<svg xmlns='http://www.w3.org/2000/svg' width='40' height='20'>"
+                          "<rect width='20' height='20' fill='#ff0000'/><rect x='20' width='20' height='20' fill='#0000ff'/></svg>";
+  OrthoCamera camera;
+  camera.orthographicSize = 10;  // 10 px per unit
+  camera.turned = true;
+  WorldSprite bar;  // 8 units along world x: upright on the screen
+  bar.position = {-5, 0};
+  bar.width = 8;
+  bar.height = 2;
+  bar.fill = Color::Rgba(0, 255, 0);
+  WorldSprite picture;
+  picture.image = image;
+  picture.position = {5, 0};
+  picture.width = 4;
+  picture.height = 2;
+  canvas->Clear(Color::Rgba(0, 0, 0));
+  const WorldSprite sprites[] = {bar, picture};
+  DrawWorld(*canvas, camera, {0, 0, 100, 200}, sprites);
+  const std::string path = (folder.path / "turned.png").string();
+  ASSERT_EQ(canvas->SavePng(path), "");
+  const auto shot = PngImage::Load(path);
+  ASSERT_TRUE(shot);
+  const struct {
+    int x, y;
+    Color seen;
+    const char* what;
+  } cases[] = {{50, 150, Color::Rgba(0, 255, 0), "the bar's middle, 5 units below the centre"},
+               {50, 185, Color::Rgba(0, 255, 0), "the bar's end, 3.5 units further down"},
+               {65, 150, Color::Rgba(0, 0, 0), "beside the bar: 2 units wide across the screen"},
+               {50, 60, Color::Rgba(255, 0, 0), "the image's left half, now below"},
+               {50, 40, Color::Rgba(0, 0, 255), "the image's right half, now above"},
+               {65, 50, Color::Rgba(0, 0, 0), "beside the image: 2 units wide across the screen"}};
+  for (const auto& c : cases) EXPECT_TRUE(Near(shot->At(c.x, c.y), c.seen)) << c.what;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "client/match/game_manager.h"
 #include "client/match/play/match_camera.h"
 #include "client/match/play/match_stadium_view.h"
+#include "client/match/play/quantum_input.h"
 #include "client/match/play/quantum_simulation.h"
 #include "client/match/presentation/goal_animation.h"
 #include "client/match/presentation/match_audio.h"
@@ -22,6 +23,7 @@
 #include "client/match/view/stadium_view.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/toggle.h"
 #include "simulation/replay/input_log.h"
 #include "simulation/autoplay/bot_match.h"
 #include "simulation/replay/match_runner.h"
@@ -51,6 +53,47 @@ class MatchJourney : public GameScreen {
   }
 
   bool InScene(const char* name) { return loop.runtime.ActiveScene().Name() == name; }
+  // A match against the bot, on the player's first turn to pick a disc.
+  QuantumSimulation* OnMyTurn() {
+    Press("PlayVsBot");
+    Press("Play");
+    Seconds(0.5);
+    if (!InScene("InGame")) return nullptr;
+    QuantumSimulation* game = QuantumSimulation::Default();
+    const auto myTurn = [&] {
+      const Match& m = *game->CurrentMatch();
+      return m.Phase == MatchPhase::DiscSelect && m.TurnData.Player.IsValid() && m.TurnData.Player.Slot() == 0 &&
+             !rules::AnySmoothTransitionActive(*game->Verified());
+    };
+    for (int i = 0; i < 3000 && !myTurn(); ++i) driver.Frames(1, 1.0 / 30);
+    return myTurn() ? game : nullptr;
+  }
+  // The Curve switch, off and on as a person sees it: an empty white box, and the box
+  // filled with the check. It takes presses when the ball lies at a wall at the turn's start.
+  void ExpectTheCurveSwitchShowsItsState() {
+    ASSERT_NE(OnMyTurn(), nullptr) << loop.runtime.ActiveScene().Name() << "\n" << driver.Screen();
+    auto* toggle = driver.Get("CurveShot").GetComponent<engine::ui::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    toggle->SetInteractable(true);  // as the page does for a ball at the wall
+    const auto white = [](render::Color c) { return c.r > 220 && c.g > 220 && c.b > 220; };
+    const auto yellow = [](render::Color c) { return c.r > 200 && c.g > 150 && c.b < 80; };
+    for (const bool on : {false, true, false}) {
+      SCOPED_TRACE(on ? "on" : "off");
+      if (on != toggle->IsOn()) Press("CurveShot");
+      Frame();
+      ASSERT_EQ(toggle->IsOn(), on);
+      const auto* input = loop.runtime.FindFirstObjectOfType<QuantumInput>();
+      EXPECT_EQ(input && input->CurveShot(), on) << "the switch sets the shot's curve";
+      const render::PngImage shot = Shot(std::string("curve_") + (on ? "on" : "off") + ".png");
+      const engine::GameObject* check = driver.Get("CurveShot").Find("Box");
+      ASSERT_NE(check, nullptr);
+      const render::Rect box = view->Ui().ToCanvas(engine::ui::WorldRectOf(*check));
+      const int area = static_cast<int>(box.w * box.h);
+      const int whites = shot.Count(box, white), yellows = shot.Count(box, yellow);
+      EXPECT_GT(on ? yellows : whites, area / 4) << whites << " white, " << yellows << " yellow of " << area;
+      EXPECT_LT(yellows, on ? area : area / 50) << "off, no check shows";
+    }
+  }
   // A press on one of an object's children (selectors share their button names).
   void PressIn(std::string_view parent, std::string_view child) {
     engine::GameObject* o = driver.Get(parent).Find(child);
@@ -284,6 +327,8 @@ TEST_F(MatchJourney, PassAndPlayTwoPeopleTakeTurnsOnOneScreen) {
   ExpectBackOnTheMenu();
 }
 
+TEST_F(MatchJourney, TheCurveSwitchShowsWhetherItIsOn) { ExpectTheCurveSwitchShowsItsState(); }
+
 // The same game on other screen shapes.
 struct ScreenShape {
   int width, height;
@@ -322,6 +367,8 @@ TEST_F(MatchJourneyUpright, EveryPageFromTheMenuToTheResultFitsTheScreen) {
   ExpectBackOnTheMenu();
 }
 
+TEST_F(MatchJourneyUpright, TheCurveSwitchShowsWhetherItIsOn) { ExpectTheCurveSwitchShowsItsState(); }
+
 class StadiumOnScreen : public MatchJourney, public ::testing::WithParamInterface<ScreenShape> {
  protected:
   render::VideoOptions Video() const override {
@@ -345,21 +392,12 @@ class StadiumOnScreen : public MatchJourney, public ::testing::WithParamInterfac
     input->Push(e);
     Frame();
   }
+  bool Upright() const { return GetParam().height > GetParam().width; }
 };
 
 TEST_P(StadiumOnScreen, EveryWallIsInSightAndADiscAtTheTopWallCanBePicked) {
-  Press("PlayVsBot");
-  Press("Play");
-  Seconds(0.5);
-  ASSERT_TRUE(InScene("InGame")) << loop.runtime.ActiveScene().Name();
-  QuantumSimulation* game = QuantumSimulation::Default();
-  const auto myTurn = [&] {
-    const Match& m = *game->CurrentMatch();
-    return m.Phase == MatchPhase::DiscSelect && m.TurnData.Player.IsValid() && m.TurnData.Player.Slot() == 0 &&
-           !rules::AnySmoothTransitionActive(*game->Verified());
-  };
-  for (int i = 0; i < 3000 && !myTurn(); ++i) driver.Frames(1, 1.0 / 30);
-  ASSERT_TRUE(myTurn()) << driver.Screen();
+  QuantumSimulation* game = OnMyTurn();
+  ASSERT_NE(game, nullptr) << loop.runtime.ActiveScene().Name() << "\n" << driver.Screen();
 
   // One of the player's discs is moved against the top wall, where nothing else lies.
   sim::Frame& f = *game->Verified();
@@ -390,7 +428,7 @@ TEST_P(StadiumOnScreen, EveryWallIsInSightAndADiscAtTheTopWallCanBePicked) {
   // Nothing of the page lies over the disc.
   const render::WorldPoint at = OnScreenAt(f, {x, y});
   const render::WorldPoint rim = OnScreenAt(f, {x + radius, y + radius});
-  const float r = rim.x - at.x;
+  const float r = std::abs(rim.x - at.x);  // a turned stadium's y runs to the left
   const engine::ui::Rect discBox{at.x - r, at.y - r, 2 * r, 2 * r};
   for (const char* cover : {"HudBack", "Home", "CurveShot"}) {
     const render::Rect c = OnScreen(cover);
@@ -417,6 +455,54 @@ TEST_P(StadiumOnScreen, EveryWallIsInSightAndADiscAtTheTopWallCanBePicked) {
   EXPECT_EQ(game->CurrentMatch()->Phase, MatchPhase::DiscPrime);
   EXPECT_EQ(game->CurrentMatch()->TurnData.DiscSelection, 3);
   TouchAt(render::TouchPhase::Ended, at);
+}
+
+// The stadium fills most of the screen, lying along its longer side; a disc pulled on
+// the screen flies the opposite way on the screen, whichever way the stadium is shown.
+TEST_P(StadiumOnScreen, ThePitchFillsTheScreenAndAPulledDiscFliesAwayFromThePull) {
+  QuantumSimulation* game = OnMyTurn();
+  ASSERT_NE(game, nullptr) << loop.runtime.ActiveScene().Name() << "\n" << driver.Screen();
+  sim::Frame& f = *game->Verified();
+  const match_view::PitchBounds extent = match_view::StadiumExtentOf(f);
+  const render::WorldPoint a = OnScreenAt(f, extent.min), b = OnScreenAt(f, extent.max);
+  const float across = std::abs(b.x - a.x), down = std::abs(b.y - a.y);
+  const float w = static_cast<float>(GetParam().width), h = static_cast<float>(GetParam().height);
+  EXPECT_EQ(down > across, Upright()) << "the stadium's length lies along the screen's longer side";
+  EXPECT_GE(across * down / (w * h), 0.5f) << across << "x" << down << " of " << w << "x" << h;
+  ExpectTheLayoutKept("pitch_" + std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height));
+
+  // The disc nearest the player's own goal, pulled toward that goal on the screen.
+  int pick = 0;
+  for (int d = 1; d < Constants::PlayerDiscCount; ++d)
+    if (rules::PositionOf(f, rules::GetDiscEntity(f, 0, d)).X < rules::PositionOf(f, rules::GetDiscEntity(f, 0, pick)).X)
+      pick = d;
+  const EntityRef disc = rules::GetDiscEntity(f, 0, pick);
+  const auto worldOf = [&] {
+    const FixedVector2 p = rules::PositionOf(*game->Verified(), disc);
+    return render::WorldPoint{p.X.Raw / 65536.0f, p.Y.Raw / 65536.0f};
+  };
+  const render::WorldPoint start = worldOf();
+  const render::WorldPoint from = OnScreenAt(f, start);
+  const render::WorldPoint unit = OnScreenAt(f, {start.x + 1, start.y});
+  const float ppu = std::hypot(unit.x - from.x, unit.y - from.y);
+  // Down the screen upright (the own goal lies below), to the left otherwise.
+  const render::WorldPoint pull = Upright() ? render::WorldPoint{0, 2.2f * ppu} : render::WorldPoint{-2.2f * ppu, 0};
+  TouchAt(render::TouchPhase::Began, from);
+  for (int i = 0; i < 10 && game->CurrentMatch()->Phase == MatchPhase::DiscSelect; ++i) Frame();
+  ASSERT_EQ(game->CurrentMatch()->Phase, MatchPhase::DiscPrime) << "the press on the disc picks it";
+  for (int k = 1; k <= 4; ++k) TouchAt(render::TouchPhase::Moved, {from.x + pull.x * k / 4, from.y + pull.y * k / 4});
+  TouchAt(render::TouchPhase::Ended, {from.x + pull.x, from.y + pull.y});
+  render::WorldPoint now = start;
+  for (int i = 0; i < 120 && std::hypot(now.x - start.x, now.y - start.y) < 0.3f; ++i) {
+    Frame();
+    now = worldOf();
+  }
+  const render::WorldPoint to = OnScreenAt(*game->Verified(), now);
+  const float mx = to.x - from.x, my = to.y - from.y, moved = std::hypot(mx, my);
+  ASSERT_GT(moved, 0.2f * ppu) << "the released disc moves";
+  const float along = -(mx * pull.x + my * pull.y) / (moved * std::hypot(pull.x, pull.y));
+  EXPECT_GT(along, 0.95f) << "on the screen the disc moved " << mx << "," << my << " for a pull of " << pull.x << ","
+                          << pull.y;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StadiumOnScreen,

@@ -173,7 +173,9 @@ void DiscInteractor::SetDiscInput(const match_play::FrameTouch& touch) {
     // Canvas space runs down; the phone's screen movement runs up.
     const float moveX = touch.deltaPosition.x, moveY = -touch.deltaPosition.y;
     if (touch.phase == TouchPhase::Moved) {
-      const disc_aim::Vec s = Unit(lastFramePos.x - touch.position.x, -(lastFramePos.y - touch.position.y));
+      // The swipe as a world direction, through the camera (which may show the stadium turned).
+      const disc_aim::Vec back = ToVec(match_play::MatchCamera::ToWorld(*f, lastFramePos));
+      const disc_aim::Vec s = Unit(back.x - t.x, back.y - t.y);
       const disc_aim::Vec r = Unit(t.x - CenterPoint.x, t.y - CenterPoint.y);
       const float d = s.x * r.x + s.y * r.y;
       if (d >= disc_aim::kSwipeAlignment || (d <= -disc_aim::kSwipeAlignment && !_calculatePower)) {

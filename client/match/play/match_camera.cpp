@@ -46,18 +46,22 @@ engine::ui::Rect FreeArea(const engine::ui::Rect& screen, const std::vector<engi
 }
 
 render::OrthoCamera FitInto(render::WorldPoint min, render::WorldPoint max, const engine::ui::Rect& viewport,
-                            const engine::ui::Rect& area) {
+                            const engine::ui::Rect& area, bool turned) {
   const float w = max.x - min.x + 2 * kCameraMargin, h = max.y - min.y + 2 * kCameraMargin;
   const engine::ui::Rect room = area.Empty() ? viewport : area;
-  const float pixelsPerUnit = std::min(room.width / w, room.height / h);
+  const float across = turned ? h : w, down = turned ? w : h;  // the box's size along the screen
+  const float pixelsPerUnit = std::min(room.width / across, room.height / down);
   render::OrthoCamera camera;
   camera.center = {(min.x + max.x) / 2, (min.y + max.y) / 2};
+  camera.turned = turned;
   if (pixelsPerUnit <= 0 || viewport.height <= 0) return camera;
   camera.orthographicSize = viewport.height / (2 * pixelsPerUnit);
-  // The box's centre sits at the area's centre: the viewport's centre is that far off it.
+  // The box's centre sits at the area's centre: the viewport's centre is that far off it,
+  // a move on the screen that the camera makes in the world.
   const engine::ui::Vec2 off{viewport.Center().x - room.Center().x, viewport.Center().y - room.Center().y};
-  camera.center.x += off.x / pixelsPerUnit;
-  camera.center.y -= off.y / pixelsPerUnit;  // canvas y runs down, world y up
+  const float right = off.x / pixelsPerUnit, up = -off.y / pixelsPerUnit;  // canvas y runs down
+  camera.center.x += turned ? up : right;
+  camera.center.y += turned ? -right : up;
   return camera;
 }
 
@@ -84,7 +88,11 @@ render::OrthoCamera MatchCamera::For(const Frame& frame, const engine::ui::Rect&
                                      const std::vector<engine::ui::Rect>& covers) {
   const match_view::PitchBounds stadium = match_view::StadiumExtentOf(frame);
   const float w = stadium.max.x - stadium.min.x + 2 * kCameraMargin, h = stadium.max.y - stadium.min.y + 2 * kCameraMargin;
-  return FitInto(stadium.min, stadium.max, viewport, FreeArea(viewport, covers, w / h));
+  const render::OrthoCamera flat = FitInto(stadium.min, stadium.max, viewport, FreeArea(viewport, covers, w / h));
+  if (viewport.height <= viewport.width || h <= 0) return flat;
+  const render::OrthoCamera turned = FitInto(stadium.min, stadium.max, viewport, FreeArea(viewport, covers, h / w), true);
+  // A smaller orthographic size over the same viewport: more pixels for each world unit.
+  return turned.orthographicSize < flat.orthographicSize ? turned : flat;
 }
 
 render::WorldPoint MatchCamera::ToWorld(const Frame& frame, engine::ui::Vec2 p) {

@@ -25,9 +25,10 @@ inline constexpr float kCameraMargin = 0.25f;
 // the larger.
 engine::ui::Rect FreeArea(const engine::ui::Rect& screen, const std::vector<engine::ui::Rect>& covers, float boxAspect);
 // The camera over `viewport` that shows the world box [min, max] (with the margin)
-// as large as it fits in `area`, centred there.
+// as large as it fits in `area`, centred there; turned, the box lies a quarter turn
+// round (its width up the screen).
 render::OrthoCamera FitInto(render::WorldPoint min, render::WorldPoint max, const engine::ui::Rect& viewport,
-                            const engine::ui::Rect& area);
+                            const engine::ui::Rect& area, bool turned = false);
 
 class MatchCamera {
  public:
@@ -36,6 +37,7 @@ class MatchCamera {
 
   // The camera over the frame's stadium for a viewport given in canvas space (the
   // renderer gives the screen's; without one, the reference canvas), kept clear of the covers.
+  // On an upright screen the stadium is shown turned, when it shows larger so.
   static render::OrthoCamera For(const Frame& frame, const engine::ui::Rect& viewport,
                                  const std::vector<engine::ui::Rect>& covers = {});
   // Fits the camera to the frame's stadium in the screen (given in canvas space) and keeps

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "client/match/play/charge_arrow.h"
 #include "client/match/play/disc_interactor.h"
 #include "client/match/play/match_camera.h"
@@ -119,14 +122,17 @@ TEST(StadiumCamera, TheWholeStadiumFitsWhereTheHudAndButtonsLeaveRoom) {
   struct Case {
     const char* name;
     float w, h;
-    bool hudShown, buttonsShown;
+    bool hudShown, buttonsShown, turned;
     float minPixelsPerUnit;  // the stadium is not made smaller than it must be
   } cases[] = {
-      {"16:9, nothing over it", 1920, 1080, false, false, 86},
-      {"16:9, the HUD", 1920, 1080, true, false, 74},
-      {"16:9, the HUD and buttons", 1920, 1080, true, true, 66},
-      {"20:9, the HUD and buttons", 2400, 1080, true, true, 74},
-      {"portrait, the HUD and buttons", 1080, 1920, true, true, 48},
+      {"16:9, nothing over it", 1920, 1080, false, false, false, 86},
+      {"16:9, the HUD", 1920, 1080, true, false, false, 74},
+      {"16:9, the HUD and buttons", 1920, 1080, true, true, false, 66},
+      {"20:9, the HUD and buttons", 2400, 1080, true, true, false, 74},
+      {"portrait, the HUD and buttons", 1080, 1920, true, true, false, 48},
+      {"portrait turned, the HUD", 1080, 1920, true, false, true, 80},
+      {"portrait turned, the HUD and buttons", 1080, 1920, true, true, true, 75},
+      {"20:9 upright turned, the HUD", 1080, 2400, true, false, true, 85},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -135,11 +141,15 @@ TEST(StadiumCamera, TheWholeStadiumFitsWhereTheHudAndButtonsLeaveRoom) {
     if (c.hudShown) covers.push_back(hud(c.w));
     if (c.buttonsShown)
       for (const Rect& b : buttons(c.w, c.h)) covers.push_back(b);
-    const float aspect = (hi.x - lo.x + 2 * match_play::kCameraMargin) / (hi.y - lo.y + 2 * match_play::kCameraMargin);
-    const render::OrthoCamera camera = match_play::FitInto(lo, hi, screen, match_play::FreeArea(screen, covers, aspect));
+    float aspect = (hi.x - lo.x + 2 * match_play::kCameraMargin) / (hi.y - lo.y + 2 * match_play::kCameraMargin);
+    if (c.turned) aspect = 1 / aspect;
+    const render::OrthoCamera camera =
+        match_play::FitInto(lo, hi, screen, match_play::FreeArea(screen, covers, aspect), c.turned);
     const render::Rect view{0, 0, c.w, c.h};
-    const render::WorldPoint topLeft = camera.ToScreen({lo.x, hi.y}, view), bottomRight = camera.ToScreen({hi.x, lo.y}, view);
-    const Rect box{topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    const render::WorldPoint a = camera.ToScreen(lo, view), b = camera.ToScreen(hi, view);
+    const Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    // Turned, the stadium's length runs down the screen.
+    EXPECT_EQ(box.height > box.width, c.turned) << box.width << "x" << box.height;
     EXPECT_GE(box.x, 0);
     EXPECT_GE(box.y, 0);
     EXPECT_LE(box.Right(), c.w + 0.01f);
