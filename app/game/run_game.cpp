@@ -133,8 +133,10 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
     err << "discfootball: no screen to draw on: " << error << "\n";
     return 1;
   }
-  dflog::Info(view->Screen().Headless() ? "discfootball: drawing offscreen (no display)"
-                                         : "discfootball: drawing in a window at " + std::to_string(view->RefreshRate()) + " Hz");
+  dflog::Info(view->Screen().Headless()
+                  ? "discfootball: drawing offscreen (no display)"
+                  : "discfootball: drawing in a window at " + std::to_string(view->RefreshRate()) + " Hz" +
+                        (view->Screen().DrawsInMemory() ? " (in memory: no graphics device)" : ""));
   // Offscreen runs are for tools and tests: they play silently.
   auto audio = view->Screen().Headless() ? render::CreateSilentAudio() : render::CreateAudio(contentDir);
   render::Audio::SetCurrent(audio.get());

@@ -94,6 +94,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> component, Cloner clone
   Component* raw = component.get();
   raw->owner_ = this;
   components_.push_back({std::move(component), cloner});
+  ComponentsChanged();
   runtime_->OnComponentAttached(*raw);
   return raw;
 }

@@ -2,11 +2,13 @@
 // A named object in a scene: a parent, ordered children, an active flag and components.
 // The tree owns its objects; destroy them through Runtime::Destroy.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/ref.h"
@@ -73,6 +75,20 @@ class GameObject {
   template <class T>
   static std::unique_ptr<Component> CloneAs(const Component& c);
   void VisitDepthFirst(bool includeInactive, const std::function<bool(const GameObject&)>& visit) const;
+  // A key per component type (an address; two keys for one type only cost a second lookup).
+  template <class T>
+  static const void* TypeKey() {
+    static char key;
+    return &key;
+  }
+  // The components of type T, found once and kept until the components change: a frame's
+  // draw asks every object for the same few types, and each cast compares type names.
+  template <class T>
+  std::pair<void* const*, void* const*> Found() const;
+  void ComponentsChanged() {
+    lookups_.clear();
+    found_.clear();
+  }
 
   Runtime* runtime_;
   Scene* scene_ = nullptr;
@@ -84,6 +100,12 @@ class GameObject {
     Cloner cloner;
   };
   std::vector<Slot> components_;
+  struct Lookup {
+    const void* type;
+    uint32_t first, count;  // in found_
+  };
+  mutable std::vector<Lookup> lookups_;
+  mutable std::vector<void*> found_;  // each a T* of its lookup's type
   bool activeSelf_ = true;
   bool destroyed_ = false;
   LifeToken token_ = std::make_shared<bool>(true);
@@ -104,17 +126,29 @@ T* GameObject::AddComponent(Args&&... args) {
 }
 
 template <class T>
-T* GameObject::GetComponent() const {
+std::pair<void* const*, void* const*> GameObject::Found() const {
+  const void* type = TypeKey<T>();
+  for (const Lookup& l : lookups_)
+    if (l.type == type) return {found_.data() + l.first, found_.data() + l.first + l.count};
+  const auto first = static_cast<uint32_t>(found_.size());
   for (const auto& slot : components_)
-    if (auto* c = dynamic_cast<T*>(slot.component.get())) return c;
-  return nullptr;
+    if (auto* c = dynamic_cast<T*>(slot.component.get())) found_.push_back(static_cast<void*>(c));
+  lookups_.push_back({type, first, static_cast<uint32_t>(found_.size()) - first});
+  return {found_.data() + first, found_.data() + found_.size()};
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+  const auto [begin, end] = Found<T>();
+  return begin == end ? nullptr : static_cast<T*>(*begin);
 }
 
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
+  const auto [begin, end] = Found<T>();
   std::vector<T*> out;
-  for (const auto& slot : components_)
-    if (auto* c = dynamic_cast<T*>(slot.component.get())) out.push_back(c);
+  out.reserve(static_cast<size_t>(end - begin));
+  for (auto* at = begin; at != end; ++at) out.push_back(static_cast<T*>(*at));
   return out;
 }
 

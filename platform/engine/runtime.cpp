@@ -132,6 +132,7 @@ void Runtime::DestroyComponentNow(Component& c) {
   GameObject& owner = *c.owner_;
   std::erase(components_, &c);
   std::erase_if(owner.components_, [&](const GameObject::Slot& s) { return s.component.get() == &c; });
+  owner.ComponentsChanged();
 }
 
 void Runtime::FlushDestroys() {

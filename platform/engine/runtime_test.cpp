@@ -1,6 +1,7 @@
 #include "platform/engine/runtime.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -281,6 +282,58 @@ TEST_F(RuntimeTest, ACopyPointsItsReferencesIntoItsOwnTree) {
   EXPECT_EQ(copied->inside.Get(), copy->Child(0));
   EXPECT_EQ(copied->sibling.Get(), copy->Child(0)->GetComponent<Recorder>());
   EXPECT_EQ(copied->outside.Get(), elsewhere);
+}
+
+// Adds a Linked to its object when it wakes: a component added while the object is
+// being asked for its components.
+class AddsOnWake : public Component {
+ protected:
+  void Awake() override {
+    Owner().GetComponent<Recorder>();
+    Owner().AddComponent<Recorder>("woken");
+  }
+};
+
+TEST_F(RuntimeTest, ComponentLookupsFollowEveryChangeOfTheComponents) {
+  GameObject* o = loop.runtime.CreateObject("o");
+  Recorder* first = nullptr;
+  Recorder* second = nullptr;
+  const struct Step {
+    const char* what;
+    std::function<void()> change;
+    size_t recorders, components;
+    bool linked;
+  } steps[] = {
+      {"none yet", [] {}, 0, 0, false},
+      {"a recorder", [&] { first = o->AddComponent<Recorder>("a"); }, 1, 1, false},
+      {"a link", [&] { o->AddComponent<Linked>(); }, 1, 2, true},
+      {"another recorder", [&] { second = o->AddComponent<Recorder>("b"); }, 2, 3, true},
+      {"the first gone",
+       [&] {
+         loop.runtime.Destroy(first);
+         loop.Frame();
+       },
+       1, 2, true},
+      {"one added as another wakes", [&] { o->AddComponent<AddsOnWake>(); }, 2, 4, true},
+      {"the link gone",
+       [&] {
+         loop.runtime.Destroy(o->GetComponent<Linked>());
+         loop.Frame();
+       },
+       2, 3, false},
+  };
+  for (const Step& step : steps) {
+    // Asked before the change too, so that a kept answer would show.
+    o->GetComponents<Recorder>();
+    o->GetComponent<Linked>();
+    step.change();
+    const std::vector<Recorder*> recorders = o->GetComponents<Recorder>();
+    EXPECT_EQ(recorders.size(), step.recorders) << step.what;
+    EXPECT_EQ(o->GetComponents<Component>().size(), step.components) << step.what;
+    EXPECT_EQ(o->GetComponent<Linked>() != nullptr, step.linked) << step.what;
+    EXPECT_EQ(o->GetComponent<Recorder>(), recorders.empty() ? nullptr : recorders.front()) << step.what;
+  }
+  EXPECT_EQ(o->GetComponent<Recorder>(), second);
 }
 
 TEST_F(RuntimeTest, GameTimeFollowsTheTimeScaleAndStandsStillAtZero) {

@@ -167,7 +167,7 @@ void GameView::Render() {
   lastCovers_ = std::move(covers);
   lastWidth_ = width, lastHeight_ = height;
   lastBackground_ = background;
-  canvas_->Present();
+  canvas_->Present(whole ? nullptr : &areas);
 }
 
 std::string GameView::Screenshot(const std::string& path) { return canvas_->SavePng(path); }

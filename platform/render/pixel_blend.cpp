@@ -2,6 +2,11 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define DF_BLEND_X86 1
+#endif
+
 namespace render {
 namespace {
 
@@ -12,6 +17,7 @@ inline uint32_t Div255(uint32_t v) { return (v + 1 + (v >> 8)) >> 8; }
 
 // d under s at alpha a (0..255), each channel (s * a + d * (255 - a)) / 255 rounded down,
 // the alpha channel as if s were opaque: a + d * (255 - a) / 255. Two channels a multiply.
+// At alpha 0 it gives d, at 255 it gives s: the vector loops rely on both.
 inline uint32_t Over(uint32_t d, uint32_t s, uint32_t a) {
   const uint32_t ia = 255 - a;
   const uint32_t rb = Lanes255((s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * ia);
@@ -19,11 +25,203 @@ inline uint32_t Over(uint32_t d, uint32_t s, uint32_t a) {
   return rb | (ag << 8);
 }
 
+inline uint32_t TintedOver(uint32_t d, uint32_t s, uint32_t tint) {
+  const uint32_t a = Div255((s >> 24) * (tint >> 24));
+  if (a == 0) return d;
+  const uint32_t tinted = (Div255(((s >> 16) & 0xFF) * ((tint >> 16) & 0xFF)) << 16) |
+                          (Div255(((s >> 8) & 0xFF) * ((tint >> 8) & 0xFF)) << 8) | Div255((s & 0xFF) * (tint & 0xFF));
+  return Over(d, tinted, a);
+}
+
+void PlainFill(uint32_t* row, int n, uint32_t argb) {
+  for (int x = 0; x < n; ++x) row[x] = Over(row[x], argb, argb >> 24);
+}
+
+void PlainCopy(uint32_t* row, const uint32_t* in, int n) {
+  for (int x = 0; x < n; ++x) {
+    const uint32_t s = in[x], a = s >> 24;
+    if (a == 0) continue;
+    row[x] = a == 255 ? s : Over(row[x], s, a);
+  }
+}
+
+void PlainTinted(uint32_t* row, const uint32_t* in, int n, uint32_t tint) {
+  for (int x = 0; x < n; ++x) row[x] = TintedOver(row[x], in[x], tint);
+}
+
+constexpr BlendKernel kPlain{"plain", PlainFill, PlainCopy, PlainTinted};
+
+#ifdef DF_BLEND_X86
+// Pixels as 16-bit lanes (b, g, r, a each): the products of two channels fit one lane, and
+// the division by 255 is the plain loop's, lane by lane, so the pixels are the same.
+
+inline __m128i Div255x8(__m128i v) {
+  const __m128i one = _mm_set1_epi16(1);
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(v, one), _mm_srli_epi16(v, 8)), 8);
+}
+
+// Two pixels of `s` (its own alpha) over two of `d`.
+inline __m128i Over2(__m128i d, __m128i s) {
+  const __m128i a = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+  const __m128i ia = _mm_sub_epi16(_mm_set1_epi16(255), a);
+  const __m128i opaque = _mm_or_si128(s, _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+  return Div255x8(_mm_add_epi16(_mm_mullo_epi16(opaque, a), _mm_mullo_epi16(d, ia)));
+}
+
+inline __m128i Tint2(__m128i s, __m128i tint) { return Div255x8(_mm_mullo_epi16(s, tint)); }
+
+void Sse2Fill(uint32_t* row, int n, uint32_t argb) {
+  const __m128i zero = _mm_setzero_si128();
+  const uint32_t a = argb >> 24;
+  // The colour's share is the same for every pixel.
+  const __m128i c = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(argb | 0xFF000000u)), zero);
+  const __m128i share = _mm_mullo_epi16(c, _mm_set1_epi16(static_cast<short>(a)));
+  const __m128i ia = _mm_set1_epi16(static_cast<short>(255 - a));
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i lo = Div255x8(_mm_add_epi16(share, _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), ia)));
+    const __m128i hi = Div255x8(_mm_add_epi16(share, _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), ia)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+  }
+  PlainFill(row + x, n - x, argb);
+}
+
+void Sse2Copy(uint32_t* row, const uint32_t* in, int n) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    const __m128i sa = _mm_and_si128(s, alpha);
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, zero)) == 0xFFFF) continue;  // all clear
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(sa, alpha)) == 0xFFFF) {        // all opaque
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), s);
+      continue;
+    }
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i lo = Over2(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(s, zero));
+    const __m128i hi = Over2(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(s, zero));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+  }
+  PlainCopy(row + x, in + x, n - x);
+}
+
+void Sse2Tinted(uint32_t* row, const uint32_t* in, int n, uint32_t tint) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128i t = _mm_unpacklo_epi8(_mm_set1_epi32(static_cast<int>(tint)), zero);
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi32(_mm_and_si128(s, alpha), zero)) == 0xFFFF) continue;
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    const __m128i lo = Over2(_mm_unpacklo_epi8(d, zero), Tint2(_mm_unpacklo_epi8(s, zero), t));
+    const __m128i hi = Over2(_mm_unpackhi_epi8(d, zero), Tint2(_mm_unpackhi_epi8(s, zero), t));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
+  }
+  PlainTinted(row + x, in + x, n - x, tint);
+}
+
+constexpr BlendKernel kSse2{"sse2", Sse2Fill, Sse2Copy, Sse2Tinted};
+
+// The same eight pixels at a time, where the processor has AVX2.
+#define DF_AVX2 __attribute__((target("avx2")))
+
+DF_AVX2 inline __m256i Div255x16(__m256i v) {
+  const __m256i one = _mm256_set1_epi16(1);
+  return _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(v, one), _mm256_srli_epi16(v, 8)), 8);
+}
+
+DF_AVX2 inline __m256i Over4(__m256i d, __m256i s) {
+  const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s, 0xFF), 0xFF);
+  const __m256i ia = _mm256_sub_epi16(_mm256_set1_epi16(255), a);
+  const __m256i opaque = _mm256_or_si256(s, _mm256_set1_epi64x(static_cast<long long>(0x00FF000000000000ull)));
+  return Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(opaque, a), _mm256_mullo_epi16(d, ia)));
+}
+
+DF_AVX2 void Avx2Fill(uint32_t* row, int n, uint32_t argb) {
+  const __m256i zero = _mm256_setzero_si256();
+  const uint32_t a = argb >> 24;
+  const __m256i c = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(argb | 0xFF000000u)), zero);
+  const __m256i share = _mm256_mullo_epi16(c, _mm256_set1_epi16(static_cast<short>(a)));
+  const __m256i ia = _mm256_set1_epi16(static_cast<short>(255 - a));
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+    const __m256i lo = Div255x16(_mm256_add_epi16(share, _mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), ia)));
+    const __m256i hi = Div255x16(_mm256_add_epi16(share, _mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), ia)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_packus_epi16(lo, hi));
+  }
+  Sse2Fill(row + x, n - x, argb);
+}
+
+DF_AVX2 void Avx2Copy(uint32_t* row, const uint32_t* in, int n) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    const __m256i sa = _mm256_and_si256(s, alpha);
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, zero)) == -1) continue;
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(sa, alpha)) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), s);
+      continue;
+    }
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+    const __m256i lo = Over4(_mm256_unpacklo_epi8(d, zero), _mm256_unpacklo_epi8(s, zero));
+    const __m256i hi = Over4(_mm256_unpackhi_epi8(d, zero), _mm256_unpackhi_epi8(s, zero));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_packus_epi16(lo, hi));
+  }
+  Sse2Copy(row + x, in + x, n - x);
+}
+
+DF_AVX2 void Avx2Tinted(uint32_t* row, const uint32_t* in, int n, uint32_t tint) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i alpha = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m256i t = _mm256_unpacklo_epi8(_mm256_set1_epi32(static_cast<int>(tint)), zero);
+  int x = 0;
+  for (; x + 8 <= n; x += 8) {
+    const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(in + x));
+    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alpha), zero)) == -1) continue;
+    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x));
+    const __m256i lo = Over4(_mm256_unpacklo_epi8(d, zero), Div255x16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(s, zero), t)));
+    const __m256i hi = Over4(_mm256_unpackhi_epi8(d, zero), Div255x16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(s, zero), t)));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), _mm256_packus_epi16(lo, hi));
+  }
+  Sse2Tinted(row + x, in + x, n - x, tint);
+}
+
+constexpr BlendKernel kAvx2{"avx2", Avx2Fill, Avx2Copy, Avx2Tinted};
+#endif
+
+const BlendKernel& Best() {
+  static const BlendKernel& best = [] () -> const BlendKernel& {
+    const std::vector<const BlendKernel*> all = RunnableKernels();
+    return *all.back();
+  }();
+  return best;
+}
+
 inline uint32_t* Row(const PixelTarget& t, int y) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(t.pixels) + static_cast<long>(y) * t.pitch);
 }
 
+inline const uint32_t* SourceRow(const uint32_t* src, int pitch, int y) {
+  return reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(src) + static_cast<long>(y) * pitch);
+}
+
 }  // namespace
+
+std::vector<const BlendKernel*> RunnableKernels() {
+  std::vector<const BlendKernel*> all{&kPlain};
+#ifdef DF_BLEND_X86
+  all.push_back(&kSse2);
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx2")) all.push_back(&kAvx2);
+#endif
+  return all;
+}
 
 PixelBox Intersect(const PixelBox& box, const PixelBox& clip) {
   const int x1 = std::max(box.x, clip.x), y1 = std::max(box.y, clip.y);
@@ -34,50 +232,35 @@ PixelBox Intersect(const PixelBox& box, const PixelBox& clip) {
 void BlendFill(const PixelTarget& target, PixelBox box, uint32_t argb) {
   const uint32_t a = argb >> 24;
   if (a == 0 || box.w <= 0 || box.h <= 0) return;
+  const BlendKernel& kernel = Best();
   for (int y = box.y; y < box.y + box.h; ++y) {
     uint32_t* row = Row(target, y) + box.x;
-    if (a == 255) {
-      std::fill(row, row + box.w, argb);
-      continue;
-    }
-    for (int x = 0; x < box.w; ++x) row[x] = Over(row[x], argb, a);
+    if (a == 255) std::fill_n(row, box.w, argb);
+    else kernel.fill(row, box.w, argb);
   }
+}
+
+void FillRows(const PixelTarget& target, PixelBox box, uint32_t argb) {
+  for (int y = box.y; y < box.y + box.h; ++y) std::fill_n(Row(target, y) + box.x, box.w, argb);
 }
 
 void CopyRows(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy) {
   for (int y = 0; y < box.h; ++y) {
-    const uint32_t* in =
-        reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(src) + static_cast<long>(sy + y) * srcPitch) + sx;
+    const uint32_t* in = SourceRow(src, srcPitch, sy + y) + sx;
     std::copy(in, in + box.w, Row(target, box.y + y) + box.x);
   }
 }
 
 void BlendCopy(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy,
                uint32_t tint) {
-  if (box.w <= 0 || box.h <= 0) return;
-  const uint32_t ta = tint >> 24, tr = (tint >> 16) & 0xFF, tg = (tint >> 8) & 0xFF, tb = tint & 0xFF;
-  if (ta == 0) return;
+  if (box.w <= 0 || box.h <= 0 || (tint >> 24) == 0) return;
+  const BlendKernel& kernel = Best();
   const bool plain = tint == 0xFFFFFFFFu;
   for (int y = 0; y < box.h; ++y) {
     uint32_t* row = Row(target, box.y + y) + box.x;
-    const uint32_t* in =
-        reinterpret_cast<const uint32_t*>(reinterpret_cast<const unsigned char*>(src) + static_cast<long>(sy + y) * srcPitch) + sx;
-    if (plain) {
-      for (int x = 0; x < box.w; ++x) {
-        const uint32_t s = in[x], a = s >> 24;
-        if (a == 0) continue;
-        row[x] = a == 255 ? s : Over(row[x], s, a);
-      }
-      continue;
-    }
-    for (int x = 0; x < box.w; ++x) {
-      const uint32_t s = in[x];
-      const uint32_t a = Div255((s >> 24) * ta);
-      if (a == 0) continue;
-      const uint32_t tinted = (Div255(((s >> 16) & 0xFF) * tr) << 16) | (Div255(((s >> 8) & 0xFF) * tg) << 8) |
-                              Div255((s & 0xFF) * tb);
-      row[x] = Over(row[x], tinted, a);
-    }
+    const uint32_t* in = SourceRow(src, srcPitch, sy + y) + sx;
+    if (plain) kernel.copy(row, in, box.w);
+    else kernel.tinted(row, in, box.w, tint);
   }
 }
 

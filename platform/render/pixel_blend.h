@@ -4,6 +4,7 @@
 // and slower still when it tints or fades what it copies.
 
 #include <cstdint>
+#include <vector>
 
 namespace render {
 
@@ -28,7 +29,24 @@ void BlendCopy(const PixelTarget& target, PixelBox box, const uint32_t* src, int
 // The same pixels copied as they are (an opaque part).
 void CopyRows(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy);
 
+// `box` set to the colour as it is.
+void FillRows(const PixelTarget& target, PixelBox box, uint32_t argb);
+
 // The part of `box` inside `clip`.
 PixelBox Intersect(const PixelBox& box, const PixelBox& clip);
+
+// The loops that blend one row, in one width of the processor's vector registers. Every
+// kernel gives exactly the pixels of the plain one; the widest this processor runs is used.
+struct BlendKernel {
+  const char* name;
+  // `n` pixels of the colour, 0 < alpha < 255, over `row`.
+  void (*fill)(uint32_t* row, int n, uint32_t argb);
+  // `n` pixels of `in` over `row`, untinted.
+  void (*copy)(uint32_t* row, const uint32_t* in, int n);
+  // The same tinted (not white opaque).
+  void (*tinted)(uint32_t* row, const uint32_t* in, int n, uint32_t tint);
+};
+// The kernels this processor runs, the plain one first and the one in use last.
+std::vector<const BlendKernel*> RunnableKernels();
 
 }  // namespace render

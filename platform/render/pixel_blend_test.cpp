@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -63,6 +64,74 @@ TEST(PixelBlend, ACopyStartsAtItsOffsetInTheImage) {
   render::BlendCopy(screen.Target(), {0, 0, 2, 2}, image.data(), 4 * 4, 1, 2, 0xFFFFFFFF);
   EXPECT_EQ(screen.At(0, 0) & 0xFF, 9u);  // row 2, column 1
   EXPECT_EQ(screen.At(1, 1) & 0xFF, 14u);
+}
+
+// Rows of pixels whose alphas follow a pattern: runs of clear and opaque pixels (which the
+// wide loops skip or copy whole), see-through ones, and mixtures, at lengths that leave
+// every remainder past a whole number of vector widths.
+std::vector<uint32_t> PatternRow(int n, int pattern, uint32_t seed) {
+  std::vector<uint32_t> row(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    seed = seed * 1664525u + 1013904223u;
+    const uint32_t colour = seed >> 8;
+    uint32_t a = seed >> 24;
+    switch (pattern) {
+      case 0: a = 0; break;                                  // all clear
+      case 1: a = 255; break;                                // all opaque
+      case 2: break;                                         // any alpha
+      case 3: a = (i / 8) % 2 ? 255 : 0; break;              // runs of eight
+      case 4: a = i % 3 == 0 ? 0 : i % 3 == 1 ? 255 : a; break;  // mixed within a run
+      case 5: a = a < 128 ? 1 : 254; break;                  // the extremes short of clear and opaque
+    }
+    row[static_cast<size_t>(i)] = (a << 24) | (colour & 0xFFFFFFu);
+  }
+  return row;
+}
+
+TEST(PixelBlend, EveryKernelGivesThePlainLoopsPixels) {
+  const std::vector<const render::BlendKernel*> kernels = render::RunnableKernels();
+  ASSERT_FALSE(kernels.empty());
+  const render::BlendKernel& plain = *kernels.front();
+  EXPECT_STREQ(plain.name, "plain");
+  const uint32_t tints[] = {0x80FF0000, 0xFF00FF00, 0x01FFFFFF, 0xFE336699, 0xFFFFFFFE};
+  const uint32_t fills[] = {0x80FFFFFF, 0x01000000, 0xFE123456, 0x40FF8000};
+  for (const render::BlendKernel* kernel : kernels) {
+    for (int n : {0, 1, 3, 4, 5, 7, 8, 9, 15, 16, 17, 31, 33, 64}) {
+      for (int pattern = 0; pattern < 6; ++pattern) {
+        const std::vector<uint32_t> under = PatternRow(n, pattern == 0 ? 1 : 2, 7u + static_cast<uint32_t>(n));
+        const std::vector<uint32_t> image = PatternRow(n, pattern, 99u * static_cast<uint32_t>(pattern + n));
+        const auto context = [&] { return std::string(kernel->name) + " n=" + std::to_string(n) + " pattern=" + std::to_string(pattern); };
+        std::vector<uint32_t> want = under, got = under;
+        plain.copy(want.data(), image.data(), n);
+        kernel->copy(got.data(), image.data(), n);
+        EXPECT_EQ(got, want) << context() << " copied";
+        for (const uint32_t tint : tints) {
+          want = under, got = under;
+          plain.tinted(want.data(), image.data(), n, tint);
+          kernel->tinted(got.data(), image.data(), n, tint);
+          EXPECT_EQ(got, want) << context() << " tinted " << std::hex << tint;
+        }
+        for (const uint32_t fill : fills) {
+          want = under, got = under;
+          plain.fill(want.data(), n, fill);
+          kernel->fill(got.data(), n, fill);
+          EXPECT_EQ(got, want) << context() << " filled " << std::hex << fill;
+        }
+      }
+    }
+  }
+}
+
+TEST(PixelBlend, ThePlainLoopsGiveTheExactFormula) {
+  const render::BlendKernel& plain = *render::RunnableKernels().front();
+  const std::vector<uint32_t> under = PatternRow(64, 2, 5), image = PatternRow(64, 2, 11);
+  for (const uint32_t tint : {0xFFFFFFFFu, 0x80FF0000u, 0xC0336699u}) {
+    std::vector<uint32_t> row = under;
+    if (tint == 0xFFFFFFFFu) plain.copy(row.data(), image.data(), 64);
+    else plain.tinted(row.data(), image.data(), 64, tint);
+    for (size_t i = 0; i < row.size(); ++i)
+      EXPECT_EQ(row[i], Exact(under[i], image[i], tint)) << i << " tint " << std::hex << tint;
+  }
 }
 
 TEST(PixelBlend, BoxesIntersect) {

@@ -152,7 +152,19 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::s
     if (!canvas->window_) return fail(std::string("cannot open a window: ") + SDL_GetError());
     canvas->renderer_ = SDL_CreateRenderer(canvas->window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!canvas->renderer_) canvas->renderer_ = SDL_CreateRenderer(canvas->window_, -1, SDL_RENDERER_SOFTWARE);
-    if (canvas->renderer_) SDL_RenderSetLogicalSize(canvas->renderer_, options.width, options.height);
+    SDL_RendererInfo info;
+    if (canvas->renderer_ && SDL_GetRendererInfo(canvas->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE)) {
+      // No graphics device: the frame is drawn in memory as offscreen (our own blending)
+      // and copied to the window where it changed.
+      SDL_DestroyRenderer(canvas->renderer_);
+      canvas->renderer_ = nullptr;
+      canvas->surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
+      if (!canvas->surface_) return fail(std::string("cannot make a surface for the window: ") + SDL_GetError());
+      SDL_SetSurfaceBlendMode(canvas->surface_, SDL_BLENDMODE_NONE);  // copied to the window as it is
+      canvas->renderer_ = SDL_CreateSoftwareRenderer(canvas->surface_);
+    } else if (canvas->renderer_) {
+      SDL_RenderSetLogicalSize(canvas->renderer_, options.width, options.height);
+    }
   }
   if (!canvas->renderer_) return fail(std::string("cannot make a renderer: ") + SDL_GetError());
   // A software renderer draws into a surface that persists; a GPU's back buffer does not.
@@ -179,6 +191,11 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::Clear(Color c) {
+  PixelTarget target;
+  if (Direct(target)) {
+    FillRows(target, {0, 0, target.w, target.h}, Packed(c));
+    return;
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderClear(renderer_);
@@ -372,10 +389,10 @@ bool SdlCanvas::CopyImage(const std::string& path, const Rect& dst, const Slice&
   PixelTarget target;
   const bool plain = Packed(tint) == 0xFFFFFFFFu;
   if (w == r.w && h == r.h && Direct(target)) {
-    // In memory: see-through and tinted images are blended here, opaque ones copied by SDL.
+    // In memory: images are blended or copied here.
     Sized* image = SizedImage(path, w, h, slice);
     if (!image) return false;
-    if (!(image->opaque && plain) && image->surface) {
+    if (image->surface) {
       const PixelBox clip = ClipBox();
       const auto* pixels = static_cast<const uint32_t*>(image->surface->pixels);
       const int pitch = image->surface->pitch;
@@ -385,6 +402,10 @@ bool SdlCanvas::CopyImage(const std::string& path, const Rect& dst, const Slice&
         if (opaque) CopyRows(target, shown, pixels, pitch, shown.x - r.x, shown.y - r.y);
         else BlendCopy(target, shown, pixels, pitch, shown.x - r.x, shown.y - r.y, Packed(tint));
       };
+      if (image->opaque && plain) {
+        part(0, 0, w, h, true);
+        return true;
+      }
       const SDL_Rect& core = image->core;
       if (!plain || core.w <= 0) {
         part(0, 0, w, h, false);
@@ -715,7 +736,7 @@ void SdlCanvas::DrawBackdrop(uint64_t version, const std::function<void(Canvas&)
 
 std::string SdlCanvas::SavePng(const std::string& path) {
   int w = width_, h = height_;
-  if (window_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (window_ && !surface_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
   if (!shot) return std::string("cannot make a surface: ") + SDL_GetError();
   std::string error;
@@ -731,8 +752,49 @@ std::string SdlCanvas::SavePng(const std::string& path) {
   return error;
 }
 
-void SdlCanvas::Present() {
-  if (window_) SDL_RenderPresent(renderer_);
+void SdlCanvas::Present(const std::vector<Rect>* changed) {
+  if (!window_) return;
+  if (!surface_) {
+    SDL_RenderPresent(renderer_);
+    return;
+  }
+  SDL_RenderFlush(renderer_);
+  SDL_Surface* shown = SDL_GetWindowSurface(window_);
+  if (!shown) return;
+  const PixelBox fit = FitIn(width_, height_, shown->w, shown->h);
+  const SDL_Rect to{fit.x, fit.y, fit.w, fit.h};
+  const bool resized = shown->w != shownW_ || shown->h != shownH_;
+  shownW_ = shown->w, shownH_ = shown->h;
+  if (to.w == width_ && to.h == height_ && to.x == 0 && to.y == 0 && changed && !resized) {
+    // The window shows the frame at its own size: only what changed is copied and shown.
+    std::vector<SDL_Rect> rects;
+    for (const Rect& r : *changed) {
+      const PixelBox b = Intersect({static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                                    static_cast<int>(std::ceil(r.x + r.w) - std::floor(r.x)),
+                                    static_cast<int>(std::ceil(r.y + r.h) - std::floor(r.y))},
+                                   {0, 0, width_, height_});
+      if (b.w <= 0 || b.h <= 0) continue;
+      SDL_Rect box{b.x, b.y, b.w, b.h};
+      SDL_Rect into = box;
+      SDL_BlitSurface(surface_, &box, shown, &into);
+      rects.push_back(box);
+    }
+    if (!rects.empty()) SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+    return;
+  }
+  if (resized) SDL_FillRect(shown, nullptr, SDL_MapRGB(shown->format, 0, 0, 0));  // the bars beside the frame
+  SDL_Rect into = to;
+  if (to.w == width_ && to.h == height_) SDL_BlitSurface(surface_, nullptr, shown, &into);
+  else SDL_BlitScaled(surface_, nullptr, shown, &into);
+  SDL_UpdateWindowSurface(window_);
+}
+
+PixelBox SdlCanvas::FitIn(int w, int h, int shownW, int shownH) {
+  if (w <= 0 || h <= 0 || shownW <= 0 || shownH <= 0) return {};
+  const double scale = std::min(static_cast<double>(shownW) / w, static_cast<double>(shownH) / h);
+  const int fw = std::clamp(static_cast<int>(std::lround(w * scale)), 1, shownW);
+  const int fh = std::clamp(static_cast<int>(std::lround(h * scale)), 1, shownH);
+  return {(shownW - fw) / 2, (shownH - fh) / 2, fw, fh};
 }
 
 void SdlCanvas::WindowToLogical(int wx, int wy, float& lx, float& ly) const {
@@ -741,7 +803,20 @@ void SdlCanvas::WindowToLogical(int wx, int wy, float& lx, float& ly) const {
     ly = static_cast<float>(wy);
     return;
   }
-  SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+  if (!surface_) {
+    SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+    return;
+  }
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  const PixelBox to = FitIn(width_, height_, ww, wh);
+  if (to.w <= 0 || to.h <= 0) {
+    lx = static_cast<float>(wx);
+    ly = static_cast<float>(wy);
+    return;
+  }
+  lx = static_cast<float>(wx - to.x) * static_cast<float>(width_) / static_cast<float>(to.w);
+  ly = static_cast<float>(wy - to.y) * static_cast<float>(height_) / static_cast<float>(to.h);
 }
 
 }  // namespace render

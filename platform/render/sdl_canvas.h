@@ -52,6 +52,10 @@ class SdlCanvas final : public Canvas {
   // Whether what was drawn stays after Present, so that a frame may redraw only a part.
   bool KeepsFrame() const { return keepsFrame_; }
   SDL_Window* Window() const { return window_; }
+  // The frame is drawn into pixels in memory (offscreen, or a window without a graphics device).
+  bool DrawsInMemory() const { return surface_ != nullptr; }
+  // Where a frame of w x h is shown in a window of shownW x shownH pixels: scaled to fit, centred.
+  static PixelBox FitIn(int w, int h, int shownW, int shownH);
 
   void Clear(Color color) override;
   void FillRect(const Rect& rect, Color color) override;
@@ -73,8 +77,9 @@ class SdlCanvas final : public Canvas {
   void ForgetDrawnImages();
   std::string SavePng(const std::string& path) override;
 
-  // Shows the frame in the window (no-op offscreen).
-  void Present();
+  // Shows the frame in the window (no-op offscreen); `changed`, when given, is where it
+  // differs from the frame shown before.
+  void Present(const std::vector<Rect>* changed = nullptr);
   // Window pixels to logical coordinates (letterboxing and scaling undone).
   void WindowToLogical(int wx, int wy, float& lx, float& ly) const;
 
@@ -134,7 +139,8 @@ class SdlCanvas final : public Canvas {
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // offscreen target
+  SDL_Surface* surface_ = nullptr;  // the frame in memory: offscreen, or a window without a graphics device
+  int shownW_ = 0, shownH_ = 0;     // the window's pixels when last shown
   int width_ = 0;
   int height_ = 0;
   bool keepsFrame_ = false;

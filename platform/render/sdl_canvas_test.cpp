@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/render/audio.h"
@@ -86,19 +87,64 @@ TEST_F(OffscreenCanvas, TextIsDrawnInItsColourAndMeasured) {
   SDL_FreeSurface(shot);
 }
 
+// A w x h image all of one opaque colour.
+std::string WriteOpaqueImage(const std::filesystem::path& dir, int w, int h, uint32_t rgb) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, 0xFF000000u | rgb);
+  const std::string path = (dir / "opaque.png").string();
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  return path;
+}
+
 TEST_F(OffscreenCanvas, ClipsNestAndRestrictDrawing) {
-  canvas->Clear(render::Color::Rgba(0, 0, 0));
-  canvas->PushClip({0, 0, 100, 100});
-  canvas->PushClip({50, 50, 100, 100});
-  canvas->FillRect({0, 0, 320, 180}, render::Color::Rgba(0, 255, 0));
-  canvas->PopClip();
-  canvas->PopClip();
-  SDL_Surface* shot = Shot();
-  ASSERT_NE(shot, nullptr);
-  EXPECT_EQ(PixelAt(shot, 75, 75).g, 255);
-  EXPECT_EQ(PixelAt(shot, 25, 25).g, 0);
-  EXPECT_EQ(PixelAt(shot, 120, 75).g, 0);
-  SDL_FreeSurface(shot);
+  const std::string opaque = WriteOpaqueImage(dir, 320, 180, 0x00FF00);
+  const struct {
+    const char* what;
+    std::function<void(render::SdlCanvas&)> draw;
+  } cases[] = {
+      {"an opaque fill", [](render::SdlCanvas& c) { c.FillRect({0, 0, 320, 180}, render::Color::Rgba(0, 255, 0)); }},
+      {"an opaque image", [&](render::SdlCanvas& c) { ASSERT_TRUE(c.DrawImage(opaque, {0, 0, 320, 180}, {}, 1)); }},
+      {"a clear over the clip", [](render::SdlCanvas& c) { c.Clear(render::Color::Rgba(0, 255, 0)); }},
+  };
+  for (const auto& c : cases) {
+    canvas->Clear(render::Color::Rgba(0, 0, 0));
+    canvas->PushClip({0, 0, 100, 100});
+    canvas->PushClip({50, 50, 100, 100});
+    c.draw(*canvas);
+    canvas->PopClip();
+    canvas->PopClip();
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    const bool clears = std::string(c.what) == "a clear over the clip";  // a clear ignores the clip
+    EXPECT_EQ(PixelAt(shot, 75, 75).g, 255) << c.what;
+    EXPECT_EQ(PixelAt(shot, 50, 50).g, 255) << c.what;
+    EXPECT_EQ(PixelAt(shot, 99, 99).g, 255) << c.what;
+    EXPECT_EQ(PixelAt(shot, 25, 25).g, clears ? 255 : 0) << c.what;
+    EXPECT_EQ(PixelAt(shot, 49, 75).g, clears ? 255 : 0) << c.what;
+    EXPECT_EQ(PixelAt(shot, 100, 75).g, clears ? 255 : 0) << c.what;
+    EXPECT_EQ(PixelAt(shot, 75, 100).g, clears ? 255 : 0) << c.what;
+    SDL_FreeSurface(shot);
+  }
+}
+
+TEST(WindowFit, TheFrameIsScaledToFitAndCentred) {
+  const struct {
+    int w, h, shownW, shownH;
+    render::PixelBox want;
+  } cases[] = {
+      {1280, 720, 1280, 720, {0, 0, 1280, 720}},     // its own size
+      {1280, 720, 2560, 1440, {0, 0, 2560, 1440}},   // twice
+      {1280, 720, 1920, 720, {320, 0, 1280, 720}},   // wider: bars left and right
+      {1280, 720, 1280, 1000, {0, 140, 1280, 720}},  // taller: bars above and below
+      {1280, 720, 640, 720, {0, 180, 640, 360}},     // narrower: shrunk
+      {1280, 720, 0, 720, {0, 0, 0, 0}},             // a minimised window
+  };
+  for (const auto& c : cases) {
+    const render::PixelBox got = render::SdlCanvas::FitIn(c.w, c.h, c.shownW, c.shownH);
+    EXPECT_EQ(std::vector<int>({got.x, got.y, got.w, got.h}), std::vector<int>({c.want.x, c.want.y, c.want.w, c.want.h}))
+        << c.shownW << "x" << c.shownH;
+  }
 }
 
 TEST_F(OffscreenCanvas, MissingImageAndUnwritableScreenshotAreReported) {
