@@ -53,6 +53,7 @@ class GlobalSettings {
   int activeTheme = 0;
   std::string defaultZone;
   bool _ignoreDefaultZone = true;
+  bool developerViews = false;  // the testers' connection line on the menu screens
   std::string devChatId, prodChatId, devAppId, prodAppId, tournament_devAppId, tournament_prodAppId;
   std::string devFirebaseId, prodFirebaseId;
   std::string webSocketUrl, iceServerUrl, iceServerUsername, iceServerPassword;
@@ -116,6 +117,7 @@ class GlobalSettings {
     v("DEV_WEB_BASEURL", DEV_WEB_BASEURL); v("playerLoginPage", playerLoginPage);
     v("wassengerUrl", wassengerUrl); v("wassengerToken", wassengerToken);
     v("wassengerGroupId", wassengerGroupId); v("environments", environments);
+    v("developerViews", developerViews);
   }
 
  private:

@@ -6,6 +6,7 @@
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/photon_matchmaking.h"
 #include "client/lobby/room_keys.h"
+#include "client/lobby/ui/status_views.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -210,19 +211,46 @@ void NetworkSession::Search() {
 
 void NetworkSession::OnConnectedToMaster() {
   dflog::Info("connected to the master server");
+  StatusIndicator::ChangePwfChatStatus(true);
+  StatusIndicator::ChangePwfLobbyStatus(true);
+  lobbyPending_ = false;
   world_.HideLoading("photon");
   world_.ShowNoInternet(false);
   if (pendingWatch_) JoinWatchedRoom();
   else if (isRejoin && !client_.InRoom() && !reconnect_.active) Rejoin();
   else Search();
-  if (wantLobby_ && !client_.InRoom() && !client_.InLobby()) client_.JoinLobby(lobby);
+  if (client_.InRoom() || client_.InLobby()) return;
+  if (wantLobby_) JoinLobby();
+  // A reconnection back to the master server with no room to go to ends in the session's lobby.
+  else if (reconnect_.active && toMaster_) client_.JoinLobby(lobby);
 }
 
 void NetworkSession::OpenLiveList() {
   wantLobby_ = true;
+  lobbyPending_ = !client_.InLobby();
   if (client_.InRoom() || client_.InLobby()) return;
-  if (client_.IsConnectedAndReady()) client_.JoinLobby(lobby);
+  if (client_.IsConnectedAndReady()) JoinLobby();
   else Connect();
+}
+
+void NetworkSession::JoinLobby() {
+  if (!client_.JoinLobby(lobby)) OnCannotJoinLobby();
+}
+
+void NetworkSession::OnCannotJoinLobby() {
+  dflog::Error("the lobby " + lobby + " cannot be joined");
+  wantLobby_ = lobbyPending_ = false;
+  StatusIndicator::ChangePwfLobbyStatus(false);
+  world_.HideLoading("photon");
+  world_.HideLoading("");
+  world_.Inform("Warning", "Failed to join the lobby, please check your internet connection",
+                [this] { world_.LoadScene("MainMenu"); });
+}
+
+void NetworkSession::OnRequestRefused(rooms::proto::Operation operation, int16_t code, const std::string& message) {
+  if (operation != rooms::proto::Operation::JoinLobby) return;
+  dflog::Info("lobby join refused " + std::to_string(code) + ": " + message);
+  OnCannotJoinLobby();
 }
 
 bool NetworkSession::Watching() const {
@@ -285,6 +313,7 @@ void NetworkSession::Rejoin() {
 
 void NetworkSession::OnJoinedLobby() {
   dflog::Info("lobby joined");
+  StatusIndicator::ChangePwfLobbyStatus(true);
   if (world_.IsMatchActive() && !client_.InRoom()) Rejoin();
 }
 
@@ -298,7 +327,7 @@ void NetworkSession::OnCreatedRoom() {
                              {K(roomkeys::kWeather), weather}});
   // The listing made with the room stays: its search keys keep it findable.
   std::vector<std::string> listed = room->PropertiesListedInLobby;
-  for (std::string_view k : {roomkeys::kPlayers, roomkeys::kType, roomkeys::kWeather})
+  for (std::string_view k : {roomkeys::kPlayers, roomkeys::kType, roomkeys::kWeather, roomkeys::kEndTime})
     if (std::find(listed.begin(), listed.end(), k) == listed.end()) listed.emplace_back(k);
   client_.SetPropertiesListedInLobby(listed);
 }
@@ -409,6 +438,21 @@ void NetworkSession::OnInRoom() {
     RejoinMatch();
   }
   if (inRoom) KeepMatch();
+  WriteEndTime();
+}
+
+void NetworkSession::WriteEndTime() {
+  // The end of the offer, for the live list: the first player in writes it, from the match's data.
+  const RecetMatch& match = world_.Match();
+  const rooms::Room* room = client_.CurrentRoom();
+  if (match.isSpectating || !match.gameData.data || !room || room->CustomProperties.count(K(roomkeys::kEndTime))) return;
+  for (const RequestData& entry : *match.gameData.data) {
+    if (entry.key != roomkeys::kEndTime) continue;
+    const std::string end = entry.value.empty() ? "Not Started" : entry.value;
+    // Only where no other player has written it first.
+    client_.SetRoomProperties({{K(roomkeys::kEndTime), end}}, {}, {K(roomkeys::kEndTime)});
+    return;
+  }
 }
 
 void NetworkSession::KeepMatch() {
@@ -925,6 +969,11 @@ void NetworkSession::StopRoutines() {
 void NetworkSession::OnDisconnected(rooms::DisconnectCause cause) {
   dflog::Info("disconnected, cause " + std::to_string(static_cast<int>(cause)) + " in state " +
               std::string(GameStateName(world_.State())));
+  // A light left green on a client that is gone would report a connection nobody has.
+  StatusIndicator::ChangePwfLobbyStatus(false);
+  StatusIndicator::ChangePwfChatStatus(false);
+  // The live list was waiting for its lobby: it will not come.
+  if (lobbyPending_ && cause != rooms::DisconnectCause::ClientLogic && !reconnect_.active) OnCannotJoinLobby();
   if (cause == rooms::DisconnectCause::ClientLogic) {
     // the client's own disconnects: log-out, a failed match creation, the match's end
   } else if (cause == rooms::DisconnectCause::AuthTicketExpired) {
@@ -933,7 +982,9 @@ void NetworkSession::OnDisconnected(rooms::DisconnectCause cause) {
     RaiseInternetStatus(false);
     world_.SetState(GAME_STATE::DISCONNECTED);
   }
-  world_.HideLoading(world_.State() == GAME_STATE::MAIN_MENU_OFFLINE ? "photon" : "");
+  // The connection attempt is over either way: its "Connecting to server" request ends too.
+  world_.HideLoading("photon");
+  if (world_.State() != GAME_STATE::MAIN_MENU_OFFLINE) world_.HideLoading("");
 }
 
 void NetworkSession::RaiseInternetStatus(bool on) {
@@ -976,7 +1027,8 @@ void NetworkSession::HandleRetryReconnect() {
 
 bool NetworkSession::Reconnect() {
   isReconnecting = client_.ReconnectAndRejoin();
-  if (!isReconnecting) isReconnecting = client_.ReconnectToMaster();
+  toMaster_ = false;
+  if (!isReconnecting) isReconnecting = toMaster_ = client_.ReconnectToMaster();
   if (isReconnecting) {
     world_.ShowLoading(kNoStep, "");
   } else {

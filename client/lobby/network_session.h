@@ -150,6 +150,7 @@ class NetworkSession : public rooms::RoomCallbacks {
   void OnRoomPropertiesUpdateFrom(int32_t sender, const rooms::Properties& changed) override;
   void OnMasterClientSwitched(const rooms::Player& player) override;
   void OnSteps(int32_t first, std::span<const rooms::proto::ConfirmedStep> steps) override;
+  void OnRequestRefused(rooms::proto::Operation operation, int16_t code, const std::string& message) override;
 
   // The room's confirmed steps in order from the first, kept from the moment the
   // room is entered (the match scene may still be loading when they begin).
@@ -189,9 +190,15 @@ class NetworkSession : public rooms::RoomCallbacks {
 
   bool pendingSearch_ = false;
   bool wantLobby_ = false;
+  bool lobbyPending_ = false;  // asked for the live list's lobby, not in it yet
+  bool toMaster_ = false;      // the reconnection in hand goes to the master server, not a room
   bool pendingWatch_ = false;
   void JoinWatchedRoom();
+  void JoinLobby();
+  // The live list's lobby cannot be joined: its light goes red and the player is told.
+  void OnCannotJoinLobby();
   void KeepMatch();
+  void WriteEndTime();
   void OnWatchFailed(int16_t code, const std::string& message);
   // The room in hand came from a random search: once its two players are in, no
   // other searcher may take a place in it, and a searcher who got in late leaves.

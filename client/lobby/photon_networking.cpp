@@ -7,6 +7,7 @@
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/room_keys.h"
 #include "client/lobby/ui/game_history_manager.h"
+#include "client/lobby/ui/internet_connection_checker.h"
 #include "client/lobby/ui/match_making_page.h"
 #include "client/lobby/ui/network_links.h"
 #include "client/match/game_manager.h"
@@ -229,14 +230,22 @@ void PhotonNetworking::Awake() {
   RegisterStates();
   sceneListener_ = GetRuntime().sceneLoaded.AddListener([this](engine::Scene& scene, engine::LoadSceneMode) {
     RegisterStates();
+    ListenToChecker(scene);
     if (!session_ || scene.Name() != "MainMenu") return;
     // The main menu's matches and its live list share the public lobby.
     session_->lobby = std::string(roomkeys::kPublicLobby);
     session_->StopWatching();
   });
   statusListener_ = lobby::OnInternetStatusChanged().AddListener([this](bool on) {
-    // The session raises it too; its own call already ran.
-    if (session_ && !session_->RaisingStatus()) session_->HandleInternetStatusChanged(on);
+    if (!session_) return;
+    if (!session_->RaisingStatus()) return session_->HandleInternetStatusChanged(on);
+    // The session's own call already ran; the scene's probe passes it to its listeners
+    // (the reconnect button), as if it had found it itself.
+    if (InternetConnectionChecker* checker = checker_.Get()) {
+      relaying_ = true;
+      checker->OnInternetStatusChanged.Invoke(on);
+      relaying_ = false;
+    }
   });
   retryListener_ = lobby::OnRetryReconnect().AddListener([this] {
     if (session_) session_->HandleRetryReconnect();
@@ -254,6 +263,22 @@ void PhotonNetworking::RegisterStates() {
                                }));
 }
 
+void PhotonNetworking::ListenToChecker(engine::Scene& scene) {
+  // The scene that places a reachability probe (the main menu, beside its reconnect
+  // button) feeds the session with it; a scene without one reports nothing.
+  if (InternetConnectionChecker* old = checker_.Get()) old->OnInternetStatusChanged.RemoveListener(checkerListener_);
+  checker_ = nullptr;
+  for (engine::GameObject* root : scene.RootObjects()) {
+    auto found = root->GetComponentsInChildren<InternetConnectionChecker>(true);
+    if (found.empty()) continue;
+    checker_ = found.front();
+    checkerListener_ = found.front()->OnInternetStatusChanged.AddListener([this](bool on) {
+      if (!relaying_) lobby::OnInternetStatusChanged().Invoke(on);
+    });
+    return;
+  }
+}
+
 void PhotonNetworking::Listen() {
   // The widget drops every listener of its apply event when it goes: listen again each time.
   FormationWidget::onApply().RemoveListener(formationListener_);
@@ -268,6 +293,7 @@ void PhotonNetworking::Update() {
 
 void PhotonNetworking::OnDestroy() {
   GetRuntime().sceneLoaded.RemoveListener(sceneListener_);
+  if (InternetConnectionChecker* checker = checker_.Get()) checker->OnInternetStatusChanged.RemoveListener(checkerListener_);
   FormationWidget::onApply().RemoveListener(formationListener_);
   lobby::OnInternetStatusChanged().RemoveListener(statusListener_);
   lobby::OnRetryReconnect().RemoveListener(retryListener_);

@@ -10,6 +10,12 @@
 #include "client/lobby/network_session.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
+#include "platform/engine/ref.h"
+
+class InternetConnectionChecker;
+namespace engine {
+class Scene;
+}
 
 class PhotonNetworking : public engine::Component {
  public:
@@ -29,9 +35,12 @@ class PhotonNetworking : public engine::Component {
  private:
   void RegisterStates();
   void Listen();
+  void ListenToChecker(engine::Scene& scene);
 
   std::unique_ptr<SessionWorld> world_;
   std::unique_ptr<NetworkSession> session_;
   engine::ListenerId sceneListener_ = 0, formationListener_ = 0, statusListener_ = 0, retryListener_ = 0,
-                    popupRetryListener_ = 0;
+                    popupRetryListener_ = 0, checkerListener_ = 0;
+  engine::Ref<InternetConnectionChecker> checker_;  // the scene's reachability probe, if it has one
+  bool relaying_ = false;
 };

@@ -10,6 +10,7 @@
 #include "client/services/ui_manager.h"
 #include "client/ui/information_widget.h"
 #include "client/ui/loading_widget.h"
+#include "client/ui/no_internet_popup_widget.h"
 #include "client/services/player_settings.h"
 #include "client/ui/user_item.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -67,8 +68,10 @@ void MainMenuPage::OnAwake() {
   bind(_infoButton, [] { Open(Widget_ID::Tutorial); });
   bind(_leaderboardButton, [self] { if (self) self->HandleLeaderboardButton(); });
   bind(_tournamentButton, [self] { if (self) self->HandleTournamentButton(); });
+  // Usable once the reachability probe hears the game server again: the network
+  // session then tries to reconnect, as from the no-internet pop-up.
   bind(_noInternetButton, [self] {
-    if (self && self->CheckPlayerIsLoggedIn()) dflog::Info("retrying the connection");
+    if (self && self->CheckPlayerIsLoggedIn()) NoInternetPopUpWidget::OnRetryReconnectButtonClick().Invoke();
   });
   const PlayerData* data = MainUser::GetPlayerData();
   const std::string status = data ? data->verificationId.status : std::string();

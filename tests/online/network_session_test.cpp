@@ -75,7 +75,7 @@ TEST_F(Session, TwoPlayersOfTheQuickOneOnOneMeetAndEnterTheMatch) {
   }
   EXPECT_EQ(ann.world.createCalls, std::vector<std::string>{"ann v bob oneononeBet oneonone-free"});
   EXPECT_TRUE(bob.world.createCalls.empty()) << "only the master makes the match";
-  const std::vector<std::string> listed{"players", "type", "weather"};
+  const std::vector<std::string> listed{"players", "type", "weather", "endTime"};
   EXPECT_EQ(Room(ann).PropertiesListedInLobby, listed) << "a found match lists what the live matches show, not the search keys";
   const auto& props = Room(ann).CustomProperties;
   ASSERT_TRUE(props.count("weather"));
@@ -246,13 +246,62 @@ TEST_F(Session, AWatcherWhoCannotGetInIsToldWhatTheRefusalMeans) {
   EXPECT_EQ(WatcherCount(Room(ann)), 0);
 }
 
+// The first player in writes the offer's end for the live list; nobody overwrites it.
+TEST_F(Session, TheFirstPlayerInWritesTheEndOfTheOfferForTheLiveList) {
+  using Data = std::optional<std::vector<RequestData>>;
+  struct Case {
+    const char* name;
+    Data annData, bobData;
+    const char* end;  // the room's "endTime", or nothing
+    const char* row;  // what the live list shows
+  };
+  const Case cases[] = {
+      {"an end in the data", Data{{{"deadline", "1"}, {"endTime", "31 Dec 23:59"}}}, Data{{{"endTime", "31 Dec 23:59"}}},
+       "31 Dec 23:59", "31 Dec 23:59"},
+      {"an end without a value", Data{{{"endTime", ""}}}, Data{{{"endTime", ""}}}, "Not Started", "Not Started"},
+      {"no end in the data", Data{{{"deadline", "1"}}}, std::nullopt, "", "Matchmaking"},
+      {"no data at all", std::nullopt, std::nullopt, "", "Matchmaking"},
+      {"the second player's end comes too late", Data{{{"endTime", "first"}}}, Data{{{"endTime", "second"}}}, "first",
+       "first"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string room = "room-end-" + std::to_string(++n);
+    Side& a = t.Add("a" + std::to_string(n));
+    Side& b = t.Add("b" + std::to_string(n));
+    Sides::Agreed(a, room, ChallengeSource::Private, c.annData);
+    ASSERT_TRUE(t.Until([&] { return a.client->InRoom(); }));
+    Sides::Agreed(b, room, ChallengeSource::Private, c.bobData);
+    ASSERT_TRUE(t.Until([&] { return b.world.state == GAME_STATE::INGAME; })) << GameStateName(b.world.state);
+    for (Side* s : {&a, &b}) {
+      const auto& props = Room(*s).CustomProperties;
+      const auto end = props.find("endTime");
+      EXPECT_EQ(end == props.end() ? std::string() : std::get<std::string>(end->second), c.end) << s->world.LocalPlayerId();
+    }
+    Side& w = t.Add("w" + std::to_string(n));
+    w.session->OpenLiveList();
+    std::vector<LiveRoomData> rows;
+    ASSERT_TRUE(t.Until([&] {
+      rows = LiveRooms(w.client->RoomList());
+      return std::any_of(rows.begin(), rows.end(), [&](const LiveRoomData& r) { return r.roomName == room; });
+    }));
+    for (const LiveRoomData& r : rows) {
+      if (r.roomName == room) {
+        EXPECT_EQ(r.end, c.row);
+      }
+    }
+  }
+}
+
 TEST_F(Session, AnAgreedRoomIsNeverFoundByARandomSearch) {
   Sides::Agreed(ann, "private-1");
   ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
   Sides::QuickOneOnOne(bob);
   ASSERT_TRUE(t.Until([&] { return bob.client->InRoom(); }));
   EXPECT_NE(Room(bob).Name, "private-1");
-  EXPECT_TRUE(Room(ann).PropertiesListedInLobby.size() == 3u) << "players, type, weather only";
+  EXPECT_EQ(Room(ann).PropertiesListedInLobby, (std::vector<std::string>{"players", "type", "weather", "endTime"}))
+      << "no search keys";
 }
 
 TEST_F(Session, EachKindOfMatchSearchesItsWay) {
@@ -266,10 +315,10 @@ TEST_F(Session, EachKindOfMatchSearchesItsWay) {
     std::vector<std::string> listed;
   };
   const Case cases[] = {
-      {"league game", MatchType::leagueGamePlay, ChallengeSource::None, "league-room", 0, true, {"C0", "C1", "players", "type", "weather"}},
-      {"tournament", MatchType::tournament, ChallengeSource::None, "tour-room", 0, true, {"players", "type", "weather"}},
-      {"private challenge", MatchType::oneononeBet, ChallengeSource::Private, "pwf-room", 0, true, {"players", "type", "weather"}},
-      {"random league", MatchType::pwfLeague, ChallengeSource::Random, "", 0, false, {"C2", "players", "type", "weather"}},
+      {"league game", MatchType::leagueGamePlay, ChallengeSource::None, "league-room", 0, true, {"C0", "C1", "players", "type", "weather", "endTime"}},
+      {"tournament", MatchType::tournament, ChallengeSource::None, "tour-room", 0, true, {"players", "type", "weather", "endTime"}},
+      {"private challenge", MatchType::oneononeBet, ChallengeSource::Private, "pwf-room", 0, true, {"players", "type", "weather", "endTime"}},
+      {"random league", MatchType::pwfLeague, ChallengeSource::Random, "", 0, false, {"C2", "players", "type", "weather", "endTime"}},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -399,7 +448,7 @@ TEST_F(Session, ALateThirdSearcherLeavesTheRoomOfAFoundMatchToTheObserver) {
   Sides::QuickOneOnOne(a);
   ASSERT_TRUE(u.Until([&] { return a.client->InRoom(); }));
   const std::string room = a.client->CurrentRoom()->Name;
-  const std::vector<std::string> searching{"C0", "C1", "players", "type", "weather"};
+  const std::vector<std::string> searching{"C0", "C1", "players", "type", "weather", "endTime"};
   ASSERT_TRUE(u.Until([&] { return a.client->CurrentRoom()->PropertiesListedInLobby.size() == searching.size(); }));
   EXPECT_EQ(a.client->CurrentRoom()->PropertiesListedInLobby, searching) << "the listing is added to, not replaced";
   // Both searches reach the room service in one go: both land in ann's room.
@@ -414,7 +463,7 @@ TEST_F(Session, ALateThirdSearcherLeavesTheRoomOfAFoundMatchToTheObserver) {
   ASSERT_TRUE(u.Until([&] { return late->client->InRoom(); }));
   EXPECT_NE(late->client->CurrentRoom()->Name, room) << "the one in place 3 leaves for a room of its own";
   Side& second = late == &b ? c : b;
-  EXPECT_EQ(a.client->CurrentRoom()->PropertiesListedInLobby, (std::vector<std::string>{"players", "type", "weather"}))
+  EXPECT_EQ(a.client->CurrentRoom()->PropertiesListedInLobby, (std::vector<std::string>{"players", "type", "weather", "endTime"}))
       << "a found match's room is out of the random search";
   EXPECT_TRUE(a.client->CurrentRoom()->IsVisible) << "and still in the lobby's list";
   EXPECT_EQ(a.client->CurrentRoom()->PlayerCount(), 2);
@@ -455,9 +504,9 @@ TEST_F(Session, ARandomLeagueRoomHasNoPlaceForALateThirdSearcherEither) {
   };
   Side& cai = t.Add("cai");
   randomLeague(ann);
-  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom() && Room(ann).PropertiesListedInLobby.size() == 4; }));
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom() && Room(ann).PropertiesListedInLobby.size() == 5; }));
   const std::string room = Room(ann).Name;
-  EXPECT_EQ(Room(ann).PropertiesListedInLobby, (std::vector<std::string>{"C2", "players", "type", "weather"}));
+  EXPECT_EQ(Room(ann).PropertiesListedInLobby, (std::vector<std::string>{"C2", "players", "type", "weather", "endTime"}));
   Entries entries(*ann.client);
   randomLeague(bob);
   randomLeague(cai);
@@ -471,7 +520,7 @@ TEST_F(Session, ARandomLeagueRoomHasNoPlaceForALateThirdSearcherEither) {
   EXPECT_NE(Room(late).Name, room);
   EXPECT_EQ(entries.seen[3], late.world.LocalPlayerId()) << "both landed in ann's room";
   EXPECT_EQ(Room(ann).PlayerCount(), 2);
-  EXPECT_EQ(Room(ann).PropertiesListedInLobby, (std::vector<std::string>{"players", "type", "weather"}));
+  EXPECT_EQ(Room(ann).PropertiesListedInLobby, (std::vector<std::string>{"players", "type", "weather", "endTime"}));
   EXPECT_EQ(Room(ann).MaxPlayers, 0) << "no limit kept cai out";
 }
 

@@ -18,6 +18,9 @@
 #include <nlohmann/json.hpp>
 
 #include "client/api/api_manager.h"
+#include "client/api/global_settings.h"
+#include "client/lobby/ui/internet_connection_checker.h"
+#include "client/lobby/ui/quantum_network_widget.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/photon_matchmaking.h"
 #include "client/lobby/room_keys.h"
@@ -25,6 +28,8 @@
 #include "servers/core/test_client.h"
 #include "servers/core/test_server.h"
 #include "servers/modules/all_modules.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
 #include "tests/online/online_player.h"
 
 extern char** environ;
@@ -223,12 +228,41 @@ TEST_F(OnlineMatch, ADropMidMatchIsTakenBackAndEndsOnTheSameChecksum) {
   onlinetest::RoadEnd ann;
   int32_t droppedAt = -1, backAt = -1;
   bool retried = false;
+  // Before the drop, a slow stretch: every message held 60 ms (over a limit of 40) opens the warning once
+  // this copy's turn has run 20 ticks, and it goes once the messages are quick again.
+  enum class Slow { Before, Held, Opened, Over } slow = Slow::Before;
+  int slowFrames = 0;
+  bool warnedWhileSlow = false;
+  std::string localSignal, remoteSignal;
   {
     onlinetest::OnlinePlayer player(url, folder.path / "ann", "local-direct");
     ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
     ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
+    auto warned = [] { return UI_Manager::Instance()->OpenWidgets.count(Widget_ID::SlowNetworkWidget) > 0; };
     ann = player.PlayToTheResult(20000, [&](QuantumSimulation& game) {
       rooms::RoomClient* client = PhotonInterface::Client();
+      engine::ui::UiDriver& d = player.Driver();
+      if (localSignal.empty() && d.IsShown("P1Signal")) localSignal = d.Read("P1Signal");
+      if (remoteSignal.empty() && d.IsShown("P2Signal")) remoteSignal = d.Read("P2Signal");
+      const TurnData& turn = game.CurrentMatch()->TurnData;
+      if (slow == Slow::Before && game.StepsDone() > 150 && turn.TimerTicks > 0 && game.IsLocalPlayer(turn.Player.Slot())) {
+        EXPECT_FALSE(warned()) << "no warning on a quick connection";
+        slow = Slow::Held;
+        // A limit below the loopback's own round trip would warn at once; a long hold would cost turns.
+        UI_Manager::Instance()->GetWidget<QuantumNetworkWidget>()->_maxPing = 40;
+        client->InjectFaults().DelayMs = 60;
+        player.holdShots = true;  // this copy's turn runs on, as a person's thinking would
+      } else if (slow == Slow::Held && (warned() || ++slowFrames > 3000)) {
+        warnedWhileSlow = warned();
+        slow = Slow::Opened;
+        client->InjectFaults().DelayMs = 0;
+        player.holdShots = false;
+        slowFrames = 0;
+      } else if (slow == Slow::Opened && (!warned() || ++slowFrames > 3000)) {
+        slow = Slow::Over;
+        EXPECT_FALSE(warned()) << "the warning closes once the connection is quick again";
+      }
+      if (slow != Slow::Over) return;
       if (droppedAt < 0 && game.StepsDone() > 400) {
         droppedAt = game.StepsDone();
         client->SimulateConnectionLoss();
@@ -242,6 +276,11 @@ TEST_F(OnlineMatch, ADropMidMatchIsTakenBackAndEndsOnTheSameChecksum) {
     });
     ASSERT_EQ(ann.failure, "");
   }
+  EXPECT_TRUE(warnedWhileSlow) << "the slow stretch opened the warning";
+  EXPECT_EQ(slow, Slow::Over);
+  // Both signal icons show a round trip: this copy's own, and the other's as it reached the match.
+  EXPECT_TRUE(localSignal.ends_with("ms") && localSignal.size() > 2) << localSignal;
+  EXPECT_TRUE(remoteSignal.ends_with("ms") && remoteSignal.size() > 2) << remoteSignal;
   ASSERT_GE(droppedAt, 0);
   ASSERT_TRUE(retried) << "the drop was seen";
   EXPECT_GE(backAt, droppedAt) << "back in the room, at the state it left";
@@ -252,6 +291,73 @@ TEST_F(OnlineMatch, ADropMidMatchIsTakenBackAndEndsOnTheSameChecksum) {
   EXPECT_EQ(seen.at("checksum"), std::to_string(ann.checksum)) << "the side that dropped ends where the other did";
   EXPECT_EQ(seen.at("steps"), std::to_string(ann.steps));
   std::cout << "the match: " << ann.result << " after " << ann.steps << " steps\n";
+}
+
+// The main menu of a logged-in player follows the server going and coming back: the
+// status lights, the testers' connection line, the live list's lobby that cannot be
+// joined, the probe taking the menu offline, and the reconnect button it unlocks.
+TEST_F(OnlineMatch, TheMenuFollowsTheServerGoingAwayAndComingBack) {
+  onlinetest::OnlinePlayer player(backend.BaseUrl(), folder.path / "ann");
+  ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
+  engine::ui::UiDriver& d = player.Driver();
+  EXPECT_FALSE(d.IsShown("DeveloperStatusLine")) << "the testers' line is off for players";
+  GlobalSettings::Instance().developerViews = true;  // the settings loaded at the start turned on
+  struct Restore {
+    ~Restore() { GlobalSettings::Instance().developerViews = false; }
+  } restore;
+  player.Until([] { return false; }, 2);
+  auto light = [&](const char* name) -> std::string {
+    engine::GameObject* o = d.FindAny(name);
+    auto* image = o ? o->GetComponent<engine::ui::Image>() : nullptr;
+    if (!image) return "none";
+    if (image->color == engine::ui::Color{0, 1, 0, 1}) return "green";
+    if (image->color == engine::ui::Color{1, 0, 0, 1}) return "red";
+    return "other";
+  };
+  auto lights = [&] { return light("LobbyLight") + " " + light("ChatLight"); };
+  const std::string offline = "Status: Disconnected | InRoom: False | IsMaster: False";
+  const std::string online = "Status: Connected | InRoom: False | IsMaster: False";
+  EXPECT_EQ(lights(), "red red") << "no room-service connection yet";
+  EXPECT_EQ(d.Read("DeveloperStatusLine"), offline);
+
+  // Right after a probe has heard the server, the server stops.
+  int heard = 0;
+  auto* checker = d.FindAny("ConnectionChecker")->GetComponent<InternetConnectionChecker>();
+  checker->OnInternetStatusChanged.AddListener([&](bool on) { heard += on ? 1 : 0; });
+  ASSERT_TRUE(player.Until([&] { return heard > 0; }, 400)) << "a probe every 5 s";
+  backend.Stop();
+
+  // The live list cannot reach its lobby: the player is told, and Ok goes back to the menu.
+  ASSERT_TRUE(d.Press("Live matches"));
+  ASSERT_TRUE(player.Until([&] { return d.Screen().find("Failed to join the lobby, please check your internet connection") !=
+                                        std::string::npos; }, 400))
+      << d.Screen();
+  EXPECT_NE(d.Screen().find("Warning"), std::string::npos) << d.Screen();
+  EXPECT_EQ(lights(), "red red");
+  ASSERT_TRUE(d.Press("Ok")) << d.Screen();
+  ASSERT_TRUE(player.Until([&] { return player.InScene("MainMenu") && player.OpenPage() == Page_ID::MainMenu; }));
+
+  // The next probe finds no server: the menu goes offline, its no-internet button shown but not usable.
+  auto button = [&] { return d.FindAny("NoInternet")->GetComponent<engine::ui::Button>(); };
+  ASSERT_TRUE(player.Until([&] { return d.IsShown("NoInternet"); }, 400)) << d.Screen();
+  EXPECT_EQ(d.Read("NoInternet"), "No internet detected, play in offline mode");
+  EXPECT_FALSE(button()->Interactable());
+  EXPECT_FALSE(d.IsShown("One on one"));
+  // The no-internet pop-up came with it; the player goes on offline.
+  ASSERT_TRUE(d.IsShown("Play offline")) << d.Screen();
+  ASSERT_TRUE(d.Press("Play offline"));
+  player.Until([] { return false; }, 200);  // more probes, still no server: nothing changes
+  EXPECT_FALSE(button()->Interactable());
+  EXPECT_FALSE(d.IsShown("Play offline")) << "offline, a failed probe brings no pop-up";
+
+  // The server is back: the next probe makes the button usable, and its press reconnects.
+  backend.Start();
+  ASSERT_TRUE(player.Until([&] { return button()->Interactable(); }, 400)) << d.Screen();
+  EXPECT_EQ(d.Read("NoInternet"), "Try to Reconnect");
+  ASSERT_TRUE(d.Press("Try to Reconnect")) << d.Screen();
+  ASSERT_TRUE(player.Until([&] { return d.IsShown("One on one") && !d.IsShown("NoInternet"); }, 900)) << d.Screen();
+  EXPECT_EQ(lights(), "green green");
+  EXPECT_EQ(d.Read("DeveloperStatusLine"), online);
 }
 
 }  // namespace

@@ -97,6 +97,8 @@ class OnlinePlayer {
   }
 
   engine::ui::UiDriver& Driver() { return driver_; }
+  // While set, the scripted player takes no shot: the turn's timer runs on.
+  bool holdShots = false;
   engine::Runtime& Runtime() { return loop_.runtime; }
 
   // Frames (with a moment for the network after each) until `done`; false when it never came.
@@ -221,7 +223,7 @@ class OnlinePlayer {
       if (!game) break;
       if (OpenPage() == Page_ID::WinLossScreen) break;
       if (everyFrame) everyFrame(*game);
-      if (game->IsRunning()) player.Act(*game);
+      if (game->IsRunning() && !holdShots) player.Act(*game);
       driver_.Frames(1, kMatchFrame);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

@@ -158,10 +158,12 @@ class Sides {
     s.world.SetState(GAME_STATE::SELECTFORMATION);
     s.session->OnFormationApplied();
   }
-  static void Agreed(Side& s, const std::string& room, ChallengeSource source = ChallengeSource::Private) {
+  static void Agreed(Side& s, const std::string& room, ChallengeSource source = ChallengeSource::Private,
+                     std::optional<std::vector<RequestData>> data = std::nullopt) {
     s.world.match = RecetMatch(room, source);
     s.world.match.gameData.gameID = "oneonone-free";
     s.world.match.gameData.matchType = MatchType::oneononeBet;
+    s.world.match.gameData.data = std::move(data);
     s.world.SetState(GAME_STATE::MATCHMAKING);
   }
 };

@@ -1,5 +1,6 @@
 #include "client/lobby/ui/internet_connection_checker.h"
 
+#include "client/api/api_manager.h"
 #include "client/ui/user_item.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
@@ -24,6 +25,9 @@ void InternetConnectionChecker::Probe() {
     OnInternetStatusChanged.Invoke(false);
     return;
   }
+  // Without a game-server session there is no wallet to ask for, and nothing to report:
+  // a menu that never logged in is left as it is.
+  if (!APIManager::Instance() || APIManager::token.empty()) return;
   engine::Ref<InternetConnectionChecker> self(this);
   UserItem::UpdateItem(
       Callback::ItemType::Wallet,

@@ -1,5 +1,6 @@
 #include "client/lobby/ui/status_views.h"
 
+#include "client/api/global_settings.h"
 #include "client/lobby/ui/network_links.h"
 #include "client/services/game_states.h"
 #include "platform/rooms/room_client.h"
@@ -61,7 +62,15 @@ std::string PhotonNetworkStatus::StatusLine(const rooms::RoomClient& client) {
 }
 
 void PhotonNetworkStatus::Update() {
-  rooms::RoomClient* client = NetworkLinks::Client();
   auto* text = _statusText.Get();
-  if (client && text) text->SetText(StatusLine(*client));
+  if (!text) return;
+  // A line for testers: players see it only when the settings turn the developer views on.
+  const bool shown = GlobalSettings::Instance().developerViews;
+  if (&text->Owner() == &Owner()) {
+    if (text->Enabled() != shown) text->SetEnabled(shown);  // its own object keeps running this
+  } else if (text->Owner().ActiveSelf() != shown) {
+    text->Owner().SetActive(shown);
+  }
+  rooms::RoomClient* client = NetworkLinks::Client();
+  if (shown && client) text->SetText(StatusLine(*client));
 }
