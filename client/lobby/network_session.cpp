@@ -972,8 +972,10 @@ void NetworkSession::OnDisconnected(rooms::DisconnectCause cause) {
   // A light left green on a client that is gone would report a connection nobody has.
   StatusIndicator::ChangePwfLobbyStatus(false);
   StatusIndicator::ChangePwfChatStatus(false);
-  // The live list was waiting for its lobby: it will not come.
-  if (lobbyPending_ && cause != rooms::DisconnectCause::ClientLogic && !reconnect_.active) OnCannotJoinLobby();
+  // The live list was waiting for its lobby: it will not come (an expired ticket restarts the game instead).
+  if (lobbyPending_ && cause != rooms::DisconnectCause::ClientLogic && cause != rooms::DisconnectCause::AuthTicketExpired &&
+      !reconnect_.active)
+    OnCannotJoinLobby();
   if (cause == rooms::DisconnectCause::ClientLogic) {
     // the client's own disconnects: log-out, a failed match creation, the match's end
   } else if (cause == rooms::DisconnectCause::AuthTicketExpired) {

@@ -294,6 +294,43 @@ TEST_F(Session, TheFirstPlayerInWritesTheEndOfTheOfferForTheLiveList) {
   }
 }
 
+// The live list's lobby refused by the room service, or never reached: the player is told and
+// goes back to the menu; a lobby that is joined tells nobody.
+TEST_F(Session, ALobbyThatCannotBeJoinedIsReported) {
+  struct Case {
+    const char* name;
+    std::string lobby;
+    bool refuseUser;  // the room service turns the player's ticket away at the connection
+    bool told;
+    int restarts;     // of the game, from its first scene
+  };
+  const Case cases[] = {
+      {"joined", "Public", false, false, 0},
+      {"refused by the room service", std::string(300, 'x'), false, true, 0},
+      {"an expired ticket restarts the game instead", "Public", true, false, 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = "l" + std::to_string(++n);
+    if (c.refuseUser) t.loop.Refuse(id);
+    Side& s = t.Add(id);
+    s.session->lobby = c.lobby;
+    s.session->OpenLiveList();
+    t.Until([&] { return s.client->InLobby() || !s.world.informed.empty(); });
+    for (int i = 0; i < 10; ++i) t.Frame();
+    EXPECT_EQ(s.client->InLobby(), !c.told && !c.refuseUser);
+    EXPECT_EQ(s.world.firstSceneReloads, c.restarts);
+    ASSERT_EQ(s.world.informed.size(), c.told ? 1u : 0u);
+    if (!c.told) continue;
+    EXPECT_EQ(s.world.informed[0].title, "Warning");
+    EXPECT_EQ(s.world.informed[0].text, "Failed to join the lobby, please check your internet connection");
+    ASSERT_TRUE(s.world.informed[0].onOk);
+    s.world.informed[0].onOk();
+    EXPECT_EQ(s.world.scenes, std::vector<std::string>{"MainMenu"});
+  }
+}
+
 TEST_F(Session, AnAgreedRoomIsNeverFoundByARandomSearch) {
   Sides::Agreed(ann, "private-1");
   ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
