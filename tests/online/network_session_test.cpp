@@ -89,6 +89,22 @@ TEST_F(Session, TwoPlayersOfTheQuickOneOnOneMeetAndEnterTheMatch) {
   }
 }
 
+// The second player can be in the room before its maker has heard back the listing it set
+// when it made it: the found match still lists what the live list reads.
+TEST_F(Session, AFoundMatchStaysInTheLiveListWhenItsSecondPlayerCameFirst) {
+  for (Side* s : {&ann, &bob}) ASSERT_TRUE(s->session->Connect());
+  ASSERT_TRUE(t.Until([&] { return ann.client->IsConnectedAndReady() && bob.client->IsConnectedAndReady(); }));
+  Sides::QuickOneOnOne(ann);
+  Sides::QuickOneOnOne(bob);  // in ann's room before ann has heard anything back
+  ASSERT_TRUE(t.Until([&] { return ann.world.state == GAME_STATE::INGAME && bob.world.state == GAME_STATE::INGAME; }));
+  ASSERT_EQ(Room(ann).Name, Room(bob).Name);
+  EXPECT_EQ(Room(ann).PropertiesListedInLobby, (std::vector<std::string>{"players", "type", "weather", "endTime"}));
+  Side& dan = t.Add("dan");
+  dan.session->OpenLiveList();
+  ASSERT_TRUE(t.Until([&] { return !LiveRooms(dan.client->RoomList()).empty(); })) << "the match is listed as live";
+  EXPECT_EQ(LiveRooms(dan.client->RoomList()).at(0).playerNames, (std::vector<std::string>{"ann", "bob"}));
+}
+
 TEST_F(Session, AThirdSearcherAndAnotherGameGetRoomsOfTheirOwn) {
   BothInTheMatch();
   Side& cai = t.Add("cai");
