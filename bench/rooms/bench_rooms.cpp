@@ -9,11 +9,16 @@
 // same checksum on both sides. Most rooms' clients send a bot's scripted inputs
 // and fold every confirmed step into a checksum that both sides report each step,
 // as a match does; `--sim K` rooms (10 unless given) play the real simulation
-// with the autopilot on both sides instead.
+// with the autopilot on both sides instead. The server runs in a child process
+// of its own and the clients in this one, so the server's CPU and memory are
+// its own and the clients do not share its allocator or threads.
 
-#include <dirent.h>
+#include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <time.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -23,9 +28,6 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
-#include <mutex>
-#include <set>
-#include <sstream>
 #include <thread>
 
 #include "app/online_match/online_match.h"
@@ -65,18 +67,8 @@ class WithTokens : public server::Module {
   void Register(server::ModuleContext& c) override { c.SetIdentities(std::make_shared<Tokens>()); }
 };
 
-// When each room's steps were confirmed, and when each side had them.
-struct Timings {
-  std::vector<std::vector<std::atomic<int64_t>>> confirmed, delivered[2];
-  Timings() {
-    confirmed = std::vector<std::vector<std::atomic<int64_t>>>(roomCount);
-    for (auto& v : confirmed) v = std::vector<std::atomic<int64_t>>(kSteps + 8);
-    for (auto& side : delivered) {
-      side = std::vector<std::vector<std::atomic<int64_t>>>(roomCount);
-      for (auto& v : side) v = std::vector<std::atomic<int64_t>>(kSteps + 8);
-    }
-  }
-};
+// A room's row of step times: a few spare past the last step.
+constexpr size_t kRow = kSteps + 8;
 
 int RoomIndex(const std::string& name) { return name.size() > 1 && name[0] == 'b' ? std::atoi(name.c_str() + 1) : -1; }
 
@@ -95,8 +87,10 @@ rooms::proto::SlotStep ScriptedInput(int room, int side, int32_t step) {
 
 struct Side : rooms::RoomCallbacks {
   int room = 0, side = 0;
-  Timings* timings = nullptr;
+  std::vector<std::atomic<int64_t>>* delivered = nullptr;  // when this side had each step
   std::unique_ptr<rooms::RoomClient> client;
+  rooms::WebSocketTransport* transport = nullptr;  // the client's current one
+  int64_t nextLook = 0;  // when the client is serviced even with nothing new (pings, held checksums)
   std::unique_ptr<online::OnlineMatch> match;  // null for a scripted side
   // A scripted side: every confirmed step folded in order; its input sent a few steps ahead at the game's pace.
   uint64_t checksum = 1469598103934665603ull;
@@ -107,7 +101,7 @@ struct Side : rooms::RoomCallbacks {
 
   void OnSteps(int32_t first, std::span<const rooms::proto::ConfirmedStep> steps) override {
     const int64_t now = NowUs();
-    auto& row = timings->delivered[side][static_cast<size_t>(room)];
+    auto& row = *delivered;
     for (size_t i = 0; i < steps.size(); ++i)
       if (static_cast<size_t>(first) + i < row.size()) row[static_cast<size_t>(first) + i].store(now, std::memory_order_relaxed);
     if (match) return;
@@ -126,12 +120,19 @@ struct Side : rooms::RoomCallbacks {
   bool Ended() const { return match ? match->Ended() : verified >= kSteps; }
   bool Failed() const { return match ? !match->Error().empty() : !error.empty(); }
   std::string Result() const { return match ? match->Result() : std::to_string(checksum); }
+  int32_t LastToSend(int64_t nowMs) const {
+    return std::min<int32_t>({verified + 2, static_cast<int32_t>((nowMs - startedAt) * 60 / 1000), kSteps - 1});
+  }
+  // Whether this side has anything to do now: news from its socket, an input due, or a look that is due.
+  bool Due(int64_t nowMs) const {
+    return match || nowMs >= nextLook || (transport && transport->HasEvents()) || startedAt < 0 || nextSend <= LastToSend(nowMs);
+  }
   void Update(int64_t nowMs) {
     if (match) return match->Update(nowMs);
     if (!client->InRoom() || !client->LocalPlayer()) return;
     for (; !toReport.empty(); toReport.pop_front()) client->SendChecksum(reported++, toReport.front());
     if (startedAt < 0) startedAt = nowMs;
-    const int32_t last = std::min<int32_t>({verified + 2, static_cast<int32_t>((nowMs - startedAt) * 60 / 1000), kSteps - 1});
+    const int32_t last = LastToSend(nowMs);
     for (; nextSend <= last; ++nextSend) {
       rooms::proto::SlotStep in = ScriptedInput(room, side, nextSend);
       client->SendInput(nextSend, in.Input, in.Flags, std::move(in.Payload));
@@ -199,38 +200,95 @@ void ServiceAlone(int rooms, int32_t steps) {
               static_cast<long long>(after.StepsConfirmed - before.StepsConfirmed), static_cast<long long>(after.Desyncs));
 }
 
-int64_t ThreadCpuTicks(const std::string& stat) {
-  // Fields 14 and 15 (utime, stime) after the parenthesised name.
-  const size_t close = stat.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::istringstream in(stat.substr(close + 2));
-  std::string field;
-  int64_t total = 0;
-  for (int i = 3; i <= 15 && in >> field; ++i)
-    if (i >= 14) total += std::atoll(field.c_str());
-  return total;
-}
-
-int64_t OtherThreadsCpuTicks(const std::set<long>& mine) {
-  int64_t total = 0;
-  DIR* d = opendir("/proc/self/task");
-  if (!d) return 0;
-  while (dirent* e = readdir(d)) {
-    const long tid = std::atol(e->d_name);
-    if (tid <= 0 || mine.count(tid)) continue;
-    std::ifstream f(std::string("/proc/self/task/") + e->d_name + "/stat");
-    std::string stat((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    total += ThreadCpuTicks(stat);
-  }
-  closedir(d);
-  return total;
-}
-
 long RssKb() {
   std::ifstream f("/proc/self/status");
   std::string line;
   while (std::getline(f, line))
     if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+double ProcessCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// What the server's process tells the clients' process, in memory both share.
+struct ServerReport {
+  std::atomic<int32_t> port{0};   // set once the server listens
+  std::atomic<int32_t> stop{0};   // set by the clients' process when its clients are done
+  std::atomic<int32_t> done{0};   // set once the figures below are written
+  int64_t stepsConfirmed = 0, stepsTimedOut = 0, desyncs = 0, received = 0, sent = 0;
+  int64_t roomBytesMid = 0;  // the service's own count, at half time
+  long rssStartKb = 0, rssMidKb = 0;
+  double cpuS = 0;  // the whole server process
+};
+
+template <class T>
+T* SharedMemory(size_t count) {
+  void* p = mmap(nullptr, sizeof(T) * count, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) {
+    std::perror("mmap");
+    std::exit(2);
+  }
+  T* items = static_cast<T*>(p);
+  for (size_t i = 0; i < count; ++i) new (items + i) T();
+  return items;
+}
+
+// The server's process: the room server on loopback until the clients' process says stop.
+// It stamps when each step was confirmed (the clock is the machine's, the same in both processes).
+int RunServer(ServerReport& report, std::atomic<int64_t>* confirmed) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the bench
+  roomsrv::Limits limits;
+  limits.MaxRooms = roomCount + 10;
+  limits.MessagesPerSecond = 1000000;  // the clients run faster than real time
+  limits.StepTimeoutMs = 1000;
+  roomsrv::RoomsModule* module = nullptr;
+  const long rssStart = RssKb();
+  server::TestServer server(
+      [&](const server::ServerConfig&) {
+        std::vector<std::unique_ptr<server::Module>> m;
+        m.push_back(std::make_unique<WithTokens>());
+        auto rooms = std::make_unique<roomsrv::RoomsModule>(limits);
+        rooms->SetStepObserver([confirmed](const std::string& room, int32_t first, size_t count) {
+          const int r = RoomIndex(room);
+          if (r < 0 || r >= roomCount) return;
+          const int64_t now = NowUs();
+          for (size_t i = 0; i < count; ++i)
+            if (first >= 0 && static_cast<size_t>(first) + i < kRow) confirmed[static_cast<size_t>(r) * kRow + static_cast<size_t>(first) + i].store(now, std::memory_order_relaxed);
+        });
+        module = rooms.get();
+        m.push_back(std::move(rooms));
+        return m;
+      },
+      [](server::ServerConfig& c) {
+        c.maxConnections = 2 * roomCount + 100;
+        c.quiet = true;
+        c.ioThreads = ioThreads;
+      });
+  report.rssStartKb = rssStart;
+  report.port = server.Port();
+  const int64_t until = NowUs() + kDeadlineUs + 60LL * 1000 * 1000;
+  bool halfTaken = false;
+  while (!report.stop.load() && NowUs() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // The cheap counters while waiting; the room state is counted once, at half time.
+    if (!halfTaken && module->Stats(false).StepsConfirmed >= int64_t{roomCount} * kSteps / 2) {
+      halfTaken = true;
+      report.rssMidKb = RssKb();
+      report.roomBytesMid = static_cast<int64_t>(module->Stats(true).ApproxBytes);
+    }
+  }
+  const auto stats = module->Stats(false);
+  report.cpuS = ProcessCpuSeconds();
+  report.stepsConfirmed = stats.StepsConfirmed;
+  report.stepsTimedOut = stats.StepsTimedOut;
+  report.desyncs = stats.Desyncs;
+  report.received = stats.MessagesReceived;
+  report.sent = stats.MessagesSent;
+  report.done = 1;
   return 0;
 }
 
@@ -247,54 +305,48 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it is printed, also into a pipe
   dflog::SetConsoleEnabled(false);
   ServiceAlone(std::min(roomCount, 1000), 600);
-  Timings timings;
-  roomsrv::Limits limits;
-  limits.MaxRooms = roomCount + 10;
-  limits.MessagesPerSecond = 1000000;  // the clients run faster than real time
-  limits.StepTimeoutMs = 1000;
-  roomsrv::RoomsModule* module = nullptr;
-  server::TestServer server(
-      [&](const server::ServerConfig&) {
-        std::vector<std::unique_ptr<server::Module>> m;
-        m.push_back(std::make_unique<WithTokens>());
-        auto rooms = std::make_unique<roomsrv::RoomsModule>(limits);
-        rooms->SetStepObserver([&timings](const std::string& room, int32_t first, size_t count) {
-          const int r = RoomIndex(room);
-          if (r < 0 || r >= roomCount) return;
-          const int64_t now = NowUs();
-          auto& row = timings.confirmed[static_cast<size_t>(r)];
-          for (size_t i = 0; i < count; ++i)
-            if (static_cast<size_t>(first) + i < row.size()) row[static_cast<size_t>(first) + i].store(now, std::memory_order_relaxed);
-        });
-        module = rooms.get();
-        m.push_back(std::move(rooms));
-        return m;
-      },
-      [](server::ServerConfig& c) {
-        c.maxConnections = 2 * roomCount + 100;
-        c.quiet = true;
-        c.ioThreads = ioThreads;
-      });
 
+  // The server runs in a process of its own, so that its figures are its own: the
+  // clients' threads neither share its process nor its allocator. Forked while this
+  // process has no other thread.
+  ServerReport& report = *SharedMemory<ServerReport>(1);
+  std::atomic<int64_t>* confirmed = SharedMemory<std::atomic<int64_t>>(static_cast<size_t>(roomCount) * kRow);
+  std::fflush(stdout);
+  const pid_t serverPid = fork();
+  if (serverPid < 0) {
+    std::perror("fork");
+    return 2;
+  }
+  if (serverPid == 0) _exit(RunServer(report, confirmed));
+  for (const int64_t until = NowUs() + 30LL * 1000 * 1000; report.port.load() == 0 && NowUs() < until;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  const uint16_t port = static_cast<uint16_t>(report.port.load());
+  if (port == 0) {
+    std::printf("the server's process did not start\n");
+    kill(serverPid, SIGKILL);
+    waitpid(serverPid, nullptr, 0);
+    return 2;
+  }
+
+  std::vector<std::vector<std::atomic<int64_t>>> delivered[2];
+  for (auto& side : delivered) {
+    side = std::vector<std::vector<std::atomic<int64_t>>>(static_cast<size_t>(roomCount));
+    for (auto& v : side) v = std::vector<std::atomic<int64_t>>(kRow);
+  }
   const int threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency() / 2));
   std::printf("%d rooms of two clients (%d of them simulating with the autopilot, the rest scripted bots), %d steps each "
-              "(60 s of game time), clients on %d threads\n", roomCount, simRooms, kSteps, threads);
-  const long rssBefore = RssKb();
-  std::set<long> mine{static_cast<long>(syscall(SYS_gettid))};
-  std::mutex mineMutex;
-  std::atomic<int> ended{0}, failed{0}, ready{0};
+              "(60 s of game time); the server in its own process, the clients in another on %d threads\n",
+              roomCount, simRooms, kSteps, threads);
+  std::atomic<int> ended{0}, failed{0};
   // Each client thread's sockets run on its own context, which outlives that thread's clients.
   std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
   for (int t = 0; t < threads; ++t) contexts.push_back(std::make_unique<boost::asio::io_context>());
   std::vector<std::vector<std::unique_ptr<Side>>> groups(static_cast<size_t>(threads));
   const int64_t start = NowUs();
+  const double clientsCpuBefore = ProcessCpuSeconds();
   std::vector<std::thread> workers;
   for (int t = 0; t < threads; ++t) {
     workers.emplace_back([&, t] {
-      {
-        std::lock_guard lock(mineMutex);
-        mine.insert(static_cast<long>(syscall(SYS_gettid)));
-      }
       boost::asio::io_context& io = *contexts[static_cast<size_t>(t)];
       auto& sides = groups[static_cast<size_t>(t)];
       for (int r = t; r < roomCount; r += threads)
@@ -302,9 +354,12 @@ int main(int argc, char** argv) {
           auto side = std::make_unique<Side>();
           side->room = r;
           side->side = s;
-          side->timings = &timings;
-          side->client = std::make_unique<rooms::RoomClient>(
-              [&io] { return std::unique_ptr<rooms::Transport>(std::make_unique<rooms::WebSocketTransport>(io)); });
+          side->delivered = &delivered[s][static_cast<size_t>(r)];
+          side->client = std::make_unique<rooms::RoomClient>([&io, s = side.get()] {
+            auto t = std::make_unique<rooms::WebSocketTransport>(io);
+            s->transport = t.get();
+            return std::unique_ptr<rooms::Transport>(std::move(t));
+          });
           side->client->AddCallbackTarget(side.get());
           online::Options o;
           o.Match.Seed = r + 1;
@@ -315,7 +370,7 @@ int main(int argc, char** argv) {
           std::string error;
           if (r < simRooms) side->match = online::OnlineMatch::Create(*side->client, o, error);
           rooms::ConnectSettings cs;
-          cs.Server.Port = server.Port();
+          cs.Server.Port = port;
           cs.UserId = "u" + std::to_string(r) + "-" + std::to_string(s);
           cs.Token = "t-" + cs.UserId;
           cs.TimeoutMs = 60000;
@@ -331,15 +386,18 @@ int main(int argc, char** argv) {
         io.poll();
         io.restart();
         const int64_t nowMs = NowUs() / 1000;
-        for (auto& s : sides) s->client->Service();
+        // Only the clients with news or something due: a pass over a thread's few hundred
+        // clients would otherwise be most of the clients' CPU and delay what did arrive.
         for (size_t i = 0; i < sides.size(); ++i) {
           Side& s = *sides[i];
+          if (!s.Due(nowMs)) continue;
+          s.nextLook = nowMs + 20;
+          s.client->Service();
           if (!entered[i] && s.client->IsConnectedAndReady() && !s.client->InRoom()) {
             rooms::EnterRoomParams p;
             p.RoomName = "b" + std::to_string(s.room);
             p.Options.PlayerTtlMs = 60000;
             entered[i] = s.client->JoinOrCreateRoom(p);
-            if (entered[i]) ++ready;
           }
           s.Update(nowMs);
           if (!done[i] && (s.Ended() || s.Failed())) {
@@ -352,25 +410,21 @@ int main(int argc, char** argv) {
       }
     });
   }
-  // Memory while every room is in play, halfway through.
-  long rssMid = 0;
-  roomsrv::RoomsModule::Snapshot mid;
-  while (ended.load() < 2 * roomCount && NowUs() - start < kDeadlineUs) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    // The cheap counters while waiting; the room state is counted once, at half time.
-    if (rssMid == 0 && module && module->Stats(false).StepsConfirmed >= int64_t{roomCount} * kSteps / 2) {
-      rssMid = RssKb();
-      mid = module->Stats(true);
-    }
-  }
   for (auto& w : workers) w.join();
   const double wallS = static_cast<double>(NowUs() - start) / 1e6;
-  const double serverCpuS = static_cast<double>(OtherThreadsCpuTicks(mine)) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  const double clientsCpuS = ProcessCpuSeconds() - clientsCpuBefore;
+  report.stop = 1;
+  int status = 0;
+  waitpid(serverPid, &status, 0);
+  if (!report.done.load()) {
+    std::printf("the server's process ended without its figures (status %d)\n", status);
+    return 2;
+  }
 
   int same = 0, complete = 0;
   std::vector<int64_t> latencies;
   latencies.reserve(static_cast<size_t>(roomCount) * kSteps);
-  std::vector<Side*> byRoom(2 * roomCount);
+  std::vector<Side*> byRoom(2 * static_cast<size_t>(roomCount));
   for (auto& g : groups)
     for (auto& s : g) byRoom[static_cast<size_t>(2 * s->room + s->side)] = s.get();
   for (int r = 0; r < roomCount; ++r) {
@@ -379,36 +433,34 @@ int main(int argc, char** argv) {
     if (a->Ended() && b->Ended()) ++complete;
     if (a->Ended() && b->Ended() && a->Result() == b->Result()) ++same;
     for (int32_t s = 0; s < kSteps; ++s) {
-      const int64_t c = timings.confirmed[static_cast<size_t>(r)][static_cast<size_t>(s)].load();
-      const int64_t d = std::max(timings.delivered[0][static_cast<size_t>(r)][static_cast<size_t>(s)].load(),
-                                 timings.delivered[1][static_cast<size_t>(r)][static_cast<size_t>(s)].load());
+      const int64_t c = confirmed[static_cast<size_t>(r) * kRow + static_cast<size_t>(s)].load();
+      const int64_t d = std::max(delivered[0][static_cast<size_t>(r)][static_cast<size_t>(s)].load(),
+                                 delivered[1][static_cast<size_t>(r)][static_cast<size_t>(s)].load());
       if (c > 0 && d >= c) latencies.push_back(d - c);
     }
   }
   std::sort(latencies.begin(), latencies.end());
   auto at = [&](double q) { return latencies.empty() ? 0.0 : static_cast<double>(latencies[static_cast<size_t>(q * static_cast<double>(latencies.size() - 1))]) / 1000.0; };
-  const auto stats = module->Stats(false);
   std::printf("matches ended on both sides: %d of %d; the same result and checksum on both sides: %d (%d failed)\n", complete, roomCount,
               same, failed.load());
-  std::printf("steps confirmed: %lld, of which timed out: %lld; desyncs reported: %lld\n", static_cast<long long>(stats.StepsConfirmed),
-              static_cast<long long>(stats.StepsTimedOut), static_cast<long long>(stats.Desyncs));
+  std::printf("steps confirmed: %lld, of which timed out: %lld; desyncs reported: %lld\n", static_cast<long long>(report.stepsConfirmed),
+              static_cast<long long>(report.stepsTimedOut), static_cast<long long>(report.desyncs));
   std::printf("relay latency (server takes the completing input -> both members have the step): p50 %.2f ms, p99 %.2f ms "
               "(aim: p99 < 5 ms), %zu steps\n", at(0.5), at(0.99), latencies.size());
-  const int64_t messages = stats.MessagesReceived + stats.MessagesSent;
-  std::printf("wall %.1f s (%.2f x real time per match); server threads' CPU %.1f s = %.0f%% of one core, %.1f%% of the %u cores; "
+  const int64_t messages = report.received + report.sent;
+  const unsigned cores = std::thread::hardware_concurrency();
+  std::printf("wall %.1f s (%.2f x real time per match); server process CPU %.1f s = %.0f%% of one core, %.1f%% of the %u cores; "
               "%.2f us of server CPU a message (%lld received, %lld sent: sockets, locks and the service), "
               "%.1f us a confirmed step (the figure that holds when the messages a step change)\n",
-              wallS, kSteps / 60.0 / wallS, serverCpuS, serverCpuS / wallS * 100.0,
-              serverCpuS / wallS * 100.0 / std::thread::hardware_concurrency(), std::thread::hardware_concurrency(),
-              serverCpuS * 1e6 / static_cast<double>(std::max<int64_t>(1, messages)), static_cast<long long>(stats.MessagesReceived),
-              static_cast<long long>(stats.MessagesSent),
-              serverCpuS * 1e6 / static_cast<double>(std::max<int64_t>(1, stats.StepsConfirmed)));
+              wallS, kSteps / 60.0 / wallS, report.cpuS, report.cpuS / wallS * 100.0, report.cpuS / wallS * 100.0 / cores, cores,
+              report.cpuS * 1e6 / static_cast<double>(std::max<int64_t>(1, messages)), static_cast<long long>(report.received),
+              static_cast<long long>(report.sent), report.cpuS * 1e6 / static_cast<double>(std::max<int64_t>(1, report.stepsConfirmed)));
+  std::printf("the clients' process: %.1f s CPU = %.0f%% of one core\n", clientsCpuS, clientsCpuS / wallS * 100.0);
   double load = 0;
   if (std::ifstream f("/proc/loadavg"); f) f >> load;
-  std::printf("(wall-clock figures depend on the machine's load: load average %.1f on %u cores at the end)\n", load,
-              std::thread::hardware_concurrency());
-  std::printf("memory: room state %.1f KiB a room at half time (the service's own count); process RSS %.1f KiB a room "
-              "(clients' simulations included)\n",
-              static_cast<double>(mid.ApproxBytes) / 1024.0 / roomCount, static_cast<double>(rssMid - rssBefore) / roomCount);
+  std::printf("(wall-clock figures depend on the machine's load: load average %.1f on %u cores at the end)\n", load, cores);
+  std::printf("memory: room state %.1f KiB a room at half time (the service's own count); server process RSS %.1f KiB a room\n",
+              static_cast<double>(report.roomBytesMid) / 1024.0 / roomCount,
+              static_cast<double>(report.rssMidKb - report.rssStartKb) / roomCount);
   return same == roomCount ? 0 : 1;
 }

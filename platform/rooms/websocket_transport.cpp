@@ -209,4 +209,6 @@ void WebSocketTransport::Poll(std::vector<TransportEvent>& out) {
   impl_->events.clear();
 }
 
+bool WebSocketTransport::HasEvents() const { return impl_ && !impl_->events.empty(); }
+
 }  // namespace rooms

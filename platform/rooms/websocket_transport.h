@@ -24,6 +24,8 @@ class WebSocketTransport : public Transport {
   void Send(std::vector<uint8_t> bytes) override;
   void Close() override;
   void Poll(std::vector<TransportEvent>& out) override;
+  // Whether Poll has something to hand out (on a shared context, after the caller polled it).
+  bool HasEvents() const;
 
   struct Impl;
 

@@ -168,6 +168,13 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   void Send(std::shared_ptr<const std::vector<std::uint8_t>> message) override {
     if (message) Queue({{}, std::move(message), true});
   }
+  void Send(std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> messages) override {
+    if (messages.empty()) return;
+    asio::post(ws_.get_executor(), [self = this->shared_from_this(), messages = std::move(messages)]() mutable {
+      for (auto& m : messages)
+        if (m && !self->Enqueue({{}, std::move(m), true})) return;
+    });
+  }
 
   void Abandon() override {
     asio::post(ws_.get_executor(), [self = this->shared_from_this()] {
@@ -221,16 +228,22 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
 
   void Queue(Outgoing message) {
     asio::post(ws_.get_executor(), [self = this->shared_from_this(), message = std::move(message)]() mutable {
-      if (!self->open_ || self->closing_) return;
-      self->queuedBytes_ += message.Data().size();
-      if (self->queuedBytes_ > self->core_.config.maxWebSocketQueue) {
-        dflog::Warning("websocket " + std::to_string(self->id_) + " closed: it does not read what it is sent");
-        self->StartClose(websocket::close_code::policy_error, "too slow");
-        return;
-      }
-      self->queue_.push_back(std::move(message));
-      if (self->queue_.size() == 1) self->WriteNext();
+      self->Enqueue(std::move(message));
     });
+  }
+
+  // On the strand: false once the connection takes no more.
+  bool Enqueue(Outgoing message) {
+    if (!open_ || closing_) return false;
+    queuedBytes_ += message.Data().size();
+    if (queuedBytes_ > core_.config.maxWebSocketQueue) {
+      dflog::Warning("websocket " + std::to_string(id_) + " closed: it does not read what it is sent");
+      StartClose(websocket::close_code::policy_error, "too slow");
+      return false;
+    }
+    queue_.push_back(std::move(message));
+    if (queue_.size() == 1) WriteNext();
+    return true;
   }
 
   void WriteNext() {

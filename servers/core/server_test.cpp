@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -33,6 +34,18 @@ class Echo : public server::WebSocketHandler {
  public:
   void OnMessage(const std::shared_ptr<server::WebSocketConnection>& c, std::string_view m, bool binary) override {
     if (m == "throw") throw std::runtime_error("module fault");
+    // "batch N SIZE": N binary messages of SIZE bytes in one hand-over, between two single ones.
+    if (int count = 0, size = 0; std::sscanf(std::string(m).c_str(), "batch %d %d", &count, &size) == 2) {
+      std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> batch;
+      for (int i = 0; i < count; ++i) {
+        std::vector<std::uint8_t> bytes(static_cast<size_t>(size), static_cast<std::uint8_t>(i));
+        batch.push_back(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
+      }
+      c->Send("before", false);
+      c->Send(std::move(batch));
+      c->Send("after", false);
+      return;
+    }
     c->Send(std::string(m), binary);
   }
   void OnClose(const std::shared_ptr<server::WebSocketConnection>&) override { ++closed; }
@@ -72,7 +85,10 @@ class ServerCore : public ::testing::Test {
                               m.push_back(std::make_unique<Sample>(echo));
                               return m;
                             },
-                            [](server::ServerConfig& c) { c.maxBodyBytes = 4096; }};
+                            [](server::ServerConfig& c) {
+                              c.maxBodyBytes = 4096;
+                              c.maxWebSocketQueue = 64 * 1024;
+                            }};
 };
 
 TEST_F(ServerCore, RoutesAnswerByMethodAndPathWithExactSegmentsBeforeParameters) {
@@ -133,6 +149,42 @@ TEST_F(ServerCore, AWebSocketEndpointEchoesTextAndBinaryInOrderAndRefusesWithout
   ASSERT_TRUE(last);
   EXPECT_TRUE(last->binary);
   EXPECT_EQ(last->data, binary);
+}
+
+TEST_F(ServerCore, ABatchOfSharedMessagesGoesOutWholeAndInOrderUnlessItOverfillsTheQueue) {
+  struct Case {
+    int count, size;
+    bool fits;
+  };
+  const Case cases[] = {
+      {0, 1, true},             // nothing: the next message follows straight on
+      {1, 3, true},
+      {40, 100, true},          // order within the batch and around it
+      {8, 10 * 1024, false},    // 80 KiB at once: past the 64 KiB a client may have queued
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " x " << c.size);
+    st::WebSocketClient client(server.Port(), "/echo?token=good");
+    ASSERT_TRUE(client.Connected());
+    client.Send("batch " + std::to_string(c.count) + " " + std::to_string(c.size), false);
+    ASSERT_EQ(client.Receive()->data, "before");
+    if (!c.fits) {
+      // At most the message already being written gets out; then the client is closed.
+      auto m = client.Receive();
+      if (m) {
+        EXPECT_FALSE(client.Receive());
+      }
+      EXPECT_EQ(client.CloseCode(), 1008);
+      continue;
+    }
+    for (int i = 0; i < c.count; ++i) {
+      auto m = client.Receive();
+      ASSERT_TRUE(m) << i;
+      EXPECT_TRUE(m->binary);
+      EXPECT_EQ(m->data, std::string(static_cast<size_t>(c.size), static_cast<char>(i))) << i;
+    }
+    EXPECT_EQ(client.Receive()->data, "after");
+  }
 }
 
 TEST_F(ServerCore, AFaultingWebSocketHandlerClosesOnlyItsOwnClient) {

@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -180,6 +181,52 @@ TEST_F(RoomSockets, PropertiesArriveInOrderEverywhereAndAStaleWriteIsRefused) {
   EXPECT_TRUE(std::is_sorted(annOwn.begin(), annOwn.end(), [](const std::string& a, const std::string& b) {
     return std::stoi(a.substr(7)) < std::stoi(b.substr(7));
   }));
+}
+
+// Each member's connection is read on whichever of the server's socket threads is free,
+// so the writes of several members are taken on several threads at once: the order the
+// service gave them must still be the order every member sees.
+TEST_F(RoomSockets, WritesTakenOnSeveralThreadsAtOnceReachEveryMemberInOneOrder) {
+  struct Case {
+    int members, writesEach;
+  };
+  for (const Case c : {Case{2, 300}, Case{5, 200}}) {
+    SCOPED_TRACE(::testing::Message() << c.members << " members");
+    const std::string room = "busy" + std::to_string(c.members);
+    rooms::EnterRoomParams p = Quick("g1");
+    p.RoomName = room;
+    p.Options.MaxPlayers = 0;
+    std::vector<std::string> users;
+    for (int m = 0; m < c.members; ++m) {
+      users.push_back(room + "-" + std::to_string(m));
+      Connect(users.back()).client->JoinOrCreateRoom(p);
+      ASSERT_TRUE(Until([&] { return RoomOf(users.back()) == room; }));
+    }
+    // Every member writes its own property at once; each write is one message.
+    for (int i = 0; i < c.writesEach; ++i)
+      for (int m = 0; m < c.members; ++m) (*this)[users[static_cast<size_t>(m)]].client->SetRoomProperties({{"w" + std::to_string(m), int32_t{i}}});
+    const size_t total = static_cast<size_t>(c.members * c.writesEach);
+    const auto writes = [&](const std::string& u) {
+      std::vector<std::string> seen;
+      for (const std::string& l : (*this)[u].rec->lines)
+        if (l.rfind("room w", 0) == 0) seen.push_back(l);
+      return seen;
+    };
+    ASSERT_TRUE(Until([&] {
+      return std::all_of(users.begin(), users.end(), [&](const std::string& u) { return writes(u).size() == total; });
+    }));
+    const std::vector<std::string> first = writes(users[0]);
+    for (const std::string& u : users) EXPECT_EQ(writes(u), first) << u;
+    for (int m = 0; m < c.members; ++m) {
+      // Each writer's own values in the order it sent them.
+      std::vector<int> own;
+      const std::string prefix = "room w" + std::to_string(m) + "=";
+      for (const std::string& l : first)
+        if (l.rfind(prefix, 0) == 0) own.push_back(std::stoi(l.substr(prefix.size())));
+      ASSERT_EQ(own.size(), static_cast<size_t>(c.writesEach)) << m;
+      for (int i = 0; i < c.writesEach; ++i) EXPECT_EQ(own[static_cast<size_t>(i)], i) << m;
+    }
+  }
 }
 
 TEST_F(RoomSockets, TheMasterSwitchesAndADroppedMemberRejoinsWithinTheTimeToLiveButNotAfter) {

@@ -1,5 +1,6 @@
 #include "servers/rooms/module/rooms_module.h"
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -57,7 +58,7 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
   }
 
   // Called by the service under `mutex`: what goes out is only noted here, and handed
-  // to the connections by Flush once the service's work is done.
+  // to the connections by Drain once the service's work is done.
   void Send(ConnId conn, Shared bytes) override {
     if (const auto local = locals.find(conn); local != locals.end()) {
       outgoing.push_back({local->second, nullptr, std::move(bytes), false});
@@ -78,30 +79,62 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     conns.erase(it);
   }
 
-  // Runs `work` on the service under its lock, then hands out what it sent.
+  // Runs `work` on the service under its lock, then sees that what it sent goes out.
   template <class F>
   void Locked(F&& work) {
-    std::unique_lock lock(mutex);
-    work();
-    Flush(lock);
+    {
+      std::lock_guard lock(mutex);
+      work();
+      if (!outgoing.empty()) waiting = true;
+    }
+    Drain();
   }
 
-  // Hands what the service sent to the connections outside the service's lock: the
-  // relay goes on with the next message while these are queued on the sockets. The
-  // send lock is taken before the service's is let go, so each connection still gets
-  // its messages in the order the service sent them. Returns with `lock` released.
-  void Flush(std::unique_lock<std::mutex>& lock) {
-    if (outgoing.empty()) return lock.unlock();
-    std::lock_guard sending(sendMutex);
-    std::swap(outgoing, handing);
-    lock.unlock();
+  // Hands what the service sent to the connections, outside the service's lock and by
+  // one thread at a time, so each connection gets its messages in the order the service
+  // sent them. A thread that finds another one handing out leaves its messages to it
+  // and goes back to its sockets: nobody waits for the sends, and nobody waits for the
+  // service while handing out. The one handing out looks again after it lets go, so no
+  // message is left behind by a thread that gave up just before.
+  void Drain() {
+    while (waiting.load()) {
+      if (draining.exchange(true)) return;
+      for (;;) {
+        {
+          std::lock_guard lock(mutex);
+          std::swap(outgoing, handing);
+          waiting = false;
+        }
+        if (handing.empty()) break;
+        HandOut();
+      }
+      draining = false;
+    }
+  }
+
+  // One hand-over per connection for all its messages of the batch, in order; a close
+  // goes after what was sent before it.
+  void HandOut() {
     for (Pending& p : handing) {
       if (p.local && p.close) p.local->Push({rooms::TransportEvent::Kind::Closed, {}, "refused"});
       else if (p.local) p.local->Push({rooms::TransportEvent::Kind::Message, std::vector<uint8_t>(*p.bytes), {}});
-      else if (p.close) p.socket->Close(1008, "refused");
-      else p.socket->Send(std::move(p.bytes));
+      else {
+        auto [at, fresh] = batchOf.try_emplace(p.socket.get(), batches.size());
+        if (fresh) batches.push_back({p.socket, {}});
+        Batch& b = batches[at->second];
+        if (!p.close) {
+          b.messages.push_back(std::move(p.bytes));
+          continue;
+        }
+        b.socket->Send(std::move(b.messages));
+        b.messages.clear();
+        b.socket->Close(1008, "refused");
+      }
     }
+    for (Batch& b : batches) b.socket->Send(std::move(b.messages));
     handing.clear();
+    batches.clear();
+    batchOf.clear();
   }
 
   void OnOpen(const std::shared_ptr<server::WebSocketConnection>& c) override {
@@ -135,7 +168,9 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     std::unique_lock lock(mutex);
     while (!stopping) {
       service.Tick(NowMs());
-      Flush(lock);
+      if (!outgoing.empty()) waiting = true;
+      lock.unlock();
+      Drain();
       lock.lock();
       if (stopping) break;
       // Each tick walks every room and connection under the lock the relay needs (with 1,000
@@ -145,7 +180,7 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     }
   }
 
-  // A message (or a close) for a connection, waiting for Flush.
+  // A message (or a close) for a connection, waiting for Drain.
   struct Pending {
     std::shared_ptr<LocalInbox> local;
     std::shared_ptr<server::WebSocketConnection> socket;
@@ -153,11 +188,20 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     bool close = false;
   };
 
+  // A connection's messages of one batch.
+  struct Batch {
+    std::shared_ptr<server::WebSocketConnection> socket;
+    std::vector<Shared> messages;
+  };
+
   std::mutex mutex;  // the service and the maps below
   std::condition_variable wake;
   std::vector<Pending> outgoing;  // under `mutex`
-  std::mutex sendMutex;
-  std::vector<Pending> handing;  // under `sendMutex`
+  std::atomic<bool> waiting{false};  // set under `mutex` when `outgoing` gains messages
+  std::atomic<bool> draining{false};  // held by the one thread handing out; it owns the three below
+  std::vector<Pending> handing;
+  std::vector<Batch> batches;
+  std::map<server::WebSocketConnection*, size_t> batchOf;
   bool stopping = false;
   server::ModuleContext* context = nullptr;
   std::map<ConnId, std::shared_ptr<server::WebSocketConnection>> conns;
