@@ -15,6 +15,7 @@
 #include "client/match/play/match_stadium_view.h"
 #include "client/match/play/quantum_input.h"
 #include "client/match/play/quantum_simulation.h"
+#include "client/match/presentation/fog_banks.h"
 #include "client/match/presentation/goal_animation.h"
 #include "client/match/presentation/match_audio.h"
 #include "client/match/presentation/match_feed.h"
@@ -329,6 +330,56 @@ TEST_F(MatchJourney, PassAndPlayTwoPeopleTakeTurnsOnOneScreen) {
 
 TEST_F(MatchJourney, TheCurveSwitchShowsWhetherItIsOn) { ExpectTheCurveSwitchShowsItsState(); }
 
+// Fog greys the whole stadium and sends its banks drifting across, to the right and
+// round again; a clear sky takes both away.
+TEST_F(MatchJourney, FogHazesTheStadiumAndItsBanksDriftAcross) {
+  QuantumSimulation* game = OnMyTurn();
+  ASSERT_NE(game, nullptr) << loop.runtime.ActiveScene().Name() << "\n" << driver.Screen();
+  for (WeatherHandler* handler : loop.runtime.FindObjectsOfType<WeatherHandler>()) handler->maxDelaySeconds = 0;
+  const auto show = [&](int weather) {
+    AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, 5);
+    if (weather != 5) AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, weather);
+    Frame();
+    Frame();
+  };
+  // A pitch point in the middle, under no widget and away from the discs and the ball.
+  sim::Frame& f = *game->Verified();
+  const match_view::PitchBounds pitch = match_view::PitchOf(f);
+  const engine::ui::Vec2 c = match_play::MatchCamera::ToCanvas(f, {(pitch.min.x + pitch.max.x) / 2 - 2.5f, pitch.max.y - 0.6f});
+  const render::Rect at = view->Ui().ToCanvas({c.x, c.y, 0, 0});
+  const auto brightness = [&](const render::PngImage& shot) {
+    const render::Color p = shot.At(static_cast<int>(at.x), static_cast<int>(at.y));
+    return p.r + p.g + p.b;
+  };
+  show(5);
+  const int clear = brightness(Shot("clear.png"));
+  show(2);
+  const auto* fog = loop.runtime.FindFirstObjectOfType<FogBanks>();
+  ASSERT_NE(fog, nullptr);
+  EXPECT_TRUE(FogBanks::Shown());
+  const int hazed = brightness(Shot("fog.png"));
+  EXPECT_GT(hazed, clear + 30) << "the pitch shows paler under the fog";
+
+  const engine::ui::Rect screen = engine::ui::WorldRectOf(fog->Owner());
+  std::vector<engine::ui::SpriteQuad> before, after;
+  fog->AppendQuads(screen, before);
+  ASSERT_FALSE(before.empty());
+  Seconds(1);
+  fog->AppendQuads(screen, after);
+  ASSERT_EQ(after.size(), before.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    const float moved = after[i].center.x - before[i].center.x;
+    // A bank that left at the right comes back in at the left: a long way back.
+    EXPECT_TRUE((moved > 10 && moved < 80) || moved < -screen.width) << "bank " << i << " moved " << moved;
+    EXPECT_FLOAT_EQ(after[i].center.y, before[i].center.y);
+    EXPECT_GT(after[i].center.x + after[i].size.x / 2, screen.x) << "within reach of the screen";
+    EXPECT_LT(after[i].center.x - after[i].size.x / 2, screen.Right());
+  }
+  show(5);
+  EXPECT_FALSE(FogBanks::Shown());
+  EXPECT_EQ(brightness(Shot("clear_again.png")), clear) << "the haze goes with the fog";
+}
+
 // The same game on other screen shapes.
 struct ScreenShape {
   int width, height;
@@ -462,6 +513,7 @@ TEST_P(StadiumOnScreen, EveryWallIsInSightAndADiscAtTheTopWallCanBePicked) {
 TEST_P(StadiumOnScreen, ThePitchFillsTheScreenAndAPulledDiscFliesAwayFromThePull) {
   QuantumSimulation* game = OnMyTurn();
   ASSERT_NE(game, nullptr) << loop.runtime.ActiveScene().Name() << "\n" << driver.Screen();
+  AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, 5);  // the arrow's colour under a clear sky
   sim::Frame& f = *game->Verified();
   const match_view::PitchBounds extent = match_view::StadiumExtentOf(f);
   const render::WorldPoint a = OnScreenAt(f, extent.min), b = OnScreenAt(f, extent.max);
@@ -485,12 +537,38 @@ TEST_P(StadiumOnScreen, ThePitchFillsTheScreenAndAPulledDiscFliesAwayFromThePull
   const render::WorldPoint from = OnScreenAt(f, start);
   const render::WorldPoint unit = OnScreenAt(f, {start.x + 1, start.y});
   const float ppu = std::hypot(unit.x - from.x, unit.y - from.y);
-  // Down the screen upright (the own goal lies below), to the left otherwise.
-  const render::WorldPoint pull = Upright() ? render::WorldPoint{0, 2.2f * ppu} : render::WorldPoint{-2.2f * ppu, 0};
+  // Aslant toward the own goal: down the screen upright (the own goal lies below), to the left otherwise.
+  const render::WorldPoint pull =
+      Upright() ? render::WorldPoint{-1.3f * ppu, 1.8f * ppu} : render::WorldPoint{-1.8f * ppu, 1.3f * ppu};
+  const float pullLength = std::hypot(pull.x, pull.y);
   TouchAt(render::TouchPhase::Began, from);
   for (int i = 0; i < 10 && game->CurrentMatch()->Phase == MatchPhase::DiscSelect; ++i) Frame();
   ASSERT_EQ(game->CurrentMatch()->Phase, MatchPhase::DiscPrime) << "the press on the disc picks it";
   for (int k = 1; k <= 4; ++k) TouchAt(render::TouchPhase::Moved, {from.x + pull.x * k / 4, from.y + pull.y * k / 4});
+
+  // The charge arrow's yellow shaft runs from the disc away from the pull.
+  const render::PngImage aimed = Shot("aim_" + std::to_string(GetParam().width) + ".png");
+  double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
+  // Within the longest arrow's reach of the disc (3 units), where nothing else is yellow.
+  const int reach = static_cast<int>(3.3f * ppu);
+  for (int y = static_cast<int>(from.y) - reach; y <= static_cast<int>(from.y) + reach; ++y)
+    for (int x = static_cast<int>(from.x) - reach; x <= static_cast<int>(from.x) + reach; ++x) {
+      if (x < 0 || y < 0 || x >= aimed.Width() || y >= aimed.Height()) continue;
+      const double dx = x - from.x, dy = y - from.y;
+      if (dx * dx + dy * dy > static_cast<double>(reach) * reach) continue;
+      const render::Color c = aimed.At(x, y);
+      if (!(c.r > 200 && c.g > 170 && c.b < 90)) continue;
+      n += 1, sx += dx, sy += dy, sxx += dx * dx, syy += dy * dy, sxy += dx * dy;
+    }
+  ASSERT_GT(n, 30) << "the arrow is drawn";
+  const double mx = sx / n, my = sy / n;
+  const double cxx = sxx / n - mx * mx, cyy = syy / n - my * my, cxy = sxy / n - mx * my;
+  const double axis = 0.5 * std::atan2(2 * cxy, cxx - cyy);  // the shaft's long axis on the screen
+  const double ahead = -(mx * pull.x + my * pull.y) / (std::hypot(mx, my) * pullLength);
+  EXPECT_GT(ahead, 0.95) << "the arrow lies ahead of the disc, away from the pull";
+  EXPECT_GT(std::abs(std::cos(axis) * pull.x + std::sin(axis) * pull.y) / pullLength, 0.95)
+      << "the shaft runs along the aim";
+
   TouchAt(render::TouchPhase::Ended, {from.x + pull.x, from.y + pull.y});
   render::WorldPoint now = start;
   for (int i = 0; i < 120 && std::hypot(now.x - start.x, now.y - start.y) < 0.3f; ++i) {
@@ -498,10 +576,10 @@ TEST_P(StadiumOnScreen, ThePitchFillsTheScreenAndAPulledDiscFliesAwayFromThePull
     now = worldOf();
   }
   const render::WorldPoint to = OnScreenAt(*game->Verified(), now);
-  const float mx = to.x - from.x, my = to.y - from.y, moved = std::hypot(mx, my);
+  const float dx = to.x - from.x, dy = to.y - from.y, moved = std::hypot(dx, dy);
   ASSERT_GT(moved, 0.2f * ppu) << "the released disc moves";
-  const float along = -(mx * pull.x + my * pull.y) / (moved * std::hypot(pull.x, pull.y));
-  EXPECT_GT(along, 0.95f) << "on the screen the disc moved " << mx << "," << my << " for a pull of " << pull.x << ","
+  const float along = -(dx * pull.x + dy * pull.y) / (moved * pullLength);
+  EXPECT_GT(along, 0.95f) << "on the screen the disc moved " << dx << "," << dy << " for a pull of " << pull.x << ","
                           << pull.y;
 }
 

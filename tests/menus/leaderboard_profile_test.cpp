@@ -8,6 +8,8 @@
 #include "client/ui/pages/leaderboard_page.h"
 #include "client/ui/pages/lumora_leaderboard.h"
 #include "client/ui/pages/player_profile_page.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/text.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"
 
@@ -272,6 +274,56 @@ TEST_F(Boards, ThePagesFitAPhoneScreen) {
   ASSERT_TRUE(RunUntil([&] { return board->Rows().size() == 3; }));
   RunUntil([&] { return !Loading(); });
   shots.Check("leaderboard", [&] { driver.Frames(); });
+}
+
+// Upright, a row keeps every column of the wide screen: each value shown under its
+// header, in order and apart from the others, inside its row, and the layout rules kept.
+TEST_F(Boards, UprightEveryColumnShowsUnderItsHeader) {
+  Request(kTable);
+  ASSERT_TRUE(RunUntil([&] { return board->Rows().size() == 3; }));
+  RunUntil([&] { return !Loading(); });
+  struct Column {
+    const char* header;
+    const char* cell;
+    std::string Lumora_LeaderBoardPlayer::*value;  // what the cell shows; null: not compared
+  };
+  const Column columns[] = {{"ColRank", "RowRank", nullptr},
+                            {"ColName", "RowName", nullptr},
+                            {"ColPlayed", "RowPlayed", nullptr},
+                            {"ColWon", "RowWon", &Lumora_LeaderBoardPlayer::MatchWin},
+                            {"ColLost", "RowLost", &Lumora_LeaderBoardPlayer::MatchLose},
+                            {"ColGoals", "RowGoals", &Lumora_LeaderBoardPlayer::GoalBy},
+                            {"ColAgainst", "RowAgainst", &Lumora_LeaderBoardPlayer::GoalAgainst},
+                            {"ColDiff", "RowDiff", &Lumora_LeaderBoardPlayer::GoalDifference},
+                            {"ColPoints", "RowPoints", &Lumora_LeaderBoardPlayer::Points}};
+  for (const ScreenSize size : {ScreenSize{720, 1280}, ScreenSize{1080, 2400}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    std::string error;
+    auto view = ScreenOf(loop.runtime, size, &error);
+    ASSERT_NE(view, nullptr) << error;
+    driver.Frames();
+    for (Lumora_LeaderBoardPlayer* row : board->Rows()) {
+      SCOPED_TRACE(row->PlayerName);
+      const engine::ui::Rect rowBox = engine::ui::WorldRectOf(row->Owner());
+      float lastRight = rowBox.x;
+      for (const Column& c : columns) {
+        SCOPED_TRACE(c.cell);
+        const engine::GameObject& header = driver.Get(c.header);
+        engine::GameObject* cell = row->Owner().Find(c.cell);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_TRUE(header.ActiveInHierarchy() && cell->ActiveInHierarchy()) << "the column is shown";
+        const engine::ui::Rect box = engine::ui::WorldRectOf(*cell), head = engine::ui::WorldRectOf(header);
+        EXPECT_GE(box.x, lastRight - 0.5f) << "apart from the column before it";
+        EXPECT_LE(box.Right(), rowBox.Right() + 0.5f) << "inside the row";
+        EXPECT_TRUE(head.Center().x >= box.x && head.Center().x <= box.Right()) << "under its header";
+        lastRight = box.Right();
+        if (c.value) {
+          EXPECT_EQ(cell->GetComponent<engine::ui::Text>()->GetText(), row->*c.value);
+        }
+      }
+    }
+    for (const std::string& p : engine::ui::LayoutProblems()) ADD_FAILURE() << p;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,18 @@ struct ScreenSize {
 };
 inline constexpr ScreenSize kPhoneSizes[] = {{1280, 720}, {2400, 1080}, {720, 1280}, {1080, 2400}};
 
+// An offscreen screen of that size over the runtime (the canvas takes its shape); null
+// with the reason when it cannot be made.
+inline std::unique_ptr<render::GameView> ScreenOf(engine::Runtime& runtime, ScreenSize size, std::string* error) {
+  render::VideoOptions video;
+  video.width = size.width;
+  video.height = size.height;
+  video.headless = true;
+  const char* content = std::getenv("DF_CONTENT_DIR");
+  video.contentDir = content ? content : "content";
+  return render::GameView::Create(runtime, video, error);
+}
+
 // Draws the screen at each phone size, keeps the shots, and checks the layout rules.
 class PageShots {
  public:
@@ -28,14 +41,8 @@ class PageShots {
   void Check(const std::string& name, const std::function<void()>& frame) {
     for (const ScreenSize size : kPhoneSizes) {
       SCOPED_TRACE(name + " at " + std::to_string(size.width) + "x" + std::to_string(size.height));
-      render::VideoOptions video;
-      video.width = size.width;
-      video.height = size.height;
-      video.headless = true;
-      const char* content = std::getenv("DF_CONTENT_DIR");
-      video.contentDir = content ? content : "content";
       std::string error;
-      auto view = render::GameView::Create(runtime_, video, &error);
+      auto view = ScreenOf(runtime_, size, &error);
       ASSERT_NE(view, nullptr) << error;
       frame();
       const auto file = std::filesystem::temp_directory_path() /

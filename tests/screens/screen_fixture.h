@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -66,7 +67,8 @@ class GameScreen : public ::testing::Test {
     render::PngImage image = ReadShot(view->Screenshot(path.string()), path);
     if (const char* keep = std::getenv("DF_KEEP_SHOTS"); keep && *keep) {
       std::error_code ignored;
-      const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+      std::replace(test.begin(), test.end(), '/', '_');  // a parameterised test's name holds its parameter
       std::filesystem::copy_file(path, std::filesystem::path(keep) / (test + "_" + name),
                                  std::filesystem::copy_options::overwrite_existing, ignored);
     }

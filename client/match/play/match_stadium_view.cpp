@@ -1,11 +1,13 @@
 #include "client/match/play/match_stadium_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "client/match/play/match_camera.h"
 #include "client/match/play/match_presentation_host.h"
 #include "client/match/play/quantum_events.h"
 #include "client/match/play/quantum_simulation.h"
+#include "client/match/presentation/fog_banks.h"
 #include "client/match/presentation/match_presentation.h"
 #include "client/match/view/stadium_view.h"
 #include "platform/engine/ui/event_system.h"
@@ -177,14 +179,20 @@ void MatchStadiumView::AddOverlays(Frame& f, std::vector<render::WorldSprite>& o
   circle.fill = render::Color::Rgba(0xFF, 0xFF, 0xFF, 0x50);
   circle.layer = kRingLayer;
   out.push_back(circle);
-  render::WorldSprite body;
-  body.position = {at.x + ux * length / 2, at.y + uy * length / 2};
-  body.width = length;
-  body.height = 0.18f;
-  body.rotationDegrees = arrow.pivotRotationZ;
-  body.fill = render::Color::Rgba(0xFF, 0xD0, 0x20);
-  body.layer = kArrowLayer;
-  out.push_back(body);
+  // The shaft as a row of overlapping round marks along the aim: the canvas fills only
+  // upright rects, and a turned plain rect would point along the screen's axes instead.
+  constexpr float kShaft = 0.18f;
+  const int marks = static_cast<int>(std::ceil(length / (kShaft / 2)));
+  for (int k = 0; k <= marks && length > 0; ++k) {
+    const float along = std::min(length, static_cast<float>(k) * kShaft / 2);
+    render::WorldSprite mark;
+    mark.shape = render::WorldSprite::Shape::Circle;
+    mark.position = {at.x + ux * along, at.y + uy * along};
+    mark.width = mark.height = kShaft;
+    mark.fill = render::Color::Rgba(0xFF, 0xD0, 0x20);
+    mark.layer = kArrowLayer;
+    out.push_back(mark);
+  }
   // The dots run back along the pull, toward the finger.
   const float safe = aim_visual::SafeDistance(length);
   const int dots = aim_visual::ActiveDotCount(aim_visual::ArrowPlaneScale(safe).x, kDotCount);
@@ -217,13 +225,17 @@ void MatchStadiumView::DrawWorld(render::Canvas& canvas, const render::UiRendere
   refreshCamera_ = false;
   const render::OrthoCamera& camera = match_play::MatchCamera::Current(*f);
   // The still part changes only with the camera (and the canvas it is kept for).
+  // The fog's haze lies on the still part: it changes only when the fog comes or goes.
+  const bool haze = FogBanks::Shown();
   const uint64_t version = match_play::MatchCamera::Version() * 1000003u + static_cast<uint64_t>(canvas.Width()) * 4099u +
-                           static_cast<uint64_t>(canvas.Height()) * 31u + static_cast<uint64_t>(game->Stadium());
+                           static_cast<uint64_t>(canvas.Height()) * 31u + static_cast<uint64_t>(game->Stadium()) * 2u +
+                           (haze ? 1u : 0u);
   canvas.DrawBackdrop(version, [&](render::Canvas& c) {
     c.FillRect(screen, look.outside);
     backdrop_.clear();
     match_view::AddStaticSprites(*f, look, backdrop_);
     render::DrawWorld(c, camera, screen, backdrop_);
+    if (haze) c.FillRect(screen, render::ToColor(FogBanks::Haze()));
   });
   moving_.clear();
   AddMoving(*f, moving_);

@@ -1,6 +1,7 @@
 #include "client/match/presentation/match_presentation.h"
 
 #include "client/match/presentation/debug_phase_view.h"
+#include "client/match/presentation/fog_banks.h"
 #include "client/match/presentation/goal_animation.h"
 #include "client/match/presentation/info_widgets.h"
 #include "client/match/presentation/match_audio.h"
@@ -54,6 +55,9 @@ W* MakeWidget(engine::Runtime& rt, const char* name, GameObject* canvas, Widget_
   return AddWidget<W>(*o, id);
 }
 
+constexpr int kFogLayer = 2;
+
+// The particles of the rain (0), snow (1) and wind (3) layers.
 engine::fx::ParticleSettings Weather(int index) {
   engine::fx::ParticleSettings s;
   s.loop = true;
@@ -76,12 +80,6 @@ engine::fx::ParticleSettings Weather(int index) {
       s.startColor = s.endColor = {1, 1, 1, 0.85f};
       s.spinMin = -90, s.spinMax = 90, s.startSize = s.endSize = 22;
       break;
-    case 2:  // fog: soft banks drifting across
-      s.sprite = "glow";
-      s.rate = 1, s.lifetime = 14, s.speedMin = 30, s.speedMax = 60, s.direction = 0, s.area = {2000, 1100};
-      s.startColor = {0.92f, 0.94f, 0.97f, 0.32f}, s.endColor = {0.92f, 0.94f, 0.97f, 0};
-      s.startSize = s.endSize = 800, s.rotationMin = s.rotationMax = 0;
-      break;
     default:  // wind with leaves
       s.sprite = "leaf";
       s.rate = 25, s.lifetime = 4, s.speedMin = 500, s.speedMax = 800, s.direction = 10, s.spread = 20;
@@ -97,10 +95,14 @@ engine::fx::ParticleSettings Weather(int index) {
 void BuildWidgets(engine::Runtime& rt, GameObject* canvas, const GoalWidgetBuilder& goalWidget) {
   const engine::ui::Color white{1, 1, 1, 1}, gold{1, 0.85f, 0.1f, 1};
 
-  // Weather layers over the pitch, under every widget.
+  // Weather layers over the pitch, under every widget; fog is one drifting sheet of banks.
   GameObject* weather = FullScreen(rt, "Weather", canvas);
   for (int i = 0; i < 4; ++i) {
     const char* names[] = {"Rain", "Snow", "Fog", "Wind"};
+    if (i == kFogLayer) {
+      FullScreen(rt, names[i], weather)->AddComponent<FogBanks>();
+      continue;
+    }
     GameObject* layer = UiObject(rt, names[i], weather, {0.5f, 0}, {0, 0});
     auto* p = layer->AddComponent<engine::fx::ParticleSystem>();
     p->settings = Weather(i);
