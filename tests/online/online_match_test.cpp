@@ -300,7 +300,12 @@ TEST_F(OnlineMatch, TheMenuFollowsTheServerGoingAwayAndComingBack) {
     if (image->color == engine::ui::Color{1, 0, 0, 1}) return "red";
     return "other";
   };
-  auto lights = [&] { return light("LobbyLight") + " " + light("ChatLight"); };
+  // The main menu's top bar and the matchmaking page each have the pair.
+  auto lights = [&] {
+    const std::string menu = light("LobbyLight") + " " + light("ChatLight");
+    const std::string matchmaking = light("MatchLobbyLight") + " " + light("MatchChatLight");
+    return menu == matchmaking ? menu : menu + " / " + matchmaking;
+  };
   const std::string offline = "Status: Disconnected | InRoom: False | IsMaster: False";
   const std::string online = "Status: Connected | InRoom: False | IsMaster: False";
   EXPECT_EQ(lights(), "red red") << "no room-service connection yet";
