@@ -125,6 +125,9 @@ class Player {
     const std::string& c = step.command;
     if (runtime_.IsQuitting()) return "the game has quit";
     try {
+      // A press waits (bounded) for its target to be reachable: an overlay still up while an
+      // answer of a service is on its way takes the press, and a person would wait for it to go.
+      if ((c == "tap" || c == "type") && !driver_.CanPress(a[0])) Until(kDefaultWait, [&] { return driver_.CanPress(a[0]); });
       if (c == "tap") {
         if (!driver_.Press(a[0])) return "the press on \"" + a[0] + "\" was taken by something over it" + Shows();
         Frames(1);

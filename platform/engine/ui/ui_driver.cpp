@@ -92,6 +92,11 @@ bool UiDriver::Press(std::string_view nameOrLabel) {
   return Within(hit, &target);
 }
 
+bool UiDriver::CanPress(std::string_view nameOrLabel) const {
+  GameObject* target = Find(nameOrLabel);
+  return target && Within(EventSystem::Get().Raycast(WorldRectOf(*target).Center()), target);
+}
+
 void UiDriver::Type(std::string_view field, std::string_view text, EndEdit end) {
   GameObject& o = Get(field);
   auto* input = o.GetComponent<InputField>();

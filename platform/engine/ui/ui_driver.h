@@ -48,6 +48,8 @@ class UiDriver {
 
   // Presses the middle of the control; true when the press reached it (or a child).
   bool Press(std::string_view nameOrLabel);
+  // Whether a press at the middle of what is shown under that name would reach it (nothing over it).
+  bool CanPress(std::string_view nameOrLabel) const;
   // How a typed edit ends: the focus taken away (as a press elsewhere), kept, or Enter
   // (which moves on to the next field, or presses the form's button in its last).
   enum class EndEdit { Leave, KeepFocus, Enter };
