@@ -27,7 +27,7 @@ std::shared_ptr<sim::SimulationContext> Context() {
 
 void Try(const std::shared_ptr<sim::SimulationContext>& context, std::span<const uint8_t> bytes) {
   Frame frame(context);
-  Match::GetInstance(frame)->GameplayRecords = frame.Heap().Allocate(sizeof(GameplayInfo), 8);
+  Match::GetInstance(frame)->GameplayRecords.Add({Gameplay::RegularTime, 3, 1, 2});
   const uint64_t before = frame.CalculateChecksum();
   if (!sim::SnapshotCodec::Restore(frame, bytes)) {
     if (frame.CalculateChecksum() != before) std::abort();

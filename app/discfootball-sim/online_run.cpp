@@ -5,6 +5,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -146,38 +147,67 @@ bool Register(http::CurlHttpClient& http, const OnlineRunOptions& o, Account& a,
   return true;
 }
 
+// Getting into the room and back into it: a lost connection is taken up again and a
+// place the server still keeps is taken back, each retried with a growing pause, and
+// the time out of the room is bounded so a side that cannot get back says why.
 class Session : public rooms::RoomCallbacks {
  public:
-  Session(rooms::RoomClient& c, const OnlineRunOptions& o) : client_(c), o_(o) { c.AddCallbackTarget(this); }
+  static constexpr int64_t kAwayLimitMs = 60000;
+  static constexpr int64_t kFirstPauseMs = 100, kLongestPauseMs = 2000;
+
+  Session(rooms::RoomClient& c, const OnlineRunOptions& o) : client_(c), o_(o), awaySince_(NowMs()) {
+    c.AddCallbackTarget(this);
+  }
   ~Session() override { client_.RemoveCallbackTarget(this); }
 
   void OnConnectedToMaster() override {
     if (!client_.InRoom() && !rejoining_) Enter();
     rejoining_ = false;
   }
+  void OnJoinedRoom() override {
+    awaySince_ = -1;
+    pauseMs_ = kFirstPauseMs;
+  }
   void OnJoinRoomFailed(int16_t code, const std::string& message) override {
-    // A restarted side finds its old place kept for it: take it back.
-    // (An active one too: the old connection of a killed side may not have been noticed as gone yet.)
+    // A restarted side finds its old place kept for it: take it back. An active one too: the
+    // old connection of a killed side may not have been noticed as gone yet.
     if (code == rooms::codes::kInactiveMemberExists || code == rooms::codes::kActiveMemberExists) {
-      client_.RejoinRoom(o_.Room);
+      why_ = "taking back the place in room " + o_.Room + " was refused (" + std::to_string(code) + ": " + message + ")";
+      rejoinAt_ = NowMs() + Pause();
       return;
     }
     failure = "joining room " + o_.Room + " failed with " + std::to_string(code) + ": " + message;
   }
   void OnDisconnected(rooms::DisconnectCause cause) override {
     if (cause == rooms::DisconnectCause::ClientLogic) return;
+    if (cause == rooms::DisconnectCause::AuthTicketExpired) {
+      failure = "the room service refused this player's session";
+      return;
+    }
     dflog::Warning("online: disconnected (cause " + std::to_string(static_cast<int>(cause)) + "); rejoining");
-    lostAt = NowMs();
+    why_ = "the connection was lost (cause " + std::to_string(static_cast<int>(cause)) + ")";
+    if (awaySince_ < 0) awaySince_ = NowMs();
+    rejoinAt_ = -1;
+    reconnectAt_ = NowMs() + Pause();
   }
-  void Retry() {
-    if (lostAt < 0 || client_.State() != rooms::ClientState::Disconnected || NowMs() - lostAt < 500) return;
-    lostAt = NowMs();
-    rejoining_ = client_.ReconnectAndRejoin();
-    if (!rejoining_) client_.ReconnectToMaster();
+
+  // Once a loop: the reconnection or rejoin that is due, and the bound on the time away.
+  void Tick() {
+    const int64_t now = NowMs();
+    if (awaySince_ >= 0 && now - awaySince_ > kAwayLimitMs && failure.empty())
+      failure = "not in room " + o_.Room + " for " + std::to_string(kAwayLimitMs / 1000) + " s: " + (why_.empty() ? "no answer" : why_);
+    if (rejoinAt_ >= 0 && now >= rejoinAt_ && client_.State() == rooms::ClientState::ConnectedToMaster) {
+      rejoinAt_ = -1;
+      if (!client_.RejoinRoom(o_.Room)) failure = "the room client refused to rejoin room " + o_.Room;
+    }
+    if (reconnectAt_ >= 0 && now >= reconnectAt_ && client_.State() == rooms::ClientState::Disconnected) {
+      reconnectAt_ = -1;
+      rejoining_ = client_.ReconnectAndRejoin();
+      if (!rejoining_ && !client_.ReconnectToMaster()) failure = "the room client refused to reconnect";
+    }
   }
 
   std::string failure;
-  int64_t lostAt = -1;
 
  private:
   void Enter() {
@@ -185,16 +215,31 @@ class Session : public rooms::RoomCallbacks {
     p.RoomName = o_.Room;
     p.Options.PlayerTtlMs = 450000;
     p.Options.Plugins = {"QuantumPlugin"};
-    client_.JoinOrCreateRoom(p);
+    if (!client_.JoinOrCreateRoom(p)) failure = "the room client refused to join room " + o_.Room;
   }
+  // The pause before the next try: doubled each time, up to the longest.
+  int64_t Pause() {
+    const int64_t p = pauseMs_;
+    pauseMs_ = std::min(pauseMs_ * 2, kLongestPauseMs);
+    return p;
+  }
+
   rooms::RoomClient& client_;
   const OnlineRunOptions& o_;
   bool rejoining_ = false;
+  int64_t awaySince_;   // -1 while in the room
+  int64_t rejoinAt_ = -1, reconnectAt_ = -1;
+  int64_t pauseMs_ = kFirstPauseMs;
+  std::string why_;     // what last kept this side out of the room
 };
 
 }  // namespace
 
 int RunOnline(const OnlineRunOptions& o) {
+  // The network's warnings are what a person needs when a side cannot get on: on stderr.
+  dflog::AddSink([](dflog::Level level, std::string_view line) {
+    if (level >= dflog::Level::Warning) std::fprintf(stderr, "discfootball-sim: %.*s\n", static_cast<int>(line.size()), line.data());
+  });
   AccountClaim claim(o);
   if (claim.Claim() < 0) return Fail("no account slot free under " + engine::PersistentDataPath().string());
   http::CurlHttpClient::Options ho;
@@ -226,7 +271,10 @@ int RunOnline(const OnlineRunOptions& o) {
   cs.Token = account.Token;
   if (!client.Connect(cs)) return Fail("the room client refused to connect");
   const int64_t until = NowMs() + 15 * 60 * 1000;
-  int32_t shownSlot = -1, shownStep = 0;
+  // A room where no step is confirmed for this long has lost the other side for good.
+  constexpr int64_t kStillLimitMs = 120000;
+  int64_t movedAt = NowMs();
+  int32_t shownSlot = -1, shownStep = 0, lastStep = -1;
   while (!match->Ended()) {
     // Progress lines, for a person watching and for tests that act mid-match.
     if (!o.Quiet && match->Slot() != shownSlot) {
@@ -239,12 +287,19 @@ int RunOnline(const OnlineRunOptions& o) {
       std::fflush(stdout);
     }
     if (NowMs() > until) return Fail("the match did not end in 15 minutes");
+    if (match->VerifiedSteps() != lastStep || !client.InRoom()) {
+      lastStep = match->VerifiedSteps();
+      movedAt = NowMs();
+    } else if (NowMs() - movedAt > kStillLimitMs) {
+      return Fail("no step of the match in room " + o.Room + " came for " + std::to_string(kStillLimitMs / 1000) +
+                  " s (at step " + std::to_string(lastStep) + "): the other side is not playing");
+    }
     if (!session.failure.empty()) return Fail(session.failure);
     if (!match->Error().empty()) return Fail(match->Error());
     if (match->DesyncStep() >= 0) return Fail("desync: the sides differ at step " + std::to_string(match->DesyncStep()));
     client.Service();
     match->Update(NowMs());
-    session.Retry();
+    session.Tick();
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
   std::printf("%s\n", match->Result().c_str());

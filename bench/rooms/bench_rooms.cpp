@@ -13,6 +13,7 @@
 // of its own and the clients in this one, so the server's CPU and memory are
 // its own and the clients do not share its allocator or threads.
 
+#include <dirent.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -214,6 +215,22 @@ double ProcessCpuSeconds() {
   return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
+// How long this process's threads have waited, runnable, for a core (the scheduler's own
+// count): on a machine with more runnable threads than cores, this is where latency goes.
+double RunQueueWaitSeconds() {
+  double total = 0;
+  DIR* d = opendir("/proc/self/task");
+  if (!d) return 0;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    std::ifstream f(std::string("/proc/self/task/") + e->d_name + "/schedstat");
+    unsigned long long onCpu = 0, waited = 0;
+    if (f >> onCpu >> waited) total += static_cast<double>(waited) / 1e9;
+  }
+  closedir(d);
+  return total;
+}
+
 // What the server's process tells the clients' process, in memory both share.
 struct ServerReport {
   std::atomic<int32_t> port{0};   // set once the server listens
@@ -223,6 +240,7 @@ struct ServerReport {
   int64_t roomBytesMid = 0;  // the service's own count, at half time
   long rssStartKb = 0, rssMidKb = 0;
   double cpuS = 0;  // the whole server process
+  double waitedS = 0;  // its threads' time runnable but without a core
 };
 
 template <class T>
@@ -283,6 +301,7 @@ int RunServer(ServerReport& report, std::atomic<int64_t>* confirmed) {
   }
   const auto stats = module->Stats(false);
   report.cpuS = ProcessCpuSeconds();
+  report.waitedS = RunQueueWaitSeconds();
   report.stepsConfirmed = stats.StepsConfirmed;
   report.stepsTimedOut = stats.StepsTimedOut;
   report.desyncs = stats.Desyncs;
@@ -338,6 +357,7 @@ int main(int argc, char** argv) {
               "(60 s of game time); the server in its own process, the clients in another on %d threads\n",
               roomCount, simRooms, kSteps, threads);
   std::atomic<int> ended{0}, failed{0};
+  std::atomic<int64_t> clientsWaitedNs{0};  // each client thread's run-queue wait, added as it ends
   // Each client thread's sockets run on its own context, which outlives that thread's clients.
   std::vector<std::unique_ptr<boost::asio::io_context>> contexts;
   for (int t = 0; t < threads; ++t) contexts.push_back(std::make_unique<boost::asio::io_context>());
@@ -408,6 +428,9 @@ int main(int argc, char** argv) {
           }
         }
       }
+      std::ifstream f("/proc/thread-self/schedstat");
+      unsigned long long onCpu = 0, waited = 0;
+      if (f >> onCpu >> waited) clientsWaitedNs += static_cast<int64_t>(waited);
     });
   }
   for (auto& w : workers) w.join();
@@ -455,7 +478,10 @@ int main(int argc, char** argv) {
               wallS, kSteps / 60.0 / wallS, report.cpuS, report.cpuS / wallS * 100.0, report.cpuS / wallS * 100.0 / cores, cores,
               report.cpuS * 1e6 / static_cast<double>(std::max<int64_t>(1, messages)), static_cast<long long>(report.received),
               static_cast<long long>(report.sent), report.cpuS * 1e6 / static_cast<double>(std::max<int64_t>(1, report.stepsConfirmed)));
-  std::printf("the clients' process: %.1f s CPU = %.0f%% of one core\n", clientsCpuS, clientsCpuS / wallS * 100.0);
+  std::printf("the clients' process: %.1f s CPU = %.0f%% of one core; its threads waited %.1f s for a core while runnable\n",
+              clientsCpuS, clientsCpuS / wallS * 100.0, static_cast<double>(clientsWaitedNs.load()) / 1e9);
+  std::printf("the server's threads waited %.1f s in all for a core while runnable (%.0f%% of their CPU time): "
+              "the machine's other work, not the server's\n", report.waitedS, report.waitedS / std::max(0.001, report.cpuS) * 100.0);
   double load = 0;
   if (std::ifstream f("/proc/loadavg"); f) f >> load;
   std::printf("(wall-clock figures depend on the machine's load: load average %.1f on %u cores at the end)\n", load, cores);

@@ -326,10 +326,18 @@ void NetworkSession::OnCreatedRoom() {
   client_.SetRoomProperties({{K(roomkeys::kType), static_cast<int32_t>(world_.Match().gameData.matchType)},
                              {K(roomkeys::kWeather), weather}});
   // The listing made with the room stays: its search keys keep it findable.
-  std::vector<std::string> listed = room->PropertiesListedInLobby;
+  client_.SetPropertiesListedInLobby(LobbyListing(room->PropertiesListedInLobby, true));
+}
+
+std::vector<std::string> NetworkSession::LobbyListing(const std::vector<std::string>& current, bool searchKeys) {
+  std::vector<std::string> listed;
+  for (const std::string& k : current)
+    if (searchKeys || (k != roomkeys::kMmr && k != roomkeys::kGame && k != roomkeys::kPlayerName)) listed.push_back(k);
+  // What the live list reads. Always added here: the room's own copy of the listing is the
+  // server's last echo, which may not yet hold the change sent when the room was made.
   for (std::string_view k : {roomkeys::kPlayers, roomkeys::kType, roomkeys::kWeather, roomkeys::kEndTime})
     if (std::find(listed.begin(), listed.end(), k) == listed.end()) listed.emplace_back(k);
-  client_.SetPropertiesListedInLobby(listed);
+  return listed;
 }
 
 void NetworkSession::OnCreateRoomFailed(int16_t code, const std::string& message) {
@@ -561,10 +569,8 @@ void NetworkSession::PrepareForAMatch() {
   // the keys they filter on. It stays listed for the live matches, and the observer
   // and watchers join it by name.
   if (next == GAME_STATE::MATCHFOUND && randomSearch_) {
-    std::vector<std::string> listed;
-    for (const std::string& k : room->PropertiesListedInLobby)
-      if (k != roomkeys::kMmr && k != roomkeys::kGame && k != roomkeys::kPlayerName) listed.push_back(k);
-    if (listed.size() != room->PropertiesListedInLobby.size()) client_.SetPropertiesListedInLobby(listed);
+    const std::vector<std::string> listed = LobbyListing(room->PropertiesListedInLobby, false);
+    if (listed != room->PropertiesListedInLobby) client_.SetPropertiesListedInLobby(listed);
   }
   client_.SetRoomProperties({{K(roomkeys::kState), Int(next)}});
 }
@@ -972,8 +978,10 @@ void NetworkSession::OnDisconnected(rooms::DisconnectCause cause) {
   // A light left green on a client that is gone would report a connection nobody has.
   StatusIndicator::ChangePwfLobbyStatus(false);
   StatusIndicator::ChangePwfChatStatus(false);
-  // The live list was waiting for its lobby: it will not come.
-  if (lobbyPending_ && cause != rooms::DisconnectCause::ClientLogic && !reconnect_.active) OnCannotJoinLobby();
+  // The live list was waiting for its lobby: it will not come (an expired ticket restarts the game instead).
+  if (lobbyPending_ && cause != rooms::DisconnectCause::ClientLogic && cause != rooms::DisconnectCause::AuthTicketExpired &&
+      !reconnect_.active)
+    OnCannotJoinLobby();
   if (cause == rooms::DisconnectCause::ClientLogic) {
     // the client's own disconnects: log-out, a failed match creation, the match's end
   } else if (cause == rooms::DisconnectCause::AuthTicketExpired) {

@@ -198,6 +198,9 @@ class NetworkSession : public rooms::RoomCallbacks {
   // The live list's lobby cannot be joined: its light goes red and the player is told.
   void OnCannotJoinLobby();
   void KeepMatch();
+  // The room's lobby listing: `current` (without the random searches' keys unless `searchKeys`)
+  // and the keys the live list reads.
+  static std::vector<std::string> LobbyListing(const std::vector<std::string>& current, bool searchKeys);
   void WriteEndTime();
   void OnWatchFailed(int16_t code, const std::string& message);
   // The room in hand came from a random search: once its two players are in, no

@@ -191,9 +191,9 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::Clear(Color c) {
-  PixelTarget target;
-  if (Direct(target)) {
-    FillRows(target, {0, 0, target.w, target.h}, Packed(c));
+  if (InMemory()) {
+    // Written when something else is drawn: an opaque image over the whole frame makes it needless.
+    pendingClear_ = Packed(c);
     return;
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -204,6 +204,7 @@ void SdlCanvas::Clear(Color c) {
 
 void SdlCanvas::FillRect(const Rect& rect, Color c) {
   if (c.a == 0) return;
+  ResolveClear();
   const SDL_FRect r = ToSdl(rect);
   if (c.a < 255) {
     PixelTarget target;
@@ -251,6 +252,7 @@ SDL_Texture* SdlCanvas::FillTile(Color c) {
 void SdlCanvas::FillCircle(float cx, float cy, float radius, Color c) { FillPie(cx, cy, radius, 1, c); }
 
 void SdlCanvas::FillPie(float cx, float cy, float radius, float fill, Color c) {
+  ResolveClear();
   fill = std::clamp(fill, 0.0f, 1.0f);
   const int segments = std::max(3, static_cast<int>(std::max(12.0f, radius * 0.8f) * fill));
   std::vector<SDL_Vertex> verts;
@@ -270,6 +272,7 @@ void SdlCanvas::FillPie(float cx, float cy, float radius, float fill, Color c) {
 }
 
 void SdlCanvas::DrawLine(float x1, float y1, float x2, float y2, Color c) {
+  ResolveClear();
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderDrawLineF(renderer_, x1, y1, x2, y2);
 }
@@ -388,11 +391,15 @@ bool SdlCanvas::CopyImage(const std::string& path, const Rect& dst, const Slice&
   // An opaque image shown unfaded replaces what is under it: it is copied without blending.
   PixelTarget target;
   const bool plain = Packed(tint) == 0xFFFFFFFFu;
-  if (w == r.w && h == r.h && Direct(target)) {
+  if (w == r.w && h == r.h && InMemory()) {
     // In memory: images are blended or copied here.
     Sized* image = SizedImage(path, w, h, slice);
     if (!image) return false;
     if (image->surface) {
+      const PixelBox whole{0, 0, width_, height_}, shown = Intersect({r.x, r.y, r.w, r.h}, ClipBox());
+      if (image->opaque && plain && shown.x == 0 && shown.y == 0 && shown.w == whole.w && shown.h == whole.h)
+        pendingClear_.reset();  // every pixel is replaced
+      Direct(target);
       const PixelBox clip = ClipBox();
       const auto* pixels = static_cast<const uint32_t*>(image->surface->pixels);
       const int pitch = image->surface->pitch;
@@ -419,6 +426,7 @@ bool SdlCanvas::CopyImage(const std::string& path, const Rect& dst, const Slice&
       return true;
     }
   }
+  ResolveClear();
   bool modulate = false;
   Sized* image = SizedImage(path, w, h, slice, tint, &modulate);
   if (!image) return false;
@@ -455,6 +463,7 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
   if (fill >= 1.0f) return CopyImage(path, dst, {}, tint);
   if (!Source(path)) return false;
   if (fill <= 0.0f) return true;
+  ResolveClear();
   const int w = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxSizedSide);
   const int h = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxSizedSide);
   Sized* image = SizedImage(path, w, h, {});
@@ -529,6 +538,7 @@ SDL_Texture* SdlCanvas::TurnedTexture(const std::string& path, SDL_Texture* sour
 bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) {
   const float turn = std::fmod(degrees, 360.0f);
   if (turn == 0) return CopyImage(path, dst, {}, tint);
+  ResolveClear();
   const int w = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxSizedSide);
   const int h = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxSizedSide);
   bool modulate = false;
@@ -622,6 +632,7 @@ SdlCanvas::TextEntry* SdlCanvas::TextTexture(std::string_view utf8, const TextSt
 TextSize SdlCanvas::DrawText(std::string_view utf8, float x, float y, const TextStyle& style) {
   TextEntry* entry = TextTexture(utf8, style);
   if (!entry) return {};
+  ResolveClear();
   PixelTarget target;
   if (entry->surface->format->format == SDL_PIXELFORMAT_ARGB8888 && Direct(target)) {
     const PixelBox box{static_cast<int>(x), static_cast<int>(y), entry->w, entry->h};
@@ -651,11 +662,23 @@ TextSize SdlCanvas::MeasureText(std::string_view utf8, const TextStyle& style) {
   return {w, h};
 }
 
+bool SdlCanvas::InMemory() const { return surface_ && !SDL_MUSTLOCK(surface_) && !SDL_GetRenderTarget(renderer_); }
+
 bool SdlCanvas::Direct(PixelTarget& target) {
-  if (!surface_ || SDL_MUSTLOCK(surface_) || SDL_GetRenderTarget(renderer_)) return false;
+  if (!InMemory()) return false;
   SDL_RenderFlush(renderer_);  // what SDL was asked to draw first lands first
   target = {static_cast<uint32_t*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h};
+  ResolveClear();
   return true;
+}
+
+void SdlCanvas::ResolveClear() {
+  if (!pendingClear_) return;
+  const uint32_t colour = *pendingClear_;
+  pendingClear_.reset();
+  SDL_RenderFlush(renderer_);
+  FillRows({static_cast<uint32_t*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h},
+           {0, 0, surface_->w, surface_->h}, colour);
 }
 
 PixelBox SdlCanvas::ClipBox() const {
@@ -699,6 +722,7 @@ void SdlCanvas::ForgetDrawnImages() {
 }
 
 void SdlCanvas::DrawBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) {
+  ResolveClear();
   if (!backdrop_) {
     // In the target's own pixel format the opaque copy is a plain row copy.
     const Uint32 format = surface_ ? surface_->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
@@ -735,6 +759,7 @@ void SdlCanvas::DrawBackdrop(uint64_t version, const std::function<void(Canvas&)
 }
 
 std::string SdlCanvas::SavePng(const std::string& path) {
+  ResolveClear();
   int w = width_, h = height_;
   if (window_ && !surface_) SDL_GetRendererOutputSize(renderer_, &w, &h);
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -753,6 +778,7 @@ std::string SdlCanvas::SavePng(const std::string& path) {
 }
 
 void SdlCanvas::Present(const std::vector<Rect>* changed) {
+  ResolveClear();
   if (!window_) return;
   if (!surface_) {
     SDL_RenderPresent(renderer_);

@@ -130,8 +130,12 @@ class SdlCanvas final : public Canvas {
     SDL_Surface* surface = nullptr;
     int w = 0, h = 0;
   };
-  // The offscreen pixels when they may be drawn on directly (no image is the target).
+  // The frame's pixels are in memory and are the target (no image is).
+  bool InMemory() const;
+  // The frame's pixels when they may be drawn on directly (a clear still waiting written first).
   bool Direct(PixelTarget& target);
+  // A clear asked for in memory, written now (before anything else is drawn or read).
+  void ResolveClear();
   PixelBox ClipBox() const;
   static PixelBox Rounded(const Rect& r);
   TextEntry* TextTexture(std::string_view utf8, const TextStyle& style);
@@ -141,6 +145,7 @@ class SdlCanvas final : public Canvas {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the frame in memory: offscreen, or a window without a graphics device
   int shownW_ = 0, shownH_ = 0;     // the window's pixels when last shown
+  std::optional<uint32_t> pendingClear_;  // a clear in memory not written yet
   int width_ = 0;
   int height_ = 0;
   bool keepsFrame_ = false;

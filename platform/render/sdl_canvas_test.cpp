@@ -311,6 +311,82 @@ TEST_F(OffscreenCanvas, KeptImagesAndTextsFollowEachChange) {
   }
 }
 
+// In memory a clear is written only when something else is drawn (an opaque image over
+// the whole frame replaces it): every drawing after it must still land on it, in order.
+TEST_F(OffscreenCanvas, AClearLandsUnderWhateverIsDrawnNext) {
+  const std::string green = WriteOpaqueImage(dir, 320, 180, 0x00C800);
+  const std::string framed = WriteFramedImage(dir, 0xFFFFFF);
+  const render::Color blue = render::Color::Rgba(0, 0, 200), red = render::Color::Rgba(200, 0, 0);
+  struct Seen {
+    int x, y;
+    uint8_t r, g, b;
+  };
+  const struct {
+    const char* what;
+    std::function<void(render::SdlCanvas&)> draw;
+    std::vector<Seen> seen;
+  } cases[] = {
+      {"nothing after it", [&](render::SdlCanvas& c) { c.Clear(blue); }, {{5, 5, 0, 0, 200}, {315, 175, 0, 0, 200}}},
+      {"an opaque image over the whole frame",
+       [&](render::SdlCanvas& c) {
+         c.Clear(blue);
+         ASSERT_TRUE(c.DrawImage(green, {0, 0, 320, 180}, {}, 1));
+       },
+       {{5, 5, 0, 200, 0}, {315, 175, 0, 200, 0}}},
+      {"an opaque image over half of it",
+       [&](render::SdlCanvas& c) {
+         c.Clear(blue);
+         ASSERT_TRUE(c.DrawImage(green, {0, 0, 160, 180}, {}, 1));
+       },
+       {{5, 5, 0, 200, 0}, {300, 5, 0, 0, 200}}},
+      {"a whole-frame image clipped to half",
+       [&](render::SdlCanvas& c) {
+         c.Clear(blue);
+         c.PushClip({0, 0, 160, 180});
+         ASSERT_TRUE(c.DrawImage(green, {0, 0, 320, 180}, {}, 1));
+         c.PopClip();
+       },
+       {{5, 5, 0, 200, 0}, {300, 5, 0, 0, 200}}},
+      {"an opaque image faded",
+       [&](render::SdlCanvas& c) {
+         c.Clear(blue);
+         ASSERT_TRUE(c.DrawImage(green, {0, 0, 320, 180}, render::Color::Rgba(255, 255, 255, 128), 1));
+       },
+       {{5, 5, 0, 100, 99}}},
+      {"a see-through image",
+       [&](render::SdlCanvas& c) {
+         c.Clear(blue);
+         ASSERT_TRUE(c.DrawImage(framed, {0, 0, 100, 60}, {}, 1));
+       },
+       {{2, 2, 0, 0, 200}, {50, 30, 255, 255, 255}, {200, 100, 0, 0, 200}}},
+      {"a shape drawn by SDL",
+       [&](render::SdlCanvas& c) {
+         c.Clear(blue);
+         c.FillCircle(160, 90, 30, red);
+       },
+       {{160, 90, 200, 0, 0}, {5, 5, 0, 0, 200}}},
+      {"a second clear after the image",
+       [&](render::SdlCanvas& c) {
+         c.Clear(blue);
+         ASSERT_TRUE(c.DrawImage(green, {0, 0, 320, 180}, {}, 1));
+         c.Clear(red);
+       },
+       {{5, 5, 200, 0, 0}}},
+  };
+  for (const auto& c : cases) {
+    canvas->Clear(render::Color::Rgba(255, 0, 255));
+    canvas->FillRect({0, 0, 320, 180}, render::Color::Rgba(255, 0, 255));  // nothing of the last case left
+    c.draw(*canvas);
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    for (const Seen& s : c.seen) {
+      const Pixel p = PixelAt(shot, s.x, s.y);
+      EXPECT_EQ(std::vector<int>({p.r, p.g, p.b}), std::vector<int>({s.r, s.g, s.b})) << c.what << " at " << s.x << "," << s.y;
+    }
+    SDL_FreeSurface(shot);
+  }
+}
+
 TEST(Color, ParsesHexAndNames) {
   EXPECT_EQ(render::Color::Parse("#ff8000"), render::Color::Rgba(255, 128, 0));
   EXPECT_EQ(render::Color::Parse("#ff800080"), render::Color::Rgba(255, 128, 0, 128));

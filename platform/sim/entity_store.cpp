@@ -184,20 +184,17 @@ void EntityStore::HashState(StateStream& s) const {
     for (int32_t i = first; i < end; ++i) out = StateHasher::Put(out, &slots_[static_cast<size_t>(i)].Version, 8);
     h.Wrote(out);
   }
+  // Every type's count in one block, then for each type held its holders and components.
+  h.Add(componentCount_.data(), componentCount_.size() * sizeof(int32_t));
   // Holder words past the last used slot are zero.
   const size_t words = (static_cast<size_t>(used) + 63) / 64;
   for (int t = 0; t < types; ++t) {
-    const ComponentTypeInfo& info = registry.Info(t);
     const int32_t count = componentCount_[static_cast<size_t>(t)];
+    if (count == 0) continue;
+    const ComponentTypeInfo& info = registry.Info(t);
     const uint64_t* holders = Holders(t);
-    if (count == 0 || words * 8 + 4 > StateHasher::kRoom) {
-      h.AddValue(count);
-      if (count != 0) h.Add(holders, words * sizeof(uint64_t));
-    } else {
-      out = StateHasher::PutValue(h.Room(4 + words * 8), count);
-      h.Wrote(StateHasher::Put(out, holders, words * 8));
-    }
-    if (count == 0 || info.Size == 0 || (!info.StreamIsBytes && info.Stream == nullptr)) continue;
+    h.Add(holders, words * sizeof(uint64_t));
+    if (info.Size == 0 || (!info.StreamIsBytes && info.Stream == nullptr)) continue;
     if (!info.StreamIsBytes) {
       for (size_t w = 0; w < words; ++w) {
         for (uint64_t bits = holders[w]; bits != 0; bits &= bits - 1) {
@@ -207,8 +204,21 @@ void EntityStore::HashState(StateStream& s) const {
       }
       continue;
     }
-    // Byte components in entity order; the ones next to each other in the pool go as one block.
-    const size_t size = info.Size;
+    // Byte components in entity order, each with the zeros that pad it to its place in the pool.
+    // A pool whose first `count` places hold the holders in entity order is one block.
+    // Large ones start on a stripe of their own, so the block runs where it lies.
+    const size_t stride = Stride(t);
+    const size_t bytes = stride * static_cast<size_t>(count);
+    const uint16_t* owners = owner_.data() + poolFirst_[static_cast<size_t>(t)];
+    int32_t k = 0;
+    for (uint16_t previous = 0; k < count && owners[k] > previous; ++k) previous = owners[k];
+    if (k == count) {
+      const uint8_t* pool = data_.data() + poolOffset_[static_cast<size_t>(t)];
+      if (bytes >= StateHasher::kInPlaceFrom) h.AddInPlace(pool, bytes);
+      else h.Add(pool, bytes);
+      continue;
+    }
+    if (bytes >= StateHasher::kInPlaceFrom) h.PadToStripe();
     const uint8_t* run = nullptr;
     size_t runBytes = 0;
     for (size_t w = 0; w < words; ++w) {
@@ -216,12 +226,12 @@ void EntityStore::HashState(StateStream& s) const {
         const int32_t i = static_cast<int32_t>(w * 64) + std::countr_zero(bits);
         const uint8_t* p = Place(t, i);
         if (p == run + runBytes) {
-          runBytes += size;
+          runBytes += stride;
           continue;
         }
         if (runBytes != 0) h.Add(run, runBytes);
         run = p;
-        runBytes = size;
+        runBytes = stride;
       }
     }
     if (runBytes != 0) h.Add(run, runBytes);

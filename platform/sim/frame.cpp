@@ -1,6 +1,7 @@
 #include "platform/sim/frame.h"
 
 #include <exception>
+#include <type_traits>
 #include <thread>
 
 namespace sim {
@@ -382,11 +383,18 @@ void Frame::SerializeState(StateStream& s) {
   if (s.Ok()) store_.Serialize(s);
 }
 
+// The globals are plain fields without padding (their spare words stay zero): one block.
+static_assert(std::has_unique_object_representations_v<FrameGlobals>);
+
 uint64_t Frame::CalculateChecksum() const {
   // The state is hashed where it lies: no bytes are written out first.
   StateHasher hasher;
   StateStream s(&hasher, const_cast<FrameHeap*>(&store_.Heap()));
-  const_cast<Frame*>(this)->SerializeGlobals(s);  // writing reads the fields only
+  hasher.AddValue(globals_);
+  for (const auto& ext : extensions_) {
+    hasher.AddValue(static_cast<uint8_t>(ext ? 1 : 0));
+    if (ext) ext->Hash(s);
+  }
   store_.HashState(s);
   return hasher.Finish();
 }

@@ -46,6 +46,7 @@ class ArgumentOutOfRange : public std::out_of_range {
 // The bot add-on's clock, kept in the globals.
 struct AddOnClock {
   int32_t ElapsedTicks = 0;
+  int32_t Unused = 0;  // no padding: the globals hash as one block
   Fixed ElapsedPartialTicks;
   Fixed OriginalDeltaTime;
 };
@@ -60,6 +61,7 @@ struct FrameGlobals {
   sim::RngSession RngSession;
   AddOnClock Clock;
   int32_t FrameNumber = 0;  // the frame metadata: the frame's Number
+  int32_t Unused = 0;       // no padding: the globals hash as one block
   BitSet1024 Systems;       // bit i: the system with runtime index i is enabled
   sim::PhysicsSettings PhysicsSettings;
 };

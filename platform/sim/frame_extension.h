@@ -34,6 +34,8 @@ class FrameExtension {
   virtual bool CopyFrom(const FrameExtension& other) = 0;
   // Writes or reads the whole state through the frame's stream.
   virtual void Serialize(StateStream& s) = 0;
+  // Feeds the state to the checksum stream s (writing into a hasher); by default as Serialize writes it.
+  virtual void Hash(StateStream& s) { Serialize(s); }
   virtual size_t ByteSize() const = 0;
 
  protected:
@@ -68,6 +70,11 @@ class ValueExtension final : public FrameExtension {
     return true;
   }
   void Serialize(StateStream& s) override { extension_detail::StreamValue(s, Value); }
+  // A value that knows its own blocks hands them to the hasher straight.
+  void Hash(StateStream& s) override {
+    if constexpr (requires(const T& t, StateHasher& h) { t.HashState(h); }) Value.HashState(*s.Hasher());
+    else extension_detail::StreamValue(s, Value);
+  }
   size_t ByteSize() const override {
     if constexpr (requires(const T& t) { t.ByteSize(); }) return Value.ByteSize();
     else return sizeof(T);

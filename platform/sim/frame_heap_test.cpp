@@ -1,8 +1,13 @@
 #include "platform/sim/frame_heap.h"
 
+#include <cstring>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include "platform/log/log.h"
+#include "platform/sim/fixed_list.h"
+#include "platform/sim/state_stream.h"
 
 namespace {
 
@@ -37,6 +42,69 @@ TEST(FrameHeap, FreedBlocksAreReusedAndAFullHeapFailsCleanly) {
   EXPECT_TRUE(capture.Contains(dflog::Level::Error, "Frame heap"));
   EXPECT_EQ(heap.Count(sim::ListRef{}), 0u);
   EXPECT_EQ(heap.At(b, 0), nullptr);
+}
+
+using Rows = sim::FixedList<sim::FixedVector2, 3>;
+
+Rows TwoRows() {
+  Rows rows;
+  rows.Add(sim::FixedVector2::FromInt(1, 2));
+  rows.Add(sim::FixedVector2::FromInt(-3, 4));
+  return rows;
+}
+
+std::vector<uint8_t> Written(Rows rows) {
+  std::vector<uint8_t> bytes;
+  sim::StateStream out(&bytes);
+  Serialize(out, rows);
+  return bytes;
+}
+
+TEST(FixedList, HoldsUpToItsCapacityAndStreamsAsItsOwnBytes) {
+  Rows rows = TwoRows();
+  EXPECT_TRUE(rows.Add(sim::FixedVector2::FromInt(5, 6)));
+  EXPECT_FALSE(rows.Add(sim::FixedVector2::FromInt(7, 8)));  // full: refused, nothing moved
+  ASSERT_EQ(rows.Count(), 3);
+  EXPECT_EQ(rows[2], sim::FixedVector2::FromInt(5, 6));
+  const std::vector<uint8_t> bytes = Written(rows);
+  ASSERT_EQ(bytes.size(), sizeof(Rows));
+  EXPECT_EQ(std::memcmp(bytes.data(), &rows, sizeof(Rows)), 0);
+  Rows back;
+  sim::StateStream in(bytes, nullptr);
+  Serialize(in, back);
+  ASSERT_TRUE(in.Ok()) << in.Error();
+  EXPECT_EQ(std::memcmp(&back, &rows, sizeof(Rows)), 0);
+  rows.Clear();
+  EXPECT_TRUE(rows.Empty());
+  const Rows none{};
+  EXPECT_EQ(std::memcmp(&rows, &none, sizeof(Rows)), 0);
+}
+
+TEST(FixedList, ReadingRefusesACountOutOfRangeOrAnythingPastTheCount) {
+  struct Case {
+    const char* what;
+    size_t offset;  // the bytes of TwoRows() changed at this offset
+    int32_t value;
+  };
+  const size_t count = offsetof(Rows, Length);
+  const Case cases[] = {
+      {"a negative count", count, -1},
+      {"a count above the capacity", count, 4},
+      {"a far count", count, 1 << 30},
+      {"the spare word set", offsetof(Rows, Unused), 1},
+      {"an item past the count", 2 * sizeof(sim::FixedVector2), 9},
+      {"the last byte past the count", 3 * sizeof(sim::FixedVector2) - 4, 1},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> bytes = Written(TwoRows());
+    std::memcpy(bytes.data() + c.offset, &c.value, sizeof(c.value));
+    Rows back = TwoRows();
+    sim::StateStream in(bytes, nullptr);
+    Serialize(in, back);
+    EXPECT_FALSE(in.Ok()) << c.what;
+    EXPECT_NE(in.Error().find("list"), std::string::npos) << c.what << ": " << in.Error();
+    EXPECT_TRUE(back.Empty()) << c.what;
+  }
 }
 
 }  // namespace

@@ -688,8 +688,10 @@ TEST_F(FrameTest, SnapshotsRestoreExactlyAndAnyFlippedByteIsRejected) {
   };
   const Header headers[] = {
       {sim::SnapshotCodec::kMagic, 1,
-       "a snapshot of version 1; this build reads version 2 only (its checksum is of another form)"},
-      {sim::SnapshotCodec::kMagic, 3, "a snapshot of version 3"},
+       "a snapshot of version 1; this build reads version 3 only (its state and checksum are of another form)"},
+      {sim::SnapshotCodec::kMagic, 2,
+       "a snapshot of version 2; this build reads version 3 only (its state and checksum are of another form)"},
+      {sim::SnapshotCodec::kMagic, 4, "a snapshot of version 4"},
       {0x31534645, sim::SnapshotCodec::kVersion, "not a snapshot"},
   };
   for (const Header& h : headers) {

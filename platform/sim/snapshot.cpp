@@ -72,7 +72,7 @@ bool SnapshotCodec::Restore(Frame& frame, std::span<const uint8_t> bytes) {
   if (magic != kMagic) return Reject("not a snapshot");
   if (version != kVersion) {
     return Reject("a snapshot of version " + std::to_string(version) + "; this build reads version " +
-                  std::to_string(kVersion) + " only (its checksum is of another form)");
+                  std::to_string(kVersion) + " only (its state and checksum are of another form)");
   }
   std::vector<uint8_t> state;
   s.Bytes(state, static_cast<uint32_t>(kMaxBytes));

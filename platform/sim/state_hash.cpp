@@ -169,6 +169,13 @@ void StateHasher::AddLong(const uint8_t* p, size_t n) {
   pending_ = n;
 }
 
+void StateHasher::PadToStripe() {
+  const size_t partial = pending_ % kStripe;
+  if (partial == 0) return;
+  std::memset(buffer_.data() + pending_, 0, kStripe - partial);
+  pending_ += kStripe - partial;
+}
+
 uint64_t StateHasher::Finish() const {
   std::array<uint64_t, 8> lanes = lanes_;
   uint32_t stripe = stripe_;

@@ -76,6 +76,16 @@ class StateHasher {
     static_assert(std::has_unique_object_representations_v<T>);
     Add(&v, sizeof(T));
   }
+  // A block fed where it lies: the pending bytes are first padded with zeros to a whole
+  // stripe, so the block's own stripes run straight from its place. Unlike Add, where the
+  // block falls counts, so callers use it at places the state alone decides.
+  void AddInPlace(const void* p, size_t n) {
+    PadToStripe();
+    AddLong(static_cast<const uint8_t*>(p), n);
+  }
+  void PadToStripe();
+  // Blocks from this size on are worth the padding; below it copying them costs less.
+  static constexpr size_t kInPlaceFrom = 128;
   uint64_t Finish() const;
 
  private:

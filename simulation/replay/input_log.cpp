@@ -8,7 +8,7 @@ namespace replay {
 namespace {
 
 constexpr char kMagic[4] = {'D', 'F', 'I', 'L'};
-constexpr uint16_t kVersion = 2;  // 2: the checksums hash the state in place
+constexpr uint16_t kVersion = 3;  // 3: the checksums hash the state as plain blocks
 
 class Writer {
  public:

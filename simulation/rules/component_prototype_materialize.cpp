@@ -86,10 +86,12 @@ bool Goal::AddToEntity(Frame& f, EntityRef e, const MapEntities&) const {
     to.Depth = from.Depth;
     to.Direction = from.Direction;
     to.YRange = from.YRange;
-    if (!from.RowOrigins.empty()) {
-      to.RowOrigins = f.Heap().Allocate(sizeof(FixedVector2), static_cast<uint32_t>(from.RowOrigins.size()));
-      auto list = f.List<FixedVector2>(to.RowOrigins);
-      for (const FixedVector2& origin : from.RowOrigins) list.Add(origin);
+    for (const FixedVector2& origin : from.RowOrigins) {
+      if (to.RowOrigins.Add(origin)) continue;
+      dflog::Warning("Goal.RelocationZones.RowOrigins prototype has " + std::to_string(from.RowOrigins.size()) +
+                     " entries where at most " + std::to_string(to.RowOrigins.Capacity()) + " fit; using the first " +
+                     std::to_string(to.RowOrigins.Capacity()));
+      break;
     }
   }
   return f.Add<::Goal>(e, c);

@@ -6,6 +6,7 @@
 #include "platform/sim/assets/asset_loader.h"
 #include "simulation/rules/curve_shot_config.h"
 #include "simulation/rules/custom_drag_config.h"
+#include "simulation/state/constants.h"
 
 namespace proto {
 
@@ -35,6 +36,10 @@ GoalRelocationZone ReadZone(const FieldReader& f) {
   zone.Depth = f.Int32("Depth");
   zone.Direction = f.FixedRaw("Direction");
   zone.RowOrigins = f.Has("RowOrigins") ? f.Vector2List("RowOrigins") : std::vector<FixedVector2>{};
+  if (zone.RowOrigins.size() > ::Constants::GoalRelocationRowCount) {
+    f.Fail("RowOrigins", "holds " + std::to_string(zone.RowOrigins.size()) + " rows, at most " +
+                             std::to_string(::Constants::GoalRelocationRowCount) + " fit");
+  }
   f.RejectUnknownKeys();
   return zone;
 }

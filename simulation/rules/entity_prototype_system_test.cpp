@@ -57,7 +57,7 @@ class InitProbe : public sim::SystemSignalsOnly {
       seen_->triggerOwners[side] = f.Get<GoalTrigger>(p.GoalTriggerEntity)->PlayerOwner.Raw;
       seen_->zoneMin[side] = f.Get<FormationZone>(p.FormationZoneEntity)->Min;
       const Goal* goal = f.Get<Goal>(p.GoalEntity);
-      for (size_t z = 0; z < 5; ++z) seen_->rowsPerZone[side][z] = f.Heap().Count(goal->RelocationZones[z].RowOrigins);
+      for (size_t z = 0; z < 5; ++z) seen_->rowsPerZone[side][z] = static_cast<uint32_t>(goal->RelocationZones[z].RowOrigins.Count());
     }
   }
 
@@ -107,14 +107,14 @@ TEST_F(MaterializeMapTest, AMissingMapMakesNothingAndSaysSo) {
   EXPECT_TRUE(log.Contains(dflog::Level::Error, "No stadium map with id 0"));
 }
 
-TEST_F(MaterializeMapTest, GoalZonesWithoutRowsHoldNoList) {
+TEST_F(MaterializeMapTest, GoalZonesWithoutRowsHoldNoRows) {
   sim::Map map;
   AddEntity<proto::Goal>(map, "Goal").Extents = FixedVector2::FromInt(1, 2);
   const auto made = MaterializeMap(stadium.f(), map);
   const Goal* goal = stadium.f().Get<Goal>(made[0]);
   ASSERT_NE(goal, nullptr);
   EXPECT_EQ(goal->Extents, FixedVector2::FromInt(1, 2));
-  for (const auto& zone : goal->RelocationZones) EXPECT_EQ(zone.RowOrigins.Offset, 0u);
+  for (const auto& zone : goal->RelocationZones) EXPECT_TRUE(zone.RowOrigins.Empty());
 }
 
 TEST_F(MaterializeMapTest, ArraysOfTheWrongLengthAreCutWithAWarningAndUnknownIdsLeaveNoReference) {
@@ -129,6 +129,7 @@ TEST_F(MaterializeMapTest, ArraysOfTheWrongLengthAreCutWithAWarningAndUnknownIds
   goal.RelocationZones.resize(2);
   goal.RelocationZones[1].Depth = 4;
   goal.RelocationZones[1].RowOrigins = {FixedVector2::FromInt(3, 0)};
+  for (int32_t row = 0; row < 6; ++row) goal.RelocationZones[0].RowOrigins.push_back(FixedVector2::FromInt(row, 1));
   AddEntity<proto::GoalTrigger>(map, "Trigger").PlayerOwner = 2;
 
   const auto made = MaterializeMap(stadium.f(), map);
@@ -142,7 +143,10 @@ TEST_F(MaterializeMapTest, ArraysOfTheWrongLengthAreCutWithAWarningAndUnknownIds
   EXPECT_TRUE(st->Players[1].DiscEntities[2].IsNone());
   const Goal* g = stadium.f().Get<Goal>(made[2]);
   EXPECT_EQ(g->RelocationZones[1].Depth, 4);
-  EXPECT_EQ(stadium.f().Heap().Count(g->RelocationZones[1].RowOrigins), 1u);
+  EXPECT_EQ(g->RelocationZones[1].RowOrigins.Count(), 1);
+  ASSERT_EQ(g->RelocationZones[0].RowOrigins.Count(), 4);
+  EXPECT_EQ(g->RelocationZones[0].RowOrigins[3], FixedVector2::FromInt(3, 1));
+  EXPECT_TRUE(log.Contains(dflog::Level::Warning, "RowOrigins prototype has 6 entries where at most 4 fit"));
   EXPECT_EQ(g->RelocationZones[4].Depth, 0);
   EXPECT_EQ(stadium.f().Get<GoalTrigger>(made[3])->PlayerOwner.Raw, 2);
 }

@@ -11,14 +11,6 @@ namespace rules {
 
 namespace {
 
-std::vector<FixedVector2> RowOrigins(Frame& f, const GoalRelocationZone& zone) {
-  std::vector<FixedVector2> out;
-  if (!f.Heap().IsValid(zone.RowOrigins)) return out;
-  auto list = f.List<FixedVector2>(zone.RowOrigins);
-  for (uint32_t i = 0; i < list.Count(); ++i) out.push_back(list[i]);
-  return out;
-}
-
 bool InsideGoalBox(const Frame& f, const StadiumPlayer& side, FixedVector2 position) {
   const auto* goal = f.Get<Goal>(side.GoalEntity);
   const auto centre = GetEntityPosition(f, side.GoalEntity);
@@ -38,8 +30,7 @@ bool TryFindUnobstructedRelocationPoint(Frame& f, const GoalRelocationZone& zone
   const sim::physics::QueryFilter filter{config != nullptr ? config->GoalRelocationObstructionLayers : 0U,
                                          sim::physics::kQueryAll};
   const Fixed radius = shape.BoundingRadius();
-  const std::vector<FixedVector2> origins = RowOrigins(f, zone);
-  return SearchRelocationPoint(zone.Depth, origins, zone.Direction, [&](FixedVector2 candidate) {
+  return SearchRelocationPoint(zone.Depth, zone.RowOrigins, zone.Direction, [&](FixedVector2 candidate) {
     if (pass != nullptr && pass->IsTaken(candidate, radius)) return true;
     return world != nullptr && world->Overlap(shape, candidate, filter) > 0;
   }, relocationPoint);

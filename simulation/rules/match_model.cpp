@@ -85,17 +85,18 @@ bool TrueForAllPlayers(const Match& m, const MatchPlayerPredicate& predicate) {
   return true;
 }
 
-void AddGameplayInfo(Frame& f, Match& m, const GameplayInfo& info) {
-  f.List<GameplayInfo>(m.GameplayRecords).Add(info);
+void AddGameplayInfo(Frame&, Match& m, const GameplayInfo& info) {
+  if (!m.GameplayRecords.Add(info)) {
+    dflog::Error("gameplay record dropped: all " + std::to_string(m.GameplayRecords.Capacity()) + " are in use");
+    return;
+  }
   dflog::Error("saved record: " + std::string(rules::NameOf(info.CurrentMode)) + " score: " + std::to_string(info.P1Score) +
                "| " + std::to_string(info.P2Score));
 }
 
-GameplayInfo GetGameplayRecords(Frame& f, const Match& m, Gameplay gameplay) {
-  sim::ListView<GameplayInfo> records = f.List<GameplayInfo>(m.GameplayRecords);
-  if (!records.IsValid()) return {};
-  for (uint32_t i = 0; i < records.Count(); ++i)
-    if (records[i].CurrentMode == gameplay) return records[i];
+GameplayInfo GetGameplayRecords(Frame&, const Match& m, Gameplay gameplay) {
+  for (const GameplayInfo& record : m.GameplayRecords)
+    if (record.CurrentMode == gameplay) return record;
   return {};
 }
 

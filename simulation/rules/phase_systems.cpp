@@ -23,7 +23,7 @@ void InitializationSystem::OnInit(Frame& f) {
   m.StartCountdownTicks = c.StartCountdownEnabled ? c.GetStartCountdownDurationTicks(f) : -1;
   m.Winner = PlayerRef::None();
   m.EndReason = MatchEndReason::None;
-  m.GameplayRecords = f.Heap().Allocate(sizeof(GameplayInfo), 8);
+  m.GameplayRecords.Clear();
   Stadium& s = rules::GetStadium(f);
   for (int32_t i = 0; i < Constants::PlayerCount; ++i) {
     dflog::Debug("[DEBUG] Initializing Player[" + std::to_string(i) + "]");

@@ -1,13 +1,11 @@
 #include "simulation/state/components.h"
 
+#include <type_traits>
+
 #include "simulation/state/value_hash.h"
 
 namespace {
 
-template <class T>
-void ClearOnRemove(Frame& f, EntityRef e, void* c) {
-  static_cast<T*>(c)->ClearPointers(f, e);
-}
 void ClearBlackboard(Frame&, EntityRef, void* c) { static_cast<AIBlackboardComponent*>(c)->Entries = {}; }
 void ClearBTAgent(Frame&, EntityRef, void* c) { static_cast<BTAgent*>(c)->NodeStates = {}; }
 void ClearCompoundBTAgent(Frame&, EntityRef, void* c) { static_cast<CompoundBTAgent*>(c)->Agents = {}; }
@@ -18,10 +16,11 @@ BotInput* BotInput::GetInstance(Frame& f) { return f.GetOrAddSingleton<BotInput>
 Match* Match::GetInstance(Frame& f) { return f.GetOrAddSingleton<Match>(); }
 Stadium* Stadium::GetInstance(Frame& f) { return f.GetSingleton<Stadium>(); }
 
-void Goal::ClearPointers(Frame&, EntityRef) {
-  for (auto& zone : RelocationZones) zone.RowOrigins = {};
-}
-void Match::ClearPointers(Frame&, EntityRef) { GameplayRecords = {}; }
+// The goal and the match hold their lists inline: they copy, stream and hash as their bytes.
+static_assert(std::has_unique_object_representations_v<Goal>);
+static_assert(std::has_unique_object_representations_v<Match>);
+static_assert(std::has_unique_object_representations_v<BotInput>);
+static_assert(std::has_unique_object_representations_v<CurveShotEffector>);
 
 void Serialize(sim::StateStream& s, AIBlackboardComponent& c) {
   s.Serialize(c.Board);
@@ -46,6 +45,7 @@ void Serialize(sim::StateStream& s, BotHelper& c) {
 }
 void Serialize(sim::StateStream& s, BotInput& c) {
   s.Serialize(c.Power);
+  for (uint8_t& b : c.Unused) s.Serialize(b);
   s.Serialize(c.LaunchDirection);
 }
 void Serialize(sim::StateStream& s, CurveShotEffector& c) {
@@ -78,7 +78,7 @@ void Serialize(sim::StateStream& s, Match& c) {
   s.Serialize(c.NextPhase);
   s.Serialize(c.Phase);
   s.Serialize(c.Winner);
-  s.List<GameplayInfo>(c.GameplayRecords, [](sim::StateStream& st, GameplayInfo& g) { Serialize(st, g); });
+  Serialize(s, c.GameplayRecords);
   Serialize(s, c.GameplayInfo);
   Serialize(s, c.RoundData);
   SerializeArray(s, c.Players);
@@ -157,11 +157,11 @@ void RegisterGameComponents(sim::ComponentRegistry& r) {
   r.Register<Disc>("Disc", ComponentFlags::None, &StreamComponent<Disc>);
   r.Register<FormationZone>("FormationZone", ComponentFlags::None, &StreamComponent<FormationZone>);
   r.Register<GOAPAgent>("GOAPAgent", ComponentFlags::None, &StreamComponent<GOAPAgent>);
-  r.Register<Goal>("Goal", ComponentFlags::None, &StreamComponent<Goal>, &ClearOnRemove<Goal>);
+  r.Register<Goal>("Goal", ComponentFlags::None, &StreamComponent<Goal>);
   r.Register<GoalTrigger>("GoalTrigger", ComponentFlags::None, &StreamComponent<GoalTrigger>);
   r.Register<Grounded>("Grounded");
   r.Register<HFSMAgent>("HFSMAgent", ComponentFlags::None, &StreamComponent<HFSMAgent>);
-  r.Register<Match>("Match", S, &StreamComponent<Match>, &ClearOnRemove<Match>);
+  r.Register<Match>("Match", S, &StreamComponent<Match>);
   r.Register<SmoothTransition>("SmoothTransition", ComponentFlags::None, &StreamComponent<SmoothTransition>);
   r.Register<Stadium>("Stadium", S, &StreamComponent<Stadium>);
   r.Register<UTAgent>("UTAgent", ComponentFlags::None, &StreamComponent<UTAgent>);

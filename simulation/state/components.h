@@ -45,6 +45,7 @@ struct BotHelper {
 
 struct BotInput {
   uint16_t Power = 0;
+  std::array<uint8_t, 6> Unused{};  // no padding: the input hashes as its bytes
   FixedVector2 LaunchDirection;
   static BotInput* GetInstance(Frame& f);
 };
@@ -75,8 +76,6 @@ struct FormationZone {
 struct Goal {
   FixedVector2 Extents;
   std::array<GoalRelocationZone, Constants::GoalRelocationZoneCount> RelocationZones{};
-  // Drops every zone's list reference (called when the component is removed).
-  void ClearPointers(Frame& f, EntityRef entity);
 };
 
 struct GoalTrigger {
@@ -93,7 +92,7 @@ struct Match {
   MatchPhase NextPhase = MatchPhase::WaitingForPlayers;
   MatchPhase Phase = MatchPhase::WaitingForPlayers;
   PlayerRef Winner;
-  ListRef GameplayRecords;  // list of GameplayInfo
+  sim::FixedList<::GameplayInfo, Constants::GameplayRecordCount> GameplayRecords;  // the modes finished, in order
   ::GameplayInfo GameplayInfo;
   ::RoundData RoundData;
   std::array<MatchPlayer, Constants::PlayerCount> Players{};
@@ -101,7 +100,6 @@ struct Match {
 
   // The frame's match, created on a new entity on first access.
   static Match* GetInstance(Frame& f);
-  void ClearPointers(Frame& f, EntityRef entity);
 };
 
 struct SmoothTransition {

@@ -34,7 +34,9 @@ TEST(GameComponents, AreRegisteredAfterTheEnginesInTheirFixedOrder) {
     }
     EXPECT_TRUE(found) << singleton;
   }
-  EXPECT_NE(registry.Info(sim::ComponentTypeId<Goal>::Value).OnRemoved, nullptr);
+  // Only the holders of heap lists drop them on removal.
+  EXPECT_NE(registry.Info(sim::ComponentTypeId<BTAgent>::Value).OnRemoved, nullptr);
+  EXPECT_EQ(registry.Info(sim::ComponentTypeId<Goal>::Value).OnRemoved, nullptr);
   EXPECT_EQ(registry.Info(sim::ComponentTypeId<Disc>::Value).OnRemoved, nullptr);
 }
 
@@ -47,29 +49,6 @@ TEST(GameComponents, SingletonsComeFromGetInstanceExceptTheMapsStadium) {
   EXPECT_NE(BotHelper::GetInstance(f), nullptr);
   EXPECT_NE(BotInput::GetInstance(f), nullptr);
   EXPECT_EQ(f.EntityCount(), 3);
-}
-
-TEST(GameComponents, RemovalCallbacksOfGoalAndMatchClearTheirListReferences) {
-  Frame f(GameContext());
-  const EntityRef g = f.Create();
-  Goal goal;
-  for (auto& z : goal.RelocationZones) z.RowOrigins = f.Heap().Allocate(sizeof(FixedVector2), 3);
-  f.Add(g, goal);
-  Match* m = Match::GetInstance(f);
-  m->GameplayRecords = f.Heap().Allocate(sizeof(GameplayInfo), 8);
-  const EntityRef me = f.GetSingletonEntity<Match>();
-
-  // The registered callbacks, run on the stored components as a removal does.
-  const auto& registry = sim::ComponentRegistry::Instance();
-  registry.Info(sim::ComponentTypeId<Goal>::Value).OnRemoved(f, g, f.Get<Goal>(g));
-  registry.Info(sim::ComponentTypeId<Match>::Value).OnRemoved(f, me, f.Get<Match>(me));
-  for (const auto& z : f.Get<Goal>(g)->RelocationZones) EXPECT_TRUE(z.RowOrigins.IsNull());
-  EXPECT_TRUE(f.Get<Match>(me)->GameplayRecords.IsNull());
-
-  EXPECT_TRUE(f.Remove<Goal>(g));
-  EXPECT_TRUE(f.Remove<Match>(me));
-  EXPECT_FALSE(f.Has<Goal>(g));
-  EXPECT_EQ(f.GetSingleton<Match>(), nullptr);
 }
 
 TEST(GameComponents, ADiscFromItsPrototypeIsAllZero) {
@@ -143,13 +122,15 @@ TEST(GameState, ASnapshotCarriesListsPlayersAndRecords) {
   m->Phase = MatchPhase::TurnStart;
   m->Players[1].Score = 2;
   m->TurnData.DiscSelection = TurnData::DiscSelection_None;
-  m->GameplayRecords = f.Heap().Allocate(sizeof(GameplayInfo), 8);
-  f.List<GameplayInfo>(Match::GetInstance(f)->GameplayRecords).Add({Gameplay::RegularTime, 0, 1, 2});
+  m->GameplayRecords.Add({Gameplay::RegularTime, 0, 1, 2});
   const EntityRef g = f.Create();
   Goal goal;
-  goal.RelocationZones[2].RowOrigins = f.Heap().Allocate(sizeof(FixedVector2), 2);
+  goal.RelocationZones[2].RowOrigins.Add(FixedVector2::FromInt(-8, 1));
   f.Add(g, goal);
-  f.List<FixedVector2>(f.Get<Goal>(g)->RelocationZones[2].RowOrigins).Add(FixedVector2::FromInt(-8, 1));
+  // Both hold their lists inline, so the store copies, streams and hashes them as bytes.
+  const auto& registry = sim::ComponentRegistry::Instance();
+  EXPECT_TRUE(registry.Info(sim::ComponentTypeId<Goal>::Value).StreamIsBytes);
+  EXPECT_TRUE(registry.Info(sim::ComponentTypeId<Match>::Value).StreamIsBytes);
   RuntimePlayer p;
   p.Nickname = "ann";
   sim::StepInput in;
@@ -164,9 +145,10 @@ TEST(GameState, ASnapshotCarriesListsPlayersAndRecords) {
   const Match* rm = Match::GetInstance(restored);
   EXPECT_EQ(rm->Phase, MatchPhase::TurnStart);
   EXPECT_EQ(rm->Players[1].Score, 2);
-  EXPECT_EQ(restored.List<GameplayInfo>(rm->GameplayRecords)[0].P2Score, 2);
-  EXPECT_EQ(restored.List<FixedVector2>(restored.Get<Goal>(g)->RelocationZones[2].RowOrigins)[0],
-            FixedVector2::FromInt(-8, 1));
+  ASSERT_EQ(rm->GameplayRecords.Count(), 1);
+  EXPECT_EQ(rm->GameplayRecords[0].P2Score, 2);
+  ASSERT_EQ(restored.Get<Goal>(g)->RelocationZones[2].RowOrigins.Count(), 1);
+  EXPECT_EQ(restored.Get<Goal>(g)->RelocationZones[2].RowOrigins[0], FixedVector2::FromInt(-8, 1));
   EXPECT_EQ(GetPlayerData(restored, 0)->Nickname, "ann");
   EXPECT_EQ(restored.PlayerToActorId(0), 12);
   EXPECT_EQ(ClampedPower(restored.GetPlayerInput(0).DiscLaunch), Fixed::FromInt(25));

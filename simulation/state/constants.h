@@ -1,12 +1,15 @@
 #pragma once
 // Fixed sizes of a match and the tags of the stadium's static colliders.
 
+#include <cstddef>
 #include <string_view>
 
 struct Constants {
   static constexpr int PlayerCount = 2;
   static constexpr int PlayerDiscCount = 5;
   static constexpr int GoalRelocationZoneCount = 5;
+  static constexpr size_t GoalRelocationRowCount = 4;  // row origins a zone can hold
+  static constexpr size_t GameplayRecordCount = 8;     // finished modes a match can record
 };
 
 struct StaticCollisionTags {

@@ -9,6 +9,7 @@ Fixed ClampedPower(const DiscLaunchInput& input) {
 
 void Serialize(sim::StateStream& s, CurveShotState& r) {
   s.Serialize(r.TickCount);
+  s.Serialize(r.Unused);
   s.Serialize(r.ForceMultiplier);
   s.Serialize(r.ForceDirection);
 }
@@ -24,14 +25,16 @@ void Serialize(sim::StateStream& s, GameplayInfo& r) {
 }
 void Serialize(sim::StateStream& s, GoalRelocationZone& r) {
   s.Serialize(r.Depth);
-  s.List<FixedVector2>(r.RowOrigins);
+  s.Serialize(r.Unused);
   s.Serialize(r.Direction);
   s.Serialize(r.YRange);
+  Serialize(s, r.RowOrigins);
 }
 void Serialize(sim::StateStream& s, InitData& r) { s.Serialize(r.TimerTicks); }
 void Serialize(sim::StateStream& s, Input& r) { Serialize(s, r.DiscLaunch); }
 void Serialize(sim::StateStream& s, MatchPlayer& r) {
   s.Serialize(r.CurveShot);
+  for (uint8_t& b : r.Unused) s.Serialize(b);
   s.Serialize(r.FormationSelection);
   s.Serialize(r.PlayerRef);
   s.Serialize(r.Score);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/sim/fixed_list.h"
 #include "platform/sim/state_stream.h"
 #include "simulation/state/constants.h"
 #include "simulation/state/enums.h"
@@ -11,6 +12,7 @@
 
 struct CurveShotState {
   int32_t TickCount = 0;
+  int32_t Unused = 0;  // no padding: the effector hashes as its bytes
   Fixed ForceMultiplier;
   FixedVector2 ForceDirection;
 };
@@ -22,11 +24,13 @@ struct GameplayInfo {
   int32_t P2Score = 0;
 };
 
+// Set once from the map; a plain block (no padding, no heap list), so the goal hashes as its bytes.
 struct GoalRelocationZone {
   int32_t Depth = 0;
-  ListRef RowOrigins;  // list of FixedVector2
+  int32_t Unused = 0;
   Fixed Direction;
   FixedVector2 YRange;
+  sim::FixedList<FixedVector2, Constants::GoalRelocationRowCount> RowOrigins;
 };
 
 struct InitData {
@@ -35,6 +39,7 @@ struct InitData {
 
 struct MatchPlayer {
   uint8_t CurveShot = 0;
+  std::array<uint8_t, 3> Unused{};  // no padding: the match hashes as its bytes
   int32_t FormationSelection = 0;
   int32_t PlayerRef = 0;  // a plain slot
   int32_t Score = 0;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/sim/fixed_list.h"
 #include "simulation/state/sim_types.h"
 
 inline int32_t HashField(int32_t v) { return v; }
@@ -27,6 +28,8 @@ inline int32_t HashField(const DiscLaunchInput& r);
 inline int32_t HashField(const Input& r);
 template <class T, size_t N>
 int32_t HashField(const std::array<T, N>& a);
+template <class T, size_t N>
+int32_t HashField(const sim::FixedList<T, N>& list);
 
 class ValueHash {
  public:
@@ -48,6 +51,13 @@ template <class T, size_t N>
 int32_t HashField(const std::array<T, N>& a) {
   ValueHash h(0);
   for (const T& e : a) h.Add(e);
+  return h.Value();
+}
+
+template <class T, size_t N>
+int32_t HashField(const sim::FixedList<T, N>& list) {
+  ValueHash h(list.Count());
+  for (const T& e : list) h.Add(e);
   return h.Value();
 }
 

@@ -44,9 +44,9 @@ struct Golden {
 
 TEST(GoldenChecksums, RecordedMatchesEndWithTheSameChecksumOnEveryBuild) {
   const Golden golden[] = {
-      {{101, Gameplay::GoalToWin, 2, 2}, 7103, 0x6969848ced480825},
-      {{202, Gameplay::Penalty, 1, 2}, 2869, 0x39f5e25799e4eba5},
-      {{303, Gameplay::RegularTime, 1, 1}, 6699, 0x6ca81d7143957ed5},
+      {{101, Gameplay::GoalToWin, 2, 2}, 7103, 0xb6201a100d833fc2},
+      {{202, Gameplay::Penalty, 1, 2}, 2869, 0x092792364aa88313},
+      {{303, Gameplay::RegularTime, 1, 1}, 6699, 0x5236adf8f1f9f59b},
   };
   for (const Golden& g : golden) {
     const replay::RecordResult r = autoplay::PlayAgainstBot(g.Options);

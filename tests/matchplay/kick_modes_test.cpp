@@ -68,9 +68,7 @@ Played PlayKicks(const RuntimeConfig& config, Script script, int32_t maxSteps = 
     }
   }
   out.Final = runner->CurrentMatch();
-  Frame& f = runner->Current();
-  sim::ListView<GameplayInfo> records = f.List<GameplayInfo>(out.Final.GameplayRecords);
-  for (uint32_t i = 0; i < records.Count(); ++i) out.History.push_back(records[i]);
+  for (const GameplayInfo& record : out.Final.GameplayRecords) out.History.push_back(record);
   return out;
 }
 

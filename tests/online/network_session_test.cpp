@@ -89,6 +89,22 @@ TEST_F(Session, TwoPlayersOfTheQuickOneOnOneMeetAndEnterTheMatch) {
   }
 }
 
+// The second player can be in the room before its maker has heard back the listing it set
+// when it made it: the found match still lists what the live list reads.
+TEST_F(Session, AFoundMatchStaysInTheLiveListWhenItsSecondPlayerCameFirst) {
+  for (Side* s : {&ann, &bob}) ASSERT_TRUE(s->session->Connect());
+  ASSERT_TRUE(t.Until([&] { return ann.client->IsConnectedAndReady() && bob.client->IsConnectedAndReady(); }));
+  Sides::QuickOneOnOne(ann);
+  Sides::QuickOneOnOne(bob);  // in ann's room before ann has heard anything back
+  ASSERT_TRUE(t.Until([&] { return ann.world.state == GAME_STATE::INGAME && bob.world.state == GAME_STATE::INGAME; }));
+  ASSERT_EQ(Room(ann).Name, Room(bob).Name);
+  EXPECT_EQ(Room(ann).PropertiesListedInLobby, (std::vector<std::string>{"players", "type", "weather", "endTime"}));
+  Side& dan = t.Add("dan");
+  dan.session->OpenLiveList();
+  ASSERT_TRUE(t.Until([&] { return !LiveRooms(dan.client->RoomList()).empty(); })) << "the match is listed as live";
+  EXPECT_EQ(LiveRooms(dan.client->RoomList()).at(0).playerNames, (std::vector<std::string>{"ann", "bob"}));
+}
+
 TEST_F(Session, AThirdSearcherAndAnotherGameGetRoomsOfTheirOwn) {
   BothInTheMatch();
   Side& cai = t.Add("cai");
@@ -291,6 +307,43 @@ TEST_F(Session, TheFirstPlayerInWritesTheEndOfTheOfferForTheLiveList) {
         EXPECT_EQ(r.end, c.row);
       }
     }
+  }
+}
+
+// The live list's lobby refused by the room service, or never reached: the player is told and
+// goes back to the menu; a lobby that is joined tells nobody.
+TEST_F(Session, ALobbyThatCannotBeJoinedIsReported) {
+  struct Case {
+    const char* name;
+    std::string lobby;
+    bool refuseUser;  // the room service turns the player's ticket away at the connection
+    bool told;
+    int restarts;     // of the game, from its first scene
+  };
+  const Case cases[] = {
+      {"joined", "Public", false, false, 0},
+      {"refused by the room service", std::string(300, 'x'), false, true, 0},
+      {"an expired ticket restarts the game instead", "Public", true, false, 1},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string id = "l" + std::to_string(++n);
+    if (c.refuseUser) t.loop.Refuse(id);
+    Side& s = t.Add(id);
+    s.session->lobby = c.lobby;
+    s.session->OpenLiveList();
+    t.Until([&] { return s.client->InLobby() || !s.world.informed.empty(); });
+    for (int i = 0; i < 10; ++i) t.Frame();
+    EXPECT_EQ(s.client->InLobby(), !c.told && !c.refuseUser);
+    EXPECT_EQ(s.world.firstSceneReloads, c.restarts);
+    ASSERT_EQ(s.world.informed.size(), c.told ? 1u : 0u);
+    if (!c.told) continue;
+    EXPECT_EQ(s.world.informed[0].title, "Warning");
+    EXPECT_EQ(s.world.informed[0].text, "Failed to join the lobby, please check your internet connection");
+    ASSERT_TRUE(s.world.informed[0].onOk);
+    s.world.informed[0].onOk();
+    EXPECT_EQ(s.world.scenes, std::vector<std::string>{"MainMenu"});
   }
 }
 

@@ -8,9 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -30,40 +27,26 @@
 #include "servers/modules/all_modules.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "tests/fakes/child_process.h"
 #include "tests/online/online_player.h"
-
-extern char** environ;
 
 namespace {
 
 namespace st = server::testing;
 constexpr const char* kCard = "oneonone-free";
 
-class Peer {
+// The other copy of the game, in a process of its own.
+class Peer : public fakes::ChildProcess {
  public:
-  Peer(const std::map<std::string, std::string>& args) {
-    std::vector<std::string> words{DF_ONLINE_PEER};
-    for (const auto& [k, v] : args) words.insert(words.end(), {k, v});
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    if (::posix_spawn(&pid_, DF_ONLINE_PEER, nullptr, nullptr, argv.data(), environ) != 0) pid_ = -1;
-  }
-  ~Peer() {
-    if (pid_ > 0) {
-      ::kill(pid_, SIGKILL);
-      Wait();
-    }
-  }
-  int Wait() {
-    int status = 0;
-    if (pid_ > 0 && ::waitpid(pid_, &status, 0) == pid_) pid_ = -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-  bool Started() const { return pid_ > 0; }
+  explicit Peer(const std::map<std::string, std::string>& args) : ChildProcess(Words(args), {}, false) {}
+  int Wait() { return Exit(std::chrono::seconds(120)); }
 
  private:
-  pid_t pid_ = -1;
+  static std::vector<std::string> Words(const std::map<std::string, std::string>& args) {
+    std::vector<std::string> words{DF_ONLINE_PEER};
+    for (const auto& [k, v] : args) words.insert(words.end(), {k, v});
+    return words;
+  }
 };
 
 // Who wrote the room's match and its start: the observer joins as the third member.
@@ -314,7 +297,12 @@ TEST_F(OnlineMatch, TheMenuFollowsTheServerGoingAwayAndComingBack) {
     if (image->color == engine::ui::Color{1, 0, 0, 1}) return "red";
     return "other";
   };
-  auto lights = [&] { return light("LobbyLight") + " " + light("ChatLight"); };
+  // The main menu's top bar and the matchmaking page each have the pair.
+  auto lights = [&] {
+    const std::string menu = light("LobbyLight") + " " + light("ChatLight");
+    const std::string matchmaking = light("MatchLobbyLight") + " " + light("MatchChatLight");
+    return menu == matchmaking ? menu : menu + " / " + matchmaking;
+  };
   const std::string offline = "Status: Disconnected | InRoom: False | IsMaster: False";
   const std::string online = "Status: Connected | InRoom: False | IsMaster: False";
   EXPECT_EQ(lights(), "red red") << "no room-service connection yet";

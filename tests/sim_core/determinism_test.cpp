@@ -20,7 +20,9 @@ class ToyRules : public sim::SystemMainThread, public ISignalOnCommandSelectDisc
  public:
   void OnInit(Frame& f) override {
     Match* m = Match::GetInstance(f);
-    m->GameplayRecords = f.Heap().Allocate(sizeof(GameplayInfo), 2);
+    AIBlackboardComponent board;
+    board.Entries = f.Heap().Allocate(sizeof(uint64_t), 2);
+    f.Add<AIBlackboardComponent>(f.Create(), board);
     m->TurnData.StartingPlayer = f.RNG().Next(0, 2);
   }
   void Update(Frame& f) override {
@@ -31,7 +33,10 @@ class ToyRules : public sim::SystemMainThread, public ISignalOnCommandSelectDisc
       const EntityRef e = f.Create();
       f.Add<sim::Transform2D>(e, {FixedVector2(Fixed::FromInt(f.RNG().Next(-9, 9)), Fixed::FromRaw(in.DiscLaunch.Angle)),
                                   Fixed::Zero});
-      f.List<GameplayInfo>(Match::GetInstance(f)->GameplayRecords).Add({Gameplay::GoalToWin, f.Number(), 0, 0});
+      Match::GetInstance(f)->GameplayRecords.Add({Gameplay::GoalToWin, f.Number(), 0, 0});
+      f.Filter<AIBlackboardComponent>().ForEach([&](EntityRef, AIBlackboardComponent* b) {
+        f.List<uint64_t>(b->Entries).Add(static_cast<uint64_t>(f.Number()));
+      });
     }
     f.Filter<sim::Transform2D>().ForEach([&](EntityRef, sim::Transform2D* t) { t->Rotation += Fixed::Half; });
     Events(f).MatchPhaseUpdate(*m);
@@ -125,7 +130,7 @@ namespace {
 // when the checksum's hash, the state or the toy rules change on purpose.
 TEST(SessionDeterminism, TheInputLogEndsOnTheGoldenChecksum) {
   auto s = MakeSession(42);
-  EXPECT_EQ(Steps(*s, 0, 300).back(), 15248503313957255424ull);
+  EXPECT_EQ(Steps(*s, 0, 300).back(), 9014046025575424003ull);
 }
 
 }  // namespace

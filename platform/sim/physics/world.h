@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/sim/physics/body.h"
@@ -93,6 +94,16 @@ class World {
   bool ReadState(std::span<const uint8_t> in);
   // Hash64 of WriteState's bytes, without building them.
   uint64_t Checksum() const;
+  // The per-step state for the frame's checksum: the fields WriteState writes, as three
+  // blocks (each is its fields in order, without padding).
+  template <class Hasher>
+  void HashState(Hasher& h) const {
+    static_assert(std::has_unique_object_representations_v<WorldSettings>);
+    static_assert(std::has_unique_object_representations_v<Body>);
+    h.AddValue(settings_);
+    h.AddValue(bodySlots_);
+    h.AddInPlace(bodies_.data(), sizeof(Body) * static_cast<size_t>(bodySlots_));
+  }
 
  private:
   friend struct StateAccess;

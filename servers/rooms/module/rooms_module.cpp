@@ -58,7 +58,7 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
   }
 
   // Called by the service under `mutex`: what goes out is only noted here, and handed
-  // to the connections by Drain once the service's work is done.
+  // to the connections once the service's work is done.
   void Send(ConnId conn, Shared bytes) override {
     if (const auto local = locals.find(conn); local != locals.end()) {
       outgoing.push_back({local->second, nullptr, std::move(bytes), false});
@@ -82,12 +82,9 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
   // Runs `work` on the service under its lock, then sees that what it sent goes out.
   template <class F>
   void Locked(F&& work) {
-    {
-      std::lock_guard lock(mutex);
-      work();
-      if (!outgoing.empty()) waiting = true;
-    }
-    Drain();
+    std::unique_lock lock(mutex);
+    work();
+    HandOutAfter(lock);
   }
 
   // Hands what the service sent to the connections, outside the service's lock and by
@@ -95,21 +92,27 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
   // sent them. A thread that finds another one handing out leaves its messages to it
   // and goes back to its sockets: nobody waits for the sends, and nobody waits for the
   // service while handing out. The one handing out looks again after it lets go, so no
-  // message is left behind by a thread that gave up just before.
-  void Drain() {
-    while (waiting.load()) {
-      if (draining.exchange(true)) return;
-      for (;;) {
-        {
-          std::lock_guard lock(mutex);
-          std::swap(outgoing, handing);
-          waiting = false;
-        }
-        if (handing.empty()) break;
-        HandOut();
+  // message is left behind by a thread that gave up just before. Called with the
+  // service's lock held; returns with it let go.
+  void HandOutAfter(std::unique_lock<std::mutex>& lock) {
+    if (outgoing.empty()) return lock.unlock();
+    waiting = true;
+    if (draining.exchange(true)) return lock.unlock();
+    TakeOutgoing();
+    lock.unlock();
+    for (;;) {
+      HandOut();
+      if (!waiting.load()) {
+        draining = false;
+        if (!waiting.load() || draining.exchange(true)) return;
       }
-      draining = false;
+      std::lock_guard again(mutex);
+      TakeOutgoing();
     }
+  }
+  void TakeOutgoing() {
+    std::swap(outgoing, handing);
+    waiting = false;
   }
 
   // One hand-over per connection for all its messages of the batch, in order; a close
@@ -118,23 +121,49 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     for (Pending& p : handing) {
       if (p.local && p.close) p.local->Push({rooms::TransportEvent::Kind::Closed, {}, "refused"});
       else if (p.local) p.local->Push({rooms::TransportEvent::Kind::Message, std::vector<uint8_t>(*p.bytes), {}});
+      else if (!p.close) BatchOf(p.socket).Add(std::move(p.bytes));
       else {
-        auto [at, fresh] = batchOf.try_emplace(p.socket.get(), batches.size());
-        if (fresh) batches.push_back({p.socket, {}});
-        Batch& b = batches[at->second];
-        if (!p.close) {
-          b.messages.push_back(std::move(p.bytes));
-          continue;
-        }
-        b.socket->Send(std::move(b.messages));
-        b.messages.clear();
-        b.socket->Close(1008, "refused");
+        BatchOf(p.socket).Send();
+        p.socket->Close(1008, "refused");
       }
     }
-    for (Batch& b : batches) b.socket->Send(std::move(b.messages));
+    for (Batch& b : batches) b.Send();
     handing.clear();
     batches.clear();
     batchOf.clear();
+  }
+
+  // A connection's messages of one batch: most batches reach a connection or two, so a
+  // look along them beats a map's nodes until there are many.
+  struct Batch {
+    std::shared_ptr<server::WebSocketConnection> socket;
+    Shared first;               // the one message of most batches: no list to allocate
+    std::vector<Shared> more;   // all of them, in order, once there are two
+    void Add(Shared bytes) {
+      if (!first && more.empty()) return void(first = std::move(bytes));
+      if (first) more.push_back(std::move(first));
+      more.push_back(std::move(bytes));
+    }
+    void Send() {
+      if (first) socket->Send(std::move(first));
+      else if (!more.empty()) socket->Send(std::move(more));
+      first = nullptr;
+      more.clear();
+    }
+  };
+  static constexpr size_t kBatchesLookedAlong = 16;
+  Batch& BatchOf(const std::shared_ptr<server::WebSocketConnection>& socket) {
+    if (batches.size() < kBatchesLookedAlong) {
+      for (Batch& b : batches)
+        if (b.socket == socket) return b;
+    } else {
+      if (batchOf.empty())
+        for (size_t i = 0; i < batches.size(); ++i) batchOf.emplace(batches[i].socket.get(), i);
+      if (const auto it = batchOf.find(socket.get()); it != batchOf.end()) return batches[it->second];
+      batchOf.emplace(socket.get(), batches.size());
+    }
+    batches.push_back({socket, nullptr, {}});
+    return batches.back();
   }
 
   void OnOpen(const std::shared_ptr<server::WebSocketConnection>& c) override {
@@ -168,9 +197,7 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     std::unique_lock lock(mutex);
     while (!stopping) {
       service.Tick(NowMs());
-      if (!outgoing.empty()) waiting = true;
-      lock.unlock();
-      Drain();
+      HandOutAfter(lock);
       lock.lock();
       if (stopping) break;
       // Each tick walks every room and connection under the lock the relay needs (with 1,000
@@ -180,18 +207,12 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     }
   }
 
-  // A message (or a close) for a connection, waiting for Drain.
+  // A message (or a close) for a connection, waiting to be handed out.
   struct Pending {
     std::shared_ptr<LocalInbox> local;
     std::shared_ptr<server::WebSocketConnection> socket;
     Shared bytes;
     bool close = false;
-  };
-
-  // A connection's messages of one batch.
-  struct Batch {
-    std::shared_ptr<server::WebSocketConnection> socket;
-    std::vector<Shared> messages;
   };
 
   std::mutex mutex;  // the service and the maps below
