@@ -18,22 +18,24 @@ void DrawWorld(Canvas& canvas, const OrthoCamera& camera, const Rect& viewport, 
     const float w = s->width * ppu;
     const float h = s->height * ppu;
     const Rect dst{c.x - w / 2, c.y - h / 2, w, h};
-    // A round piece looks the same under the camera's turn; the rest turn with it.
+    const Rect across{c.x - h / 2, c.y - w / 2, h, w};  // the box a quarter turn round
+    // A round piece looks the same under the camera's turn, and so does an image marked
+    // so (only its box lies across); the rest turn with it.
     const bool round = s->shape == WorldSprite::Shape::Circle;
-    const float degrees = s->rotationDegrees + (round ? 0 : camera.TurnDegrees());
+    const bool keepsLook = round || s->quarterSymmetric;
+    const float degrees = s->rotationDegrees + (keepsLook ? 0 : camera.TurnDegrees());
+    const Rect& box = camera.turned && keepsLook && !round ? across : dst;
     // Screen y runs down, so a counter-clockwise world turn is clockwise on screen. An
     // unturned sprite takes the plain copy: a software renderer turns through a slow path.
     if (!s->image.empty()) {
       const bool turned = std::fmod(degrees, 360.0f) != 0;
-      if (turned ? canvas.DrawImageRotated(s->image, dst, -degrees, s->tint) : canvas.DrawImage(s->image, dst, s->tint))
+      if (turned ? canvas.DrawImageRotated(s->image, box, -degrees, s->tint) : canvas.DrawImage(s->image, box, s->tint))
         continue;
     }
     if (round)
       canvas.FillCircle(c.x, c.y, std::min(w, h) / 2, s->fill);
-    else if (camera.turned)  // a plain shape is drawn upright: its box across the turn
-      canvas.FillRect({c.x - h / 2, c.y - w / 2, h, w}, s->fill);
-    else
-      canvas.FillRect(dst, s->fill);
+    else  // a plain shape is drawn upright: across the turn, its box lies the other way
+      canvas.FillRect(camera.turned ? across : dst, s->fill);
   }
   canvas.PopClip();
 }

@@ -21,6 +21,9 @@ struct WorldSprite {
   Color tint{};  // multiplies the image
   Color fill{};  // the plain shape's colour, when there is no image or it cannot be loaded
   int layer = 0;  // lower layers first
+  // The image looks the same a quarter turn round (a soft glow): a turned camera lays
+  // its box across instead of turning its pixels.
+  bool quarterSymmetric = false;
 };
 
 // Draws the sprites in the viewport (clipped to it); within a layer, in the given order.

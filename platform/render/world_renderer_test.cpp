@@ -116,8 +116,11 @@ TEST(DrawWorld, ATurnedCameraTurnsPlainShapesAndImagesWithTheWorld) {
   picture.position = {5, 0};
   picture.width = 4;
   picture.height = 2;
+  WorldSprite glow = picture;  // marked as looking the same turned: laid across, not turned
+  glow.quarterSymmetric = true;
+  glow.position = {-5, 3.5f};
   canvas->Clear(Color::Rgba(0, 0, 0));
-  const WorldSprite sprites[] = {bar, picture};
+  const WorldSprite sprites[] = {bar, picture, glow};
   DrawWorld(*canvas, camera, {0, 0, 100, 200}, sprites);
   const std::string path = (folder.path / "turned.png").string();
   ASSERT_EQ(canvas->SavePng(path), "");
@@ -132,7 +135,9 @@ TEST(DrawWorld, ATurnedCameraTurnsPlainShapesAndImagesWithTheWorld) {
                {65, 150, Color::Rgba(0, 0, 0), "beside the bar: 2 units wide across the screen"},
                {50, 60, Color::Rgba(255, 0, 0), "the image's left half, now below"},
                {50, 40, Color::Rgba(0, 0, 255), "the image's right half, now above"},
-               {65, 50, Color::Rgba(0, 0, 0), "beside the image: 2 units wide across the screen"}};
+               {65, 50, Color::Rgba(0, 0, 0), "beside the image: 2 units wide across the screen"},
+               {10, 135, Color::Rgba(255, 0, 0), "the marked image's left half stays at the left"},
+               {20, 165, Color::Rgba(0, 0, 255), "its right half at the right, its box 4 units tall"}};
   for (const auto& c : cases) EXPECT_TRUE(Near(shot->At(c.x, c.y), c.seen)) << c.what;
 }
 

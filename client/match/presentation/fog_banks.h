@@ -3,8 +3,8 @@
 // The haze is laid into the stadium's still picture (drawn once, not every frame);
 // the banks are a handful of untinted glows of fixed size, so the software renderer
 // keeps each at its drawn size and blends only the pixels they cover, as they are.
-// (Fog as two dozen particles fading each on its own blended several overlapping,
-// differently tinted copies of the whole screen every frame.)
+// (Fog as particles, each fading on its own, blended a dozen and more overlapping,
+// differently tinted glows 800 px across every frame.)
 
 #include <vector>
 

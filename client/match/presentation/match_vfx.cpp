@@ -155,6 +155,7 @@ void AppendEffectSprites(const engine::GameObject& root, std::vector<render::Wor
     render::WorldSprite s;
     s.image = "sprites/glow.svg";
     s.shape = render::WorldSprite::Shape::Rect;
+    s.quarterSymmetric = true;  // a round glow, stretched over the goal
     s.position = h->position;
     s.width = h->width;
     s.height = h->height;
