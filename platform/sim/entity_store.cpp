@@ -38,6 +38,7 @@ void EntityStore::Initialize(int32_t capacity, uint32_t heapBytes, const std::ve
   layout_ = std::move(layout);
   capacity_ = capacity;
   count_ = 0;
+  used_ = 0;
   slots_.assign(static_cast<size_t>(capacity), Slot{});
   componentCount_.assign(types, 0);
   singletonOwner_.assign(types, EntityRef::None());
@@ -90,6 +91,7 @@ EntityRef EntityStore::Create() {
     s.Alive = 1;
     s.Mask.ClearAll();
     ++count_;
+    used_ = std::max(used_, i + 1);  // a version never returns to zero
     return {i, s.Version};
   }
   dflog::Error("Entity store is full: all " + std::to_string(capacity_) + " entities are in use");
@@ -165,12 +167,7 @@ void EntityStore::HashState(StateStream& s) const {
   // Each slot's version and alive flag (its mask follows from the holders), up to the last slot
   // ever used: the ones after it are all zero, and how many there are is hashed with them.
   static_assert(offsetof(Slot, Alive) == offsetof(Slot, Version) + 4);
-  int32_t used = capacity_;
-  while (used > 0) {
-    const Slot& last = slots_[static_cast<size_t>(used - 1)];
-    if (last.Version != 0 || last.Alive != 0) break;
-    --used;
-  }
+  const int32_t used = used_;
   const int32_t types = TypeCount();
   uint8_t* out = h.Room(12);
   out = StateHasher::PutValue(out, capacity_);
@@ -238,6 +235,16 @@ void EntityStore::HashState(StateStream& s) const {
   }
 }
 
+int32_t EntityStore::LastUsedSlot() const {
+  int32_t used = capacity_;
+  while (used > 0) {
+    const Slot& last = slots_[static_cast<size_t>(used - 1)];
+    if (last.Version != 0 || last.Alive != 0) break;
+    --used;
+  }
+  return used;
+}
+
 void EntityStore::Serialize(StateStream& s) {
   const ComponentRegistry& registry = ComponentRegistry::Instance();
   int32_t capacity = capacity_;
@@ -284,6 +291,7 @@ void EntityStore::Serialize(StateStream& s) {
       count_ += slot.Alive;
     }
   }
+  if (s.Reading()) used_ = LastUsedSlot();
   for (int t = 0; t < types && s.Ok(); ++t) {
     const ComponentTypeInfo& info = registry.Info(t);
     int32_t n = componentCount_[static_cast<size_t>(t)];

@@ -89,8 +89,12 @@ class EntityStore {
   static uint8_t tag_;  // where a tag without data points
 
   std::shared_ptr<const Layout> layout_;
+  // Slots past the last one whose version or alive flag is set (past every entity ever
+  // created) are all zero; the checksum stops there.
+  int32_t LastUsedSlot() const;
   int32_t capacity_ = 0;
   int32_t count_ = 0;
+  int32_t used_ = 0;  // LastUsedSlot(), kept as slots are used
   std::vector<Slot> slots_;
   std::vector<int32_t> componentCount_;
   std::vector<EntityRef> singletonOwner_;

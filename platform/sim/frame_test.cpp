@@ -644,6 +644,13 @@ TEST_F(FrameTest, TheChecksumIsTheSameWhereverComponentsAndListsLie) {
     c.apply(changed, entities);
     EXPECT_NE(changed.CalculateChecksum(), f.CalculateChecksum()) << c.what;
   }
+  // A slot used and freed past the live ones counts the same after a restore.
+  Frame grown(restored);
+  grown.Destroy(grown.Create());
+  Frame back(MakeContext());
+  ASSERT_TRUE(sim::SnapshotCodec::Restore(back, sim::SnapshotCodec::Save(grown)));
+  EXPECT_EQ(back.CalculateChecksum(), grown.CalculateChecksum());
+  EXPECT_NE(back.CalculateChecksum(), f.CalculateChecksum());
 }
 
 TEST_F(FrameTest, SnapshotsRestoreExactlyAndAnyFlippedByteIsRejected) {

@@ -1,6 +1,7 @@
 #include "platform/sim/physics/step.h"
 
 #include <algorithm>
+#include <bit>
 #include <new>
 #include <string>
 
@@ -102,6 +103,11 @@ int32_t StepRunner::CountSubsteps(Fixed dt) const {
 }
 
 void StepRunner::BroadPhase() {
+  // Every pair needs an awake body: when all sleep (a turn waiting for its shot) there is none.
+  pairCount_ = 0;
+  bool anyAwake = false;
+  for (int32_t i = 0; i < w_.bodySlots_ && !anyAwake; ++i) anyAwake = Awake(B(i));
+  if (!anyAwake) return;
   struct Proxy {
     Aabb Box;
     int32_t Slot;
@@ -124,7 +130,6 @@ void StepRunner::BroadPhase() {
     new (&proxy(at)) Proxy(p);
   }
 
-  pairCount_ = 0;
   auto push = [this](uint32_t key) {
     if (pairCount_ < kMaxPairs) {
       pairs_[static_cast<size_t>(pairCount_++)].Key = key;
@@ -148,7 +153,9 @@ void StepRunner::BroadPhase() {
     }
     // A sleeping body meets statics only once something wakes it.
     if (a.Sleeping()) continue;
-    for (int32_t k = 0; k < w_.layout_->StaticCount; ++k) {
+    // The statics near the box, in StaticOrder as a scan of them all would meet them.
+    for (uint64_t near = w_.layout_->StaticsNear(p.Box); near != 0; near &= near - 1) {
+      const int32_t k = std::countr_zero(near);
       const int32_t index = w_.layout_->StaticOrder[static_cast<size_t>(k)];
       const StaticCollider& s = w_.layout_->Statics[static_cast<size_t>(index)];
       if (s.Bounds.Min.X > p.Box.Max.X) break;

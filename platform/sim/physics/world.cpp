@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/log/log.h"
 #include "platform/sim/physics/collide.h"
@@ -29,6 +30,17 @@ bool ShapeIsSound(const Shape& s) {
       return s.Radius.Raw >= 0 && !(s.A == s.B);
   }
   return false;
+}
+
+// The grid cell of a point, clamped into the grid. The offset is taken unsigned: it is
+// exact for any point past the origin, however far.
+std::pair<int32_t, int32_t> GridCell(const World::Layout& l, FixedVector2 p) {
+  auto axis = [](int64_t v, int64_t origin, int64_t size) {
+    if (v <= origin) return 0;
+    const uint64_t offset = static_cast<uint64_t>(v) - static_cast<uint64_t>(origin);
+    return static_cast<int32_t>(std::min<uint64_t>(offset / static_cast<uint64_t>(size), World::Layout::kGridSide - 1));
+  };
+  return {axis(p.X.Raw, l.GridOrigin.X.Raw, l.CellWidth), axis(p.Y.Raw, l.GridOrigin.Y.Raw, l.CellHeight)};
 }
 
 }  // namespace
@@ -271,6 +283,35 @@ void World::SortStatics() {
     const Fixed xb = l.Statics[static_cast<size_t>(b)].Bounds.Min.X;
     return xa != xb ? xa < xb : a < b;
   });
+  l.GridCells.fill(0);
+  if (l.StaticCount == 0) return;
+  Aabb all = l.Statics[0].Bounds;
+  for (int32_t i = 1; i < l.StaticCount; ++i) {
+    const Aabb& b = l.Statics[static_cast<size_t>(i)].Bounds;
+    all.Min = {std::min(all.Min.X, b.Min.X), std::min(all.Min.Y, b.Min.Y)};
+    all.Max = {std::max(all.Max.X, b.Max.X), std::max(all.Max.Y, b.Max.Y)};
+  }
+  constexpr int64_t kSide = Layout::kGridSide;
+  l.GridOrigin = all.Min;
+  l.CellWidth = std::max<int64_t>(1, (all.Max.X.Raw - all.Min.X.Raw) / kSide + 1);
+  l.CellHeight = std::max<int64_t>(1, (all.Max.Y.Raw - all.Min.Y.Raw) / kSide + 1);
+  for (int32_t k = 0; k < l.StaticCount; ++k) {
+    const Aabb& b = l.Statics[static_cast<size_t>(l.StaticOrder[static_cast<size_t>(k)])].Bounds;
+    const auto [x0, y0] = GridCell(l, b.Min);
+    const auto [x1, y1] = GridCell(l, b.Max);
+    for (int32_t y = y0; y <= y1; ++y)
+      for (int32_t x = x0; x <= x1; ++x) l.GridCells[static_cast<size_t>(y * kSide + x)] |= uint64_t{1} << k;
+  }
+}
+
+uint64_t World::Layout::StaticsNear(const Aabb& box) const {
+  if (StaticCount == 0) return 0;
+  const auto [x0, y0] = GridCell(*this, box.Min);
+  const auto [x1, y1] = GridCell(*this, box.Max);
+  uint64_t near = 0;
+  for (int32_t y = y0; y <= y1; ++y)
+    for (int32_t x = x0; x <= x1; ++x) near |= GridCells[static_cast<size_t>(y * kGridSide + x)];
+  return near;
 }
 
 }  // namespace sim::physics

@@ -117,7 +117,19 @@ class World {
     std::array<StaticCollider, kMaxStatics> Statics{};
     // Indices by Bounds.Min.X for the sweep.
     std::array<int8_t, kMaxStatics> StaticOrder{};
+    // A grid over the statics' bounds: each cell has a bit for every place in StaticOrder whose
+    // bounds touch it, so a body meets only the statics of the cells its box touches.
+    static constexpr int32_t kGridSide = 8;
+    FixedVector2 GridOrigin;
+    int64_t CellWidth = 1;  // raw units
+    int64_t CellHeight = 1;
+    std::array<uint64_t, kGridSide * kGridSide> GridCells{};
+    // The places in StaticOrder of the statics whose bounds may touch the box (a superset,
+    // never missing one that does).
+    uint64_t StaticsNear(const Aabb& box) const;
   };
+  // The statics, their sweep order and grid, as the map built them.
+  const Layout& StaticLayout() const { return *layout_; }
 
  private:
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <type_traits>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "platform/sim/physics/sample_stadium.h"
@@ -240,6 +241,56 @@ TEST(WorldStaticTest, UnusableStaticsAreRefused) {
   EXPECT_EQ(w.AddStatic(Wall(box, "North", "Wall")), 0);
   EXPECT_EQ(w.FindStatic("North"), 0);
   EXPECT_EQ(w.GetStatic(0).TagView(), "Wall");
+}
+
+// The broad phase meets statics through the grid: it must offer every static whose bounds
+// touch a box, wherever the box lies (on cell edges, past the grid, over all of it).
+TEST(WorldStaticTest, TheGridOffersEveryStaticABoxTouches) {
+  struct Case {
+    const char* what;
+    World world;
+  };
+  std::vector<Case> cases;
+  cases.reserve(3);
+  cases.push_back({"the sample stadium", World{}});
+  sample::Build(cases.back().world);
+  cases.push_back({"one small static", World{}});
+  cases.back().world.AddStatic(Wall(Shape::Box(At(3, -2), At(1, 1))));
+  cases.push_back({"statics on one line", World{}});
+  for (int i = 0; i < 5; ++i) cases.back().world.AddStatic(Wall(Shape::Segment(At(i * 2, 0), At(i * 2 + 1, 0))));
+  const Fixed sizes[] = {Fixed::Zero, Fixed::FromFraction(1, 4), Fixed::FromFraction(9, 20), Fixed::FromInt(30)};
+  for (const Case& c : cases) {
+    const World::Layout& l = c.world.StaticLayout();
+    int checked = 0;
+    for (int32_t xq = -56; xq <= 56; ++xq) {
+      for (int32_t yq = -32; yq <= 32; ++yq) {
+        for (const Fixed half : sizes) {
+          const FixedVector2 centre{Fixed::FromFraction(xq, 4), Fixed::FromFraction(yq, 4)};
+          const Aabb box{centre - FixedVector2{half, half}, centre + FixedVector2{half, half}};
+          uint64_t touching = 0;
+          for (int32_t k = 0; k < l.StaticCount; ++k) {
+            if (l.Statics[static_cast<size_t>(l.StaticOrder[static_cast<size_t>(k)])].Bounds.Overlaps(box)) {
+              touching |= uint64_t{1} << k;
+            }
+          }
+          const uint64_t near = l.StaticsNear(box);
+          ASSERT_EQ(near & touching, touching) << c.what << " at " << centre.ToString() << " half " << half.ToString();
+          ++checked;
+        }
+      }
+    }
+    // Boxes ending exactly on each static's corners, where a cell edge may fall.
+    for (int32_t i = 0; i < l.StaticCount; ++i) {
+      const Aabb& b = l.Statics[static_cast<size_t>(i)].Bounds;
+      for (const Aabb& box : {Aabb{b.Max, b.Max}, Aabb{b.Min, b.Min}, Aabb{{b.Max.X, b.Min.Y}, {b.Max.X, b.Min.Y}}}) {
+        int32_t k = 0;
+        while (l.StaticOrder[static_cast<size_t>(k)] != i) ++k;
+        EXPECT_NE(l.StaticsNear(box) & (uint64_t{1} << k), 0u) << c.what << " static " << i;
+      }
+    }
+    EXPECT_GT(checked, 0);
+  }
+  EXPECT_EQ(World{}.StaticLayout().StaticsNear({{}, {}}), 0u);  // no statics: nothing near
 }
 
 TEST(LayersTest, LayersAreFoundByNameAndTheMatrixIsSymmetric) {
