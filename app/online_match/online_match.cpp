@@ -1,5 +1,8 @@
 #include "app/online_match/online_match.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "platform/sim/input.h"
 #include "simulation/autoplay/autopilot.h"
 #include "simulation/replay/room_step.h"
@@ -83,11 +86,19 @@ void OnlineMatch::Update(int64_t nowMs) {
   if (nextSend_ > last) return;
   const replay::SlotStep mine = autoplay::Autopilot(slot, options_.Match.Seed)(*runner_)[static_cast<size_t>(slot)];
   const sim::Input in{{mine.Angle, mine.Power}};
-  for (; nextSend_ <= last; ++nextSend_) {
+  std::vector<rooms::proto::SlotStep> inputs;
+  for (int32_t step = nextSend_; step <= last; ++step) {
     // A command goes with the first step it is sent for; the steps after it carry the aim alone.
-    const bool command = !mine.Command.empty() && nextSend_ == last;
-    client_.SendInput(nextSend_, in.Packed(), command ? sim::kInputCommand : sim::kInputNone, command ? mine.Command : std::vector<uint8_t>{});
+    const bool command = !mine.Command.empty() && step == last;
+    inputs.push_back({in.Packed(), command ? sim::kInputCommand : sim::kInputNone, command ? mine.Command : std::vector<uint8_t>{}});
   }
+  // One message for the run (at most what one carries).
+  for (size_t at = 0; at < inputs.size(); at += 1 + rooms::proto::kMaxInputsAhead) {
+    const size_t end = std::min(inputs.size(), at + 1 + rooms::proto::kMaxInputsAhead);
+    client_.SendInputs(nextSend_ + static_cast<int32_t>(at), {std::make_move_iterator(inputs.begin() + static_cast<std::ptrdiff_t>(at)),
+                                                               std::make_move_iterator(inputs.begin() + static_cast<std::ptrdiff_t>(end))});
+  }
+  nextSend_ = last + 1;
 }
 
 }  // namespace online

@@ -182,7 +182,7 @@ void ServiceAlone(int rooms, int32_t steps) {
     for (int r = 0; r < rooms; ++r)
       for (int k = 0; k < 2; ++k) {
         const proto::SlotStep in = ScriptedInput(r, k, step);
-        proto::SendInput m{step, in.Input, in.Flags, in.Payload, step - 1, {}};
+        proto::SendInput m{step, in.Input, in.Flags, in.Payload, step - 1, {}, {}};
         if (step > 0) m.Checksums.push_back(12345u + static_cast<uint64_t>(step - 1));
         inputs.push_back(proto::Encode(m));
       }

@@ -115,16 +115,16 @@ void OnlineMatchLink::Update() {
   // This side's inputs go out at the simulation's rate, never more than a few steps ahead.
   credit_ = std::min(credit_ + engine::Time::DeltaTime() * game_->UpdateRate(), static_cast<double>(kInputDelay + 1));
   nextSend_ = std::max(nextSend_, game_->StepsDone());
-  while (nextSend_ <= game_->StepsDone() + kInputDelay && credit_ >= 1) {
+  // This frame's inputs go in one message.
+  std::vector<rooms::proto::SlotStep> inputs;
+  for (int32_t step = nextSend_; step <= game_->StepsDone() + kInputDelay && credit_ >= 1; ++step, credit_ -= 1) {
     const replay::SlotStep mine = game_->TakeLocalInput(slot_);
     const sim::Input in{{mine.Angle, mine.Power}};
     const bool command = !mine.Command.empty();
-    if (!client_->SendInput(nextSend_, in.Packed(), command ? sim::kInputCommand : sim::kInputNone,
-                            command ? mine.Command : std::vector<uint8_t>{}))
-      break;
-    ++nextSend_;
-    credit_ -= 1;
+    inputs.push_back({in.Packed(), command ? sim::kInputCommand : sim::kInputNone, command ? mine.Command : std::vector<uint8_t>{}});
   }
+  const int32_t count = static_cast<int32_t>(inputs.size());
+  if (count > 0 && client_->SendInputs(nextSend_, std::move(inputs))) nextSend_ += count;
 }
 
 void OnlineMatchLink::OnDestroy() {

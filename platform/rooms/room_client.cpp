@@ -403,8 +403,19 @@ bool RoomClient::SetRoomVisible(bool visible) {
 }
 
 bool RoomClient::SendInput(int32_t step, uint32_t input, uint8_t flags, std::vector<uint8_t> payload) {
-  if (!InRoom() || step < 0 || payload.size() > proto::kMaxPayload) return false;
-  proto::SendInput m{step, input, flags, std::move(payload), checksumsFrom_, std::move(checksums_)};
+  std::vector<proto::SlotStep> one;
+  one.push_back({input, flags, std::move(payload)});
+  return SendInputs(step, std::move(one));
+}
+
+bool RoomClient::SendInputs(int32_t first, std::vector<proto::SlotStep> inputs) {
+  if (!InRoom() || first < 0 || inputs.empty() || inputs.size() > 1 + proto::kMaxInputsAhead ||
+      first > INT32_MAX - static_cast<int32_t>(inputs.size()))
+    return false;
+  for (const proto::SlotStep& s : inputs)
+    if (s.Payload.size() > proto::kMaxPayload) return false;
+  proto::SendInput m{first, inputs[0].Input, inputs[0].Flags, std::move(inputs[0].Payload), checksumsFrom_, std::move(checksums_), {}};
+  m.Then.assign(std::make_move_iterator(inputs.begin() + 1), std::make_move_iterator(inputs.end()));
   checksums_.clear();
   return Send(m);
 }

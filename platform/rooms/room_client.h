@@ -123,6 +123,8 @@ class RoomClient {
 
   // Lockstep: this member's input for a future step (its slot is its place in the room).
   bool SendInput(int32_t step, uint32_t input, uint8_t flags = 0, std::vector<uint8_t> payload = {});
+  // The inputs of steps first, first+1, ... in one message (at most 1 + kMaxInputsAhead).
+  bool SendInputs(int32_t first, std::vector<proto::SlotStep> inputs);
   // A checksum rides on the next input (one message a step instead of two); one that no
   // input follows goes out alone at the second Service() after it.
   bool SendChecksum(int32_t step, uint64_t checksum);

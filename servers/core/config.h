@@ -27,6 +27,8 @@ struct ServerConfig {
   std::size_t maxWebSocketQueue = 4 * 1024 * 1024;  // queued outgoing bytes per client
   int maxConnections = 2000;
   std::chrono::seconds idleTimeout{60};
+  // How long a match step waits for a side that sent no input before it goes on without it.
+  int roomStepTimeoutMs = 50;
   bool quiet = false;  // no per-request lines
   bool durableSync = true;  // storage: every acknowledged write reaches the disk
   // Password hashing (argon2id) runs on a pool of its own so that log-ins never

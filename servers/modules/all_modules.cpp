@@ -8,11 +8,12 @@
 namespace server {
 
 std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) {
-  (void)config;
   std::vector<std::unique_ptr<Module>> modules;
   // The game backend first: it provides the identities the others check.
   modules.push_back(std::make_unique<game::GameModule>());
-  auto rooms = std::make_unique<roomsrv::RoomsModule>();
+  roomsrv::Limits roomLimits;
+  roomLimits.StepTimeoutMs = config.roomStepTimeoutMs;
+  auto rooms = std::make_unique<roomsrv::RoomsModule>(roomLimits);
   // The observer joins rooms of this room service; it stops before the rooms do.
   auto observer = std::make_unique<observersrv::ObserverModule>(*rooms);
   modules.push_back(std::move(rooms));

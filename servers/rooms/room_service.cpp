@@ -430,13 +430,21 @@ struct RoomService::State {
     if (it == rooms.end() || c.Actor < 1 || c.Actor > proto::kSlots) return;  // watchers have no slot
     Room& r = it->second;
     for (size_t i = 0; i < m.Checksums.size(); ++i) Check(r, c.Actor - 1, m.ChecksumsFrom + static_cast<int32_t>(i), m.Checksums[i]);
-    switch (r.Relay->Add(c.Actor - 1, m.Step, {m.Input, m.Flags, std::move(m.Payload)})) {
-      case LockstepRelay::InputResult::Late: ++stats.InputsLate; break;
-      case LockstepRelay::InputResult::TooFarAhead:
-        return Fail(c.Id, proto::Operation::Input, codes::kLimitReached, "step " + std::to_string(m.Step) + " is too far ahead");
-      case LockstepRelay::InputResult::LogFull:
-        return Fail(c.Id, proto::Operation::Input, codes::kLimitReached, "the match is longer than the server keeps");
-      default: break;
+    // The message's first input, then the ones for the steps after it; the steps they
+    // complete are confirmed together.
+    for (size_t i = 0; i <= m.Then.size(); ++i) {
+      const int32_t step = m.Step + static_cast<int32_t>(i);
+      proto::SlotStep input = i == 0 ? proto::SlotStep{m.Input, m.Flags, std::move(m.Payload)} : std::move(m.Then[i - 1]);
+      switch (r.Relay->Add(c.Actor - 1, step, std::move(input))) {
+        case LockstepRelay::InputResult::Late: ++stats.InputsLate; break;
+        case LockstepRelay::InputResult::TooFarAhead:
+          Relay(r);
+          return Fail(c.Id, proto::Operation::Input, codes::kLimitReached, "step " + std::to_string(step) + " is too far ahead");
+        case LockstepRelay::InputResult::LogFull:
+          Relay(r);
+          return Fail(c.Id, proto::Operation::Input, codes::kLimitReached, "the match is longer than the server keeps");
+        default: break;
+      }
     }
     Relay(r);
   }

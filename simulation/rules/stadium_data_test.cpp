@@ -7,6 +7,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
 
 #include "platform/sim/assets/asset_loader.h"
 #include "simulation/rules/component_prototypes.h"
@@ -198,6 +201,31 @@ TEST_F(StadiumDataTest, AGoalTriggerIsReachedOnlyByABallWhollyOverTheLine) {
     EXPECT_GE(nearEdge, kHalfLength + ball + ball) << s.NameView();
   }
   EXPECT_EQ(triggers, 2);
+}
+
+// A zone holds at most four row origins inline: a map with more is refused as it loads,
+// with the field named, rather than cut short in play.
+TEST(StadiumMapTest, AZoneWithMoreRowOriginsThanItHoldsIsRefusedNamingTheField) {
+  std::ifstream in(StadiumDir() / "map.json");
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string map = text.str();
+  const std::string rows = "\"RowOrigins\": [";
+  const size_t at = map.find(rows);
+  ASSERT_NE(at, std::string::npos);
+  map.insert(at + rows.size(), "[1, 1], [2, 2], ");  // 3 rows become 5
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "df_stadium_rows_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "map.json") << map;
+  sim::AssetLoader loader;
+  RegisterGameAssetTypes(loader);
+  sim::AssetCatalog db;
+  const auto result = loader.LoadDirectory(dir, db);
+  std::filesystem::remove_all(dir);
+  ASSERT_FALSE(result.Ok());
+  EXPECT_NE(result.Error.find("RowOrigins"), std::string::npos) << result.Error;
+  EXPECT_NE(result.Error.find("holds 5 rows, at most 4 fit"), std::string::npos) << result.Error;
 }
 
 }  // namespace

@@ -96,7 +96,10 @@ class OnlineMatch : public ::testing::Test {
     return nlohmann::json::parse(reply.body, nullptr, false);
   }
 
-  server::TestServer backend{server::AllModules};
+  // The copies play many times faster than real time (frames on a fake clock): a message held a few
+  // tens of milliseconds is seconds of the match, and at the server's usual step time-out the side
+  // waiting for it would be taken as gone. A longer time-out keeps the match what the copies play.
+  server::TestServer backend{server::AllModules, [](server::ServerConfig& c) { c.roomStepTimeoutMs = 1000; }};
   engine::TempFolder folder{"online_match"};
 };
 

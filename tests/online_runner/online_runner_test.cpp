@@ -26,7 +26,9 @@ std::unique_ptr<fakes::ChildProcess> Runner(uint16_t port, const std::string& ro
 
 class OnlineRunners : public ::testing::Test {
  protected:
-  OnlineRunners() : server_(server::AllModules) {
+  // The runners play as fast as they can (500 steps a second, inputs two steps ahead): on a loaded
+  // machine a side held up past the usual 50 ms step time-out would lose its turns as if gone.
+  OnlineRunners() : server_(server::AllModules, [](server::ServerConfig& c) { c.roomStepTimeoutMs = 1000; }) {
     home_ = std::filesystem::temp_directory_path() / ("df-online-" + std::to_string(getpid()));
     std::filesystem::create_directories(home_);
   }

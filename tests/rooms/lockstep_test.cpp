@@ -69,6 +69,31 @@ TEST_F(Lockstep, ASilentSlotGetsItsPreviousInputMarkedNotPresent) {
   EXPECT_GE(loop.Service().Stats().InputsLate, 1);
 }
 
+// A frame's inputs travel in one message; each step of the run counts as if sent alone.
+TEST_F(Lockstep, ARunOfInputsInOneMessageConfirmsEachOfItsSteps) {
+  using rooms::proto::SlotStep;
+  ASSERT_TRUE(clients["ann"]->SendInputs(0, {SlotStep{100, 0, {}}, SlotStep{101, 0, {}}, SlotStep{102, sim::kInputCommand, {9}},
+                                             SlotStep{103, 0, {}}}));
+  ASSERT_TRUE(clients["bob"]->SendInputs(0, {SlotStep{200, 0, {}}, SlotStep{201, 0, {}}}));
+  Pump();
+  EXPECT_EQ(recs["obs"]->steps.size(), 2u) << "steps 2 and 3 wait for bob";
+  // bob's next run starts at a step already confirmed: that one is late, the rest count.
+  ASSERT_TRUE(clients["bob"]->SendInputs(1, {SlotStep{299, 0, {}}, SlotStep{202, 0, {}}, SlotStep{203, 0, {}}}));
+  Pump();
+  const auto& steps = recs["obs"]->steps;
+  ASSERT_EQ(steps.size(), 4u);
+  for (uint32_t s = 0; s < 4; ++s) {
+    EXPECT_EQ(steps[s][0].Input, 100 + s);
+    EXPECT_EQ(steps[s][1].Input, 200 + s);
+  }
+  EXPECT_EQ(steps[2][0].Flags, sim::kInputCommand);
+  EXPECT_EQ(steps[2][0].Payload, std::vector<uint8_t>{9});
+  EXPECT_GE(loop.Service().Stats().InputsLate, 1);
+  // More than one message carries is refused before it is sent.
+  EXPECT_FALSE(clients["ann"]->SendInputs(4, std::vector<SlotStep>(2 + rooms::proto::kMaxInputsAhead)));
+  EXPECT_FALSE(clients["ann"]->SendInputs(4, {}));
+}
+
 TEST_F(Lockstep, AMemberWhoRejoinsReplaysTheWholeLog) {
   // Longer than a chunk of the log as it is sent, with held aims, commands and silent steps in it.
   constexpr int32_t kSteps = 1100;

@@ -261,10 +261,17 @@ void Fields(Io& io, M& m) {
   io(m.Flags);
   io(m.Payload);
   io.List(m.Checksums, kMaxList, "checksums", [&](auto& c) { io(c); });
-  if (m.Checksums.empty()) return;  // no first step to name
-  io(m.ChecksumsFrom);
-  io.Check(m.ChecksumsFrom >= 0 && m.ChecksumsFrom <= INT32_MAX - static_cast<int32_t>(m.Checksums.size()),
-           [&] { return Number("checksums from step ", m.ChecksumsFrom); });
+  if (!m.Checksums.empty()) {  // else no first step to name
+    io(m.ChecksumsFrom);
+    io.Check(m.ChecksumsFrom >= 0 && m.ChecksumsFrom <= INT32_MAX - static_cast<int32_t>(m.Checksums.size()),
+             [&] { return Number("checksums from step ", m.ChecksumsFrom); });
+  }
+  io.List(m.Then, kMaxInputsAhead, "inputs", [&](auto& s) {
+    io(s.Input);
+    io(s.Flags);
+    io(s.Payload);
+  });
+  io.Check(m.Step <= INT32_MAX - static_cast<int32_t>(m.Then.size()), [&] { return Number("inputs from step ", m.Step); });
 }
 
 template <class Io, class M>

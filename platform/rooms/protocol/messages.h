@@ -20,11 +20,12 @@
 namespace rooms::proto {
 
 // 2: compare-and-set can expect a property to be absent; 3: an input carries checksums
-inline constexpr uint8_t kVersion = 3;
+inline constexpr uint8_t kVersion = 4;
 inline constexpr size_t kMaxMessage = 1 << 20;
 inline constexpr size_t kMaxText = 4096;       // names, ids, a property's text
 inline constexpr size_t kMaxList = 1024;       // entries of any list
 inline constexpr size_t kMaxPayload = 4096;    // a step's player data or command
+inline constexpr size_t kMaxInputsAhead = 64;  // inputs one SendInput carries after its own
 inline constexpr int kSlots = 2;               // lockstep slots: actors 1 and 2
 
 // ---- client to server ----
@@ -75,6 +76,12 @@ struct FindFriends {
   static constexpr uint8_t kType = 8;
   std::vector<std::string> Ids;
 };
+struct SlotStep {
+  uint32_t Input = 0;
+  uint8_t Flags = 0;
+  std::vector<uint8_t> Payload;
+  bool operator==(const SlotStep&) const = default;
+};
 struct SendInput {
   static constexpr uint8_t kType = 9;
   int32_t Step = 0;
@@ -85,6 +92,8 @@ struct SendInput {
   // (each as a SendChecksum would report it): one message a step instead of two.
   int32_t ChecksumsFrom = 0;
   std::vector<uint64_t> Checksums;
+  // Inputs for the steps after Step (Step+1, Step+2, ...): what a frame sends, in one message.
+  std::vector<SlotStep> Then;
 };
 struct SendChecksum {
   static constexpr uint8_t kType = 10;
@@ -191,12 +200,6 @@ struct FriendInfo {
 struct FriendList {
   static constexpr uint8_t kType = 76;
   std::vector<FriendInfo> Friends;
-};
-struct SlotStep {
-  uint32_t Input = 0;
-  uint8_t Flags = 0;
-  std::vector<uint8_t> Payload;
-  bool operator==(const SlotStep&) const = default;
 };
 using ConfirmedStep = std::array<SlotStep, kSlots>;
 struct Steps {  // confirmed steps First, First+1, ...
