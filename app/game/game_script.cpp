@@ -132,7 +132,8 @@ class Player {
         if (!driver_.Press(a[0])) return "the press on \"" + a[0] + "\" was taken by something over it" + Shows();
         Frames(1);
       } else if (c == "type") {
-        driver_.Type(a[0], a[1]);
+        // The field keeps the focus, as under a person's fingers: Tab and Return act on it.
+        driver_.Type(a[0], a[1], engine::ui::UiDriver::EndEdit::KeepFocus);
         Frames(1);
       } else if (c == "drag") {
         engine::ui::EventSystem::Get().Drag({static_cast<float>(*Number(a[0])), static_cast<float>(*Number(a[1]))},

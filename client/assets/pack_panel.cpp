@@ -128,7 +128,10 @@ engine::Routine AddressableWithBundles::LoadAndAssociateResultWithKey(std::vecto
   co_await engine::WaitFor(finding);
   const auto list = locations->Result().value_or(std::vector<engine::assets::ResourceLocation>{});
   dflog::Info("<color=yellow>Execute, ResultCount : </color> " + std::to_string(list.size()));
-  if (list.empty()) co_return;
+  if (list.empty()) {
+    SpawnList();
+    co_return;
+  }
   auto counter = std::make_shared<std::size_t>(0);
   auto token = Token();
   for (const auto& l : list) {
@@ -146,8 +149,11 @@ engine::Routine AddressableWithBundles::LoadAndAssociateResultWithKey(std::vecto
 }
 
 void AddressableWithBundles::SpawnList() {
+  if (engine::GameObject* none = noneTxt.Get()) none->SetActive(stringDictionary.empty());
   if (stringDictionary.empty()) {
-    ShowPanel(false);
+    // Opened by the player's press, the panel answers it; the search at the start only
+    // opens the panel when there is something to download.
+    ShowPanel(openBtn.Get() != nullptr);
     dflog::Info("pack panel: every pack is here; no rows");
     return;
   }
@@ -180,6 +186,7 @@ void RegisterPackPanelComponents() {
     b.Bind(p, "closeBtn", panel->closeBtn);
     b.Bind(p, "cg", panel->cg);
     b.Bind(p, "openBtn", panel->openBtn);
+    b.Bind(p, "noneTxt", panel->noneTxt);
   });
   engine::ui::RegisterComponentType("AddressableList", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* row = o.AddComponent<AddressableList>();

@@ -48,6 +48,7 @@ class AddressableWithBundles : public engine::Component {
   engine::Ref<engine::ui::Button> closeBtn;
   engine::Ref<engine::ui::Button> openBtn;  // the menu's button: looks for the packs again
   engine::Ref<engine::CanvasGroup> cg;
+  engine::Ref<engine::GameObject> noneTxt;  // shown instead of rows when every pack is here
 
   void ShowPanel(bool val);
   void CLosePanel() { ShowPanel(false); }

@@ -12,13 +12,15 @@ void ThemeDropdownSelect::Start() {
     d->ClearOptions();
     d->AddOptions(themes);
   }
-  int position = -1;
-  for (std::size_t i = 0; i < d->options.size(); ++i) {
-    if (d->options[i].text == LumoraVessaAssetHolderManager::CurrentAssetLabel) {
-      position = static_cast<int>(i);
-      break;
-    }
-  }
+  // A label without a theme of its own (a country's, say) is drawn in the default
+  // theme's art, so the picker names that one instead of showing an empty box.
+  auto find = [d](const std::string& text) {
+    for (std::size_t i = 0; i < d->options.size(); ++i)
+      if (d->options[i].text == text) return static_cast<int>(i);
+    return -1;
+  };
+  int position = find(LumoraVessaAssetHolderManager::CurrentAssetLabel);
+  if (position < 0) position = find(Senvara::Asset::DefaultZoneOfSettings());
   d->SetValueWithoutNotify(position);
   d->RefreshShownValue();
   listener_ = d->onValueChanged.AddListener([this](int index) { OnValueChanged(index); });

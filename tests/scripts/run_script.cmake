@@ -2,7 +2,8 @@
 # when given, a text in its output. Screenshots of the script land in SHOTS.
 # With -DSERVER (discfootball-server) the game plays against a fresh local server;
 # -DSERVER_STOPPED=ON stops it before the game starts; -DPLAYER="NAME PASSWORD"
-# registers that player on it first.
+# registers that player on it first; -DNEXT="A;B" plays those scripts on the game's
+# next starts (same data folder), -DSTOP_BEFORE_NEXT=ON with the server stopped by then.
 # -DGAME -DSCRIPT -DSIZE -DSHOTS [-DARGS] [-DSERVER] [-DWRAPPER=xvfb-run] [-DEXPECT_CODE] [-DEXPECT_TEXT]
 cmake_minimum_required(VERSION 3.25)
 if(NOT DEFINED EXPECT_CODE)
@@ -21,6 +22,12 @@ if(SERVER)
   if(PLAYER)
     separate_arguments(player UNIX_COMMAND "${PLAYER}")
     list(APPEND options --player ${player})
+  endif()
+  foreach(next IN LISTS NEXT)
+    list(APPEND options --next ${next})
+  endforeach()
+  if(STOP_BEFORE_NEXT)
+    list(APPEND options --stop-before-next)
   endif()
   set(command bash ${CMAKE_CURRENT_LIST_DIR}/with_server.sh ${options} ${SERVER} ${command})
 endif()

@@ -6,14 +6,22 @@
 # the server is stopped once it has answered, before the command runs: the game
 # finds its services set up but gone (a lost connection). With --player NAME PASSWORD
 # that player is registered on the server first (a script that starts at the log-in).
-#   with_server.sh [--stopped] [--player NAME PASSWORD] SERVER_BINARY COMMAND...
+# Each --next SCRIPT runs the command again on that script once the one before held,
+# with the same data folder: the game's next start. --stop-before-next stops the
+# server before those next starts.
+#   with_server.sh [--stopped] [--player NAME PASSWORD] [--next SCRIPT]... [--stop-before-next]
+#                  SERVER_BINARY COMMAND... (the command's last word is its script)
 set -euo pipefail
 stopped=
 player=
 password=
+next=()
+stop_before_next=
 while :; do
   case "${1:-}" in
     --stopped) stopped=1; shift ;;
+    --next) next+=("${2:?script}"); shift 2 ;;
+    --stop-before-next) stop_before_next=1; shift ;;
     --player) player=${2:?name}; password=${3:?password}; shift 3 ;;
     *) break ;;
   esac
@@ -27,6 +35,11 @@ finish() {
   rm -rf "$data"
 }
 trap finish EXIT
+stop_server() {
+  kill -TERM "$server_pid"
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=
+}
 tls="$data/server/tls"
 "$server" --make-local-ca "$tls" >/dev/null
 : >"$data/server.out"
@@ -48,14 +61,19 @@ if [ -n "$player" ]; then
     "$url/api/auth/registerWithTavrim" >"$data/register.out" ||
     { echo "the player could not be registered" >&2; exit 1; }
 fi
-if [ -n "$stopped" ]; then
-  kill -TERM "$server_pid"
-  wait "$server_pid" 2>/dev/null || true
-  server_pid=
-fi
+if [ -n "$stopped" ]; then stop_server; fi
 export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url"
 set +e
 "$@"
 code=$?
 set -e
+for script in "${next[@]}"; do
+  [ "$code" -eq 0 ] || break
+  if [ -n "$stop_before_next" ] && [ -n "$server_pid" ]; then stop_server; fi
+  echo "next start: $script"
+  set +e
+  "${@:1:$#-1}" "$script"
+  code=$?
+  set -e
+done
 exit $code
