@@ -129,6 +129,8 @@ class MatchJourney : public GameScreen {
       if (MatchStadiumView* stadium = Stadium()) seen.ballTurn = std::max(seen.ballTurn, 1 - std::abs(stadium->Ball().rotation.w));
       if (player.Dragging() && !seen.drag && ArrowShown()) {
         seen.drag = true;
+        // The match's random weather (fog banks, rain) may lie over the arrow: its colour is looked at under a clear sky.
+        AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, 5);
         const render::PngImage shot = DrawnShot("drag.png");
         EXPECT_GT(shot.Count(ArrowBox(*game), [](render::Color c) { return c.r > 200 && c.g > 170 && c.b < 90; }), 30)
             << "the charge arrow is drawn under the dragged disc";
