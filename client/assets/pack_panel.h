@@ -52,6 +52,7 @@ class AddressableWithBundles : public engine::Component {
 
   void ShowPanel(bool val);
   void CLosePanel() { ShowPanel(false); }
+  bool IsShown() const { return cg.Get() && cg.Get()->alpha > 0; }
   // Looks for the packs again (the panel's button in the menu calls it).
   void Refresh();
   void SpawnList();

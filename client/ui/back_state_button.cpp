@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "client/assets/pack_panel.h"
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/confirmation_widget.h"
@@ -36,6 +37,13 @@ void BackStateButton::BackKey() {
       }
     }
     return;
+  }
+  // The theme packs panel opens over the menu on its own, not as a managed widget.
+  for (AddressableWithBundles* packs : engine::Runtime::Get().FindObjectsOfType<AddressableWithBundles>()) {
+    if (packs->IsShown()) {
+      packs->CLosePanel();
+      return;
+    }
   }
   const GAME_STATE state = GameStates::currentState;
   if (state == GAME_STATE::TOURNAMENTMENU && ui) {
