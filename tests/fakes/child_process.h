@@ -97,9 +97,10 @@ class ChildProcess {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
-  void Kill() {
+  // Sends `signal` and waits for the child to end.
+  void Kill(int signal = SIGKILL) {
     if (pid_ <= 0) return;
-    kill(pid_, SIGKILL);
+    kill(pid_, signal);
     waitpid(pid_, nullptr, 0);
     pid_ = -1;
   }

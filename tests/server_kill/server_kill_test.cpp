@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "servers/core/test_client.h"
+#include "tests/fakes/child_process.h"
 
 namespace {
 
@@ -25,38 +26,18 @@ using nlohmann::json;
 // discfootball-server as a child process; its first line of output names the port.
 class ChildServer {
  public:
-  ChildServer(const std::string& dataDir, std::uint16_t port) {
-    int out[2];
-    if (::pipe(out) != 0) return;
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(out[1], STDOUT_FILENO);
-      std::freopen("/dev/null", "w", stderr);
-      ::close(out[0]);
-      const std::string portText = std::to_string(port);
-      ::execl(DF_SERVER_BINARY, DF_SERVER_BINARY, "--data", dataDir.c_str(), "--port", portText.c_str(), "--quiet",
-              static_cast<char*>(nullptr));
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    std::string line;
-    char c = 0;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-    ::close(out[0]);
+  ChildServer(const std::string& dataDir, std::uint16_t port)
+      : process_({DF_SERVER_BINARY, "--data", dataDir, "--port", std::to_string(port), "--quiet"}) {
+    const std::string line = process_.WaitFor("discfootball-server listening on", std::chrono::seconds(60));
     const std::size_t colon = line.rfind(':');
     if (colon != std::string::npos) port_ = static_cast<std::uint16_t>(std::stoi(line.substr(colon + 1)));
   }
   ~ChildServer() { Kill(SIGTERM); }
   std::uint16_t Port() const { return port_; }
-  void Kill(int signal) {
-    if (pid_ <= 0) return;
-    ::kill(pid_, signal);
-    ::waitpid(pid_, nullptr, 0);
-    pid_ = -1;
-  }
+  void Kill(int signal) { process_.Kill(signal); }
 
  private:
-  pid_t pid_ = -1;
+  fakes::ChildProcess process_;
   std::uint16_t port_ = 0;
 };
 
