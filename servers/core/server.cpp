@@ -2,6 +2,7 @@
 
 #include <utility>  // boost 1.74 asio needs it before its own headers
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -85,9 +86,12 @@ struct Server::Core {
   Core(ServerConfig c, std::vector<std::unique_ptr<Module>> m)
       : config(std::move(c)), contexts(MakeContexts(IoThreadCount(config))), io(*contexts.front()), modules(std::move(m)) {}
 
-  // Many room connections each sending small messages keep the io threads busy: a few of them.
+  // Many room connections each sending small messages keep the io threads busy. The
+  // threads share nothing but the modules' own locks, so more of them carry more; past
+  // eight the wake-ups between them cost more than they add.
   static int IoThreadCount(const ServerConfig& config) {
-    return config.ioThreads > 0 ? config.ioThreads : std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 4));
+    if (config.ioThreads > 0) return config.ioThreads;
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 2), 2, 8);
   }
   static std::vector<std::unique_ptr<asio::io_context>> MakeContexts(int count) {
     std::vector<std::unique_ptr<asio::io_context>> out;
