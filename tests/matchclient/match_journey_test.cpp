@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <any>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -386,6 +388,9 @@ TEST_F(MatchJourney, FogHazesTheStadiumAndItsBanksDriftAcross) {
 struct ScreenShape {
   int width, height;
 };
+std::string ShapeName(const ::testing::TestParamInfo<ScreenShape>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
 
 // The same road on a phone held upright: each page on it keeps the layout rules.
 class MatchJourneyUpright : public MatchJourney {
@@ -585,11 +590,111 @@ TEST_P(StadiumOnScreen, ThePitchFillsTheScreenAndAPulledDiscFliesAwayFromThePull
                           << pull.y;
 }
 
+// What the weather and the referee do to the screen, seen against the same screen without them.
+class OverTheStadium : public StadiumOnScreen {
+ protected:
+  // The score bar as a person sees it: the HUD's backing, less every HUD piece drawn on it.
+  std::vector<std::pair<int, int>> BarPixels() {
+    const render::Rect bar = OnScreen("HudBack");
+    std::vector<render::Rect> pieces;
+    for (engine::GameObject* child : driver.Get("Game").Children())
+      if (child->Name() != "HudBack") pieces.push_back(view->Ui().ToCanvas(engine::ui::WorldRectOf(*child)));
+    std::vector<std::pair<int, int>> out;
+    for (int y = static_cast<int>(bar.y); y < static_cast<int>(bar.y + bar.h); ++y)
+      for (int x = static_cast<int>(bar.x); x < static_cast<int>(bar.x + bar.w); ++x) {
+        const auto under = [&](const render::Rect& r) { return r.Contains(x + 0.5f, y + 0.5f); };
+        if (std::none_of(pieces.begin(), pieces.end(), under)) out.emplace_back(x, y);
+      }
+    return out;
+  }
+  static bool Same(render::Color a, render::Color b) { return render::Near(a, b, 2); }
+};
+
+// Rain, snow, fog and wind fall over the stadium and under the HUD: the score bar shows as
+// under a clear sky, while the stadium below it changes.
+TEST_P(OverTheStadium, TheWeatherLiesOverTheStadiumAndUnderTheScoreBar) {
+  QuantumSimulation* game = OnMyTurn();
+  ASSERT_NE(game, nullptr) << loop.runtime.ActiveScene().Name() << "\n" << driver.Screen();
+  for (WeatherHandler* handler : loop.runtime.FindObjectsOfType<WeatherHandler>()) handler->maxDelaySeconds = 0;
+  const std::vector<std::pair<int, int>> bar = BarPixels();
+  const render::Rect back = OnScreen("HudBack");
+  ASSERT_GT(bar.size(), static_cast<size_t>(back.w * back.h / 20)) << "the bar shows between its pieces";
+  const float below = back.y + back.h;
+  const struct {
+    int weather;
+    const char* name;
+  } weathers[] = {{0, "rain"}, {1, "snow"}, {2, "fog"}, {3, "wind"}};
+  for (const auto& w : weathers) {
+    SCOPED_TRACE(w.name);
+    AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, 5);
+    Frame();
+    const render::PngImage clear = Shot(std::string("clear_before_") + w.name + ".png");
+    AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, w.weather);
+    Seconds(1.5);
+    const render::PngImage shown = Shot(std::string(w.name) + ".png");
+    int changedBar = 0;
+    for (const auto& [x, y] : bar) changedBar += Same(clear.At(x, y), shown.At(x, y)) ? 0 : 1;
+    EXPECT_EQ(changedBar, 0) << "of " << bar.size() << " pixels of the score bar";
+    int changedStadium = 0;
+    for (int y = static_cast<int>(below) + 1; y < shown.Height(); y += 2)
+      for (int x = 0; x < shown.Width(); x += 2) changedStadium += Same(clear.At(x, y), shown.At(x, y)) ? 0 : 1;
+    EXPECT_GT(changedStadium, 100) << "the weather shows over the stadium";
+  }
+}
+
+// The referee stands beside the pitch, never on it, at the own goal's end on the side he
+// takes on a wide screen, whichever way the stadium is shown.
+TEST_P(OverTheStadium, TheRefereeStandsBesideThePitchAtTheOwnGoalsEnd) {
+  QuantumSimulation* game = OnMyTurn();
+  ASSERT_NE(game, nullptr) << loop.runtime.ActiveScene().Name() << "\n" << driver.Screen();
+  AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, 5);
+  UI_Manager* ui = UI_Manager::Instance();
+  ASSERT_NE(ui, nullptr);
+  ui->RemoveWidget(Widget_ID::RefereeWidget);
+  Frame();
+  const render::PngImage without = Shot("without_referee.png");
+  ui->AddWidget(Widget_ID::RefereeWidget, std::any(1));
+  Frame();
+  Frame();
+  const render::PngImage with = Shot("with_referee.png");
+
+  sim::Frame& f = *game->Verified();
+  const match_view::PitchBounds pitch = match_view::PitchOf(f);
+  const render::WorldPoint a = OnScreenAt(f, pitch.min), b = OnScreenAt(f, pitch.max);
+  const render::Rect field{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+  // Where the referee is drawn: what differs, away from the HUD (its clock ticks).
+  const render::Rect back = OnScreen("HudBack");
+  int onPitch = 0, drawn = 0;
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  for (int y = static_cast<int>(back.y + back.h) + 1; y < with.Height(); ++y)
+    for (int x = 0; x < with.Width(); ++x) {
+      if (Same(without.At(x, y), with.At(x, y))) continue;
+      ++drawn;
+      if (field.Contains(x + 0.5f, y + 0.5f)) ++onPitch;
+      x0 = std::min(x0, static_cast<float>(x)), x1 = std::max(x1, static_cast<float>(x));
+      y0 = std::min(y0, static_cast<float>(y)), y1 = std::max(y1, static_cast<float>(y));
+    }
+  ASSERT_GT(drawn, 500) << "the referee is drawn";
+  EXPECT_EQ(onPitch, 0) << "of " << drawn << " referee pixels lie on the pitch";
+  // The own goal's end and his side, in screen terms: world -x and -y.
+  const render::WorldPoint centre = OnScreenAt(f, {(pitch.min.x + pitch.max.x) / 2, (pitch.min.y + pitch.max.y) / 2});
+  const render::WorldPoint ownEnd = OnScreenAt(f, {pitch.min.x, (pitch.min.y + pitch.max.y) / 2});
+  const render::WorldPoint hisSide = OnScreenAt(f, {(pitch.min.x + pitch.max.x) / 2, pitch.min.y});
+  const render::WorldPoint mid{(x0 + x1) / 2, (y0 + y1) / 2};
+  const auto towards = [&](render::WorldPoint to) { return (mid.x - centre.x) * (to.x - centre.x) + (mid.y - centre.y) * (to.y - centre.y); };
+  EXPECT_GT(towards(ownEnd), 0) << "he stands toward the own goal, at " << mid.x << "," << mid.y;
+  EXPECT_GT(towards(hisSide), 0) << "he stands on his side of the pitch, at " << mid.x << "," << mid.y;
+  EXPECT_GT(y1 - y0, 0.03f * with.Height()) << "he is large enough to be seen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, OverTheStadium,
+                         ::testing::Values(ScreenShape{1280, 720}, ScreenShape{1920, 1080}, ScreenShape{720, 1280},
+                                           ScreenShape{1080, 2400}),
+                         ShapeName);
+
 INSTANTIATE_TEST_SUITE_P(Shapes, StadiumOnScreen,
                          ::testing::Values(ScreenShape{1280, 720}, ScreenShape{1920, 1080}, ScreenShape{2400, 1080},
                                            ScreenShape{720, 1280}, ScreenShape{1080, 2400}),
-                         [](const ::testing::TestParamInfo<ScreenShape>& info) {
-                           return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
-                         });
+                         ShapeName);
 
 }  // namespace

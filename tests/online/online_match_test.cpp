@@ -27,27 +27,15 @@
 #include "servers/modules/all_modules.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "tests/fakes/child_process.h"
 #include "tests/online/online_player.h"
+#include "tests/online/peer_process.h"
 
 namespace {
 
 namespace st = server::testing;
+using onlinetest::Peer;
+using onlinetest::ReadLines;
 constexpr const char* kCard = "oneonone-free";
-
-// The other copy of the game, in a process of its own.
-class Peer : public fakes::ChildProcess {
- public:
-  explicit Peer(const std::map<std::string, std::string>& args) : ChildProcess(Words(args), {}, false) {}
-  int Wait() { return Exit(std::chrono::seconds(120)); }
-
- private:
-  static std::vector<std::string> Words(const std::map<std::string, std::string>& args) {
-    std::vector<std::string> words{DF_ONLINE_PEER};
-    for (const auto& [k, v] : args) words.insert(words.end(), {k, v});
-    return words;
-  }
-};
 
 // Who wrote the room's match and its start: the observer joins as the third member.
 struct Writers : rooms::RoomCallbacks {
@@ -60,16 +48,6 @@ struct Writers : rooms::RoomCallbacks {
   }
   std::vector<std::string> seen;
 };
-
-std::map<std::string, std::string> ReadLines(const std::filesystem::path& file) {
-  std::map<std::string, std::string> out;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) {
-    const size_t space = line.find(' ');
-    out[line.substr(0, space)] = space == std::string::npos ? "" : line.substr(space + 1);
-  }
-  return out;
-}
 
 class OnlineMatch : public ::testing::Test {
  protected:

@@ -1,7 +1,9 @@
 // The second player of the online match tests, in its own process (the game
 // keeps one player per process): it logs in, starts the quick one-on-one, plays
 // the match to the result page and writes what it saw to a file, one
-// "key value" a line.
+// "key value" a line. With --board it then opens the table's leaderboard; with
+// --kept it only starts again (the data folder of an earlier start) and sends the
+// results that start kept.
 
 #include <cstdio>
 #include <fstream>
@@ -9,6 +11,8 @@
 #include <map>
 #include <string>
 
+#include "client/api/data_saver.h"
+#include "client/api/result_outbox.h"
 #include "tests/online/online_player.h"
 
 int main(int argc, char** argv) {
@@ -17,9 +21,34 @@ int main(int argc, char** argv) {
   for (const char* need : {"--server", "--user", "--password", "--folder", "--out", "--card"})
     if (!args.count(need)) {
       std::cerr << "usage: online_peer --server URL --user NAME --password PW --folder DIR --out FILE --card ID"
-                   " [--frames N] [--environment NAME]\n";
+                   " [--frames N] [--environment NAME] [--size WxH] [--board 1] [--kept 1]\n";
       return 2;
     }
+  int width = 1280, height = 720;
+  if (args.count("--size") && std::sscanf(args["--size"].c_str(), "%dx%d", &width, &height) != 2) {
+    std::cerr << "--size takes WxH\n";
+    return 2;
+  }
+  const std::string environment = args.count("--environment") ? args["--environment"] : "local";
+  std::ofstream out(args["--out"]);
+  if (args.count("--kept")) {
+    // The results kept by the last start, then what is left of them once the log-in has sent them.
+    std::string failure;
+    const std::string& user = args["--user"];
+    DataSaver::SetPersistentDataPath(args["--folder"]);  // where the game keeps them
+    const size_t before = ResultOutbox().Pending(user).size();
+    {
+      onlinetest::OnlinePlayer player(args["--server"], args["--folder"], environment, width, height);
+      failure = player.LogIn(user, args["--password"]);
+      if (failure.empty() && !player.Until([&] { return ResultOutbox().Pending(user).empty(); }, 900))
+        failure = "the kept results were not sent";
+    }
+    const size_t after = ResultOutbox().Pending(user).size();
+    out << "failure " << failure << "\n"
+        << "kept-before " << before << "\n"
+        << "kept-after " << after << "\n";
+    return failure.empty() ? 0 : 1;
+  }
   if (args.count("--watch")) {
     onlinetest::WatchEnd seen;
     {
@@ -27,7 +56,6 @@ int main(int argc, char** argv) {
       seen.failure = player.LogIn(args["--user"], args["--password"]);
       if (seen.failure.empty()) seen = player.WatchTheFirstLiveMatch();
     }
-    std::ofstream out(args["--out"]);
     out << "failure " << seen.failure << "\n"
         << "row " << seen.row << "\n"
         << "advanced " << (seen.advanced ? "yes" : "no") << "\n"
@@ -38,21 +66,32 @@ int main(int argc, char** argv) {
     return seen.failure.empty() ? 0 : 1;
   }
   onlinetest::RoadEnd end;
+  onlinetest::BoardSeen board;
   {
-    onlinetest::OnlinePlayer player(args["--server"], args["--folder"],
-                                    args.count("--environment") ? args["--environment"] : "local");
+    onlinetest::OnlinePlayer player(args["--server"], args["--folder"], environment, width, height);
     end.failure = player.LogIn(args["--user"], args["--password"]);
     if (end.failure.empty()) end.failure = player.StartQuickOneOnOne(args["--card"]);
     if (end.failure.empty()) {
       const int frames = args.count("--frames") ? std::stoi(args["--frames"]) : 20000;
       end = player.PlayToTheResult(frames);
     }
+    if (end.failure.empty() && args.count("--board")) board = player.OpenTheTablesBoard(args["--card"]);
   }
-  std::ofstream out(args["--out"]);
+  auto joined = [](const std::vector<std::string>& parts) {
+    std::string all;
+    for (const std::string& p : parts) all += (all.empty() ? "" : "|") + p;
+    return all;
+  };
   out << "failure " << end.failure << "\n"
       << "result " << end.result << "\n"
       << "checksum " << end.checksum << "\n"
       << "steps " << end.steps << "\n"
-      << "match " << end.matchId << "\n";
-  return end.failure.empty() ? 0 : 1;
+      << "match " << end.matchId << "\n"
+      << "notice " << (end.notice.empty() ? "none" : "shown") << "\n"
+      << "board-failure " << board.failure << "\n"
+      << "rows " << joined(board.rows) << "\n"
+      << "own " << board.ownRow << "\n"
+      << "pinned " << (board.pinnedApart ? "yes" : "no") << "\n"
+      << "layout " << joined(board.layout) << "\n";
+  return end.failure.empty() && board.failure.empty() ? 0 : 1;
 }

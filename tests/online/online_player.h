@@ -14,8 +14,10 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/game/client_app.h"
+#include "client/api/api_manager.h"
 #include "client/assets/asset_holder_manager.h"
 #include "client/lobby/live_room_page.h"
 #include "client/lobby/photon_interface.h"
@@ -25,6 +27,7 @@
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
+#include "client/ui/pages/lumora_leaderboard.h"
 #include "client/ui/pages/one_on_one_card.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/test_support.h"
@@ -55,7 +58,21 @@ struct RoadEnd {
   int32_t steps = 0;
   std::string matchId;
   std::string screen;
+  // The message shown instead of the result page when the backend did not take the result.
+  std::string notice;
 };
+
+// What a table's leaderboard showed: its rows and the player's own row pinned apart.
+struct BoardSeen {
+  std::string failure;
+  std::vector<std::string> rows;    // "rank name" from the top
+  std::string ownRow;               // "rank name" of the pinned row; empty when it is hidden
+  bool pinnedApart = false;         // the pinned row lies below the list, whole on the screen, over no row
+  std::vector<std::string> layout;  // what breaks the layout rules there
+};
+
+// The message the game shows when the backend cannot take a finished match's result.
+inline constexpr const char* kResultNotTaken = "Failed connect to backend server";
 
 class OnlinePlayer {
  public:
@@ -63,7 +80,8 @@ class OnlinePlayer {
   static constexpr double kMatchFrame = 0.1;
 
   // "local" has the server's match observer make the match; "local-direct" has the master ask the backend.
-  OnlinePlayer(const std::string& serverUrl, const std::filesystem::path& folder, const std::string& environment = "local")
+  OnlinePlayer(const std::string& serverUrl, const std::filesystem::path& folder, const std::string& environment = "local",
+               int width = 1280, int height = 720)
       : folder_(folder) {
     std::filesystem::create_directories(folder_ / "keys");
     ::setenv("DF_DATA_DIR", folder_.c_str(), 1);
@@ -75,8 +93,8 @@ class OnlinePlayer {
     GameStates::Reset();
     LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
     render::VideoOptions video;
-    video.width = 1280;
-    video.height = 720;
+    video.width = width;
+    video.height = height;
     video.headless = true;
     const char* content = std::getenv("DF_CONTENT_DIR");
     video.contentDir = content ? content : "content";
@@ -112,18 +130,26 @@ class OnlinePlayer {
   Page_ID OpenPage() const { return UI_Manager::Instance() ? UI_Manager::Instance()->OpenPage : Page_ID::None; }
   bool InScene(const char* name) { return loop_.runtime.ActiveScene().Name() == name; }
 
-  // The log-in page to the main menu.
+  // The log-in page to the main menu; a session stored by an earlier start opens it without typing.
   std::string LogIn(const std::string& user, const std::string& password) {
-    if (!Until([&] { return OpenPage() == Page_ID::LoginMenu && driver_.IsShown("UserName"); }))
+    // A stored account is being signed in while the log-in page is covered.
+    if (!Until([&] {
+          return (OpenPage() == Page_ID::LoginMenu && driver_.IsShown("UserName") && !driver_.IsShown("LoadingOverlay")) ||
+                 AtTheMainMenu();
+        }))
       return "no log-in page: " + driver_.Screen();
     PlayerSettings::SetLoginCount(3);  // not this phone's first log-in: no tutorial
-    driver_.Type("UserName", user);
-    driver_.Type("Password", password);
-    if (!driver_.Press("Log in")) return "no log-in button";
-    if (!Until([&] { return InScene("MainMenu") && OpenPage() == Page_ID::MainMenu && driver_.IsShown("One on one") &&
-                           !driver_.IsShown("LoadingOverlay"); }))
-      return "no main menu after the log-in: " + driver_.Screen();
+    if (!AtTheMainMenu()) {
+      driver_.Type("UserName", user);
+      driver_.Type("Password", password);
+      if (!driver_.Press("Log in")) return "no log-in button";
+    }
+    if (!Until([&] { return AtTheMainMenu(); })) return "no main menu after the log-in: " + driver_.Screen();
     return {};
+  }
+  bool AtTheMainMenu() {
+    return InScene("MainMenu") && OpenPage() == Page_ID::MainMenu && driver_.IsShown("One on one") &&
+           !driver_.IsShown("LoadingOverlay");
   }
 
   OneOnOneCard* Card(const std::string& id) {
@@ -221,14 +247,15 @@ class OnlinePlayer {
     for (int i = 0; i < maxFrames; ++i) {
       QuantumSimulation* game = QuantumSimulation::Default();
       if (!game) break;
-      if (OpenPage() == Page_ID::WinLossScreen) break;
+      if (OpenPage() == Page_ID::WinLossScreen || driver_.IsShown(kResultNotTaken)) break;
       if (everyFrame) everyFrame(*game);
       if (game->IsRunning() && !holdShots) player.Act(*game);
       driver_.Frames(1, kMatchFrame);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
     QuantumSimulation* game = QuantumSimulation::Default();
-    if (OpenPage() != Page_ID::WinLossScreen || !game) {
+    if (driver_.IsShown(kResultNotTaken)) end.notice = driver_.Screen();
+    if ((OpenPage() != Page_ID::WinLossScreen && end.notice.empty()) || !game) {
       end.failure = "no result page: " + driver_.Screen();
       return end;
     }
@@ -243,9 +270,59 @@ class OnlinePlayer {
     return end;
   }
 
+  // The result page (or the main menu) to the leaderboard of the one-on-one table `cardId`, through the
+  // menu's one-on-one cards and the card's leaderboard button, as a person goes there.
+  BoardSeen OpenTheTablesBoard(const std::string& cardId) {
+    BoardSeen seen;
+    if (OpenPage() == Page_ID::WinLossScreen && !driver_.Press("Home")) {
+      seen.failure = "no way home from the result page: " + driver_.Screen();
+      return seen;
+    }
+    if (!Until([&] { return AtTheMainMenu(); })) {
+      seen.failure = "no main menu: " + driver_.Screen();
+      return seen;
+    }
+    if (!driver_.Press("One on one")) {
+      seen.failure = "no one-on-one button";
+      return seen;
+    }
+    if (!Until([&] { return Card(cardId) && !driver_.IsShown("LoadingOverlay"); })) {
+      seen.failure = "no card " + cardId + ": " + driver_.Screen();
+      return seen;
+    }
+    PressObject(Card(cardId)->m_LeaderboardButton->Owner());
+    Lumora_LeaderBoard* board = nullptr;
+    const bool answered = Until([&] {
+      board = UI_Manager::Instance()->GetPage<Lumora_LeaderBoard>();
+      return OpenPage() == Page_ID::Leaderboard && board && board->canSendLBRequest && !board->Rows().empty() &&
+             !driver_.IsShown("RefreshSpinner") && !driver_.IsShown("LoadingOverlay");
+    });
+    if (!answered) {
+      seen.failure = "no rows on the leaderboard: " + driver_.Screen();
+      return seen;
+    }
+    driver_.Frames(1, kMenuFrame);
+    const auto entry = [](Lumora_LeaderBoardPlayer& row) { return row.rank->GetText() + " " + row.Name->GetText(); };
+    for (Lumora_LeaderBoardPlayer* row : board->Rows()) seen.rows.push_back(entry(*row));
+    engine::GameObject* own = board->highlightPrefab.Get();
+    if (own && own->ActiveInHierarchy()) {
+      seen.ownRow = entry(*own->GetComponent<Lumora_LeaderBoardPlayer>());
+      const render::Rect pinned = ScreenRect(*own), list = ScreenRect(*board->LeaderBoardPointParentObject);
+      const float w = static_cast<float>(view_->Screen().Width()), h = static_cast<float>(view_->Screen().Height());
+      seen.pinnedApart = pinned.y >= list.y + list.h && pinned.x >= 0 && pinned.y >= 0 && pinned.x + pinned.w <= w &&
+                         pinned.y + pinned.h <= h;
+      for (Lumora_LeaderBoardPlayer* row : board->Rows())
+        if (!pinned.Intersect(ScreenRect(row->Owner())).Empty()) seen.pinnedApart = false;
+    }
+    seen.layout = engine::ui::LayoutProblems();
+    return seen;
+  }
+
+  render::Rect ScreenRect(engine::GameObject& o) { return view_->Ui().ToCanvas(engine::ui::WorldRectOf(o)); }
+
  private:
   void PressObject(engine::GameObject& o) {
-    const render::Rect r = view_->Ui().ToCanvas(engine::ui::WorldRectOf(o));
+    const render::Rect r = ScreenRect(o);
     input_->Tap(r.x + r.w / 2, r.y + r.h / 2);
     driver_.Frames(1, kMenuFrame);
   }

@@ -16,29 +16,17 @@
 #include <thread>
 
 #include "servers/core/test_client.h"
-#include "tests/fakes/child_process.h"
+#include "tests/fakes/child_server.h"
 
 namespace {
 
 namespace st = server::testing;
 using nlohmann::json;
 
-// discfootball-server as a child process; its first line of output names the port.
-class ChildServer {
+// discfootball-server as a child process on the test's data folder.
+class ChildServer : public fakes::ChildServer {
  public:
-  ChildServer(const std::string& dataDir, std::uint16_t port)
-      : process_({DF_SERVER_BINARY, "--data", dataDir, "--port", std::to_string(port), "--quiet"}) {
-    const std::string line = process_.WaitFor("discfootball-server listening on", std::chrono::seconds(60));
-    const std::size_t colon = line.rfind(':');
-    if (colon != std::string::npos) port_ = static_cast<std::uint16_t>(std::stoi(line.substr(colon + 1)));
-  }
-  ~ChildServer() { Kill(SIGTERM); }
-  std::uint16_t Port() const { return port_; }
-  void Kill(int signal) { process_.Kill(signal); }
-
- private:
-  fakes::ChildProcess process_;
-  std::uint16_t port_ = 0;
+  ChildServer(const std::string& dataDir, std::uint16_t port) : fakes::ChildServer(DF_SERVER_BINARY, dataDir, port) {}
 };
 
 std::string LogIn(std::uint16_t port, const std::string& name) {

@@ -6,6 +6,8 @@
 // the kick-off countdown from the match's start to its first round.
 
 #include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/ui/rect_math.h"
 
 class MatchFeed;
 class MatchPresentation;
@@ -20,10 +22,15 @@ class MatchPresentationHost : public engine::Component {
  protected:
   void Awake() override;
   void Start() override;
+  void LateUpdate() override { PlaceReferee(); }
   void OnDestroy() override;
 
  private:
   void OnGameStarted(QuantumSimulation& game);
+  // Keeps the referee beside the pitch however the stadium is shown.
+  void PlaceReferee();
+  engine::Ref<engine::GameObject> referee_;
+  engine::ui::RectGeometry refereeWide_;
   MatchFeed* feed_ = nullptr;
   MatchPresentation* presentation_ = nullptr;
   unsigned long long turnListener_ = 0;

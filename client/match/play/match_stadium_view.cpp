@@ -226,16 +226,18 @@ void MatchStadiumView::DrawWorld(render::Canvas& canvas, const render::UiRendere
   const render::OrthoCamera& camera = match_play::MatchCamera::Current(*f);
   // The still part changes only with the camera (and the canvas it is kept for).
   // The fog's haze lies on the still part: it changes only when the fog comes or goes.
+  // It lies where the fog layer lies: over the stadium, not under the HUD's score bar.
   const bool haze = FogBanks::Shown();
+  const render::Rect hazeArea = haze ? ui.ToCanvas(FogBanks::HazeArea()) : render::Rect{};
   const uint64_t version = match_play::MatchCamera::Version() * 1000003u + static_cast<uint64_t>(canvas.Width()) * 4099u +
                            static_cast<uint64_t>(canvas.Height()) * 31u + static_cast<uint64_t>(game->Stadium()) * 2u +
-                           (haze ? 1u : 0u);
+                           (haze ? 1u : 0u) + static_cast<uint64_t>(hazeArea.y) * 7919u;
   canvas.DrawBackdrop(version, [&](render::Canvas& c) {
     c.FillRect(screen, look.outside);
     backdrop_.clear();
     match_view::AddStaticSprites(*f, look, backdrop_);
     render::DrawWorld(c, camera, screen, backdrop_);
-    if (haze) c.FillRect(screen, render::ToColor(FogBanks::Haze()));
+    if (haze) c.FillRect(hazeArea, render::ToColor(FogBanks::Haze()));
   });
   moving_.clear();
   AddMoving(*f, moving_);

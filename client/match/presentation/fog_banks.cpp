@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui/rect_transform.h"
 
 namespace {
 
@@ -21,7 +22,15 @@ void FogBanks::Awake() {
   if (banks.empty()) banks = DefaultBanks();
 }
 
-void FogBanks::Update() { Drift(static_cast<float>(GetRuntime().Time().deltaTime)); }
+void FogBanks::OnEnable() {
+  ++shown_;
+  area_ = engine::ui::WorldRectOf(Owner());
+}
+
+void FogBanks::Update() {
+  Drift(static_cast<float>(GetRuntime().Time().deltaTime));
+  area_ = engine::ui::WorldRectOf(Owner());  // the screen may have turned or been resized
+}
 
 void FogBanks::AppendQuads(const engine::ui::Rect& rect, std::vector<engine::ui::SpriteQuad>& out) const {
   if (rect.Empty()) return;

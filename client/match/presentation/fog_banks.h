@@ -25,6 +25,8 @@ class FogBanks : public engine::ui::QuadGraphic {
   // picture carries it); nothing else in the world draws fog.
   static bool Shown() { return shown_ > 0; }
   static engine::ui::Color Haze() { return {0.92f, 0.94f, 0.97f, 0.22f}; }
+  // Where the haze lies (canvas space): the fog layer's own rect, which leaves the HUD clear.
+  static engine::ui::Rect HazeArea() { return area_; }
 
   // Moves the banks on by `dt` seconds (Update does it each frame).
   void Drift(float dt) { drifted_ += dt; }
@@ -33,11 +35,12 @@ class FogBanks : public engine::ui::QuadGraphic {
 
  protected:
   void Awake() override;
-  void OnEnable() override { ++shown_; }
+  void OnEnable() override;
   void OnDisable() override { --shown_; }
   void Update() override;
 
  private:
   static inline int shown_ = 0;
+  static inline engine::ui::Rect area_{};
   float drifted_ = 0;  // seconds of drift
 };

@@ -92,11 +92,11 @@ engine::fx::ParticleSettings Weather(int index) {
   return s;
 }
 
-void BuildWidgets(engine::Runtime& rt, GameObject* canvas, const GoalWidgetBuilder& goalWidget) {
+void BuildWidgets(engine::Runtime& rt, GameObject* canvas, GameObject* weatherLayer, const GoalWidgetBuilder& goalWidget) {
   const engine::ui::Color white{1, 1, 1, 1}, gold{1, 0.85f, 0.1f, 1};
 
   // Weather layers over the pitch, under every widget; fog is one drifting sheet of banks.
-  GameObject* weather = FullScreen(rt, "Weather", canvas);
+  GameObject* weather = FullScreen(rt, "Weather", weatherLayer ? weatherLayer : canvas);
   for (int i = 0; i < 4; ++i) {
     const char* names[] = {"Rain", "Snow", "Fog", "Wind"};
     if (i == kFogLayer) {
@@ -246,7 +246,8 @@ void MatchPresentation::DrawEffects(render::Canvas& target, const render::OrthoC
 }
 
 MatchPresentation* BuildMatchPresentation(engine::Runtime& rt, GameObject* parent, GameObject* uiCanvas,
-                                          const PresentationTuning& tuning, const GoalWidgetBuilder& goalWidget) {
+                                          const PresentationTuning& tuning, const GoalWidgetBuilder& goalWidget,
+                                          GameObject* weatherLayer) {
   engine::Runtime::BuildScope scope(rt);
   GameObject* root = rt.CreateObject("MatchPresentation", parent);
   auto* presentation = root->AddComponent<MatchPresentation>();
@@ -273,7 +274,7 @@ MatchPresentation* BuildMatchPresentation(engine::Runtime& rt, GameObject* paren
 
   rt.CreateObject("Animations", root)->AddComponent<InGameAnimationManager>();
   rt.CreateObject("WeatherManager", root)->AddComponent<InGameWeatherManager>();
-  if (uiCanvas) BuildWidgets(rt, uiCanvas, goalWidget);
+  if (uiCanvas) BuildWidgets(rt, uiCanvas, weatherLayer, goalWidget);
   if (uiCanvas && tuning.debugViews) {
     auto* text = Label(rt, "DebugPhase", uiCanvas, {0.12f, 0.04f}, {500, 50}, "", 28, {1, 1, 1, 0.8f});
     text->Owner().AddComponent<DebugMatchPhaseView>()->text = text;

@@ -51,6 +51,9 @@ class MatchPresentation : public engine::Component {
 using GoalWidgetBuilder = std::function<void(engine::Runtime&, engine::GameObject* canvas)>;
 
 // Builds it under `parent` (the scene root): the UI canvas `uiCanvas` must carry the UI manager.
+// The weather goes under `weatherLayer` when given (a place under the page's HUD, over the
+// stadium), else on the canvas with the widgets.
 MatchPresentation* BuildMatchPresentation(engine::Runtime& runtime, engine::GameObject* parent,
                                           engine::GameObject* uiCanvas, const PresentationTuning& tuning = {},
-                                          const GoalWidgetBuilder& goalWidget = {});
+                                          const GoalWidgetBuilder& goalWidget = {},
+                                          engine::GameObject* weatherLayer = nullptr);
