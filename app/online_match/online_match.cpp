@@ -9,6 +9,17 @@
 
 namespace online {
 
+namespace {
+
+// The widest lead: a second of steps, and well inside how far ahead the server takes inputs.
+constexpr int64_t kMostLeadMs = 1000;
+constexpr int32_t kMostLeadSteps = 240;
+// Room over the slowest round trip of late, for the jitter of a loaded machine.
+constexpr int64_t kLeadMarginMs = 20;
+constexpr int64_t kRoundTripWindowMs = 1000;
+
+}  // namespace
+
 replay::InputLog Header(const autoplay::MatchOptions& options) {
   std::vector<RuntimePlayer> players(2);
   for (int slot = 0; slot < 2; ++slot) {
@@ -54,8 +65,42 @@ void OnlineMatch::OnDesync(int32_t step, uint64_t, uint64_t) {
   if (desyncStep_ < 0) desyncStep_ = step;
 }
 
+int32_t OnlineMatch::Lead() const {
+  // The server takes a slot as not present for a step once the step has waited its
+  // time-out from the one before. With a lead shorter than the round trip, every few
+  // steps wait a whole round trip for this side's input, and on a loaded machine that
+  // passes the time-out: the input arrives late and is dropped. A lead past the round
+  // trip lets the inputs go at the pace, a step apart. Unpaced, the round trip gates
+  // any lead alike.
+  const int32_t least = std::max<int32_t>(0, options_.InputDelay);
+  if (options_.StepsPerSecond <= 0) return least;
+  const int32_t most = std::max<int32_t>(least, static_cast<int32_t>(std::min<int64_t>(kMostLeadSteps, kMostLeadMs * options_.StepsPerSecond / 1000)));
+  const int32_t trip = RoundTripMs();
+  // Not measured yet: the widest (the inputs still go at the pace).
+  if (trip < 0) return most;
+  const int64_t ms = trip + trip / 2 + kLeadMarginMs;
+  return static_cast<int32_t>(std::clamp<int64_t>((ms * options_.StepsPerSecond + 999) / 1000, least, most));
+}
+
+void OnlineMatch::MeasureRoundTrips(int64_t nowMs) {
+  // The newest step confirmed: every input sent for it or before has made its round trip.
+  const int32_t newest = runner_->StepsDone() + static_cast<int32_t>(pending_.size()) - 1;
+  // A catch-up after a rejoin would count the time away.
+  const bool catchingUp = pending_.size() > 16;
+  for (; !sentAt_.empty() && sentAt_.front().first <= newest; sentAt_.pop_front()) {
+    if (catchingUp) continue;
+    if (nowMs - windowFrom_ >= kRoundTripWindowMs) {
+      roundTripBefore_ = roundTripNow_;
+      roundTripNow_ = -1;
+      windowFrom_ = nowMs;
+    }
+    roundTripNow_ = std::max(roundTripNow_, static_cast<int32_t>(std::min<int64_t>(nowMs - sentAt_.front().second, INT32_MAX)));
+  }
+}
+
 void OnlineMatch::Update(int64_t nowMs) {
   if (!error_.empty()) return;
+  MeasureRoundTrips(nowMs);
   // Catching up (after a rejoin) reports only the last checksum of the batch, so the replay
   // does not crowd out this side's live inputs.
   const bool catchingUp = pending_.size() > 16;
@@ -80,7 +125,7 @@ void OnlineMatch::Update(int64_t nowMs) {
   }
   // Inputs for steps the server has confirmed already would come too late.
   nextSend_ = std::max(nextSend_, runner_->StepsDone());
-  int32_t last = runner_->StepsDone() + options_.InputDelay;
+  int32_t last = runner_->StepsDone() + Lead();
   if (options_.StepsPerSecond > 0)
     last = static_cast<int32_t>(std::min<int64_t>(last, pacedFrom_ + (nowMs - startedAt_) * options_.StepsPerSecond / 1000));
   if (nextSend_ > last) return;
@@ -88,8 +133,10 @@ void OnlineMatch::Update(int64_t nowMs) {
   const sim::Input in{{mine.Angle, mine.Power}};
   std::vector<rooms::proto::SlotStep> inputs;
   for (int32_t step = nextSend_; step <= last; ++step) {
-    // A command goes with the first step it is sent for; the steps after it carry the aim alone.
-    const bool command = !mine.Command.empty() && step == last;
+    // A command goes with the last step of the run, once: the autopilot decides it again from
+    // each frame until the frame shows it, so while one is on its way the next waits for it.
+    const bool command = !mine.Command.empty() && step == last && commandStep_ < runner_->StepsDone();
+    if (command) commandStep_ = step;
     inputs.push_back({in.Packed(), command ? sim::kInputCommand : sim::kInputNone, command ? mine.Command : std::vector<uint8_t>{}});
   }
   // One message for the run (at most what one carries).
@@ -98,6 +145,7 @@ void OnlineMatch::Update(int64_t nowMs) {
     client_.SendInputs(nextSend_ + static_cast<int32_t>(at), {std::make_move_iterator(inputs.begin() + static_cast<std::ptrdiff_t>(at)),
                                                                std::make_move_iterator(inputs.begin() + static_cast<std::ptrdiff_t>(end))});
   }
+  for (int32_t step = nextSend_; step <= last; ++step) sentAt_.emplace_back(step, nowMs);
   nextSend_ = last + 1;
 }
 

@@ -2,10 +2,12 @@
 // One side of a match played through the room service: the room's confirmed
 // steps drive the local simulation (the log first, after a join or rejoin), and
 // this side's slot - its place in the room, actor 1 or 2 - is driven by the
-// autopilot, its input sent a few steps ahead. The checksum of every verified
-// step goes to the server, which reports a mismatch to both sides.
+// autopilot, its input sent ahead of the verified step by a lead that follows
+// the measured round trip. The checksum of every verified step goes to the
+// server, which reports a mismatch to both sides.
 
 #include <cstdint>
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <string>
@@ -18,7 +20,7 @@ namespace online {
 
 struct Options {
   autoplay::MatchOptions Match;
-  int32_t InputDelay = 2;       // steps between the verified step and the one an input is sent for
+  int32_t InputDelay = 2;       // the least lead: steps between the verified step and the one an input is sent for
   int32_t StepsPerSecond = 500;  // a cap on how fast this side sends its inputs (within the server's message rate); 0: none
   int32_t AlterAtStep = -1;     // tests: disturb the local simulation after this step
   int32_t StopAfterSteps = 0;   // end here even if the match goes on (benchmarks); 0: at the match's end
@@ -45,6 +47,10 @@ class OnlineMatch : public rooms::RoomCallbacks {
   int32_t DesyncStep() const { return desyncStep_; }
   const std::string& Error() const { return error_; }
   uint64_t Checksum() const { return runner_->Checksum(); }
+  // How far ahead of the verified step this side may send now, in steps.
+  int32_t Lead() const;
+  // The slowest round trip of late (an input sent to its step coming back), -1 before the first.
+  int32_t RoundTripMs() const { return std::max(roundTripNow_, roundTripBefore_); }
 
   void OnSteps(int32_t first, std::span<const rooms::proto::ConfirmedStep> steps) override;
   void OnDesync(int32_t step, uint64_t, uint64_t) override;
@@ -56,7 +62,15 @@ class OnlineMatch : public rooms::RoomCallbacks {
   Options options_;
   std::unique_ptr<replay::MatchRunner> runner_;
   std::deque<rooms::proto::ConfirmedStep> pending_;
+  void MeasureRoundTrips(int64_t nowMs);
+
   int32_t nextSend_ = 0;
+  int32_t commandStep_ = -1;  // the step the last command went with
+  // When each input not yet confirmed was sent (step, ms), in step order.
+  std::deque<std::pair<int32_t, int64_t>> sentAt_;
+  // The slowest round trip of this window and of the one before (windows of a second).
+  int32_t roundTripNow_ = -1, roundTripBefore_ = -1;
+  int64_t windowFrom_ = 0;
   int64_t startedAt_ = -1;
   int32_t pacedFrom_ = 0;
   int32_t endStep_ = -1;

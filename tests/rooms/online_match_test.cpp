@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "app/online_match/online_match.h"
+#include "platform/sim/input.h"
 #include "tests/rooms/loop_rooms.h"
+#include "tests/rooms/recorder.h"
 
 namespace roomstest {
 namespace {
@@ -17,7 +19,7 @@ struct Side {
 
 class OnlineMatches : public ::testing::Test {
  protected:
-  Side Join(const std::string& user, online::Options o = {}) {
+  Side Join(const std::string& user, online::Options o = {}, const std::string& room = "match") {
     Side s;
     s.client = loop.NewClient();
     std::string error;
@@ -26,7 +28,7 @@ class OnlineMatches : public ::testing::Test {
     s.client->Connect(LoopRooms::Settings(user));
     loop.Pump({s.client.get()});
     rooms::EnterRoomParams p;
-    p.RoomName = "match";
+    p.RoomName = room;
     p.Options.PlayerTtlMs = 450000;
     EXPECT_TRUE(s.client->JoinOrCreateRoom(p));
     loop.Pump({s.client.get()});
@@ -107,6 +109,43 @@ TEST_F(OnlineMatches, AnAlteredSimulationIsReportedAtTheFirstStepThatDiffers) {
   Play(a, b, {}, [&] { return a.match->DesyncStep() >= 0 && b.match->DesyncStep() >= 0; });
   EXPECT_EQ(a.match->DesyncStep(), 120);
   EXPECT_EQ(b.match->DesyncStep(), 120);
+}
+
+// A side whose messages reach it late (held by the client's fault injection, on the fake
+// clock) still has every input in on time: the lead grows past its round trip, so the
+// server, which takes a silent slot as not present after 50 ms, never drops one.
+TEST_F(OnlineMatches, InputsOfASideWithASlowRoundTripAreNeverDropped) {
+  struct Case {
+    int32_t stepsPerSecond, delayA, delayB;
+  };
+  for (const Case& c : {Case{60, 0, 0}, Case{60, 0, 120}, Case{60, 90, 90}, Case{500, 40, 250}}) {
+    SCOPED_TRACE(testing::Message() << c.stepsPerSecond << " steps a second, held " << c.delayA << " / " << c.delayB << " ms");
+    online::Options o;
+    o.StepsPerSecond = c.stepsPerSecond;
+    o.StopAfterSteps = 600;
+    ASSERT_EQ(roomsrv::Limits{}.StepTimeoutMs, 50);
+    const std::string room = "slow" + std::to_string(c.stepsPerSecond) + "-" + std::to_string(c.delayB);
+    Side a = Join("ann" + room, o, room), b = Join("bob" + room, o, room);
+    ASSERT_EQ(a.match->Slot(), 0);
+    ASSERT_EQ(b.match->Slot(), 1);
+    a.client->InjectFaults().DelayMs = c.delayA;
+    b.client->InjectFaults().DelayMs = c.delayB;
+    Recorder seen(*a.client);
+    Play(a, b);
+    ASSERT_TRUE(a.match->Ended() && b.match->Ended()) << a.match->Error() << b.match->Error();
+    EXPECT_EQ(a.match->Result(), b.match->Result());
+    ASSERT_GE(seen.steps.size(), size_t{600});
+    int absent = 0;
+    for (size_t n = 0; n < 600; ++n)
+      for (const auto& slot : seen.steps[n]) absent += (slot.Flags & sim::kInputPlayerNotPresent) != 0;
+    EXPECT_EQ(absent, 0);
+    EXPECT_EQ(loop.Service().Stats().InputsLate, 0);
+    // The lead covers what each side measured.
+    for (const auto* m : {a.match.get(), b.match.get()}) {
+      EXPECT_GE(m->RoundTripMs(), 0);
+      EXPECT_GE(int64_t{m->Lead()} * 1000, int64_t{m->RoundTripMs()} * c.stepsPerSecond);
+    }
+  }
 }
 
 }  // namespace
