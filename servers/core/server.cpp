@@ -87,11 +87,12 @@ struct Server::Core {
       : config(std::move(c)), contexts(MakeContexts(IoThreadCount(config))), io(*contexts.front()), modules(std::move(m)) {}
 
   // Many room connections each sending small messages keep the io threads busy. The
-  // threads share nothing but the modules' own locks, so more of them carry more; past
-  // eight the wake-ups between them cost more than they add.
+  // threads share nothing but the modules' own locks, so more of them carry more, but
+  // each one more also means more wake-ups between them and more threads asking the
+  // machine for a core: a third of the cores, 2 to 8.
   static int IoThreadCount(const ServerConfig& config) {
     if (config.ioThreads > 0) return config.ioThreads;
-    return std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 2), 2, 8);
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 3), 2, 8);
   }
   static std::vector<std::unique_ptr<asio::io_context>> MakeContexts(int count) {
     std::vector<std::unique_ptr<asio::io_context>> out;
