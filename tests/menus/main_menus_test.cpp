@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/match/event_manager.h"
 #include "client/match/game_manager.h"
 #include "client/services/platform/open_hyperlinks.h"
 #include "client/services/player_settings.h"
@@ -44,18 +45,19 @@ TEST_F(MainMenus, TheMainMenuShowsThePlayerAndTheModes) {
     EXPECT_TRUE(driver.IsShown(mode)) << mode;
 }
 
-// The seed highlights one-on-one and league tables and no friends' table: the tiles of
-// those kinds of game carry a lit marker in their corner, on the screen held either
-// way, and a marked tile still takes the press.
+// The seed highlights one-on-one, friends' and league tables: the tiles of those kinds
+// of game carry a lit marker in their corner, on the screen held either way, and a
+// marked tile still takes the press. The tiles of other games carry none.
 TEST_F(MainMenus, TheModesWhoseGamesRunAnEventCarryALitMarker) {
-  ASSERT_TRUE(Answered("/highLightedTables"));
+  ASSERT_TRUE(RunUntil([] { return EventManager::Instance() && !EventManager::Instance()->Counts().empty(); }));
+  EXPECT_EQ(EventManager::Instance()->Counts().size(), 3u);
   struct Case {
     const char* tile;
     const char* marker;
     bool lit;
   };
   const Case cases[] = {{"OneOnOne", "OneOnOneEvent", true},
-                        {"PlayWithFriends", "PlayWithFriendsEvent", false},
+                        {"PlayWithFriends", "PlayWithFriendsEvent", true},
                         {"League", "LeagueEvent", true}};
   PageShots(loop.runtime).Check("main_menu_events", [&] {
     driver.Frames();

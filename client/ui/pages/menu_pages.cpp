@@ -164,6 +164,8 @@ void RegisterCardPages() {
     auto* menu = AddPage<PWFMenu>(o, Page_ID::PWFMenu);
     BindGameMenu(*menu, p, b);
     b.Bind(p, "organizerDropdown", menu->organizerDropdown);
+    b.Bind(p, "_eventItem", menu->_eventItem);
+    menu->rowMark = engine::ui::Read<std::string>(p, "rowMark", "");
   });
   RegisterComponentType("UploadDataPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* page = AddPage<UploadDataPage>(o, Page_ID::UploadData);
