@@ -8,7 +8,9 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <variant>
 
 #include "platform/rooms/protocol/messages.h"
@@ -34,7 +36,14 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
   std::deque<std::vector<uint8_t>> outgoing;
   bool writing = false, open = false, closed = false;
   std::vector<TransportEvent> events;
+  std::function<void()> onNews;
   Endpoint where;
+
+  void Queue(TransportEvent e) {
+    const bool first = events.empty();
+    events.push_back(std::move(e));
+    if (first && onNews) onNews();
+  }
 
   template <class F>
   void WithStream(F&& f) {
@@ -48,7 +57,7 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
   void Fail(const std::string& what, beast::error_code ec) {
     if (closed) return;
     closed = true;
-    events.push_back({TransportEvent::Kind::Closed, {}, ec ? what + ": " + ec.message() : what});
+    Queue({TransportEvent::Kind::Closed, {}, ec ? what + ": " + ec.message() : what});
     beast::error_code ignored;
     WithStream([&](auto& s) { beast::get_lowest_layer(s).socket().close(ignored); });
   }
@@ -105,7 +114,7 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
       s.async_handshake(host, where.Path, [self = shared_from_this()](beast::error_code ec) {
         if (ec) return self->Fail("WebSocket handshake", ec);
         self->open = true;
-        self->events.push_back({TransportEvent::Kind::Opened, {}, {}});
+        self->Queue({TransportEvent::Kind::Opened, {}, {}});
         self->Read();
         self->Write();
       });
@@ -118,7 +127,7 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
         if (ec) return self->Fail(ec == ws::error::closed ? "closed by the server" : "read", ec == ws::error::closed ? beast::error_code{} : ec);
         const auto data = self->buffer.cdata();
         const auto* p = static_cast<const uint8_t*>(data.data());
-        self->events.push_back({TransportEvent::Kind::Message, std::vector<uint8_t>(p, p + data.size()), {}});
+        self->Queue({TransportEvent::Kind::Message, std::vector<uint8_t>(p, p + data.size()), {}});
         self->buffer.consume(self->buffer.size());
         self->Read();
       });
@@ -168,6 +177,7 @@ WebSocketTransport::WebSocketTransport(asio::io_context& shared) : context_(&sha
 
 WebSocketTransport::~WebSocketTransport() {
   if (impl_) {
+    impl_->onNews = nullptr;  // its owner goes with this transport
     impl_->Shut();
     impl_->events.clear();
     // On our own context: let the close frame go out, then end the socket and run the aborted
@@ -186,6 +196,7 @@ WebSocketTransport::~WebSocketTransport() {
 
 void WebSocketTransport::Open(const Endpoint& where) {
   impl_ = std::make_shared<Impl>(*context_);
+  impl_->onNews = onNews_;
   impl_->Start(where);
 }
 
@@ -205,10 +216,17 @@ void WebSocketTransport::Poll(std::vector<TransportEvent>& out) {
     own_->poll();
   }
   if (!impl_) return;
-  for (TransportEvent& e : impl_->events) out.push_back(std::move(e));
+  // Swapped when the caller's list is empty: both lists keep their room, nothing is allocated.
+  if (out.empty()) out.swap(impl_->events);
+  else std::move(impl_->events.begin(), impl_->events.end(), std::back_inserter(out));
   impl_->events.clear();
 }
 
 bool WebSocketTransport::HasEvents() const { return impl_ && !impl_->events.empty(); }
+
+void WebSocketTransport::SetOnNews(std::function<void()> onNews) {
+  onNews_ = std::move(onNews);
+  if (impl_) impl_->onNews = onNews_;
+}
 
 }  // namespace rooms
