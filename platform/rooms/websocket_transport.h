@@ -25,8 +25,6 @@ class WebSocketTransport : public Transport {
   void Send(std::vector<uint8_t> bytes) override;
   void Close() override;
   void Poll(std::vector<TransportEvent>& out) override;
-  // Whether Poll has something to hand out (on a shared context, after the caller polled it).
-  bool HasEvents() const;
   // Called on the polling thread, from inside the context's run, when something comes for
   // Poll to hand out and nothing was waiting: a loop over many transports can then look
   // only at those with news.
