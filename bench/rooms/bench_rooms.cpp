@@ -424,7 +424,9 @@ int main(int argc, char** argv) {
       const auto serve = [&](size_t i, int64_t nowMs) {
         Side& s = *sides[i];
         s.hasNews = false;
-        s.nextLook = nowMs + 20;
+        // Pings go once a second and a checksum that no input follows at the second look:
+        // a look every 100 ms is plenty, and each look of a side is a few cache misses.
+        s.nextLook = nowMs + 100;
         s.client->Service();
         if (!entered[i] && s.client->IsConnectedAndReady() && !s.client->InRoom()) {
           rooms::EnterRoomParams p;
