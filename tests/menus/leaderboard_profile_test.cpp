@@ -9,6 +9,8 @@
 #include "client/ui/pages/lumora_leaderboard.h"
 #include "client/ui/pages/player_profile_page.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/scroll_rect.h"
+#include "platform/engine/ui/ui_driver.h"
 #include "platform/engine/ui/text.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"
@@ -67,6 +69,57 @@ TEST_F(Boards, RowsCarryTheRankAndTheOwnRowIsMarkedAndPinned) {
   ASSERT_TRUE(RunUntil([&] { return board->Rows().size() == 1; }));
   EXPECT_EQ(Names(), std::vector<std::string>{"1 cyrus"});
   EXPECT_FALSE(driver.IsShown("OwnRow")) << "not in the answer: not pinned";
+}
+
+// A board longer than its box: the list scrolls inside it, and the own row (last here)
+// stays pinned below it, over no row, at every phone shape.
+TEST_F(Boards, ALongBoardScrollsInItsBoxAndTheOwnRowStaysPinnedBelowIt) {
+  // Sixteen more players draw their matches: a point each puts them all above ann (no point).
+  for (int i = 0; i < 16; i += 2) {
+    const std::string one = "p" + std::to_string(10 + i), two = "p" + std::to_string(11 + i);
+    const std::string token = NewPlayer(one);
+    NewPlayer(two);
+    PlayMatch(token, one, two, kTable, 1, 1);
+  }
+  Request(kTable);
+  ASSERT_TRUE(BoardAnswered());
+  ASSERT_TRUE(RunUntil([&] { return board->Rows().size() == 19; })) << driver.Screen();
+  ASSERT_EQ(Names().back(), "19 <color=#FBF719>ann</color>");
+  engine::GameObject& own = *board->highlightPrefab;
+  for (const ScreenSize size : kPhoneSizes) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    std::string error;
+    auto view = ScreenOf(loop.runtime, size, &error);
+    ASSERT_NE(view, nullptr) << error;
+    // What is seen of the list; false when a row was drawn over the pinned one.
+    auto check = [&](const char* where) {
+      SCOPED_TRACE(where);
+      driver.Frames(2);
+      EXPECT_TRUE(own.ActiveInHierarchy());
+      EXPECT_EQ(own.GetComponent<Lumora_LeaderBoardPlayer>()->rank->GetText(), "19");
+      const engine::ui::Rect pinned = engine::ui::WorldRectOf(own);
+      EXPECT_GE(pinned.y, engine::ui::ShownRectOf(*board->LeaderBoardPointParentObject).Bottom()) << "pinned below the list";
+      std::vector<bool> seen;
+      for (auto* row : board->Rows()) {
+        const engine::ui::Rect part = engine::ui::ShownRectOf(row->Owner());
+        EXPECT_TRUE(pinned.Intersect(part).Empty()) << row->Owner().Name() << " is drawn over the pinned row";
+        seen.push_back(!part.Empty());
+      }
+      for (const std::string& p : engine::ui::LayoutProblems()) ADD_FAILURE() << p;
+      return seen;
+    };
+    const std::vector<bool> top = check("the top of the list");
+    EXPECT_TRUE(top.front());
+    EXPECT_FALSE(top.back()) << "not every row fits the box";
+    // The player scrolls down to the end of the list: the last row comes into view.
+    auto* scroll = board->LeaderBoardPointParentObject->GetComponentInParent<engine::ui::ScrollRect>();
+    ASSERT_NE(scroll, nullptr) << "the list scrolls";
+    scroll->SetVerticalNormalizedPosition(0);
+    const std::vector<bool> end = check("the end of the list");
+    EXPECT_TRUE(end.back());
+    EXPECT_FALSE(end.front());
+    scroll->SetVerticalNormalizedPosition(1);
+  }
 }
 
 TEST_F(Boards, EachStatisticAsksForItsSortKey) {

@@ -13,10 +13,12 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "client/api/result_outbox.h"
 #include "client/services/game_states.h"
@@ -121,21 +123,28 @@ TEST_F(FinishedMatch, TheTablesBoardMarksAndPinsEachPlayersOwnRowWideAndUpright)
 }
 
 TEST_F(FinishedMatch, AResultTheServerCouldNotTakeIsKeptAndStoredOnceWhenItIsBack) {
-  Peer bob = Bob();
+  const std::filesystem::path bobEnded = folder.path / "bob.ended";
+  Peer bob = Bob({{"--ended", bobEnded.string()}});
   ASSERT_TRUE(bob.Started());
   const std::uint16_t port = server->Port();
   onlinetest::OnlinePlayer ann(server->BaseUrl(), folder.path / "ann");
   ASSERT_EQ(ann.LogIn("ann", kPassword), "");
   ASSERT_EQ(ann.StartQuickOneOnOne(kCard), "");
-  // The match's last step is played; the result waits a moment before it goes, and the server goes now.
-  bool gone = false;
+  // The match's last step is played; the result waits a moment before it goes. This copy holds
+  // there until the other has played the last step too (the server has nothing more to relay),
+  // and the server goes now.
+  bool gone = false, bothEnded = false;
   const onlinetest::RoadEnd end = ann.PlayToTheResult(20000, [&](QuantumSimulation&) {
-    if (!gone && GameStates::currentState == GAME_STATE::MATCHFINISH) {
-      server->Kill(SIGKILL);
-      gone = true;
+    if (gone || GameStates::currentState != GAME_STATE::MATCHFINISH) return;
+    for (int i = 0; i < 30000 && !bothEnded; ++i) {
+      bothEnded = std::filesystem::exists(bobEnded);
+      if (!bothEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    server->Kill(SIGKILL);
+    gone = true;
   });
   ASSERT_TRUE(gone) << "the match ended";
+  ASSERT_TRUE(bothEnded) << "the other copy played the last step";
   ASSERT_EQ(end.failure, "");
   EXPECT_NE(end.notice.find("Error Get match result"), std::string::npos) << end.notice;
   const std::vector<MatchEndData> kept = ResultOutbox().Pending("ann");

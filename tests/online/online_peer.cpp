@@ -6,6 +6,7 @@
 // results that start kept.
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -21,7 +22,7 @@ int main(int argc, char** argv) {
   for (const char* need : {"--server", "--user", "--password", "--folder", "--out", "--card"})
     if (!args.count(need)) {
       std::cerr << "usage: online_peer --server URL --user NAME --password PW --folder DIR --out FILE --card ID"
-                   " [--frames N] [--environment NAME] [--size WxH] [--board 1] [--kept 1]\n";
+                   " [--frames N] [--environment NAME] [--size WxH] [--board 1] [--kept 1] [--ended FILE]\n";
       return 2;
     }
   int width = 1280, height = 720;
@@ -73,7 +74,12 @@ int main(int argc, char** argv) {
     if (end.failure.empty()) end.failure = player.StartQuickOneOnOne(args["--card"]);
     if (end.failure.empty()) {
       const int frames = args.count("--frames") ? std::stoi(args["--frames"]) : 20000;
-      end = player.PlayToTheResult(frames);
+      // --ended FILE: the file is made once the match's last step is played (the result not sent yet).
+      const std::string ended = args.count("--ended") ? args["--ended"] : "";
+      end = player.PlayToTheResult(frames, [&](QuantumSimulation&) {
+        if (!ended.empty() && GameStates::currentState == GAME_STATE::MATCHFINISH && !std::filesystem::exists(ended))
+          std::ofstream(ended) << "ended\n";
+      });
     }
     if (end.failure.empty() && args.count("--board")) board = player.OpenTheTablesBoard(args["--card"]);
   }

@@ -32,6 +32,7 @@
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/ui_driver.h"
 #include "platform/render/game_view.h"
 #include "platform/render/input_event.h"
@@ -307,12 +308,15 @@ class OnlinePlayer {
     engine::GameObject* own = board->highlightPrefab.Get();
     if (own && own->ActiveInHierarchy()) {
       seen.ownRow = entry(*own->GetComponent<Lumora_LeaderBoardPlayer>());
-      const render::Rect pinned = ScreenRect(*own), list = ScreenRect(*board->LeaderBoardPointParentObject);
+      // The list's box: the view it scrolls in.
+      engine::GameObject& rows = *board->LeaderBoardPointParentObject;
+      auto* scroll = rows.GetComponentInParent<engine::ui::ScrollRect>();
+      const render::Rect pinned = ScreenRect(*own), list = ScreenRect(scroll ? scroll->Owner() : rows);
       const float w = static_cast<float>(view_->Screen().Width()), h = static_cast<float>(view_->Screen().Height());
       seen.pinnedApart = pinned.y >= list.y + list.h && pinned.x >= 0 && pinned.y >= 0 && pinned.x + pinned.w <= w &&
                          pinned.y + pinned.h <= h;
       for (Lumora_LeaderBoardPlayer* row : board->Rows())
-        if (!pinned.Intersect(ScreenRect(row->Owner())).Empty()) seen.pinnedApart = false;
+        if (!pinned.Intersect(view_->Ui().ToCanvas(engine::ui::ShownRectOf(row->Owner()))).Empty()) seen.pinnedApart = false;
     }
     seen.layout = engine::ui::LayoutProblems();
     return seen;

@@ -6,6 +6,7 @@
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/rect_mask.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/slider.h"
@@ -140,6 +141,13 @@ std::string UiDriver::Screen() const { return DumpShownText(); }
 }  // namespace engine::ui
 
 namespace engine::ui {
+
+Rect ShownRectOf(const GameObject& object) {
+  Rect shown = WorldRectOf(object);
+  for (const GameObject* o = object.Parent(); o; o = o->Parent())
+    if (o->GetComponent<RectMask2D>()) shown = shown.Intersect(WorldRectOf(*o));
+  return shown;
+}
 
 std::vector<std::string> LayoutProblems() {
   const auto roots = Canvas::RootCanvases();

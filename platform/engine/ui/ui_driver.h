@@ -12,6 +12,7 @@
 
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui/ui_types.h"
 
 namespace engine::ui {
 
@@ -25,6 +26,10 @@ class UiDriverError : public std::runtime_error {
 // two controls covering each other. Only what is drawn after the last screen-wide
 // backdrop counts (the rest cannot be seen or pressed).
 std::vector<std::string> LayoutProblems();
+
+// The part of the object's rect that can be seen: its rect cut by the masks above it
+// (a row scrolled out of its list's view has none).
+Rect ShownRectOf(const GameObject& object);
 
 // The least side of a control, as a share of the screen's short side: a finger's width
 // on a phone held either way.
