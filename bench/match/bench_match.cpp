@@ -125,6 +125,9 @@ int main() {
               options.Seed, steps, steps / 60.0);
   std::printf("  simulated: the recorded inputs again, one checksum at the end\n");
   std::printf("  played: the autopilot, the bot, the log and a checksum after every step\n");
+  std::printf("  copy + checksum: Frame::CopyFrom of the middle step's frame (as the frame ring saves a step)\n"
+              "  then Frame::CalculateChecksum of the copy (as a checksum step hashes the frame); memcpy moves\n"
+              "  as many bytes as the frame holds\n");
   std::printf("  times swing on a shared machine; instruction counts do not: valgrind --tool=callgrind\n"
               "  --toggle-collect='replay::MatchRunner::Step*' (or 'sim::Frame::CalculateChecksum*') on this binary\n\n");
   Line("match frame (state a copy moves)", static_cast<double>(bytes), "bytes", "< 16384", bytes < 16384);

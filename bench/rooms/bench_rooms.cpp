@@ -108,7 +108,9 @@ struct Side : rooms::RoomCallbacks {
     if (match) return;
     for (size_t i = 0; i < steps.size(); ++i) {
       const int32_t n = first + static_cast<int32_t>(i);
-      if (n < verified) continue;
+      // Past the match's last step the server goes on confirming empty steps on its time-out;
+      // a side still serviced for another room would fold in more of them than its partner.
+      if (n < verified || n >= kSteps) continue;
       if (n > verified) error = "a gap before step " + std::to_string(n);
       for (const auto& slot : steps[i]) {
         for (uint64_t v : {uint64_t{slot.Input}, uint64_t{slot.Flags}, uint64_t{slot.Payload.size()}}) checksum = (checksum ^ v) * 1099511628211ull;

@@ -24,17 +24,36 @@ uint8_t EntityStore::tag_ = 0;
 
 void EntityStore::Initialize(int32_t capacity, uint32_t heapBytes, const std::vector<int32_t>& typeCapacity) {
   const ComponentRegistry& registry = ComponentRegistry::Instance();
-  auto layout = std::make_shared<Layout>();
-  for (int t = 0; t < registry.Count(); ++t) {
-    const ComponentTypeInfo& info = registry.Info(t);
-    layout->Size.push_back(info.Size);
-    layout->Singleton.push_back(info.Singleton ? 1 : 0);
-  }
   if (capacity > kMaxEntities) {
     dflog::Error("Entity capacity " + std::to_string(capacity) + " is above " + std::to_string(kMaxEntities));
     capacity = kMaxEntities;
   }
-  const size_t types = layout->Size.size();
+  auto layout = std::make_shared<Layout>();
+  const size_t types = static_cast<size_t>(registry.Count());
+  for (size_t t = 0; t < types; ++t) {
+    const ComponentTypeInfo& info = registry.Info(static_cast<int>(t));
+    layout->Size.push_back(info.Size);
+    layout->Singleton.push_back(info.Singleton ? 1 : 0);
+    layout->HashedAsBytes.push_back(info.Size != 0 && info.StreamIsBytes ? 1 : 0);
+    const int32_t wanted = t < typeCapacity.size() && typeCapacity[t] >= 0 ? typeCapacity[t] : capacity;
+    const uint32_t most = info.Singleton ? 1u : std::min<uint32_t>(static_cast<uint32_t>(capacity), kMaxPoolPlaces);
+    layout->PoolCapacity.push_back(std::min<uint32_t>(static_cast<uint32_t>(wanted), most));
+  }
+  layout->PoolOffset.assign(types, 0);
+  layout->PoolFirst.assign(types, 0);
+  uint32_t bytes = 0;
+  uint32_t places = 0;
+  // The pools hashed as bytes first, so that in-order pools hash as one block.
+  for (const bool hashed : {true, false}) {
+    for (size_t t = 0; t < types; ++t) {
+      if ((layout->HashedAsBytes[t] != 0) != hashed) continue;
+      layout->PoolOffset[t] = bytes;
+      layout->PoolFirst[t] = places;
+      bytes += ((layout->Size[t] + 7u) & ~7u) * layout->PoolCapacity[t];
+      places += layout->PoolCapacity[t];
+    }
+    if (hashed) layout->HashedBytes = bytes;
+  }
   layout_ = std::move(layout);
   capacity_ = capacity;
   count_ = 0;
@@ -42,44 +61,71 @@ void EntityStore::Initialize(int32_t capacity, uint32_t heapBytes, const std::ve
   slots_.assign(static_cast<size_t>(capacity), Slot{});
   componentCount_.assign(types, 0);
   singletonOwner_.assign(types, EntityRef::None());
-  poolCapacity_.assign(types, 0);
-  poolOffset_.assign(types, 0);
-  poolFirst_.assign(types, 0);
-  for (size_t t = 0; t < types; ++t) {
-    const int32_t wanted = t < typeCapacity.size() && typeCapacity[t] >= 0 ? typeCapacity[t] : capacity;
-    const uint32_t most = layout_->Singleton[t] ? 1u : std::min<uint32_t>(static_cast<uint32_t>(capacity), kMaxPoolPlaces);
-    poolCapacity_[t] = std::min<uint32_t>(static_cast<uint32_t>(wanted), most);
-  }
-  owner_.clear();
-  data_.clear();
-  uint32_t bytes = 0;
-  uint32_t places = 0;
-  for (size_t t = 0; t < types; ++t) {
-    poolOffset_[t] = bytes;
-    poolFirst_[t] = places;
-    bytes += Stride(static_cast<int>(t)) * poolCapacity_[t];
-    places += poolCapacity_[t];
-  }
   data_.assign(bytes, 0);
   owner_.assign(places, 0);
+  inOrder_.assign(types, 1);
+  outOfOrder_ = 0;
   place_.assign(types * static_cast<size_t>(capacity), 0);
   holderWords_ = (static_cast<size_t>(capacity) + 63) / 64;
   holders_.assign(types * holderWords_, 0);
   heap_ = FrameHeap(heapBytes);
 }
 
+EntityStore& EntityStore::operator=(const EntityStore& other) {
+  if (this == &other) return *this;
+  if (layout_ != other.layout_) layout_ = other.layout_;
+  capacity_ = other.capacity_;
+  count_ = other.count_;
+  used_ = other.used_;
+  slots_ = other.slots_;
+  componentCount_ = other.componentCount_;
+  singletonOwner_ = other.singletonOwner_;
+  owner_ = other.owner_;
+  inOrder_ = other.inOrder_;
+  outOfOrder_ = other.outOfOrder_;
+  place_ = other.place_;
+  holderWords_ = other.holderWords_;
+  holders_ = other.holders_;
+  data_ = other.data_;
+  heap_ = other.heap_;
+  return *this;
+}
+
+bool EntityStore::PoolInOrder(int type) const {
+  const size_t t = static_cast<size_t>(type);
+  const uint16_t* owners = owner_.data() + layout_->PoolFirst[t];
+  const uint32_t places = layout_->PoolCapacity[t];
+  uint32_t k = 0;
+  for (uint16_t previous = 0; k < places && owners[k] > previous; ++k) previous = owners[k];
+  for (; k < places; ++k) {
+    if (owners[k] != 0) return false;
+  }
+  return true;
+}
+
+void EntityStore::SetInOrder(int type, bool inOrder) {
+  const size_t t = static_cast<size_t>(type);
+  if ((inOrder_[t] != 0) == inOrder) return;
+  inOrder_[t] = inOrder ? 1 : 0;
+  if (layout_->HashedAsBytes[t]) outOfOrder_ += inOrder ? -1 : 1;
+}
+
 int32_t EntityStore::Acquire(int type, int32_t index) {
   const size_t t = static_cast<size_t>(type);
-  for (uint32_t k = 0; k < poolCapacity_[t]; ++k) {
-    uint16_t& owner = owner_[poolFirst_[t] + k];
-    if (owner != 0) continue;
-    owner = static_cast<uint16_t>(index + 1);
+  const uint16_t* owners = owner_.data() + layout_->PoolFirst[t];
+  for (uint32_t k = 0; k < layout_->PoolCapacity[t]; ++k) {
+    if (owners[k] != 0) continue;
+    owner_[layout_->PoolFirst[t] + k] = static_cast<uint16_t>(index + 1);
     place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(index)] = static_cast<uint8_t>(k + 1);
     holders_[t * holderWords_ + static_cast<size_t>(index >> 6)] |= uint64_t{1} << (index & 63);
+    // An in-order pool's first free place follows its holders: it stays in order when the
+    // new holder comes after the last. A pool out of order may have had a hole filled.
+    if (inOrder_[t]) SetInOrder(type, k == 0 || owners[k - 1] < index + 1);
+    else SetInOrder(type, PoolInOrder(type));
     return static_cast<int32_t>(k);
   }
   dflog::Error("Component " + ComponentRegistry::Instance().Info(type).Name + " pool is full at " +
-               std::to_string(poolCapacity_[t]) + " components");
+               std::to_string(layout_->PoolCapacity[t]) + " components");
   return -1;
 }
 
@@ -137,8 +183,12 @@ bool EntityStore::Erase(int type, EntityRef e) {
   const size_t t = static_cast<size_t>(type);
   std::memset(Place(type, e.Index), 0, layout_->Size[t]);
   uint8_t& place = place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(e.Index)];
-  owner_[poolFirst_[t] + place - 1u] = 0;
+  const uint32_t k = place - 1u;
+  owner_[layout_->PoolFirst[t] + k] = 0;
   place = 0;
+  // An in-order pool stays so when its last holder goes; a pool out of order may be in order again.
+  if (inOrder_[t]) SetInOrder(type, k + 1 == layout_->PoolCapacity[t] || owner_[layout_->PoolFirst[t] + k + 1] == 0);
+  else SetInOrder(type, PoolInOrder(type));
   holders_[t * holderWords_ + static_cast<size_t>(e.Index >> 6)] &= ~(uint64_t{1} << (e.Index & 63));
   slots_[static_cast<size_t>(e.Index)].Mask.Clear(type);
   --componentCount_[t];
@@ -156,14 +206,15 @@ EntityRef EntityStore::SingletonOwner(int type) const {
 
 size_t EntityStore::ByteSize() const {
   return sizeof(*this) + slots_.size() * sizeof(Slot) + componentCount_.size() * sizeof(int32_t) +
-         singletonOwner_.size() * sizeof(EntityRef) + poolCapacity_.size() * 3 * sizeof(uint32_t) +
-         owner_.size() * sizeof(uint16_t) + place_.size() + holders_.size() * sizeof(uint64_t) + data_.size() +
+         singletonOwner_.size() * sizeof(EntityRef) + owner_.size() * sizeof(uint16_t) + inOrder_.size() +
+         place_.size() + holders_.size() * sizeof(uint64_t) + data_.size() +
          heap_.UsedBytes();
 }
 
 void EntityStore::HashState(StateStream& s) const {
   StateHasher& h = *s.Hasher();
   const ComponentRegistry& registry = ComponentRegistry::Instance();
+  const Layout& layout = *layout_;
   // Each slot's version and alive flag (its mask follows from the holders), up to the last slot
   // ever used: the ones after it are all zero, and how many there are is hashed with them.
   static_assert(offsetof(Slot, Alive) == offsetof(Slot, Version) + 4);
@@ -181,57 +232,47 @@ void EntityStore::HashState(StateStream& s) const {
     for (int32_t i = first; i < end; ++i) out = StateHasher::Put(out, &slots_[static_cast<size_t>(i)].Version, 8);
     h.Wrote(out);
   }
-  // Every type's count in one block, then for each type held its holders and components.
+  // Every type's count, then every type's holders (the bits past the last used slot are zero).
   h.Add(componentCount_.data(), componentCount_.size() * sizeof(int32_t));
-  // Holder words past the last used slot are zero.
-  const size_t words = (static_cast<size_t>(used) + 63) / 64;
-  for (int t = 0; t < types; ++t) {
-    const int32_t count = componentCount_[static_cast<size_t>(t)];
-    if (count == 0) continue;
-    const ComponentTypeInfo& info = registry.Info(t);
-    const uint64_t* holders = Holders(t);
-    h.Add(holders, words * sizeof(uint64_t));
-    if (info.Size == 0 || (!info.StreamIsBytes && info.Stream == nullptr)) continue;
-    if (!info.StreamIsBytes) {
-      for (size_t w = 0; w < words; ++w) {
-        for (uint64_t bits = holders[w]; bits != 0; bits &= bits - 1) {
-          const int32_t i = static_cast<int32_t>(w * 64) + std::countr_zero(bits);
-          info.Stream(const_cast<uint8_t*>(Place(t, i)), s);
-        }
-      }
-      continue;
-    }
-    // Byte components in entity order, each with the zeros that pad it to its place in the pool.
-    // A pool whose first `count` places hold the holders in entity order is one block.
-    // Large ones start on a stripe of their own, so the block runs where it lies.
-    const size_t stride = Stride(t);
-    const size_t bytes = stride * static_cast<size_t>(count);
-    const uint16_t* owners = owner_.data() + poolFirst_[static_cast<size_t>(t)];
-    int32_t k = 0;
-    for (uint16_t previous = 0; k < count && owners[k] > previous; ++k) previous = owners[k];
-    if (k == count) {
-      const uint8_t* pool = data_.data() + poolOffset_[static_cast<size_t>(t)];
-      if (bytes >= StateHasher::kInPlaceFrom) h.AddInPlace(pool, bytes);
-      else h.Add(pool, bytes);
-      continue;
-    }
-    if (bytes >= StateHasher::kInPlaceFrom) h.PadToStripe();
-    const uint8_t* run = nullptr;
-    size_t runBytes = 0;
-    for (size_t w = 0; w < words; ++w) {
-      for (uint64_t bits = holders[w]; bits != 0; bits &= bits - 1) {
-        const int32_t i = static_cast<int32_t>(w * 64) + std::countr_zero(bits);
-        const uint8_t* p = Place(t, i);
-        if (p == run + runBytes) {
-          runBytes += stride;
+  h.Add(holders_.data(), holders_.size() * sizeof(uint64_t));
+  // The pools hashed as bytes, as they lie when every pool is in order: each holder's component
+  // in entity order (with the zeros that pad it to its place), then zeros for the free places.
+  if (layout.HashedBytes != 0) {
+    if (outOfOrder_ == 0) {
+      h.AddInPlace(data_.data(), layout.HashedBytes);
+    } else {
+      h.PadToStripe();
+      for (int t = 0; t < types; ++t) {
+        const size_t type = static_cast<size_t>(t);
+        if (!layout.HashedAsBytes[type]) continue;
+        const size_t stride = Stride(t);
+        const uint8_t* pool = data_.data() + layout.PoolOffset[type];
+        if (inOrder_[type]) {
+          h.Add(pool, stride * layout.PoolCapacity[type]);
           continue;
         }
-        if (runBytes != 0) h.Add(run, runBytes);
-        run = p;
-        runBytes = stride;
+        const uint64_t* holders = Holders(t);
+        for (size_t w = 0; w < holderWords_; ++w) {
+          for (uint64_t bits = holders[w]; bits != 0; bits &= bits - 1) {
+            h.Add(Place(t, static_cast<int32_t>(w * 64) + std::countr_zero(bits)), stride);
+          }
+        }
+        h.AddZeros(stride * (layout.PoolCapacity[type] - static_cast<uint32_t>(componentCount_[type])));
       }
     }
-    if (runBytes != 0) h.Add(run, runBytes);
+  }
+  // The components streamed field by field (those holding heap lists), in entity order.
+  for (int t = 0; t < types; ++t) {
+    const size_t type = static_cast<size_t>(t);
+    if (layout.HashedAsBytes[type] || layout.Size[type] == 0 || componentCount_[type] == 0) continue;
+    const ComponentTypeInfo& info = registry.Info(t);
+    if (info.Stream == nullptr) continue;
+    const uint64_t* holders = Holders(t);
+    for (size_t w = 0; w < holderWords_; ++w) {
+      for (uint64_t bits = holders[w]; bits != 0; bits &= bits - 1) {
+        info.Stream(const_cast<uint8_t*>(Place(t, static_cast<int32_t>(w * 64) + std::countr_zero(bits))), s);
+      }
+    }
   }
 }
 
@@ -263,6 +304,8 @@ void EntityStore::Serialize(StateStream& s) {
     std::fill(singletonOwner_.begin(), singletonOwner_.end(), EntityRef::None());
     std::fill(data_.begin(), data_.end(), 0);
     std::fill(owner_.begin(), owner_.end(), 0);
+    std::fill(inOrder_.begin(), inOrder_.end(), 1);
+    outOfOrder_ = 0;
     std::fill(place_.begin(), place_.end(), 0);
     std::fill(holders_.begin(), holders_.end(), 0);
     heap_.Clear();

@@ -3,9 +3,9 @@
 // flat arrays. Each component type has its own pool, of the capacity the
 // settings give it, and every entity keeps a bit mask of its types and, per
 // type, its place in the pool; pools never grow, so a component never moves
-// while it is held. Copying a store is a handful of
-// vector copies; nothing is allocated per entity. Callbacks and signals are the
-// frame's business.
+// while it is held. Copying a store is a handful of vector copies (the pools'
+// sizes and places are shared between copies); nothing is allocated per
+// entity. Callbacks and signals are the frame's business.
 
 #include <array>
 #include <cstdint>
@@ -24,6 +24,9 @@ using ComponentMask = BitSet<128>;
 class EntityStore {
  public:
   EntityStore() = default;
+  EntityStore(const EntityStore&) = default;
+  // Keeps the shared layout when it is the same one (no reference count traffic on every copy).
+  EntityStore& operator=(const EntityStore& other);
   // Lays the store out for every registered component type: type t's pool holds
   // typeCapacity[t] components (all entities where it is negative or missing).
   void Initialize(int32_t capacity, uint32_t heapBytes, const std::vector<int32_t>& typeCapacity = {});
@@ -76,9 +79,19 @@ class EntityStore {
     int32_t Alive = 0;
     ComponentMask Mask;
   };
+  // What never changes after Initialize, shared by every copy of the store.
   struct Layout {
     std::vector<uint32_t> Size;
     std::vector<uint8_t> Singleton;
+    // Components hashed as their bytes (a size, and a stream that writes the bytes).
+    std::vector<uint8_t> HashedAsBytes;
+    // Pools: type t holds PoolCapacity[t] places from byte PoolOffset[t] of data_ and from
+    // place PoolFirst[t] of owner_. The pools hashed as bytes come first in data_, in type
+    // order, and end at byte HashedBytes.
+    std::vector<uint32_t> PoolCapacity;
+    std::vector<uint32_t> PoolOffset;
+    std::vector<uint32_t> PoolFirst;
+    uint32_t HashedBytes = 0;
   };
   uint8_t* Place(int type, int32_t index);
   const uint8_t* Place(int type, int32_t index) const { return const_cast<EntityStore*>(this)->Place(type, index); }
@@ -86,6 +99,10 @@ class EntityStore {
   int32_t Acquire(int type, int32_t index);
   bool ValidType(int type) const { return layout_ && type >= 0 && type < TypeCount(); }
   uint32_t Stride(int type) const { return (layout_->Size[static_cast<size_t>(type)] + 7u) & ~7u; }
+  // Whether the pool's first places hold its holders in entity order and the rest are free:
+  // then its bytes are what a pool refilled in entity order (as a read snapshot's) holds.
+  bool PoolInOrder(int type) const;
+  void SetInOrder(int type, bool inOrder);
   static uint8_t tag_;  // where a tag without data points
 
   std::shared_ptr<const Layout> layout_;
@@ -98,12 +115,11 @@ class EntityStore {
   std::vector<Slot> slots_;
   std::vector<int32_t> componentCount_;
   std::vector<EntityRef> singletonOwner_;
-  // Pools: type t holds poolCapacity_[t] places from byte poolOffset_[t] of data_
-  // and from place poolFirst_[t] of owner_ (the entity index + 1 there, 0 = free).
-  std::vector<uint32_t> poolCapacity_;
-  std::vector<uint32_t> poolOffset_;
-  std::vector<uint32_t> poolFirst_;
+  // The owner of each pool place (see Layout): the entity index + 1, 0 = free.
   std::vector<uint16_t> owner_;
+  // Per type: 1 while PoolInOrder holds; and how many pools hashed as bytes are out of order.
+  std::vector<uint8_t> inOrder_;
+  int32_t outOfOrder_ = 0;
   // place_[t * capacity + i]: entity i's place in pool t, + 1 (0 = none).
   std::vector<uint8_t> place_;
   // The holders of each type, as entity bit sets: filters visit them and skip the rest.
@@ -129,7 +145,7 @@ inline uint8_t* EntityStore::Place(int type, int32_t index) {
   // A tag without data has no bytes in the pool, but its holders still get a pointer.
   if (layout_->Size[t] == 0) return &tag_;
   const uint32_t k = place_[t * static_cast<size_t>(capacity_) + static_cast<size_t>(index)] - 1u;
-  return data_.data() + poolOffset_[t] + Stride(type) * k;
+  return data_.data() + layout_->PoolOffset[t] + Stride(type) * k;
 }
 
 inline bool EntityStore::Has(int type, EntityRef e) const {

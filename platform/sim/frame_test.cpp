@@ -653,6 +653,47 @@ TEST_F(FrameTest, TheChecksumIsTheSameWhereverComponentsAndListsLie) {
   EXPECT_NE(back.CalculateChecksum(), f.CalculateChecksum());
 }
 
+TEST_F(FrameTest, TheChecksumFollowsPoolsAsTheyComeInAndOutOfEntityOrder) {
+  // A pool whose holders lie in entity order hashes as one block; after every add and remove,
+  // whatever the pool's order, the checksum is that of the same state refilled in entity order.
+  struct Op {
+    bool add;
+    int32_t entity;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Op> ops;
+  };
+  const Case cases[] = {
+      {"added in entity order", {{true, 0}, {true, 2}, {true, 5}}},
+      {"added against entity order", {{true, 4}, {true, 1}, {true, 3}}},
+      {"the last holder removed", {{true, 1}, {true, 2}, {true, 4}, {false, 4}, {true, 5}}},
+      {"a middle holder removed", {{true, 1}, {true, 2}, {true, 4}, {false, 2}}},
+      {"the hole filled by a later entity", {{true, 1}, {true, 2}, {true, 4}, {false, 2}, {true, 5}}},
+      {"the hole filled by its own entity", {{true, 1}, {true, 2}, {true, 4}, {false, 2}, {true, 2}}},
+      {"the first holder removed and the pool emptied",
+       {{true, 3}, {true, 0}, {true, 5}, {false, 0}, {false, 5}, {false, 3}, {true, 2}}},
+      {"out of order until the stray goes", {{true, 0}, {true, 4}, {true, 2}, {false, 4}, {true, 5}}},
+  };
+  for (const Case& c : cases) {
+    Frame f(MakeContext());
+    std::vector<EntityRef> entities;
+    for (int32_t i = 0; i < 6; ++i) entities.push_back(f.Create());
+    f.GetOrAddSingleton<Tally>()->Total = 7;  // a pool streamed by fields beside the byte pools
+    f.Add<sim::Transform2D>(entities[3], {{Fixed::FromInt(3), Fixed::FromInt(4)}, Fixed::Half});
+    for (size_t k = 0; k < c.ops.size(); ++k) {
+      const Op& op = c.ops[k];
+      const EntityRef e = entities[static_cast<size_t>(op.entity)];
+      if (op.add) f.Add<Counter>(e, {op.entity + 10, static_cast<int32_t>(k)});
+      else f.Remove<Counter>(e);
+      Frame refilled(MakeContext());
+      ASSERT_TRUE(sim::SnapshotCodec::Restore(refilled, sim::SnapshotCodec::Save(f))) << c.what;
+      EXPECT_EQ(f.CalculateChecksum(), refilled.CalculateChecksum()) << c.what << ", after step " << k;
+      EXPECT_EQ(Frame(f).CalculateChecksum(), f.CalculateChecksum()) << c.what << ", a copy after step " << k;
+    }
+  }
+}
+
 TEST_F(FrameTest, SnapshotsRestoreExactlyAndAnyFlippedByteIsRejected) {
   Frame f(MakeContext());
   sim::StepInput in = Inputs(5, 6);
@@ -695,10 +736,12 @@ TEST_F(FrameTest, SnapshotsRestoreExactlyAndAnyFlippedByteIsRejected) {
   };
   const Header headers[] = {
       {sim::SnapshotCodec::kMagic, 1,
-       "a snapshot of version 1; this build reads version 3 only (its state and checksum are of another form)"},
+       "a snapshot of version 1; this build reads version 4 only (its state and checksum are of another form)"},
       {sim::SnapshotCodec::kMagic, 2,
-       "a snapshot of version 2; this build reads version 3 only (its state and checksum are of another form)"},
-      {sim::SnapshotCodec::kMagic, 4, "a snapshot of version 4"},
+       "a snapshot of version 2; this build reads version 4 only (its state and checksum are of another form)"},
+      {sim::SnapshotCodec::kMagic, 3,
+       "a snapshot of version 3; this build reads version 4 only (its state and checksum are of another form)"},
+      {sim::SnapshotCodec::kMagic, 5, "a snapshot of version 5"},
       {0x31534645, sim::SnapshotCodec::kVersion, "not a snapshot"},
   };
   for (const Header& h : headers) {

@@ -15,7 +15,7 @@ class Frame;
 class SnapshotCodec {
  public:
   static constexpr uint32_t kMagic = 0x31534644;  // "DFS1"
-  static constexpr uint32_t kVersion = 3;  // 3: components hold fixed lists, globals and records no padding
+  static constexpr uint32_t kVersion = 4;  // 4: in-order pools hash as one block; 3: components hold fixed lists
   static constexpr size_t kMaxBytes = 16u << 20;
 
   static std::vector<uint8_t> Save(const Frame& frame);

@@ -1,5 +1,6 @@
 #include "platform/sim/state_hash.h"
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -174,6 +175,16 @@ void StateHasher::PadToStripe() {
   if (partial == 0) return;
   std::memset(buffer_.data() + pending_, 0, kStripe - partial);
   pending_ += kStripe - partial;
+}
+
+void StateHasher::AddZeros(size_t n) {
+  while (n != 0) {
+    const size_t part = std::min(n, kRoom);
+    uint8_t* out = Room(part);
+    std::memset(out, 0, part);
+    Wrote(out + part);
+    n -= part;
+  }
 }
 
 uint64_t StateHasher::Finish() const {

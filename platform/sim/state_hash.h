@@ -84,6 +84,8 @@ class StateHasher {
     AddLong(static_cast<const uint8_t*>(p), n);
   }
   void PadToStripe();
+  // n zero bytes, as Add of a zeroed block would feed them.
+  void AddZeros(size_t n);
   // Blocks from this size on are worth the padding; below it copying them costs less.
   static constexpr size_t kInPlaceFrom = 128;
   uint64_t Finish() const;

@@ -21,7 +21,7 @@ std::string Usage() {
   return "usage: discfootball-server [--data DIR] [--port N] [--host ADDR] [--tls-cert FILE --tls-key FILE]\n"
          "                           [--content DIR] [--threads N] [--max-body BYTES] [--quiet] [--no-sync]\n"
          "                           [--assets DIR] [--assets-rate BYTES_PER_SECOND]\n"
-         "                           [--hash-threads N] [--step-timeout MS]\n"
+         "                           [--hash-threads N] [--io-threads N] [--step-timeout MS]\n"
          "       discfootball-server --make-local-ca DIR\n"
          "  --port 0 (the default) takes any free port; the first line of output names it.\n"
          "  --make-local-ca DIR writes ca.pem, server.pem and server.key for 127.0.0.1/localhost\n"
@@ -64,6 +64,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       if (value(v) && !ParseNumber(v, c.workerThreads, 1, 256)) out.error = "bad thread count " + v;
     } else if (a == "--hash-threads") {
       if (value(v) && !ParseNumber(v, c.hashingThreads, 1, 256)) out.error = "bad hashing thread count " + v;
+    } else if (a == "--io-threads") {
+      if (value(v) && !ParseNumber(v, c.ioThreads, 1, 64)) out.error = "bad io thread count " + v;
     } else if (a == "--step-timeout") {
       if (value(v) && !ParseNumber(v, c.roomStepTimeoutMs, 1, 60000)) out.error = "bad step time-out " + v;
     } else if (a == "--max-body") {

@@ -19,7 +19,7 @@ struct ServerConfig {
   std::string contentDir;  // seed data; empty: found like the game's content folder
   std::string assetsDir;   // the asset host's bundles; empty: "assets" beside the bin folder
   std::size_t assetBytesPerSecond = 0;  // the asset host's pace; 0: as fast as it goes
-  int ioThreads = 0;       // socket reads and writes; 0: a quarter of the cores, at least 2
+  int ioThreads = 0;       // socket reads and writes; 0: half the cores, 2 to 8
   int workerThreads = 0;   // route handlers; 0: one per core (at least 4)
   std::size_t maxBodyBytes = 4 * 1024 * 1024;  // a verification picture fits
   std::size_t maxHeaderBytes = 16 * 1024;

@@ -2,6 +2,7 @@
 
 #include <utility>  // boost 1.74 asio needs it before its own headers
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/asio/ssl.hpp>
@@ -32,8 +33,11 @@ namespace bhttp = boost::beast::http;
 namespace websocket = boost::beast::websocket;
 namespace ssl = boost::asio::ssl;
 using tcp = asio::ip::tcp;
-using PlainStream = beast::tcp_stream;
-using TlsStream = beast::ssl_stream<beast::tcp_stream>;
+// Each connection lives on one io context run by one thread: its handlers never
+// overlap without a strand, and no executor is type-erased.
+using IoExecutor = asio::io_context::executor_type;
+using PlainStream = beast::basic_stream<tcp, IoExecutor>;
+using TlsStream = beast::ssl_stream<PlainStream>;
 
 // A WebSocket session as the server's stop sees it.
 class TrackedSocket : public WebSocketConnection {
@@ -68,15 +72,32 @@ struct Server::Core {
   std::condition_variable waitDone;
   bool stopRequested = false;
 
-  asio::io_context io;
+  // One context per io thread; the first also holds the listener and the signals.
+  std::vector<std::unique_ptr<asio::io_context>> contexts;
+  asio::io_context& io;
   tcp::acceptor acceptor{io};
+  std::size_t nextContext = 0;  // the listener's own: connections are dealt round the contexts
   std::optional<asio::thread_pool> workers;
   std::vector<std::thread> ioThreads;
   // Gone before the io context: an answer a module still holds (a deferred
   // route's reply) is handed to the context, which then drops its session.
   std::vector<std::unique_ptr<Module>> modules;
 
-  Core(ServerConfig c, std::vector<std::unique_ptr<Module>> m) : config(std::move(c)), modules(std::move(m)) {}
+  Core(ServerConfig c, std::vector<std::unique_ptr<Module>> m)
+      : config(std::move(c)), contexts(MakeContexts(IoThreadCount(config))), io(*contexts.front()), modules(std::move(m)) {}
+
+  // Many room connections each sending small messages keep the io threads busy. The
+  // threads share nothing but the modules' own locks, so more of them carry more; past
+  // eight the wake-ups between them cost more than they add.
+  static int IoThreadCount(const ServerConfig& config) {
+    if (config.ioThreads > 0) return config.ioThreads;
+    return std::clamp(static_cast<int>(std::thread::hardware_concurrency() / 2), 2, 8);
+  }
+  static std::vector<std::unique_ptr<asio::io_context>> MakeContexts(int count) {
+    std::vector<std::unique_ptr<asio::io_context>> out;
+    for (int i = 0; i < count; ++i) out.push_back(std::make_unique<asio::io_context>(1));  // one thread runs each
+    return out;
+  }
 
   void Accept();
   void BeginRequest() {
@@ -164,28 +185,43 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   const std::string& RemoteAddress() const override { return remote_; }
   bool IsOpen() const override { return open_.load(); }
 
-  void Send(std::string message, bool binary) override { Queue({std::move(message), nullptr, binary}); }
+  void Send(std::string message, bool binary) override {
+    if (Staged({std::move(message), nullptr, binary})) Flush();
+  }
   void Send(std::shared_ptr<const std::vector<std::uint8_t>> message) override {
-    if (message) Queue({{}, std::move(message), true});
+    if (Stage(std::move(message))) Flush();
   }
   void Send(std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> messages) override {
-    if (messages.empty()) return;
-    asio::post(ws_.get_executor(), [self = this->shared_from_this(), messages = std::move(messages)]() mutable {
+    bool first = false;
+    {
+      std::lock_guard lock(stageMutex_);
+      if (!open_) return;
       for (auto& m : messages)
-        if (m && !self->Enqueue({{}, std::move(m), true})) return;
-    });
+        if (m) staged_.push_back({{{}, std::move(m), true}, false, 0});
+      first = !scheduled_ && !staged_.empty();
+      scheduled_ = scheduled_ || first;
+    }
+    if (first) Flush();
+  }
+  void Close(std::uint16_t code, std::string reason) override {
+    if (StageClose(code, std::move(reason))) Flush();
+  }
+
+  bool Stage(std::shared_ptr<const std::vector<std::uint8_t>> message) override {
+    return message && Staged({{}, std::move(message), true});
+  }
+  bool StageClose(std::uint16_t code, std::string reason) override { return Staged({std::move(reason), nullptr, false}, true, code); }
+  // On the connection's own thread (a handler of another of its connections, say) the
+  // staged messages go at once; from elsewhere, one post for all that was staged.
+  void Flush() override {
+    if (ws_.get_executor().running_in_this_thread()) return Drain();
+    asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->Drain(); });
   }
 
   void Abandon() override {
     asio::post(ws_.get_executor(), [self = this->shared_from_this()] {
       beast::error_code ignored;
       beast::get_lowest_layer(self->ws_).socket().close(ignored);
-    });
-  }
-
-  void Close(std::uint16_t code, std::string reason) override {
-    asio::post(ws_.get_executor(), [self = this->shared_from_this(), code, reason = std::move(reason)]() mutable {
-      self->StartClose(code, std::move(reason));
     });
   }
 
@@ -198,7 +234,7 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
     open_ = true;
     Guard([&] { handler_->OnOpen(this->shared_from_this()); });
     Read();
-    if (core_.stopping) StartClose(websocket::close_code::going_away, "server stopping");
+    if (core_.stopping) StartClose(websocket::close_code::going_away, "server stopping", true);
   }
 
   void Read() {
@@ -226,19 +262,44 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
     asio::const_buffer Data() const { return shared ? asio::buffer(*shared) : asio::buffer(own); }
   };
 
-  void Queue(Outgoing message) {
-    asio::post(ws_.get_executor(), [self = this->shared_from_this(), message = std::move(message)]() mutable {
-      self->Enqueue(std::move(message));
-    });
+  // A message, or a close (its reason in `message.own`), staged by any thread.
+  struct Item {
+    Outgoing message;
+    bool close = false;
+    std::uint16_t code = 0;
+  };
+
+  // True when the caller is the one to flush: nothing was waiting for a drain.
+  bool Staged(Outgoing message, bool close = false, std::uint16_t code = 0) {
+    std::lock_guard lock(stageMutex_);
+    if (!open_) return false;
+    staged_.push_back({std::move(message), close, code});
+    if (scheduled_) return false;
+    scheduled_ = true;
+    return true;
   }
 
-  // On the strand: false once the connection takes no more.
+  // On the connection's thread: everything staged so far, in order.
+  void Drain() {
+    {
+      std::lock_guard lock(stageMutex_);
+      draining_.swap(staged_);
+      scheduled_ = false;
+    }
+    for (Item& item : draining_) {
+      if (item.close) StartClose(item.code, std::move(item.message.own), true);
+      else if (!Enqueue(std::move(item.message))) break;
+    }
+    draining_.clear();
+  }
+
+  // On the connection's thread: false once the connection takes no more.
   bool Enqueue(Outgoing message) {
     if (!open_ || closing_) return false;
     queuedBytes_ += message.Data().size();
     if (queuedBytes_ > core_.config.maxWebSocketQueue) {
       dflog::Warning("websocket " + std::to_string(id_) + " closed: it does not read what it is sent");
-      StartClose(websocket::close_code::policy_error, "too slow");
+      StartClose(websocket::close_code::policy_error, "too slow", false);
       return false;
     }
     queue_.push_back(std::move(message));
@@ -262,22 +323,38 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
     }
   }
 
-  void StartClose(std::uint16_t code, std::string reason) {
+  // With `keepQueued`, what was queued before goes out first (a client that does not
+  // read it is dropped after a while); a client too slow to read gets only the
+  // message being written.
+  void StartClose(std::uint16_t code, std::string reason, bool keepQueued) {
     if (!open_ || closing_) return;
     closing_ = true;
     closeReason_ = websocket::close_reason(static_cast<websocket::close_code>(code), reason);
-    queue_.erase(queue_.begin() + (queue_.empty() ? 0 : 1), queue_.end());  // the one being written stays
-    if (queue_.empty()) SendClose();
-    else pendingClose_ = true;
+    if (!keepQueued) queue_.erase(queue_.begin() + (queue_.empty() ? 0 : 1), queue_.end());  // the one being written stays
+    if (queue_.empty()) return SendClose();
+    pendingClose_ = true;
+    closeWait_.expires_after(kCloseWait);
+    closeWait_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+      if (ec || !self->pendingClose_) return;
+      dflog::Warning("websocket " + std::to_string(self->id_) + " dropped: it did not read what was sent before its close");
+      beast::error_code ignored;
+      beast::get_lowest_layer(self->ws_).socket().close(ignored);
+    });
   }
 
   void SendClose() {
     pendingClose_ = false;
+    closeWait_.cancel();
     ws_.async_close(closeReason_, [self = this->shared_from_this()](beast::error_code) {});
   }
 
   void Finish() {
-    if (!open_.exchange(false)) return;
+    {
+      std::lock_guard lock(stageMutex_);  // nothing is staged after this
+      if (!open_.exchange(false)) return;
+      staged_.clear();
+    }
+    closeWait_.cancel();
     core_.Untrack(id_);
     Guard([&] { handler_->OnClose(this->shared_from_this()); });
   }
@@ -289,7 +366,7 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
       f();
     } catch (const std::exception& e) {
       dflog::Error("websocket handler failed: " + std::string(e.what()));
-      StartClose(websocket::close_code::internal_error, "internal error");
+      StartClose(websocket::close_code::internal_error, "internal error", true);
     }
   }
 
@@ -305,6 +382,12 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   websocket::close_reason closeReason_;
   std::deque<Outgoing> queue_;
   std::size_t queuedBytes_ = 0;
+  static constexpr std::chrono::seconds kCloseWait{5};
+  asio::steady_timer closeWait_{ws_.get_executor()};
+  std::mutex stageMutex_;
+  std::vector<Item> staged_;  // under stageMutex_
+  bool scheduled_ = false;    // under stageMutex_: a drain is due
+  std::vector<Item> draining_;  // the connection's thread's own
 };
 
 template <class Stream>
@@ -556,7 +639,8 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
 }  // namespace
 
 void Server::Core::Accept() {
-  acceptor.async_accept(asio::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
+  asio::io_context& target = *contexts[nextContext++ % contexts.size()];
+  acceptor.async_accept(target, [this](beast::error_code ec, PlainStream::socket_type socket) {
     if (ec) {
       if (ec != asio::error::operation_aborted && !stopping) Accept();
       return;
@@ -615,11 +699,15 @@ void Server::Start() {
                           ? c.config.workerThreads
                           : std::max(4, static_cast<int>(std::min(8u, std::thread::hardware_concurrency())));
   c.workers.emplace(static_cast<std::size_t>(workers));
+  for (auto& context : c.contexts) context->restart();
   c.Accept();
-  // Many room connections each sending small messages keep the io threads busy: a few of them.
-  const int ioCount = c.config.ioThreads > 0 ? c.config.ioThreads
-                                               : std::max(2, static_cast<int>(std::thread::hardware_concurrency() / 4));
-  for (int i = 0; i < ioCount; ++i) c.ioThreads.emplace_back([&c] { c.io.run(); });
+  for (auto& context : c.contexts) {
+    c.ioThreads.emplace_back([&io = *context] {
+      // Runs until the stop, also while no connection lives on this context.
+      auto work = asio::make_work_guard(io);
+      io.run();
+    });
+  }
   c.running = true;
   dflog::Info("server listening on " + BaseUrl() + " with data in " + c.config.dataDir);
 }
@@ -708,7 +796,7 @@ void Server::Stop() {
   for (auto& socket : openSockets()) socket->Abandon();
   waitForSockets(std::chrono::milliseconds(1000));
   c.workers->join();
-  c.io.stop();
+  for (auto& context : c.contexts) context->stop();
   for (auto& t : c.ioThreads) t.join();
   c.ioThreads.clear();
   for (auto it = c.modules.rbegin(); it != c.modules.rend(); ++it) (*it)->Stop();

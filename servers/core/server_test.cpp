@@ -46,6 +46,29 @@ class Echo : public server::WebSocketHandler {
       c->Send("after", false);
       return;
     }
+    // "close N SIZE HOW": N messages of SIZE bytes, then a close; HOW says how they are
+    // queued: "each" one Send a message, "batch" one Send of them all, "staged" Stage
+    // and StageClose with one Flush at the end.
+    char how[16] = {};
+    if (int count = 0, size = 0; std::sscanf(std::string(m).c_str(), "close %d %d %15s", &count, &size, how) == 3) {
+      const std::string mode = how;
+      std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> all;
+      for (int i = 0; i < count; ++i)
+        all.push_back(std::make_shared<const std::vector<std::uint8_t>>(static_cast<size_t>(size), static_cast<std::uint8_t>(i)));
+      if (mode == "each") {
+        for (auto& one : all) c->Send(one);
+        c->Close(4000, "done");
+      } else if (mode == "batch") {
+        c->Send(std::move(all));
+        c->Close(4000, "done");
+      } else {
+        bool flush = false;
+        for (auto& one : all) flush = c->Stage(one) || flush;
+        flush = c->StageClose(4000, "done") || flush;
+        if (flush) c->Flush();
+      }
+      return;
+    }
     c->Send(std::string(m), binary);
   }
   void OnClose(const std::shared_ptr<server::WebSocketConnection>&) override { ++closed; }
@@ -187,6 +210,34 @@ TEST_F(ServerCore, ABatchOfSharedMessagesGoesOutWholeAndInOrderUnlessItOverfills
   }
 }
 
+TEST_F(ServerCore, AModuleClosesAWebSocketClientOnlyAfterWhatItQueuedBeforeHasGoneOut) {
+  struct Case {
+    int count, size;
+    const char* how;
+  };
+  const Case cases[] = {
+      {0, 1, "each"},          // nothing queued: the close at once
+      {1, 3, "each"},
+      {50, 200, "each"},       // more than one write's worth waits behind the first
+      {50, 200, "batch"},
+      {50, 200, "staged"},
+      {6, 10 * 1024, "each"},  // 60 KiB: near the 64 KiB a client may have queued, still whole
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.count << " x " << c.size << " " << c.how);
+    st::WebSocketClient client(server.Port(), "/echo?token=good");
+    ASSERT_TRUE(client.Connected());
+    client.Send("close " + std::to_string(c.count) + " " + std::to_string(c.size) + " " + c.how, false);
+    for (int i = 0; i < c.count; ++i) {
+      auto m = client.Receive();
+      ASSERT_TRUE(m) << "message " << i << " of " << c.count << " was dropped by the close";
+      EXPECT_EQ(m->data, std::string(static_cast<size_t>(c.size), static_cast<char>(i))) << i;
+    }
+    EXPECT_FALSE(client.Receive());
+    EXPECT_EQ(client.CloseCode(), 4000);
+  }
+}
+
 TEST_F(ServerCore, AFaultingWebSocketHandlerClosesOnlyItsOwnClient) {
   st::WebSocketClient bad(server.Port(), "/echo?token=good");
   st::WebSocketClient good(server.Port(), "/echo?token=good");
@@ -255,14 +306,16 @@ TEST(RateLimiter, AllowsABurstThenRefillsAtTheRatePerKey) {
 }
 
 TEST(ServerArgs, ParsesTheOptionsAndRefusesBadOnes) {
-  auto ok = server::ParseArgs({"--port", "0", "--data", "/tmp/x", "--tls-cert", "c", "--tls-key", "k", "--step-timeout", "400"});
+  auto ok = server::ParseArgs(
+      {"--port", "0", "--data", "/tmp/x", "--tls-cert", "c", "--tls-key", "k", "--step-timeout", "400", "--io-threads", "5"});
   EXPECT_EQ(ok.error, "");
+  EXPECT_EQ(ok.config.ioThreads, 5);
   EXPECT_EQ(ok.config.port, 0);
   EXPECT_EQ(ok.config.roomStepTimeoutMs, 400);
   EXPECT_EQ(ok.config.dataDir, "/tmp/x");
   EXPECT_TRUE(ok.config.UsesTls());
   const char* bad[][2] = {{"--port", "70000"}, {"--port", "x"}, {"--frob", "1"}, {"--tls-cert", "only"},
-                          {"--step-timeout", "0"}, {"--step-timeout", "60001"}};
+                          {"--step-timeout", "0"}, {"--step-timeout", "60001"}, {"--io-threads", "0"}, {"--io-threads", "65"}};
   for (auto& b : bad) EXPECT_NE(server::ParseArgs({b[0], b[1]}).error, "") << b[0] << " " << b[1];
 }
 

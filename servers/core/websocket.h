@@ -1,7 +1,7 @@
 #pragma once
 // WebSocket endpoints for modules. The server does the upgrade, the reads and
 // the queued writes; a module sees one WebSocketConnection per client and gets
-// whole messages (text or binary) on that connection's strand, one at a time.
+// whole messages (text or binary) on that connection's io thread, one at a time.
 
 #include <cstdint>
 #include <memory>
@@ -28,7 +28,18 @@ class WebSocketConnection {
   virtual void Send(std::shared_ptr<const std::vector<std::uint8_t>> message) = 0;
   // Several such messages at once, in order: one hand-over to the connection's thread.
   virtual void Send(std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> messages) = 0;
+  // Closes after what was queued before has gone out (bounded by the outgoing limit
+  // and a time-out for a client that does not read it).
   virtual void Close(std::uint16_t code, std::string reason) = 0;
+
+  // Send and Close in two halves, for a caller that queues under a lock of its own:
+  // Stage* only queues, in order, and is cheap; it returns true when this call has to
+  // be followed by Flush() (best after letting go of the lock), which hands what was
+  // staged to the connection's thread. Staging after the connection has gone does
+  // nothing and returns false.
+  virtual bool Stage(std::shared_ptr<const std::vector<std::uint8_t>> message) = 0;
+  virtual bool StageClose(std::uint16_t code, std::string reason) = 0;
+  virtual void Flush() = 0;
   virtual bool IsOpen() const = 0;
 };
 

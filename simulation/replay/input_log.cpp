@@ -8,7 +8,7 @@ namespace replay {
 namespace {
 
 constexpr char kMagic[4] = {'D', 'F', 'I', 'L'};
-constexpr uint16_t kVersion = 3;  // 3: the checksums hash the state as plain blocks
+constexpr uint16_t kVersion = 4;  // 4: the checksums hash in-order pools as one block; 3: as plain blocks
 
 class Writer {
  public:

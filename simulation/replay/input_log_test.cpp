@@ -54,8 +54,10 @@ TEST(InputLogTest, RejectsDamagedData) {
   badVersion[4] = 9;
   std::vector<uint8_t> oldVersion = good;  // written before the checksums changed form
   oldVersion[4] = 1;
-  std::vector<uint8_t> lastVersion = good;  // written before the checksums hashed plain blocks
-  lastVersion[4] = 2;
+  std::vector<uint8_t> plainFields = good;  // written before the checksums hashed plain blocks
+  plainFields[4] = 2;
+  std::vector<uint8_t> lastVersion = good;  // written before in-order pools hashed as one block
+  lastVersion[4] = 3;
   std::vector<uint8_t> trailing = good;
   trailing.push_back(0);
   std::vector<uint8_t> hugeConfig = good;
@@ -64,8 +66,9 @@ TEST(InputLogTest, RejectsDamagedData) {
       {"empty", {}, "runs past the end"},
       {"magic", badMagic, "not an input log"},
       {"version", badVersion, "unsupported version 9"},
-      {"older version", oldVersion, "a log of version 1, older than this build's 3: its checksums are of another form"},
-      {"last version", lastVersion, "a log of version 2, older than this build's 3: its checksums are of another form"},
+      {"older version", oldVersion, "a log of version 1, older than this build's 4: its checksums are of another form"},
+      {"plain fields", plainFields, "a log of version 2, older than this build's 4: its checksums are of another form"},
+      {"last version", lastVersion, "a log of version 3, older than this build's 4: its checksums are of another form"},
       {"truncated", std::vector<uint8_t>(good.begin(), good.end() - 3), "exceeds the data"},
       {"trailing", trailing, "1 trailing bytes"},
       {"config length", hugeConfig, "runs past the end"},

@@ -44,9 +44,9 @@ struct Golden {
 
 TEST(GoldenChecksums, RecordedMatchesEndWithTheSameChecksumOnEveryBuild) {
   const Golden golden[] = {
-      {{101, Gameplay::GoalToWin, 2, 2}, 7103, 0xb6201a100d833fc2},
-      {{202, Gameplay::Penalty, 1, 2}, 2869, 0x092792364aa88313},
-      {{303, Gameplay::RegularTime, 1, 1}, 6699, 0x5236adf8f1f9f59b},
+      {{101, Gameplay::GoalToWin, 2, 2}, 7103, 0x64ff6f1d7e0ab840},
+      {{202, Gameplay::Penalty, 1, 2}, 2869, 0x5ab29b74370706ed},
+      {{303, Gameplay::RegularTime, 1, 1}, 6699, 0xf181e6e63fcf6971},
   };
   for (const Golden& g : golden) {
     const replay::RecordResult r = autoplay::PlayAgainstBot(g.Options);

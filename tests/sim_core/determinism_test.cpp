@@ -130,7 +130,7 @@ namespace {
 // when the checksum's hash, the state or the toy rules change on purpose.
 TEST(SessionDeterminism, TheInputLogEndsOnTheGoldenChecksum) {
   auto s = MakeSession(42);
-  EXPECT_EQ(Steps(*s, 0, 300).back(), 9014046025575424003ull);
+  EXPECT_EQ(Steps(*s, 0, 300).back(), 18425018061545136795ull);
 }
 
 }  // namespace

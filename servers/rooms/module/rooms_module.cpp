@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include <pthread.h>
+
 #include <openssl/rand.h>
 
 #include "platform/log/log.h"
@@ -29,6 +31,29 @@ std::string RandomToken() {
   for (unsigned char b : bytes) out += {hex[b >> 4], hex[b & 15]};
   return out;
 }
+
+// Every io thread takes the service's lock for each message and holds it for well under a
+// microsecond: a thread that finds it taken spins a little before it sleeps, which spares
+// most waits a sleep and a wake-up (two system calls and a switch of thread).
+class ServiceLock {
+ public:
+  ServiceLock() {
+    pthread_mutexattr_t a;
+    pthread_mutexattr_init(&a);
+    pthread_mutexattr_settype(&a, PTHREAD_MUTEX_ADAPTIVE_NP);
+    pthread_mutex_init(&m_, &a);
+    pthread_mutexattr_destroy(&a);
+  }
+  ~ServiceLock() { pthread_mutex_destroy(&m_); }
+  ServiceLock(const ServiceLock&) = delete;
+  ServiceLock& operator=(const ServiceLock&) = delete;
+  void lock() { pthread_mutex_lock(&m_); }
+  void unlock() { pthread_mutex_unlock(&m_); }
+  bool try_lock() { return pthread_mutex_trylock(&m_) == 0; }
+
+ private:
+  pthread_mutex_t m_;
+};
 
 // What the service sends a local member waits here until its client polls.
 struct LocalInbox {
@@ -57,113 +82,45 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     return who && (who->userName == user || std::to_string(who->playerId) == user);
   }
 
-  // Called by the service under `mutex`: what goes out is only noted here, and handed
-  // to the connections once the service's work is done.
+  // Called by the service under `mutex`: each message is staged on its connection in
+  // the service's order (so every member sees one order of a room's updates, and a close
+  // goes after what was sent before it); the hand-over to the connections' threads waits
+  // until the lock is let go.
   void Send(ConnId conn, Shared bytes) override {
     if (const auto local = locals.find(conn); local != locals.end()) {
-      outgoing.push_back({local->second, nullptr, std::move(bytes), false});
+      local->second->Push({rooms::TransportEvent::Kind::Message, std::vector<uint8_t>(*bytes), {}});
       return;
     }
     const auto it = conns.find(conn);
-    if (it != conns.end()) outgoing.push_back({nullptr, it->second, std::move(bytes), false});
+    if (it != conns.end() && it->second->Stage(std::move(bytes))) toFlush.push_back(it->second);
   }
   void Close(ConnId conn) override {
     if (const auto local = locals.find(conn); local != locals.end()) {
-      outgoing.push_back({local->second, nullptr, nullptr, true});
+      local->second->Push({rooms::TransportEvent::Kind::Closed, {}, "refused"});
       locals.erase(local);
       return;
     }
     const auto it = conns.find(conn);
     if (it == conns.end()) return;
-    outgoing.push_back({nullptr, it->second, nullptr, true});
+    if (it->second->StageClose(1008, "refused")) toFlush.push_back(it->second);
     conns.erase(it);
   }
 
-  // Runs `work` on the service under its lock, then sees that what it sent goes out.
+  // Runs `work` on the service under its lock, then hands what it staged to the connections.
   template <class F>
   void Locked(F&& work) {
     std::unique_lock lock(mutex);
     work();
-    HandOutAfter(lock);
+    FlushAfter(lock);
   }
-
-  // Hands what the service sent to the connections, outside the service's lock and by
-  // one thread at a time, so each connection gets its messages in the order the service
-  // sent them. A thread that finds another one handing out leaves its messages to it
-  // and goes back to its sockets: nobody waits for the sends, and nobody waits for the
-  // service while handing out. The one handing out looks again after it lets go, so no
-  // message is left behind by a thread that gave up just before. Called with the
-  // service's lock held; returns with it let go.
-  void HandOutAfter(std::unique_lock<std::mutex>& lock) {
-    if (outgoing.empty()) return lock.unlock();
-    waiting = true;
-    if (draining.exchange(true)) return lock.unlock();
-    TakeOutgoing();
+  // Called with the service's lock held; returns with it let go.
+  void FlushAfter(std::unique_lock<ServiceLock>& lock) {
+    if (toFlush.empty()) return lock.unlock();
+    thread_local std::vector<std::shared_ptr<server::WebSocketConnection>> flushing;
+    flushing.swap(toFlush);
     lock.unlock();
-    for (;;) {
-      HandOut();
-      if (!waiting.load()) {
-        draining = false;
-        if (!waiting.load() || draining.exchange(true)) return;
-      }
-      std::lock_guard again(mutex);
-      TakeOutgoing();
-    }
-  }
-  void TakeOutgoing() {
-    std::swap(outgoing, handing);
-    waiting = false;
-  }
-
-  // One hand-over per connection for all its messages of the batch, in order; a close
-  // goes after what was sent before it.
-  void HandOut() {
-    for (Pending& p : handing) {
-      if (p.local && p.close) p.local->Push({rooms::TransportEvent::Kind::Closed, {}, "refused"});
-      else if (p.local) p.local->Push({rooms::TransportEvent::Kind::Message, std::vector<uint8_t>(*p.bytes), {}});
-      else if (!p.close) BatchOf(p.socket).Add(std::move(p.bytes));
-      else {
-        BatchOf(p.socket).Send();
-        p.socket->Close(1008, "refused");
-      }
-    }
-    for (Batch& b : batches) b.Send();
-    handing.clear();
-    batches.clear();
-    batchOf.clear();
-  }
-
-  // A connection's messages of one batch: most batches reach a connection or two, so a
-  // look along them beats a map's nodes until there are many.
-  struct Batch {
-    std::shared_ptr<server::WebSocketConnection> socket;
-    Shared first;               // the one message of most batches: no list to allocate
-    std::vector<Shared> more;   // all of them, in order, once there are two
-    void Add(Shared bytes) {
-      if (!first && more.empty()) return void(first = std::move(bytes));
-      if (first) more.push_back(std::move(first));
-      more.push_back(std::move(bytes));
-    }
-    void Send() {
-      if (first) socket->Send(std::move(first));
-      else if (!more.empty()) socket->Send(std::move(more));
-      first = nullptr;
-      more.clear();
-    }
-  };
-  static constexpr size_t kBatchesLookedAlong = 16;
-  Batch& BatchOf(const std::shared_ptr<server::WebSocketConnection>& socket) {
-    if (batches.size() < kBatchesLookedAlong) {
-      for (Batch& b : batches)
-        if (b.socket == socket) return b;
-    } else {
-      if (batchOf.empty())
-        for (size_t i = 0; i < batches.size(); ++i) batchOf.emplace(batches[i].socket.get(), i);
-      if (const auto it = batchOf.find(socket.get()); it != batchOf.end()) return batches[it->second];
-      batchOf.emplace(socket.get(), batches.size());
-    }
-    batches.push_back({socket, nullptr, {}});
-    return batches.back();
+    for (const auto& socket : flushing) socket->Flush();
+    flushing.clear();
   }
 
   void OnOpen(const std::shared_ptr<server::WebSocketConnection>& c) override {
@@ -197,7 +154,7 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     std::unique_lock lock(mutex);
     while (!stopping) {
       service.Tick(NowMs());
-      HandOutAfter(lock);
+      FlushAfter(lock);
       lock.lock();
       if (stopping) break;
       // Each tick walks every room and connection under the lock the relay needs (with 1,000
@@ -207,22 +164,10 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     }
   }
 
-  // A message (or a close) for a connection, waiting to be handed out.
-  struct Pending {
-    std::shared_ptr<LocalInbox> local;
-    std::shared_ptr<server::WebSocketConnection> socket;
-    Shared bytes;
-    bool close = false;
-  };
-
-  std::mutex mutex;  // the service and the maps below
-  std::condition_variable wake;
-  std::vector<Pending> outgoing;  // under `mutex`
-  std::atomic<bool> waiting{false};  // set under `mutex` when `outgoing` gains messages
-  std::atomic<bool> draining{false};  // held by the one thread handing out; it owns the three below
-  std::vector<Pending> handing;
-  std::vector<Batch> batches;
-  std::map<server::WebSocketConnection*, size_t> batchOf;
+  ServiceLock mutex;  // the service and the members below
+  std::condition_variable_any wake;
+  // Connections with staged messages to hand over once the lock is let go.
+  std::vector<std::shared_ptr<server::WebSocketConnection>> toFlush;
   bool stopping = false;
   server::ModuleContext* context = nullptr;
   std::map<ConnId, std::shared_ptr<server::WebSocketConnection>> conns;
