@@ -29,6 +29,8 @@
 #include <cstdio>
 #include <deque>
 #include <fstream>
+#include <functional>
+#include <queue>
 #include <thread>
 
 #include "app/online_match/online_match.h"
@@ -90,8 +92,9 @@ struct Side : rooms::RoomCallbacks {
   int room = 0, side = 0;
   std::vector<std::atomic<int64_t>>* delivered = nullptr;  // when this side had each step
   std::unique_ptr<rooms::RoomClient> client;
-  rooms::WebSocketTransport* transport = nullptr;  // the client's current one
   int64_t nextLook = 0;  // when the client is serviced even with nothing new (pings, held checksums)
+  int64_t wakeAt = -1;   // when it is in its thread's queue of wakes (-1: not)
+  bool hasNews = false;  // in its thread's list of sides with news
   std::unique_ptr<online::OnlineMatch> match;  // null for a scripted side
   // A scripted side: every confirmed step folded in order; its input sent a few steps ahead at the game's pace.
   uint64_t checksum = 1469598103934665603ull;
@@ -126,9 +129,12 @@ struct Side : rooms::RoomCallbacks {
   int32_t LastToSend(int64_t nowMs) const {
     return std::min<int32_t>({verified + 2, static_cast<int32_t>((nowMs - startedAt) * 60 / 1000), kSteps - 1});
   }
-  // Whether this side has anything to do now: news from its socket, an input due, or a look that is due.
-  bool Due(int64_t nowMs) const {
-    return match || nowMs >= nextLook || (transport && transport->HasEvents()) || startedAt < 0 || nextSend <= LastToSend(nowMs);
+  // When this side has something to do next without news from its socket: its next input
+  // at the pace (if the steps it has allow it), or a look (pings, held checksums).
+  int64_t NextWake(int64_t nowMs) const {
+    int64_t at = nextLook;
+    if (startedAt >= 0 && nextSend < kSteps && nextSend <= verified + 2) at = std::min(at, startedAt + (int64_t{nextSend} * 1000 + 59) / 60);
+    return std::max(at, nowMs + 1);
   }
   void Update(int64_t nowMs) {
     if (match) return match->Update(nowMs);
@@ -371,15 +377,28 @@ int main(int argc, char** argv) {
     workers.emplace_back([&, t] {
       boost::asio::io_context& io = *contexts[static_cast<size_t>(t)];
       auto& sides = groups[static_cast<size_t>(t)];
+      // The sides whose socket brought something (told by the transport as it comes), and
+      // when each side is due next: a pass then costs only what has something to do.
+      std::vector<size_t> news;
+      std::priority_queue<std::pair<int64_t, size_t>, std::vector<std::pair<int64_t, size_t>>, std::greater<>> wakes;
+      std::vector<size_t> simulating;
       for (int r = t; r < roomCount; r += threads)
         for (int s = 0; s < 2; ++s) {
           auto side = std::make_unique<Side>();
           side->room = r;
           side->side = s;
           side->delivered = &delivered[s][static_cast<size_t>(r)];
-          side->client = std::make_unique<rooms::RoomClient>([&io, s = side.get()] {
+          const size_t index = sides.size();
+          const bool simulates = r < simRooms;
+          side->client = std::make_unique<rooms::RoomClient>([&io, &news, index, simulates, s = side.get()] {
             auto t = std::make_unique<rooms::WebSocketTransport>(io);
-            s->transport = t.get();
+            // A simulating side is looked at every pass anyway.
+            if (!simulates)
+              t->SetOnNews([&news, index, s] {
+                if (s->hasNews) return;
+                s->hasNews = true;
+                news.push_back(index);
+              });
             return std::unique_ptr<rooms::Transport>(std::move(t));
           });
           side->client->AddCallbackTarget(side.get());
@@ -390,7 +409,10 @@ int main(int argc, char** argv) {
           o.StepsPerSecond = 60;  // the game's pace: the relay sees the load of 1,000 live matches
           o.StopAfterSteps = kSteps;
           std::string error;
-          if (r < simRooms) side->match = online::OnlineMatch::Create(*side->client, o, error);
+          if (simulates) {
+            side->match = online::OnlineMatch::Create(*side->client, o, error);
+            simulating.push_back(index);
+          }
           rooms::ConnectSettings cs;
           cs.Server.Port = port;
           cs.UserId = "u" + std::to_string(r) + "-" + std::to_string(s);
@@ -401,6 +423,34 @@ int main(int argc, char** argv) {
         }
       std::vector<bool> entered(sides.size()), done(sides.size());
       int left = static_cast<int>(sides.size());
+      const auto serve = [&](size_t i, int64_t nowMs) {
+        Side& s = *sides[i];
+        s.hasNews = false;
+        // Pings go once a second and a checksum that no input follows at the second look:
+        // a look every 100 ms is plenty, and each look of a side is a few cache misses.
+        s.nextLook = nowMs + 100;
+        s.client->Service();
+        if (!entered[i] && s.client->IsConnectedAndReady() && !s.client->InRoom()) {
+          rooms::EnterRoomParams p;
+          p.RoomName = "b" + std::to_string(s.room);
+          p.Options.PlayerTtlMs = 60000;
+          entered[i] = s.client->JoinOrCreateRoom(p);
+        }
+        s.Update(nowMs);
+        if (!done[i] && (s.Ended() || s.Failed())) {
+          done[i] = true;
+          --left;
+          if (s.Failed()) ++failed;
+          ++ended;
+        }
+        if (s.match) return;
+        const int64_t at = s.NextWake(nowMs);
+        if (at == s.wakeAt) return;
+        s.wakeAt = at;
+        wakes.emplace(at, i);
+      };
+      // Every side once, so each has its first wake in the queue.
+      for (size_t i = 0; i < sides.size(); ++i) serve(i, NowUs() / 1000);
       const int64_t until = start + kDeadlineUs;
       while (left > 0 && NowUs() < until) {
         // Wait (briefly) for the sockets rather than spin: the server shares the machine.
@@ -408,27 +458,16 @@ int main(int argc, char** argv) {
         io.poll();
         io.restart();
         const int64_t nowMs = NowUs() / 1000;
-        // Only the clients with news or something due: a pass over a thread's few hundred
-        // clients would otherwise be most of the clients' CPU and delay what did arrive.
-        for (size_t i = 0; i < sides.size(); ++i) {
-          Side& s = *sides[i];
-          if (!s.Due(nowMs)) continue;
-          s.nextLook = nowMs + 20;
-          s.client->Service();
-          if (!entered[i] && s.client->IsConnectedAndReady() && !s.client->InRoom()) {
-            rooms::EnterRoomParams p;
-            p.RoomName = "b" + std::to_string(s.room);
-            p.Options.PlayerTtlMs = 60000;
-            entered[i] = s.client->JoinOrCreateRoom(p);
-          }
-          s.Update(nowMs);
-          if (!done[i] && (s.Ended() || s.Failed())) {
-            done[i] = true;
-            --left;
-            if (s.Failed()) ++failed;
-            ++ended;
-          }
+        // Serving a side runs no socket handler, so the list does not grow while it is gone over.
+        for (size_t i : news) serve(i, nowMs);
+        news.clear();
+        while (!wakes.empty() && wakes.top().first <= nowMs) {
+          const size_t i = wakes.top().second;
+          const int64_t at = wakes.top().first;
+          wakes.pop();
+          if (sides[i]->wakeAt == at) serve(i, nowMs);  // else an older wake, moved since
         }
+        for (size_t i : simulating) serve(i, nowMs);
       }
       std::ifstream f("/proc/thread-self/schedstat");
       unsigned long long onCpu = 0, waited = 0;

@@ -80,7 +80,6 @@ void AuthManager::OnNoAnswer(int attempt) {
 
 void AuthManager::OnLoginVerificationFinished(const PlayerData& data) {
   ++attempt_;  // the attempt is over
-  environment_.RemoveLoading(kLoadingTag);
   MainUser::SetPlayerData(data);
   APIManager::SetToken("b " + data.token);
   environment_.StoreLogin(userInfo.userName, userInfo.password);
@@ -89,9 +88,12 @@ void AuthManager::OnLoginVerificationFinished(const PlayerData& data) {
   dflog::Info("Log-in verified");
   api_.ResendPendingResults();
   if (environment_.AssetsDownloaded()) {
+    // The overlay stays over the log-in page until the next scene replaces it: a press
+    // of "Log in" on the way would send the log-in again.
     RedirectAfterLogin();
     return;
   }
+  environment_.RemoveLoading(kLoadingTag);  // the pop-up's Ok must be reachable
   environment_.ShowInformation({"Login Success", "Waiting for assets downloading completion", "Ok", {}});
   std::weak_ptr<bool> alive = alive_;
   environment_.WhenAssetsDownloaded([this, alive] {

@@ -160,6 +160,8 @@ TEST_F(Session, TheRedirectWaitsForTheContentDownload) {
   EXPECT_TRUE(env.states.empty());
   EXPECT_EQ(env.LastShown()->title, "Login Success");
   EXPECT_EQ(env.LastShown()->text, "Waiting for assets downloading completion");
+  EXPECT_NE(std::find(env.loadingRemoved.begin(), env.loadingRemoved.end(), "auth"), env.loadingRemoved.end())
+      << "the pop-up's Ok can be pressed";
   env.FinishAssets();
   EXPECT_EQ(env.states, (std::vector<int>{api_state::TUTORIAL}));
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/services/player_settings.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"
 
@@ -22,8 +23,10 @@ void EventManager::LoadCurrentEvent() {
   auto failed = [this, alive](const std::string& error) {
     if (*alive) OnFailedGetEvent(error);
   };
-  if (fetch) fetch(ok, failed);
-  else APIManager::Instance()->GetHighlightedTable(ok, failed);
+  if (fetch) return fetch(ok, failed);
+  // Without an open session there is nothing to ask (the menu is leaving for the log-in).
+  APIManager* api = APIManager::Instance();
+  if (api && PlayerSettings::IsLoggedIn()) api->GetHighlightedTable(ok, failed);
 }
 
 void EventManager::OnSuccessGetEvent(const std::vector<EventResponse>& responses) {

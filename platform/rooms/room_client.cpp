@@ -1,6 +1,7 @@
 #include "platform/rooms/room_client.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 
 #include "platform/log/log.h"
@@ -44,8 +45,19 @@ void RoomClient::RemoveCallbackTarget(RoomCallbacks* target) { std::erase(target
 
 template <class F>
 void RoomClient::Each(F&& f) {
-  // A callback may add or remove targets: go over a copy, skipping the removed.
-  const std::vector<RoomCallbacks*> copy = targets_;
+  // A callback may add or remove targets: go over a copy, skipping the removed. The copy
+  // is on the stack for the usual few targets (this runs for every message).
+  constexpr size_t kFew = 8;
+  std::array<RoomCallbacks*, kFew> few{};
+  std::vector<RoomCallbacks*> many;
+  std::span<RoomCallbacks* const> copy;
+  if (targets_.size() <= kFew) {
+    std::copy(targets_.begin(), targets_.end(), few.begin());
+    copy = std::span<RoomCallbacks* const>(few.data(), targets_.size());
+  } else {
+    many = targets_;
+    copy = many;
+  }
   for (RoomCallbacks* t : copy)
     if (std::find(targets_.begin(), targets_.end(), t) != targets_.end()) f(*t);
 }
@@ -132,46 +144,35 @@ void RoomClient::Service() {
     faults_.DropNow = false;
     if (state_ != ClientState::Disconnected) Lose(DisconnectCause::Timeout);
   }
-  std::vector<TransportEvent> events;
+  // The list Poll fills is kept from call to call (taken out while in use, so a callback
+  // that services the client again gets one of its own).
+  std::vector<TransportEvent> events = std::move(polled_);
+  events.clear();
   if (transport_) transport_->Poll(events);
   const int64_t now = Now();
-  for (TransportEvent& e : events) held_.push_back({now + faults_.DelayMs, std::move(e)});
   // Local outcomes first (they were decided before anything now arriving).
   auto local = std::move(localEvents_);
   localEvents_.clear();
   for (auto& f : local) f();
-  size_t due = 0;
-  while (due < held_.size() && held_[due].Due <= now) ++due;
-  std::vector<Held> ready(std::make_move_iterator(held_.begin()), std::make_move_iterator(held_.begin() + static_cast<std::ptrdiff_t>(due)));
-  held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(due));
-  for (Held& h : ready) {
-    if (state_ == ClientState::Disconnected) break;
-    TransportEvent& e = h.Event;
-    lastHeard_ = now;
-    switch (e.Type) {
-      case TransportEvent::Kind::Opened:
-        state_ = ClientState::Authenticating;
-        Each([](RoomCallbacks& t) { t.OnConnected(); });
-        Send(proto::Hello{settings_.UserId, settings_.Token, settings_.AppVersion});
-        break;
-      case TransportEvent::Kind::Closed: {
-        const bool connecting = state_ == ClientState::Connecting;
-        dflog::Info("rooms: connection closed" + (e.Error.empty() ? std::string() : ": " + e.Error));
-        Lose(connecting ? DisconnectCause::ExceptionOnConnect : DisconnectCause::Other);
-        break;
-      }
-      case TransportEvent::Kind::Message: {
-        proto::Decoded d = proto::Decode(e.Bytes);
-        if (!d.Value || proto::FromClient(*d.Value)) {
-          dflog::Warning("rooms: the server sent " + (d.Value ? std::string("a client message") : d.Error) + "; disconnecting");
-          Lose(DisconnectCause::Other);
-          break;
-        }
-        Handle(*d.Value);
-        break;
-      }
+  if (faults_.DelayMs == 0 && held_.empty()) {
+    // Nothing held back: what came is handled as it is, in order.
+    for (TransportEvent& e : events) {
+      if (state_ == ClientState::Disconnected) break;
+      Take(e, now);
+    }
+  } else {
+    for (TransportEvent& e : events) held_.push_back({now + faults_.DelayMs, std::move(e)});
+    size_t due = 0;
+    while (due < held_.size() && held_[due].Due <= now) ++due;
+    std::vector<Held> ready(std::make_move_iterator(held_.begin()), std::make_move_iterator(held_.begin() + static_cast<std::ptrdiff_t>(due)));
+    held_.erase(held_.begin(), held_.begin() + static_cast<std::ptrdiff_t>(due));
+    for (Held& h : ready) {
+      if (state_ == ClientState::Disconnected) break;
+      Take(h.Event, now);
     }
   }
+  events.clear();
+  if (events.capacity() > polled_.capacity()) polled_ = std::move(events);
   // What Lose() queued while handling this frame's messages.
   local = std::move(localEvents_);
   localEvents_.clear();
@@ -190,6 +191,33 @@ void RoomClient::Service() {
   if (IsConnectedAndReady() && now - lastPing_ >= settings_.PingEveryMs) {
     lastPing_ = now;
     Send(proto::Ping{static_cast<int32_t>(static_cast<uint32_t>(now))});
+  }
+}
+
+void RoomClient::Take(TransportEvent& e, int64_t now) {
+  lastHeard_ = now;
+  switch (e.Type) {
+    case TransportEvent::Kind::Opened:
+      state_ = ClientState::Authenticating;
+      Each([](RoomCallbacks& t) { t.OnConnected(); });
+      Send(proto::Hello{settings_.UserId, settings_.Token, settings_.AppVersion});
+      break;
+    case TransportEvent::Kind::Closed: {
+      const bool connecting = state_ == ClientState::Connecting;
+      dflog::Info("rooms: connection closed" + (e.Error.empty() ? std::string() : ": " + e.Error));
+      Lose(connecting ? DisconnectCause::ExceptionOnConnect : DisconnectCause::Other);
+      break;
+    }
+    case TransportEvent::Kind::Message: {
+      proto::Decoded d = proto::Decode(e.Bytes);
+      if (!d.Value || proto::FromClient(*d.Value)) {
+        dflog::Warning("rooms: the server sent " + (d.Value ? std::string("a client message") : d.Error) + "; disconnecting");
+        Lose(DisconnectCause::Other);
+        break;
+      }
+      Handle(*d.Value);
+      break;
+    }
   }
 }
 

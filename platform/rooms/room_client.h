@@ -141,6 +141,7 @@ class RoomClient {
  private:
   bool Send(const proto::Message& m);
   bool Enter(proto::Operation op, proto::Message m);
+  void Take(TransportEvent& e, int64_t now);
   void Handle(proto::Message& m);
   void Lose(DisconnectCause cause, bool notify = true);
   void StartConnect(bool rejoin);
@@ -176,6 +177,7 @@ class RoomClient {
     TransportEvent Event;
   };
   std::vector<Held> held_;
+  std::vector<TransportEvent> polled_;  // Poll's list, kept for its room
   // Checksums of steps checksumsFrom_, +1, ... waiting for the next input; Service() calls since.
   int32_t checksumsFrom_ = 0;
   std::vector<uint64_t> checksums_;

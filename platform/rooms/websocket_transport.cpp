@@ -4,11 +4,14 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <algorithm>
 #include <deque>
+#include <iterator>
 #include <variant>
 
 #include "platform/rooms/protocol/messages.h"
@@ -20,21 +23,38 @@ namespace beast = boost::beast;
 namespace ws = beast::websocket;
 using tcp = asio::ip::tcp;
 
-using PlainStream = ws::stream<beast::tcp_stream>;
+// The plain stream is the bare socket on the context's own executor: no type-erased
+// executor and no expiry bookkeeping in every read and write (the connect has its own timer).
+using PlainStream = ws::stream<asio::basic_stream_socket<tcp, asio::io_context::executor_type>>;
 using TlsStream = ws::stream<beast::ssl_stream<beast::tcp_stream>>;
 
+template <class S>
+auto& SocketOf(S& s) {
+  auto& lowest = beast::get_lowest_layer(s);
+  if constexpr (requires { lowest.socket(); }) return lowest.socket();
+  else return lowest;
+}
+
 struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
-  explicit Impl(asio::io_context& io) : io(io), resolver(io) {}
+  explicit Impl(asio::io_context& io) : io(io), resolver(io), connectTimer(io) {}
 
   asio::io_context& io;
   tcp::resolver resolver;
+  asio::steady_timer connectTimer;  // the connect and the TLS handshake must be done by then
   std::unique_ptr<asio::ssl::context> tls;
   std::variant<std::monostate, std::unique_ptr<PlainStream>, std::unique_ptr<TlsStream>> stream;
   beast::flat_buffer buffer;
   std::deque<std::vector<uint8_t>> outgoing;
-  bool writing = false, open = false, closed = false;
+  bool writing = false, secured = false, open = false, closed = false;
   std::vector<TransportEvent> events;
+  std::function<void()> onNews;
   Endpoint where;
+
+  void Queue(TransportEvent e) {
+    const bool first = events.empty();
+    events.push_back(std::move(e));
+    if (first && onNews) onNews();
+  }
 
   template <class F>
   void WithStream(F&& f) {
@@ -48,9 +68,10 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
   void Fail(const std::string& what, beast::error_code ec) {
     if (closed) return;
     closed = true;
-    events.push_back({TransportEvent::Kind::Closed, {}, ec ? what + ": " + ec.message() : what});
+    Queue({TransportEvent::Kind::Closed, {}, ec ? what + ": " + ec.message() : what});
+    connectTimer.cancel();
     beast::error_code ignored;
-    WithStream([&](auto& s) { beast::get_lowest_layer(s).socket().close(ignored); });
+    WithStream([&](auto& s) { SocketOf(s).close(ignored); });
   }
 
   void Start(const Endpoint& e) {
@@ -64,17 +85,21 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
       if (ec) return Fail("the certificate authority \"" + e.CaFile + "\" could not be loaded", ec);
       stream = std::make_unique<TlsStream>(io, *tls);
     } else {
-      stream = std::make_unique<PlainStream>(io);
+      stream = std::make_unique<PlainStream>(io.get_executor());
     }
     resolver.async_resolve(e.Host, std::to_string(e.Port), [self = shared_from_this()](beast::error_code ec, tcp::resolver::results_type r) {
       if (ec) return self->Fail("could not resolve " + self->where.Host, ec);
+      self->connectTimer.expires_after(std::chrono::seconds(10));
+      self->connectTimer.async_wait([weak = std::weak_ptr<Impl>(self)](beast::error_code ec) {
+        // Late: closing the socket ends the connect or handshake under way with an error.
+        if (auto me = weak.lock(); me && !ec && !me->secured) me->Fail("could not connect in time", {});
+      });
       self->WithStream([&](auto& s) {
-        beast::get_lowest_layer(s).expires_after(std::chrono::seconds(10));
-        beast::get_lowest_layer(s).async_connect(r, [self](beast::error_code ec, const tcp::endpoint&) {
+        asio::async_connect(SocketOf(s), r, [self](beast::error_code ec, const tcp::endpoint&) {
           if (ec) return self->Fail("could not connect", ec);
           // Inputs are small and due now: never hold them back to fill a segment.
           beast::error_code ignored;
-          self->WithStream([&](auto& st) { beast::get_lowest_layer(st).socket().set_option(tcp::no_delay(true), ignored); });
+          self->WithStream([&](auto& st) { SocketOf(st).set_option(tcp::no_delay(true), ignored); });
           self->Secure();
         });
       });
@@ -96,8 +121,9 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
   }
 
   void Upgrade() {
+    secured = true;
+    connectTimer.cancel();
     WithStream([&](auto& s) {
-      beast::get_lowest_layer(s).expires_never();
       s.set_option(ws::stream_base::timeout::suggested(beast::role_type::client));
       s.read_message_max(proto::kMaxMessage);
       s.binary(true);
@@ -105,7 +131,7 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
       s.async_handshake(host, where.Path, [self = shared_from_this()](beast::error_code ec) {
         if (ec) return self->Fail("WebSocket handshake", ec);
         self->open = true;
-        self->events.push_back({TransportEvent::Kind::Opened, {}, {}});
+        self->Queue({TransportEvent::Kind::Opened, {}, {}});
         self->Read();
         self->Write();
       });
@@ -118,7 +144,7 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
         if (ec) return self->Fail(ec == ws::error::closed ? "closed by the server" : "read", ec == ws::error::closed ? beast::error_code{} : ec);
         const auto data = self->buffer.cdata();
         const auto* p = static_cast<const uint8_t*>(data.data());
-        self->events.push_back({TransportEvent::Kind::Message, std::vector<uint8_t>(p, p + data.size()), {}});
+        self->Queue({TransportEvent::Kind::Message, std::vector<uint8_t>(p, p + data.size()), {}});
         self->buffer.consume(self->buffer.size());
         self->Read();
       });
@@ -140,24 +166,26 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
 
   void HardClose() {
     closed = true;
+    connectTimer.cancel();
     resolver.cancel();
     beast::error_code ignored;
-    WithStream([&](auto& s) { beast::get_lowest_layer(s).socket().close(ignored); });
+    WithStream([&](auto& s) { SocketOf(s).close(ignored); });
   }
 
   void Shut() {
     if (closed) return;
     closed = true;
+    connectTimer.cancel();
     resolver.cancel();
     if (!open) {
       beast::error_code ignored;
-      WithStream([&](auto& s) { beast::get_lowest_layer(s).socket().close(ignored); });
+      WithStream([&](auto& s) { SocketOf(s).close(ignored); });
       return;
     }
     WithStream([&](auto& s) {
       s.async_close(ws::close_code::normal, [self = shared_from_this()](beast::error_code) {
         beast::error_code ignored;
-        self->WithStream([&](auto& st) { beast::get_lowest_layer(st).socket().close(ignored); });
+        self->WithStream([&](auto& st) { SocketOf(st).close(ignored); });
       });
     });
   }
@@ -168,6 +196,7 @@ WebSocketTransport::WebSocketTransport(asio::io_context& shared) : context_(&sha
 
 WebSocketTransport::~WebSocketTransport() {
   if (impl_) {
+    impl_->onNews = nullptr;  // its owner goes with this transport
     impl_->Shut();
     impl_->events.clear();
     // On our own context: let the close frame go out, then end the socket and run the aborted
@@ -186,6 +215,7 @@ WebSocketTransport::~WebSocketTransport() {
 
 void WebSocketTransport::Open(const Endpoint& where) {
   impl_ = std::make_shared<Impl>(*context_);
+  impl_->onNews = onNews_;
   impl_->Start(where);
 }
 
@@ -205,10 +235,15 @@ void WebSocketTransport::Poll(std::vector<TransportEvent>& out) {
     own_->poll();
   }
   if (!impl_) return;
-  for (TransportEvent& e : impl_->events) out.push_back(std::move(e));
+  // Swapped when the caller's list is empty: both lists keep their room, nothing is allocated.
+  if (out.empty()) out.swap(impl_->events);
+  else std::move(impl_->events.begin(), impl_->events.end(), std::back_inserter(out));
   impl_->events.clear();
 }
 
-bool WebSocketTransport::HasEvents() const { return impl_ && !impl_->events.empty(); }
+void WebSocketTransport::SetOnNews(std::function<void()> onNews) {
+  onNews_ = std::move(onNews);
+  if (impl_) impl_->onNews = onNews_;
+}
 
 }  // namespace rooms

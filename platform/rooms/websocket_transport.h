@@ -3,6 +3,7 @@
 // TLS verified against the configured authority. Asio runs inside Poll(), on
 // the caller's loop; a shared io_context lets many clients poll it once.
 
+#include <functional>
 #include <memory>
 
 #include "platform/rooms/transport.h"
@@ -24,8 +25,10 @@ class WebSocketTransport : public Transport {
   void Send(std::vector<uint8_t> bytes) override;
   void Close() override;
   void Poll(std::vector<TransportEvent>& out) override;
-  // Whether Poll has something to hand out (on a shared context, after the caller polled it).
-  bool HasEvents() const;
+  // Called on the polling thread, from inside the context's run, when something comes for
+  // Poll to hand out and nothing was waiting: a loop over many transports can then look
+  // only at those with news.
+  void SetOnNews(std::function<void()> onNews);
 
   struct Impl;
 
@@ -33,6 +36,7 @@ class WebSocketTransport : public Transport {
   std::unique_ptr<boost::asio::io_context> own_;
   boost::asio::io_context* context_;
   std::shared_ptr<Impl> impl_;
+  std::function<void()> onNews_;
 };
 
 }  // namespace rooms

@@ -1,9 +1,11 @@
 // The menus behind the log-in as a signed-in player uses them through the UI driver,
-// against the real game backend: the main menu's events, the one-on-one road from a
-// card's availability through the purchase to the formation selection.
+// against the real game backend: the main menu's events, the markers of the modes
+// that run an event, the one-on-one road from a card's availability through the
+// purchase to the formation selection.
 
 #include <gtest/gtest.h>
 
+#include "client/match/event_manager.h"
 #include "client/match/game_manager.h"
 #include "client/services/platform/open_hyperlinks.h"
 #include "client/services/player_settings.h"
@@ -41,6 +43,39 @@ TEST_F(MainMenus, TheMainMenuShowsThePlayerAndTheModes) {
   EXPECT_EQ(driver.Read("Country"), "Kenya");
   for (const char* mode : {"One on one", "Play with friends", "League", "Pass and play", "Play vs bot", "Tournaments"})
     EXPECT_TRUE(driver.IsShown(mode)) << mode;
+}
+
+// The seed highlights one-on-one, friends' and league tables: the tiles of those kinds
+// of game carry a lit marker in their corner, on the screen held either way, and a
+// marked tile still takes the press. The tiles of other games carry none.
+TEST_F(MainMenus, TheModesWhoseGamesRunAnEventCarryALitMarker) {
+  ASSERT_TRUE(RunUntil([] { return EventManager::Instance() && !EventManager::Instance()->Counts().empty(); }));
+  EXPECT_EQ(EventManager::Instance()->Counts().size(), 3u);
+  struct Case {
+    const char* tile;
+    const char* marker;
+    bool lit;
+  };
+  const Case cases[] = {{"OneOnOne", "OneOnOneEvent", true},
+                        {"PlayWithFriends", "PlayWithFriendsEvent", true},
+                        {"League", "LeagueEvent", true}};
+  PageShots(loop.runtime).Check("main_menu_events", [&] {
+    driver.Frames();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.marker);
+      EXPECT_EQ(driver.IsShown(c.marker), c.lit);
+      EXPECT_TRUE(driver.CanPress(c.tile));
+      if (!c.lit) continue;
+      const engine::ui::Rect marker = engine::ui::ShownRectOf(driver.Get(c.marker));
+      const engine::ui::Rect tile = engine::ui::ShownRectOf(driver.Get(c.tile));
+      const engine::ui::Rect inside = marker.Intersect(tile);
+      EXPECT_FALSE(marker.Empty());
+      EXPECT_EQ(inside.width, marker.width) << "the marker lies on its tile";
+      EXPECT_EQ(inside.height, marker.height) << "the marker lies on its tile";
+    }
+  });
+  ASSERT_TRUE(driver.Press("One on one"));
+  EXPECT_EQ(OpenPage(), Page_ID::OneOnOneMenu);
 }
 
 TEST_F(MainMenus, EventsBecomeMatchTypesAndStates) {

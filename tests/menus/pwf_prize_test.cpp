@@ -1,9 +1,10 @@
 // The play-with-friends menu and the prize page as a signed-in player uses them,
 // against the real game backend and its seed tables: two of the organizer "Tvr"
-// (cash, free) and one of "Tusker" paid in Tusker coins.
+// (cash, free; the free one runs an event) and one of "Tusker" paid in Tusker coins.
 
 #include <gtest/gtest.h>
 
+#include "client/match/event_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/ui/pages/prize_page.h"
@@ -21,6 +22,8 @@ class FriendsTables : public RealBackendMenuTest {
     SignIn();
     PlayerSettings::SetOrganizer("Tusker");
     Open("MainMenu");
+    // The tables that run an event are known before the menu lists its own.
+    ASSERT_TRUE(RunUntil([] { return EventManager::Instance() && !EventManager::Instance()->Counts().empty(); }));
     ASSERT_TRUE(driver.Press("Play with friends"));
     ASSERT_TRUE(driver.Press("Tables to play"));
     ASSERT_TRUE(RunUntil([&] { return !Cards().empty() && !Loading(); })) << driver.Screen();
@@ -157,6 +160,51 @@ TEST_F(FriendsTables, ThePrizePageListsEveryPositionAndGoesBack) {
   shots.Check("prize_page", [&] { driver.Frames(); });
   driver.Press("PrizeMenuBack");
   EXPECT_EQ(OpenPage(), Page_ID::PWFMenu) << "back where the prizes were opened";
+}
+
+// The seed's free "Tvr" table runs an event: the menu's marker is lit, the drop-down
+// marks the row of "Tvr" and not that of "Tusker", and of the cards only that table's
+// carries a lit marker; on the screen held either way.
+TEST_F(FriendsTables, TheOrganizerAndTheTableOfAnEventAreMarked) {
+  ASSERT_EQ(EventManager::Instance()->EventIndexDropdown, std::vector<int>{1});
+  auto lit = [](engine::GameObject* o) {
+    auto* marker = o ? o->GetComponentInChildren<EventItem>(true) : nullptr;
+    return marker && marker->_notifImage && marker->_notifImage->ActiveInHierarchy();
+  };
+  auto rowLit = [&](const char* row) {
+    engine::GameObject* o = driver.FindAny(row);
+    auto* marker = o ? o->GetComponent<EventDropdown>() : nullptr;
+    return marker && marker->_notifImage && marker->_notifImage->ActiveInHierarchy();
+  };
+  PageShots shots(loop.runtime);
+  shots.Check("pwf_menu_events", [&] {
+    driver.Frames();
+    EXPECT_TRUE(driver.IsShown("PWFEventStar")) << "the menu's marker";
+    EXPECT_FALSE(lit(&Card("pwf-tusker")->Owner()));
+  });
+  ASSERT_TRUE(driver.Press("PWFOrganizers"));
+  shots.Check("pwf_organizers_events", [&] {
+    driver.Frames(2);  // the rows laid again for the screen, then their marks
+    EXPECT_FALSE(rowLit("Item 0: Tusker"));
+    EXPECT_TRUE(rowLit("Item 1: Tvr"));
+  });
+  ASSERT_TRUE(driver.Press("Tvr"));
+  ASSERT_TRUE(RunUntil([&] { return Cards().size() == 2; }));
+  struct Case {
+    const char* table;
+    bool lit;
+  };
+  shots.Check("pwf_cards_events", [&] {
+    driver.Frames();
+    for (const Case& c : {Case{"pwf-nairobi", false}, Case{"pwf-open", true}}) {
+      SCOPED_TRACE(c.table);
+      EXPECT_EQ(lit(&Card(c.table)->Owner()), c.lit);
+    }
+  });
+  // The rows made afresh when the list opens again are marked again.
+  ASSERT_TRUE(driver.Press("PWFOrganizers"));
+  driver.Frames();
+  EXPECT_TRUE(rowLit("Item 1: Tvr"));
 }
 
 TEST_F(FriendsTables, TheMenuFitsAPhoneScreen) {

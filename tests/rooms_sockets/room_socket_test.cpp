@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <functional>
 
+#include <boost/asio/io_context.hpp>
+
 #include "platform/rooms/websocket_transport.h"
 #include "servers/core/test_server.h"
 #include "servers/core/tls.h"
@@ -106,6 +108,60 @@ class RoomSockets : public ::testing::Test {
     return r ? r->Name : "";
   }
   Member& operator[](const std::string& user) { return members_[user]; }
+
+  // Clients on one shared context, each looked at only when its transport tells of news
+  // (as a loop over many clients does): they connect, meet in a room and each sees every
+  // member's writes. A news call missed leaves a client unserved and the writes unseen.
+  void OnlyWhenTold(int members, int writesEach) {
+    boost::asio::io_context io;
+    std::vector<std::unique_ptr<rooms::RoomClient>> clients;
+    std::vector<std::unique_ptr<Recorder>> recs;
+    std::vector<size_t> news;
+    std::vector<bool> told(static_cast<size_t>(members)), entered(static_cast<size_t>(members));
+    for (int i = 0; i < members; ++i) {
+      const size_t index = static_cast<size_t>(i);
+      clients.push_back(std::make_unique<rooms::RoomClient>([&io, &news, &told, index] {
+        auto t = std::make_unique<rooms::WebSocketTransport>(io);
+        t->SetOnNews([&news, &told, index] {
+          if (told[index]) return;
+          told[index] = true;
+          news.push_back(index);
+        });
+        return std::unique_ptr<rooms::Transport>(std::move(t));
+      }));
+      recs.push_back(std::make_unique<Recorder>(*clients.back()));
+      ASSERT_TRUE(clients.back()->Connect(Settings("told" + std::to_string(i))));
+    }
+    rooms::EnterRoomParams p = Quick("g1");
+    p.RoomName = "told" + std::to_string(members);
+    p.Options.MaxPlayers = 0;
+    const auto serve = [&] {
+      io.poll();
+      io.restart();
+      std::vector<size_t> now;
+      now.swap(news);
+      for (size_t i : now) {
+        told[i] = false;
+        clients[i]->Service();
+        if (!entered[i] && clients[i]->IsConnectedAndReady()) entered[i] = clients[i]->JoinOrCreateRoom(p);
+      }
+    };
+    const auto inRoom = [&] {
+      return std::all_of(clients.begin(), clients.end(), [&](const auto& c) { return c->InRoom() && c->CurrentRoom()->Players.size() == clients.size(); });
+    };
+    ASSERT_TRUE(fakes::PollUntil(serve, inRoom, std::chrono::seconds(5)));
+    for (int k = 0; k < writesEach; ++k)
+      for (int i = 0; i < members; ++i) clients[static_cast<size_t>(i)]->SetRoomProperties({{"w" + std::to_string(i), int32_t{k}}});
+    const auto seenAll = [&] {
+      for (const auto& r : recs)
+        for (int i = 0; i < members; ++i)
+          if (!r->Has("room w" + std::to_string(i) + "=" + std::to_string(writesEach - 1))) return false;
+      return true;
+    };
+    EXPECT_TRUE(fakes::PollUntil(serve, seenAll, std::chrono::seconds(5)));
+    for (auto& c : clients) c->Disconnect();
+    serve();
+  }
 
   server::TestServer server_;
   rooms::Endpoint endpoint_;  // how Connect reaches the server (the port is filled in)
@@ -226,6 +282,13 @@ TEST_F(RoomSockets, WritesTakenOnSeveralThreadsAtOnceReachEveryMemberInOneOrder)
       ASSERT_EQ(own.size(), static_cast<size_t>(c.writesEach)) << m;
       for (int i = 0; i < c.writesEach; ++i) EXPECT_EQ(own[static_cast<size_t>(i)], i) << m;
     }
+  }
+}
+
+TEST_F(RoomSockets, ClientsLookedAtOnlyWhenTheirTransportTellsOfNewsMissNothing) {
+  for (const int members : {1, 2, 6}) {
+    SCOPED_TRACE(::testing::Message() << members << " members");
+    OnlyWhenTold(members, 50);
   }
 }
 
@@ -353,6 +416,8 @@ TEST_F(RoomSocketsOverTls, MembersMeetAndShareWritesAndAClientThatCannotVerifyTh
   }
   for (int i = 0; i < 20; ++i) (*this)["ann"].client->Service();
   EXPECT_TRUE((*this)["ann"].client->InRoom());
+  // Clients on a shared context that are told of news over TLS as over plain sockets.
+  OnlyWhenTold(3, 30);
 }
 
 }  // namespace

@@ -66,6 +66,45 @@ TEST_F(StartupRoad, AStoredSessionLogsInAndOpensTheMainMenu) {
   EXPECT_FALSE(driver.IsShown("Logging In ..."));
 }
 
+// A start sends one log-in. Once it is accepted the log-in page stays covered until
+// the main menu opens, so a press of "Log in" in those frames sends nothing more.
+TEST_F(StartupRoad, AStartSendsOneLogInEvenWhenLogInIsPressedOnTheWayToTheMainMenu) {
+  struct Case {
+    const char* name;
+    bool stored;  // a session kept by an earlier run, else typed on the log-in page
+  };
+  AnswerLogIn(kAccepted);
+  PlayerSettings::SetLoginCount(3);  // not the phone's first log-in
+  // In this order: the typed log-in of the first run leaves the session the second run finds.
+  for (const Case c : {Case{"typed", false}, Case{"stored session", true}}) {
+    SCOPED_TRACE(c.name);
+    server.ClearRequests();
+    APIManager::ResetToken();
+    PlayerSettings::SetIsLoggedIn(false);  // a new run of the client
+    ASSERT_EQ(!PlayerSettings::LocalPlayerID().empty(), c.stored);
+    Open("Splash", c.stored ? 1 : 5);
+    if (!c.stored) {
+      driver.Type("UserName", "ann");
+      driver.Type("Password", "pw-123");
+      ASSERT_TRUE(driver.Press("Log in"));
+    }
+    ASSERT_TRUE(RunUntil([&] { return APIManager::token == "b tok-1"; })) << driver.Screen();
+    ASSERT_EQ(loop.runtime.ActiveScene().Name(), "Splash") << "the main menu is still on its way";
+    ASSERT_EQ(OpenPage(), Page_ID::LoginMenu);
+    // A player fills the stored session's empty page where it can be reached, and presses.
+    if (c.stored && driver.CanPress("UserName")) {
+      driver.Type("UserName", "ann");
+      driver.Type("Password", "pw-123");
+    }
+    driver.Press("Log in");
+    ASSERT_TRUE(RunUntil([&] { return OnMainMenuPage() && !Loading(); })) << driver.Screen();
+    driver.Frames(10);
+    EXPECT_EQ(server.RequestsTo("/auth/loginwithTavrin").size(), 1u);
+    EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU);
+    EXPECT_EQ(driver.Read("UserName"), "ann");
+  }
+}
+
 TEST_F(StartupRoad, TheFirstLogInOfAPhoneAlsoReachesTheMainMenu) {
   AnswerLogIn(kAccepted);
   Open("Splash", 5);

@@ -1,4 +1,5 @@
 #include "client/ui/pages/menu_pages.h"
+#include "client/match/event_manager.h"
 
 #include "client/services/ui/input_field_validation.h"
 #include "client/ui/pages/forgot_password_page.h"
@@ -163,6 +164,8 @@ void RegisterCardPages() {
     auto* menu = AddPage<PWFMenu>(o, Page_ID::PWFMenu);
     BindGameMenu(*menu, p, b);
     b.Bind(p, "organizerDropdown", menu->organizerDropdown);
+    b.Bind(p, "_eventItem", menu->_eventItem);
+    menu->rowMark = engine::ui::Read<std::string>(p, "rowMark", "");
   });
   RegisterComponentType("UploadDataPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* page = AddPage<UploadDataPage>(o, Page_ID::UploadData);
@@ -287,6 +290,19 @@ void RegisterCardPages() {
         b.Bind(t, "toggle", page->toggleTypes[i].toggle);
       }
     }
+  });
+  RegisterComponentType("EventManager", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.BindList(p, "_mainMenuItem", o.AddComponent<EventManager>()->_mainMenuItem);
+  });
+  RegisterComponentType("EventItem", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* item = o.AddComponent<EventItem>();
+    item->gameType = engine::ui::Read<std::string>(p, "gameType", "");
+    b.Bind(p, "_numberText", item->_numberText);
+    b.Bind(p, "_notifImage", item->_notifImage);
+    b.Bind(p, "_notifItem", item->_notifItem);
+  });
+  RegisterComponentType("EventDropdown", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "_notifImage", o.AddComponent<EventDropdown>()->_notifImage);
   });
   RegisterComponentType("NewsTicker", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     b.Bind(p, "_newsText", o.AddComponent<NewsTicker>()->_newsText);

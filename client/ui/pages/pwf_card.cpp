@@ -2,6 +2,7 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/player_data.h"
+#include "client/match/event_manager.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/ui/ss_tools.h"
@@ -57,6 +58,11 @@ void PWFCard::InitPWF(const std::vector<float>& prizes, const std::vector<std::s
     if (const PlayerData* player = MainUser::GetPlayerData(); player && !player->userCurrency.empty() && m_payMainButton)
       if (auto* label = m_payMainButton->Owner().GetComponentInChildren<engine::ui::Text>(true))
         label->SetText(player->userCurrency);
+  SetNotif();
+}
+
+void PWFCard::SetNotif() {
+  if (EventItem* marker = Owner().GetComponentInChildren<EventItem>(true)) marker->IsOnEvent(cardData._id);
 }
 
 void PWFCard::OnGetBalance(const Callback::Wallet& wallet) {

@@ -28,6 +28,8 @@ class PWFCard : public OneOnOneCard {
   // "cash" for a cash-wallet game, else the brand coin's name.
   std::string GetCardIconId() const { return WalletType == "wallet" ? "cash" : CoinName; }
 
+  // Lights the card's event marker (when it has one) while its table runs an event.
+  void SetNotif();
   void InitPWF(const std::vector<float>& prizes, const std::vector<std::string>& rulesInfo,
                const std::vector<std::string>& allowedCountries, bool hasTickets, int gameCount, bool coinAvailable,
                const CardData& record);

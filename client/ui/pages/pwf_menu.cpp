@@ -7,6 +7,7 @@
 #include "client/ui/pages/card_rules.h"
 #include "client/ui/pages/page_parts.h"
 #include "client/ui/pages/pwf_card.h"
+#include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
 
 using namespace page_parts;
@@ -78,11 +79,25 @@ void PWFMenu::OnGetCards(std::vector<CardData> cardDatas) {
 
 void PWFMenu::SetOrganizerItem(const std::vector<CardData>& cardDatas) {
   std::vector<std::string> names;
-  for (const CardData& c : cardDatas)
-    if (std::find(names.begin(), names.end(), c.organizer.userName) == names.end()) names.push_back(c.organizer.userName);
+  std::vector<int> marked;
+  EventManager* events = EventManager::Instance();
+  for (const CardData& c : cardDatas) {
+    auto at = std::find(names.begin(), names.end(), c.organizer.userName);
+    if (at == names.end()) at = names.insert(names.end(), c.organizer.userName);
+    const int index = static_cast<int>(at - names.begin());
+    if (events && events->GetEventStatus(c._id) && std::find(marked.begin(), marked.end(), index) == marked.end())
+      marked.push_back(index);
+  }
+  if (events) events->EventIndexDropdown = marked;
   if (organizerDropdown) {
     organizerDropdown->ClearOptions();
     organizerDropdown->onValueChanged.RemoveAllListeners();
+    organizerDropdown->onItemMade.RemoveAllListeners();
+    if (!rowMark.empty())
+      organizerDropdown->onItemMade.AddListener([mark = rowMark](engine::GameObject& row) {
+        engine::GameObject* image = engine::ui::InstantiateTemplate(mark, &row, row.GetRuntime());
+        if (image) row.AddComponent<EventDropdown>()->_notifImage = image;
+      });
     organizerDropdown->AddOptions(names);
     organizerDropdown->SetValueWithoutNotify(0);
     engine::Ref<PWFMenu> self(this);
@@ -93,6 +108,8 @@ void PWFMenu::SetOrganizerItem(const std::vector<CardData>& cardDatas) {
     });
   }
   SetFilterCards(names.empty() ? std::string() : names.front());
+  if (!marked.empty())
+    if (EventItem* item = _eventItem.Get()) item->ShowNotif(true);
 }
 
 void PWFMenu::SetFilterCards(const std::string& filter) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "client/match/event_manager.h"
 #include "client/ui/pages/game_menu_page.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ui/dropdown.h"
@@ -15,6 +16,10 @@
 class PWFMenu : public GameMenuPage {
  public:
   engine::Ref<engine::ui::Dropdown> organizerDropdown;
+  // The menu's own event marker, lit when an organizer of the list runs an event.
+  engine::Ref<EventItem> _eventItem;
+  // The template laid on each organizer row: the row's event marker.
+  std::string rowMark;
   std::vector<CardData> _cachedCards;
   // The challenged player's country when the menu was opened to challenge someone.
   std::optional<std::string> challengedCountry;

@@ -74,6 +74,8 @@ void Dropdown::Show() {
   Runtime& runtime = GetRuntime();
   Rect own = WorldRectOf(Owner());
   Rect screen = WorldRectOf(*root);
+  listFor_ = own;
+  listScreen_ = screen;
 
   GameObject* list = runtime.CreateObject("Dropdown List", root);
   Place(*list, screen);
@@ -99,7 +101,15 @@ void Dropdown::Show() {
     auto* text = label->AddComponent<Text>();
     text->color = {0, 0, 0, 1};
     text->SetText(options[i].text);
+    onItemMade.Invoke(*item);
   }
+}
+
+void Dropdown::LateUpdate() {
+  GameObject* root = IsExpanded() ? RootCanvasObject(Owner()) : nullptr;
+  if (!root || (WorldRectOf(Owner()) == listFor_ && WorldRectOf(*root) == listScreen_)) return;
+  Hide();
+  Show();
 }
 
 void Dropdown::Hide() {

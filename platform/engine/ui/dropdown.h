@@ -22,6 +22,9 @@ class Dropdown : public Selectable {
   };
 
   Event<int> onValueChanged;
+  // Raised for each row of the list as it is opened (row i is the list's child i + 1,
+  // after the blocker), so a screen can lay its own marks on the rows.
+  Event<GameObject&> onItemMade;
   Ref<Text> captionText;
   std::vector<OptionData> options;
 
@@ -42,12 +45,16 @@ class Dropdown : public Selectable {
  protected:
   void Awake() override { RefreshShownValue(); }
   void OnDisable() override { Hide(); }
+  // An open list is laid out again when the screen or the drop-down moved (a phone
+  // turned while it is open), so its rows stay under the drop-down and on the screen.
+  void LateUpdate() override;
 
  private:
   void Set(int value, bool notify);
 
   int value_ = 0;
   Ref<GameObject> list_;
+  Rect listFor_, listScreen_;  // the drop-down's and the screen's rects the list was laid for
 };
 
 }  // namespace engine::ui

@@ -212,6 +212,44 @@ TEST_F(UiControls, DropdownOpensItsListAndTakesAChoice) {
   EXPECT_EQ(chosen.size(), 1u);
 }
 
+// The rows of an open list lie under the drop-down, from its left edge down; a screen
+// that turns while the list is open gets the rows laid again under the drop-down, each
+// row made afresh with the screen's marks.
+TEST_F(UiControls, AnOpenDropdownListFollowsTheDropdownWhenTheScreenTurns) {
+  Screen({{{"name", "Country"},
+           {"rect", {{"anchor", {1, 0}}, {"pivot", {1, 0}}, {"size", {300, 60}}, {"position", {-40, 40}}}},
+           {"components", {{{"type", "Image"}}, {{"type", "Dropdown"}, {"options", {"Kenya", "Uganda"}}}}}}});
+  auto& dd = Component<Dropdown>("Country");
+  std::vector<std::string> made;
+  dd.onItemMade.AddListener([&](GameObject& row) { made.push_back(row.Name()); });
+  struct Shape {
+    Vec2 pixels;
+  };
+  const Shape shapes[] = {{{1920, 1080}}, {{1080, 1920}}, {{1280, 720}}};
+  Canvas::SetScreenPixels(shapes[0].pixels);
+  driver.Frames();
+  driver.Press("Country");
+  for (const Shape& shape : shapes) {
+    SCOPED_TRACE(std::to_string(shape.pixels.x) + "x" + std::to_string(shape.pixels.y));
+    Canvas::SetScreenPixels(shape.pixels);
+    driver.Frames();
+    ASSERT_TRUE(dd.IsExpanded());
+    const Rect own = WorldRectOf(dd.Owner());
+    for (int i = 0; i < 2; ++i) {
+      GameObject* row = driver.Find(i == 0 ? "Kenya" : "Uganda");
+      ASSERT_NE(row, nullptr);
+      const Rect r = WorldRectOf(*row);
+      EXPECT_EQ(r.x, own.x);
+      EXPECT_EQ(r.y, own.Bottom() + own.height * static_cast<float>(i));
+      EXPECT_EQ(row->SiblingIndex(), static_cast<std::size_t>(i + 1)) << "after the blocker";
+    }
+  }
+  EXPECT_EQ(made, (std::vector<std::string>{"Item 0: Kenya", "Item 1: Uganda", "Item 0: Kenya", "Item 1: Uganda",
+                                            "Item 0: Kenya", "Item 1: Uganda"}))
+      << "made on opening and once for each turn";
+  Canvas::SetScreenPixels({1920, 1080});
+}
+
 TEST_F(UiControls, SliderClampsAndFollowsTheDrag) {
   Screen({{{"name", "Volume"},
            {"rect", {{"size", {500, 40}}}},
