@@ -445,7 +445,8 @@ bool RoomClient::SendInputs(int32_t first, std::vector<proto::SlotStep> inputs) 
   proto::SendInput m{first, inputs[0].Input, inputs[0].Flags, std::move(inputs[0].Payload), checksumsFrom_, std::move(checksums_), {}};
   m.Then.assign(std::make_move_iterator(inputs.begin() + 1), std::make_move_iterator(inputs.end()));
   checksums_.clear();
-  return Send(m);
+  // Moved into the message, not copied (its lists would be, on every input).
+  return Send(std::move(m));
 }
 
 bool RoomClient::SendChecksum(int32_t step, uint64_t checksum) {
