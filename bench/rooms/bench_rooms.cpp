@@ -91,6 +91,8 @@ rooms::proto::SlotStep ScriptedInput(int room, int side, int32_t step) {
 struct Side : rooms::RoomCallbacks {
   int room = 0, side = 0;
   std::vector<std::atomic<int64_t>>* delivered = nullptr;  // when this side had each step
+  std::vector<int64_t>* arrived = nullptr;  // when its socket brought the message with each step
+  int64_t newsAt = 0;  // when its socket brought something since it was last served
   std::unique_ptr<rooms::RoomClient> client;
   int64_t nextLook = 0;  // when the client is serviced even with nothing new (pings, held checksums)
   int64_t wakeAt = -1;   // when it is in its thread's queue of wakes (-1: not)
@@ -107,7 +109,10 @@ struct Side : rooms::RoomCallbacks {
     const int64_t now = NowUs();
     auto& row = *delivered;
     for (size_t i = 0; i < steps.size(); ++i)
-      if (static_cast<size_t>(first) + i < row.size()) row[static_cast<size_t>(first) + i].store(now, std::memory_order_relaxed);
+      if (static_cast<size_t>(first) + i < row.size()) {
+        row[static_cast<size_t>(first) + i].store(now, std::memory_order_relaxed);
+        (*arrived)[static_cast<size_t>(first) + i] = newsAt > 0 ? newsAt : now;
+      }
     if (match) return;
     for (size_t i = 0; i < steps.size(); ++i) {
       const int32_t n = first + static_cast<int32_t>(i);
@@ -360,6 +365,8 @@ int main(int argc, char** argv) {
     side = std::vector<std::vector<std::atomic<int64_t>>>(static_cast<size_t>(roomCount));
     for (auto& v : side) v = std::vector<std::atomic<int64_t>>(kRow);
   }
+  std::vector<std::vector<int64_t>> arrived[2];
+  for (auto& side : arrived) side.assign(static_cast<size_t>(roomCount), std::vector<int64_t>(kRow));
   const int threads = std::max(2u, std::min(8u, std::thread::hardware_concurrency() / 2));
   std::printf("%d rooms of two clients (%d of them simulating with the autopilot, the rest scripted bots), %d steps each "
               "(60 s of game time); the server in its own process, the clients in another on %d threads\n",
@@ -388,6 +395,7 @@ int main(int argc, char** argv) {
           side->room = r;
           side->side = s;
           side->delivered = &delivered[s][static_cast<size_t>(r)];
+          side->arrived = &arrived[s][static_cast<size_t>(r)];
           const size_t index = sides.size();
           const bool simulates = r < simRooms;
           side->client = std::make_unique<rooms::RoomClient>([&io, &news, index, simulates, s = side.get()] {
@@ -395,6 +403,7 @@ int main(int argc, char** argv) {
             // A simulating side is looked at every pass anyway.
             if (!simulates)
               t->SetOnNews([&news, index, s] {
+                if (s->newsAt == 0) s->newsAt = NowUs();
                 if (s->hasNews) return;
                 s->hasNews = true;
                 news.push_back(index);
@@ -430,6 +439,7 @@ int main(int argc, char** argv) {
         // a look every 100 ms is plenty, and each look of a side is a few cache misses.
         s.nextLook = nowMs + 100;
         s.client->Service();
+        s.newsAt = 0;
         if (!entered[i] && s.client->IsConnectedAndReady() && !s.client->InRoom()) {
           rooms::EnterRoomParams p;
           p.RoomName = "b" + std::to_string(s.room);
@@ -486,7 +496,9 @@ int main(int argc, char** argv) {
   }
 
   int same = 0, complete = 0;
-  std::vector<int64_t> latencies;
+  std::vector<int64_t> latencies, toSocket, inClient;
+  constexpr int32_t kWindow = 600;  // 10 s of game time
+  std::vector<std::vector<int64_t>> byWindow(static_cast<size_t>((kSteps + kWindow - 1) / kWindow));
   latencies.reserve(static_cast<size_t>(roomCount) * kSteps);
   std::vector<Side*> byRoom(2 * static_cast<size_t>(roomCount));
   for (auto& g : groups)
@@ -500,17 +512,34 @@ int main(int argc, char** argv) {
       const int64_t c = confirmed[static_cast<size_t>(r) * kRow + static_cast<size_t>(s)].load();
       const int64_t d = std::max(delivered[0][static_cast<size_t>(r)][static_cast<size_t>(s)].load(),
                                  delivered[1][static_cast<size_t>(r)][static_cast<size_t>(s)].load());
-      if (c > 0 && d >= c) latencies.push_back(d - c);
+      if (c > 0 && d >= c) {
+        latencies.push_back(d - c);
+        byWindow[static_cast<size_t>(s / kWindow)].push_back(d - c);
+      }
+      for (int k = 0; k < 2; ++k) {
+        const int64_t a = arrived[k][static_cast<size_t>(r)][static_cast<size_t>(s)];
+        const int64_t dk = delivered[k][static_cast<size_t>(r)][static_cast<size_t>(s)].load();
+        if (c > 0 && a >= c && r >= simRooms) toSocket.push_back(a - c);
+        if (a > 0 && dk >= a && r >= simRooms) inClient.push_back(dk - a);
+      }
     }
   }
-  std::sort(latencies.begin(), latencies.end());
-  auto at = [&](double q) { return latencies.empty() ? 0.0 : static_cast<double>(latencies[static_cast<size_t>(q * static_cast<double>(latencies.size() - 1))]) / 1000.0; };
+  for (auto* v : {&latencies, &toSocket, &inClient}) std::sort(v->begin(), v->end());
+  for (auto& v : byWindow) std::sort(v.begin(), v.end());
+  auto of = [](const std::vector<int64_t>& v, double q) { return v.empty() ? 0.0 : static_cast<double>(v[static_cast<size_t>(q * static_cast<double>(v.size() - 1))]) / 1000.0; };
+  auto at = [&](double q) { return of(latencies, q); };
   std::printf("matches ended on both sides: %d of %d; the same result and checksum on both sides: %d (%d failed)\n", complete, roomCount,
               same, failed.load());
   std::printf("steps confirmed: %lld, of which timed out: %lld; desyncs reported: %lld\n", static_cast<long long>(report.stepsConfirmed),
               static_cast<long long>(report.stepsTimedOut), static_cast<long long>(report.desyncs));
   std::printf("relay latency (server takes the completing input -> both members have the step): p50 %.2f ms, p99 %.2f ms "
               "(aim: p99 < 5 ms), %zu steps\n", at(0.5), at(0.99), latencies.size());
+  std::printf("  of which the server and the loopback (confirmed -> the member's socket has it): p50 %.2f ms, p99 %.2f ms; "
+              "the clients' own loop (socket has it -> the client has it): p50 %.2f ms, p99 %.2f ms (scripted sides)\n",
+              of(toSocket, 0.5), of(toSocket, 0.99), of(inClient, 0.5), of(inClient, 0.99));
+  std::printf("  p99 by 10 s of game time:");
+  for (const auto& v : byWindow) std::printf(" %.2f", of(v, 0.99));
+  std::printf(" ms\n");
   const int64_t messages = report.received + report.sent;
   const unsigned cores = std::thread::hardware_concurrency();
   std::printf("wall %.1f s (%.2f x real time per match); server process CPU %.1f s = %.0f%% of one core, %.1f%% of the %u cores; "

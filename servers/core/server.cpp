@@ -13,6 +13,7 @@
 #include <boost/beast/websocket/ssl.hpp>
 #include <chrono>
 #include <condition_variable>
+#include <cstring>
 #include <array>
 #include <deque>
 #include <filesystem>
@@ -24,6 +25,7 @@
 
 #include "platform/log/log.h"
 #include "servers/core/tls.h"
+#include "servers/core/websocket_frames.h"
 
 namespace server {
 
@@ -157,15 +159,23 @@ void LogRequest(const Server::Core& core, const std::string& method, const std::
                "http " + method + " " + route + " " + std::to_string(status) + " " + std::to_string(ms) + "ms");
 }
 
+// Beast answers the upgrade; after it the session speaks the frames itself on the
+// bare stream: every whole frame a read brings is handled in that one handler, and
+// everything queued while a write was out goes in the next single write. (One
+// handler per message and one write completion per message, each waiting its turn
+// behind all of the io thread's other work, held a busy connection to a message
+// per turn of the thread.)
 template <class Stream>
 class WebSocketSession : public TrackedSocket, public std::enable_shared_from_this<WebSocketSession<Stream>> {
  public:
   WebSocketSession(Server::Core& core, Stream&& stream, std::string remote, std::shared_ptr<WebSocketHandler> handler)
       : core_(core),
-        ws_(std::move(stream)),
+        executor_(stream.get_executor()),
+        handshake_(std::in_place, std::move(stream)),
         remote_(std::move(remote)),
         handler_(std::move(handler)),
-        id_(core.nextConnectionId++) {
+        id_(core.nextConnectionId++),
+        reader_(core.config.maxWebSocketMessage) {
     ++core_.connections;
   }
   ~WebSocketSession() override {
@@ -174,12 +184,15 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   }
 
   void Run(bhttp::request<bhttp::string_body> upgrade) {
-    beast::get_lowest_layer(ws_).expires_never();
-    ws_.set_option(websocket::stream_base::timeout::suggested(beast::role_type::server));
-    ws_.read_message_max(core_.config.maxWebSocketMessage);
+    beast::get_lowest_layer(*handshake_).expires_never();
+    websocket::stream_base::timeout handshakeOnly{};
+    handshakeOnly.handshake_timeout = std::chrono::seconds(30);
+    handshakeOnly.idle_timeout = websocket::stream_base::none();
+    handshakeOnly.keep_alive_pings = false;
+    handshake_->set_option(handshakeOnly);
     // Tracked from here on, so that a stop during the handshake still finds it.
     core_.Track(this->shared_from_this());
-    ws_.async_accept(upgrade, [self = this->shared_from_this()](beast::error_code ec) { self->OnAccept(ec); });
+    handshake_->async_accept(upgrade, [self = this->shared_from_this()](beast::error_code ec) { self->OnAccept(ec); });
   }
 
   std::uint64_t Id() const override { return id_; }
@@ -215,44 +228,121 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   // On the connection's own thread (a handler of another of its connections, say) the
   // staged messages go at once; from elsewhere, one post for all that was staged.
   void Flush() override {
-    if (ws_.get_executor().running_in_this_thread()) return Drain();
-    asio::post(ws_.get_executor(), [self = this->shared_from_this()] { self->Drain(); });
+    if (executor_.running_in_this_thread()) return Drain();
+    asio::post(executor_, [self = this->shared_from_this()] { self->Drain(); });
   }
 
   void Abandon() override {
-    asio::post(ws_.get_executor(), [self = this->shared_from_this()] {
-      beast::error_code ignored;
-      beast::get_lowest_layer(self->ws_).socket().close(ignored);
-    });
+    asio::post(executor_, [self = this->shared_from_this()] { self->CloseSocket(); });
   }
 
  private:
+  // The stream the frames go over: the bare socket, or the TLS stream over it.
+  auto& Io() {
+    if constexpr (std::is_same_v<Stream, PlainStream>) return stream_->socket();
+    else return *stream_;
+  }
+
+  void CloseSocket() {
+    beast::error_code ignored;
+    if (handshake_) beast::get_lowest_layer(*handshake_).socket().close(ignored);
+    else if (stream_) beast::get_lowest_layer(*stream_).socket().close(ignored);
+  }
+
   void OnAccept(beast::error_code ec) {
     if (ec) {
       core_.Untrack(id_);  // the handshake failed: the module never saw this client
       return;
     }
+    // Beast read nothing past the upgrade request it was given: the stream is all there is.
+    stream_.emplace(std::move(handshake_->next_layer()));
+    handshake_.reset();
     open_ = true;
     Guard([&] { handler_->OnOpen(this->shared_from_this()); });
+    WatchIdle();
     Read();
-    if (core_.stopping) StartClose(websocket::close_code::going_away, "server stopping", true);
+    if (core_.stopping) StartClose(ws::kGoingAway, "server stopping", true);
   }
 
   void Read() {
-    ws_.async_read(buffer_, [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
+    if (readBuffer_.size() == readFill_) {
+      // Full and no whole frame in it: room for the largest frame the reader takes.
+      if (readFill_ >= reader_.LargestFrame()) {
+        dflog::Warning("websocket " + std::to_string(id_) + " closed: a frame larger than any the server takes");
+        peerClosed_ = true;
+        StartClose(ws::kTooBig, "frame too large", false);
+        return Finish();
+      }
+      readBuffer_.resize(std::min(reader_.LargestFrame(), std::max<std::size_t>(4096, readBuffer_.size() * 2)));
+    }
+    Io().async_read_some(asio::buffer(readBuffer_.data() + readFill_, readBuffer_.size() - readFill_),
+                         [self = this->shared_from_this()](beast::error_code ec, std::size_t n) { self->OnRead(ec, n); });
   }
 
-  void OnRead(beast::error_code ec) {
+  void OnRead(beast::error_code ec, std::size_t n) {
     if (ec) {
       Finish();
+      CloseSocket();
       return;
     }
-    // A flat buffer holds the message in one piece: the handler reads it in place.
-    const std::string_view message(static_cast<const char*>(buffer_.data().data()), buffer_.size());
-    const bool binary = ws_.got_binary();
-    Guard([&] { handler_->OnMessage(this->shared_from_this(), message, binary); });
-    buffer_.consume(buffer_.size());
-    Read();
+    heard_ = true;
+    readFill_ += n;
+    std::size_t at = 0;
+    bool reading = true;
+    while (reading) {
+      ws::Event e;
+      const std::size_t used = reader_.Next({readBuffer_.data() + at, readFill_ - at}, e);
+      if (used == 0) break;
+      at += used;
+      switch (e.kind) {
+        case ws::Event::Kind::Message:
+          // Once the server has begun to close, what the client still sends is of no use.
+          if (!closing_) Guard([&] { handler_->OnMessage(this->shared_from_this(), e.data, e.binary); });
+          break;
+        case ws::Event::Kind::Ping:
+          if (!closing_) QueueFrame(ws::Opcode::Pong, std::string(e.data));
+          break;
+        case ws::Event::Kind::Pong:
+        case ws::Event::Kind::None: break;
+        case ws::Event::Kind::Close:
+          // The client's close: answered (unless the server's own went first), then the socket ends.
+          peerClosed_ = true;
+          reading = false;
+          StartClose(e.code, "", true);
+          Finish();
+          if (closeWritten_) CloseSocket();
+          break;
+        case ws::Event::Kind::Error:
+          dflog::Warning("websocket " + std::to_string(id_) + " closed: " + e.reason);
+          peerClosed_ = true;  // nothing more is read from it
+          reading = false;
+          StartClose(e.code, e.reason, false);
+          Finish();
+          break;
+      }
+    }
+    readFill_ -= at;
+    if (readFill_ > 0 && at > 0) std::memmove(readBuffer_.data(), readBuffer_.data() + at, readFill_);
+    if (reading) Read();
+  }
+
+  // A ping after half the idle time without a word from the client, and the end after the whole.
+  void WatchIdle() {
+    idle_.expires_after(kIdleHalf);
+    idle_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+      if (ec || !self->open_) return;
+      if (self->heard_) {
+        self->heard_ = false;
+        self->pinged_ = false;
+      } else if (!self->pinged_) {
+        self->pinged_ = true;
+        self->QueueFrame(ws::Opcode::Ping, {});
+      } else {
+        dflog::Warning("websocket " + std::to_string(self->id_) + " dropped: silent past the idle time-out");
+        return self->CloseSocket();
+      }
+      self->WatchIdle();
+    });
   }
 
   // A message waiting to go out: its own text, or a buffer shared with other connections.
@@ -268,6 +358,13 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
     Outgoing message;
     bool close = false;
     std::uint16_t code = 0;
+  };
+
+  // A frame in the connection's queue: a message, or a control frame (its payload in `body.own`).
+  struct Frame {
+    ws::Opcode op = ws::Opcode::Binary;
+    Outgoing body;
+    std::uint16_t code = 0;  // a close frame's
   };
 
   // True when the caller is the one to flush: nothing was waiting for a drain.
@@ -300,53 +397,85 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
     queuedBytes_ += message.Data().size();
     if (queuedBytes_ > core_.config.maxWebSocketQueue) {
       dflog::Warning("websocket " + std::to_string(id_) + " closed: it does not read what it is sent");
-      StartClose(websocket::close_code::policy_error, "too slow", false);
+      StartClose(ws::kPolicy, "too slow", false);
       return false;
     }
-    queue_.push_back(std::move(message));
-    if (queue_.size() == 1) WriteNext();
+    const ws::Opcode op = message.binary ? ws::Opcode::Binary : ws::Opcode::Text;
+    queue_.push_back({op, std::move(message), 0});
+    if (!writing_) WriteNext();
     return true;
   }
 
+  // A control frame, also after the connection is closed to the module (a close's answer).
+  void QueueFrame(ws::Opcode op, std::string payload, std::uint16_t code = 0) {
+    if (closeQueued_) return;  // nothing goes after a close
+    queuedBytes_ += payload.size();
+    queue_.push_back({op, {std::move(payload), nullptr, true}, code});
+    if (op == ws::Opcode::Close) closeQueued_ = true;
+    if (!writing_) WriteNext();
+  }
+
+  // Everything queued, up to a batch's worth of bytes, in one write.
   void WriteNext() {
-    ws_.binary(queue_.front().binary);
-    ws_.async_write(queue_.front().Data(), [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnWrite(ec); });
-  }
-
-  void OnWrite(beast::error_code ec) {
-    if (ec) return;  // the read side sees the broken connection and finishes
-    queuedBytes_ -= queue_.front().Data().size();
-    queue_.pop_front();
-    if (!queue_.empty()) {
-      WriteNext();
-    } else if (pendingClose_) {
-      SendClose();
+    static constexpr std::size_t kBatchBytes = 64 * 1024;
+    writeBuffer_.clear();
+    inFlight_ = 0;
+    while (inFlight_ < queue_.size() && (inFlight_ == 0 || writeBuffer_.size() < kBatchBytes)) {
+      const Frame& f = queue_[inFlight_++];
+      const asio::const_buffer data = f.body.Data();
+      if (f.op == ws::Opcode::Close) {
+        ws::AppendClose(writeBuffer_, f.code, f.body.own);
+      } else {
+        ws::AppendFrame(writeBuffer_, f.op, {static_cast<const std::uint8_t*>(data.data()), data.size()});
+      }
     }
-  }
-
-  // With `keepQueued`, what was queued before goes out first (a client that does not
-  // read it is dropped after a while); a client too slow to read gets only the
-  // message being written.
-  void StartClose(std::uint16_t code, std::string reason, bool keepQueued) {
-    if (!open_ || closing_) return;
-    closing_ = true;
-    closeReason_ = websocket::close_reason(static_cast<websocket::close_code>(code), reason);
-    if (!keepQueued) queue_.erase(queue_.begin() + (queue_.empty() ? 0 : 1), queue_.end());  // the one being written stays
-    if (queue_.empty()) return SendClose();
-    pendingClose_ = true;
-    closeWait_.expires_after(kCloseWait);
-    closeWait_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
-      if (ec || !self->pendingClose_) return;
-      dflog::Warning("websocket " + std::to_string(self->id_) + " dropped: it did not read what was sent before its close");
-      beast::error_code ignored;
-      beast::get_lowest_layer(self->ws_).socket().close(ignored);
+    writing_ = true;
+    asio::async_write(Io(), asio::buffer(writeBuffer_), [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+      self->OnWrite(ec);
     });
   }
 
-  void SendClose() {
-    pendingClose_ = false;
-    closeWait_.cancel();
-    ws_.async_close(closeReason_, [self = this->shared_from_this()](beast::error_code) {});
+  void OnWrite(beast::error_code ec) {
+    writing_ = false;
+    if (ec) return CloseSocket();  // the read side then fails and finishes
+    for (; inFlight_ > 0; --inFlight_) {
+      if (queue_.front().op == ws::Opcode::Close) closeWritten_ = true;
+      queuedBytes_ -= queue_.front().body.Data().size();
+      queue_.pop_front();
+    }
+    if (writeBuffer_.capacity() > 256 * 1024) std::vector<std::uint8_t>().swap(writeBuffer_);
+    if (closeWritten_) {
+      queue_.clear();
+      if (peerClosed_) return CloseSocket();
+      // The client's answer ends the socket; one that never comes, the wait.
+      closeWait_.expires_after(kCloseWait);
+      closeWait_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+        if (!ec) self->CloseSocket();
+      });
+      return;
+    }
+    if (!queue_.empty()) WriteNext();
+  }
+
+  // With `keepQueued`, what was queued before goes out first (a client that does not
+  // read it is dropped after a while); a client too slow to read gets only what is
+  // being written.
+  void StartClose(std::uint16_t code, std::string reason, bool keepQueued) {
+    if (closing_) return;
+    closing_ = true;
+    if (!keepQueued) {
+      queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(inFlight_), queue_.end());
+      queuedBytes_ = 0;
+      for (const Frame& f : queue_) queuedBytes_ += f.body.Data().size();
+    }
+    QueueFrame(ws::Opcode::Close, std::move(reason), code);
+    if (closeWritten_) return;
+    closeWait_.expires_after(kCloseWait);
+    closeWait_.async_wait([self = this->shared_from_this()](beast::error_code ec) {
+      if (ec || self->closeWritten_) return;
+      dflog::Warning("websocket " + std::to_string(self->id_) + " dropped: it did not read what was sent before its close");
+      self->CloseSocket();
+    });
   }
 
   void Finish() {
@@ -355,7 +484,7 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
       if (!open_.exchange(false)) return;
       staged_.clear();
     }
-    closeWait_.cancel();
+    idle_.cancel();
     core_.Untrack(id_);
     Guard([&] { handler_->OnClose(this->shared_from_this()); });
   }
@@ -367,30 +496,37 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
       f();
     } catch (const std::exception& e) {
       dflog::Error("websocket handler failed: " + std::string(e.what()));
-      StartClose(websocket::close_code::internal_error, "internal error", true);
+      StartClose(ws::kInternalError, "internal error", true);
     }
   }
 
   Server::Core& core_;
-  websocket::stream<Stream> ws_;
-  beast::flat_buffer buffer_;
+  IoExecutor executor_;
+  std::optional<websocket::stream<Stream>> handshake_;  // until the upgrade is answered
+  std::optional<Stream> stream_;                        // after it
   std::string remote_;
   std::shared_ptr<WebSocketHandler> handler_;
   std::uint64_t id_;
   std::atomic<bool> open_{false};
-  bool closing_ = false;
-  bool pendingClose_ = false;
-  websocket::close_reason closeReason_;
-  std::deque<Outgoing> queue_;
+  ws::FrameReader reader_;
+  std::vector<std::uint8_t> readBuffer_;
+  std::size_t readFill_ = 0;
+  bool heard_ = false, pinged_ = false;
+  bool closing_ = false, closeQueued_ = false, closeWritten_ = false, peerClosed_ = false;
+  std::deque<Frame> queue_;
+  std::size_t inFlight_ = 0;  // the frames at the front of the queue that the write under way carries
+  bool writing_ = false;
+  std::vector<std::uint8_t> writeBuffer_;
   std::size_t queuedBytes_ = 0;
   static constexpr std::chrono::seconds kCloseWait{5};
-  asio::steady_timer closeWait_{ws_.get_executor()};
+  static constexpr std::chrono::seconds kIdleHalf{150};
+  asio::steady_timer closeWait_{executor_};
+  asio::steady_timer idle_{executor_};
   std::mutex stageMutex_;
   std::vector<Item> staged_;  // under stageMutex_
   bool scheduled_ = false;    // under stageMutex_: a drain is due
   std::vector<Item> draining_;  // the connection's thread's own
 };
-
 template <class Stream>
 class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
  public:
@@ -786,7 +922,7 @@ void Server::Stop() {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
   };
-  for (auto& socket : openSockets()) socket->Close(websocket::close_code::going_away, "server stopping");
+  for (auto& socket : openSockets()) socket->Close(ws::kGoingAway, "server stopping");
   {
     std::unique_lock lock(c.inFlightMutex);
     c.inFlightDone.wait_for(lock, std::chrono::seconds(5), [&c] { return c.inFlight == 0; });

@@ -2,6 +2,11 @@
 // small module made for the test.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -236,6 +241,102 @@ TEST_F(ServerCore, AModuleClosesAWebSocketClientOnlyAfterWhatItQueuedBeforeHasGo
     EXPECT_FALSE(client.Receive());
     EXPECT_EQ(client.CloseCode(), 4000);
   }
+}
+
+// A client speaking the frames by hand over a plain socket: what arrives together
+// is all answered, and a frame against the rules closes that client alone.
+class RawClient {
+ public:
+  explicit RawClient(std::uint16_t port) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(port);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    timeval wait{5, 0};
+    ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+    if (::connect(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) return;
+    Write("GET /echo?token=good HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\nConnection: Upgrade\r\n"
+          "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n\r\n");
+    std::string head;
+    while (head.find("\r\n\r\n") == std::string::npos) {
+      char c;
+      if (::recv(fd_, &c, 1, 0) != 1) return;
+      head += c;
+    }
+    upgraded_ = head.rfind("HTTP/1.1 101", 0) == 0;
+  }
+  ~RawClient() { ::close(fd_); }
+  bool Upgraded() const { return upgraded_; }
+  void Write(const std::string& bytes) { ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size())); }
+  static std::string Frame(int op, const std::string& payload, bool masked = true) {
+    std::string f{static_cast<char>(0x80 | op), static_cast<char>((masked ? 0x80 : 0) | payload.size())};
+    const char mask[4] = {1, 2, 3, 4};
+    if (masked) f.append(mask, 4);
+    for (size_t i = 0; i < payload.size(); ++i) f += masked ? static_cast<char>(payload[i] ^ mask[i & 3]) : payload[i];
+    return f;
+  }
+  // The next frame from the server (short ones only): its opcode and payload, or -1 when the socket ended.
+  std::pair<int, std::string> Next() {
+    unsigned char h[2];
+    if (!Exactly(h, 2) || (h[1] & 0x80) || (h[1] & 0x7f) > 125) return {-1, {}};
+    std::string payload(h[1] & 0x7f, '\0');
+    if (!Exactly(payload.data(), payload.size())) return {-1, {}};
+    return {h[0] & 0x0f, payload};
+  }
+
+ private:
+  bool Exactly(void* out, size_t n) {
+    for (size_t got = 0; got < n;) {
+      const ssize_t r = ::recv(fd_, static_cast<char*>(out) + got, n - got, 0);
+      if (r <= 0) return false;
+      got += static_cast<size_t>(r);
+    }
+    return true;
+  }
+  int fd_ = -1;
+  bool upgraded_ = false;
+};
+
+TEST_F(ServerCore, FramesThatArriveTogetherAreAllAnsweredInOrderAndAFrameAgainstTheRulesClosesOnlyItsClient) {
+  RawClient client(server.Port());
+  ASSERT_TRUE(client.Upgraded());
+  // Forty messages, a ping among them, and a message in two fragments, in one write.
+  std::string burst;
+  for (int i = 0; i < 40; ++i) {
+    burst += RawClient::Frame(1, "m" + std::to_string(i));
+    if (i == 20) burst += RawClient::Frame(9, "hi");
+  }
+  std::string fragments = RawClient::Frame(1, "frag");
+  fragments[0] = 0x01;  // no FIN
+  burst += fragments + RawClient::Frame(0, "ment");
+  client.Write(burst);
+  for (int i = 0; i < 40; ++i) {
+    EXPECT_EQ(client.Next(), std::make_pair(1, "m" + std::to_string(i)));
+    if (i == 20) EXPECT_EQ(client.Next(), std::make_pair(10, std::string("hi")));  // the pong, in its place
+  }
+  EXPECT_EQ(client.Next(), std::make_pair(1, std::string("fragment")));
+
+  // A client closing is answered with its code, and the module hears of it.
+  const int closedBefore = echo->closed;
+  client.Write(RawClient::Frame(8, std::string("\x0f\xa0", 2)));
+  const auto answer = client.Next();
+  EXPECT_EQ(answer.first, 8);
+  EXPECT_EQ(answer.second.substr(0, 2), std::string("\x0f\xa0", 2));
+  EXPECT_EQ(client.Next().first, -1);
+  for (int i = 0; i < 500 && echo->closed == closedBefore; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_EQ(echo->closed, closedBefore + 1);
+
+  RawClient unmasked(server.Port());
+  st::WebSocketClient good(server.Port(), "/echo?token=good");
+  ASSERT_TRUE(unmasked.Upgraded());
+  unmasked.Write(RawClient::Frame(2, "no mask", false));
+  const auto refusal = unmasked.Next();
+  EXPECT_EQ(refusal.first, 8);
+  EXPECT_EQ(refusal.second.substr(0, 2), std::string("\x03\xea", 2));  // 1002, a protocol error
+  EXPECT_EQ(unmasked.Next().first, -1);
+  ASSERT_TRUE(good.Send("still here", false));
+  EXPECT_EQ(good.Receive()->data, "still here");
 }
 
 TEST_F(ServerCore, AFaultingWebSocketHandlerClosesOnlyItsOwnClient) {

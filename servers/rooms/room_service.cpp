@@ -1,6 +1,8 @@
 #include "servers/rooms/room_service.h"
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 #include <set>
 
 #include "platform/log/log.h"
@@ -56,7 +58,9 @@ struct Room {
   int32_t Master = 0;
   int64_t EmptySince = -1;
   std::unique_ptr<LockstepRelay> Relay;
-  int64_t DueAt = -1;  // its key in the service's `due`, while the relay runs
+  int64_t DueAt = -1;  // its key in the service's `due` (at most its relay's deadline), while the relay runs
+  // Held by the lockstep's calls that run side by side (the room's two members may be on two threads).
+  std::mutex Lockstep;
 
   int32_t ActiveCount() const {
     int32_t n = 0;
@@ -97,22 +101,37 @@ struct RoomService::State {
   // rooms by when their relay's next step is due, the rooms that may hold an
   // inactive member or none active, the connections yet to say hello.
   std::set<std::pair<int64_t, Room*>> due;
+  std::mutex dueMutex;  // `due` and the rooms' DueAt, also changed by the lockstep's calls
   std::set<std::string> unsettled;
   std::set<std::pair<int64_t, ConnId>> greeting;
   int64_t nextOrder = 0;
   uint64_t nameCounter = 0;
-  ServiceStats stats;
-  int64_t now = 0;
+  struct Counters {
+    std::atomic<int64_t> StepsConfirmed{0}, InputsLate{0}, StepsTimedOut{0}, Desyncs{0}, ConnectionsClosed{0},
+        MessagesReceived{0}, MessagesSent{0};
+  } stats;
+  // The time of the call under way, on the thread making it.
+  static inline thread_local int64_t now = 0;
   RoomService::StepObserver observer;
 
   State(Limits l, Outbox& o, TokenCheck c) : limits(std::move(l)), out(o), check(std::move(c)) {}
 
   int32_t Time() const { return static_cast<int32_t>(static_cast<uint32_t>(now + limits.ClockOffsetMs)); }
 
+  // A deadline only moves later as steps are confirmed: a room filed earlier than its
+  // deadline stays where it is, and the tick files it again when it comes round.
   void Reschedule(Room& r) {
+    const int64_t at = r.Relay->Started() ? r.Relay->Deadline() : -1;
+    std::lock_guard lock(dueMutex);
+    if (at >= 0 && r.DueAt >= 0 && r.DueAt <= at) return;
+    Unschedule(r);
+    r.DueAt = at;
+    if (at >= 0) due.insert({at, &r});
+  }
+  // With dueMutex held.
+  void Unschedule(Room& r) {
     if (r.DueAt >= 0) due.erase({r.DueAt, &r});
-    r.DueAt = r.Relay->Started() ? r.Relay->Deadline() : -1;
-    if (r.DueAt >= 0) due.insert({r.DueAt, &r});
+    r.DueAt = -1;
   }
 
   void Out(ConnId c, const Shared& bytes) {
@@ -383,7 +402,10 @@ struct RoomService::State {
     if (r.ActiveCount() > 0) return;
     if (r.Members.empty() && r.EmptySince >= 0 && now - r.EmptySince >= r.EmptyRoomTtlMs) {
       ListChanged(r, true);
-      if (r.DueAt >= 0) due.erase({r.DueAt, &r});
+      {
+        std::lock_guard lock(dueMutex);
+        Unschedule(r);
+      }
       unsettled.erase(r.Name);
       rooms.erase(it);
     }
@@ -451,8 +473,10 @@ struct RoomService::State {
 
   void Relay(Room& r) {
     std::vector<proto::ConfirmedStep> steps;
-    const int32_t first = r.Relay->Confirm(now, steps, stats.StepsTimedOut);
+    int64_t timedOut = 0;
+    const int32_t first = r.Relay->Confirm(now, steps, timedOut);
     if (steps.empty()) return;
+    stats.StepsTimedOut += timedOut;
     Reschedule(r);
     stats.StepsConfirmed += static_cast<int64_t>(steps.size());
     if (observer) observer(r.Name, first, steps.size());
@@ -476,10 +500,13 @@ struct RoomService::State {
 
   // ---- connections ----
 
-  bool Admit(Conn& c) {
+  void Refill(Conn& c) {
     const double rate = limits.MessagesPerSecond;
     c.Tokens = std::min(rate, c.Tokens + static_cast<double>(now - c.RefilledAt) * rate / 1000.0);
     c.RefilledAt = now;
+  }
+  bool Admit(Conn& c) {
+    Refill(c);
     if (c.Tokens >= 1) {
       c.Tokens -= 1;
       return true;
@@ -591,6 +618,30 @@ void RoomService::Receive(ConnId conn, proto::Decoded d, int64_t nowMs) {
   s_->Dispatch(c, *d.Value);
 }
 
+bool RoomService::IsLockstep(const proto::Decoded& d) {
+  return d.Value && (std::holds_alternative<proto::SendInput>(*d.Value) || std::holds_alternative<proto::SendChecksum>(*d.Value));
+}
+
+bool RoomService::ReceiveLockstep(ConnId conn, proto::Decoded& d, int64_t nowMs) {
+  if (!IsLockstep(d)) return false;
+  // Only finding: the maps change under the exclusive hold alone.
+  const auto it = s_->conns.find(conn);
+  if (it == s_->conns.end()) return false;
+  Conn& c = it->second;
+  if (c.Stage != Conn::Phase::Ready || c.Actor < 1 || c.Actor > proto::kSlots || c.RoomName.empty()) return false;
+  const auto room = s_->rooms.find(c.RoomName);
+  if (room == s_->rooms.end() || !room->second.Relay->Started()) return false;
+  State::now = nowMs;
+  std::lock_guard lock(room->second.Lockstep);
+  // The connection's own state, changed only on its own thread; a refusal and its notice go the whole way.
+  s_->Refill(c);
+  if (c.Tokens < 1) return false;
+  c.Tokens -= 1;
+  ++s_->stats.MessagesReceived;
+  s_->Dispatch(c, *d.Value);
+  return true;
+}
+
 void RoomService::Closed(ConnId conn, int64_t nowMs) {
   s_->now = nowMs;
   s_->Lost(conn, true);
@@ -605,11 +656,18 @@ void RoomService::Tick(int64_t nowMs) {
   }
   for (ConnId id : late) s_->Drop(id, "no hello in time");
   std::vector<Room*> dueNow;
-  for (const auto& [at, room] : s_->due) {
-    if (at > nowMs) break;
-    dueNow.push_back(room);
+  {
+    std::lock_guard lock(s_->dueMutex);
+    for (const auto& [at, room] : s_->due) {
+      if (at > nowMs) break;
+      dueNow.push_back(room);
+    }
+    for (Room* r : dueNow) s_->Unschedule(*r);
   }
-  for (Room* r : dueNow) s_->Relay(*r);
+  for (Room* r : dueNow) {
+    if (r->Relay->Deadline() <= nowMs) s_->Relay(*r);
+    s_->Reschedule(*r);  // at its deadline now, if it was filed early
+  }
   const std::vector<std::string> unsettled(s_->unsettled.begin(), s_->unsettled.end());
   for (const std::string& name : unsettled) {
     const auto it = s_->rooms.find(name);
@@ -630,7 +688,10 @@ int32_t RoomService::ServerTime(int64_t nowMs) const {
 }
 size_t RoomService::RoomCount() const { return s_->rooms.size(); }
 size_t RoomService::ConnectionCount() const { return s_->conns.size(); }
-const ServiceStats& RoomService::Stats() const { return s_->stats; }
+ServiceStats RoomService::Stats() const {
+  const State::Counters& c = s_->stats;
+  return {c.StepsConfirmed, c.InputsLate, c.StepsTimedOut, c.Desyncs, c.ConnectionsClosed, c.MessagesReceived, c.MessagesSent};
+}
 void RoomService::SetStepObserver(StepObserver observer) { s_->observer = std::move(observer); }
 
 size_t RoomService::ApproxBytes() const {

@@ -3,7 +3,8 @@
 // say hello with a player id and a session token, join lobbies, make, find and
 // join rooms, share typed properties, and relay the lockstep inputs of a match.
 // The transport feeds it messages and the clock; it answers through an Outbox.
-// Single-threaded: every call comes from the one loop that owns it.
+// One call at a time, except ReceiveLockstep: the caller guards the service with
+// a lock that is exclusive for every other call and shared among those.
 
 #include <array>
 #include <cstdint>
@@ -70,6 +71,13 @@ class RoomService {
   void Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs);
   // The same for a message decoded already (by the caller, outside whatever guards the service).
   void Receive(ConnId conn, rooms::proto::Decoded message, int64_t nowMs);
+  // An input or checksum of a member of a room whose match runs: the bulk of the traffic.
+  // Calls for different connections may run at once (each room has a lock of its own, the
+  // Outbox is called from each caller's thread), but none beside any other call. False,
+  // with nothing done, when the message is not such a one or needs more of the service
+  // (the connection over its rate, say): then it goes to Receive.
+  static bool IsLockstep(const rooms::proto::Decoded& message);
+  bool ReceiveLockstep(ConnId conn, rooms::proto::Decoded& message, int64_t nowMs);
   // The transport lost the connection: its member stays as inactive within the room's time-to-live.
   void Closed(ConnId conn, int64_t nowMs);
   // Confirms steps whose time is up, expires inactive members and empty rooms.
@@ -78,13 +86,14 @@ class RoomService {
   int32_t ServerTime(int64_t nowMs) const;
   size_t RoomCount() const;
   size_t ConnectionCount() const;
-  const ServiceStats& Stats() const;
+  ServiceStats Stats() const;
   // The room's confirmed steps so far (empty for an unknown room).
   int32_t ConfirmedSteps(const std::string& room) const;
   // Bytes the rooms' state takes (logs, properties, members), without the connections' buffers.
   size_t ApproxBytes() const;
 
-  // Called as steps are confirmed (room, first step, count), on the service's loop: for measurements.
+  // Called as steps are confirmed (room, first step, count), for measurements: from
+  // ReceiveLockstep's callers too, so for different rooms at once.
   using StepObserver = std::function<void(const std::string& room, int32_t first, size_t count)>;
   void SetStepObserver(StepObserver observer);
 

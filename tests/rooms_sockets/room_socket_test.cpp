@@ -14,6 +14,7 @@
 #include <boost/asio/io_context.hpp>
 
 #include "platform/rooms/websocket_transport.h"
+#include "platform/sim/input.h"
 #include "servers/core/test_server.h"
 #include "servers/core/tls.h"
 #include "servers/rooms/module/rooms_module.h"
@@ -362,6 +363,66 @@ TEST_F(RoomSockets, AForeignTokenIsRefusedAndGarbageClosesOnlyThatConnection) {
 
 namespace roomstest {
 namespace {
+
+// Several io threads take the inputs of many matches at once, each room's two members
+// often on two threads: every step is confirmed once, both members get the same log,
+// and a checksum that differs is reported to its own room alone.
+class RoomSocketsOnFourThreads : public RoomSockets {
+ protected:
+  RoomSocketsOnFourThreads() : RoomSockets([](server::ServerConfig& c) { c.ioThreads = 4; }) {}
+};
+
+TEST_F(RoomSocketsOnFourThreads, InputsOfManyMatchesAtOnceConfirmEveryStepOnceAndTheSameForBothMembers) {
+  constexpr int kRooms = 12;
+  constexpr int32_t kSteps = 200;
+  constexpr int kOdd = 5;  // the room whose second member reports one wrong checksum
+  std::vector<std::string> users;
+  for (int r = 0; r < kRooms; ++r) {
+    rooms::EnterRoomParams p = Quick("g1");
+    p.RoomName = "match" + std::to_string(r);
+    for (int k = 0; k < 2; ++k) {
+      users.push_back(p.RoomName + "-" + std::to_string(k));
+      Connect(users.back()).client->JoinOrCreateRoom(p);
+      ASSERT_TRUE(Until([&] { return RoomOf(users.back()) == p.RoomName; }));
+    }
+  }
+  // Every member sends all its inputs at once: many messages to a read.
+  for (int r = 0; r < kRooms; ++r)
+    for (int k = 0; k < 2; ++k)
+      for (int32_t step = 0; step < kSteps; ++step)
+        ASSERT_TRUE((*this)[users[static_cast<size_t>(2 * r + k)]].client->SendInput(step, static_cast<uint32_t>(r * 100000 + k * 10000 + step)));
+  ASSERT_TRUE(Until([&] {
+    return std::all_of(users.begin(), users.end(), [&](const std::string& u) { return (*this)[u].rec->steps.size() >= size_t{kSteps}; });
+  }));
+  for (int r = 0; r < kRooms; ++r) {
+    SCOPED_TRACE(r);
+    const auto& a = (*this)[users[static_cast<size_t>(2 * r)]].rec->steps;
+    const auto& b = (*this)[users[static_cast<size_t>(2 * r + 1)]].rec->steps;
+    ASSERT_EQ(a.size(), b.size());
+    for (int32_t step = 0; step < kSteps; ++step) {
+      const auto& s = a[static_cast<size_t>(step)];
+      EXPECT_EQ(s, b[static_cast<size_t>(step)]) << step;
+      // A slot late under load is marked not present; one on time has its own input.
+      for (int k = 0; k < 2; ++k)
+        if (!(s[static_cast<size_t>(k)].Flags & sim::kInputPlayerNotPresent))
+          EXPECT_EQ(s[static_cast<size_t>(k)].Input, static_cast<uint32_t>(r * 100000 + k * 10000 + step)) << step;
+    }
+  }
+  for (int r = 0; r < kRooms; ++r)
+    for (int k = 0; k < 2; ++k)
+      for (int32_t step = 0; step < kSteps; ++step)
+        (*this)[users[static_cast<size_t>(2 * r + k)]].client->SendChecksum(step, r == kOdd && k == 1 && step == 150 ? 1 : 7);
+  const auto odd = [&](int k) { return (*this)[users[static_cast<size_t>(2 * kOdd + k)]].rec.get(); };
+  ASSERT_TRUE(Until([&] { return odd(0)->desyncStep >= 0 && odd(1)->desyncStep >= 0; }));
+  EXPECT_EQ(odd(0)->desyncStep, 150);
+  EXPECT_EQ(odd(1)->desyncStep, 150);
+  // A while for any report that should not come.
+  for (const int64_t until = SteadyMs() + 300; SteadyMs() < until;)
+    for (const std::string& u : users) (*this)[u].client->Service();
+  for (int r = 0; r < kRooms; ++r)
+    if (r != kOdd)
+      for (int k = 0; k < 2; ++k) EXPECT_EQ((*this)[users[static_cast<size_t>(2 * r + k)]].rec->desyncStep, -1) << r;
+}
 
 // The same server behind TLS with a certificate of a local authority made for the test.
 class RoomSocketsOverTls : public RoomSockets {

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <stdexcept>
 #include <thread>
 
@@ -32,27 +33,31 @@ std::string RandomToken() {
   return out;
 }
 
-// Every io thread takes the service's lock for each message and holds it for well under a
-// microsecond: a thread that finds it taken spins a little before it sleeps, which spares
-// most waits a sleep and a wake-up (two system calls and a switch of thread).
+// The service's lock: the lockstep's messages (nearly all there are) hold it shared and
+// run side by side, each room under a lock of its own; everything else holds it alone.
+// A writer is let in before readers that come after it, or the steady stream of inputs
+// would keep a join or a tick waiting for ever.
 class ServiceLock {
  public:
   ServiceLock() {
-    pthread_mutexattr_t a;
-    pthread_mutexattr_init(&a);
-    pthread_mutexattr_settype(&a, PTHREAD_MUTEX_ADAPTIVE_NP);
-    pthread_mutex_init(&m_, &a);
-    pthread_mutexattr_destroy(&a);
+    pthread_rwlockattr_t a;
+    pthread_rwlockattr_init(&a);
+    pthread_rwlockattr_setkind_np(&a, PTHREAD_RWLOCK_PREFER_WRITER_NONRECURSIVE_NP);
+    pthread_rwlock_init(&m_, &a);
+    pthread_rwlockattr_destroy(&a);
   }
-  ~ServiceLock() { pthread_mutex_destroy(&m_); }
+  ~ServiceLock() { pthread_rwlock_destroy(&m_); }
   ServiceLock(const ServiceLock&) = delete;
   ServiceLock& operator=(const ServiceLock&) = delete;
-  void lock() { pthread_mutex_lock(&m_); }
-  void unlock() { pthread_mutex_unlock(&m_); }
-  bool try_lock() { return pthread_mutex_trylock(&m_) == 0; }
+  void lock() { pthread_rwlock_wrlock(&m_); }
+  void unlock() { pthread_rwlock_unlock(&m_); }
+  bool try_lock() { return pthread_rwlock_trywrlock(&m_) == 0; }
+  void lock_shared() { pthread_rwlock_rdlock(&m_); }
+  void unlock_shared() { pthread_rwlock_unlock(&m_); }
+  bool try_lock_shared() { return pthread_rwlock_tryrdlock(&m_) == 0; }
 
  private:
-  pthread_mutex_t m_;
+  pthread_rwlock_t m_;
 };
 
 // What the service sends a local member waits here until its client polls.
@@ -82,10 +87,10 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     return who && (who->userName == user || std::to_string(who->playerId) == user);
   }
 
-  // Called by the service under `mutex`: each message is staged on its connection in
-  // the service's order (so every member sees one order of a room's updates, and a close
-  // goes after what was sent before it); the hand-over to the connections' threads waits
-  // until the lock is let go.
+  // Called by the service under `mutex` (shared or not): each message is staged on its
+  // connection in the service's order (so every member sees one order of a room's
+  // updates, and a close goes after what was sent before it); the hand-over to the
+  // connections' threads waits until the lock is let go.
   void Send(ConnId conn, Shared bytes) override {
     if (const auto local = locals.find(conn); local != locals.end()) {
       local->second->Push({rooms::TransportEvent::Kind::Message, std::vector<uint8_t>(*bytes), {}});
@@ -94,6 +99,7 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     const auto it = conns.find(conn);
     if (it != conns.end() && it->second->Stage(std::move(bytes))) toFlush.push_back(it->second);
   }
+  // Only under the exclusive hold: the service closes a connection only there.
   void Close(ConnId conn) override {
     if (const auto local = locals.find(conn); local != locals.end()) {
       local->second->Push({rooms::TransportEvent::Kind::Closed, {}, "refused"});
@@ -114,7 +120,8 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     FlushAfter(lock);
   }
   // Called with the service's lock held; returns with it let go.
-  void FlushAfter(std::unique_lock<ServiceLock>& lock) {
+  template <class Lock>
+  void FlushAfter(Lock& lock) {
     if (toFlush.empty()) return lock.unlock();
     thread_local std::vector<std::shared_ptr<server::WebSocketConnection>> flushing;
     flushing.swap(toFlush);
@@ -132,6 +139,12 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
   void OnMessage(const std::shared_ptr<server::WebSocketConnection>& c, std::string_view message, bool binary) override {
     // Decoded before the lock: it needs nothing of the service.
     rooms::proto::Decoded decoded = binary ? rooms::proto::Decode({reinterpret_cast<const uint8_t*>(message.data()), message.size()}) : rooms::proto::Decoded{};
+    if (RoomService::IsLockstep(decoded)) {
+      std::shared_lock lock(mutex);
+      const bool done = conns.count(c->Id()) && service.ReceiveLockstep(c->Id(), decoded, NowMs());
+      FlushAfter(lock);
+      if (done) return;
+    }
     Locked([&] {
       if (!conns.count(c->Id())) return;
       if (!binary) {
@@ -166,8 +179,9 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
 
   ServiceLock mutex;  // the service and the members below
   std::condition_variable_any wake;
-  // Connections with staged messages to hand over once the lock is let go.
-  std::vector<std::shared_ptr<server::WebSocketConnection>> toFlush;
+  // Connections with staged messages to hand over once the lock is let go: each thread's own,
+  // as threads holding the lock shared stage side by side.
+  static inline thread_local std::vector<std::shared_ptr<server::WebSocketConnection>> toFlush;
   bool stopping = false;
   server::ModuleContext* context = nullptr;
   std::map<ConnId, std::shared_ptr<server::WebSocketConnection>> conns;
