@@ -300,7 +300,14 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
           if (!closing_) Guard([&] { handler_->OnMessage(this->shared_from_this(), e.data, e.binary); });
           break;
         case ws::Event::Kind::Ping:
-          if (!closing_) QueueFrame(ws::Opcode::Pong, std::string(e.data));
+          if (closing_) break;
+          // Answered from the queue, so a client that pings and never reads fills it like any other.
+          if (queuedBytes_ + e.data.size() + kFrameCost > core_.config.maxWebSocketQueue) {
+            dflog::Warning("websocket " + std::to_string(id_) + " closed: it does not read what it is sent");
+            StartClose(ws::kPolicy, "too slow", false);
+            break;
+          }
+          QueueFrame(ws::Opcode::Pong, std::string(e.data));
           break;
         case ws::Event::Kind::Pong:
         case ws::Event::Kind::None: break;
@@ -394,7 +401,7 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   // On the connection's thread: false once the connection takes no more.
   bool Enqueue(Outgoing message) {
     if (!open_ || closing_) return false;
-    queuedBytes_ += message.Data().size();
+    queuedBytes_ += message.Data().size() + kFrameCost;
     if (queuedBytes_ > core_.config.maxWebSocketQueue) {
       dflog::Warning("websocket " + std::to_string(id_) + " closed: it does not read what it is sent");
       StartClose(ws::kPolicy, "too slow", false);
@@ -409,7 +416,7 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   // A control frame, also after the connection is closed to the module (a close's answer).
   void QueueFrame(ws::Opcode op, std::string payload, std::uint16_t code = 0) {
     if (closeQueued_) return;  // nothing goes after a close
-    queuedBytes_ += payload.size();
+    queuedBytes_ += payload.size() + kFrameCost;
     queue_.push_back({op, {std::move(payload), nullptr, true}, code});
     if (op == ws::Opcode::Close) closeQueued_ = true;
     if (!writing_) WriteNext();
@@ -440,7 +447,7 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
     if (ec) return CloseSocket();  // the read side then fails and finishes
     for (; inFlight_ > 0; --inFlight_) {
       if (queue_.front().op == ws::Opcode::Close) closeWritten_ = true;
-      queuedBytes_ -= queue_.front().body.Data().size();
+      queuedBytes_ -= queue_.front().body.Data().size() + kFrameCost;
       queue_.pop_front();
     }
     if (writeBuffer_.capacity() > 256 * 1024) std::vector<std::uint8_t>().swap(writeBuffer_);
@@ -466,7 +473,7 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
     if (!keepQueued) {
       queue_.erase(queue_.begin() + static_cast<std::ptrdiff_t>(inFlight_), queue_.end());
       queuedBytes_ = 0;
-      for (const Frame& f : queue_) queuedBytes_ += f.body.Data().size();
+      for (const Frame& f : queue_) queuedBytes_ += f.body.Data().size() + kFrameCost;
     }
     QueueFrame(ws::Opcode::Close, std::move(reason), code);
     if (closeWritten_) return;
@@ -517,7 +524,8 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   std::size_t inFlight_ = 0;  // the frames at the front of the queue that the write under way carries
   bool writing_ = false;
   std::vector<std::uint8_t> writeBuffer_;
-  std::size_t queuedBytes_ = 0;
+  std::size_t queuedBytes_ = 0;  // payloads and what each frame costs beside, queued and being written
+  static constexpr std::size_t kFrameCost = 16;
   static constexpr std::chrono::seconds kCloseWait{5};
   static constexpr std::chrono::seconds kIdleHalf{150};
   asio::steady_timer closeWait_{executor_};

@@ -247,8 +247,9 @@ TEST_F(ServerCore, AModuleClosesAWebSocketClientOnlyAfterWhatItQueuedBeforeHasGo
 // is all answered, and a frame against the rules closes that client alone.
 class RawClient {
  public:
-  explicit RawClient(std::uint16_t port) {
+  explicit RawClient(std::uint16_t port, int receiveBuffer = 0) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
     sockaddr_in a{};
     a.sin_family = AF_INET;
     a.sin_port = htons(port);
@@ -268,7 +269,15 @@ class RawClient {
   }
   ~RawClient() { ::close(fd_); }
   bool Upgraded() const { return upgraded_; }
-  void Write(const std::string& bytes) { ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), 0), static_cast<ssize_t>(bytes.size())); }
+  void Write(const std::string& bytes) { ASSERT_TRUE(TryWrite(bytes)); }
+  bool TryWrite(const std::string& bytes) {
+    for (size_t sent = 0; sent < bytes.size();) {
+      const ssize_t n = ::send(fd_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (n <= 0) return false;
+      sent += static_cast<size_t>(n);
+    }
+    return true;
+  }
   static std::string Frame(int op, const std::string& payload, bool masked = true) {
     std::string f{static_cast<char>(0x80 | op), static_cast<char>((masked ? 0x80 : 0) | payload.size())};
     const char mask[4] = {1, 2, 3, 4};
@@ -335,6 +344,25 @@ TEST_F(ServerCore, FramesThatArriveTogetherAreAllAnsweredInOrderAndAFrameAgainst
   EXPECT_EQ(refusal.first, 8);
   EXPECT_EQ(refusal.second.substr(0, 2), std::string("\x03\xea", 2));  // 1002, a protocol error
   EXPECT_EQ(unmasked.Next().first, -1);
+  ASSERT_TRUE(good.Send("still here", false));
+  EXPECT_EQ(good.Receive()->data, "still here");
+}
+
+TEST_F(ServerCore, AClientThatPingsAndNeverReadsIsDroppedOnceItsAnswersFillItsQueue) {
+  RawClient flood(server.Port(), 4096);
+  ASSERT_TRUE(flood.Upgraded());
+  // 16 MiB of pings: far more answers than the sockets' buffers and the 64 KiB queue hold.
+  std::string burst;
+  for (int i = 0; i < 512; ++i) burst += RawClient::Frame(9, std::string(125, 'p'));
+  for (int i = 0; i < 256; ++i) ASSERT_TRUE(flood.TryWrite(burst)) << "the server stops reading only once it drops the client";
+  // Its close cannot get out either: after the wait for it the socket is gone.
+  bool dropped = false;
+  for (int i = 0; i < 200 && !dropped; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    dropped = !flood.TryWrite(RawClient::Frame(9, "p"));
+  }
+  EXPECT_TRUE(dropped);
+  st::WebSocketClient good(server.Port(), "/echo?token=good");
   ASSERT_TRUE(good.Send("still here", false));
   EXPECT_EQ(good.Receive()->data, "still here");
 }

@@ -398,14 +398,19 @@ TEST_F(RoomSocketsOnFourThreads, InputsOfManyMatchesAtOnceConfirmEveryStepOnceAn
     SCOPED_TRACE(r);
     const auto& a = (*this)[users[static_cast<size_t>(2 * r)]].rec->steps;
     const auto& b = (*this)[users[static_cast<size_t>(2 * r + 1)]].rec->steps;
-    ASSERT_EQ(a.size(), b.size());
+    // Past the last input the server goes on confirming empty steps on its time-out: the
+    // two may have heard of a different number of those by now.
+    ASSERT_GE(a.size(), size_t{kSteps});
+    ASSERT_GE(b.size(), size_t{kSteps});
     for (int32_t step = 0; step < kSteps; ++step) {
       const auto& s = a[static_cast<size_t>(step)];
       EXPECT_EQ(s, b[static_cast<size_t>(step)]) << step;
       // A slot late under load is marked not present; one on time has its own input.
-      for (int k = 0; k < 2; ++k)
-        if (!(s[static_cast<size_t>(k)].Flags & sim::kInputPlayerNotPresent))
+      for (int k = 0; k < 2; ++k) {
+        if (!(s[static_cast<size_t>(k)].Flags & sim::kInputPlayerNotPresent)) {
           EXPECT_EQ(s[static_cast<size_t>(k)].Input, static_cast<uint32_t>(r * 100000 + k * 10000 + step)) << step;
+        }
+      }
     }
   }
   for (int r = 0; r < kRooms; ++r)
@@ -419,9 +424,10 @@ TEST_F(RoomSocketsOnFourThreads, InputsOfManyMatchesAtOnceConfirmEveryStepOnceAn
   // A while for any report that should not come.
   for (const int64_t until = SteadyMs() + 300; SteadyMs() < until;)
     for (const std::string& u : users) (*this)[u].client->Service();
-  for (int r = 0; r < kRooms; ++r)
-    if (r != kOdd)
-      for (int k = 0; k < 2; ++k) EXPECT_EQ((*this)[users[static_cast<size_t>(2 * r + k)]].rec->desyncStep, -1) << r;
+  for (int r = 0; r < kRooms; ++r) {
+    if (r == kOdd) continue;
+    for (int k = 0; k < 2; ++k) EXPECT_EQ((*this)[users[static_cast<size_t>(2 * r + k)]].rec->desyncStep, -1) << r;
+  }
 }
 
 // The same server behind TLS with a certificate of a local authority made for the test.
