@@ -206,15 +206,10 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
     if (Stage(std::move(message))) Flush();
   }
   void Send(std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> messages) override {
-    bool first = false;
-    {
-      std::lock_guard lock(stageMutex_);
-      if (!open_) return;
+    const bool first = StagedWith([&](std::vector<Item>& staged) {
       for (auto& m : messages)
-        if (m) staged_.push_back({{{}, std::move(m), true}, false, 0});
-      first = !scheduled_ && !staged_.empty();
-      scheduled_ = scheduled_ || first;
-    }
+        if (m) staged.push_back({{{}, std::move(m), true}, false, 0});
+    });
     if (first) Flush();
   }
   void Close(std::uint16_t code, std::string reason) override {
@@ -265,16 +260,11 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   }
 
   void Read() {
-    if (readBuffer_.size() == readFill_) {
-      // Full and no whole frame in it: room for the largest frame the reader takes.
-      if (readFill_ >= reader_.LargestFrame()) {
-        dflog::Warning("websocket " + std::to_string(id_) + " closed: a frame larger than any the server takes");
-        peerClosed_ = true;
-        StartClose(ws::kTooBig, "frame too large", false);
-        return Finish();
-      }
+    // Full and no whole frame in it: room for the largest frame the reader takes. It is never
+    // full at that size, as a frame that size is whole and the reader refuses larger ones on
+    // their header.
+    if (readBuffer_.size() == readFill_)
       readBuffer_.resize(std::min(reader_.LargestFrame(), std::max<std::size_t>(4096, readBuffer_.size() * 2)));
-    }
     Io().async_read_some(asio::buffer(readBuffer_.data() + readFill_, readBuffer_.size() - readFill_),
                          [self = this->shared_from_this()](beast::error_code ec, std::size_t n) { self->OnRead(ec, n); });
   }
@@ -374,14 +364,19 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
     std::uint16_t code = 0;  // a close frame's
   };
 
-  // True when the caller is the one to flush: nothing was waiting for a drain.
-  bool Staged(Outgoing message, bool close = false, std::uint16_t code = 0) {
+  // Adds to what is staged; true when the caller is the one to flush (something was
+  // staged and no drain was due yet).
+  template <class Add>
+  bool StagedWith(Add&& add) {
     std::lock_guard lock(stageMutex_);
     if (!open_) return false;
-    staged_.push_back({std::move(message), close, code});
-    if (scheduled_) return false;
+    add(staged_);
+    if (scheduled_ || staged_.empty()) return false;
     scheduled_ = true;
     return true;
+  }
+  bool Staged(Outgoing message, bool close = false, std::uint16_t code = 0) {
+    return StagedWith([&](std::vector<Item>& staged) { staged.push_back({std::move(message), close, code}); });
   }
 
   // On the connection's thread: everything staged so far, in order.
@@ -414,11 +409,11 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   }
 
   // A control frame, also after the connection is closed to the module (a close's answer).
+  // Once closing, the close is the last (StartClose queues it, once).
   void QueueFrame(ws::Opcode op, std::string payload, std::uint16_t code = 0) {
-    if (closeQueued_) return;  // nothing goes after a close
+    if (closing_ && op != ws::Opcode::Close) return;
     queuedBytes_ += payload.size() + kFrameCost;
     queue_.push_back({op, {std::move(payload), nullptr, true}, code});
-    if (op == ws::Opcode::Close) closeQueued_ = true;
     if (!writing_) WriteNext();
   }
 
@@ -429,10 +424,10 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
     inFlight_ = 0;
     while (inFlight_ < queue_.size() && (inFlight_ == 0 || writeBuffer_.size() < kBatchBytes)) {
       const Frame& f = queue_[inFlight_++];
-      const asio::const_buffer data = f.body.Data();
       if (f.op == ws::Opcode::Close) {
         ws::AppendClose(writeBuffer_, f.code, f.body.own);
       } else {
+        const asio::const_buffer data = f.body.Data();
         ws::AppendFrame(writeBuffer_, f.op, {static_cast<const std::uint8_t*>(data.data()), data.size()});
       }
     }
@@ -519,7 +514,7 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   std::vector<std::uint8_t> readBuffer_;
   std::size_t readFill_ = 0;
   bool heard_ = false, pinged_ = false;
-  bool closing_ = false, closeQueued_ = false, closeWritten_ = false, peerClosed_ = false;
+  bool closing_ = false, closeWritten_ = false, peerClosed_ = false;
   std::deque<Frame> queue_;
   std::size_t inFlight_ = 0;  // the frames at the front of the queue that the write under way carries
   bool writing_ = false;

@@ -20,6 +20,24 @@ bool ValidCloseCode(std::uint16_t c) {
   return (c >= 1000 && c <= 1003) || (c >= 1007 && c <= 1014) || (c >= 3000 && c <= 4999);
 }
 
+// The frame's header alone, for a payload of `size` bytes that follows it.
+std::size_t FrameHeader(std::uint8_t (&out)[10], Opcode op, std::size_t size) {
+  out[0] = static_cast<std::uint8_t>(0x80 | static_cast<std::uint8_t>(op));
+  if (size < 126) {
+    out[1] = static_cast<std::uint8_t>(size);
+    return 2;
+  }
+  if (size < 65536) {
+    out[1] = 126;
+    out[2] = static_cast<std::uint8_t>(size >> 8);
+    out[3] = static_cast<std::uint8_t>(size);
+    return 4;
+  }
+  out[1] = 127;
+  for (int i = 0; i < 8; ++i) out[2 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(size) >> (8 * (7 - i)));
+  return 10;
+}
+
 }  // namespace
 
 std::size_t FrameReader::Next(std::span<std::uint8_t> bytes, Event& event) {
@@ -103,23 +121,6 @@ std::size_t FrameReader::Next(std::span<std::uint8_t> bytes, Event& event) {
   if (!event.binary && !IsUtf8(event.data)) return Fail(event, kInvalidData, "a text message that is not UTF-8", used);
   event.kind = Event::Kind::Message;
   return used;
-}
-
-std::size_t FrameHeader(std::uint8_t (&out)[10], Opcode op, std::size_t size) {
-  out[0] = static_cast<std::uint8_t>(0x80 | static_cast<std::uint8_t>(op));
-  if (size < 126) {
-    out[1] = static_cast<std::uint8_t>(size);
-    return 2;
-  }
-  if (size < 65536) {
-    out[1] = 126;
-    out[2] = static_cast<std::uint8_t>(size >> 8);
-    out[3] = static_cast<std::uint8_t>(size);
-    return 4;
-  }
-  out[1] = 127;
-  for (int i = 0; i < 8; ++i) out[2 + i] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(size) >> (8 * (7 - i)));
-  return 10;
 }
 
 void AppendFrame(std::vector<std::uint8_t>& out, Opcode op, std::span<const std::uint8_t> payload) {

@@ -56,8 +56,6 @@ class FrameReader {
 void AppendFrame(std::vector<std::uint8_t>& out, Opcode op, std::span<const std::uint8_t> payload);
 // A close frame with its code and as much of `reason` as fits.
 void AppendClose(std::vector<std::uint8_t>& out, std::uint16_t code, std::string_view reason);
-// The frame's header alone, for a payload of `size` bytes that follows it.
-std::size_t FrameHeader(std::uint8_t (&out)[10], Opcode op, std::size_t size);
 
 bool IsUtf8(std::string_view text);
 

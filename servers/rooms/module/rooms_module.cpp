@@ -51,10 +51,8 @@ class ServiceLock {
   ServiceLock& operator=(const ServiceLock&) = delete;
   void lock() { pthread_rwlock_wrlock(&m_); }
   void unlock() { pthread_rwlock_unlock(&m_); }
-  bool try_lock() { return pthread_rwlock_trywrlock(&m_) == 0; }
   void lock_shared() { pthread_rwlock_rdlock(&m_); }
   void unlock_shared() { pthread_rwlock_unlock(&m_); }
-  bool try_lock_shared() { return pthread_rwlock_tryrdlock(&m_) == 0; }
 
  private:
   pthread_rwlock_t m_;
@@ -170,9 +168,8 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
       FlushAfter(lock);
       lock.lock();
       if (stopping) break;
-      // Each tick walks every room and connection under the lock the relay needs (with 1,000
-      // rooms a tick every 2 ms was most of the lock's time outside the relay itself); a
-      // step's time-out is tens of milliseconds, so 5 ms late is soon enough.
+      // A tick holds the service alone, which stops every relay for its while; a step's
+      // time-out is tens of milliseconds, so 5 ms late is soon enough.
       wake.wait_for(lock, std::chrono::milliseconds(5));
     }
   }
