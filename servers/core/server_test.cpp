@@ -322,7 +322,9 @@ TEST_F(ServerCore, FramesThatArriveTogetherAreAllAnsweredInOrderAndAFrameAgainst
   client.Write(burst);
   for (int i = 0; i < 40; ++i) {
     EXPECT_EQ(client.Next(), std::make_pair(1, "m" + std::to_string(i)));
-    if (i == 20) EXPECT_EQ(client.Next(), std::make_pair(10, std::string("hi")));  // the pong, in its place
+    if (i == 20) {
+      EXPECT_EQ(client.Next(), std::make_pair(10, std::string("hi")));  // the pong, in its place
+    }
   }
   EXPECT_EQ(client.Next(), std::make_pair(1, std::string("fragment")));
 
