@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "servers/core/http_message.h"
 #include "servers/core/websocket_frames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -31,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       if (e.kind == server::ws::Event::Kind::Message) {
         if (e.data.size() > kMax) std::abort();
-        if (!e.binary && !server::ws::IsUtf8(e.data)) std::abort();
+        if (!e.binary && !server::IsValidUtf8(e.data)) std::abort();
       }
     }
     if (buffer.size() - at > reader.LargestFrame()) std::abort();  // a whole frame is never longer

@@ -1,7 +1,7 @@
 #include "platform/rooms/room_client.h"
 
 #include <algorithm>
-#include <array>
+#include <boost/container/small_vector.hpp>
 #include <chrono>
 
 #include "platform/log/log.h"
@@ -47,17 +47,7 @@ template <class F>
 void RoomClient::Each(F&& f) {
   // A callback may add or remove targets: go over a copy, skipping the removed. The copy
   // is on the stack for the usual few targets (this runs for every message).
-  constexpr size_t kFew = 8;
-  std::array<RoomCallbacks*, kFew> few{};
-  std::vector<RoomCallbacks*> many;
-  std::span<RoomCallbacks* const> copy;
-  if (targets_.size() <= kFew) {
-    std::copy(targets_.begin(), targets_.end(), few.begin());
-    copy = std::span<RoomCallbacks* const>(few.data(), targets_.size());
-  } else {
-    many = targets_;
-    copy = many;
-  }
+  const boost::container::small_vector<RoomCallbacks*, 8> copy(targets_.begin(), targets_.end());
   for (RoomCallbacks* t : copy)
     if (std::find(targets_.begin(), targets_.end(), t) != targets_.end()) f(*t);
 }

@@ -205,13 +205,6 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   void Send(std::shared_ptr<const std::vector<std::uint8_t>> message) override {
     if (Stage(std::move(message))) Flush();
   }
-  void Send(std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> messages) override {
-    const bool first = StagedWith([&](std::vector<Item>& staged) {
-      for (auto& m : messages)
-        if (m) staged.push_back({{{}, std::move(m), true}, false, 0});
-    });
-    if (first) Flush();
-  }
   void Close(std::uint16_t code, std::string reason) override {
     if (StageClose(code, std::move(reason))) Flush();
   }
@@ -364,19 +357,14 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
     std::uint16_t code = 0;  // a close frame's
   };
 
-  // Adds to what is staged; true when the caller is the one to flush (something was
-  // staged and no drain was due yet).
-  template <class Add>
-  bool StagedWith(Add&& add) {
+  // Adds to what is staged; true when the caller is the one to flush (no drain was due yet).
+  bool Staged(Outgoing message, bool close = false, std::uint16_t code = 0) {
     std::lock_guard lock(stageMutex_);
     if (!open_) return false;
-    add(staged_);
-    if (scheduled_ || staged_.empty()) return false;
+    staged_.push_back({std::move(message), close, code});
+    if (scheduled_) return false;
     scheduled_ = true;
     return true;
-  }
-  bool Staged(Outgoing message, bool close = false, std::uint16_t code = 0) {
-    return StagedWith([&](std::vector<Item>& staged) { staged.push_back({std::move(message), close, code}); });
   }
 
   // On the connection's thread: everything staged so far, in order.

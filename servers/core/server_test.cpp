@@ -47,13 +47,15 @@ class Echo : public server::WebSocketHandler {
         batch.push_back(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)));
       }
       c->Send("before", false);
-      c->Send(std::move(batch));
+      bool flush = false;
+      for (auto& one : batch) flush = c->Stage(std::move(one)) || flush;
+      if (flush) c->Flush();
       c->Send("after", false);
       return;
     }
     // "close N SIZE HOW": N messages of SIZE bytes, then a close; HOW says how they are
-    // queued: "each" one Send a message, "batch" one Send of them all, "staged" Stage
-    // and StageClose with one Flush at the end.
+    // queued: "each" one Send a message, "batch" staged with one Flush and then Close,
+    // "staged" Stage and StageClose with one Flush at the end.
     char how[16] = {};
     if (int count = 0, size = 0; std::sscanf(std::string(m).c_str(), "close %d %d %15s", &count, &size, how) == 3) {
       const std::string mode = how;
@@ -64,7 +66,9 @@ class Echo : public server::WebSocketHandler {
         for (auto& one : all) c->Send(one);
         c->Close(4000, "done");
       } else if (mode == "batch") {
-        c->Send(std::move(all));
+        bool flush = false;
+        for (auto& one : all) flush = c->Stage(one) || flush;
+        if (flush) c->Flush();
         c->Close(4000, "done");
       } else {
         bool flush = false;

@@ -26,8 +26,6 @@ class WebSocketConnection {
   // The same for a binary message held by the caller too: one buffer sent to many
   // connections, never copied.
   virtual void Send(std::shared_ptr<const std::vector<std::uint8_t>> message) = 0;
-  // Several such messages at once, in order: one hand-over to the connection's thread.
-  virtual void Send(std::vector<std::shared_ptr<const std::vector<std::uint8_t>>> messages) = 0;
   // Closes after what was queued before has gone out (bounded by the outgoing limit
   // and a time-out for a client that does not read it).
   virtual void Close(std::uint16_t code, std::string reason) = 0;

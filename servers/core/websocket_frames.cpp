@@ -1,5 +1,7 @@
 #include "servers/core/websocket_frames.h"
 
+#include "servers/core/http_message.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -94,7 +96,7 @@ std::size_t FrameReader::Next(std::span<std::uint8_t> bytes, Event& event) {
       event.code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(data[0]) << 8 | static_cast<std::uint8_t>(data[1]));
       if (!ValidCloseCode(event.code)) return Fail(event, kProtocolError, "a close code not allowed on the wire", used);
       const std::string_view reason = data.substr(2);
-      if (!IsUtf8(reason)) return Fail(event, kInvalidData, "a close reason that is not UTF-8", used);
+      if (!IsValidUtf8(reason)) return Fail(event, kInvalidData, "a close reason that is not UTF-8", used);
       event.reason = std::string(reason);
     }
     return used;
@@ -118,7 +120,7 @@ std::size_t FrameReader::Next(std::span<std::uint8_t> bytes, Event& event) {
     event.data = data;
     event.binary = op == Opcode::Binary;
   }
-  if (!event.binary && !IsUtf8(event.data)) return Fail(event, kInvalidData, "a text message that is not UTF-8", used);
+  if (!event.binary && !IsValidUtf8(event.data)) return Fail(event, kInvalidData, "a text message that is not UTF-8", used);
   event.kind = Event::Kind::Message;
   return used;
 }
@@ -133,39 +135,10 @@ void AppendFrame(std::vector<std::uint8_t>& out, Opcode op, std::span<const std:
 void AppendClose(std::vector<std::uint8_t>& out, std::uint16_t code, std::string_view reason) {
   // A control frame carries at most 125 bytes: the code and 123 of the reason, cut at a character.
   std::size_t n = std::min<std::size_t>(reason.size(), 123);
-  while (n > 0 && !IsUtf8(reason.substr(0, n))) --n;
+  while (n > 0 && !IsValidUtf8(reason.substr(0, n))) --n;
   std::vector<std::uint8_t> payload{static_cast<std::uint8_t>(code >> 8), static_cast<std::uint8_t>(code)};
   payload.insert(payload.end(), reason.begin(), reason.begin() + static_cast<std::ptrdiff_t>(n));
   AppendFrame(out, Opcode::Close, payload);
-}
-
-bool IsUtf8(std::string_view text) {
-  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  const std::size_t n = text.size();
-  for (std::size_t i = 0; i < n;) {
-    const std::uint8_t c = s[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t len;
-    std::uint32_t cp;
-    if ((c & 0xe0) == 0xc0) len = 2, cp = c & 0x1f;
-    else if ((c & 0xf0) == 0xe0) len = 3, cp = c & 0x0f;
-    else if ((c & 0xf8) == 0xf0) len = 4, cp = c & 0x07;
-    else return false;
-    if (i + len > n) return false;
-    for (std::size_t k = 1; k < len; ++k) {
-      if ((s[i + k] & 0xc0) != 0x80) return false;
-      cp = cp << 6 | (s[i + k] & 0x3f);
-    }
-    // Overlong forms, surrogates and code points past U+10FFFF are not UTF-8.
-    if ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) || (len == 4 && cp < 0x10000) || cp > 0x10ffff ||
-        (cp >= 0xd800 && cp <= 0xdfff))
-      return false;
-    i += len;
-  }
-  return true;
 }
 
 }  // namespace server::ws

@@ -57,6 +57,4 @@ void AppendFrame(std::vector<std::uint8_t>& out, Opcode op, std::span<const std:
 // A close frame with its code and as much of `reason` as fits.
 void AppendClose(std::vector<std::uint8_t>& out, std::uint16_t code, std::string_view reason);
 
-bool IsUtf8(std::string_view text);
-
 }  // namespace server::ws

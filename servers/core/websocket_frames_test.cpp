@@ -1,5 +1,6 @@
 // The server's WebSocket framing: what a client's bytes come out as, however a
 // socket cuts them, and which frames end the connection with which code.
+#include "servers/core/http_message.h"
 #include "servers/core/websocket_frames.h"
 
 #include <gtest/gtest.h>
@@ -159,7 +160,7 @@ TEST(WebSocketFrames, TheServersFramesAreUnmaskedWithTheShortestLengthAndACloseF
   ASSERT_EQ(close[1], 2 + 122);
   EXPECT_EQ(close[2], 1008 >> 8);
   EXPECT_EQ(close[3], 1008 & 0xff);
-  EXPECT_TRUE(server::ws::IsUtf8({reinterpret_cast<const char*>(close.data()) + 4, close.size() - 4}));
+  EXPECT_TRUE(server::IsValidUtf8({reinterpret_cast<const char*>(close.data()) + 4, close.size() - 4}));
 }
 
 }  // namespace
