@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build pkg-config clang lld
+  build-essential cmake ninja-build pkg-config clang lld ccache
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libclang-rt-14-dev libfuzzer-14-dev
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev
