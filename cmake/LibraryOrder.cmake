@@ -10,6 +10,7 @@ set(DF_ORDERED_LAYERS client)
 set(DF_ORDER_client
   df_services
   df_api
+  df_widgets
   df_chat
   df_tournament
   df_assets
@@ -20,12 +21,12 @@ set(DF_ORDER_client
   df_tutorial
   df_services_platform
   df_services_diagnostics
-  df_ui
   df_services_ui
-  df_ui_pages
   df_match_play
   df_lobby_ui
-  df_lobby)
+  df_lobby
+  df_ui
+  df_ui_pages)
 
 # Every unit (library, executable, test) records its folder and dependencies, for the
 # order check at configure time and the include check in ctest.

@@ -4,6 +4,7 @@
 
 #include "client/match/game_manager.h"
 #include "client/ui/menu_components.h"
+#include "client/widgets/no_internet_popup_widget.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
@@ -21,6 +22,10 @@ engine::Runtime::SceneBuilder FromLayout(std::string name, GameManager::ActiveSc
 
 void RegisterClientScenes(engine::Runtime& runtime) {
   RegisterMenuComponents();
+  NoInternetPopUpWidget::AwayFromMenu() = [] {
+    GameManager* gm = GameManager::Existing();
+    return gm && gm->activeScene != GameManager::ActiveScene::MainMenu;
+  };
   runtime.RegisterScene("Splash", kSplashSceneIndex, FromLayout("Splash", GameManager::ActiveScene::MainMenu));
   runtime.RegisterScene("MainMenu", kMainMenuSceneIndex, FromLayout("MainMenu", GameManager::ActiveScene::MainMenu));
   runtime.RegisterScene("Tournament", kTournamentSceneIndex,

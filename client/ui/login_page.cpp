@@ -2,7 +2,7 @@
 
 #include "client/api/auth_manager.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/loading_widget.h"
+#include "client/widgets/loading_widget.h"
 
 void LoginPage::OnAwake() {
   if (auto* b = _loginButton.Get()) b->onClick.AddListener([this] { LogIn(); });

@@ -5,14 +5,15 @@
 #include "client/api/api_manager.h"
 #include "client/api/auth_manager.h"
 #include "client/api/player_data.h"
+#include "client/lobby/lobby_hooks.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/information_widget.h"
-#include "client/ui/loading_widget.h"
-#include "client/ui/no_internet_popup_widget.h"
+#include "client/widgets/information_widget.h"
+#include "client/widgets/loading_widget.h"
+#include "client/widgets/no_internet_popup_widget.h"
 #include "client/services/player_settings.h"
-#include "client/ui/user_item.h"
+#include "client/widgets/user_item.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
 
@@ -47,6 +48,7 @@ engine::Event<const std::string&>& MainMenuPage::Event::OnEvent() {
 }
 
 void MainMenuPage::OnAwake() {
+  sessionEvents_ = lobby::OnMainMenuEvent().AddListener([this](const std::string& event) { MainMenuEvents(event); });
   engine::Ref<MainMenuPage> self(this);
   auto bind = [](const engine::Ref<engine::ui::Button>& button, std::function<void()> action) {
     if (button) button->onClick.AddListener(std::move(action));
@@ -80,6 +82,8 @@ void MainMenuPage::OnAwake() {
       if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::UploadData, {});
     });
 }
+
+void MainMenuPage::OnDestroy() { lobby::OnMainMenuEvent().RemoveListener(sessionEvents_); }
 
 void MainMenuPage::OnStart() {
   if (PlayerSettings::IsOffline()) {

@@ -50,5 +50,9 @@ class MainMenuPage : public Page {
  protected:
   void OnAwake() override;
   void OnStart() override;
+  void OnDestroy() override;
   void OnToggle(bool on, const StateData& state) override;
+
+ private:
+  engine::ListenerId sessionEvents_ = 0;
 };

@@ -8,7 +8,7 @@
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/back_state_button.h"
-#include "client/ui/loading_widget.h"
+#include "client/widgets/loading_widget.h"
 #include "client/ui/main_menu_handler.h"
 #include "client/ui/menu_test_support.h"
 #include "client/services/page.h"

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "client/ui/auto_toggle_grouper.h"
-#include "client/ui/avatar_position.h"
+#include "client/widgets/auto_toggle_grouper.h"
+#include "client/widgets/avatar_position.h"
 #include "client/ui/menu_test_support.h"
-#include "client/ui/selected_disk_event.h"
-#include "client/ui/selector_field.h"
-#include "client/ui/user_item.h"
-#include "client/ui/waiting_for_child_count.h"
+#include "client/match/play/selected_disk_event.h"
+#include "client/widgets/selector_field.h"
+#include "client/widgets/user_item.h"
+#include "client/widgets/waiting_for_child_count.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/toggle.h"
 

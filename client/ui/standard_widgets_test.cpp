@@ -8,15 +8,15 @@
 #include "client/match/local_match.h"
 #include "client/ui/vs_ai_menu_widget.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/confirm_exit_widget.h"
-#include "client/ui/no_internet_popup_widget.h"
+#include "client/widgets/confirm_exit_widget.h"
+#include "client/widgets/no_internet_popup_widget.h"
 #include "platform/log/log.h"
-#include "client/ui/confirmation_widget.h"
-#include "client/ui/information_widget.h"
-#include "client/ui/loading_widget.h"
+#include "client/widgets/confirmation_widget.h"
+#include "client/widgets/information_widget.h"
+#include "client/widgets/loading_widget.h"
 #include "client/ui/menu_test_support.h"
-#include "client/ui/retry_widget.h"
-#include "client/ui/waiting_widget.h"
+#include "client/widgets/retry_widget.h"
+#include "client/widgets/waiting_widget.h"
 #include "platform/engine/ui/image.h"
 
 namespace {
@@ -247,14 +247,13 @@ TEST_F(MatchWidgets, ASpectatorLeavesTheRoomAndTheQuestionStays) {
   s.localPlayerTag = [] { return std::string("watcher"); };
   s.inRoom = [] { return true; };
   s.leaveRoomForGood = [&] { left = true; };
-  GameManager::Instance()->recentMatch.isSpectating = true;
+  s.spectating = [] { return true; };
   ui->AddWidget(Widget_ID::ConfirmExitGame, {});
   EXPECT_TRUE(driver.IsShown("Are you sure you want to quit?"));
   driver.Press("Exit");
   EXPECT_TRUE(left);
   EXPECT_EQ(GameStates::currentState, GAME_STATE::SPECTATORLEAVE);
   EXPECT_TRUE(driver.IsShown("ConfirmExitPopup"));
-  GameManager::Instance()->recentMatch.isSpectating = false;
 }
 
 TEST_F(MatchWidgets, NoInternetOffersRetryOrOfflinePlay) {

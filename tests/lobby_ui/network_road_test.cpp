@@ -15,7 +15,7 @@
 #include "client/match/play/quantum_events.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
-#include "client/ui/information_widget.h"
+#include "client/widgets/information_widget.h"
 #include "simulation/messages/events.h"
 #include "tests/lobby_ui/lobby_fixture.h"
 

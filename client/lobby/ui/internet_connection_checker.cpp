@@ -1,7 +1,7 @@
 #include "client/lobby/ui/internet_connection_checker.h"
 
 #include "client/api/api_manager.h"
-#include "client/ui/user_item.h"
+#include "client/widgets/user_item.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"

@@ -6,7 +6,7 @@
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/information_widget.h"
+#include "client/widgets/information_widget.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
 #include "platform/engine/runtime.h"

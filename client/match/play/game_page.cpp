@@ -4,7 +4,7 @@
 
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
-#include "client/ui/formation_widget.h"
+#include "client/match/play/formation_widget.h"
 #include "client/match/play/match_camera.h"
 #include "client/match/play/match_texts.h"
 #include "client/match/play/quantum_events.h"

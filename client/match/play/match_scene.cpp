@@ -2,7 +2,7 @@
 
 #include "client/match/game_manager.h"
 #include "client/match/play/disc_interactor.h"
-#include "client/ui/formation_widget.h"
+#include "client/match/play/formation_widget.h"
 #include "client/match/play/game_page.h"
 #include "client/match/play/gameplay_state_handler.h"
 #include "client/match/play/global_game_manager.h"
@@ -13,7 +13,9 @@
 #include "client/match/play/quantum_testing.h"
 #include "client/match/play/small_match_widgets.h"
 #include "client/match/play/win_loss_page.h"
-#include "client/ui/menu_components.h"
+#include "client/animation/animation_layouts.h"
+#include "client/match/presentation/presentation_components.h"
+#include "client/widgets/widget_components.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
@@ -63,11 +65,42 @@ void RegisterPlayers(const Json& p, LayoutBinder& b, const char* key, WinLossOnl
 
 }  // namespace
 
+void RegisterFormationComponents() {
+  RegisterComponentType("FormationView", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* v = o.AddComponent<FormationView>();
+    b.Bind(p, "__nameText", v->__nameText);
+    b.Bind(p, "__positionsRoot", v->__positionsRoot);
+    b.BindList(p, "__positionTargets", v->__positionTargets);
+    b.Bind(p, "_button", v->_button);
+  });
+  RegisterComponentType("FormationWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<FormationWidget>(o, Widget_ID::Formation);
+    b.Bind(p, "__applyButton", w->__applyButton);
+    b.Bind(p, "__backButton", w->__backButton);
+    b.Bind(p, "_selectedText", w->_selectedText);
+    b.Bind(p, "_playerNameText", w->_playerNameText);
+    b.Bind(p, "_timerPanel", w->_timerPanel);
+    b.Bind(p, "_timerText", w->_timerText);
+    if (auto it = p.find("formationTabs"); it != p.end() && it->is_array()) {
+      w->formationTabs.resize(it->size());
+      for (size_t i = 0; i < it->size(); ++i) {
+        const Json& tab = (*it)[i];
+        w->formationTabs[i].Type = Read<int>(tab, "Type", 0);
+        b.Bind(tab, "container", w->formationTabs[i].container);
+        b.Bind(tab, "toggle", w->formationTabs[i].toggle);
+      }
+    }
+  });
+}
+
 void RegisterMatchComponents() {
   static bool registered = false;
   if (registered) return;
   registered = true;
-  RegisterMenuComponents();
+  RegisterWidgetComponents();
+  RegisterAnimationComponents();
+  RegisterPresentationComponents();
+  RegisterFormationComponents();
   RegisterComponentType("QuantumSimulation", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<QuantumSimulation>();
   });

@@ -14,3 +14,5 @@ inline constexpr int kMatchTestSceneIndex = 3;
 // Registers the match client's layout types (once), the match scene and the harness's.
 void RegisterMatchScene(engine::Runtime& runtime);
 void RegisterMatchComponents();
+// The formation picker and its views, which the menus show too.
+void RegisterFormationComponents();

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "client/ui/base_card.h"
+#include "client/services/ui/base_card.h"
 #include "client/ui/pages/card_data.h"
 
 namespace card_rules {

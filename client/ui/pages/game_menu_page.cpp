@@ -7,7 +7,7 @@
 #include "client/ui/pages/card_texts.h"
 #include "client/ui/pages/page_parts.h"
 #include "client/services/player_settings.h"
-#include "client/ui/user_item.h"
+#include "client/widgets/user_item.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_loader.h"

@@ -12,7 +12,7 @@
 #include "client/ui/pages/page_parts.h"
 #include "client/ui/pages/prize_page.h"
 #include "client/ui/pages/prize_view.h"
-#include "client/ui/user_item.h"
+#include "client/widgets/user_item.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_loader.h"

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "client/services/ui_manager.h"
-#include "client/ui/information_widget.h"
-#include "client/ui/loading_widget.h"
+#include "client/widgets/information_widget.h"
+#include "client/widgets/loading_widget.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/input_field.h"

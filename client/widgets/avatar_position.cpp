@@ -1,4 +1,4 @@
-#include "client/ui/avatar_position.h"
+#include "client/widgets/avatar_position.h"
 
 #include "platform/engine/ui/rect_transform.h"
 

@@ -2,6 +2,8 @@
 // The no-internet pop-up: Retry asks the network session to reconnect; Offline
 // switches the client to offline play on the main menu.
 
+#include <functional>
+
 #include "client/services/widget.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
@@ -14,6 +16,9 @@ class NoInternetPopUpWidget : public Widget {
 
   // The network session's reconnection listens to this.
   static engine::Event<>& OnRetryReconnectButtonClick();
+  // Whether a scene other than the menus is showing (the scenes' owner sets it);
+  // Offline then goes back to the main menu.
+  static std::function<bool()>& AwayFromMenu();
 
   void Show();
   void Hide();

@@ -1,4 +1,4 @@
-#include "client/ui/loading_widget.h"
+#include "client/widgets/loading_widget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/retry_widget.h"
+#include "client/widgets/retry_widget.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 

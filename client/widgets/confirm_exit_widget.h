@@ -21,6 +21,7 @@ class ConfirmExitWidget : public Widget {
   struct Session {
     std::function<std::string()> localPlayerTag;  // "watcher", "spectator", "player"...
     std::function<bool()> inRoom;
+    std::function<bool()> spectating;  // the last match was joined to watch
     std::function<void()> leaveRoomForGood;
     std::function<bool()> simulationRunning;
     std::function<void()> forfeitFirstLocalPlayer;

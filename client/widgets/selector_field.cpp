@@ -1,4 +1,4 @@
-#include "client/ui/selector_field.h"
+#include "client/widgets/selector_field.h"
 
 void SelectorField::SetOptions(std::vector<std::string> options) {
   __options = std::move(options);

@@ -1,4 +1,4 @@
-#include "client/ui/confirmation_widget.h"
+#include "client/widgets/confirmation_widget.h"
 
 #include "client/services/ui_manager.h"
 

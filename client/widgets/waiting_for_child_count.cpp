@@ -1,4 +1,4 @@
-#include "client/ui/waiting_for_child_count.h"
+#include "client/widgets/waiting_for_child_count.h"
 
 #include "platform/engine/game_object.h"
 

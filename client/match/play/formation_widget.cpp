@@ -1,4 +1,4 @@
-#include "client/ui/formation_widget.h"
+#include "client/match/play/formation_widget.h"
 
 #include <algorithm>
 

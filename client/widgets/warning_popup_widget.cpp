@@ -1,4 +1,4 @@
-#include "client/ui/warning_popup_widget.h"
+#include "client/widgets/warning_popup_widget.h"
 
 #include "client/services/ui_manager.h"
 

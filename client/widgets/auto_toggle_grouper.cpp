@@ -1,4 +1,4 @@
-#include "client/ui/auto_toggle_grouper.h"
+#include "client/widgets/auto_toggle_grouper.h"
 
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/toggle.h"

@@ -1,4 +1,4 @@
-#include "client/ui/user_item.h"
+#include "client/widgets/user_item.h"
 
 #include "client/api/api_manager.h"
 

@@ -1,4 +1,4 @@
-#include "client/ui/selected_disk_event.h"
+#include "client/match/play/selected_disk_event.h"
 
 void SelectedDiskEvent::SetTarget(bool active, int player_, int discIndex_, engine::GameObject* newTarget) {
   if (active) {

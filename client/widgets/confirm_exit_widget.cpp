@@ -1,6 +1,5 @@
-#include "client/ui/confirm_exit_widget.h"
+#include "client/widgets/confirm_exit_widget.h"
 
-#include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 
@@ -26,7 +25,7 @@ void ConfirmExitWidget::OnToggle(bool on, const StateData&) {
 
 void ConfirmExitWidget::Exit() {
   const Session& s = session();
-  bool spectating = GameManager::Instance()->recentMatch.isSpectating;
+  bool spectating = s.spectating && s.spectating();
   if (spectating && s.inRoom && s.inRoom()) {
     GameStates::SetCurrent_State_TO(GAME_STATE::SPECTATORLEAVE);
     if (s.leaveRoomForGood) s.leaveRoomForGood();

@@ -1,4 +1,4 @@
-#include "client/ui/information_widget.h"
+#include "client/widgets/information_widget.h"
 
 #include "client/services/ui_manager.h"
 

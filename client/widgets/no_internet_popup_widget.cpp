@@ -1,6 +1,6 @@
-#include "client/ui/no_internet_popup_widget.h"
+#include "client/widgets/no_internet_popup_widget.h"
 
-#include "client/match/game_manager.h"
+#include "client/services/scene_loading.h"
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/services/player_settings.h"
@@ -8,6 +8,11 @@
 engine::Event<>& NoInternetPopUpWidget::OnRetryReconnectButtonClick() {
   static engine::Event<> event;
   return event;
+}
+
+std::function<bool()>& NoInternetPopUpWidget::AwayFromMenu() {
+  static std::function<bool()> awayFromMenu;
+  return awayFromMenu;
 }
 
 void NoInternetPopUpWidget::OnAwake() {}
@@ -37,6 +42,5 @@ void NoInternetPopUpWidget::Offline() {
   Hide();
   PlayerSettings::SetIsOffline(true);
   GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU_OFFLINE);
-  if (GameManager::Instance()->activeScene != GameManager::ActiveScene::MainMenu)
-    GameManager::LoadScene("MainMenu", true);
+  if (AwayFromMenu() && AwayFromMenu()()) LoadGameScene("MainMenu", true);
 }

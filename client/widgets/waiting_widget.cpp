@@ -1,4 +1,4 @@
-#include "client/ui/waiting_widget.h"
+#include "client/widgets/waiting_widget.h"
 
 #include "client/services/localized_text.h"
 

@@ -1,6 +1,6 @@
-#include "client/ui/retry_widget.h"
+#include "client/widgets/retry_widget.h"
 
-#include "client/match/game_manager.h"
+#include "client/services/scene_loading.h"
 #include "client/services/ui_manager.h"
 
 void RetryWidget::OnStart() {
@@ -29,5 +29,5 @@ void RetryWidget::OnRetry() {
     return;
   }
   if (ui) ui->AddWidget(Widget_ID::LoadingOverlay, {});
-  GameManager::LoadScene("MainMenu", true);
+  LoadGameScene("MainMenu", true);
 }
