@@ -26,7 +26,7 @@ set(DF_ORDER_client
   df_lobby_ui
   df_lobby
   df_ui
-  df_ui_pages)
+  df_menu_pages)
 
 # Every unit (library, executable, test) records its folder and dependencies, for the
 # order check at configure time and the include check in ctest.

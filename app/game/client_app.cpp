@@ -15,7 +15,7 @@
 #include "client/ui/client_scenes.h"
 #include "client/ui/client_services.h"
 #include "client/services/player_settings.h"
-#include "client/ui/pages/menu_pages.h"
+#include "client/menu_pages/menu_pages.h"
 #include "platform/engine/assets/asset_system.h"
 #include "platform/engine/data_paths.h"
 #include "platform/engine/runtime.h"

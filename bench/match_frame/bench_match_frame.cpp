@@ -20,7 +20,7 @@
 #include "client/match/play/quantum_simulation.h"
 #include "client/match/presentation/referee_weather.h"
 #include "client/services/game_states.h"
-#include "client/ui/pages/menu_pages.h"
+#include "client/menu_pages/menu_pages.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stored_settings.h"

@@ -15,7 +15,7 @@
 #include "client/ui/menu_components.h"
 #include "client/services/player_settings.h"
 #include "client/services/player_stores_fixture.h"
-#include "client/ui/pages/menu_pages.h"
+#include "client/menu_pages/menu_pages.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"

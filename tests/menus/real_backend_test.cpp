@@ -7,7 +7,7 @@
 
 #include "client/services/player_settings.h"
 #include "client/services/ui/ss_tools.h"
-#include "client/ui/pages/registration_page.h"
+#include "client/menu_pages/registration_page.h"
 #include "tests/menus/real_backend.h"
 
 namespace {

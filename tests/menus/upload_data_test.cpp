@@ -10,7 +10,7 @@
 
 #include "client/api/player_data.h"
 #include "client/services/player_settings.h"
-#include "client/ui/pages/upload_data_page.h"
+#include "client/menu_pages/upload_data_page.h"
 #include "platform/phone/poster.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/services/player_settings.h"
-#include "client/ui/pages/registration_page.h"
+#include "client/menu_pages/registration_page.h"
 #include "client/ui/menu_test_support.h"
 #include "platform/engine/paced_frames.h"
 #include "servers/core/test_server.h"

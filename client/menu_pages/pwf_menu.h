@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/match/event_manager.h"
-#include "client/ui/pages/game_menu_page.h"
+#include "client/menu_pages/game_menu_page.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ui/dropdown.h"
 

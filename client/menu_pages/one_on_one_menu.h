@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "client/ui/pages/game_menu_page.h"
+#include "client/menu_pages/game_menu_page.h"
 
 class OneOnOneMenu : public GameMenuPage {
  public:

@@ -1,10 +1,10 @@
-#include "client/ui/pages/registration_page.h"
+#include "client/menu_pages/registration_page.h"
 
 #include "client/api/api_manager.h"
 #include "client/api/auth_manager.h"
 #include "client/services/localized_text.h"
 #include "client/services/ui/ss_tools.h"
-#include "client/ui/pages/page_parts.h"
+#include "client/menu_pages/page_parts.h"
 #include "client/ui/tavrin_registerdata_manager.h"
 #include "platform/log/log.h"
 

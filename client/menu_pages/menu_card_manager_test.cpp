@@ -1,6 +1,6 @@
 // The card theme event: subscribers hear every trigger; ChangeCard always says "Brand".
 
-#include "client/ui/pages/menu_card_manager.h"
+#include "client/menu_pages/menu_card_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client/ui/pages/card_data.h"
-#include "client/ui/pages/one_on_one_card.h"
+#include "client/menu_pages/card_data.h"
+#include "client/menu_pages/one_on_one_card.h"
 
 class PWFCard : public OneOnOneCard {
  public:

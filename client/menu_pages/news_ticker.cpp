@@ -1,4 +1,4 @@
-#include "client/ui/pages/news_ticker.h"
+#include "client/menu_pages/news_ticker.h"
 
 #include "client/services/localized_text.h"
 #include "client/services/platform/lumora_language_manager.h"

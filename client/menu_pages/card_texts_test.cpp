@@ -1,10 +1,10 @@
 // What a card and a leaderboard row show, as tables of the game's values.
 
-#include "client/ui/pages/card_texts.h"
+#include "client/menu_pages/card_texts.h"
 
 #include <gtest/gtest.h>
 
-#include "client/ui/pages/card_rules.h"
+#include "client/menu_pages/card_rules.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "client/services/ui/base_card.h"
-#include "client/ui/pages/card_data.h"
+#include "client/menu_pages/card_data.h"
 
 namespace card_rules {
 

@@ -10,7 +10,7 @@
 #include "client/services/game_state.h"
 #include "client/services/ui/base_card.h"
 #include "client/services/page.h"
-#include "client/ui/pages/card_data.h"
+#include "client/menu_pages/card_data.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"

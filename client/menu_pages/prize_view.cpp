@@ -1,6 +1,6 @@
-#include "client/ui/pages/prize_view.h"
+#include "client/menu_pages/prize_view.h"
 
-#include "client/ui/pages/card_texts.h"
+#include "client/menu_pages/card_texts.h"
 
 void PrizeView::SetPrize(const std::string& rank, const std::string& prize, const std::string& currency) {
   if (_rankText) _rankText->SetText(rank);

@@ -1,4 +1,4 @@
-#include "client/ui/pages/card_texts.h"
+#include "client/menu_pages/card_texts.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "client/ui/pages/leaderboard_page.h"
+#include "client/menu_pages/leaderboard_page.h"
 
 #include <utility>
 
-#include "client/ui/pages/page_parts.h"
+#include "client/menu_pages/page_parts.h"
 
 using namespace page_parts;
 

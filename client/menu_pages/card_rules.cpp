@@ -1,4 +1,4 @@
-#include "client/ui/pages/card_rules.h"
+#include "client/menu_pages/card_rules.h"
 
 #include <array>
 #include <cctype>

@@ -1,11 +1,11 @@
-#include "client/ui/pages/game_menu_page.h"
+#include "client/menu_pages/game_menu_page.h"
 
 #include <any>
 #include <filesystem>
 
 #include "client/services/game_states.h"
-#include "client/ui/pages/card_texts.h"
-#include "client/ui/pages/page_parts.h"
+#include "client/menu_pages/card_texts.h"
+#include "client/menu_pages/page_parts.h"
 #include "client/services/player_settings.h"
 #include "client/widgets/user_item.h"
 #include "platform/engine/runtime.h"

@@ -1,4 +1,4 @@
-#include "client/ui/pages/lumora_leaderboard.h"
+#include "client/menu_pages/lumora_leaderboard.h"
 
 #include <algorithm>
 
@@ -7,9 +7,9 @@
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/ui/main_menu_page.h"
-#include "client/ui/pages/card_texts.h"
-#include "client/ui/pages/leaderboard_page.h"
-#include "client/ui/pages/page_parts.h"
+#include "client/menu_pages/card_texts.h"
+#include "client/menu_pages/leaderboard_page.h"
+#include "client/menu_pages/page_parts.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/image.h"

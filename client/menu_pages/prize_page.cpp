@@ -1,7 +1,7 @@
-#include "client/ui/pages/prize_page.h"
+#include "client/menu_pages/prize_page.h"
 
-#include "client/ui/pages/card_texts.h"
-#include "client/ui/pages/page_parts.h"
+#include "client/menu_pages/card_texts.h"
+#include "client/menu_pages/page_parts.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"

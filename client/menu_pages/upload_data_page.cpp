@@ -1,4 +1,4 @@
-#include "client/ui/pages/upload_data_page.h"
+#include "client/menu_pages/upload_data_page.h"
 
 #include <filesystem>
 
@@ -10,7 +10,7 @@
 #include "client/services/base64.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui/verification_page.h"
-#include "client/ui/pages/page_parts.h"
+#include "client/menu_pages/page_parts.h"
 #include "platform/log/log.h"
 #include "platform/phone/log_text.h"
 #include "platform/phone/picked_image.h"

@@ -1,4 +1,4 @@
-#include "client/ui/pages/zone_menus.h"
+#include "client/menu_pages/zone_menus.h"
 
 #include "client/api/api_manager.h"
 #include "client/api/wire_enums.h"
@@ -6,9 +6,9 @@
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
-#include "client/ui/pages/lumora_leaderboard.h"
-#include "client/ui/pages/menu_card_manager.h"
-#include "client/ui/pages/page_parts.h"
+#include "client/menu_pages/lumora_leaderboard.h"
+#include "client/menu_pages/menu_card_manager.h"
+#include "client/menu_pages/page_parts.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"

@@ -1,4 +1,4 @@
-#include "client/ui/pages/player_profile_page.h"
+#include "client/menu_pages/player_profile_page.h"
 
 #include <cctype>
 
@@ -6,7 +6,7 @@
 #include "client/api/player_data.h"
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
-#include "client/ui/pages/page_parts.h"
+#include "client/menu_pages/page_parts.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"

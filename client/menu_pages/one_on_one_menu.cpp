@@ -1,10 +1,10 @@
-#include "client/ui/pages/one_on_one_menu.h"
+#include "client/menu_pages/one_on_one_menu.h"
 
 #include "client/api/api_manager.h"
 #include "client/match/game_manager.h"
-#include "client/ui/pages/card_rules.h"
-#include "client/ui/pages/one_on_one_card.h"
-#include "client/ui/pages/page_parts.h"
+#include "client/menu_pages/card_rules.h"
+#include "client/menu_pages/one_on_one_card.h"
+#include "client/menu_pages/page_parts.h"
 #include "platform/log/log.h"
 
 void OneOnOneMenu::RequestData() {

@@ -1,9 +1,9 @@
-#include "client/ui/pages/forgot_password_page.h"
+#include "client/menu_pages/forgot_password_page.h"
 
 #include <any>
 
 #include "client/api/api_manager.h"
-#include "client/ui/pages/page_parts.h"
+#include "client/menu_pages/page_parts.h"
 #include "client/ui/tavrin_registerdata_manager.h"
 #include "platform/log/log.h"
 
