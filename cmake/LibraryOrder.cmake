@@ -25,7 +25,7 @@ set(DF_ORDER_client
   df_match_play
   df_lobby_ui
   df_lobby
-  df_ui
+  df_menus
   df_menu_pages)
 
 # Every unit (library, executable, test) records its folder and dependencies, for the

@@ -4,7 +4,7 @@
 
 #include "client/api/api_manager.h"
 #include "client/menu_pages/page_parts.h"
-#include "client/ui/tavrin_registerdata_manager.h"
+#include "client/menus/tavrin_registerdata_manager.h"
 #include "platform/log/log.h"
 
 using namespace page_parts;

@@ -6,7 +6,7 @@
 #include "client/api/leaderboard_country.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
-#include "client/ui/main_menu_page.h"
+#include "client/menus/main_menu_page.h"
 #include "client/menu_pages/card_texts.h"
 #include "client/menu_pages/leaderboard_page.h"
 #include "client/menu_pages/page_parts.h"

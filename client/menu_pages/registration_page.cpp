@@ -5,7 +5,7 @@
 #include "client/services/localized_text.h"
 #include "client/services/ui/ss_tools.h"
 #include "client/menu_pages/page_parts.h"
-#include "client/ui/tavrin_registerdata_manager.h"
+#include "client/menus/tavrin_registerdata_manager.h"
 #include "platform/log/log.h"
 
 using namespace page_parts;

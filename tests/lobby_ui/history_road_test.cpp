@@ -17,7 +17,7 @@
 #include "platform/engine/ui/layout_loader.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
-#include "client/ui/client_services.h"
+#include "client/menus/client_services.h"
 #include "platform/http/curl_http_client.h"
 #include "servers/core/test_client.h"
 #include "servers/core/test_server.h"

@@ -13,7 +13,7 @@
 #include "client/match/play/match_scene.h"
 #include "client/match/play/quantum_simulation.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/menu_test_support.h"
+#include "client/menus/menu_test_support.h"
 #include "tests/menus/page_shots.h"
 #include "tests/rooms/loop_rooms.h"
 

@@ -9,7 +9,7 @@
 #include "client/match/game_manager.h"
 #include "client/services/platform/open_hyperlinks.h"
 #include "client/services/player_settings.h"
-#include "client/ui/main_menu_page.h"
+#include "client/menus/main_menu_page.h"
 #include "client/menu_pages/one_on_one_card.h"
 #include "platform/log/log.h"
 #include "tests/menus/page_shots.h"

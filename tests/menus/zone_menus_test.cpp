@@ -6,7 +6,7 @@
 
 #include "client/assets/asset_holder_manager.h"
 #include "client/services/game_states.h"
-#include "client/ui/back_state_button.h"
+#include "client/menus/back_state_button.h"
 #include "client/menu_pages/menu_card_manager.h"
 #include "client/menu_pages/prize_page.h"
 #include "client/menu_pages/zone_menus.h"

@@ -5,7 +5,7 @@
 
 #include "client/services/player_settings.h"
 #include "client/menu_pages/registration_page.h"
-#include "client/ui/menu_test_support.h"
+#include "client/menus/menu_test_support.h"
 #include "platform/engine/paced_frames.h"
 #include "servers/core/test_server.h"
 #include "servers/game/game_module.h"

@@ -14,7 +14,7 @@
 #include "client/api/global_settings.h"
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/client_services.h"
+#include "client/menus/client_services.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/http/curl_http_client.h"
 #include "tests/menus/backend_fixture.h"

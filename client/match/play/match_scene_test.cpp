@@ -19,7 +19,7 @@
 #include "client/match/play/win_loss_page.h"
 #include "client/match/view/stadium_view.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/menu_test_support.h"
+#include "client/menus/menu_test_support.h"
 #include "client/match/play/selected_disk_event.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "simulation/messages/commands.h"

@@ -15,7 +15,7 @@
 #include "client/services/ui_manager.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/loading_widget.h"
-#include "client/ui/menu_test_support.h"
+#include "client/menus/menu_test_support.h"
 #include "platform/http/fake_http_client.h"
 #include "platform/log/log.h"
 

@@ -1,4 +1,4 @@
-#include "client/ui/back_state_button.h"
+#include "client/menus/back_state_button.h"
 
 #include <algorithm>
 #include <set>

@@ -1,4 +1,4 @@
-#include "client/ui/tavrin_registerdata_manager.h"
+#include "client/menus/tavrin_registerdata_manager.h"
 
 #include <vector>
 

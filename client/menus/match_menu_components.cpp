@@ -1,7 +1,7 @@
-#include "client/ui/match_menu_components.h"
+#include "client/menus/match_menu_components.h"
 
 #include "client/match/play/match_scene.h"
-#include "client/ui/play_local_match_button.h"
+#include "client/menus/play_local_match_button.h"
 #include "platform/engine/ui/layout_loader.h"
 
 using engine::ui::Json;

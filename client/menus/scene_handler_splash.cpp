@@ -1,4 +1,4 @@
-#include "client/ui/scene_handler_splash.h"
+#include "client/menus/scene_handler_splash.h"
 
 #include "client/api/auth_manager.h"
 #include "client/assets/asset_downloader.h"

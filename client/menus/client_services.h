@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "client/api/global_settings.h"
-#include "client/ui/menu_api_environment.h"
+#include "client/menus/menu_api_environment.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/http/http_client.h"

@@ -1,4 +1,4 @@
-#include "client/ui/settings_widget.h"
+#include "client/menus/settings_widget.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "client/ui/main_menu_page.h"
+#include "client/menus/main_menu_page.h"
 
 #include <filesystem>
 

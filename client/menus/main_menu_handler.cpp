@@ -1,4 +1,4 @@
-#include "client/ui/main_menu_handler.h"
+#include "client/menus/main_menu_handler.h"
 
 #include <string>
 
@@ -8,7 +8,7 @@
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/match/play/formation_widget_mode.h"
-#include "client/ui/main_menu_page.h"
+#include "client/menus/main_menu_page.h"
 #include "platform/log/log.h"
 
 namespace {

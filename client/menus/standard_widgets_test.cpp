@@ -6,7 +6,7 @@
 
 #include "client/match/game_manager.h"
 #include "client/match/local_match.h"
-#include "client/ui/vs_ai_menu_widget.h"
+#include "client/menus/vs_ai_menu_widget.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirm_exit_widget.h"
 #include "client/widgets/no_internet_popup_widget.h"
@@ -14,7 +14,7 @@
 #include "client/widgets/confirmation_widget.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/loading_widget.h"
-#include "client/ui/menu_test_support.h"
+#include "client/menus/menu_test_support.h"
 #include "client/widgets/retry_widget.h"
 #include "client/widgets/waiting_widget.h"
 #include "platform/engine/ui/image.h"

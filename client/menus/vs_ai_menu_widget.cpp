@@ -1,4 +1,4 @@
-#include "client/ui/vs_ai_menu_widget.h"
+#include "client/menus/vs_ai_menu_widget.h"
 
 #include <string>
 #include <vector>

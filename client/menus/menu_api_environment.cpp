@@ -1,4 +1,4 @@
-#include "client/ui/menu_api_environment.h"
+#include "client/menus/menu_api_environment.h"
 
 #include "client/assets/asset_downloader.h"
 #include "client/match/game_manager.h"

@@ -1,4 +1,4 @@
-#include "client/ui/client_services.h"
+#include "client/menus/client_services.h"
 
 #include "client/api/api_manager.h"
 #include "client/api/auth_manager.h"

@@ -7,10 +7,10 @@
 
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/back_state_button.h"
+#include "client/menus/back_state_button.h"
 #include "client/widgets/loading_widget.h"
-#include "client/ui/main_menu_handler.h"
-#include "client/ui/menu_test_support.h"
+#include "client/menus/main_menu_handler.h"
+#include "client/menus/menu_test_support.h"
 #include "client/services/page.h"
 #include "platform/log/log.h"
 

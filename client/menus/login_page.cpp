@@ -1,4 +1,4 @@
-#include "client/ui/login_page.h"
+#include "client/menus/login_page.h"
 
 #include "client/api/auth_manager.h"
 #include "client/services/ui_manager.h"

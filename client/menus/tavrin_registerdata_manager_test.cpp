@@ -1,7 +1,7 @@
 // The account forms' checks: e-mail addresses, mobile numbers whole and while typed,
 // and the order of the long registration form's checks.
 
-#include "client/ui/tavrin_registerdata_manager.h"
+#include "client/menus/tavrin_registerdata_manager.h"
 
 #include <gtest/gtest.h>
 

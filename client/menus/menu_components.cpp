@@ -1,4 +1,4 @@
-#include "client/ui/menu_components.h"
+#include "client/menus/menu_components.h"
 
 #include <string>
 
@@ -11,16 +11,16 @@
 #include "client/services/localized_text.h"
 #include "client/tutorial/tutorial_widget.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/back_state_button.h"
+#include "client/menus/back_state_button.h"
 #include "client/services/page.h"
 #include "client/services/widget.h"
-#include "client/ui/login_page.h"
-#include "client/ui/main_menu_handler.h"
-#include "client/ui/main_menu_page.h"
-#include "client/ui/match_menu_components.h"
-#include "client/ui/scene_handler_splash.h"
-#include "client/ui/settings_widget.h"
-#include "client/ui/vs_ai_menu_widget.h"
+#include "client/menus/login_page.h"
+#include "client/menus/main_menu_handler.h"
+#include "client/menus/main_menu_page.h"
+#include "client/menus/match_menu_components.h"
+#include "client/menus/scene_handler_splash.h"
+#include "client/menus/settings_widget.h"
+#include "client/menus/vs_ai_menu_widget.h"
 #include "client/widgets/widget_components.h"
 #include "platform/engine/ui/layout_loader.h"
 

@@ -1,9 +1,9 @@
-#include "client/ui/client_scenes.h"
+#include "client/menus/client_scenes.h"
 
 #include <string>
 
 #include "client/match/game_manager.h"
-#include "client/ui/menu_components.h"
+#include "client/menus/menu_components.h"
 #include "client/widgets/no_internet_popup_widget.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"

@@ -11,8 +11,8 @@
 
 #include "client/assets/asset_holder_manager.h"
 #include "client/services/game_states.h"
-#include "client/ui/client_scenes.h"
-#include "client/ui/menu_components.h"
+#include "client/menus/client_scenes.h"
+#include "client/menus/menu_components.h"
 #include "client/services/player_settings.h"
 #include "client/services/player_stores_fixture.h"
 #include "client/menu_pages/menu_pages.h"

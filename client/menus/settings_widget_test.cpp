@@ -4,8 +4,8 @@
 
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/menu_test_support.h"
-#include "client/ui/settings_widget.h"
+#include "client/menus/menu_test_support.h"
+#include "client/menus/settings_widget.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/stored_settings.h"
 
