@@ -10,7 +10,7 @@
 #include "client/lobby/public_ip_address.h"
 #include "client/lobby/ui/lobby_ui_types.h"
 #include "client/lobby/ui/network_status_listener.h"
-#include "client/match/play/match_scene.h"
+#include "client/match_play/match_scene.h"
 #include "client/menus/back_state_button.h"
 #include "client/menus/client_scenes.h"
 #include "client/menus/client_services.h"

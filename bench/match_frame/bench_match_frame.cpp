@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "client/match/play/match_scene.h"
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/match_scene.h"
+#include "client/match_play/quantum_simulation.h"
 #include "client/match/presentation/referee_weather.h"
 #include "client/services/game_states.h"
 #include "client/menu_pages/menu_pages.h"

@@ -7,7 +7,7 @@
 #include "client/lobby/photon_networking.h"
 #include "client/lobby/room_keys.h"
 #include "client/match/game_manager.h"
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/quantum_simulation.h"
 #include "client/services/game_state.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"

@@ -7,7 +7,7 @@
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
-#include "client/match/play/formation_widget_mode.h"
+#include "client/match_play/formation_widget_mode.h"
 #include "client/menus/main_menu_page.h"
 #include "platform/log/log.h"
 

@@ -1,6 +1,6 @@
 #include "client/menus/match_menu_components.h"
 
-#include "client/match/play/match_scene.h"
+#include "client/match_play/match_scene.h"
 #include "client/menus/play_local_match_button.h"
 #include "platform/engine/ui/layout_loader.h"
 

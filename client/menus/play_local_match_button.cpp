@@ -2,7 +2,7 @@
 
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
-#include "client/match/play/formation_widget.h"
+#include "client/match_play/formation_widget.h"
 #include "client/menus/vs_ai_menu_widget.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"

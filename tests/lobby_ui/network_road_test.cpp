@@ -12,7 +12,7 @@
 #include "client/lobby/ui/reconnecting_widget.h"
 #include "client/lobby/ui/signal_quality.h"
 #include "client/lobby/ui/wifi_signal_view.h"
-#include "client/match/play/quantum_events.h"
+#include "client/match_play/quantum_events.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/widgets/information_widget.h"

@@ -23,7 +23,7 @@
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/photon_networking.h"
 #include "client/match/game_manager.h"
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/quantum_simulation.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"

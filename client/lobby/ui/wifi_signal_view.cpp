@@ -2,8 +2,8 @@
 
 #include "client/lobby/ui/network_links.h"
 #include "client/lobby/ui/signal_quality.h"
-#include "client/match/play/quantum_events.h"
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/quantum_events.h"
+#include "client/match_play/quantum_simulation.h"
 #include "platform/rooms/room_client.h"
 #include "simulation/messages/commands.h"
 #include "platform/engine/game_object.h"

@@ -1,4 +1,4 @@
-#include "client/match/play/quantum_events.h"
+#include "client/match_play/quantum_events.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "client/match/play/small_match_widgets.h"
+#include "client/match_play/small_match_widgets.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
-#include "client/match/play/quantum_input.h"
+#include "client/match_play/quantum_input.h"
 
-#include "client/match/play/quantum_events.h"
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/quantum_events.h"
+#include "client/match_play/quantum_simulation.h"
 #include "simulation/messages/commands.h"
 #include "simulation/messages/events.h"
 

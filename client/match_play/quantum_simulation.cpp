@@ -1,4 +1,4 @@
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/quantum_simulation.h"
 
 #include <algorithm>
 #include <random>
@@ -8,13 +8,13 @@
 #include "client/services/player_settings.h"
 #include "client/widgets/loading_widget.h"
 #include "client/services/game_states.h"
-#include "client/match/play/quantum_events.h"
-#include "client/match/play/quantum_input.h"
+#include "client/match_play/quantum_events.h"
+#include "client/match_play/quantum_input.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirm_exit_widget.h"
-#include "client/match/play/formation_widget_mode.h"
+#include "client/match_play/formation_widget_mode.h"
 #include "client/widgets/information_widget.h"
-#include "client/match/play/selected_disk_event.h"
+#include "client/match_play/selected_disk_event.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 #include "simulation/messages/commands.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/match/play/formation_widget_mode.h"
+#include "client/match_play/formation_widget_mode.h"
 #include "client/services/widget.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"

@@ -1,4 +1,4 @@
-#include "client/match/play/quantum_testing.h"
+#include "client/match_play/quantum_testing.h"
 
 #include "platform/log/log.h"
 

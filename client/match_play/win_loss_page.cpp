@@ -1,4 +1,4 @@
-#include "client/match/play/win_loss_page.h"
+#include "client/match_play/win_loss_page.h"
 
 #include <stdexcept>
 

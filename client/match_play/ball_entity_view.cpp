@@ -1,4 +1,4 @@
-#include "client/match/play/ball_entity_view.h"
+#include "client/match_play/ball_entity_view.h"
 
 #include <cmath>
 

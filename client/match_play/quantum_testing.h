@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/quantum_simulation.h"
 #include "platform/engine/component.h"
 
 class QuantumTesting : public engine::Component {

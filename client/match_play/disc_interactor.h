@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "client/match/play/touch_tracker.h"
+#include "client/match_play/touch_tracker.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ui/ui_types.h"

@@ -1,4 +1,4 @@
-#include "client/match/play/selected_disk_event.h"
+#include "client/match_play/selected_disk_event.h"
 
 void SelectedDiskEvent::SetTarget(bool active, int player_, int discIndex_, engine::GameObject* newTarget) {
   if (active) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/match/play/global_game_manager.h"
+#include "client/match_play/global_game_manager.h"
 #include "client/services/page.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"

@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "client/match/play/charge_arrow.h"
-#include "client/match/play/disc_interactor.h"
-#include "client/match/play/match_camera.h"
-#include "client/match/play/match_texts.h"
+#include "client/match_play/charge_arrow.h"
+#include "client/match_play/disc_interactor.h"
+#include "client/match_play/match_camera.h"
+#include "client/match_play/match_texts.h"
 
 namespace {
 

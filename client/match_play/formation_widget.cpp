@@ -1,4 +1,4 @@
-#include "client/match/play/formation_widget.h"
+#include "client/match_play/formation_widget.h"
 
 #include <algorithm>
 

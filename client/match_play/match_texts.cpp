@@ -1,4 +1,4 @@
-#include "client/match/play/match_texts.h"
+#include "client/match_play/match_texts.h"
 
 #include <cmath>
 #include <cstdio>

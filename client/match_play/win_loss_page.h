@@ -6,7 +6,7 @@
 // Rematch asks for the next leg where one remains.
 
 #include "client/animation/animation_widgets.h"
-#include "client/match/play/win_loss_data.h"
+#include "client/match_play/win_loss_data.h"
 #include "client/services/page.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"

@@ -1,4 +1,4 @@
-#include "client/match/play/charge_arrow.h"
+#include "client/match_play/charge_arrow.h"
 
 #include <cmath>
 

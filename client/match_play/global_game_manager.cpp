@@ -1,6 +1,6 @@
-#include "client/match/play/global_game_manager.h"
+#include "client/match_play/global_game_manager.h"
 
-#include "client/match/play/quantum_events.h"
+#include "client/match_play/quantum_events.h"
 #include "simulation/messages/events.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "client/match/play/ball_entity_view.h"
-#include "client/match/play/small_match_widgets.h"
+#include "client/match_play/ball_entity_view.h"
+#include "client/match_play/small_match_widgets.h"
 #include "platform/engine/test_support.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "client/match/play/gameplay_state_handler.h"
+#include "client/match_play/gameplay_state_handler.h"
 
 #include "client/match/game_manager.h"
-#include "client/match/play/match_texts.h"
-#include "client/match/play/quantum_events.h"
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/match_texts.h"
+#include "client/match_play/quantum_events.h"
+#include "client/match_play/quantum_simulation.h"
 #include "platform/log/log.h"
 #include "simulation/messages/events.h"
 #include "simulation/rules/match_model.h"

@@ -1,12 +1,12 @@
-#include "client/match/play/disc_interactor.h"
+#include "client/match_play/disc_interactor.h"
 
 #include <cmath>
 #include <string>
 
-#include "client/match/play/match_camera.h"
-#include "client/match/play/quantum_events.h"
-#include "client/match/play/quantum_input.h"
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/match_camera.h"
+#include "client/match_play/quantum_events.h"
+#include "client/match_play/quantum_input.h"
+#include "client/match_play/quantum_simulation.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 #include "simulation/messages/commands.h"

@@ -23,7 +23,7 @@
 #include "client/api/api_records.h"
 #include "client/api/wire_enums.h"
 #include "client/match/local_match.h"
-#include "client/match/play/win_loss_data.h"
+#include "client/match_play/win_loss_data.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "simulation/replay/match_runner.h"

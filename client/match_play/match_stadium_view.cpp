@@ -1,12 +1,12 @@
-#include "client/match/play/match_stadium_view.h"
+#include "client/match_play/match_stadium_view.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "client/match/play/match_camera.h"
-#include "client/match/play/match_presentation_host.h"
-#include "client/match/play/quantum_events.h"
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/match_camera.h"
+#include "client/match_play/match_presentation_host.h"
+#include "client/match_play/quantum_events.h"
+#include "client/match_play/quantum_simulation.h"
 #include "client/match/presentation/fog_banks.h"
 #include "client/match/presentation/match_presentation.h"
 #include "client/match/view/stadium_view.h"

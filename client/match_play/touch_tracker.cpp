@@ -1,4 +1,4 @@
-#include "client/match/play/touch_tracker.h"
+#include "client/match_play/touch_tracker.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "client/match/play/match_presentation_host.h"
+#include "client/match_play/match_presentation_host.h"
 
 #include <algorithm>
 #include <random>
 
 #include "client/animation/animation_layouts.h"
 #include "client/match/game_manager.h"
-#include "client/match/play/global_game_manager.h"
-#include "client/match/play/match_camera.h"
-#include "client/match/play/quantum_events.h"
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/global_game_manager.h"
+#include "client/match_play/match_camera.h"
+#include "client/match_play/quantum_events.h"
+#include "client/match_play/quantum_simulation.h"
 #include "client/match/presentation/match_feed.h"
 #include "client/match/presentation/match_presentation.h"
 #include "client/match/presentation/referee_weather.h"

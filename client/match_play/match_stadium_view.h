@@ -10,8 +10,8 @@
 #include <array>
 #include <vector>
 
-#include "client/match/play/ball_entity_view.h"
-#include "client/match/play/charge_arrow.h"
+#include "client/match_play/ball_entity_view.h"
+#include "client/match_play/charge_arrow.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/render/world_layer.h"

@@ -1,4 +1,4 @@
-#include "client/match/play/match_camera.h"
+#include "client/match_play/match_camera.h"
 
 #include <algorithm>
 
