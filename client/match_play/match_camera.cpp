@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/match/view/stadium_view.h"
+#include "client/match_view/stadium_view.h"
 #include "platform/engine/ui/canvas.h"
 
 namespace match_play {

@@ -12,7 +12,7 @@
 #include "client/match/presentation/match_feed.h"
 #include "client/match/presentation/match_presentation.h"
 #include "client/match/presentation/referee_weather.h"
-#include "client/match/view/stadium_view.h"
+#include "client/match_view/stadium_view.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"

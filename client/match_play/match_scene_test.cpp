@@ -17,7 +17,7 @@
 #include "client/match_play/quantum_simulation.h"
 #include "client/match_play/small_match_widgets.h"
 #include "client/match_play/win_loss_page.h"
-#include "client/match/view/stadium_view.h"
+#include "client/match_view/stadium_view.h"
 #include "client/services/ui_manager.h"
 #include "client/menus/menu_test_support.h"
 #include "client/match_play/selected_disk_event.h"

@@ -9,7 +9,7 @@
 #include "client/match_play/quantum_simulation.h"
 #include "client/match/presentation/fog_banks.h"
 #include "client/match/presentation/match_presentation.h"
-#include "client/match/view/stadium_view.h"
+#include "client/match_view/stadium_view.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/sim/engine_components.h"
 #include "platform/render/ui_renderer.h"

@@ -5,7 +5,7 @@
 
 #include "client/match/game_manager.h"
 #include "client/match/local_match.h"
-#include "client/match/view/stadium_view.h"
+#include "client/match_view/stadium_view.h"
 #include "client/services/ui_manager.h"
 
 void VsAIMenuWidget::OnAwake() {

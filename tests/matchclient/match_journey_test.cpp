@@ -23,7 +23,7 @@
 #include "client/match/presentation/match_feed.h"
 #include "client/match/presentation/match_vfx.h"
 #include "client/match/presentation/referee_weather.h"
-#include "client/match/view/stadium_view.h"
+#include "client/match_view/stadium_view.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/toggle.h"

@@ -1,4 +1,4 @@
-#include "client/match/view/stadium_view.h"
+#include "client/match_view/stadium_view.h"
 
 #include <algorithm>
 #include <limits>
