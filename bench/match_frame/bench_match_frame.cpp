@@ -18,7 +18,7 @@
 
 #include "client/match_play/match_scene.h"
 #include "client/match_play/quantum_simulation.h"
-#include "client/match/presentation/referee_weather.h"
+#include "client/match_presentation/referee_weather.h"
 #include "client/services/game_states.h"
 #include "client/menu_pages/menu_pages.h"
 #include "platform/engine/clock.h"

@@ -14,7 +14,7 @@
 #include "client/match_play/small_match_widgets.h"
 #include "client/match_play/win_loss_page.h"
 #include "client/animation/animation_layouts.h"
-#include "client/match/presentation/presentation_components.h"
+#include "client/match_presentation/presentation_components.h"
 #include "client/widgets/widget_components.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"

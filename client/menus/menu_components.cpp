@@ -7,7 +7,7 @@
 #include "client/assets/asset_downloader.h"
 #include "client/services/game_state.h"
 #include "client/match/go_to_state.h"
-#include "client/match/presentation/presentation_components.h"
+#include "client/match_presentation/presentation_components.h"
 #include "client/services/localized_text.h"
 #include "client/tutorial/tutorial_widget.h"
 #include "client/services/ui_manager.h"

@@ -1,8 +1,8 @@
-#include "client/match/presentation/referee_weather.h"
+#include "client/match_presentation/referee_weather.h"
 
 #include <algorithm>
 
-#include "client/match/presentation/overlay.h"
+#include "client/match_presentation/overlay.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"

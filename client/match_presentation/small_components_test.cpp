@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/match/presentation/debug_phase_view.h"
-#include "client/match/presentation/small_components.h"
+#include "client/match_presentation/debug_phase_view.h"
+#include "client/match_presentation/small_components.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "client/match/presentation/match_feed.h"
+#include "client/match_presentation/match_feed.h"
 #include "platform/engine/routine.h"
 #include "platform/render/audio_source.h"
 

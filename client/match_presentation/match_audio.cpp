@@ -1,8 +1,8 @@
-#include "client/match/presentation/match_audio.h"
+#include "client/match_presentation/match_audio.h"
 
 #include <algorithm>
 
-#include "client/match/presentation/match_vfx.h"
+#include "client/match_presentation/match_vfx.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "client/match/presentation/match_feed.h"
+#include "client/match_presentation/match_feed.h"
 #include "platform/engine/runtime.h"
 #include "platform/render/canvas.h"
 #include "platform/render/ortho_camera.h"

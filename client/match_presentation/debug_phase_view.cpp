@@ -1,4 +1,4 @@
-#include "client/match/presentation/debug_phase_view.h"
+#include "client/match_presentation/debug_phase_view.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/match/presentation/match_feed.h"
+#include "client/match_presentation/match_feed.h"
 #include "platform/engine/fx/particle_system.h"
 #include "platform/engine/fx/trail_renderer.h"
 #include "platform/render/world_renderer.h"

@@ -2,7 +2,7 @@
 // A tester's text view of the running match: "<phase> <score 1> <score 2>" from the
 // verified frame, while a game runs. It changes nothing.
 
-#include "client/match/presentation/match_feed.h"
+#include "client/match_presentation/match_feed.h"
 #include "platform/engine/ui/text.h"
 
 class DebugMatchPhaseView : public engine::Component {

@@ -1,8 +1,8 @@
-#include "client/match/presentation/goal_animation.h"
+#include "client/match_presentation/goal_animation.h"
 
 #include <algorithm>
 
-#include "client/match/presentation/overlay.h"
+#include "client/match_presentation/overlay.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"

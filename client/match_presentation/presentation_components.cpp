@@ -1,6 +1,6 @@
-#include "client/match/presentation/presentation_components.h"
+#include "client/match_presentation/presentation_components.h"
 
-#include "client/match/presentation/small_components.h"
+#include "client/match_presentation/small_components.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/layout_loader.h"
 

@@ -1,4 +1,4 @@
-#include "client/match/presentation/fog_banks.h"
+#include "client/match_presentation/fog_banks.h"
 
 #include <cmath>
 #include <string>

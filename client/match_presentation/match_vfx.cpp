@@ -1,4 +1,4 @@
-#include "client/match/presentation/match_vfx.h"
+#include "client/match_presentation/match_vfx.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "client/match/presentation/match_feed.h"
+#include "client/match_presentation/match_feed.h"
 
 #include <algorithm>
 #include <bit>

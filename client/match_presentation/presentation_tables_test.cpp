@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "client/match/presentation/goal_animation.h"
-#include "client/match/presentation/info_widgets.h"
-#include "client/match/presentation/match_audio.h"
-#include "client/match/presentation/match_vfx.h"
-#include "client/match/presentation/referee_weather.h"
-#include "client/match/presentation/small_components.h"
+#include "client/match_presentation/goal_animation.h"
+#include "client/match_presentation/info_widgets.h"
+#include "client/match_presentation/match_audio.h"
+#include "client/match_presentation/match_vfx.h"
+#include "client/match_presentation/referee_weather.h"
+#include "client/match_presentation/small_components.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/test_support.h"

@@ -4,12 +4,12 @@
 
 #include <map>
 
-#include "client/match/presentation/debug_phase_view.h"
-#include "client/match/presentation/goal_animation.h"
-#include "client/match/presentation/info_widgets.h"
-#include "client/match/presentation/match_audio.h"
-#include "client/match/presentation/match_vfx.h"
-#include "client/match/presentation/presentation_fixture.h"
+#include "client/match_presentation/debug_phase_view.h"
+#include "client/match_presentation/goal_animation.h"
+#include "client/match_presentation/info_widgets.h"
+#include "client/match_presentation/match_audio.h"
+#include "client/match_presentation/match_vfx.h"
+#include "client/match_presentation/presentation_fixture.h"
 #include "platform/engine/fx/particle_system.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "client/match/presentation/info_widgets.h"
+#include "client/match_presentation/info_widgets.h"
 
 #include <cmath>
 
 #include "client/services/game_states.h"
-#include "client/match/presentation/overlay.h"
+#include "client/match_presentation/overlay.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 

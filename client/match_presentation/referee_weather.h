@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "client/match/presentation/match_feed.h"
+#include "client/match_presentation/match_feed.h"
 #include "client/services/widget.h"
 #include "platform/engine/animator.h"
 

@@ -1,4 +1,4 @@
-#include "client/match/presentation/small_components.h"
+#include "client/match_presentation/small_components.h"
 
 #include <algorithm>
 
