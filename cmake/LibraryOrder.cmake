@@ -21,7 +21,7 @@ set(DF_ORDER_client
   df_tutorial
   df_services_platform
   df_services_diagnostics
-  df_services_ui
+  df_service_pages
   df_match_play
   df_lobby_ui
   df_lobby

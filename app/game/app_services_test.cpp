@@ -21,7 +21,7 @@
 #include "client/services/platform/show_notification.h"
 #include "client/services/player_settings.h"
 #include "client/services/time_utility.h"
-#include "client/services/ui/small_components.h"
+#include "client/service_pages/small_components.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/test_support.h"

@@ -15,7 +15,7 @@
 #include "client/services/diagnostics/errlog_data.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
-#include "client/services/ui/ss_tools.h"
+#include "client/service_pages/ss_tools.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirm_exit_widget.h"
 #include "client/match_play/formation_widget.h"

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "client/services/ui/base_card.h"
+#include "client/service_pages/base_card.h"
 #include "client/menu_pages/card_data.h"
 
 namespace card_rules {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "client/services/game_state.h"
-#include "client/services/ui/base_card.h"
+#include "client/service_pages/base_card.h"
 #include "client/services/page.h"
 #include "client/menu_pages/card_data.h"
 #include "platform/engine/ref.h"

@@ -1,7 +1,7 @@
 #include "client/menu_pages/menu_pages.h"
 #include "client/match/event_manager.h"
 
-#include "client/services/ui/input_field_validation.h"
+#include "client/service_pages/input_field_validation.h"
 #include "client/menu_pages/forgot_password_page.h"
 #include "client/api/wire_enums.h"
 #include "client/menu_pages/leaderboard_page.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "client/api/api_records.h"
-#include "client/services/ui/base_card.h"
+#include "client/service_pages/base_card.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"

@@ -5,7 +5,7 @@
 #include "client/match/event_manager.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
-#include "client/services/ui/ss_tools.h"
+#include "client/service_pages/ss_tools.h"
 #include "client/menu_pages/card_texts.h"
 #include "client/menu_pages/lumora_leaderboard.h"
 #include "client/menu_pages/page_parts.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/services/ui/input_field_validation.h"
+#include "client/service_pages/input_field_validation.h"
 #include "client/services/page.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"

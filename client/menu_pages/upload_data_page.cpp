@@ -9,7 +9,7 @@
 #include "client/match/game_manager.h"
 #include "client/services/base64.h"
 #include "client/services/player_settings.h"
-#include "client/services/ui/verification_page.h"
+#include "client/service_pages/verification_page.h"
 #include "client/menu_pages/page_parts.h"
 #include "platform/log/log.h"
 #include "platform/phone/log_text.h"

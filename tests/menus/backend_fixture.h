@@ -9,7 +9,7 @@
 #include "client/api/global_settings.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
-#include "client/services/ui/ss_tools.h"
+#include "client/service_pages/ss_tools.h"
 #include "client/services/ui_manager.h"
 #include "client/menus/client_services.h"
 #include "client/menus/menu_test_support.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/services/player_settings.h"
-#include "client/services/ui/ss_tools.h"
+#include "client/service_pages/ss_tools.h"
 #include "client/menu_pages/registration_page.h"
 #include "tests/menus/real_backend.h"
 

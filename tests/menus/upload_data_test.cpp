@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/services/ui/test_picture.h"
+#include "client/service_pages/test_picture.h"
 
 #include <fstream>
 

@@ -11,7 +11,7 @@
 #include "client/match_play/quantum_simulation.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
-#include "client/services/ui/ss_tools.h"
+#include "client/service_pages/ss_tools.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"

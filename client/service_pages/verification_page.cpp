@@ -1,4 +1,4 @@
-#include "client/services/ui/verification_page.h"
+#include "client/service_pages/verification_page.h"
 
 #include <algorithm>
 #include <utility>

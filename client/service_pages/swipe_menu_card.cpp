@@ -1,4 +1,4 @@
-#include "client/services/ui/swipe_menu_card.h"
+#include "client/service_pages/swipe_menu_card.h"
 
 #include <vector>
 

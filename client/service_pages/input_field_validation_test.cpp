@@ -1,4 +1,4 @@
-#include "client/services/ui/input_field_validation.h"
+#include "client/service_pages/input_field_validation.h"
 
 #include <gtest/gtest.h>
 

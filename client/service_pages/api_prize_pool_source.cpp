@@ -1,4 +1,4 @@
-#include "client/services/ui/api_prize_pool_source.h"
+#include "client/service_pages/api_prize_pool_source.h"
 
 #include <utility>
 

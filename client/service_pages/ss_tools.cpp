@@ -1,4 +1,4 @@
-#include "client/services/ui/ss_tools.h"
+#include "client/service_pages/ss_tools.h"
 
 #include "client/services/platform/lumora_language_manager.h"
 #include "platform/engine/runtime.h"

@@ -1,8 +1,8 @@
-#include "client/services/ui/verification_page.h"
+#include "client/service_pages/verification_page.h"
 
 #include <gtest/gtest.h>
 
-#include "client/services/ui/test_picture.h"
+#include "client/service_pages/test_picture.h"
 
 #include <fstream>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "client/services/ui/help_popup.h"
+#include "client/service_pages/help_popup.h"
 
 #include "client/match/game_manager.h"
 

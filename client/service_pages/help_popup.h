@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "client/services/ui/base_card.h"
+#include "client/service_pages/base_card.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"

@@ -6,7 +6,7 @@
 #include "client/api/player_data.h"
 #include "client/match/game_manager.h"
 #include "client/services/text_format.h"
-#include "client/services/ui/api_prize_pool_source.h"
+#include "client/service_pages/api_prize_pool_source.h"
 #include "client/services/vkr_prize_pool_updater.h"
 #include "platform/engine/test_support.h"
 

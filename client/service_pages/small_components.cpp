@@ -1,4 +1,4 @@
-#include "client/services/ui/small_components.h"
+#include "client/service_pages/small_components.h"
 
 #include <algorithm>
 #include <cmath>

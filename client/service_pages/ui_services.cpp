@@ -1,9 +1,9 @@
-#include "client/services/ui/ui_services.h"
+#include "client/service_pages/ui_services.h"
 
 #include <memory>
 
-#include "client/services/ui/api_prize_pool_source.h"
-#include "client/services/ui/verification_page.h"
+#include "client/service_pages/api_prize_pool_source.h"
+#include "client/service_pages/verification_page.h"
 #include "client/services/vkr_prize_pool_updater.h"
 
 void InstallUiServices(const phone::PhoneServices& phone) {

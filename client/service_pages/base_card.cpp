@@ -1,4 +1,4 @@
-#include "client/services/ui/base_card.h"
+#include "client/service_pages/base_card.h"
 
 #include "client/match/game_manager.h"
 #include "platform/log/log.h"
