@@ -20,7 +20,7 @@ set(DF_ORDER_client
   df_animation_widgets
   df_tutorial
   df_services_platform
-  df_services_diagnostics
+  df_diagnostics
   df_service_pages
   df_match_play
   df_lobby_ui

@@ -12,7 +12,7 @@
 #include "client/lobby/ui/network_links.h"
 #include "client/match/game_manager.h"
 #include "client/match_play/quantum_simulation.h"
-#include "client/services/diagnostics/errlog_data.h"
+#include "client/diagnostics/errlog_data.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/service_pages/ss_tools.h"

@@ -1,4 +1,4 @@
-#include "client/services/diagnostics/errlog_common.h"
+#include "client/diagnostics/errlog_common.h"
 
 #include <chrono>
 #include <optional>

@@ -1,9 +1,9 @@
-#include "client/services/diagnostics/diagnostics_services.h"
+#include "client/diagnostics/diagnostics_services.h"
 
-#include "client/services/diagnostics/errlog.h"
-#include "client/services/diagnostics/errlog_common.h"
-#include "client/services/diagnostics/errlog_data.h"
-#include "client/services/diagnostics/log_saver_and_sender.h"
+#include "client/diagnostics/errlog.h"
+#include "client/diagnostics/errlog_common.h"
+#include "client/diagnostics/errlog_data.h"
+#include "client/diagnostics/log_saver_and_sender.h"
 
 void InstallDiagnostics(const phone::Config& config, const phone::PhoneServices& phone) {
   errlogcommon::Configure(config);

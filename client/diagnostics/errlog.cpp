@@ -1,4 +1,4 @@
-#include "client/services/diagnostics/errlog.h"
+#include "client/diagnostics/errlog.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,8 +6,8 @@
 
 #include "client/services/base64.h"
 #include "client/services/date_time.h"
-#include "client/services/diagnostics/errlog_common.h"
-#include "client/services/diagnostics/error_payload.h"
+#include "client/diagnostics/errlog_common.h"
+#include "client/diagnostics/error_payload.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"

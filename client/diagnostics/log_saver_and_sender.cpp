@@ -1,4 +1,4 @@
-#include "client/services/diagnostics/log_saver_and_sender.h"
+#include "client/diagnostics/log_saver_and_sender.h"
 
 #include <filesystem>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "client/services/diagnostics/errlog.h"
+#include "client/diagnostics/errlog.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "client/services/base64.h"
-#include "client/services/diagnostics/errlog_common.h"
-#include "client/services/diagnostics/errlog_data.h"
-#include "client/services/diagnostics/error_payload.h"
+#include "client/diagnostics/errlog_common.h"
+#include "client/diagnostics/errlog_data.h"
+#include "client/diagnostics/error_payload.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"

@@ -1,4 +1,4 @@
-#include "client/services/diagnostics/error_payload.h"
+#include "client/diagnostics/error_payload.h"
 
 #include <string_view>
 #include <utility>

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "client/api/data_saver.h"
-#include "client/services/diagnostics/log_saver_and_sender.h"
+#include "client/diagnostics/log_saver_and_sender.h"
 #include "platform/engine/test_support.h"
 #include "platform/log/log.h"
 #include "platform/phone/smtp_mail_sender.h"
