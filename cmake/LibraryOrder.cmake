@@ -19,7 +19,7 @@ set(DF_ORDER_client
   df_match_presentation
   df_animation_widgets
   df_tutorial
-  df_services_platform
+  df_phone_services
   df_diagnostics
   df_service_pages
   df_match_play

@@ -4,7 +4,7 @@
 #include "client/api/global_settings.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
-#include "client/services/platform/open_hyperlinks.h"
+#include "client/phone_services/open_hyperlinks.h"
 #include "client/menus/main_menu_page.h"
 #include "client/menu_pages/card_texts.h"
 #include "client/menu_pages/game_menu_page.h"

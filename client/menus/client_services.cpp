@@ -3,7 +3,7 @@
 #include "client/api/api_manager.h"
 #include "client/api/auth_manager.h"
 #include "client/match/game_manager.h"
-#include "client/services/platform/lumora_language_manager.h"
+#include "client/phone_services/lumora_language_manager.h"
 #include "platform/engine/runtime.h"
 
 ClientServices* ClientServices::Start(engine::Runtime& runtime, http::HttpClient& client,

@@ -1,6 +1,6 @@
 #include "client/service_pages/ss_tools.h"
 
-#include "client/services/platform/lumora_language_manager.h"
+#include "client/phone_services/lumora_language_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "client/services/platform/lumora_language_manager.h"
+#include "client/phone_services/lumora_language_manager.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
 

@@ -1,4 +1,4 @@
-#include "client/services/platform/push_messaging_handler.h"
+#include "client/phone_services/push_messaging_handler.h"
 
 #include <gtest/gtest.h>
 
@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "client/api/global_settings.h"
-#include "client/services/platform/notification_widget.h"
-#include "client/services/platform/show_notification.h"
+#include "client/phone_services/notification_widget.h"
+#include "client/phone_services/show_notification.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
 #include "platform/log/log.h"

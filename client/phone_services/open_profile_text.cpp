@@ -1,4 +1,4 @@
-#include "client/services/platform/open_profile_text.h"
+#include "client/phone_services/open_profile_text.h"
 
 #include "platform/log/log.h"
 #include "platform/phone/log_text.h"

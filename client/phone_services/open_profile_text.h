@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "client/services/platform/linked_text.h"
+#include "client/phone_services/linked_text.h"
 
 class OpenProfileText : public engine::Component {
  public:

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "client/services/platform/linked_text.h"
+#include "client/phone_services/linked_text.h"
 #include "platform/phone/link_opener.h"
 
 class OpenHyperlinks : public engine::Component {

@@ -1,7 +1,7 @@
-#include "client/services/platform/lumora_language_manager.h"
+#include "client/phone_services/lumora_language_manager.h"
 
-#include "client/services/platform/language_changer.h"
-#include "client/services/platform/language_test_support.h"
+#include "client/phone_services/language_changer.h"
+#include "client/phone_services/language_test_support.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "client/services/platform/show_notification.h"
+#include "client/phone_services/show_notification.h"
 
 #include <chrono>
 #include <utility>
 
-#include "client/services/platform/push_messaging_handler.h"
+#include "client/phone_services/push_messaging_handler.h"
 #include "platform/log/log.h"
 #include "platform/phone/log_text.h"
 

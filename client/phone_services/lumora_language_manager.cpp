@@ -1,4 +1,4 @@
-#include "client/services/platform/lumora_language_manager.h"
+#include "client/phone_services/lumora_language_manager.h"
 
 #include "platform/engine/runtime.h"
 #include "client/services/player_settings.h"

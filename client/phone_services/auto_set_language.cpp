@@ -1,10 +1,10 @@
-#include "client/services/platform/auto_set_language.h"
+#include "client/phone_services/auto_set_language.h"
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "client/services/geo_location_answer.h"
-#include "client/services/platform/lumora_language_manager.h"
+#include "client/phone_services/lumora_language_manager.h"
 #include "platform/engine/runtime.h"
 #include "client/services/player_settings.h"
 #include "platform/log/log.h"

@@ -1,4 +1,4 @@
-#include "client/services/platform/push_messaging_handler.h"
+#include "client/phone_services/push_messaging_handler.h"
 
 #include <map>
 #include <mutex>

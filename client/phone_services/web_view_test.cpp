@@ -1,9 +1,9 @@
-#include "client/services/platform/web_view.h"
+#include "client/phone_services/web_view.h"
 
 #include <gtest/gtest.h>
 
-#include "client/services/platform/open_hyperlinks.h"
-#include "client/services/platform/open_profile_text.h"
+#include "client/phone_services/open_hyperlinks.h"
+#include "client/phone_services/open_profile_text.h"
 #include "platform/engine/test_support.h"
 #include "platform/log/log.h"
 #include "platform/phone/poster.h"

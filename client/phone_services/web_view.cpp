@@ -1,4 +1,4 @@
-#include "client/services/platform/web_view.h"
+#include "client/phone_services/web_view.h"
 
 #include "platform/log/log.h"
 

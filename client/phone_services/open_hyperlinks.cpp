@@ -1,4 +1,4 @@
-#include "client/services/platform/open_hyperlinks.h"
+#include "client/phone_services/open_hyperlinks.h"
 
 #include "platform/log/log.h"
 

@@ -1,6 +1,6 @@
-#include "client/services/platform/auto_set_language.h"
+#include "client/phone_services/auto_set_language.h"
 
-#include "client/services/platform/language_test_support.h"
+#include "client/phone_services/language_test_support.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "client/services/platform/text_content_viewer.h"
+#include "client/phone_services/text_content_viewer.h"
 
-#include "client/services/platform/language_test_support.h"
-#include "client/services/platform/text_content_item.h"
+#include "client/phone_services/language_test_support.h"
+#include "client/phone_services/text_content_item.h"
 
 namespace {
 

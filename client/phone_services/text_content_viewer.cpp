@@ -1,10 +1,10 @@
-#include "client/services/platform/text_content_viewer.h"
+#include "client/phone_services/text_content_viewer.h"
 
 #include <algorithm>
 #include <regex>
 
-#include "client/services/platform/lumora_language_manager.h"
-#include "client/services/platform/text_content_item.h"
+#include "client/phone_services/lumora_language_manager.h"
+#include "client/phone_services/text_content_item.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 

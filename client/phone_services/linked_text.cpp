@@ -1,4 +1,4 @@
-#include "client/services/platform/linked_text.h"
+#include "client/phone_services/linked_text.h"
 
 std::string LinkedText::LinkUnder(const engine::Component& tapped, const PointerEventData& pointer) {
   const auto* text = tapped.GetComponent<LinkedText>();

@@ -1,10 +1,10 @@
-#include "client/services/platform/platform_services.h"
+#include "client/phone_services/platform_services.h"
 
-#include "client/services/platform/lumora_language_manager.h"
-#include "client/services/platform/open_hyperlinks.h"
-#include "client/services/platform/push_messaging_handler.h"
-#include "client/services/platform/show_notification.h"
-#include "client/services/platform/web_view.h"
+#include "client/phone_services/lumora_language_manager.h"
+#include "client/phone_services/open_hyperlinks.h"
+#include "client/phone_services/push_messaging_handler.h"
+#include "client/phone_services/show_notification.h"
+#include "client/phone_services/web_view.h"
 
 void InstallPlatformServices(const phone::PhoneServices& phone) {
   LumoraLanguageManager::InstallPackage(phone.localization);

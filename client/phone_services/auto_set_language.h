@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/services/platform/geo_location_source.h"
-#include "client/services/platform/loading_overlay.h"
+#include "client/phone_services/geo_location_source.h"
+#include "client/phone_services/loading_overlay.h"
 #include "platform/engine/component.h"
 
 class AutoSetLanguage : public engine::Component {

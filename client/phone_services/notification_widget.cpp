@@ -1,4 +1,4 @@
-#include "client/services/platform/notification_widget.h"
+#include "client/phone_services/notification_widget.h"
 
 void NotificationWidget::OnToggle(bool on, const StateData& state) {
   VKR_MainChat::ChatType type = VKR_MainChat::ChatType::None;

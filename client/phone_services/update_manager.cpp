@@ -1,4 +1,4 @@
-#include "client/services/platform/update_manager.h"
+#include "client/phone_services/update_manager.h"
 
 #include <memory>
 #include <utility>

@@ -1,6 +1,6 @@
-#include "client/services/platform/language_changer.h"
+#include "client/phone_services/language_changer.h"
 
-#include "client/services/platform/lumora_language_manager.h"
+#include "client/phone_services/lumora_language_manager.h"
 
 void LanguageChanger::Start() {
   indexOfLanguage = LumoraLanguageManager::IndexCurrentLanguage();

@@ -1,12 +1,12 @@
-#include "client/services/platform/platform_services.h"
+#include "client/phone_services/platform_services.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
-#include "client/services/platform/lumora_language_manager.h"
-#include "client/services/platform/open_hyperlinks.h"
-#include "client/services/platform/web_view.h"
+#include "client/phone_services/lumora_language_manager.h"
+#include "client/phone_services/open_hyperlinks.h"
+#include "client/phone_services/web_view.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
 #include "platform/log/log.h"

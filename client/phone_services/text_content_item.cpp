@@ -1,4 +1,4 @@
-#include "client/services/platform/text_content_item.h"
+#include "client/phone_services/text_content_item.h"
 
 #include "platform/engine/game_object.h"
 
