@@ -23,7 +23,7 @@ set(DF_ORDER_client
   df_diagnostics
   df_service_pages
   df_match_play
-  df_lobby_ui
+  df_lobby_pages
   df_lobby
   df_menus
   df_menu_pages)

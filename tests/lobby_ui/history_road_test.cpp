@@ -10,9 +10,9 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
-#include "client/lobby/ui/failed_to_rejoin_page.h"
-#include "client/lobby/ui/game_history_manager.h"
-#include "client/lobby/ui/internet_connection_checker.h"
+#include "client/lobby_pages/failed_to_rejoin_page.h"
+#include "client/lobby_pages/game_history_manager.h"
+#include "client/lobby_pages/internet_connection_checker.h"
 #include "platform/engine/paced_frames.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "client/services/game_states.h"

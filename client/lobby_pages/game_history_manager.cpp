@@ -1,4 +1,4 @@
-#include "client/lobby/ui/game_history_manager.h"
+#include "client/lobby_pages/game_history_manager.h"
 
 #include "client/api/api_manager.h"
 #include "client/services/player_settings.h"

@@ -1,7 +1,7 @@
-#include "client/lobby/ui/status_views.h"
+#include "client/lobby_pages/status_views.h"
 
 #include "client/api/global_settings.h"
-#include "client/lobby/ui/network_links.h"
+#include "client/lobby_pages/network_links.h"
 #include "client/services/game_states.h"
 #include "platform/rooms/room_client.h"
 

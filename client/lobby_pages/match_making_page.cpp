@@ -1,11 +1,11 @@
-#include "client/lobby/ui/match_making_page.h"
+#include "client/lobby_pages/match_making_page.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "client/assets/asset_holder_manager.h"
-#include "client/lobby/ui/network_links.h"
-#include "client/lobby/ui/watcher_count.h"
+#include "client/lobby_pages/network_links.h"
+#include "client/lobby_pages/watcher_count.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"

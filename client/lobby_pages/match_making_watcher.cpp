@@ -1,7 +1,7 @@
-#include "client/lobby/ui/match_making_watcher.h"
+#include "client/lobby_pages/match_making_watcher.h"
 
-#include "client/lobby/ui/match_making_page.h"
-#include "client/lobby/ui/network_links.h"
+#include "client/lobby_pages/match_making_page.h"
+#include "client/lobby_pages/network_links.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"

@@ -1,7 +1,7 @@
-#include "client/lobby/ui/quantum_network_widget.h"
+#include "client/lobby_pages/quantum_network_widget.h"
 
-#include "client/lobby/ui/network_links.h"
-#include "client/lobby/ui/signal_quality.h"
+#include "client/lobby_pages/network_links.h"
+#include "client/lobby_pages/signal_quality.h"
 #include "client/match/game_manager.h"
 #include "client/match_play/quantum_events.h"
 #include "client/match_play/quantum_simulation.h"

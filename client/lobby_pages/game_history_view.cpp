@@ -1,6 +1,6 @@
-#include "client/lobby/ui/game_history_view.h"
+#include "client/lobby_pages/game_history_view.h"
 
-#include "client/lobby/ui/game_history_manager.h"
+#include "client/lobby_pages/game_history_manager.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/game_object.h"
 

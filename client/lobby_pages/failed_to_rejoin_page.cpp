@@ -1,6 +1,6 @@
-#include "client/lobby/ui/failed_to_rejoin_page.h"
+#include "client/lobby_pages/failed_to_rejoin_page.h"
 
-#include "client/lobby/ui/network_status_listener.h"
+#include "client/lobby_pages/network_status_listener.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"

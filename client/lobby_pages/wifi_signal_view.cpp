@@ -1,7 +1,7 @@
-#include "client/lobby/ui/wifi_signal_view.h"
+#include "client/lobby_pages/wifi_signal_view.h"
 
-#include "client/lobby/ui/network_links.h"
-#include "client/lobby/ui/signal_quality.h"
+#include "client/lobby_pages/network_links.h"
+#include "client/lobby_pages/signal_quality.h"
 #include "client/match_play/quantum_events.h"
 #include "client/match_play/quantum_simulation.h"
 #include "platform/rooms/room_client.h"

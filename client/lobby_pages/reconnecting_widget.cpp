@@ -1,11 +1,11 @@
-#include "client/lobby/ui/reconnecting_widget.h"
+#include "client/lobby_pages/reconnecting_widget.h"
 
 #include <cmath>
 #include <cstdio>
 
 #include "client/api/api_manager.h"
-#include "client/lobby/ui/network_links.h"
-#include "client/lobby/ui/network_status_listener.h"
+#include "client/lobby_pages/network_links.h"
+#include "client/lobby_pages/network_status_listener.h"
 #include "client/match/game_manager.h"
 #include "client/match_play/quantum_events.h"
 #include "client/match_play/quantum_simulation.h"

@@ -1,4 +1,4 @@
-#include "client/lobby/ui/internet_connection_checker.h"
+#include "client/lobby_pages/internet_connection_checker.h"
 
 #include "client/api/api_manager.h"
 #include "client/widgets/user_item.h"

@@ -1,4 +1,4 @@
-#include "client/lobby/ui/signal_quality.h"
+#include "client/lobby_pages/signal_quality.h"
 
 engine::ui::Color SignalColour(int32_t roundTripMs) {
   if (roundTripMs < 120) return {0, 1, 0, 1};

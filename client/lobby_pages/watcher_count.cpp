@@ -1,4 +1,4 @@
-#include "client/lobby/ui/watcher_count.h"
+#include "client/lobby_pages/watcher_count.h"
 
 #include <string>
 #include <variant>
