@@ -37,7 +37,7 @@
 #include "platform/log/log.h"
 #include "platform/rooms/websocket_transport.h"
 #include "servers/core/test_server.h"
-#include "servers/rooms/module/rooms_module.h"
+#include "servers/room_module/rooms_module.h"
 
 namespace {
 

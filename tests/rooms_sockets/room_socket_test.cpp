@@ -17,7 +17,7 @@
 #include "platform/sim/input.h"
 #include "servers/core/test_server.h"
 #include "servers/core/tls.h"
-#include "servers/rooms/module/rooms_module.h"
+#include "servers/room_module/rooms_module.h"
 #include "tests/fakes/poll_until.h"
 #include "tests/rooms/recorder.h"
 

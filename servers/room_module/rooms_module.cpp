@@ -1,4 +1,4 @@
-#include "servers/rooms/module/rooms_module.h"
+#include "servers/room_module/rooms_module.h"
 
 #include <atomic>
 #include <chrono>
