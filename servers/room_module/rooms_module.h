@@ -11,7 +11,7 @@
 #include "platform/rooms/transport.h"
 
 #include "servers/core/module.h"
-#include "servers/rooms/room_service.h"
+#include "servers/room_service/room_service.h"
 
 namespace roomsrv {
 

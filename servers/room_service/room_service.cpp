@@ -1,4 +1,4 @@
-#include "servers/rooms/room_service.h"
+#include "servers/room_service/room_service.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,8 +6,8 @@
 #include <set>
 
 #include "platform/log/log.h"
-#include "servers/rooms/lockstep_relay.h"
-#include "servers/rooms/room_filter.h"
+#include "servers/room_service/lockstep_relay.h"
+#include "servers/room_service/room_filter.h"
 
 namespace roomsrv {
 

@@ -1,4 +1,4 @@
-#include "servers/rooms/room_filter.h"
+#include "servers/room_service/room_filter.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "servers/rooms/lockstep_relay.h"
+#include "servers/room_service/lockstep_relay.h"
 
 #include "platform/sim/input.h"
 
