@@ -4,10 +4,10 @@
 #include <cctype>
 #include <utility>
 
-#include "client/services/base64.h"
-#include "client/services/date_time.h"
 #include "client/diagnostics/errlog_common.h"
 #include "client/diagnostics/error_payload.h"
+#include "client/services/base64.h"
+#include "client/services/date_time.h"
 #include "platform/engine/main_thread_queue.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"

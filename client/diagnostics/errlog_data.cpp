@@ -1,8 +1,8 @@
 #include "client/diagnostics/errlog_data.h"
 
-#include "client/match/game_manager.h"
 #include "client/diagnostics/errlog_common.h"
 #include "client/diagnostics/error_payload.h"
+#include "client/match/game_manager.h"
 #include "client/services/player_settings.h"
 #include "platform/log/log.h"
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "client/services/base64.h"
 #include "client/diagnostics/errlog_common.h"
 #include "client/diagnostics/errlog_data.h"
 #include "client/diagnostics/error_payload.h"
+#include "client/services/base64.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"

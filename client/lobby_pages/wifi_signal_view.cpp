@@ -4,10 +4,10 @@
 #include "client/lobby_pages/signal_quality.h"
 #include "client/match_play/quantum_events.h"
 #include "client/match_play/quantum_simulation.h"
-#include "platform/rooms/room_client.h"
-#include "simulation/messages/commands.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
+#include "platform/rooms/room_client.h"
+#include "simulation/messages/commands.h"
 #include "simulation/messages/events.h"
 
 void WifiSignalView::Start() {

@@ -1,5 +1,6 @@
 #include "client/match_play/match_scene.h"
 
+#include "client/animation/animation_layouts.h"
 #include "client/match/game_manager.h"
 #include "client/match_play/disc_interactor.h"
 #include "client/match_play/formation_widget.h"
@@ -13,7 +14,6 @@
 #include "client/match_play/quantum_testing.h"
 #include "client/match_play/small_match_widgets.h"
 #include "client/match_play/win_loss_page.h"
-#include "client/animation/animation_layouts.h"
 #include "client/match_presentation/presentation_components.h"
 #include "client/widgets/widget_components.h"
 #include "platform/engine/runtime.h"

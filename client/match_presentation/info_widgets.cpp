@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "client/services/game_states.h"
 #include "client/match_presentation/overlay.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 

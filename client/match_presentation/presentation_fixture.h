@@ -9,10 +9,10 @@
 #include <set>
 #include <string>
 
-#include "client/services/game_states.h"
 #include "client/match_presentation/match_feed.h"
 #include "client/match_presentation/match_presentation.h"
 #include "client/match_presentation/referee_weather.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/canvas.h"

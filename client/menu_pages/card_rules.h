@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "client/service_pages/base_card.h"
 #include "client/menu_pages/card_data.h"
+#include "client/service_pages/base_card.h"
 
 namespace card_rules {
 

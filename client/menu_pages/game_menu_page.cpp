@@ -3,9 +3,9 @@
 #include <any>
 #include <filesystem>
 
-#include "client/services/game_states.h"
 #include "client/menu_pages/card_texts.h"
 #include "client/menu_pages/page_parts.h"
+#include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/widgets/user_item.h"
 #include "platform/engine/runtime.h"

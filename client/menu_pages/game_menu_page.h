@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "client/services/game_state.h"
-#include "client/service_pages/base_card.h"
-#include "client/services/page.h"
 #include "client/menu_pages/card_data.h"
+#include "client/service_pages/base_card.h"
+#include "client/services/game_state.h"
+#include "client/services/page.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"

@@ -11,8 +11,8 @@
 
 #include "client/api/api_records.h"
 #include "client/api/wire_enums.h"
-#include "client/services/page.h"
 #include "client/menu_pages/card_data.h"
+#include "client/services/page.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"

@@ -1,7 +1,7 @@
 #include "client/menu_pages/news_ticker.h"
 
-#include "client/services/localized_text.h"
 #include "client/phone_services/lumora_language_manager.h"
+#include "client/services/localized_text.h"
 
 void NewsTicker::Awake() {
   NewsFeed* feed = Owner().AddComponent<NewsFeed>();

@@ -4,9 +4,9 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/player_data.h"
+#include "client/menu_pages/page_parts.h"
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
-#include "client/menu_pages/page_parts.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "client/api/api_manager.h"
-#include "client/services/player_settings.h"
 #include "client/menu_pages/card_rules.h"
 #include "client/menu_pages/page_parts.h"
 #include "client/menu_pages/pwf_card.h"
+#include "client/services/player_settings.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
 

@@ -2,10 +2,10 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/auth_manager.h"
-#include "client/services/localized_text.h"
-#include "client/service_pages/ss_tools.h"
 #include "client/menu_pages/page_parts.h"
 #include "client/menus/tavrin_registerdata_manager.h"
+#include "client/service_pages/ss_tools.h"
+#include "client/services/localized_text.h"
 #include "platform/log/log.h"
 
 using namespace page_parts;

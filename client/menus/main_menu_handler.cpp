@@ -5,10 +5,10 @@
 #include "client/api/wire_enums.h"
 #include "client/assets/asset_holder_manager.h"
 #include "client/match/game_manager.h"
-#include "client/services/game_states.h"
-#include "client/services/ui_manager.h"
 #include "client/match_play/formation_widget_mode.h"
 #include "client/menus/main_menu_page.h"
+#include "client/services/game_states.h"
+#include "client/services/ui_manager.h"
 #include "platform/log/log.h"
 
 namespace {

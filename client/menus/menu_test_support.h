@@ -10,12 +10,12 @@
 #include <string>
 
 #include "client/assets/asset_holder_manager.h"
-#include "client/services/game_states.h"
+#include "client/menu_pages/menu_pages.h"
 #include "client/menus/client_scenes.h"
 #include "client/menus/menu_components.h"
+#include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/player_stores_fixture.h"
-#include "client/menu_pages/menu_pages.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"

@@ -1,9 +1,9 @@
 #include "client/menus/play_local_match_button.h"
 
 #include "client/match/game_manager.h"
-#include "client/services/game_states.h"
 #include "client/match_play/formation_widget.h"
 #include "client/menus/vs_ai_menu_widget.h"
+#include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"

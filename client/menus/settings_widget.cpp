@@ -4,9 +4,9 @@
 
 #include "client/assets/asset_holder_manager.h"
 #include "client/services/game_states.h"
+#include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirmation_widget.h"
-#include "client/services/player_settings.h"
 #include "platform/engine/ui/canvas.h"
 
 void SettingsWidget::OnAwake() {

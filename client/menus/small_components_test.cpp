@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "client/match_play/selected_disk_event.h"
+#include "client/menus/menu_test_support.h"
 #include "client/widgets/auto_toggle_grouper.h"
 #include "client/widgets/avatar_position.h"
-#include "client/menus/menu_test_support.h"
-#include "client/match_play/selected_disk_event.h"
 #include "client/widgets/selector_field.h"
 #include "client/widgets/user_item.h"
 #include "client/widgets/waiting_for_child_count.h"

@@ -6,18 +6,18 @@
 
 #include "client/match/game_manager.h"
 #include "client/match/local_match.h"
+#include "client/menus/menu_test_support.h"
 #include "client/menus/vs_ai_menu_widget.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirm_exit_widget.h"
-#include "client/widgets/no_internet_popup_widget.h"
-#include "platform/log/log.h"
 #include "client/widgets/confirmation_widget.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/loading_widget.h"
-#include "client/menus/menu_test_support.h"
+#include "client/widgets/no_internet_popup_widget.h"
 #include "client/widgets/retry_widget.h"
 #include "client/widgets/waiting_widget.h"
 #include "platform/engine/ui/image.h"
+#include "platform/log/log.h"
 
 namespace {
 

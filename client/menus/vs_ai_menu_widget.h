@@ -3,8 +3,8 @@
 // played by), the stadium selector (where it is played), Play (the bot match
 // scene, with what the two selectors show), Back, and the formation picker.
 
-#include "client/widgets/selector_field.h"
 #include "client/services/widget.h"
+#include "client/widgets/selector_field.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "client/services/geo_location_answer.h"
 #include "client/phone_services/lumora_language_manager.h"
-#include "platform/engine/runtime.h"
+#include "client/services/geo_location_answer.h"
 #include "client/services/player_settings.h"
+#include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "client/phone_services/lumora_language_manager.h"
 
-#include "platform/engine/runtime.h"
 #include "client/services/player_settings.h"
+#include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 
 void LumoraLanguageManager::InstallPackage(std::shared_ptr<phone::Localization> package) {

@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "client/services/localized_text.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
-#include "client/services/localized_text.h"
 #include "platform/phone/localization.h"
 
 class LumoraLanguageManager : public engine::Component {

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "client/match/game_manager.h"
+#include "client/services/counter.h"
 #include "client/services/game_state.h"
 #include "client/services/game_states.h"
-#include "client/services/counter.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"

@@ -5,11 +5,11 @@
 
 #include "client/api/player_data.h"
 #include "client/match/game_manager.h"
-#include "client/services/game_states.h"
 #include "client/service_pages/help_popup.h"
 #include "client/service_pages/small_components.h"
 #include "client/service_pages/ss_tools.h"
 #include "client/service_pages/swipe_menu_card.h"
+#include "client/services/game_states.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"

@@ -9,10 +9,10 @@
 #include "client/chat/rtc_channel_chat_manager.h"
 #include "client/match/game_manager.h"
 #include "client/services/base64.h"
+#include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/loading_widget.h"
-#include "client/services/player_settings.h"
 #include "platform/log/log.h"
 #include "platform/phone/log_text.h"
 

@@ -1,9 +1,9 @@
 #include "client/widgets/no_internet_popup_widget.h"
 
-#include "client/services/scene_loading.h"
 #include "client/services/game_states.h"
-#include "client/services/ui_manager.h"
 #include "client/services/player_settings.h"
+#include "client/services/scene_loading.h"
+#include "client/services/ui_manager.h"
 
 engine::Event<>& NoInternetPopUpWidget::OnRetryReconnectButtonClick() {
   static engine::Event<> event;

@@ -11,8 +11,8 @@
 
 #include "client/assets/asset_downloader.h"
 #include "client/assets/label_preloader.h"
-#include "client/services/ui_manager.h"
 #include "client/menus/menu_test_support.h"
+#include "client/services/ui_manager.h"
 #include "platform/engine/assets/asset_system.h"
 #include "platform/engine/assets/test_bundles.h"
 #include "platform/engine/ui/text.h"

@@ -9,8 +9,8 @@
 #include <fstream>
 
 #include "client/api/player_data.h"
-#include "client/services/player_settings.h"
 #include "client/menu_pages/upload_data_page.h"
+#include "client/services/player_settings.h"
 #include "platform/phone/poster.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"

@@ -3,9 +3,9 @@
 // in, reaches the main menu, logs out, and logs in again.
 #include <gtest/gtest.h>
 
-#include "client/services/player_settings.h"
 #include "client/menu_pages/registration_page.h"
 #include "client/menus/menu_test_support.h"
+#include "client/services/player_settings.h"
 #include "platform/engine/paced_frames.h"
 #include "servers/core/test_server.h"
 #include "servers/game/game_module.h"
