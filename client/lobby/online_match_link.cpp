@@ -13,7 +13,7 @@
 #include "platform/log/log.h"
 #include "platform/sim/input.h"
 #include "simulation/replay/match_runner.h"
-#include "simulation/replay/room_step.h"
+#include "simulation/room_steps/room_step.h"
 #include "simulation/rules/match_model.h"
 
 namespace {

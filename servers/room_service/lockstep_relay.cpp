@@ -1,7 +1,5 @@
 #include "servers/room_service/lockstep_relay.h"
 
-#include "platform/sim/input.h"
-
 namespace roomsrv {
 
 namespace {
@@ -89,7 +87,7 @@ LockstepRelay::InputResult LockstepRelay::Add(int slot, int32_t step, rooms::pro
   auto& entry = pending_[at][static_cast<size_t>(slot)];
   if (entry) return InputResult::Duplicate;
   // The transport's own flag is the server's to set.
-  input.Flags &= static_cast<uint8_t>(~sim::kInputPlayerNotPresent);
+  input.Flags &= static_cast<uint8_t>(~rooms::proto::kFlagSlotAbsent);
   entry = std::move(input);
   return InputResult::Accepted;
 }
@@ -114,7 +112,7 @@ int32_t LockstepRelay::Confirm(int64_t nowMs, std::vector<Step>& confirmed, int6
         step[k] = std::move(*(*sent)[k]);
       } else {
         step[k].Input = lastInput_[k];
-        step[k].Flags = sim::kInputPlayerNotPresent;
+        step[k].Flags = rooms::proto::kFlagSlotAbsent;
       }
       lastInput_[k] = step[k].Input;
     }

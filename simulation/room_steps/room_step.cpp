@@ -1,6 +1,4 @@
-#include "simulation/replay/room_step.h"
-
-#include "platform/sim/input.h"
+#include "simulation/room_steps/room_step.h"
 
 namespace replay {
 
