@@ -14,9 +14,9 @@
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
 #include "platform/http/curl_http_client.h"
-#include "platform/http/fake_http_client.h"
 #include "platform/http/json_node.h"
 #include "platform/log/log.h"
+#include "tests/fake_http/fake_http_client.h"
 #include "tests/fakes/fake_game_server.h"
 #include "tests/fakes/poll_until.h"
 

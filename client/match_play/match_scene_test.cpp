@@ -19,12 +19,12 @@
 #include "client/match_play/small_match_widgets.h"
 #include "client/match_play/win_loss_page.h"
 #include "client/match_view/stadium_view.h"
-#include "client/menus/menu_test_support.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "simulation/messages/commands.h"
 #include "simulation/rules/match_model.h"
 #include "simulation/rules/pitch_queries.h"
+#include "tests/menu_support/menu_test_support.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "client/menus/back_state_button.h"
 #include "client/menus/main_menu_handler.h"
-#include "client/menus/menu_test_support.h"
 #include "client/services/game_states.h"
 #include "client/services/page.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/loading_widget.h"
 #include "platform/log/log.h"
+#include "tests/menu_support/menu_test_support.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "client/menus/menu_test_support.h"
 #include "client/menus/settings_widget.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "tests/menu_support/menu_test_support.h"
 
 namespace {
 

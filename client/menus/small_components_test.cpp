@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "client/match_play/selected_disk_event.h"
-#include "client/menus/menu_test_support.h"
 #include "client/widgets/auto_toggle_grouper.h"
 #include "client/widgets/avatar_position.h"
 #include "client/widgets/selector_field.h"
@@ -13,6 +12,7 @@
 #include "client/widgets/waiting_for_child_count.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/toggle.h"
+#include "tests/menu_support/menu_test_support.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include "client/match/game_manager.h"
 #include "client/match/local_match.h"
-#include "client/menus/menu_test_support.h"
 #include "client/menus/vs_ai_menu_widget.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirm_exit_widget.h"
@@ -18,6 +17,7 @@
 #include "client/widgets/waiting_widget.h"
 #include "platform/engine/ui/image.h"
 #include "platform/log/log.h"
+#include "tests/menu_support/menu_test_support.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "client/api/global_settings.h"
 #include "client/api/player_data.h"
 #include "client/chat/rtc_channel_chat_manager.h"
-#include "client/menus/menu_test_support.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/loading_widget.h"
-#include "platform/http/fake_http_client.h"
 #include "platform/log/log.h"
+#include "tests/fake_http/fake_http_client.h"
+#include "tests/menu_support/menu_test_support.h"
 
 namespace {
 

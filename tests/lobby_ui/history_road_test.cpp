@@ -19,10 +19,10 @@
 #include "platform/engine/paced_frames.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/http/curl_http_client.h"
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
 #include "servers/modules/all_modules.h"
 #include "tests/lobby_ui/lobby_fixture.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

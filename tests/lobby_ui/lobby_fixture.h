@@ -12,8 +12,8 @@
 #include "client/match/game_manager.h"
 #include "client/match_play/match_scene.h"
 #include "client/match_play/quantum_simulation.h"
-#include "client/menus/menu_test_support.h"
 #include "client/services/ui_manager.h"
+#include "tests/menu_support/menu_test_support.h"
 #include "tests/menus/page_shots.h"
 #include "tests/rooms/loop_rooms.h"
 

@@ -24,11 +24,11 @@
 #include "client/lobby_pages/watcher_count.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
 #include "servers/modules/all_modules.h"
 #include "tests/online/online_player.h"
 #include "tests/online/peer_process.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

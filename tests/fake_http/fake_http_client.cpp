@@ -1,4 +1,4 @@
-#include "platform/http/fake_http_client.h"
+#include "tests/fake_http/fake_http_client.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "servers/core/test_client.h"
+#include "tests/server_harness/test_client.h"
 
 #include <utility>  // boost 1.74 asio needs it before its own headers
 

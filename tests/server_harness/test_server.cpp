@@ -1,4 +1,4 @@
-#include "servers/core/test_server.h"
+#include "tests/server_harness/test_server.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "platform/engine/assets/test_bundles.h"
+#include "tests/test_bundles/test_bundles.h"
 
 #include <zip.h>
 
