@@ -11,20 +11,20 @@ set(DF_ORDER_client
   df_services
   df_api
   df_widgets
-  df_chat
-  df_tournament
   df_assets
   df_match
   df_match_view
   df_match_presentation
   df_animation_widgets
-  df_tutorial
   df_phone_services
   df_diagnostics
   df_service_pages
   df_match_play
   df_lobby_pages
   df_lobby
+  df_chat
+  df_tournament
+  df_tutorial
   df_menus
   df_menu_pages)
 

@@ -5,8 +5,8 @@
 #include <any>
 #include <vector>
 
-#include "client/chat/chat_component.h"
 #include "client/services/widget.h"
+#include "client/widgets/chat_component.h"
 #include "platform/engine/ref.h"
 
 class NotificationWidget : public Widget {

@@ -11,7 +11,7 @@
 #include "client/api/fake_api_environment.h"
 #include "client/api/global_settings.h"
 #include "client/api/player_data.h"
-#include "client/chat/rtc_channel_chat_manager.h"
+#include "client/services/rtc_channel_chat_manager.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/loading_widget.h"

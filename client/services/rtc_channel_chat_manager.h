@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "client/chat/lumora_rtc_chat_manager.h"
+#include "client/services/lumora_rtc_chat_manager.h"
 #include "client/services/singleton.h"
 #include "platform/engine/ref.h"
 
