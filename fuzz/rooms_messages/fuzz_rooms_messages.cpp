@@ -2,7 +2,7 @@
 // with a reason.
 #include <cstdlib>
 
-#include "platform/rooms/protocol/messages.h"
+#include "platform/rooms_protocol/messages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const rooms::proto::Decoded d = rooms::proto::Decode({data, size});

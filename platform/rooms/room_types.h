@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/rooms/protocol/messages.h"
-#include "platform/rooms/protocol/types.h"
+#include "platform/rooms_protocol/messages.h"
+#include "platform/rooms_protocol/types.h"
 
 namespace rooms {
 

@@ -14,7 +14,7 @@
 #include <iterator>
 #include <variant>
 
-#include "platform/rooms/protocol/messages.h"
+#include "platform/rooms_protocol/messages.h"
 
 namespace rooms {
 

@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/rooms/protocol/messages.h"
+#include "platform/rooms_protocol/messages.h"
 
 namespace roomsrv {
 

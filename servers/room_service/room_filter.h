@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rooms/protocol/types.h"
+#include "platform/rooms_protocol/types.h"
 
 namespace roomsrv {
 

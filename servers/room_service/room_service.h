@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/rooms/protocol/messages.h"
+#include "platform/rooms_protocol/messages.h"
 
 namespace roomsrv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A step the room service confirmed, in the form the replay logs and applies.
 
-#include "platform/rooms/protocol/messages.h"
+#include "platform/rooms_protocol/messages.h"
 #include "platform/sim/input.h"
 #include "simulation/replay/input_log.h"
 

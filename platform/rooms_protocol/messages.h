@@ -14,8 +14,8 @@
 #include <variant>
 #include <vector>
 
-#include "platform/rooms/protocol/types.h"
-#include "platform/rooms/protocol/wire.h"
+#include "platform/rooms_protocol/types.h"
+#include "platform/rooms_protocol/wire.h"
 
 namespace rooms::proto {
 

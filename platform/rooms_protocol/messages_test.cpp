@@ -1,4 +1,4 @@
-#include "platform/rooms/protocol/messages.h"
+#include "platform/rooms_protocol/messages.h"
 
 #include <gtest/gtest.h>
 
