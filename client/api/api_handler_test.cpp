@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/api/api_test_fixture.h"
 #include "platform/log/log.h"
+#include "tests/api_support/api_test_fixture.h"
 
 namespace {
 

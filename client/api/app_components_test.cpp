@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "client/api/app_handler.h"
-#include "client/api/fake_api_environment.h"
 #include "client/api/leaderboard_country.h"
 #include "client/api/news_feed.h"
 #include "platform/engine/test_support.h"
+#include "tests/api_support/fake_api_environment.h"
 
 namespace {
 

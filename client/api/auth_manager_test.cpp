@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <set>
 
-#include "client/api/api_test_fixture.h"
+#include "tests/api_support/api_test_fixture.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "client/api/api_test_fixture.h"
 #include "platform/engine/test_support.h"
+#include "tests/api_support/api_test_fixture.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "client/match_presentation/info_widgets.h"
 #include "client/match_presentation/match_audio.h"
 #include "client/match_presentation/match_vfx.h"
-#include "client/match_presentation/presentation_fixture.h"
 #include "platform/engine/fx/particle_system.h"
+#include "tests/presentation_support/presentation_fixture.h"
 
 namespace {
 

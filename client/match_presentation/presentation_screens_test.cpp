@@ -5,13 +5,13 @@
 #include <filesystem>
 
 #include "client/match_presentation/match_vfx.h"
-#include "client/match_presentation/presentation_fixture.h"
 #include "client/match_view/stadium_view.h"
 #include "platform/engine/fx/particle_system.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/render/png_image.h"
 #include "platform/render/sdl_canvas.h"
 #include "platform/render/ui_renderer.h"
+#include "tests/presentation_support/presentation_fixture.h"
 
 namespace {
 

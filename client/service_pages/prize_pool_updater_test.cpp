@@ -2,13 +2,13 @@
 
 #include <memory>
 
-#include "client/api/api_test_fixture.h"
 #include "client/api/player_data.h"
 #include "client/match/game_manager.h"
 #include "client/service_pages/api_prize_pool_source.h"
 #include "client/services/text_format.h"
 #include "client/services/vkr_prize_pool_updater.h"
 #include "platform/engine/test_support.h"
+#include "tests/api_support/api_test_fixture.h"
 
 namespace {
 

@@ -8,7 +8,6 @@
 #include <memory>
 
 #include "client/api/api_manager.h"
-#include "client/api/fake_api_environment.h"
 #include "client/api/global_settings.h"
 #include "client/api/player_data.h"
 #include "client/services/rtc_channel_chat_manager.h"
@@ -16,6 +15,7 @@
 #include "client/widgets/information_widget.h"
 #include "client/widgets/loading_widget.h"
 #include "platform/log/log.h"
+#include "tests/api_support/fake_api_environment.h"
 #include "tests/fake_http/fake_http_client.h"
 #include "tests/menu_support/menu_test_support.h"
 

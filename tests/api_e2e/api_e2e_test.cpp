@@ -7,12 +7,12 @@
 
 #include "client/api/auth_manager.h"
 #include "client/api/data_saver.h"
-#include "client/api/fake_api_environment.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/test_support.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/log/log.h"
-#include "client/api/api_client_fixture.h"
+#include "tests/api_support/api_client_fixture.h"
+#include "tests/api_support/fake_api_environment.h"
 #include "tests/fakes/fake_game_server.h"
 #include "tests/fakes/poll_until.h"
 

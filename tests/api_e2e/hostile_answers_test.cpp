@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "client/api/api_manager.h"
-#include "client/api/fake_api_environment.h"
 #include "client/api/log_redaction.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/log/log.h"
+#include "tests/api_support/fake_api_environment.h"
 #include "tests/fakes/fake_game_server.h"
 #include "tests/fakes/poll_until.h"
 

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "client/api/auth_manager.h"
-#include "client/api/fake_api_environment.h"
 #include "platform/http/curl_http_client.h"
+#include "tests/api_support/fake_api_environment.h"
 #include "tests/fakes/poll_until.h"
 
 namespace fakes {
