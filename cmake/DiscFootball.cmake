@@ -43,6 +43,7 @@ function(df_library name)
   file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   if(srcs)
     add_library(${name} ${DF_LIBRARY_KIND} ${srcs})
+    add_dependencies(${name} df_include_check)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS} df_warnings)
   else()
@@ -55,6 +56,25 @@ function(df_library name)
   endif()
 endfunction()
 
+# The include check as a step of every build: it runs again whenever a source, a
+# folder's dependencies or the check changes, and a refused include fails the build.
+function(df_include_check_target)
+  set(sources "")
+  foreach(layer IN LISTS DF_LAYERS)
+    file(GLOB_RECURSE layerSources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${layer}/*.h
+      ${PROJECT_SOURCE_DIR}/${layer}/*.hpp ${PROJECT_SOURCE_DIR}/${layer}/*.cpp)
+    list(APPEND sources ${layerSources})
+  endforeach()
+  set(stamp ${CMAKE_BINARY_DIR}/df_include_check.stamp)
+  add_custom_command(OUTPUT ${stamp}
+    COMMAND ${CMAKE_COMMAND} -DROOT=${PROJECT_SOURCE_DIR} -DUNITS=${CMAKE_BINARY_DIR}/df_units.txt
+      -DSTAMP=${stamp} -P ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+    DEPENDS ${sources} ${CMAKE_BINARY_DIR}/df_units.txt ${PROJECT_SOURCE_DIR}/cmake/check_includes.cmake
+    COMMENT "Checking the includes against the library order"
+    VERBATIM)
+  add_custom_target(df_include_check ALL DEPENDS ${stamp})
+endfunction()
+
 # df_test(<name> SOURCES <files...> [DEPS <targets...>])
 # FOLDER_TESTS: the tests of the library in the same folder (df_library passes it).
 function(df_test name)
@@ -65,6 +85,7 @@ function(df_test name)
     df_record_unit(${name} test "${A_DEPS}")
   endif()
   add_executable(${name} ${A_SOURCES})
+  add_dependencies(${name} df_include_check)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main df_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
@@ -76,6 +97,7 @@ function(df_executable name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   df_record_unit(${name} executable "${A_DEPS}")
   add_executable(${name} ${A_SOURCES})
+  add_dependencies(${name} df_include_check)
   target_link_libraries(${name} PRIVATE ${A_DEPS} df_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
 endfunction()

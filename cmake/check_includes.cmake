@@ -1,10 +1,18 @@
-# ctest: every quoted include of the repository's own headers must name a header of
-# the file's own unit or of a unit it depends on (directly or through others).
-# Test sources (names with test, fake or fixture) may also use their test's units
-# and the headers of test-only folders.
-# usage: cmake -DROOT=<source dir> -DUNITS=<build>/df_units.txt -P check_includes.cmake
+# Every include of the repository's own files must name a file of the including
+# file's own unit or of a unit it depends on (directly or through others). Every
+# form is read: "quoted" and <angled>, from the root or from the including file's
+# folder. A file in a folder of its own is written from the root; a relative
+# include into another folder is refused outright.
+#
+# Test sources are known by where they are built, not by their names: the *_test.cpp
+# files of a library's folder (they make its test) and the files of folders that hold
+# no library (tests, executables). Those may also use their tests' dependencies and
+# the headers of other test folders; every other file is the library's own.
+#
+# usage: cmake -DROOT=<source dir> -DUNITS=<build>/df_units.txt [-DSTAMP=<file>] -P check_includes.cmake
 
 cmake_minimum_required(VERSION 3.25)
+set(layers platform simulation client app servers tests bench fuzz)
 file(STRINGS ${UNITS} lines)
 set(dirs "")
 foreach(line IN LISTS lines)
@@ -27,7 +35,7 @@ foreach(line IN LISTS lines)
 endforeach()
 list(REMOVE_DUPLICATES dirs)
 
-# The units reachable from `start` (itself included).
+# The units reachable from the given ones (themselves included).
 function(closure out)
   set(seen "")
   set(todo ${ARGN})
@@ -43,27 +51,66 @@ function(closure out)
 endfunction()
 
 set(failures 0)
+macro(refuse text)
+  message("${text}")
+  math(EXPR failures "${failures} + 1")
+endmacro()
+
+# Every source of the layers must belong to a unit: code in a folder without a
+# CMakeLists.txt would escape the check.
+foreach(layer IN LISTS layers)
+  file(GLOB_RECURSE sources RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.hpp ${ROOT}/${layer}/*.cpp)
+  foreach(source IN LISTS sources)
+    get_filename_component(sourceDir ${source} DIRECTORY)
+    if(NOT sourceDir IN_LIST dirs AND NOT source MATCHES "^fuzz/")
+      refuse("${source}: is in no unit's folder (a folder needs its CMakeLists.txt)")
+    endif()
+  endforeach()
+endforeach()
+
 foreach(dir IN LISTS dirs)
   set(libAllowed "")
   if(LIB_OF_${dir})
     closure(libAllowed ${LIB_OF_${dir}})
   endif()
   closure(testAllowed ${LIB_OF_${dir}} ${TESTS_OF_${dir}})
-  file(GLOB files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.cpp)
+  file(GLOB files ${ROOT}/${dir}/*.h ${ROOT}/${dir}/*.hpp ${ROOT}/${dir}/*.cpp)
   foreach(file IN LISTS files)
     get_filename_component(fileName ${file} NAME)
-    if(NOT LIB_OF_${dir} OR fileName MATCHES "(test|fake|fixture)")
+    set(isTest FALSE)
+    if(NOT LIB_OF_${dir} OR fileName MATCHES "_test\\.cpp$")
+      set(isTest TRUE)
       set(allowed "${testAllowed}")
     else()
       set(allowed "${libAllowed}")
     endif()
-    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"")
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
     foreach(inc IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]+\"([^\"]+)\".*" "\\1" path "${inc}")
-      if(NOT EXISTS ${ROOT}/${path})
-        continue()  # not one of ours from the root
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"].*" "\\1;\\2" parts "${inc}")
+      list(GET parts 0 form)
+      list(GET parts 1 path)
+      # Where the compiler finds it: a quoted include first beside the file, then from
+      # the root (the one include folder of every unit); an angled one from the root.
+      set(resolved "")
+      if(form STREQUAL "\"")
+        cmake_path(SET besides NORMALIZE "${dir}/${path}")
+        if(EXISTS ${ROOT}/${besides} AND NOT IS_DIRECTORY ${ROOT}/${besides})
+          set(resolved ${besides})
+          get_filename_component(besidesDir ${besides} DIRECTORY)
+          if(NOT besidesDir STREQUAL dir)
+            refuse("${dir}/${fileName}: includes \"${path}\" relative to its folder; write it from the root (${besides})")
+            continue()
+          endif()
+        endif()
       endif()
-      get_filename_component(incDir ${path} DIRECTORY)
+      if(NOT resolved)
+        cmake_path(SET fromRoot NORMALIZE "${path}")
+        if(fromRoot MATCHES "^\\.\\./" OR NOT EXISTS ${ROOT}/${fromRoot} OR IS_DIRECTORY ${ROOT}/${fromRoot})
+          continue()  # not one of ours: a system or package header
+        endif()
+        set(resolved ${fromRoot})
+      endif()
+      get_filename_component(incDir ${resolved} DIRECTORY)
       if(incDir STREQUAL dir)
         continue()
       endif()
@@ -71,20 +118,23 @@ foreach(dir IN LISTS dirs)
       if(LIB_OF_${incDir})
         set(owner ${LIB_OF_${incDir}})
       endif()
-      if(NOT owner AND TESTS_OF_${incDir} AND allowed STREQUAL testAllowed)
-        continue()  # support shared by the tests of a test folder
-      endif()
-      if(NOT owner)
-        message("${dir}/${fileName}: includes ${path}, which belongs to no library")
-        math(EXPR failures "${failures} + 1")
+      if(NOT owner AND TESTS_OF_${incDir})
+        if(isTest)
+          continue()  # support shared by the tests of a test folder
+        endif()
+        refuse("${dir}/${fileName}: includes ${resolved}, which is test code")
+      elseif(NOT owner)
+        refuse("${dir}/${fileName}: includes ${resolved}, which belongs to no library")
       elseif(NOT owner IN_LIST allowed)
-        message("${dir}/${fileName}: includes ${path} of ${owner}, which it does not depend on (see cmake/LibraryOrder.cmake)")
-        math(EXPR failures "${failures} + 1")
+        refuse("${dir}/${fileName}: includes ${resolved} of ${owner}, which it does not depend on (see cmake/LibraryOrder.cmake)")
       endif()
     endforeach()
   endforeach()
 endforeach()
 if(failures GREATER 0)
   message(FATAL_ERROR "${failures} include(s) against the library order")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
 endif()
 message("includes follow the library order")
