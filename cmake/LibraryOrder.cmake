@@ -12,6 +12,7 @@ set(DF_FORBIDDEN_servers client app)
 
 set(DF_ORDER_platform
   df_log
+  df_bytes
   df_engine
   df_engine_ui
   df_engine_fx
@@ -21,6 +22,7 @@ set(DF_ORDER_platform
   df_phone
   df_render
   df_rooms_protocol
+  df_boost_net
   df_rooms
   df_sim
   df_sim_assets
