@@ -14,7 +14,13 @@ release:
 	cmake --preset release >/dev/null
 	cmake --build --preset release -j $(JOBS)
 
-run: deps release
+# Only what playing needs: the game, the local services, the headless match runner
+# and the asset bundles (no tests, benches or tools).
+RUN_TARGETS := discfootball discfootball-server discfootball-sim df_bundles
+
+run: deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release -j $(JOBS) --target $(RUN_TARGETS)
 	bash scripts/run.sh $(ARGS)
 
 test: deps
