@@ -1,6 +1,7 @@
 #pragma once
-// The game's components. Field order is the state-stream order; registration
-// order (RegisterGameComponents) is alphabetical with the bot add-on's types.
+// The game's components. Each lists its fields once (Fields, in stream order),
+// which drives its stream, its value hash and its printing; registration order
+// (RegisterGameComponents) is alphabetical with the bot add-on's types.
 
 #include <array>
 #include <cstdint>
@@ -35,12 +36,23 @@ struct UTAgent {
 };
 
 // --- the game's components
-struct Ball {};
+struct Ball {
+  static constexpr int32_t kHashSeed = 317;
+  template <class Self, class Field>
+  static void Fields(Self&, Field&&) {}
+};
 
 struct BotHelper {
   int32_t SelectedDisc = 0;
   Bool32 IsBotTurn;
   static BotHelper* GetInstance(Frame& f);
+
+  static constexpr int32_t kHashSeed = 331;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("SelectedDisc", r.SelectedDisc);
+    field("IsBotTurn", r.IsBotTurn);
+  }
 };
 
 struct BotInput {
@@ -48,6 +60,14 @@ struct BotInput {
   std::array<uint8_t, 6> Unused{};  // no padding: the input hashes as its bytes
   FixedVector2 LaunchDirection;
   static BotInput* GetInstance(Frame& f);
+
+  static constexpr int32_t kHashSeed = 337;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("Power", r.Power);
+    field("Unused", r.Unused);
+    field("LaunchDirection", r.LaunchDirection);
+  }
 };
 
 struct CurveShotEffector {
@@ -55,10 +75,25 @@ struct CurveShotEffector {
   Bool32 Enabled;
   AssetRefCurveShotConfig Config;
   CurveShotState State;
+
+  static constexpr int32_t kHashSeed = 349;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("Active", r.Active);
+    field("Enabled", r.Enabled);
+    field("Config", r.Config);
+    field("State", r.State);
+  }
 };
 
 struct CustomDragEffector {
   AssetRefCustomDragConfig Config;
+
+  static constexpr int32_t kHashSeed = 353;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("Config", r.Config);
+  }
 };
 
 struct Disc {
@@ -66,23 +101,56 @@ struct Disc {
   int32_t Index = 0;
   int32_t Player = 0;  // a plain slot
   Bool32 CurveShotActive;
+
+  static constexpr int32_t kHashSeed = 359;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("CollisionPriority", r.CollisionPriority);
+    field("Index", r.Index);
+    field("Player", r.Player);
+    field("CurveShotActive", r.CurveShotActive);
+  }
 };
 
 struct FormationZone {
   FixedVector2 Max;
   FixedVector2 Min;
+
+  static constexpr int32_t kHashSeed = 367;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("Max", r.Max);
+    field("Min", r.Min);
+  }
 };
 
 struct Goal {
   FixedVector2 Extents;
   std::array<GoalRelocationZone, Constants::GoalRelocationZoneCount> RelocationZones{};
+
+  static constexpr int32_t kHashSeed = 379;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("Extents", r.Extents);
+    field("RelocationZones", r.RelocationZones);
+  }
 };
 
 struct GoalTrigger {
   PlayerRef PlayerOwner;
+
+  static constexpr int32_t kHashSeed = 383;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("PlayerOwner", r.PlayerOwner);
+  }
 };
 
-struct Grounded {};
+struct Grounded {
+  static constexpr int32_t kHashSeed = 389;
+  template <class Self, class Field>
+  static void Fields(Self&, Field&&) {}
+};
 
 struct Match {
   ::InitData InitData;
@@ -100,6 +168,23 @@ struct Match {
 
   // The frame's match, created on a new entity on first access.
   static Match* GetInstance(Frame& f);
+
+  static constexpr int32_t kHashSeed = 401;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("InitData", r.InitData);
+    field("FormationSelectCountdownTicks", r.FormationSelectCountdownTicks);
+    field("StartCountdownTicks", r.StartCountdownTicks);
+    field("EndReason", r.EndReason);
+    field("NextPhase", r.NextPhase);
+    field("Phase", r.Phase);
+    field("Winner", r.Winner);
+    field("GameplayRecords", r.GameplayRecords);
+    field("GameplayInfo", r.GameplayInfo);
+    field("RoundData", r.RoundData);
+    field("Players", r.Players);
+    field("TurnData", r.TurnData);
+  }
 };
 
 struct SmoothTransition {
@@ -109,6 +194,17 @@ struct SmoothTransition {
   Fixed Duration;
   FixedVector2 From;
   FixedVector2 To;
+
+  static constexpr int32_t kHashSeed = 409;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("OriginalLayer", r.OriginalLayer);
+    field("StartingFrame", r.StartingFrame);
+    field("WasKinematic", r.WasKinematic);
+    field("Duration", r.Duration);
+    field("From", r.From);
+    field("To", r.To);
+  }
 };
 
 struct Stadium {
@@ -116,6 +212,13 @@ struct Stadium {
   std::array<StadiumPlayer, Constants::PlayerCount> Players{};
   // The stadium supplied by the map; null when the map has not made it.
   static Stadium* GetInstance(Frame& f);
+
+  static constexpr int32_t kHashSeed = 419;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("BallEntity", r.BallEntity);
+    field("Players", r.Players);
+  }
 };
 
 void Serialize(sim::StateStream& s, AIBlackboardComponent& c);
@@ -124,31 +227,7 @@ void Serialize(sim::StateStream& s, CompoundBTAgent& c);
 void Serialize(sim::StateStream& s, GOAPAgent& c);
 void Serialize(sim::StateStream& s, HFSMAgent& c);
 void Serialize(sim::StateStream& s, UTAgent& c);
-void Serialize(sim::StateStream& s, BotHelper& c);
-void Serialize(sim::StateStream& s, BotInput& c);
-void Serialize(sim::StateStream& s, CurveShotEffector& c);
-void Serialize(sim::StateStream& s, CustomDragEffector& c);
-void Serialize(sim::StateStream& s, Disc& c);
-void Serialize(sim::StateStream& s, FormationZone& c);
-void Serialize(sim::StateStream& s, Goal& c);
-void Serialize(sim::StateStream& s, GoalTrigger& c);
-void Serialize(sim::StateStream& s, Match& c);
-void Serialize(sim::StateStream& s, SmoothTransition& c);
-void Serialize(sim::StateStream& s, Stadium& c);
 
-int32_t HashField(const Ball& c);
-int32_t HashField(const BotHelper& c);
-int32_t HashField(const BotInput& c);
-int32_t HashField(const CurveShotEffector& c);
-int32_t HashField(const CustomDragEffector& c);
-int32_t HashField(const Disc& c);
-int32_t HashField(const FormationZone& c);
-int32_t HashField(const Goal& c);
-int32_t HashField(const GoalTrigger& c);
-int32_t HashField(const Grounded& c);
-int32_t HashField(const Match& c);
-int32_t HashField(const SmoothTransition& c);
-int32_t HashField(const Stadium& c);
 
 // Registers every component type in the game's order; pass it as the
 // simulation's RegisterComponents (it runs once per process).

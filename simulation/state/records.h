@@ -1,5 +1,6 @@
 #pragma once
-// The records that components hold. Field order is the state-stream order.
+// The records that components hold. Each lists its fields once (Fields, in
+// stream order), which drives its stream, its value hash and its printing.
 
 #include <array>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include "platform/sim/state_stream.h"
 #include "simulation/state/constants.h"
 #include "simulation/state/enums.h"
+#include "simulation/state/fields.h"
 #include "simulation/state/sim_types.h"
 
 struct CurveShotState {
@@ -15,6 +17,15 @@ struct CurveShotState {
   int32_t Unused = 0;  // no padding: the effector hashes as its bytes
   Fixed ForceMultiplier;
   FixedVector2 ForceDirection;
+
+  static constexpr int32_t kHashSeed = 211;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("TickCount", r.TickCount);
+    field("Unused", r.Unused);
+    field("ForceMultiplier", r.ForceMultiplier);
+    field("ForceDirection", r.ForceDirection);
+  }
 };
 
 struct GameplayInfo {
@@ -22,6 +33,15 @@ struct GameplayInfo {
   int32_t GameTurn = 0;
   int32_t P1Score = 0;
   int32_t P2Score = 0;
+
+  static constexpr int32_t kHashSeed = 229;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("CurrentMode", r.CurrentMode);
+    field("GameTurn", r.GameTurn);
+    field("P1Score", r.P1Score);
+    field("P2Score", r.P2Score);
+  }
 };
 
 // Set once from the map; a plain block (no padding, no heap list), so the goal hashes as its bytes.
@@ -31,10 +51,26 @@ struct GoalRelocationZone {
   Fixed Direction;
   FixedVector2 YRange;
   sim::FixedList<FixedVector2, Constants::GoalRelocationRowCount> RowOrigins;
+
+  static constexpr int32_t kHashSeed = 233;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("Depth", r.Depth);
+    field("Unused", r.Unused);
+    field("Direction", r.Direction);
+    field("YRange", r.YRange);
+    field("RowOrigins", r.RowOrigins);
+  }
 };
 
 struct InitData {
   int32_t TimerTicks = 0;
+
+  static constexpr int32_t kHashSeed = 241;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("TimerTicks", r.TimerTicks);
+  }
 };
 
 struct MatchPlayer {
@@ -48,6 +84,21 @@ struct MatchPlayer {
   Bool32 FormationSelected;
   Bool32 HasPlayerData;
   Bool32 Ready;
+
+  static constexpr int32_t kHashSeed = 257;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("CurveShot", r.CurveShot);
+    field("Unused", r.Unused);
+    field("FormationSelection", r.FormationSelection);
+    field("PlayerRef", r.PlayerRef);
+    field("Score", r.Score);
+    field("TurnDisconnects", r.TurnDisconnects);
+    field("TurnDuration", r.TurnDuration);
+    field("FormationSelected", r.FormationSelected);
+    field("HasPlayerData", r.HasPlayerData);
+    field("Ready", r.Ready);
+  }
 };
 
 struct RoundData {
@@ -56,6 +107,16 @@ struct RoundData {
   int32_t Number = 0;
   PlayerRef ScoringPlayer;
   Bool32 Foul;
+
+  static constexpr int32_t kHashSeed = 263;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("FoulUIAnimationEndFrame", r.FoulUIAnimationEndFrame);
+    field("GoalCelibrationEndFrame", r.GoalCelibrationEndFrame);
+    field("Number", r.Number);
+    field("ScoringPlayer", r.ScoringPlayer);
+    field("Foul", r.Foul);
+  }
 };
 
 struct StadiumPlayer {
@@ -63,6 +124,15 @@ struct StadiumPlayer {
   EntityRef FormationZoneEntity;
   EntityRef GoalEntity;
   EntityRef GoalTriggerEntity;
+
+  static constexpr int32_t kHashSeed = 269;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("DiscEntities", r.DiscEntities);
+    field("FormationZoneEntity", r.FormationZoneEntity);
+    field("GoalEntity", r.GoalEntity);
+    field("GoalTriggerEntity", r.GoalTriggerEntity);
+  }
 };
 
 struct TurnData {
@@ -78,17 +148,22 @@ struct TurnData {
   int32_t TotalTimerTicks = 0;
   PlayerRef Player;
   TurnEndReason EndReason = TurnEndReason::None;
-};
 
-// A fixed array element by element: engine types through the stream's own
-// overloads, the game's records through their Serialize.
-template <class T, size_t N>
-void SerializeArray(sim::StateStream& s, std::array<T, N>& a) {
-  for (T& e : a) {
-    if constexpr (requires { s.Serialize(e); }) s.Serialize(e);
-    else Serialize(s, e);
+  static constexpr int32_t kHashSeed = 271;
+  template <class Self, class Field>
+  static void Fields(Self& r, Field&& field) {
+    field("DeadlineTicks", r.DeadlineTicks);
+    field("DiscSelection", r.DiscSelection);
+    field("DisconnectTimerTicks", r.DisconnectTimerTicks);
+    field("Disconnects", r.Disconnects);
+    field("Number", r.Number);
+    field("StartingPlayer", r.StartingPlayer);
+    field("TimerTicks", r.TimerTicks);
+    field("TotalTimerTicks", r.TotalTimerTicks);
+    field("Player", r.Player);
+    field("EndReason", r.EndReason);
   }
-}
+};
 
 // Power clamped to 0..MaxPower, as a Fixed.
 Fixed ClampedPower(const DiscLaunchInput& input);
@@ -96,22 +171,6 @@ Fixed ClampedPower(const DiscLaunchInput& input);
 inline bool IsDown(const Input&, InputButtons) { return false; }
 inline bool WasPressed(const Input&, InputButtons) { return false; }
 
-void Serialize(sim::StateStream& s, CurveShotState& r);
+// The engine's input records stream and hash as the engine lists them.
 void Serialize(sim::StateStream& s, DiscLaunchInput& r);
-void Serialize(sim::StateStream& s, GameplayInfo& r);
-void Serialize(sim::StateStream& s, GoalRelocationZone& r);
-void Serialize(sim::StateStream& s, InitData& r);
 void Serialize(sim::StateStream& s, Input& r);
-void Serialize(sim::StateStream& s, MatchPlayer& r);
-void Serialize(sim::StateStream& s, RoundData& r);
-void Serialize(sim::StateStream& s, StadiumPlayer& r);
-void Serialize(sim::StateStream& s, TurnData& r);
-
-int32_t HashField(const CurveShotState& r);
-int32_t HashField(const GameplayInfo& r);
-int32_t HashField(const GoalRelocationZone& r);
-int32_t HashField(const InitData& r);
-int32_t HashField(const MatchPlayer& r);
-int32_t HashField(const RoundData& r);
-int32_t HashField(const StadiumPlayer& r);
-int32_t HashField(const TurnData& r);
