@@ -1,7 +1,9 @@
 #pragma once
-// Little-endian byte writer and a bounds-checked reader for the room protocol.
-// The reader never reads past its span: the first failure sticks, and every
-// later read returns a zero value, so a decoder checks Ok() once at the end.
+// The room protocol's writer and bounds-checked reader: the shared little-endian
+// integers plus the protocol's own values (doubles, flags, texts and payloads with
+// their lengths, list counts). The reader never reads past its span: the first
+// failure sticks, and every later read returns a zero value, so a decoder checks
+// Ok() once at the end.
 
 #include <cstdint>
 #include <cstring>
@@ -10,15 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bytes/little_endian.h"
+
 namespace rooms::wire {
 
-class Writer {
+class Writer : public bytes::Writer {
  public:
-  void U8(uint8_t v) { out_.push_back(v); }
-  void U16(uint16_t v) { Le(v, 2); }
-  void U32(uint32_t v) { Le(v, 4); }
-  void I32(int32_t v) { U32(static_cast<uint32_t>(v)); }
-  void U64(uint64_t v) { Le(v, 8); }
   void F64(double v) {
     uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
@@ -28,31 +27,19 @@ class Writer {
   // u16 length then the bytes; the caller keeps texts within kMaxText.
   void Str(std::string_view s) {
     U16(static_cast<uint16_t>(s.size()));
-    out_.insert(out_.end(), s.begin(), s.end());
+    Raw({reinterpret_cast<const uint8_t*>(s.data()), s.size()});
   }
   // u32 length then the bytes.
   void Bytes(std::span<const uint8_t> b) {
     U32(static_cast<uint32_t>(b.size()));
-    out_.insert(out_.end(), b.begin(), b.end());
+    Raw(b);
   }
-  std::vector<uint8_t> Take() { return std::move(out_); }
-
- private:
-  void Le(uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  std::vector<uint8_t> out_;
 };
 
-class Reader {
+class Reader : public bytes::Reader {
  public:
-  explicit Reader(std::span<const uint8_t> in) : in_(in) {}
+  using bytes::Reader::Reader;
 
-  uint8_t U8() { return static_cast<uint8_t>(Le(1)); }
-  uint16_t U16() { return static_cast<uint16_t>(Le(2)); }
-  uint32_t U32() { return static_cast<uint32_t>(Le(4)); }
-  int32_t I32() { return static_cast<int32_t>(U32()); }
-  uint64_t U64() { return Le(8); }
   double F64() {
     const uint64_t bits = U64();
     double v = 0;
@@ -67,57 +54,27 @@ class Reader {
   std::string Str(size_t max) {
     const size_t n = U16();
     if (n > max) return Fail("a text of " + std::to_string(n) + " bytes (at most " + std::to_string(max) + ")"), "";
-    if (!Have(n)) return "";
-    std::string s(reinterpret_cast<const char*>(in_.data() + pos_), n);
-    pos_ += n;
-    return s;
+    const std::span<const uint8_t> b = Raw(n);
+    return std::string(reinterpret_cast<const char*>(b.data()), b.size());
   }
   std::vector<uint8_t> Bytes(size_t max) {
     const size_t n = U32();
     if (n > max) return Fail("a payload of " + std::to_string(n) + " bytes (at most " + std::to_string(max) + ")"), std::vector<uint8_t>{};
-    if (!Have(n)) return {};
-    std::vector<uint8_t> b(in_.begin() + static_cast<std::ptrdiff_t>(pos_), in_.begin() + static_cast<std::ptrdiff_t>(pos_ + n));
-    pos_ += n;
-    return b;
+    const std::span<const uint8_t> b = Raw(n);
+    return {b.begin(), b.end()};
   }
   // A list count, refused above max; also refused when even one byte per entry would not fit.
   size_t Count(size_t max, std::string_view what) {
     const size_t n = U16();
     if (n > max) Fail(std::to_string(n) + " " + std::string(what) + " (at most " + std::to_string(max) + ")");
-    else if (n > in_.size() - pos_) Fail(std::to_string(n) + " " + std::string(what) + " in " + std::to_string(in_.size() - pos_) + " bytes");
-    return ok_ ? n : 0;
+    else if (n > Remaining()) Fail(std::to_string(n) + " " + std::string(what) + " in " + std::to_string(Remaining()) + " bytes");
+    return Ok() ? n : 0;
   }
 
-  void Fail(std::string why) {
-    if (ok_) error_ = std::move(why);
-    ok_ = false;
+ protected:
+  std::string EndsEarly(size_t need) const override {
+    return "the message ends early (needs " + std::to_string(need) + " more bytes, has " + std::to_string(Remaining()) + ")";
   }
-  bool Ok() const { return ok_; }
-  bool AtEnd() const { return pos_ == in_.size(); }
-  size_t Remaining() const { return in_.size() - pos_; }
-  const std::string& Error() const { return error_; }
-
- private:
-  bool Have(size_t n) {
-    if (!ok_) return false;
-    if (n > in_.size() - pos_) {
-      Fail("the message ends early (needs " + std::to_string(n) + " more bytes, has " + std::to_string(in_.size() - pos_) + ")");
-      return false;
-    }
-    return true;
-  }
-  uint64_t Le(int n) {
-    if (!Have(static_cast<size_t>(n))) return 0;
-    uint64_t v = 0;
-    for (int i = 0; i < n; ++i) v |= static_cast<uint64_t>(in_[pos_ + static_cast<size_t>(i)]) << (8 * i);
-    pos_ += static_cast<size_t>(n);
-    return v;
-  }
-
-  std::span<const uint8_t> in_;
-  size_t pos_ = 0;
-  bool ok_ = true;
-  std::string error_;
 };
 
 }  // namespace rooms::wire

@@ -4,59 +4,31 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/bytes/little_endian.h"
+
 namespace replay {
 namespace {
 
 constexpr char kMagic[4] = {'D', 'F', 'I', 'L'};
 constexpr uint16_t kVersion = 4;  // 4: the checksums hash in-order pools as one block; 3: as plain blocks
 
-class Writer {
+void Blob32(bytes::Writer& w, const std::vector<uint8_t>& b) {
+  w.U32(static_cast<uint32_t>(b.size()));
+  w.Raw(b);
+}
+
+class Reader : public bytes::Reader {
  public:
-  void Bytes(std::span<const uint8_t> b) { out_.insert(out_.end(), b.begin(), b.end()); }
-  void U8(uint8_t v) { out_.push_back(v); }
-  void U16(uint16_t v) { Le(v, 2); }
-  void U32(uint32_t v) { Le(v, 4); }
-  void I32(int32_t v) { Le(static_cast<uint32_t>(v), 4); }
-  void U64(uint64_t v) { Le(v, 8); }
-  void Blob32(const std::vector<uint8_t>& b) {
-    U32(static_cast<uint32_t>(b.size()));
-    Bytes(b);
-  }
-  std::vector<uint8_t> Take() { return std::move(out_); }
+  using bytes::Reader::Reader;
 
- private:
-  void Le(uint64_t v, int n) {
-    for (int i = 0; i < n; ++i) out_.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  std::vector<uint8_t> out_;
-};
-
-class Reader {
- public:
-  explicit Reader(std::span<const uint8_t> in) : in_(in) {}
-
-  bool Ok() const { return error_.empty(); }
-  const std::string& Error() const { return error_; }
-  size_t Remaining() const { return in_.size() - pos_; }
-  void Fail(std::string what) {
-    if (error_.empty()) error_ = "input log: " + what + " at byte " + std::to_string(pos_);
-  }
-
-  uint8_t U8() { return static_cast<uint8_t>(Le(1)); }
-  uint16_t U16() { return static_cast<uint16_t>(Le(2)); }
-  uint32_t U32() { return static_cast<uint32_t>(Le(4)); }
-  int32_t I32() { return static_cast<int32_t>(U32()); }
-  uint64_t U64() { return Le(8); }
   std::vector<uint8_t> Blob(size_t n, const char* what) {
     if (!Ok()) return {};
     if (n > Remaining()) {
       Fail(std::string(what) + " of " + std::to_string(n) + " bytes runs past the end");
       return {};
     }
-    std::vector<uint8_t> b(in_.begin() + static_cast<ptrdiff_t>(pos_),
-                           in_.begin() + static_cast<ptrdiff_t>(pos_ + n));
-    pos_ += n;
-    return b;
+    const std::span<const uint8_t> b = Raw(n);
+    return {b.begin(), b.end()};
   }
   // A count of records each at least `minBytes` long must fit in what is left.
   bool CountFits(uint64_t count, size_t minBytes, const char* what) {
@@ -64,22 +36,9 @@ class Reader {
     return Ok();
   }
 
- private:
-  uint64_t Le(int n) {
-    if (!Ok()) return 0;
-    if (Remaining() < static_cast<size_t>(n)) {
-      Fail("unexpected end");
-      return 0;
-    }
-    uint64_t v = 0;
-    for (int i = 0; i < n; ++i) v |= uint64_t{in_[pos_ + static_cast<size_t>(i)]} << (8 * i);
-    pos_ += static_cast<size_t>(n);
-    return v;
-  }
-
-  std::span<const uint8_t> in_;
-  size_t pos_ = 0;
-  std::string error_;
+ protected:
+  std::string Told(std::string why) const override { return "input log: " + why + " at byte " + std::to_string(Position()); }
+  std::string EndsEarly(size_t) const override { return "unexpected end"; }
 };
 
 bool HasCommand(const LoggedStep& step) {
@@ -88,12 +47,12 @@ bool HasCommand(const LoggedStep& step) {
   return false;
 }
 
-void WriteSlot(Writer& w, const SlotStep& s) {
+void WriteSlot(bytes::Writer& w, const SlotStep& s) {
   w.U16(s.Angle);
   w.U16(s.Power);
   w.U8(s.Present ? 1 : 0);
   w.U16(static_cast<uint16_t>(s.Command.size()));
-  w.Bytes(s.Command);
+  w.Raw(s.Command);
 }
 
 SlotStep ReadSlot(Reader& r) {
@@ -110,18 +69,18 @@ SlotStep ReadSlot(Reader& r) {
 }  // namespace
 
 std::vector<uint8_t> WriteInputLog(const InputLog& log) {
-  Writer w;
-  w.Bytes(std::span(reinterpret_cast<const uint8_t*>(kMagic), 4));
+  bytes::Writer w;
+  w.Raw(std::span(reinterpret_cast<const uint8_t*>(kMagic), 4));
   w.U16(kVersion);
   w.I32(log.UpdateRate);
   w.U8(log.AllSlotsLocal ? 1 : 0);
-  w.Blob32(log.Config);
+  Blob32(w, log.Config);
   w.U8(static_cast<uint8_t>(log.Players.size()));
   for (const LoggedPlayer& p : log.Players) {
     w.U8(static_cast<uint8_t>(p.Slot));
     w.I32(p.ArrivalStep);
     w.I32(p.ActorId);
-    w.Blob32(p.Data);
+    Blob32(w, p.Data);
   }
   // Runs of identical command-free steps keep long waits and rolling shots small.
   std::vector<std::pair<uint32_t, size_t>> runs;
