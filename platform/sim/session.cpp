@@ -75,18 +75,6 @@ void Session::Step(const StepInput& input) {
   Deliver(*frame_, true);
 }
 
-const Frame& Session::Predict(std::span<const StepInput> inputs) {
-  if (!frame_) Start();
-  if (!predicted_) predicted_ = std::make_unique<Frame>(*frame_);
-  else predicted_->CopyFrom(*frame_);
-  predicted_->SetVerified(false);
-  for (const StepInput& input : inputs) {
-    predicted_->Step(input);
-    Deliver(*predicted_, false);
-  }
-  return *predicted_;
-}
-
 void Session::Deliver(Frame& f, bool verified) {
   dispatcher_.Deliver(f.Number(), verified, f.RaisedEvents(), this, context_->Events());
 }

@@ -36,11 +36,6 @@ class Session {
   void Step();
   void Step(const StepInput& input);
 
-  // Simulates steps ahead of the verified frame as predicted steps (from a copy
-  // of it), delivering only the events that predicted steps may raise; the
-  // verified frame is untouched. Returns the last predicted frame.
-  const Frame& Predict(std::span<const StepInput> inputs);
-
   Frame& Verified() { return *frame_; }
   const Frame& Verified() const { return *frame_; }
   EventDispatcher& Events() { return dispatcher_; }
@@ -55,7 +50,6 @@ class Session {
 
   std::shared_ptr<const SimulationContext> context_;
   std::unique_ptr<Frame> frame_;
-  std::unique_ptr<Frame> predicted_;
   EventDispatcher dispatcher_;
   uint32_t localPlayers_;
   StepInput pending_;

@@ -141,29 +141,6 @@ TEST_F(MessagesTest, EventsCarryTheirStepAndEqualGoalsAreAllDelivered) {
   EXPECT_EQ(ticks, (std::vector<int32_t>{2, 2, -2}));
 }
 
-TEST_F(MessagesTest, APingPredictedAndSimulatedAgainIsDeliveredOnceWithItsStep) {
-  std::vector<std::string> seen;
-  session->Events().Subscribe(-1, [&](const sim::EventBase& e) {
-    seen.push_back(std::to_string(e.KindId()) + "@" + std::to_string(e.Tick));
-  });
-  probe->step = [](Frame& f) {
-    if (f.Number() != 1) return;
-    Events(f).OpponentPingUpdated(PlayerRef::FromSlot(1), 120);
-    Events(f).GoalScored(PlayerRef::FromSlot(0));
-  };
-  sim::StepInput in;
-  in.Slots[0].Value = Input{};
-  in.Slots[1].Value = Input{};
-  const sim::StepInput ahead[] = {in, in};
-  session->Predict(ahead);  // steps 1 and 2, predicted
-  session->Predict(ahead);  // rolled back and simulated again
-  EXPECT_EQ(seen, (std::vector<std::string>{"18@1"}));
-  session->Step(in);  // step 1 verified: the goal now, the ping not again
-  session->Step(in);
-  EXPECT_EQ(seen, (std::vector<std::string>{"18@1", "16@1"}));
-  EXPECT_EQ(session->Verified().Number(), 2);
-}
-
 TEST_F(MessagesTest, PredictedStepsRaiseOnlyThePingAndRemotePlayersGetNoWallEvent) {
   Frame predicted(session->Verified());
   predicted.SetVerified(false);
