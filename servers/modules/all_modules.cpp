@@ -4,7 +4,7 @@
 #include "servers/chat/chat_module.h"
 #include "servers/game/game_module.h"
 #include "servers/observer/observer_module.h"
-#include "servers/rooms/module/rooms_module.h"
+#include "servers/room_module/rooms_module.h"
 
 namespace server {
 
