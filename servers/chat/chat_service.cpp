@@ -287,7 +287,9 @@ ChatService::~ChatService() = default;
 
 void ChatService::Open(ConnId conn, std::string address, int64_t nowMs) {
   size_t& n = s_->perAddress[address];
-  s_->conns[conn] = {address, nowMs};
+  State::Conn& c = s_->conns[conn];
+  c.address = address;
+  c.openedAt = nowMs;
   ++n;
   if (n > s_->limits.ConnectionsPerAddress)
     s_->Refuse(conn, proto::codes::kTooManyConnections, "too many chat connections from this address");
