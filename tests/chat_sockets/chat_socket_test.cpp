@@ -10,8 +10,8 @@
 
 #include "platform/chat/chat_client.h"
 #include "servers/chat/chat_module.h"
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 #include "tests/fakes/poll_until.h"
 
 namespace chattest {
