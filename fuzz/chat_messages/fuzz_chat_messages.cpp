@@ -2,7 +2,7 @@
 // with a reason.
 #include <cstdlib>
 
-#include "platform/chat/protocol/chat_messages.h"
+#include "platform/chat_protocol/chat_messages.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const chat::proto::Decoded d = chat::proto::Decode({data, size});

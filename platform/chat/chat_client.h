@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/chat/protocol/chat_messages.h"
+#include "platform/chat_protocol/chat_messages.h"
 #include "platform/rooms/transport.h"
 
 namespace chat {

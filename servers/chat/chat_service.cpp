@@ -6,7 +6,7 @@
 #include <map>
 #include <set>
 
-#include "platform/chat/protocol/chat_messages.h"
+#include "platform/chat_protocol/chat_messages.h"
 #include "platform/log/log.h"
 #include "servers/core/http_message.h"
 #include "servers/core/rate_limiter.h"

@@ -1,4 +1,4 @@
-#include "platform/chat/protocol/chat_messages.h"
+#include "platform/chat_protocol/chat_messages.h"
 
 namespace chat::proto {
 
