@@ -121,6 +121,10 @@ std::unique_ptr<server::TestServer> RealServer(bool durable) {
       [durable](server::ServerConfig& c) {
         c.workerThreads = 8;
         c.durableSync = durable;
+        // All the players come from one address here: its limits are those of a crowd.
+        c.maxConnectionsPerAddress = 4 * kPlayers;
+        c.registrationsPerHour = 100 * kPlayers;
+        c.loginAttemptsPerMinute = 100 * kPlayers;
       });
   std::vector<std::thread> signups;
   for (int t = 0; t < 8; ++t) {
