@@ -170,10 +170,15 @@ CREATE TABLE chillzones (
 );
 )sql";
 
+// The request an idempotency key was first used for, so that its reuse for another is refused.
+constexpr std::string_view kRequestDigests = R"sql(
+ALTER TABLE idempotent_answers ADD COLUMN request_digest TEXT NOT NULL DEFAULT '';
+)sql";
+
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
-  static const std::vector<std::string_view> steps = {kAccounts, kGame, kCardDetails};
+  static const std::vector<std::string_view> steps = {kAccounts, kGame, kCardDetails, kRequestDigests};
   return steps;
 }
 
