@@ -16,8 +16,8 @@
 
 #include "platform/log/log.h"
 #include "servers/core/admission.h"
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

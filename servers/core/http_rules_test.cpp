@@ -2,8 +2,8 @@
 // framed one way only, and the token's scheme is read in any case.
 #include <gtest/gtest.h>
 
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include <filesystem>
 
-#include "servers/core/test_server.h"
+#include "tests/server_harness/test_server.h"
 #include "servers/core/tls.h"
 
 namespace {
