@@ -4,6 +4,7 @@
 
 #include "platform/log/log.h"
 #include "servers/game/input.h"
+#include "servers/game/names.h"
 #include "servers/game/secrets.h"
 
 namespace game {
@@ -47,8 +48,9 @@ void Register(Backend& backend, const server::Request& request, const server::Re
       Field{"dateOfBirth", Kind::Text, false, 16},         Field{"fullName", Kind::Text, false, 128},
   };
   const Input in = Input::Read(request, kFields);
-  const std::string name = in.Text("userName");
+  const std::string name = NormalizedName("userName", in.Text("userName"));
   CheckUserName(name);
+  CheckLookAlike("userName", name);
   const std::string password = in.Text("password");
   if (password.size() < kPasswordMin) {
     return reply(Plain({{"status", false}, {"message", "The password must have at least 6 characters"}}));
@@ -104,7 +106,7 @@ void LogIn(Backend& backend, const server::Request& request, const server::Reply
       Field{"loginType", Kind::Text, false, 16},     Field{"idempotentKey", Kind::Text, false, 128},
   };
   const Input in = Input::Read(request, kFields);
-  const std::string name = in.Text("userName");
+  const std::string name = NormalizedName("userName", in.Text("userName"));
   // Both limits are charged before the hashing, so a flood of guesses is refused
   // before it costs anything; the account's own is per address, so that guesses
   // from elsewhere never lock its owner out.
@@ -147,8 +149,9 @@ server::Response OpenVerifiedSession(Backend& backend, std::int64_t id, const st
 }
 
 server::Response CheckName(Backend& backend, const server::Request& request) {
-  const std::string name = request.Param("name").value_or("");
-  CheckText("userName", name, kNameMax);
+  const std::string asked = request.Param("name").value_or("");
+  CheckText("userName", asked, kNameMax);
+  const std::string name = NormalizedName("userName", asked);
   auto c = backend.Db().Acquire();
   const bool taken = NameTaken(*c, name);
   // The client's registration page reads a refusal as "taken" and an answer as "free".
