@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -16,6 +17,7 @@
 
 #include "platform/log/log.h"
 #include "servers/core/admission.h"
+#include "servers/core/config.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 
@@ -212,23 +214,33 @@ TEST(Admission, PastTheWorkersQueueARequestIsAnswered503WithRetryAfterAndTheRest
     c.workerThreads = 1;
     c.maxQueuedRequests = 2;
   });
-  std::vector<std::thread> waiting;
-  std::vector<int> statuses(3);
-  waiting.emplace_back([&] { statuses[0] = st::Call(s.Port(), "GET", "/block").status; });
+  std::thread first([&] { EXPECT_EQ(st::Call(s.Port(), "GET", "/block").status, 200); });
   gate->WaitBlocked(1);
-  for (int i = 1; i < 3; ++i) waiting.emplace_back([&, i] { statuses[static_cast<size_t>(i)] = st::Call(s.Port(), "GET", "/block").status; });
-  // The two wait for the one worker; the queue is full once both arrived.
-  st::HttpReply busy;
-  for (int i = 0; i < 200; ++i) {
-    busy = st::Call(s.Port(), "GET", "/block");
-    if (busy.status == 503) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The one worker is held: of four more, two wait in the queue and two are refused at once.
+  std::vector<st::HttpReply> replies(4);
+  std::atomic<int> refused{0};
+  std::vector<std::thread> more;
+  for (std::size_t i = 0; i < replies.size(); ++i) {
+    more.emplace_back([&, i] {
+      replies[i] = st::Call(s.Port(), "GET", "/block");
+      if (replies[i].status == 503) ++refused;
+    });
   }
-  EXPECT_EQ(busy.status, 503);
-  EXPECT_TRUE(HeaderOf(busy, "Retry-After"));
+  for (int i = 0; i < 1000 && refused.load() < 2; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   gate->Open();
-  for (auto& t : waiting) t.join();
-  for (int status : statuses) EXPECT_EQ(status, 200);
+  first.join();
+  for (auto& t : more) t.join();
+  int served = 0;
+  for (const auto& r : replies) {
+    if (r.status == 503) {
+      EXPECT_TRUE(HeaderOf(r, "Retry-After"));
+    } else {
+      EXPECT_EQ(r.status, 200);
+      ++served;
+    }
+  }
+  EXPECT_EQ(refused.load(), 2);
+  EXPECT_EQ(served, 2);
   EXPECT_EQ(st::Call(s.Port(), "GET", "/health").status, 200);
 }
 
@@ -273,6 +285,24 @@ TEST(Admission, AnAddressHasItsShareOfSlotsAndGetsThemBackWhenTheyClose) {
   b.reset();
   EXPECT_EQ(slots.Open("a"), 1);
   EXPECT_TRUE(slots.Take("a"));
+}
+
+TEST(Admission, TheLimitsAreSettingsOfTheCommandLine) {
+  const auto ok = server::ParseArgs({"--max-connections", "300", "--max-per-address", "20", "--register-limit", "5",
+                                     "--login-limit", "7", "--backup", "/tmp/b.sqlite"});
+  EXPECT_EQ(ok.error, "");
+  EXPECT_EQ(ok.config.maxConnections, 300);
+  EXPECT_EQ(ok.config.maxConnectionsPerAddress, 20);
+  EXPECT_EQ(ok.config.registrationsPerHour, 5);
+  EXPECT_EQ(ok.config.loginAttemptsPerMinute, 7);
+  EXPECT_EQ(ok.backUpTo.value_or(""), "/tmp/b.sqlite");
+  const char* bad[][2] = {{"--max-connections", "0"}, {"--max-per-address", "x"}, {"--register-limit", "-1"},
+                          {"--login-limit", ""}, {"--restore", nullptr}};
+  for (auto& b : bad) {
+    std::vector<std::string> args{b[0]};
+    if (b[1]) args.emplace_back(b[1]);
+    EXPECT_NE(server::ParseArgs(args).error, "") << b[0];
+  }
 }
 
 }  // namespace

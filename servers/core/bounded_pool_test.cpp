@@ -58,6 +58,8 @@ TEST(BoundedPool, RefusesWorkPastItsQueueRunsTheRestAndDropsTheQueuedOnStop) {
 }
 
 TEST(BoundedPool, LanesAreServedInTurnSoAFloodInOneLeavesTheOtherItsShare) {
+  std::mutex mutex;
+  std::string order;  // outlives the pool, whose thread may still be at the flood's jobs
   server::BoundedPool pool("test", 1, 100, 0, 2);
   std::promise<void> release;
   std::shared_future<void> gate = release.get_future().share();
@@ -67,8 +69,6 @@ TEST(BoundedPool, LanesAreServedInTurnSoAFloodInOneLeavesTheOtherItsShare) {
     gate.wait();
   }));
   started.get_future().wait();
-  std::mutex mutex;
-  std::string order;
   for (int i = 0; i < 50; ++i) ASSERT_TRUE(pool.TrySubmit([&] { std::lock_guard l(mutex); order += 'r'; }, 1));
   std::promise<void> done;
   ASSERT_TRUE(pool.TrySubmit([&] { std::lock_guard l(mutex); order += 'L'; }, 0));

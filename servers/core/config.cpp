@@ -24,6 +24,8 @@ std::string Usage() {
          "                           [--hash-threads N] [--io-threads N] [--step-timeout MS]\n"
          "                           [--max-connections N] [--max-per-address N] [--register-limit N] [--login-limit N]\n"
          "       discfootball-server --make-local-ca DIR\n"
+         "       discfootball-server --data DIR --backup FILE    (while the server runs)\n"
+         "       discfootball-server --data DIR --restore FILE   (while it is stopped)\n"
          "  --port 0 (the default) takes any free port; the first line of output names it.\n"
          "  --make-local-ca DIR writes ca.pem, server.pem and server.key for 127.0.0.1/localhost\n"
          "  into DIR unless they are there, and exits.\n";
@@ -85,6 +87,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       c.durableSync = false;
     } else if (a == "--make-local-ca") {
       if (value(v)) out.makeLocalCa = v;
+    } else if (a == "--backup") {
+      if (value(v)) out.backUpTo = v;
+    } else if (a == "--restore") {
+      if (value(v)) out.restoreFrom = v;
     } else {
       out.error = "unknown option " + a;
     }

@@ -63,6 +63,8 @@ struct ServerConfig {
 struct ParsedArgs {
   ServerConfig config;
   std::optional<std::string> makeLocalCa;  // --make-local-ca DIR: write the certificates, exit
+  std::optional<std::string> backUpTo;     // --backup FILE: copy the store of --data while it runs, exit
+  std::optional<std::string> restoreFrom;  // --restore FILE: put a copy back into --data (stopped), exit
   bool help = false;
   std::string error;  // not empty: the arguments are wrong
 };

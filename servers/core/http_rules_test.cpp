@@ -53,7 +53,7 @@ TEST_F(HttpRules, ABodyIsFramedByItsLengthOrByChunksAndNothingElse) {
       {"chunked in capitals", "Transfer-Encoding: CHUNKED\r\n", 200},
       {"a coding the server does not undo", "Transfer-Encoding: gzip, chunked\r\n", 501},
       {"identity after chunked", "Transfer-Encoding: chunked, identity\r\n", 501},
-      {"two coding headers", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n", 501},
+      {"two coding headers", "Transfer-Encoding: chunked\r\nTransfer-Encoding: chunked\r\n", 400},
       {"chunks and a length", "Transfer-Encoding: chunked\r\nContent-Length: 5\r\n", 400},
   };
   for (const Case& c : cases) {

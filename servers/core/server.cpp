@@ -27,11 +27,14 @@
 #include <malloc.h>
 #endif
 #include <mutex>
+#include <cstdio>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/log/log.h"
 #include "servers/core/admission.h"
+#include "servers/core/data_lock.h"
 #include "servers/core/tls.h"
 #include "servers/core/websocket_frames.h"
 
@@ -62,6 +65,7 @@ struct Server::Core {
   ServerConfig config;
   Router router;
   ModuleContext context{config, router};
+  std::optional<DataLock> dataLock;  // held from the start to the end of the stop
   std::optional<ssl::context> tls;
   std::atomic<bool> started{false};
   std::atomic<bool> stopping{false};
@@ -69,6 +73,15 @@ struct Server::Core {
   std::atomic<bool> running{false};
   std::atomic<int> connections{0};
   std::atomic<std::uint64_t> nextConnectionId{1};
+  // Request ids: this run's own prefix and a count, so that one player's failure is
+  // found in the log by the id its answer carried ("X-Request-Id").
+  std::string requestIdPrefix = [] {
+    std::random_device random;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(random()));
+    return std::string(text);
+  }();
+  std::atomic<std::uint64_t> nextRequestId{1};
   int connectionCap = 0;  // maxConnections as the descriptor limit allows it, set at start
   AddressSlots addressSlots{config.maxConnectionsPerAddress};
   RefusalLog refusals;
@@ -180,13 +193,13 @@ bhttp::response<bhttp::string_body> ToBeast(const Response& out, unsigned versio
 }
 
 void LogRequest(const Server::Core& core, const std::string& method, const std::string& route, int status,
-                std::chrono::steady_clock::time_point began) {
+                std::chrono::steady_clock::time_point began, const std::string& requestId = "-") {
   static_assert(kKeepBodyOutOfLogs);
   if (core.config.quiet) return;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
   // The route pattern, never the path or query: they can carry names and tokens.
   dflog::Write(status >= 500 ? dflog::Level::Error : dflog::Level::Info,
-               "http " + method + " " + route + " " + std::to_string(status) + " " + std::to_string(ms) + "ms");
+               "http " + requestId + " " + method + " " + route + " " + std::to_string(status) + " " + std::to_string(ms) + "ms");
 }
 
 // Beast answers the upgrade; after it the session speaks the frames itself on the
@@ -577,7 +590,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
   // deadline, and the body's limit is known once the header is.
   void Read() {
     parser_.emplace();
-    parser_->body_limit(core_.config.maxOpenBodyBytes);
+    // The parser refuses a stated length past its limit with the header itself: the
+    // largest is set here, and the request's own once its route is known.
+    parser_->body_limit(std::max(core_.config.maxBodyBytes, core_.config.maxOpenBodyBytes));
     parser_->header_limit(static_cast<std::uint32_t>(core_.config.maxHeaderBytes));
     if (served_ > 0 && buffer_.size() == 0) {
       beast::get_lowest_layer(stream_).expires_after(core_.config.idleTimeout);
@@ -617,7 +632,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
         return Answer(Response::Error(400, "a body has a length or chunks, not both"), head.version(), false, "-");
       }
     }
-    if (parser_->is_done() || websocket::is_upgrade(head)) return ReadBody();
+    if (parser_->is_done() || websocket::is_upgrade(head)) return ReadBody(core_.config.maxOpenBodyBytes);
     const std::string_view target(head.target().data(), head.target().size());
     const std::string_view method(head.method_string().data(), head.method_string().size());
     const Router::Match match = core_.router.Find(method, target.substr(0, target.find('?')));
@@ -626,7 +641,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     if (auto authorization = head.find(bhttp::field::authorization); authorization != head.end())
       asked.headers.emplace_back("Authorization", std::string(authorization->value()));
     std::string token = asked.BearerToken();
-    if (!match.largeBody || !identities || token.empty()) return ReadBody();
+    if (!match.largeBody || !identities || token.empty()) return ReadBody(core_.config.maxOpenBodyBytes);
     const bool posted = core_.Post([self = this->shared_from_this(), identities, token = std::move(token)]() {
       bool live = false;
       try {
@@ -635,14 +650,20 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
         dflog::Error("token check failed: " + std::string(e.what()));
       }
       asio::post(self->stream_.get_executor(), [self, live] {
-        if (live) self->parser_->body_limit(self->core_.config.maxBodyBytes);
-        self->ReadBody();
+        self->ReadBody(live ? self->core_.config.maxBodyBytes : self->core_.config.maxOpenBodyBytes);
       });
     });
-    if (!posted) ReadBody();
+    if (!posted) ReadBody(core_.config.maxOpenBodyBytes);
   }
 
-  void ReadBody() {
+  // A stated length past the limit is refused before a byte of the body is read; chunks
+  // are counted against it as they come.
+  void ReadBody(std::size_t limit) {
+    if (const auto length = parser_->content_length(); length && *length > limit) {
+      began_ = std::chrono::steady_clock::now();
+      return Answer(Response::Error(413, "request body too large"), parser_->get().version(), false, "-");
+    }
+    parser_->body_limit(limit);
     beast::get_lowest_layer(stream_).expires_after(core_.config.idleTimeout);
     bhttp::async_read(stream_, buffer_, *parser_,
                       [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
@@ -786,12 +807,14 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
 
   void Answer(const Response& response, unsigned version, bool keepAlive, const std::string& method) {
     keepAlive = keepAlive && !core_.stopping;
-    LogRequest(core_, method, route_, response.status, began_);
+    requestId_ = core_.requestIdPrefix + "-" + std::to_string(core_.nextRequestId++);
+    LogRequest(core_, method, route_, response.status, began_, requestId_);
     route_ = "-";
     if (response.paceBytesPerSecond > 0 || response.cutAfterBytes || !response.file.empty() || method == "HEAD") {
       return AnswerStreamed(response, version, keepAlive, method == "HEAD");
     }
     auto out = std::make_shared<bhttp::response<bhttp::string_body>>(ToBeast(response, version, keepAlive));
+    out->set("X-Request-Id", requestId_);
     bhttp::async_write(stream_, *out, [self = this->shared_from_this(), out, keepAlive](beast::error_code ec, std::size_t) {
       if (ec) return;
       if (keepAlive) self->Read();
@@ -836,6 +859,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     p->header.set(bhttp::field::content_type, response.contentType);
     for (const auto& [name, value] : response.headers) p->header.set(name, value);
     p->header.content_length(total);
+    p->header.set("X-Request-Id", requestId_);
     p->header.keep_alive(keepAlive);
     p->end = headOnly ? 0 : std::min(total, response.cutAfterBytes.value_or(total));
     p->cut = !headOnly && p->end < total;
@@ -919,6 +943,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
   std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
   std::string route_ = "-";
   std::uint64_t served_ = 0;  // requests read on this connection
+  std::string requestId_;     // of the answer going out
   std::optional<AddressSlots::Slot> slot_;  // the address's place; a WebSocket takes it over
 };
 
@@ -1068,9 +1093,27 @@ const ServerConfig& Server::Config() const { return core_->config; }
 void Server::Start() {
   Core& c = *core_;
   if (c.started.exchange(true)) throw std::logic_error("server started twice");
+  // The data folder holds players' personal data: this user's alone.
   std::filesystem::create_directories(c.config.dataDir);
+  std::filesystem::permissions(c.config.dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  c.dataLock.emplace(c.config.dataDir);
+  if (!c.dataLock->Held()) throw std::runtime_error("another server is running on the data folder " + c.config.dataDir);
 
-  c.router.Add("GET", "/health", [](const Request&) { return Response::Json(200, R"({"status":"ok"})"); });
+  c.router.Add("GET", "/health", [&c](const Request&) {
+    for (const auto& check : c.context.HealthChecks()) {
+      std::string wrong;
+      try {
+        wrong = check();
+      } catch (const std::exception& e) {
+        wrong = e.what();
+      }
+      if (!wrong.empty()) {
+        dflog::Error("health: " + wrong);
+        return Response::Json(503, R"({"status":"unavailable"})");
+      }
+    }
+    return Response::Json(200, R"({"status":"ok"})");
+  });
   for (auto& module : c.modules) module->Register(c.context);
 
   if (c.config.UsesTls()) c.tls.emplace(MakeServerTlsContext(c.config.tlsCert, c.config.tlsKey));
@@ -1200,6 +1243,7 @@ void Server::Stop() {
   for (auto& t : c.ioThreads) t.join();
   c.ioThreads.clear();
   for (auto it = c.modules.rbegin(); it != c.modules.rend(); ++it) (*it)->Stop();
+  c.dataLock.reset();
   dflog::Info("server stopped");
 }
 

@@ -135,6 +135,7 @@ void AddServiceRoutes(server::Router& routes, Backend& backend) {
                const std::string name = NewToken();
                const std::filesystem::path folder = std::filesystem::path(backend.DataFolder()) / "uploads";
                std::filesystem::create_directories(folder);
+               std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
                const std::filesystem::path file = folder / (name + ".jpg");
                const mode_t old = ::umask(077);
                std::FILE* f = std::fopen(file.c_str(), "wb");
