@@ -254,6 +254,13 @@ void SdlCanvas::FillCircle(float cx, float cy, float radius, Color c) { FillPie(
 void SdlCanvas::FillPie(float cx, float cy, float radius, float fill, Color c) {
   ResolveClear();
   fill = std::clamp(fill, 0.0f, 1.0f);
+  PixelTarget target;
+  if (fill >= 1.0f && Direct(target)) {
+    // SDL's software renderer draws a fan of triangles a pixel at a time, with a hard
+    // edge: in memory the disc is laid in row spans, its edge smoothed.
+    BlendDisc(target, ClipBox(), cx, cy, radius, Packed(c));
+    return;
+  }
   const int segments = std::max(3, static_cast<int>(std::max(12.0f, radius * 0.8f) * fill));
   std::vector<SDL_Vertex> verts;
   verts.reserve(static_cast<size_t>(segments) * 3);
@@ -662,7 +669,9 @@ TextSize SdlCanvas::MeasureText(std::string_view utf8, const TextStyle& style) {
   return {w, h};
 }
 
-bool SdlCanvas::InMemory() const { return surface_ && !SDL_MUSTLOCK(surface_) && !SDL_GetRenderTarget(renderer_); }
+bool SdlCanvas::InMemory() const {
+  return surface_ && !options_.drawsThroughSdl && !SDL_MUSTLOCK(surface_) && !SDL_GetRenderTarget(renderer_);
+}
 
 bool SdlCanvas::Direct(PixelTarget& target) {
   if (!InMemory()) return false;
@@ -722,6 +731,10 @@ void SdlCanvas::ForgetDrawnImages() {
 }
 
 void SdlCanvas::DrawBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) {
+  if (InMemory()) {
+    LayBackdrop(version, draw);
+    return;
+  }
   ResolveClear();
   if (!backdrop_) {
     // In the target's own pixel format the opaque copy is a plain row copy.
@@ -756,6 +769,42 @@ void SdlCanvas::DrawBackdrop(uint64_t version, const std::function<void(Canvas&)
   SDL_SetTextureAlphaMod(backdrop_, 255);
   const SDL_Rect whole{0, 0, width_, height_};
   SDL_RenderCopy(renderer_, backdrop_, nullptr, &whole);
+}
+
+void SdlCanvas::LayBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) {
+  const PixelBox whole{0, 0, width_, height_};
+  const PixelBox shown = Intersect(whole, ClipBox());
+  const bool everywhere = shown.x == 0 && shown.y == 0 && shown.w == width_ && shown.h == height_;
+  const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  const int pitch = width_ * static_cast<int>(sizeof(uint32_t));
+  PixelTarget frame;
+  if (backdropVersion_ != version || keptBackdrop_.size() != count) {
+    Direct(frame);
+    // Outside the clip the frame keeps what it holds: set aside while the backdrop is drawn.
+    std::vector<uint32_t> aside;
+    if (!everywhere) {
+      aside.resize(count);
+      CopyRows({aside.data(), pitch, width_, height_}, whole, frame.pixels, frame.pitch, 0, 0);
+    }
+    const std::vector<Rect> clips = std::move(clips_);
+    clips_.clear();
+    ApplyClip();
+    pendingClear_ = 0xFF000000u;
+    draw(*this);
+    clips_ = clips;
+    ApplyClip();
+    Direct(frame);  // what SDL was asked to draw, and the clear if nothing covered it
+    keptBackdrop_.resize(count);
+    CopyRows({keptBackdrop_.data(), pitch, width_, height_}, whole, frame.pixels, frame.pitch, 0, 0);
+    backdropVersion_ = version;
+    ++backdropRedraws_;
+    if (everywhere) return;
+    CopyRows(frame, whole, aside.data(), pitch, 0, 0);
+  }
+  if (shown.w <= 0) return;
+  if (everywhere) pendingClear_.reset();  // every pixel is replaced
+  Direct(frame);
+  CopyRows(frame, shown, keptBackdrop_.data(), pitch, shown.x, shown.y);
 }
 
 std::string SdlCanvas::SavePng(const std::string& path) {
