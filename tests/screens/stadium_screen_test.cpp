@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "client/match/view/stadium_view.h"
+#include "client/match_view/stadium_view.h"
 #include "platform/engine/test_support.h"
 #include "platform/render/png_image.h"
 #include "platform/render/sdl_canvas.h"
