@@ -169,6 +169,14 @@ class SdlCanvas final : public Canvas {
   std::map<uint32_t, SDL_Texture*> fillTiles_;
   SDL_Texture* backdrop_ = nullptr;
   std::vector<uint32_t> keptBackdrop_;  // in memory: the backdrop's pixels, rows of width_
+  // In memory, the tiles of the frame drawn on since the backdrop was last laid over all of
+  // it: the others still hold the backdrop, so laying it again copies only these.
+  static constexpr int kBackdropTile = 64;
+  std::vector<uint8_t> touched_;
+  int tilesWide_ = 0;
+  // Notes the tiles under `r` (grown by a pixel for rounding and smoothed edges, within the clip).
+  void Touch(const Rect& r);
+  void TouchAll();
   std::optional<uint64_t> backdropVersion_;
   int backdropRedraws_ = 0;
   std::map<std::tuple<int, bool, bool, bool>, TTF_Font*> fonts_;

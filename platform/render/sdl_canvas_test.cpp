@@ -286,6 +286,49 @@ TEST_F(OffscreenCanvas, ADiscDrawnInMemoryIsSdlsOwnAwayFromItsSmoothedEdge) {
   }
 }
 
+TEST_F(OffscreenCanvas, LaidAgainTheBackdropReplacesWhateverWasDrawnOverItByAnyPath) {
+  const char* content = std::getenv("DF_CONTENT_DIR");
+  ASSERT_NE(content, nullptr);
+  const std::string image = (std::filesystem::path(content) / "sprites" / "button.svg").string();
+  const auto paint = [](render::Canvas& c) {
+    for (int i = 0; i < 8; ++i)
+      c.FillRect({i * 40.0f, 0, 40, 180}, render::Color::Rgba(static_cast<uint8_t>(30 * i), 90, static_cast<uint8_t>(200 - 20 * i)));
+    c.FillCircle(160, 90, 50, render::Color::Rgba(250, 250, 250, 160));
+  };
+  canvas->DrawBackdrop(1, paint);
+  SDL_Surface* alone = Shot();
+  ASSERT_NE(alone, nullptr);
+  // A frame's drawing over it, by every path the canvas has, some of it across tiles' edges.
+  for (int frame = 0; frame < 2; ++frame) {
+    canvas->FillRect({60.5f, 60.5f, 70, 9}, render::Color::Rgba(255, 0, 0));
+    canvas->FillRect({250, 100, 50, 50}, render::Color::Rgba(0, 255, 0, 100));
+    canvas->FillCircle(63.5f, 127.0f, 6.5f, render::Color::Rgba(0, 0, 0));
+    canvas->FillPie(200, 40, 20, 0.4f, render::Color::Rgba(255, 255, 0));
+    canvas->DrawLine(0, 179, 319, 0, render::Color::Rgba(255, 0, 255));
+    canvas->DrawText("Over the backdrop", 120, 62, render::TextStyle{18, true, false, false, render::Color::Rgba(0, 0, 0)});
+    canvas->DrawImage(image, {10, 140, 60, 30}, {}, 1.0f);
+    canvas->DrawImage(image, {100, 140, 60, 30}, render::Color::Rgba(255, 128, 0, 200), 0.6f);
+    canvas->DrawImageRotated(image, {230, 150, 40, 12}, 33, {});
+    canvas->DrawSlicedImage(image, {270, 10, 45, 60}, {4, 4, 4, 4, 1}, {});
+    canvas->PushClip({0, 0, 100, 100});
+    canvas->FillRect({90, 90, 40, 40}, render::Color::Rgba(0, 0, 255));  // cut by the clip
+    canvas->PopClip();
+    canvas->DrawBackdrop(1, paint);
+    SDL_Surface* again = Shot();
+    ASSERT_NE(again, nullptr);
+    int apart = 0;
+    for (int y = 0; y < alone->h; ++y)
+      for (int x = 0; x < alone->w; ++x) {
+        const Pixel a = PixelAt(alone, x, y), b = PixelAt(again, x, y);
+        apart += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+      }
+    EXPECT_EQ(apart, 0) << "pixels not the backdrop's after frame " << frame;
+    SDL_FreeSurface(again);
+  }
+  EXPECT_EQ(canvas->BackdropRedraws(), 1);
+  SDL_FreeSurface(alone);
+}
+
 TEST_F(OffscreenCanvas, ASmallTurnedImageIsDrawnWhereTheTurnedImageFallsInItsTint) {
   const char* content = std::getenv("DF_CONTENT_DIR");
   ASSERT_NE(content, nullptr);
