@@ -158,8 +158,26 @@ int main() {
              }
            }) / kRepeats;
   };
-  const double memcpyTime = copyTime([](void* t, const void* f, size_t n) { std::memcpy(t, f, n); });
+  const auto libraryCopy = [](void* t, const void* f, size_t n) { std::memcpy(t, f, n); };
+  const double memcpyTime = copyTime(libraryCopy);
   const double blockCopyTime = copyTime(memory::CopyBlock);
+  // The same bytes to every 16th place of a 4 KB page from the start of one: the slowest and
+  // fastest place for each copy.
+  struct Spread {
+    double fastest = 1e300, slowest = 0;
+  };
+  const auto spread = [&](auto&& copyBytes) {
+    AlignedBytes page(bytes + 4096);
+    Spread out;
+    for (size_t at = 0; at < 4096; at += 16) {
+      const double t = Best(3, [&] {
+                         for (int i = 0; i < 200; ++i) copyBytes(page.data() + at, from.data(), bytes);
+                       }) / 200;
+      out.fastest = std::min(out.fastest, t), out.slowest = std::max(out.slowest, t);
+    }
+    return out;
+  };
+  const Spread memcpySpread = spread(libraryCopy), blockCopySpread = spread(memory::CopyBlock);
 
   // Rollback: back to the frame of 8 steps ago (kept in the frame ring) and the 8 steps again.
   constexpr int kDepth = 8;
@@ -200,6 +218,10 @@ int main() {
   Line("  the checksum alone", checksumAlone, "us", "", true);
   Line("memcpy of the same bytes", memcpyTime, "us", "", true);
   Line("block copy of the same bytes", blockCopyTime, "us", "", true);
+  std::printf("  over 256 places of the target in a page: memcpy %.2f to %.2f us, block copy %.2f to %.2f us\n",
+              memcpySpread.fastest, memcpySpread.slowest, blockCopySpread.fastest, blockCopySpread.slowest);
+  Line("  slowest place, block copy / memcpy's fastest", blockCopySpread.slowest / memcpySpread.fastest, "x", "<= 1.5",
+       blockCopySpread.slowest <= 1.5 * memcpySpread.fastest);
   Line("  copy + checksum / memcpy", copyAndChecksum / memcpyTime, "x", "<= 3", copyAndChecksum <= 3 * memcpyTime);
   Line("step, simulated", simulate / steps, "us", "~1.1", simulate / steps <= 1.1);
   Line("step, played", play / steps, "us", "", true);
