@@ -13,6 +13,7 @@ set(DF_FORBIDDEN_servers client app)
 set(DF_ORDER_platform
   df_log
   df_bytes
+  df_memory
   df_engine
   df_engine_ui
   df_engine_fx
