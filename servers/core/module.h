@@ -11,6 +11,7 @@
 
 #include "servers/core/config.h"
 #include "servers/core/http_message.h"
+#include "servers/core/match_services.h"
 #include "servers/core/router.h"
 
 namespace server {
@@ -42,6 +43,12 @@ class ModuleContext {
   // The game backend sets the provider; any module may ask, at request time.
   void SetIdentities(std::shared_ptr<IdentityProvider> provider) { identities_ = std::move(provider); }
   std::shared_ptr<IdentityProvider> Identities() const { return identities_; }
+  // The room service sets who holds its rooms' places; the game backend sets where settled
+  // matches go. Asked at request time (either may be missing in a test's server).
+  void SetMatchRooms(std::shared_ptr<MatchRooms> rooms) { matchRooms_ = std::move(rooms); }
+  std::shared_ptr<MatchRooms> GetMatchRooms() const { return matchRooms_; }
+  void SetMatchLedger(std::shared_ptr<MatchLedger> ledger) { ledger_ = std::move(ledger); }
+  std::shared_ptr<MatchLedger> GetMatchLedger() const { return ledger_; }
   // The identity of a request's "Authorization" token (or of a "token" query
   // value, which is how a WebSocket client without headers sends it).
   std::optional<Identity> Authenticate(const Request& request) const;
@@ -50,6 +57,8 @@ class ModuleContext {
   const ServerConfig& config_;
   Router& router_;
   std::shared_ptr<IdentityProvider> identities_;
+  std::shared_ptr<MatchRooms> matchRooms_;
+  std::shared_ptr<MatchLedger> ledger_;
 };
 
 class Module {

@@ -2,6 +2,7 @@
 
 #include "servers/game/accounts.h"
 #include "servers/game/routes.h"
+#include "servers/game/settlement.h"
 
 namespace game {
 
@@ -9,11 +10,15 @@ void GameModule::Register(server::ModuleContext& context) {
   backend_ = std::make_shared<Backend>(context.DataFolder("game"), context.Config(), options_);
   backend_->SeedIfEmpty();
   context.SetIdentities(backend_);
+  // Nothing settles what a previous run of the server left waiting: void, entries returned.
+  auto ledger = std::make_shared<Ledger>(backend_);
+  ledger->VoidUnsettled("the server stopped before the match was settled");
+  context.SetMatchLedger(ledger);
   server::Router& routes = context.Routes();
   AddAccountRoutes(routes, *backend_);
   AddCatalogRoutes(routes, *backend_);
   AddWalletRoutes(routes, *backend_);
-  AddMatchRoutes(routes, *backend_);
+  AddMatchRoutes(routes, *backend_, context);
   AddBoardRoutes(routes, *backend_);
   AddFriendRoutes(routes, *backend_);
   AddServiceRoutes(routes, *backend_);
