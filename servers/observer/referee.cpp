@@ -3,7 +3,7 @@
 #include "platform/log/log.h"
 #include "simulation/autoplay/bot_match.h"
 #include "simulation/replay/match_runner.h"
-#include "simulation/replay/room_step.h"
+#include "simulation/room_steps/room_step.h"
 #include "simulation/rules/enum_names.h"
 
 namespace observersrv {

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "servers/core/match_services.h"
-#include "servers/rooms/match_watcher.h"
+#include "servers/room_service/match_watcher.h"
 
 namespace observersrv {
 

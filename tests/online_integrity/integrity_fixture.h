@@ -17,8 +17,8 @@
 #include "app/online_match/online_match.h"
 #include "platform/rooms/protocol/messages.h"
 #include "platform/rooms/room_client.h"
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 #include "servers/modules/all_modules.h"
 
 namespace integritytest {
