@@ -185,21 +185,23 @@ server::Response Result(Backend& backend, const server::Request& r, const Player
     if (!(v >= 0 && v <= 2 * kLongestMatchSeconds)) throw BadRequest(std::string(field) + " is not a match's length");
   }
   std::optional<MatchRow> m;
-  // A report sent right as the match ends waits a moment for the settlement.
-  for (int tries = 0;; ++tries) {
-    {
-      auto c = backend.Db().Acquire();
-      m = FindMatch(*c, id);
-    }
-    if (!m) return Refusal("No such match", 404);
-    if (!m->Has(p.id)) return Refusal("This match is not yours", 403);
-    if (m->status != "pending" || tries >= kSettlementWaits) break;
-    std::this_thread::sleep_for(kSettlementPause);
+  {
+    auto c = backend.Db().Acquire();
+    m = FindMatch(*c, id);
   }
+  if (!m) return Refusal("No such match", 404);
+  if (!m->Has(p.id)) return Refusal("This match is not yours", 403);
   const std::string winner = in.Text("winnerName");
   if (!winner.empty() && winner != m->p1 && winner != m->p2 && winner != "DRAW") throw BadRequest("winnerName is not a player of this match");
   const std::string byGoals = p1Goal > p2Goal ? m->p1 : p2Goal > p1Goal ? m->p2 : "DRAW";
   if (!winner.empty() && winner != byGoals) throw BadRequest("winnerName contradicts the goals");
+  // A report sent right as the match ends waits a moment for the settlement.
+  for (int tries = 0; m && m->status == "pending" && tries < kSettlementWaits; ++tries) {
+    std::this_thread::sleep_for(kSettlementPause);
+    auto c = backend.Db().Acquire();
+    m = FindMatch(*c, id);
+  }
+  if (!m) return Refusal("No such match", 404);
   if (m->status == "pending") return Refusal("The match is being settled; send the result again later");
   const Json settled{{"matchId", std::to_string(id)}, {"matchStatus", "finished"}, {"winnerName", m->winner},
                      {"playerOneGoal", m->p1Goal}, {"playerTwoGoal", m->p2Goal}, {"isGameValid", m->valid}};

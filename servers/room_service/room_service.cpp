@@ -60,7 +60,8 @@ struct Room {
   int32_t Master = 0;
   int64_t EmptySince = -1;
   std::unique_ptr<LockstepRelay> Relay;
-  bool Watched = false;  // the match watcher follows its match
+  bool Watched = false;   // the match watcher follows its match
+  bool Declared = false;  // both players declared their match: a match room, whose watchers only watch
   int64_t DueAt = -1;  // its key in the service's `due` (at most its relay's deadline), while the relay runs
   // Held by the lockstep's calls that run side by side (the room's two members may be on two threads).
   std::mutex Lockstep;
@@ -193,14 +194,14 @@ struct RoomService::State {
 
   // ---- rooms ----
 
-  // A member past the two places that play, other than the server's own members.
-  static bool IsWatcher(int32_t actor, int64_t player) { return actor > proto::kSlots && player >= 0; }
+  // In a match room, a member past the two places that play, other than the server's own members.
+  static bool IsWatcher(const Room& r, int32_t actor, int64_t player) { return r.Declared && actor > proto::kSlots && player >= 0; }
 
   void ElectMaster(Room& r) {
-    // The oldest active player: the lowest actor number among the active; a watcher never.
+    // The oldest active member: the lowest actor number among the active; in a match room a player, never a watcher.
     int32_t master = 0;
     for (const auto& [a, m] : r.Members)
-      if (m.Active() && a <= proto::kSlots) {
+      if (m.Active() && (!r.Declared || a <= proto::kSlots)) {
         master = a;
         break;
       }
@@ -246,13 +247,14 @@ struct RoomService::State {
 
   void Enter(Conn& c, Room& r, int32_t actor, bool created, bool rejoined) {
     Member& m = r.Members[actor];
+    if (actor >= 1 && actor <= proto::kSlots) r.Relay->SetAway(actor - 1, false);
     m.Conn = c.Id;
     c.RoomName = r.Name;
     c.Actor = actor;
     c.Lobby.reset();
     r.EmptySince = -1;
     const bool hadMaster = r.Master != 0;
-    if (!hadMaster && actor <= proto::kSlots) r.Master = actor;
+    if (!hadMaster && (!r.Declared || actor <= proto::kSlots)) r.Master = actor;
     Send(c.Id, Snapshot(r, actor, created));
     SendLog(c.Id, r);
     SendAll(r, proto::MemberJoined{{actor, m.UserId, true, m.Props}, rejoined}, c.Id);
@@ -382,6 +384,8 @@ struct RoomService::State {
     m.Conn = 0;
     m.InactiveSince = now;
     const int32_t actor = m.Actor;
+    // The other player plays on at the game's pace; the match's disconnect rules take it from there.
+    if (actor >= 1 && actor <= proto::kSlots) r.Relay->SetAway(actor - 1, true);
     if (!keepPlace || r.PlayerTtlMs == 0) r.Members.erase(actor);
     SendAll(r, proto::MemberLeft{actor, keepPlace && r.PlayerTtlMs != 0});
     ElectMaster(r);
@@ -441,7 +445,7 @@ struct RoomService::State {
     Room& r = it->second;
     // A member writes the room's properties and its own, never another member's; a watcher only its own.
     if (m.Actor != 0 && m.Actor != c.Actor) return Fail(c.Id, op, codes::kInvalidOperation, "the properties of another member");
-    if (m.Actor == 0 && IsWatcher(c.Actor, c.PlayerId)) return Fail(c.Id, op, codes::kInvalidOperation, "a watcher does not write the room");
+    if (m.Actor == 0 && IsWatcher(r, c.Actor, c.PlayerId)) return Fail(c.Id, op, codes::kInvalidOperation, "a watcher does not write the room");
     if (m.Actor != 0 && (m.Listed || m.Open || m.Visible)) return Fail(c.Id, op, codes::kInvalidOperation, "room settings on a member");
     Properties& target = m.Actor == 0 ? r.Props : r.Members[c.Actor].Props;
     if (m.Actor != 0) {
@@ -504,7 +508,7 @@ struct RoomService::State {
 
   // Once both players declared their match, the watcher follows it from the first step.
   void MaybeWatch(Room& r) {
-    if (!watcher || r.Watched) return;
+    if (r.Declared) return;
     MatchStart start;
     start.Room = r.Name;
     for (int32_t a = 1; a <= proto::kSlots; ++a) {
@@ -515,6 +519,9 @@ struct RoomService::State {
       start.Players[static_cast<size_t>(a - 1)] = m->second.PlayerId;
       start.Headers[static_cast<size_t>(a - 1)] = std::get<std::string>(h->second);
     }
+    r.Declared = true;
+    ElectMaster(r);
+    if (!watcher) return;
     // Under the exclusive hold: no step is confirmed meanwhile, so the log and the feed meet.
     r.Watched = true;
     watcher->Started(start, r.Relay->Log());
@@ -550,7 +557,8 @@ struct RoomService::State {
       const int32_t step = m.Step + static_cast<int32_t>(i);
       proto::SlotStep input = i == 0 ? proto::SlotStep{m.Input, m.Flags, std::move(m.Payload)} : std::move(m.Then[i - 1]);
       switch (r.Relay->Add(c.Actor - 1, step, std::move(input))) {
-        case LockstepRelay::InputResult::Late: ++stats.InputsLate; break;
+        case LockstepRelay::InputResult::Late:
+        case LockstepRelay::InputResult::Carried: ++stats.InputsLate; break;
         case LockstepRelay::InputResult::TooFarAhead:
           Relay(r);
           return Fail(c.Id, proto::Operation::Input, codes::kLimitReached, "step " + std::to_string(step) + " is too far ahead");

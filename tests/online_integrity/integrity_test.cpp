@@ -233,7 +233,15 @@ TEST_F(Integrity, JunkPayloadsCloseTheirSenderAndAWatcherCannotWriteTheRoom) {
     c->Send(enter);
     ASSERT_TRUE(c->Await<proto::Joined>());
   }
-  // The watcher (the third member) writes nothing of the room, and is never its master.
+  // Once the two players declared their match, the third member is a watcher: it writes
+  // nothing of the room.
+  for (int32_t actor = 1; actor <= 2; ++actor) {
+    proto::SetProperties declare;
+    declare.Actor = actor;
+    declare.Props = {{std::string(rooms::kMatchHeaderKey), std::string("00")}};
+    (actor == 1 ? a : b).Send(declare);
+    ASSERT_TRUE((actor == 1 ? a : b).Await<proto::PropertiesChanged>());
+  }
   proto::SetProperties write;
   write.Props = {{"state", int32_t{66}}};
   w.Send(write);
@@ -287,6 +295,76 @@ TEST_F(Integrity, OneAccountCannotTakeTheRoomsOfEveryoneElse) {
   ASSERT_TRUE(a.Await<proto::Welcome>());
   a.Send(create);
   EXPECT_TRUE(a.Await<proto::Joined>()) << "another player still makes rooms";
+}
+
+}  // namespace
+}  // namespace integritytest
+
+namespace integritytest {
+namespace {
+
+// Two hand-written players in a room: the relay runs once both places are held.
+struct RawPair {
+  RawPair(Integrity& t, std::uint16_t port, const Account& one, const Account& two, const std::string& room)
+      : a(port, one.name, one.token), b(port, two.name, two.token) {
+    EXPECT_TRUE(a.Await<proto::Welcome>());
+    EXPECT_TRUE(b.Await<proto::Welcome>());
+    proto::EnterRoom enter;
+    enter.Mode = proto::EnterMode::JoinOrCreate;
+    enter.Name = room;
+    enter.Options.PlayerTtlMs = 60000;
+    a.Send(enter);
+    EXPECT_TRUE(a.Await<proto::Joined>());
+    b.Send(enter);
+    EXPECT_TRUE(b.Await<proto::Joined>());
+    (void)t;
+  }
+  Cheater a, b;
+};
+
+TEST_F(Integrity, AShotSentAfterItsStepWasConfirmedIsPlayedWithTheNextOpenStep) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob");
+  RawPair pair(*this, server.Port(), ann, bob, "late-1");
+  // Ann keeps the pace; bob is held up past his steps' time-out, then sends his shot for step 2.
+  proto::SendInput ahead;
+  ahead.Step = 0;
+  ahead.Then.resize(19);
+  pair.a.Send(ahead);
+  int32_t confirmed = 0;
+  while (confirmed < 6) {
+    const auto steps = pair.a.Await<proto::Steps>();
+    ASSERT_TRUE(steps) << "the relay confirms ann's steps with bob marked not present";
+    confirmed = steps->First + static_cast<int32_t>(steps->Entries.size());
+  }
+  proto::SendInput shot;
+  shot.Step = 2;
+  shot.Flags = proto::kFlagCommand;
+  shot.Payload = CommandBytes(CommandReleaseDisc{});
+  pair.b.Send(shot);
+  std::optional<int32_t> playedAt;
+  for (int i = 0; i < 40 && !playedAt; ++i) {
+    const auto steps = pair.a.Await<proto::Steps>();
+    ASSERT_TRUE(steps);
+    for (size_t k = 0; k < steps->Entries.size(); ++k)
+      if (steps->Entries[k][1].Payload == shot.Payload) playedAt = steps->First + static_cast<int32_t>(k);
+  }
+  ASSERT_TRUE(playedAt) << "the late shot is not lost";
+  EXPECT_GE(*playedAt, confirmed);
+}
+
+TEST_F(Integrity, AVanishedOpponentLeavesTheOtherPlayingAtTheGamesPaceToTheMatchsEnd) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob");
+  Side& a = Join(ann, "vanish-1", QuickMatch(9));
+  Side& b = Join(bob, "vanish-1", QuickMatch(9));
+  ASSERT_TRUE(Play(std::chrono::seconds(60), [&] { return a.match->VerifiedSteps() >= 300; }));
+  // Bob's game is gone without a word: his connection drops, he never comes back.
+  (void)b;
+  sides.pop_back();
+  const int32_t before = a.match->VerifiedSteps();
+  ASSERT_TRUE(Play(std::chrono::seconds(120))) << "at step " << a.match->VerifiedSteps() << " of " << before;
+  ASSERT_TRUE(a.match->Ended()) << a.match->Error();
+  EXPECT_NE(a.match->Result().find("winner=0"), std::string::npos) << a.match->Result();
+  EXPECT_EQ(Outcome(ann, "vanish-1"), a.match->Result());
 }
 
 }  // namespace

@@ -280,11 +280,16 @@ TEST_F(AgainstRealServer, AOneSidedPaidMatchIsRefusedAndMovesNoMoney) {
   // Nor against a player who is not in the room.
   rooms->seats["room-1"] = {MyId(), 0};
   EXPECT_EQ(CreateMatch("ann", "bob", "oneonone-50"), "");
-  EXPECT_DOUBLE_EQ(Balance(), 950.0) << "the entry is still ann's to use";
-  std::optional<int> remaining;
-  api->GetOneOnOneAvailabilityRequest<JSONNode>("oneonone-50", [&](const JSONNode& m) { remaining = m["remaining"].AsInt(); }, {});
+  EXPECT_DOUBLE_EQ(Balance(), 950.0);
+  // Her entry was not spent: once bob has one too, their match takes both.
+  const std::string annToken = APIManager::token;
+  LogIn("bob", "secret1");
+  api->PurchaseOneOnOne("oneonone-50", "50", "wallet", {}, {});
   LoopUntilIdle();
-  EXPECT_EQ(remaining, 2) << "the ticket was not spent";
+  APIManager::SetToken(annToken);
+  rooms->seats["room-1"] = {MyId(), bob};
+  EXPECT_NE(CreateMatch("ann", "bob", "oneonone-50"), "");
+  EXPECT_DOUBLE_EQ(Balance(), 950.0) << "no second entry taken";
 }
 
 TEST_F(AgainstRealServer, TheSettledResultIsPaidOnceReportsAreMatchedToItAndARestartKeepsEverything) {
