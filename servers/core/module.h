@@ -4,7 +4,9 @@
 // the sockets, threads, limits and shutdown.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +51,12 @@ class ModuleContext {
   std::shared_ptr<MatchRooms> GetMatchRooms() const { return matchRooms_; }
   void SetMatchLedger(std::shared_ptr<MatchLedger> ledger) { ledger_ = std::move(ledger); }
   std::shared_ptr<MatchLedger> GetMatchLedger() const { return ledger_; }
+  // A check /health runs on each call (a module's store answering, say): it returns
+  // what is wrong, or "" when all is well. Any wrong answer makes /health a 503.
+  using HealthCheck = std::function<std::string()>;
+  void AddHealthCheck(HealthCheck check) { healthChecks_.push_back(std::move(check)); }
+  const std::vector<HealthCheck>& HealthChecks() const { return healthChecks_; }
+
   // The identity of a request's "Authorization" token (or of a "token" query
   // value, which is how a WebSocket client without headers sends it).
   std::optional<Identity> Authenticate(const Request& request) const;
@@ -59,6 +67,7 @@ class ModuleContext {
   std::shared_ptr<IdentityProvider> identities_;
   std::shared_ptr<MatchRooms> matchRooms_;
   std::shared_ptr<MatchLedger> ledger_;
+  std::vector<HealthCheck> healthChecks_;
 };
 
 class Module {

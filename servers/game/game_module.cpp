@@ -14,6 +14,13 @@ void GameModule::Register(server::ModuleContext& context) {
   auto ledger = std::make_shared<Ledger>(backend_);
   ledger->VoidUnsettled("the server stopped before the match was settled");
   context.SetMatchLedger(ledger);
+  // /health answers for the store too: a read that needs the file to answer.
+  context.AddHealthCheck([backend = backend_]() -> std::string {
+    auto c = backend->Db().Acquire();
+    Statement s = c->Prepare("SELECT COUNT(*) FROM (SELECT 1 FROM players LIMIT 1)");
+    s.Step();
+    return "";
+  });
   server::Router& routes = context.Routes();
   AddAccountRoutes(routes, *backend_);
   AddCatalogRoutes(routes, *backend_);
