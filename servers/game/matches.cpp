@@ -194,7 +194,9 @@ server::Response Result(Backend& backend, const server::Request& r, const Player
   const std::string winner = in.Text("winnerName");
   if (!winner.empty() && winner != m->p1 && winner != m->p2 && winner != "DRAW") throw BadRequest("winnerName is not a player of this match");
   const std::string byGoals = p1Goal > p2Goal ? m->p1 : p2Goal > p1Goal ? m->p2 : "DRAW";
-  if (!winner.empty() && winner != byGoals) throw BadRequest("winnerName contradicts the goals");
+  // A forfeit (or a disconnect) gives the match to a player whatever the score; otherwise the goals say who won.
+  const std::string reason = in.Text("reason");
+  if (!winner.empty() && winner != byGoals && (reason.empty() || reason == "Normal")) throw BadRequest("winnerName contradicts the goals");
   // A report sent right as the match ends waits a moment for the settlement.
   for (int tries = 0; m && m->status == "pending" && tries < kSettlementWaits; ++tries) {
     std::this_thread::sleep_for(kSettlementPause);

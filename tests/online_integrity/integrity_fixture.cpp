@@ -105,11 +105,11 @@ st::HttpReply Integrity::MakeMatch(const Account& by, const std::string& one, co
 }
 
 st::HttpReply Integrity::Report(const Account& by, const std::string& matchId, const std::string& one, const std::string& two, int g1,
-                                int g2) {
+                                int g2, const std::string& winner, const std::string& reason) {
   return Post("/api/updateoneononmatch",
               {{"matchId", matchId}, {"playerOneUserName", one}, {"playerTwoUserName", two}, {"playerOneGoal", g1},
-               {"playerTwoGoal", g2}, {"winnerName", g1 > g2 ? one : g2 > g1 ? two : "DRAW"}, {"matchDuration", 95.5},
-               {"isGameValid", true}},
+               {"playerTwoGoal", g2}, {"winnerName", !winner.empty() ? winner : g1 > g2 ? one : g2 > g1 ? two : "DRAW"},
+               {"matchDuration", 95.5}, {"isGameValid", true}, {"reason", reason}},
               by.token);
 }
 
@@ -185,6 +185,8 @@ bool Integrity::Play(std::chrono::seconds limit, const std::function<bool()>& st
 ResultParts PartsOf(const std::string& line) {
   ResultParts p;
   std::sscanf(line.c_str(), "result: %d-%d winner=%d", &p.a, &p.b, &p.winner);
+  const size_t at = line.find("reason=");
+  if (at != std::string::npos) p.reason = line.substr(at + 7, line.find(' ', at) - at - 7);
   return p;
 }
 

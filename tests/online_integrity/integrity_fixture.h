@@ -85,7 +85,9 @@ class Integrity : public ::testing::Test {
   st::HttpReply MakeMatch(const Account& by, const std::string& one, const std::string& two, const std::string& room,
                           const std::string& card);
   // The result a player reports for a match.
-  st::HttpReply Report(const Account& by, const std::string& matchId, const std::string& one, const std::string& two, int g1, int g2);
+  // The winner follows the goals unless named (a forfeit's winner may have fewer).
+  st::HttpReply Report(const Account& by, const std::string& matchId, const std::string& one, const std::string& two, int g1, int g2,
+                       const std::string& winner = "", const std::string& reason = "Normal");
   Json LastMatch(const Account& a, const std::string& matchId);
   // The server's own outcome of a room's match, waited for (empty when none came).
   std::string Outcome(const Account& asking, const std::string& room, std::chrono::seconds wait = std::chrono::seconds(20));
@@ -103,6 +105,7 @@ class Integrity : public ::testing::Test {
 // "result: A-B winner=W ..." -> {A, B, W}.
 struct ResultParts {
   int a = 0, b = 0, winner = -1;
+  std::string reason;
 };
 ResultParts PartsOf(const std::string& line);
 

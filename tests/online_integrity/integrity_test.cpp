@@ -75,14 +75,14 @@ TEST_F(Integrity, AClaimedWinTheReplayContradictsIsRefusedAndTheTrueWinnerIsPaid
   ASSERT_GE(r.winner, 0) << a.match->Result();
   const Account& winner = r.winner == 0 ? ann : bob;
   const Account& loser = r.winner == 0 ? bob : ann;
-  // The loser claims the win the other way round: refused, and nothing changes.
-  const auto claim = Report(loser, matchId, "ann", "bob", r.b, r.a);
+  // The loser claims the win: refused, and nothing changes.
+  const auto claim = Report(loser, matchId, "ann", "bob", r.winner == 0 ? 0 : 1, r.winner == 0 ? 1 : 0, loser.name);
   EXPECT_EQ(claim.status, 409) << claim.body;
-  const auto truth = Report(winner, matchId, "ann", "bob", r.a, r.b);
+  const auto truth = Report(winner, matchId, "ann", "bob", r.a, r.b, winner.name, r.reason);
   EXPECT_EQ(truth.status, 200) << truth.body;
   EXPECT_NE(truth.body.find("\"status\":true"), std::string::npos) << truth.body;
-  EXPECT_EQ(Report(loser, matchId, "ann", "bob", r.a, r.b).status, 200) << "the loser's true report is taken too";
-  EXPECT_EQ(Report(winner, matchId, "ann", "bob", r.a, r.b).status, 200) << "a repeat is answered the same";
+  EXPECT_EQ(Report(loser, matchId, "ann", "bob", r.a, r.b, winner.name, r.reason).status, 200) << "the loser's true report is taken too";
+  EXPECT_EQ(Report(winner, matchId, "ann", "bob", r.a, r.b, winner.name, r.reason).status, 200) << "a repeat is answered the same";
 
   EXPECT_DOUBLE_EQ(Balance(winner), 1040.0) << "one prize of 90 from the two entries of 50";
   EXPECT_DOUBLE_EQ(Balance(loser), 950.0);

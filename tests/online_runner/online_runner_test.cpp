@@ -34,7 +34,13 @@ class OnlineRunners : public ::testing::Test {
  protected:
   // The runners play as fast as they can (500 steps a second, inputs two steps ahead): on a loaded
   // machine a side held up past the usual 50 ms step time-out would lose its turns as if gone.
-  OnlineRunners() : server_(server::AllModules, [](server::ServerConfig& c) { c.roomStepTimeoutMs = 1000; }) {
+  // Each side registers a throwaway player and connects, all from this one address.
+  OnlineRunners()
+      : server_(server::AllModules, [](server::ServerConfig& c) {
+          c.roomStepTimeoutMs = 1000;
+          c.registrationsPerHour = 1000;
+          c.maxConnectionsPerAddress = 1000;
+        }) {
     home_ = std::filesystem::temp_directory_path() / ("df-online-" + std::to_string(getpid()));
     std::filesystem::create_directories(home_);
   }
@@ -84,7 +90,8 @@ TEST_F(OnlineRunners, AHundredSeededPairsEndOnTheResultTheServerSettled) {
   ASSERT_TRUE(j.contains("data") && j["data"].contains("token")) << login.body;
   const std::string token = j["data"]["token"].get<std::string>();
   const auto outcome = [&](const std::string& room) {
-    for (int i = 0; i < 500; ++i) {
+    // The referee settles on a thread of its own: with ten matches at once in a sanitizer build it may be seconds behind.
+    for (int i = 0; i < 6000; ++i) {
       const auto r = st::Call(port, "GET", "/observer/outcome?room=" + room, "", {{"Authorization", token}});
       const nlohmann::json o = nlohmann::json::parse(r.body, nullptr, false);
       if (r.status == 200 && o.contains("outcome")) return o["outcome"].get<std::string>();
@@ -92,13 +99,13 @@ TEST_F(OnlineRunners, AHundredSeededPairsEndOnTheResultTheServerSettled) {
     }
     return std::string();
   };
-  constexpr int kPairs = 100, kAtOnce = 10;
+  constexpr int kPairs = 100, kAtOnce = 20;
   int agreed = 0;
   for (int from = 0; from < kPairs; from += kAtOnce) {
     std::vector<std::pair<std::unique_ptr<fakes::ChildProcess>, std::unique_ptr<fakes::ChildProcess>>> pairs;
     for (int seed = from; seed < from + kAtOnce; ++seed) {
       const std::string room = "seeded-" + std::to_string(seed), s = std::to_string(seed + 1);
-      const std::vector<std::string> quick{"--goals", "1", "--quiet"};
+      const std::vector<std::string> quick{"--goals", "1", "--steps-per-second", "2000", "--quiet"};
       pairs.emplace_back(Runner(port, room, home_ / room, s, quick), Runner(port, room, home_ / room, s, quick));
     }
     for (int i = 0; i < kAtOnce; ++i) {
