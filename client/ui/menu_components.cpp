@@ -9,7 +9,7 @@
 #include "client/match/go_to_state.h"
 #include "client/match/presentation/presentation_components.h"
 #include "client/services/localized_text.h"
-#include "client/tutorial/tutorial_widget.h"
+#include "client/tutorial/scene_tutorial.h"
 #include "client/services/ui_manager.h"
 #include "client/ui/auto_toggle_grouper.h"
 #include "client/ui/avatar_position.h"
@@ -157,11 +157,6 @@ void RegisterWidgets() {
     b.Bind(p, "_backButton", w->_backButton);
     b.Bind(p, "_formationButton", w->_formationButton);
   });
-  RegisterComponentType("TutorialWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* w = AddWidget<TutorialWidget>(o, WidgetIdOf(p));
-    b.Bind(p, "_skipButton", w->_skipButton);
-    b.Bind(p, "_acceptButton", w->_acceptButton);
-  });
   RegisterComponentType("SettingsWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* w = AddWidget<SettingsWidget>(o, WidgetIdOf(p));
     b.Bind(p, "__backButton", w->__backButton);
@@ -216,6 +211,7 @@ void RegisterMenuComponents() {
   RegisterScreens();
   RegisterAnimationComponents();
   RegisterWidgets();
+  RegisterTutorialComponents();
   RegisterParts();
   RegisterMatchMenuComponents();
   RegisterPresentationComponents();

@@ -77,9 +77,15 @@ GameObject* HitIn(GameObject& o, Vec2 p, const GroupState& parentGroup) {
 }  // namespace
 
 Component* FindPointerHandler(GameObject* object, PointerKind kind) {
-  for (GameObject* o = object; o; o = o->Parent())
-    for (Component* c : o->Components())
-      if (c->IsActiveAndEnabled() && Handles(c, kind)) return c;
+  for (GameObject* o = object; o; o = o->Parent()) {
+    Component* first = nullptr;
+    for (Component* c : o->Components()) {
+      if (!c->IsActiveAndEnabled() || !Handles(c, kind)) continue;
+      if (AsHandler(c)->InterceptsPointer()) return c;
+      if (!first) first = c;
+    }
+    if (first) return first;
+  }
   return nullptr;
 }
 
