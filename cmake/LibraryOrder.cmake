@@ -24,6 +24,7 @@ set(DF_ORDER_client
   df_services_ui
   df_ui_pages
   df_match_play
+  df_tutorial_match
   df_lobby_ui
   df_lobby)
 

@@ -14,7 +14,11 @@
 #include "client/ui/back_state_button.h"
 #include "client/ui/client_scenes.h"
 #include "client/ui/client_services.h"
+#include "client/services/platform/lumora_language_manager.h"
 #include "client/services/player_settings.h"
+#include "client/tutorial/tutorial_manager.h"
+#include "client/tutorial_match/tutorial_scenes.h"
+#include "client/ui/avatar_position.h"
 #include "client/ui/pages/menu_pages.h"
 #include "platform/engine/assets/asset_system.h"
 #include "platform/engine/data_paths.h"
@@ -75,6 +79,14 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   RegisterMenuPages();
   RegisterClientScenes(runtime);
   RegisterMatchScene(runtime);
+  RegisterTutorialScenes(runtime);
+  // The tour places its coach and switches its texts' language through the client's own services.
+  TutorialManager::placeAvatar = [](engine::GameObject& avatar, int pos) {
+    if (auto* place = avatar.GetComponent<AvatarPosition>()) place->SetPos(pos);
+  };
+  TutorialManager::switchLanguage = [](const std::string& code) {
+    return LumoraLanguageManager::Package().SetLanguage(code);
+  };
   RegisterLobbyUi();
   RegisterLiveRoomTypes();
 

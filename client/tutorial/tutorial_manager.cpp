@@ -47,7 +47,11 @@ void TutorialManager::Awake() {
     BindOperations(*point);
     if (bindMoreOperations) bindMoreOperations(*this, *point);
     point->onDialogue.AddListener([this](const std::string& text) {
-      if (engine::ui::Text* label = dialogueText.Get()) label->SetText(text);
+      engine::ui::Text* label = dialogueText.Get();
+      if (!label) return;
+      label->SetText(text);
+      // The panel the label sits on shows while there is something to say.
+      if (engine::GameObject* panel = label->Owner().Parent()) panel->SetActive(!text.empty());
     });
   }
 }
@@ -118,6 +122,10 @@ void TutorialManager::ActiveMask(engine::ui::Button* mask) {
   if (!mask) return;
   _activeMask = &mask->Owner();
   mask->Owner().SetActive(true);
+  // A button exposed by several steps reports each press once.
+  for (const auto& hooked : hookedButtons_)
+    if (hooked.Get() == mask) return;
+  hookedButtons_.emplace_back(mask);
   mask->onClick.AddListener([this] { OnActiveMaskClick(); });
 }
 

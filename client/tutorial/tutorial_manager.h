@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -35,7 +36,7 @@ class TutorialManager : public engine::Component {
   engine::Ref<engine::GameObject> _activeMask;
   engine::Ref<engine::tutorial::SavePoint> savepoint;
   engine::Ref<engine::GameObject> MainRectView;
-  // Where a step's dialogue text is shown (the label on the dialogue panel).
+  // Where a step's dialogue text is shown; the panel it sits on shows while there is text.
   engine::Ref<engine::ui::Text> dialogueText;
 
   // The manager of the scene, while there is one.
@@ -85,4 +86,6 @@ class TutorialManager : public engine::Component {
  private:
   void BindOperations(engine::tutorial::SavePoint& point);
   engine::GameObject* FindNamed(std::string_view name) const;
+
+  std::vector<engine::Ref<engine::ui::Button>> hookedButtons_;
 };

@@ -100,7 +100,7 @@ void SavePoint::Enter(const std::string& id) {
 }
 
 void SavePoint::Run(const GraphNode& node) {
-  if (!node.text.empty()) onDialogue.Invoke(node.text);
+  if (node.text) onDialogue.Invoke(*node.text);
   for (const GraphCall& call : node.calls) {
     auto it = operations_.find(call.name);
     if (it == operations_.end()) {

@@ -47,7 +47,7 @@ class SavePoint : public Component {
   // The node the graph is at, or null before it runs.
   const GraphNode* Current() const;
   bool Finished() const;
-  // What a step says: raised with each step's text (not raised for an empty text).
+  // What a step says: raised with the text of each step that has one ("" to clear it).
   Event<const std::string&> onDialogue;
   // Raised on entering each node (logs and tests).
   Event<const GraphNode&> onNode;

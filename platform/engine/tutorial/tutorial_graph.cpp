@@ -66,7 +66,7 @@ std::string ReadNode(const Json& j, GraphNode& node) {
       break;
     case GraphNode::Kind::Event:
       if (node.on.empty()) return where + "an event node waits for at least one event";
-      if (!node.calls.empty() || !node.text.empty()) return where + "an event node has no text and no calls";
+      if (!node.calls.empty() || node.text) return where + "an event node has no text and no calls";
       break;
     case GraphNode::Kind::End:
       if (!node.next.empty() || !node.on.empty()) return where + "an end node leads nowhere";

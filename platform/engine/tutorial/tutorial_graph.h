@@ -33,7 +33,7 @@ struct GraphNode {
   std::string id;
   Kind kind = Kind::Step;
   bool save = false;
-  std::string text;  // a step's dialogue text (empty: the dialogue keeps what it shows)
+  std::optional<std::string> text;  // a step's dialogue text ("" clears it; none: it keeps what it shows)
   std::vector<GraphCall> calls;
   double delay = 0;
   std::string next;                       // a step's next node
