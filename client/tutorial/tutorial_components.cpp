@@ -4,6 +4,7 @@
 #include "client/services/widget.h"
 #include "client/tutorial/scene_tutorial.h"
 #include "client/tutorial/t_ui_attach_mask.h"
+#include "client/tutorial/tutorial_event_button.h"
 #include "client/tutorial/tutorial_handler.h"
 #include "client/tutorial/tutorial_manager.h"
 #include "client/tutorial/tutorial_widget.h"
@@ -92,6 +93,11 @@ void RegisterTutorialComponents() {
     b.Bind(p, "_skipButton", w->_skipButton);
     b.Bind(p, "_acceptButton", w->_acceptButton);
     b.Bind(p, "_tutorialManager", w->_tutorialManager);
+  });
+  RegisterComponentType("TutorialEventButton", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* e = o.AddComponent<TutorialEventButton>();
+    b.Bind(p, "tutorialManager", e->tutorialManager);
+    e->eventName = Read<std::string>(p, "eventName", "");
   });
   RegisterComponentType("Tutorial_InGame", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<Tutorial_InGame>();

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/ui_ids.h"
 #include "client/services/ui_manager.h"
@@ -265,6 +266,15 @@ void TutorialManager::BindOperations(engine::tutorial::SavePoint& point) {
         return std::string();
       }
     return "unknown game state \"" + name + "\"";
+  });
+  bind("LoadScene", [](const Json& a) {
+    if (!GameManager::LoadScene(ArgString(a, 0), true)) return "no scene \"" + ArgString(a, 0) + "\"";
+    return std::string();
+  });
+  // The player declines the tours: none is started or offered again by itself.
+  bind("SkipTutorials", [](const Json&) {
+    SetTutorialRecord(static_cast<int>(Tutorial::InviteFriend) + 1);
+    return std::string();
   });
   bind("AddWidget", [](const Json& a) {
     const std::string name = ArgString(a, 0);

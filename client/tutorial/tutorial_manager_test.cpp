@@ -14,6 +14,8 @@
 #include "client/tutorial/tutorial_handler.h"
 #include "client/tutorial/tutorial_manager.h"
 #include "client/tutorial/tutorial_raycast_item.h"
+#include "client/tutorial/tutorial_widget.h"
+#include "client/services/player_settings.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/tutorial/save_point.h"
@@ -194,6 +196,42 @@ TEST_F(TutorialTour, AHeldPressWaitsForTheResponseBeforeItsDelay) {
   EXPECT_EQ(quits, 0) << "the 0.3 s start once the response is in";
   driver.Frames(3, 0.05);
   EXPECT_EQ(quits, 1);
+}
+
+// The offer: skip passes the tour by (it is recorded as done and not offered again),
+// accept starts it; both return to the main menu.
+TEST_F(TutorialTour, TheOffersSkipPassesTheTourByAndAcceptStartsIt) {
+  constexpr const char* kOffer = R"({"name": "offer_test", "nodes": [
+    {"id": "waiting", "type": "event", "on": {"accept": "tour", "skip": "skipped"}},
+    {"id": "tour", "text": "The tour", "next": "end"},
+    {"id": "skipped", "calls": [["Done", false]], "next": "end"},
+    {"id": "end", "type": "end"}]})";
+  for (const bool accept : {false, true}) {
+    engine::StoredSettings::Default().DeleteAll();
+    TutorialManager::SetTutorialRecord(2);
+    std::string error;
+    point->SetGraph(engine::tutorial::TutorialGraph::Parse(kOffer, &error));
+    point->Reactivate();
+    engine::ui::Button* skip = nullptr;
+    engine::ui::Button* yes = nullptr;
+    {
+      engine::Runtime::BuildScope scope(loop.runtime);  // the widget wakes with its buttons set
+      engine::GameObject* popup = loop.runtime.CreateObject(accept ? "OfferA" : "OfferS");
+      skip = loop.runtime.CreateObject("Skip", popup)->AddComponent<engine::ui::Button>();
+      yes = loop.runtime.CreateObject("Accept", popup)->AddComponent<engine::ui::Button>();
+      auto* widget = popup->AddComponent<TutorialWidget>();
+      widget->_skipButton = skip;
+      widget->_acceptButton = yes;
+      widget->_tutorialManager = manager;
+    }
+    driver.Frames(1);
+    (accept ? yes : skip)->Press();
+    EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU);
+    EXPECT_TRUE(point->Finished());
+    EXPECT_EQ(Said(), accept ? "The tour" : "") << accept;
+    EXPECT_EQ(TutorialManager::TutorialRecord(), accept ? 2 : 3) << "a skipped tour counts as done";
+    driver.FindAny("Dialogue")->GetComponent<engine::ui::Text>()->SetText("");
+  }
 }
 
 TEST(FindMask, RecursiveFindChildIsDepthFirstInChildOrder) {
