@@ -48,7 +48,8 @@ void CoachPointer::Update() {
   const autoplay::Shot shot = autoplay::SuggestShot(*f, slot, QuantumTutorial::kSeed);
   const FixedVector2 at = rules::PositionOf(*f, rules::GetDiscEntity(*f, slot, shot.Disc));
   const float radians = static_cast<float>(shot.Angle) * 3.14159265f / 180.0f;
-  const float pull = static_cast<float>(shot.Power) / 8.0f;  // world units a drag of that power covers
+  // A full pull: the lesson's shot carries the ball to the goal from anywhere.
+  const float pull = kFullPower / 8.0f;  // world units a drag of that power covers
   const render::WorldPoint disc{ToFloat(at.X), ToFloat(at.Y)};
   const render::WorldPoint back{disc.x - std::cos(radians) * pull, disc.y - std::sin(radians) * pull};
   const engine::ui::Vec2 start = match_play::MatchCamera::ToCanvas(*f, disc);

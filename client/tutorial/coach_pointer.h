@@ -12,6 +12,7 @@
 class CoachPointer : public engine::Component {
  public:
   static constexpr double kStrokeSeconds = 1.2;
+  static constexpr float kFullPower = 25;
 
   engine::Ref<engine::GameObject> hand;
   engine::Ref<engine::GameObject> from;

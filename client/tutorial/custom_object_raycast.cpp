@@ -2,6 +2,7 @@
 
 #include "client/match_play/quantum_events.h"
 #include "client/match_play/quantum_simulation.h"
+#include "client/tutorial/quantum_tutorial.h"
 #include "platform/engine/runtime.h"
 #include "simulation/messages/events.h"
 #include "simulation/rules/match_model.h"
@@ -10,8 +11,7 @@ void CustomObjectRaycast::Awake() { tracker_ = std::make_unique<match_play::Touc
 
 void CustomObjectRaycast::Start() {
   QuantumEvents::Subscribe<EventMatchPhaseEnter>(this, [this](const EventMatchPhaseEnter& e) {
-    const int turn = e.Match.TurnData.Player.IsValid() ? e.Match.TurnData.Player.Slot() : -1;
-    OnPhaseEnter(e.Match.Phase, turn);
+    OnPhaseEnter(e.Match.Phase, QuantumTutorial::TurnSlot());
   });
 }
 

@@ -20,6 +20,13 @@ GameplayConfig QuantumTutorial::TutorialGameplay() {
 
 QuantumSimulation* QuantumTutorial::Runner() const { return GetComponent<QuantumSimulation>(); }
 
+int QuantumTutorial::TurnSlot() {
+  // The turn's player as the simulation holds it now (an entered phase's copy may predate it).
+  QuantumSimulation* game = QuantumSimulation::Default();
+  const Match* m = game ? game->CurrentMatch() : nullptr;
+  return m && m->TurnData.Player.IsValid() ? m->TurnData.Player.Slot() : -1;
+}
+
 void QuantumTutorial::Awake() {
   QuantumSimulation* runner = Runner();
   if (!runner) {
@@ -39,7 +46,7 @@ void QuantumTutorial::Start() {
     const Match& m = e.Match;
     switch (m.Phase) {
       case MatchPhase::TurnStart:
-        if (m.TurnData.Player.IsValid() && m.TurnData.Player.Slot() == 1)
+        if (TurnSlot() == 1)
           StartRoutine([](QuantumTutorial* self) -> engine::Routine {
             co_await engine::WaitForSeconds(kSecondPlayerTurn);
             self->SkipTurn();

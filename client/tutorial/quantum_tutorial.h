@@ -25,6 +25,8 @@ class QuantumTutorial : public engine::Component {
   bool LogRoomCallbacks = true;
 
   static GameplayConfig TutorialGameplay();
+  // The slot whose turn it is in the running match, -1 for none.
+  static int TurnSlot();
 
   void SkipTurn();
   void OnScoreGoalButtonClick();

@@ -9,6 +9,10 @@
 void SceneTutorial::Awake() {
   GameStates::RegisterStates(GAME_STATE::TUTORIAL, CurrentState(this, &SceneTutorial::ON_TUTORIAL));
   GameStates::RegisterStates(GAME_STATE::CHALLENGEFRIENDS, CurrentState(this, &SceneTutorial::ON_CHALLENGEFRIENDS));
+}
+
+void SceneTutorial::Start() {
+  // Routines run once the component is live: the half second counts from here.
   if (TutorialManager::TutorialRecord() > static_cast<int>(TutorialManager::Tutorial::FirstMatch))
     StartRoutine([](SceneTutorial* self) -> engine::Routine {
       co_await engine::WaitForSeconds(0.5);

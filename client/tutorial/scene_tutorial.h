@@ -27,6 +27,7 @@ class SceneTutorial : public engine::Component {
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 };
 

@@ -170,13 +170,11 @@ int TutorialManager::FullMaskSortingOrder() const {
 
 engine::GameObject* TutorialManager::FindNamed(std::string_view name) const {
   if (name.empty()) return nullptr;
-  engine::GameObject* o = GetRuntime().FindObject(name);
-  if (!o) {
-    // Inactive objects too (a mask is hidden until its step shows it).
-    for (auto* mask : GetRuntime().FindObjectsOfType<T_UIAttachMask>(true))
-      if (mask->Owner().Name() == name) return &mask->Owner();
-  }
-  return o;
+  if (engine::GameObject* o = GetRuntime().FindObject(name)) return o;
+  // Hidden objects too: a step shows a mask or a button that waits hidden until then.
+  for (engine::Component* c : GetRuntime().FindObjectsOfType<engine::Component>(true))
+    if (c->Owner().Name() == name) return &c->Owner();
+  return nullptr;
 }
 
 // The operations the graph's steps call by name; each takes its arguments as the graph gives them.
@@ -230,10 +228,6 @@ void TutorialManager::BindOperations(engine::tutorial::SavePoint& point) {
   });
   bind("SetActive", [this](const Json& a) {
     engine::GameObject* o = FindNamed(ArgString(a, 0));
-    if (!o) {
-      for (auto* any : GetRuntime().FindObjectsOfType<engine::Component>(true))
-        if (any->Owner().Name() == ArgString(a, 0)) o = &any->Owner();
-    }
     if (!o) return "no object \"" + ArgString(a, 0) + "\"";
     o->SetActive(a.size() < 2 || !a[1].is_boolean() || a[1].get<bool>());
     return std::string();
