@@ -2,7 +2,7 @@
 
 #include "platform/engine/ui/button.h"
 
-void TutorialEventButton::Start() {
+void TutorialEventButton::Awake() {
   auto* button = GetComponent<engine::ui::Button>();
   if (!button) return;
   button->onClick.AddListener([this] {

@@ -14,5 +14,6 @@ class TutorialEventButton : public engine::Component {
   std::string eventName;
 
  protected:
-  void Start() override;
+  // Listening from its waking: the button can be pressed in the frame the screen appears.
+  void Awake() override;
 };
