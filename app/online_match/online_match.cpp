@@ -119,6 +119,8 @@ void OnlineMatch::Update(int64_t nowMs) {
   }
   const int32_t slot = Slot();
   if (Ended() || slot < 0 || slot >= rooms::proto::kSlots || !pending_.empty()) return;
+  // The server settles the match this side declares it plays (the same text again after a rejoin).
+  if (!declared_) declared_ = client_.SetLocalPlayerProperties({{std::string(rooms::kMatchHeaderKey), replay::DeclaredHeader(Header(options_.Match))}});
   if (startedAt_ < 0) {
     startedAt_ = nowMs;
     pacedFrom_ = runner_->StepsDone();

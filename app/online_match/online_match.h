@@ -74,6 +74,7 @@ class OnlineMatch : public rooms::RoomCallbacks {
   int64_t startedAt_ = -1;
   int32_t pacedFrom_ = 0;
   int32_t endStep_ = -1;
+  bool declared_ = false;
   int32_t desyncStep_ = -1;
   std::string result_;
   std::string error_;

@@ -168,7 +168,9 @@ void ServiceAlone(int rooms, int32_t steps) {
   roomsrv::Limits limits;
   limits.MaxRooms = rooms + 10;
   limits.MessagesPerSecond = 1000000000;
-  roomsrv::RoomService service(limits, out, [](const std::string&, const std::string&, std::function<void(bool)> done) { done(true); });
+  roomsrv::RoomService service(limits, out, [](const std::string& user, const std::string&, std::function<void(std::optional<roomsrv::Verified>)> done) {
+    done(roomsrv::Verified{static_cast<int64_t>(std::hash<std::string>{}(user) >> 1), user});
+  });
   namespace proto = rooms::proto;
   int64_t now = 1;
   const auto send = [&](roomsrv::ConnId c, const proto::Message& m) {

@@ -34,6 +34,7 @@ class API {
   static constexpr std::string_view ResetPassword = "/auth/resetPassword";
   static constexpr std::string_view PlayerProfile = "/auth/playerProfile";
   static constexpr std::string_view CheckAuthentication = "/auth/checkAuthentication";
+  static constexpr std::string_view Logout = "/auth/logout";
   static constexpr std::string_view ResendVerificationEmail = "/auth/resendVerificationEmail";
   static constexpr std::string_view CheckUsernameAvailability = "/auth/checkUsernameAvailability";
   static constexpr std::string_view MobileVerification = "/auth/mobileNumberVerification";

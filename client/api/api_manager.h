@@ -111,6 +111,8 @@ class APIManager : public Singleton<APIManager> {
     Send<T>(endpoints::VerifyMobileNumber, Build(endpoints::VerifyMobileNumber, "", KeyedPairs(pairs)), callback, onFailed);
   }
   // The answer goes to the log only; the callbacks are not called.
+  // Ends this session on the server (the token is refused afterwards); nothing waits for the answer.
+  void LogOut();
   void UpdatePhone(const std::string& whatsapp, const std::string& mobile, OnAnswer<JSONNode> callback = {},
                    OnFailed onFailed = {});
   void UploadData(const TextPairs& pairs, OnAnswer<APIHandler::Request> callback, OnFailed onFailed);

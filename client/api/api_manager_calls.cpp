@@ -86,6 +86,11 @@ void APIManager::GetActivateAcountVerifacitionRequest() {
   SendDirect(endpoints::ActivateAccount, Build(endpoints::ActivateAccount, ""));
 }
 
+void APIManager::LogOut() {
+  if (token.empty()) return;
+  SendDirect(endpoints::Logout, Build(endpoints::Logout, ""));
+}
+
 void APIManager::UpdatePhone(const std::string& whatsapp, const std::string& mobile, OnAnswer<JSONNode>, OnFailed) {
   SendDirect(endpoints::UpdateMobile,
              Build(endpoints::UpdateMobile, "", Fields({{"whatsapp", whatsapp}, {"mobile", mobile}})));

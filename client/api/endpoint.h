@@ -47,6 +47,8 @@ inline constexpr Endpoint ActivateAccount{API::ActivateAccount, M::Get, S::Bare,
 inline constexpr Endpoint MobileVerification{API::MobileVerification, M::Post, S::Manager, A::Plain, true, false, true};
 inline constexpr Endpoint VerifyMobileNumber{API::VerifyMobileNumber, M::Post, S::Manager, A::Envelope, true, false, true};
 inline constexpr Endpoint UpdateMobile{API::UpdateMobile, M::Post, S::Bare, A::Direct};
+// Ends the session on the server, so the token is refused from then on.
+inline constexpr Endpoint Logout{API::Logout, M::Post, S::Bare, A::Direct};
 // Identity documents and personal data: the bodies never reach the log.
 inline constexpr Endpoint UploadData{API::UploadData, M::Post, S::Manager, A::Plain, true, false, true};
 inline constexpr Endpoint UserVerification{API::UserVerification, M::Post, S::Manager, A::Plain, true, false, true};

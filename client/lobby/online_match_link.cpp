@@ -72,6 +72,8 @@ bool OnlineMatchLink::Start(QuantumSimulation& game) {
   link->Attach(game, *client, *session, slot);
   game.Config = MatchConfig(gm->recentMatch);
   if (!game.StartOnlineRunner(header, slot)) return false;
+  // The server settles the match from the room's inputs and the match its players declare.
+  if (slot >= 0) client->SetLocalPlayerProperties({{std::string(rooms::kMatchHeaderKey), replay::DeclaredHeader(header)}});
   return true;
 }
 

@@ -80,6 +80,8 @@ engine::Routine GameManager::LogoutRoutine() {
   }
   PlayerSettings::LogOut();
   MainUser::ResetPlayerData();
+  // The server forgets the session before this side does: the old token is good for nothing.
+  if (APIManager* api = APIManager::Existing()) api->LogOut();
   APIManager::ResetToken();
   _logout = false;
   if (auto load = LoadScene(0, true)) co_await engine::WaitFor(load);

@@ -25,8 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   roomsrv::Limits limits;
   limits.MaxRooms = 4;
   limits.InputWindow = 64;
-  roomsrv::RoomService service(limits, sink, [](const std::string&, const std::string& token, std::function<void(bool)> done) {
-    done(token == "ok");
+  roomsrv::RoomService service(limits, sink, [](const std::string& user, const std::string& token, std::function<void(std::optional<roomsrv::Verified>)> done) {
+    if (token != "ok") return done(std::nullopt);
+    done(roomsrv::Verified{static_cast<int64_t>(std::hash<std::string>{}(user) >> 1), user});
   });
   int64_t now = 0;
   for (roomsrv::ConnId c = 1; c <= 3; ++c) {

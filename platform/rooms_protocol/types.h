@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -15,6 +16,10 @@ namespace rooms {
 // int32, double, text, array of text, flag.
 using PropertyValue = std::variant<int32_t, double, std::string, std::vector<std::string>, bool>;
 using Properties = std::map<std::string, PropertyValue>;
+
+// The member property in which a player of a match declares the match it plays (the
+// match's header as text): written once, and the server settles the match from it.
+inline constexpr std::string_view kMatchHeaderKey = "MH";
 
 enum class LobbyType : uint8_t { Default = 0, Sql = 1 };
 

@@ -13,6 +13,7 @@
 
 #include "servers/core/config.h"
 #include "servers/core/http_message.h"
+#include "servers/core/match_services.h"
 #include "servers/core/router.h"
 
 namespace server {
@@ -44,6 +45,12 @@ class ModuleContext {
   // The game backend sets the provider; any module may ask, at request time.
   void SetIdentities(std::shared_ptr<IdentityProvider> provider) { identities_ = std::move(provider); }
   std::shared_ptr<IdentityProvider> Identities() const { return identities_; }
+  // The room service sets who holds its rooms' places; the game backend sets where settled
+  // matches go. Asked at request time (either may be missing in a test's server).
+  void SetMatchRooms(std::shared_ptr<MatchRooms> rooms) { matchRooms_ = std::move(rooms); }
+  std::shared_ptr<MatchRooms> GetMatchRooms() const { return matchRooms_; }
+  void SetMatchLedger(std::shared_ptr<MatchLedger> ledger) { ledger_ = std::move(ledger); }
+  std::shared_ptr<MatchLedger> GetMatchLedger() const { return ledger_; }
   // A check /health runs on each call (a module's store answering, say): it returns
   // what is wrong, or "" when all is well. Any wrong answer makes /health a 503.
   using HealthCheck = std::function<std::string()>;
@@ -58,6 +65,8 @@ class ModuleContext {
   const ServerConfig& config_;
   Router& router_;
   std::shared_ptr<IdentityProvider> identities_;
+  std::shared_ptr<MatchRooms> matchRooms_;
+  std::shared_ptr<MatchLedger> ledger_;
   std::vector<HealthCheck> healthChecks_;
 };
 

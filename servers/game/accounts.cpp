@@ -197,6 +197,11 @@ void AddAccountRoutes(server::Router& routes, Backend& backend) {
   routes.Add("GET", "/api/auth/checkAuthentication", ForPlayer(backend, [](const server::Request&, const Player& p) {
                return Envelope({{"userName", p.userName}, {"_id", std::to_string(p.id)}}, "authenticated");
              }));
+  // Logging out ends the session on the server: the token is refused from then on, by every route and the room service.
+  routes.Add("POST", "/api/auth/logout", ForPlayer(backend, [&backend](const server::Request& r, const Player&) {
+               backend.Revoke(r.BearerToken());
+               return Envelope(Json::object(), "logged out");
+             }));
   routes.Add("GET", "/api/auth/checkUsernameAvailability/{name}",
              Open([&backend](const server::Request& r) { return CheckName(backend, r); }));
 }

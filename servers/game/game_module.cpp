@@ -2,6 +2,7 @@
 
 #include "servers/game/accounts.h"
 #include "servers/game/routes.h"
+#include "servers/game/settlement.h"
 
 namespace game {
 
@@ -9,6 +10,10 @@ void GameModule::Register(server::ModuleContext& context) {
   backend_ = std::make_shared<Backend>(context.DataFolder("game"), context.Config(), options_);
   backend_->SeedIfEmpty();
   context.SetIdentities(backend_);
+  // Nothing settles what a previous run of the server left waiting: void, entries returned.
+  auto ledger = std::make_shared<Ledger>(backend_);
+  ledger->VoidUnsettled("the server stopped before the match was settled");
+  context.SetMatchLedger(ledger);
   // /health answers for the store too: a read that needs the file to answer.
   context.AddHealthCheck([backend = backend_]() -> std::string {
     auto c = backend->Db().Acquire();
@@ -20,7 +25,7 @@ void GameModule::Register(server::ModuleContext& context) {
   AddAccountRoutes(routes, *backend_);
   AddCatalogRoutes(routes, *backend_);
   AddWalletRoutes(routes, *backend_);
-  AddMatchRoutes(routes, *backend_);
+  AddMatchRoutes(routes, *backend_, context);
   AddBoardRoutes(routes, *backend_);
   AddFriendRoutes(routes, *backend_);
   AddServiceRoutes(routes, *backend_);

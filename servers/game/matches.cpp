@@ -1,10 +1,14 @@
-// Matches: creation, progress reports, the result (stored once, paid once),
-// the last match's details and the history.
+// Matches: creation (for the two players who hold a room's places, each with an
+// entry), progress reports, the players' results (matched to the server's own
+// settlement, never taken as it), the last match's details and the history.
 #include <array>
 #include <charconv>
+#include <chrono>
+#include <thread>
 
 #include "platform/log/log.h"
 #include "servers/game/input.h"
+#include "servers/game/match_rows.h"
 #include "servers/game/routes.h"
 
 namespace game {
@@ -23,52 +27,6 @@ std::int64_t MatchIdFrom(const std::string& text) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), id);
   if (ec != std::errc() || end != text.data() + text.size() || id <= 0) throw BadRequest("matchId is not a match of this server");
   return id;
-}
-
-constexpr std::string_view kMatchColumns =
-    "id, status, winner_name, p1_goal, p2_goal, p1_duration, p2_duration, duration, player_one, player_two, room_name, "
-    "is_rematch, match_type, card_id, secret_id, created_by, result_by, player_one_id, player_two_id, reason";
-
-struct MatchRow {
-  std::int64_t id = 0;
-  std::string status, winner, p1, p2, room, type, card, secret, reason;
-  std::int64_t p1Goal = 0, p2Goal = 0, createdBy = 0, resultBy = 0, p1Id = 0, p2Id = 0;
-  double p1Duration = 0, p2Duration = 0, duration = 0;
-  bool rematch = false;
-
-  bool Has(std::int64_t player) const { return player == p1Id || player == p2Id || player == createdBy; }
-};
-
-MatchRow ReadMatch(const Statement& s) {
-  MatchRow m;
-  m.id = s.Int(0);
-  m.status = s.Text(1);
-  m.winner = s.Text(2);
-  m.p1Goal = s.Int(3);
-  m.p2Goal = s.Int(4);
-  m.p1Duration = std::stod(s.Text(5).empty() ? "0" : s.Text(5));
-  m.p2Duration = std::stod(s.Text(6).empty() ? "0" : s.Text(6));
-  m.duration = std::stod(s.Text(7).empty() ? "0" : s.Text(7));
-  m.p1 = s.Text(8);
-  m.p2 = s.Text(9);
-  m.room = s.Text(10);
-  m.rematch = s.Int(11) != 0;
-  m.type = s.Text(12);
-  m.card = s.Text(13);
-  m.secret = s.Text(14);
-  m.createdBy = s.Int(15);
-  m.resultBy = s.Int(16);
-  m.p1Id = s.Int(17);
-  m.p2Id = s.Int(18);
-  m.reason = s.Text(19);
-  return m;
-}
-
-std::optional<MatchRow> FindMatch(Connection& c, std::int64_t id) {
-  Statement s = c.Prepare(std::string("SELECT ") + std::string(kMatchColumns) + " FROM matches WHERE id = ?1");
-  s.Bind(1, id);
-  if (!s.Step()) return std::nullopt;
-  return ReadMatch(s);
 }
 
 // The record the client reads as its recent match.
@@ -106,14 +64,41 @@ const std::array kCreateFields{
     Field{"secretID", Kind::Text, false, 128},
 };
 
-server::Response Create(Backend& backend, const server::Request& r, const Player& p) {
+// An unused entry of the player for the card, if it has one.
+std::optional<std::int64_t> FreeTicket(Connection& c, std::int64_t player, const std::string& card) {
+  Statement s = c.Prepare("SELECT id FROM tickets WHERE player_id = ?1 AND card_id = ?2 AND match_id IS NULL ORDER BY id LIMIT 1");
+  s.Bind(1, player).Bind(2, card);
+  if (!s.Step()) return std::nullopt;
+  return s.Int(0);
+}
+
+// A match is made only for the two accounts that hold the room's two places (player one in
+// the first), each with an entry when the table asks one; both entries go into it.
+server::Response Create(Backend& backend, const server::ModuleContext& context, const server::Request& r, const Player& p) {
   const Input in = Input::Read(r, kCreateFields);
   const std::string one = in.Text("playerOneUserName"), two = in.Text("playerTwoUserName");
   const std::string card = in.Has("leagueId") ? in.Text("leagueId") : in.Text("oneonone");
+  const std::string room = in.Text("roomName");
+  if (room.empty()) return Refusal("A match is played in a room: roomName is missing");
   auto c = backend.Db().Acquire();
   Transaction t(*c);
   const auto oneId = PlayerId(*c, one), twoId = PlayerId(*c, two);
   if (oneId != p.id && twoId != p.id) return Refusal("A match is made by one of its players", 403);
+  if (!oneId || !twoId || *oneId == *twoId) return Refusal("A match is for two players of this server", 403);
+  const auto rooms = context.GetMatchRooms();
+  const auto seated = rooms ? rooms->Players(room) : std::nullopt;
+  if (!seated || (*seated)[0] != *oneId || (*seated)[1] != *twoId) {
+    dflog::Warning("a match for room " + room + " refused to player " + std::to_string(p.id) + ": players " + std::to_string(*oneId) +
+                   " and " + std::to_string(*twoId) + " do not hold its places");
+    return Refusal("A match is made for the two players in its room", 403);
+  }
+  // Asked again (a retry, the other player): the match under way, no more entries taken.
+  {
+    Statement s = c->Prepare("SELECT id, card_id FROM matches WHERE status = 'pending' AND room_name = ?1 AND player_one_id = ?2 "
+                             "AND player_two_id = ?3 ORDER BY id DESC LIMIT 1");
+    s.Bind(1, room).Bind(2, *oneId).Bind(3, *twoId);
+    if (s.Step() && s.Text(1) == card) return Envelope({{"_id", std::to_string(s.Int(0))}, {"playerOneAmount", 0}, {"playerTwoAmount", 0}});
+  }
   std::int64_t fee = 0;
   if (!card.empty()) {
     Statement s = c->Prepare("SELECT entry_fee FROM cards WHERE id = ?1");
@@ -121,26 +106,21 @@ server::Response Create(Backend& backend, const server::Request& r, const Player
     if (!s.Step()) return Refusal("No such game " + card, 404);
     fee = s.Int(0);
   }
-  std::optional<std::int64_t> ticket;
+  std::array<std::optional<std::int64_t>, 2> tickets;
   if (fee > 0) {
-    Statement s = c->Prepare("SELECT id FROM tickets WHERE player_id = ?1 AND card_id = ?2 AND match_id IS NULL ORDER BY id LIMIT 1");
-    s.Bind(1, p.id).Bind(2, card);
-    if (s.Step()) ticket = s.Int(0);
-    if (!ticket) return Refusal("Buy an entry for this game first");
+    tickets = {FreeTicket(*c, *oneId, card), FreeTicket(*c, *twoId, card)};
+    if (!tickets[0] || !tickets[1]) return Refusal(tickets[0] || tickets[1] ? "Both players need an entry for this game" : "Buy an entry for this game first");
   }
   Statement insert = c->Prepare(
       "INSERT INTO matches (player_one, player_two, player_one_id, player_two_id, room_name, match_type, card_id, "
       "secret_id, is_rematch, created_by, created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)");
-  insert.Bind(1, one).Bind(2, two);
-  if (oneId) insert.Bind(3, *oneId);
-  else insert.BindNull(3);
-  if (twoId) insert.Bind(4, *twoId);
-  else insert.BindNull(4);
-  insert.Bind(5, in.Text("roomName")).Bind(6, in.Text("matchType")).Bind(7, card).Bind(8, in.Text("secretID"));
+  insert.Bind(1, one).Bind(2, two).Bind(3, *oneId).Bind(4, *twoId);
+  insert.Bind(5, room).Bind(6, in.Text("matchType")).Bind(7, card).Bind(8, in.Text("secretID"));
   insert.Bind(9, in.Bool("isRematch") ? 1 : 0).Bind(10, p.id).Bind(11, backend.Now());
   insert.Run();
   const std::int64_t id = c->LastInsertId();
-  if (ticket) c->Prepare("UPDATE tickets SET match_id = ?2 WHERE id = ?1").Bind(1, *ticket).Bind(2, id).Run();
+  for (const auto& ticket : tickets)
+    if (ticket) c->Prepare("UPDATE tickets SET match_id = ?2 WHERE id = ?1").Bind(1, *ticket).Bind(2, id).Run();
   t.Commit();
   return Envelope({{"_id", std::to_string(id)}, {"playerOneAmount", Major(fee)}, {"playerTwoAmount", Major(fee)}});
 }
@@ -185,54 +165,55 @@ const std::array kResultFields{
     Field{"playerOneKeelsonId", Kind::Int, false},   Field{"playerTwoKeelsonId", Kind::Int, false},
 };
 
+// The longest a match's clock can say, in seconds: a log holds at most an hour of steps.
+constexpr double kLongestMatchSeconds = 3600;
+// How long a report waits for the settlement of a match that is just ending.
+constexpr int kSettlementWaits = 40;
+constexpr std::chrono::milliseconds kSettlementPause{50};
+
+// A player's result is a report, never the result: the server settles the match from the
+// room's own inputs. A report that agrees (or a repeat) is answered with the settled result;
+// one that does not is refused and logged; one sent before the settlement waits (it is
+// refused for now, and the client sends it again).
 server::Response Result(Backend& backend, const server::Request& r, const Player& p) {
   const Input in = Input::Read(r, kResultFields);
   const std::int64_t id = MatchIdFrom(in.Text("matchId"));
   const std::int64_t p1Goal = in.Int("playerOneGoal"), p2Goal = in.Int("playerTwoGoal");
   if (p1Goal < 0 || p2Goal < 0 || p1Goal > 99 || p2Goal > 99) throw BadRequest("goals must be between 0 and 99");
-  auto c = backend.Db().Acquire();
-  Transaction t(*c);
-  const auto m = FindMatch(*c, id);
+  for (const char* field : {"matchDuration", "playerOneMatchDuration", "playerTwoMatchDuration"}) {
+    const double v = in.Number(field);
+    if (!(v >= 0 && v <= 2 * kLongestMatchSeconds)) throw BadRequest(std::string(field) + " is not a match's length");
+  }
+  std::optional<MatchRow> m;
+  {
+    auto c = backend.Db().Acquire();
+    m = FindMatch(*c, id);
+  }
   if (!m) return Refusal("No such match", 404);
   if (!m->Has(p.id)) return Refusal("This match is not yours", 403);
-  if (m->status == "finished") {
-    // The first result stands; a repeat (a resend after a lost answer) changes nothing.
-    return Envelope({{"matchId", std::to_string(id)}, {"matchStatus", "finished"}, {"winnerName", m->winner}},
-                    "The result was stored before");
-  }
   const std::string winner = in.Text("winnerName");
-  if (!winner.empty() && winner != m->p1 && winner != m->p2 && winner != "DRAW") {
-    throw BadRequest("winnerName is not a player of this match");
+  if (!winner.empty() && winner != m->p1 && winner != m->p2 && winner != "DRAW") throw BadRequest("winnerName is not a player of this match");
+  const std::string byGoals = p1Goal > p2Goal ? m->p1 : p2Goal > p1Goal ? m->p2 : "DRAW";
+  // A forfeit (or a disconnect) gives the match to a player whatever the score; otherwise the goals say who won.
+  const std::string reason = in.Text("reason");
+  if (!winner.empty() && winner != byGoals && (reason.empty() || reason == "Normal")) throw BadRequest("winnerName contradicts the goals");
+  // A report sent right as the match ends waits a moment for the settlement.
+  for (int tries = 0; m && m->status == "pending" && tries < kSettlementWaits; ++tries) {
+    std::this_thread::sleep_for(kSettlementPause);
+    auto c = backend.Db().Acquire();
+    m = FindMatch(*c, id);
   }
-  const bool valid = in.Bool("isGameValid", true);
-  c->Prepare(
-       "UPDATE matches SET status = 'finished', winner_name = ?2, p1_goal = ?3, p2_goal = ?4, p1_duration = ?5, "
-       "p2_duration = ?6, duration = ?7, reason = ?8, is_valid = ?9, result_by = ?10, finished_at = ?11 WHERE id = ?1")
-      .Bind(1, id)
-      .Bind(2, winner)
-      .Bind(3, p1Goal)
-      .Bind(4, p2Goal)
-      .Bind(5, std::to_string(in.Number("playerOneMatchDuration")))
-      .Bind(6, std::to_string(in.Number("playerTwoMatchDuration")))
-      .Bind(7, std::to_string(in.Number("matchDuration")))
-      .Bind(8, in.Text("reason"))
-      .Bind(9, valid ? 1 : 0)
-      .Bind(10, p.id)
-      .Bind(11, backend.Now())
-      .Run();
-  // The winner of a paid one-on-one table is paid its prize, once with the result.
-  if (valid && !m->card.empty() && winner != "DRAW" && !winner.empty()) {
-    Statement s = c->Prepare("SELECT kind, prizes FROM cards WHERE id = ?1");
-    s.Bind(1, m->card);
-    if (s.Step() && s.Text(0) == "oneonone") {
-      const Json prizes = Json::parse(s.Text(1), nullptr, false);
-      const std::int64_t prize = prizes.is_array() && !prizes.empty() && prizes[0].is_number() ? prizes[0].get<std::int64_t>() * 100 : 0;
-      const std::int64_t winnerId = winner == m->p1 ? m->p1Id : m->p2Id;
-      if (prize > 0 && winnerId) MoveMoney(*c, winnerId, prize, "prize", std::to_string(id), backend.Now());
-    }
-  }
-  t.Commit();
-  return Envelope({{"matchId", std::to_string(id)}, {"matchStatus", "finished"}, {"winnerName", winner}}, "Result stored");
+  if (!m) return Refusal("No such match", 404);
+  if (m->status == "pending") return Refusal("The match is being settled; send the result again later");
+  const Json settled{{"matchId", std::to_string(id)}, {"matchStatus", "finished"}, {"winnerName", m->winner},
+                     {"playerOneGoal", m->p1Goal}, {"playerTwoGoal", m->p2Goal}, {"isGameValid", m->valid}};
+  if (!m->valid) return Envelope(settled, "The match was void: " + m->reason);
+  if (winner == m->winner && p1Goal == m->p1Goal && p2Goal == m->p2Goal) return Envelope(settled, "Result stored");
+  dflog::Warning("match " + std::to_string(id) + ": player " + std::to_string(p.id) + " reported " + std::to_string(p1Goal) + "-" +
+                 std::to_string(p2Goal) + " (" + (winner.empty() ? "no winner" : winner) + "), the settled result is " +
+                 std::to_string(m->p1Goal) + "-" + std::to_string(m->p2Goal) + " (" + m->winner + "); players " +
+                 std::to_string(m->p1Id) + " and " + std::to_string(m->p2Id) + "; refused");
+  return Refusal("The result differs from the settled match", 409);
 }
 
 server::Response LastMatch(Backend& backend, const server::Request& r, const Player& p) {
@@ -256,14 +237,15 @@ server::Response History(Backend& backend, const server::Request& r, const Playe
       " FROM matches WHERE status = 'finished' AND (?1 = '' OR card_id = ?1) "
       "AND (?2 = '' OR player_one = ?2 OR player_two = ?2)";
   auto c = backend.Db().Acquire();
-  Statement s = c->Prepare(std::string("SELECT ") + std::string(kMatchColumns) + ", is_valid" + std::string(kWhere) +
+  Statement s = c->Prepare(std::string("SELECT ") + std::string(kMatchColumns) + std::string(kWhere) +
                            " ORDER BY id DESC LIMIT ?3 OFFSET ?4");
   s.Bind(1, in.Text("gameID")).Bind(2, in.Text("playerName")).Bind(3, limit).Bind(4, PageOffset(page, limit));
   Json list = Json::array();
   while (s.Step()) {
-    Json entry = RecentMatch(ReadMatch(s));
+    const MatchRow m = ReadMatch(s);
+    Json entry = RecentMatch(m);
     // A finished, valid result is the one the leaderboard counted.
-    entry["isLeaderboardCalculated"] = s.Int(20) != 0;
+    entry["isLeaderboardCalculated"] = m.valid;
     list.push_back(std::move(entry));
   }
   Statement total = c->Prepare(std::string("SELECT COUNT(*)") + std::string(kWhere));
@@ -276,11 +258,13 @@ server::Response History(Backend& backend, const server::Request& r, const Playe
 
 }  // namespace
 
-void AddMatchRoutes(server::Router& routes, Backend& backend) {
+void AddMatchRoutes(server::Router& routes, Backend& backend, const server::ModuleContext& context) {
   auto add = [&](const char* method, const char* path, server::Response (*f)(Backend&, const server::Request&, const Player&)) {
     routes.Add(method, path, ForPlayer(backend, [&backend, f](const server::Request& r, const Player& p) { return f(backend, r, p); }));
   };
-  add("POST", "/api/createNewMatch", Create);
+  routes.Add("POST", "/api/createNewMatch", ForPlayer(backend, [&backend, &context](const server::Request& r, const Player& p) {
+               return Create(backend, context, r, p);
+             }));
   add("POST", "/api/UpdateMatchState", UpdateState);
   add("POST", "/api/updateoneononmatch", Result);
   add("POST", "/api/getLastPlayedMatchDetails", LastMatch);

@@ -1,6 +1,7 @@
 #pragma once
 // The game backend's route groups, one file each.
 
+#include "servers/core/module.h"
 #include "servers/core/router.h"
 #include "servers/game/backend.h"
 
@@ -8,7 +9,8 @@ namespace game {
 
 void AddCatalogRoutes(server::Router& routes, Backend& backend);  // cards, leagues, tables, news, countries
 void AddWalletRoutes(server::Router& routes, Backend& backend);   // balance, transactions, purchases
-void AddMatchRoutes(server::Router& routes, Backend& backend);    // creation, state, results, history
+// creation, state, results, history; a match is made for the players the room service seats (`context`'s, asked at request time)
+void AddMatchRoutes(server::Router& routes, Backend& backend, const server::ModuleContext& context);
 void AddBoardRoutes(server::Router& routes, Backend& backend);    // leaderboards and profile stats
 void AddFriendRoutes(server::Router& routes, Backend& backend);   // friends and player search
 void AddServiceRoutes(server::Router& routes, Backend& backend);  // ip, world time, geolocation, recovery, uploads

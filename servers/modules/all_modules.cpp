@@ -5,8 +5,25 @@
 #include "servers/game/game_module.h"
 #include "servers/observer/observer_module.h"
 #include "servers/room_module/rooms_module.h"
+#include "simulation/messages/commands.h"
 
 namespace server {
+
+namespace {
+
+// What the relay judges of the match's commands: the debug ones never go online, and a
+// player's end-match is its forfeit (the numbers are the simulation's own).
+roomsrv::CommandRules MatchCommandRules() {
+  const sim::CommandRegistry registry(CommandSetup::CreateCommands());
+  roomsrv::CommandRules rules;
+  rules.Refused = {sim::CommandRegistry::kDebugCommand, sim::CommandRegistry::kCompoundCommand,
+                   registry.TypeNumber(CommandGoalScoredDebug{})};
+  rules.EndMatch = registry.TypeNumber(CommandEndMatch{});
+  rules.Forfeit = registry.TypeNumber(CommandForfeit{});
+  return rules;
+}
+
+}  // namespace
 
 std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) {
   std::vector<std::unique_ptr<Module>> modules;
@@ -14,6 +31,7 @@ std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) {
   modules.push_back(std::make_unique<game::GameModule>());
   roomsrv::Limits roomLimits;
   roomLimits.StepTimeoutMs = config.roomStepTimeoutMs;
+  roomLimits.Commands = MatchCommandRules();
   auto rooms = std::make_unique<roomsrv::RoomsModule>(roomLimits);
   // The observer joins rooms of this room service; it stops before the rooms do.
   auto observer = std::make_unique<observersrv::ObserverModule>(*rooms);

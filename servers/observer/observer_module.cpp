@@ -9,6 +9,7 @@
 
 #include "platform/log/log.h"
 #include "platform/rooms/room_client.h"
+#include "servers/observer/referee.h"
 #include "servers/room_module/rooms_module.h"
 
 namespace observersrv {
@@ -269,6 +270,8 @@ struct ObserverModule::Impl {
     server::Reply reply;
   };
   roomsrv::RoomsModule& rooms;
+  std::unique_ptr<Referee> referee;
+  bool refereeStopped = false;
   const server::Router* routes = nullptr;
   std::mutex mutex;
   std::condition_variable wake;
@@ -285,6 +288,24 @@ void ObserverModule::Register(server::ModuleContext& context) {
   impl_->routes = &context.Routes();
   std::weak_ptr<Impl> weak = impl_;
   server::ModuleContext* ctx = &context;
+  // Every room's match is refereed, whoever made it: the replay settles it and judges mismatches.
+  roomsrv::RoomsModule& rooms = impl_->rooms;
+  impl_->referee = std::make_unique<Referee>(context.GetMatchLedger(), [&rooms](const std::string& room, int slot, int32_t step,
+                                                                                 const Referee::Checksums& sums) {
+    dflog::Warning("referee: in room " + room + " slot " + std::to_string(slot) + " went wrong at step " + std::to_string(step));
+    rooms.TellDesynced(room, slot, step, sums);
+  });
+  rooms.SetMatchWatcher(impl_->referee.get());
+  // How a room's last match came out, as the server settled it.
+  context.Routes().Add("GET", "/observer/outcome", [weak, ctx](const server::Request& request) {
+    if (!ctx->Authenticate(request)) return Answer(401, false, "log in first");
+    const std::string room = request.QueryValue("room").value_or("");
+    auto impl = weak.lock();
+    if (!impl || !impl->referee) return Answer(503, false, "the observer has stopped");
+    const auto outcome = impl->referee->Outcome(room);
+    if (!outcome) return Answer(404, false, "no settled match in room \"" + room + "\"");
+    return server::Response::Json(200, Json{{"status", true}, {"room", room}, {"outcome", *outcome}}.dump());
+  });
   context.Routes().AddDeferred("POST", "/observer/match", [weak, ctx](const server::Request& request, server::Reply reply) {
     const auto caller = ctx->Authenticate(request);
     if (!caller) return reply(Answer(401, false, "log in first"));
@@ -303,6 +324,11 @@ void ObserverModule::Register(server::ModuleContext& context) {
 }
 
 void ObserverModule::Stop() {
+  if (impl_->referee && !impl_->refereeStopped) {
+    impl_->refereeStopped = true;
+    impl_->rooms.SetMatchWatcher(nullptr);
+    impl_->referee->Stop();
+  }
   {
     std::lock_guard lock(impl_->mutex);
     impl_->stopping = true;

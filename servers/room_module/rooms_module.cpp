@@ -72,17 +72,24 @@ struct LocalInbox {
 
 struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
   explicit Impl(Limits limits)
-      : service(std::move(limits), *this, [this](const std::string& user, const std::string& token, std::function<void(bool)> done) {
-          done(Check(user, token));
-        }) {}
+      : service(std::move(limits), *this,
+                [this](const std::string& user, const std::string& token, std::function<void(std::optional<Verified>)> done) {
+                  done(Check(user, token));
+                }) {}
 
-  // The token must be live and name this very player: nobody poses as another.
-  bool Check(const std::string& user, const std::string& token) {
-    if (user == kLocalMemberId) return !token.empty() && token == localToken;
+  // The token must be live and name this very player: nobody poses as another. The member
+  // is the token's player, whichever of its name or number the connection said.
+  std::optional<Verified> Check(const std::string& user, const std::string& token) {
+    if (user == kLocalMemberId) {
+      if (token.empty() || token != localToken) return std::nullopt;
+      return Verified{kLocalPlayerId, std::string(kLocalMemberId)};
+    }
     const auto identities = context ? context->Identities() : nullptr;
-    if (!identities || token.empty()) return false;
+    if (!identities || token.empty()) return std::nullopt;
     const auto who = identities->Verify(token);
-    return who && (who->userName == user || std::to_string(who->playerId) == user);
+    if (!who || (who->userName != user && std::to_string(who->playerId) != user)) return std::nullopt;
+    // The local members' id is theirs alone, even shown: an account of that name goes by its number.
+    return Verified{who->playerId, who->userName == kLocalMemberId ? std::to_string(who->playerId) : who->userName};
   }
 
   // Called by the service under `mutex` (shared or not): each message is staged on its
@@ -131,7 +138,7 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
   void OnOpen(const std::shared_ptr<server::WebSocketConnection>& c) override {
     Locked([&] {
       conns[c->Id()] = c;
-      service.Open(c->Id(), NowMs());
+      service.Open(c->Id(), NowMs(), c->RemoteAddress());
     });
   }
   void OnMessage(const std::shared_ptr<server::WebSocketConnection>& c, std::string_view message, bool binary) override {
@@ -234,6 +241,22 @@ class LocalTransport : public rooms::Transport {
   ConnId id_ = 0;
 };
 
+// Who holds a room's places, for the game backend.
+class Places : public server::MatchRooms {
+ public:
+  explicit Places(std::weak_ptr<RoomsModule::Impl> impl) : impl_(std::move(impl)) {}
+  std::optional<std::array<std::int64_t, 2>> Players(std::string_view room) override {
+    const auto impl = impl_.lock();
+    if (!impl) return std::nullopt;
+    std::optional<std::array<std::int64_t, 2>> out;
+    impl->Locked([&] { out = impl->service.SlotPlayers(std::string(room)); });
+    return out;
+  }
+
+ private:
+  std::weak_ptr<RoomsModule::Impl> impl_;
+};
+
 }  // namespace
 
 std::unique_ptr<rooms::Transport> RoomsModule::LocalTransport() {
@@ -254,7 +277,17 @@ void RoomsModule::Register(server::ModuleContext& context) {
     if (auto impl = weak.lock()) return server::WebSocketAccept::With(impl);
     return server::WebSocketAccept::Refuse(server::Response::Error(503, "the room service has stopped"));
   });
+  context.SetMatchRooms(std::make_shared<Places>(weak));
   impl_->timer = std::thread([impl = impl_.get()] { impl->Run(); });
+}
+
+void RoomsModule::SetMatchWatcher(MatchWatcher* watcher) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->service.SetMatchWatcher(watcher);
+}
+
+void RoomsModule::TellDesynced(const std::string& room, int slot, int32_t step, const std::array<uint64_t, rooms::proto::kSlots>& checksums) {
+  impl_->Locked([&] { impl_->service.TellDesynced(room, slot, step, checksums); });
 }
 
 void RoomsModule::SetStepObserver(RoomService::StepObserver observer) {

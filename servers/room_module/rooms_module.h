@@ -26,6 +26,10 @@ class RoomsModule : public server::Module {
 
   // Before the server starts: see RoomService::SetStepObserver.
   void SetStepObserver(RoomService::StepObserver observer);
+  // Before the server starts: see RoomService::SetMatchWatcher. The watcher outlives the service's use of it.
+  void SetMatchWatcher(MatchWatcher* watcher);
+  // From any thread but the watcher's calls: see RoomService::TellDesynced.
+  void TellDesynced(const std::string& room, int slot, int32_t step, const std::array<uint64_t, rooms::proto::kSlots>& checksums);
   struct Snapshot {
     size_t Rooms = 0;
     size_t ApproxBytes = 0;
@@ -40,6 +44,7 @@ class RoomsModule : public server::Module {
   // service, and the credentials only they present. The id is refused to every
   // network connection, so no player can pose as such a member.
   static constexpr std::string_view kLocalMemberId = "observer";
+  static constexpr int64_t kLocalPlayerId = -1;  // no account has it
   std::unique_ptr<rooms::Transport> LocalTransport();
   const std::string& LocalToken() const;
 

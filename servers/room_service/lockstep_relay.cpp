@@ -79,17 +79,31 @@ void StepLog::Read(size_t chunk, const std::function<void(int32_t first, std::sp
 }
 
 LockstepRelay::InputResult LockstepRelay::Add(int slot, int32_t step, rooms::proto::SlotStep input) {
-  if (step < NextStep()) return InputResult::Late;
+  const bool command = (input.Flags & rooms::proto::kFlagCommand) != 0;
+  const bool carried = step < NextStep();
+  if (carried) {
+    // The step went without it; a late command (a shot) is not lost: it goes with the
+    // first step still open for its slot. A late aim alone is outrun by the ones after it.
+    if (!command) return InputResult::Late;
+    size_t open = 0;
+    while (open < pending_.size() && pending_[open][static_cast<size_t>(slot)]) ++open;
+    if (static_cast<int32_t>(open) >= window_) return InputResult::Late;
+    step = NextStep() + static_cast<int32_t>(open);
+  }
   if (step >= maxSteps_ || log_.Bytes() >= maxLogBytes_) return InputResult::LogFull;
   if (step - NextStep() >= window_) return InputResult::TooFarAhead;
   const size_t at = static_cast<size_t>(step - NextStep());
   if (at >= pending_.size()) pending_.resize(at + 1);
   auto& entry = pending_[at][static_cast<size_t>(slot)];
-  if (entry) return InputResult::Duplicate;
+  if (entry) {
+    // A step taken by a carried command keeps it; a command meeting a plain input takes the step.
+    if (!command || (entry->Flags & rooms::proto::kFlagCommand)) return InputResult::Duplicate;
+    entry.reset();
+  }
   // The transport's own flag is the server's to set.
   input.Flags &= static_cast<uint8_t>(~rooms::proto::kFlagSlotAbsent);
   entry = std::move(input);
-  return InputResult::Accepted;
+  return carried ? InputResult::Carried : InputResult::Accepted;
 }
 
 void LockstepRelay::Start(int64_t nowMs) {
@@ -102,10 +116,15 @@ int32_t LockstepRelay::Confirm(int64_t nowMs, std::vector<Step>& confirmed, int6
   const int32_t first = NextStep();
   while (started_ && NextStep() < maxSteps_ && log_.Bytes() < maxLogBytes_) {
     Inputs* sent = pending_.empty() ? nullptr : &pending_.front();
-    bool complete = sent != nullptr;
+    bool complete = sent != nullptr, anyone = false, awayFilled = false;
     if (complete)
-      for (const auto& slot : *sent) complete = complete && slot.has_value();
-    if (!complete && nowMs < Deadline()) break;
+      for (size_t k = 0; k < kSlots; ++k) {
+        complete = complete && ((*sent)[k].has_value() || away_[k]);
+        anyone = anyone || (*sent)[k].has_value();
+        awayFilled = awayFilled || (!(*sent)[k].has_value() && away_[k]);
+      }
+    // With every player away, nothing moves the match but the time-out.
+    if ((!complete || !anyone) && nowMs < Deadline()) break;
     Step& step = confirmed.emplace_back();
     for (size_t k = 0; k < kSlots; ++k) {
       if (sent && (*sent)[k]) {
@@ -116,7 +135,7 @@ int32_t LockstepRelay::Confirm(int64_t nowMs, std::vector<Step>& confirmed, int6
       }
       lastInput_[k] = step[k].Input;
     }
-    if (!complete) ++timedOut;
+    if (!complete || !anyone || awayFilled) ++timedOut;
     if (sent) pending_.pop_front();
     log_.Append(step);
     // Each step waits from the one before, so a silent slot slows the match to one step a time-out.

@@ -49,9 +49,14 @@ class LockstepRelay {
   LockstepRelay(int32_t window, int32_t timeoutMs, int32_t maxSteps, size_t maxLogBytes)
       : window_(window), timeoutMs_(timeoutMs), maxSteps_(maxSteps), maxLogBytes_(maxLogBytes) {}
 
-  enum class InputResult { Accepted, Late, TooFarAhead, Duplicate, LogFull };
+  // Carried: it came after its step was confirmed without it, and went with a later one.
+  enum class InputResult { Accepted, Carried, Late, TooFarAhead, Duplicate, LogFull };
   // `slot` comes from the connection, never from the message.
   InputResult Add(int slot, int32_t step, rooms::proto::SlotStep input);
+
+  // A slot whose player is away (its connection lost, or gone): its steps are confirmed as
+  // not present as soon as the other slot's come, at the game's pace, not one a time-out.
+  void SetAway(int slot, bool away) { away_[static_cast<size_t>(slot)] = away; }
 
   // Starts the clock (once every slot has a member).
   void Start(int64_t nowMs);
@@ -84,6 +89,7 @@ class LockstepRelay {
   std::deque<Inputs> pending_;
   StepLog log_;
   std::array<uint32_t, kSlots> lastInput_{};
+  std::array<bool, kSlots> away_{};
   std::map<int32_t, std::array<std::optional<uint64_t>, kSlots>> checksums_;
 };
 

@@ -37,7 +37,8 @@ std::string LobbyKey(const std::string& name, rooms::LobbyType type) {
 
 struct Member {
   int32_t Actor = 0;
-  std::string UserId;
+  int64_t PlayerId = 0;  // from the token: the seat is this account's
+  std::string UserId;    // the account's name, as the room shows it
   ConnId Conn = 0;  // 0 while inactive
   int64_t InactiveSince = 0;
   Properties Props;
@@ -46,6 +47,7 @@ struct Member {
 
 struct Room {
   std::string Name;
+  int64_t Creator = 0;  // the account that made it
   std::string Lobby;  // LobbyKey
   int64_t Order = 0;  // creation order
   int32_t MaxPlayers = 0;
@@ -58,6 +60,8 @@ struct Room {
   int32_t Master = 0;
   int64_t EmptySince = -1;
   std::unique_ptr<LockstepRelay> Relay;
+  bool Watched = false;   // the match watcher follows its match
+  bool Declared = false;  // both players declared their match: a match room, whose watchers only watch
   int64_t DueAt = -1;  // its key in the service's `due` (at most its relay's deadline), while the relay runs
   // Held by the lockstep's calls that run side by side (the room's two members may be on two threads).
   std::mutex Lockstep;
@@ -67,9 +71,9 @@ struct Room {
     for (const auto& [a, m] : Members) n += m.Active() ? 1 : 0;
     return n;
   }
-  Member* ByUser(const std::string& user) {
+  Member* ByPlayer(int64_t player) {
     for (auto& [a, m] : Members)
-      if (m.UserId == user) return &m;
+      if (m.PlayerId == player) return &m;
     return nullptr;
   }
   bool Full(int32_t hardLimit) const {
@@ -80,9 +84,11 @@ struct Room {
 
 struct Conn {
   ConnId Id = 0;
+  std::string Address;
   int64_t OpenedAt = 0;
   enum class Phase { New, Checking, Ready } Stage = Phase::New;
-  std::string UserId;
+  int64_t PlayerId = 0;  // the token's, once checked
+  std::string UserId;    // the token's account name, once checked
   std::optional<std::string> Lobby;  // LobbyKey while in a lobby
   std::string RoomName;              // empty while in no room
   int32_t Actor = 0;
@@ -104,6 +110,8 @@ struct RoomService::State {
   std::mutex dueMutex;  // `due` and the rooms' DueAt, also changed by the lockstep's calls
   std::set<std::string> unsettled;
   std::set<std::pair<int64_t, ConnId>> greeting;
+  std::map<int64_t, int32_t> roomsBy;            // standing rooms per creating account
+  std::map<std::string, int32_t> connectionsFrom;  // open connections per address
   int64_t nextOrder = 0;
   uint64_t nameCounter = 0;
   struct Counters {
@@ -113,6 +121,7 @@ struct RoomService::State {
   // The time of the call under way, on the thread making it.
   static inline thread_local int64_t now = 0;
   RoomService::StepObserver observer;
+  MatchWatcher* watcher = nullptr;
 
   State(Limits l, Outbox& o, TokenCheck c) : limits(std::move(l)), out(o), check(std::move(c)) {}
 
@@ -185,11 +194,14 @@ struct RoomService::State {
 
   // ---- rooms ----
 
+  // In a match room, a member past the two places that play, other than the server's own members.
+  static bool IsWatcher(const Room& r, int32_t actor, int64_t player) { return r.Declared && actor > proto::kSlots && player >= 0; }
+
   void ElectMaster(Room& r) {
-    // The oldest active member: the lowest actor number among the active.
+    // The oldest active member: the lowest actor number among the active; in a match room a player, never a watcher.
     int32_t master = 0;
     for (const auto& [a, m] : r.Members)
-      if (m.Active()) {
+      if (m.Active() && (!r.Declared || a <= proto::kSlots)) {
         master = a;
         break;
       }
@@ -235,13 +247,14 @@ struct RoomService::State {
 
   void Enter(Conn& c, Room& r, int32_t actor, bool created, bool rejoined) {
     Member& m = r.Members[actor];
+    if (actor >= 1 && actor <= proto::kSlots) r.Relay->SetAway(actor - 1, false);
     m.Conn = c.Id;
     c.RoomName = r.Name;
     c.Actor = actor;
     c.Lobby.reset();
     r.EmptySince = -1;
     const bool hadMaster = r.Master != 0;
-    if (!hadMaster) r.Master = actor;
+    if (!hadMaster && (!r.Declared || actor <= proto::kSlots)) r.Master = actor;
     Send(c.Id, Snapshot(r, actor, created));
     SendLog(c.Id, r);
     SendAll(r, proto::MemberJoined{{actor, m.UserId, true, m.Props}, rejoined}, c.Id);
@@ -257,6 +270,9 @@ struct RoomService::State {
 
   void Create(Conn& c, std::string name, const rooms::RoomOptions& o, proto::Operation op) {
     if (static_cast<int32_t>(rooms.size()) >= limits.MaxRooms) return Fail(c.Id, op, codes::kServerFull, "the server has no room for another room");
+    // One account cannot take the rooms of everyone else.
+    if (c.PlayerId >= 0 && roomsBy[c.PlayerId] >= limits.MaxRoomsPerAccount)
+      return Fail(c.Id, op, codes::kLimitReached, "this player has made " + std::to_string(limits.MaxRoomsPerAccount) + " rooms already");
     if (name.size() > limits.MaxNameBytes) return Fail(c.Id, op, codes::kLimitReached, "room name too long");
     if (auto bad = CheckProps(o.Props, 0)) return Fail(c.Id, op, codes::kLimitReached, *bad);
     if (o.Listed.size() > static_cast<size_t>(limits.MaxProperties)) return Fail(c.Id, op, codes::kLimitReached, "too many listed properties");
@@ -270,8 +286,11 @@ struct RoomService::State {
     r.Lobby = LobbyKey(o.Lobby, o.Type);
     r.Order = nextOrder++;
     r.MaxPlayers = o.MaxPlayers;
-    r.PlayerTtlMs = o.PlayerTtlMs;
-    r.EmptyRoomTtlMs = o.EmptyRoomTtlMs;
+    r.Creator = c.PlayerId;
+    ++roomsBy[c.PlayerId];
+    // Minutes at most, never for ever: a room nobody is in goes.
+    r.PlayerTtlMs = o.PlayerTtlMs < 0 ? limits.MaxTtlMs : std::min(o.PlayerTtlMs, limits.MaxTtlMs);
+    r.EmptyRoomTtlMs = std::clamp(o.EmptyRoomTtlMs, 0, limits.MaxTtlMs);
     r.IsOpen = o.IsOpen;
     r.IsVisible = o.IsVisible;
     r.Props = o.Props;
@@ -279,13 +298,14 @@ struct RoomService::State {
     r.Relay = std::make_unique<LockstepRelay>(limits.InputWindow, limits.StepTimeoutMs, limits.MaxLogSteps, limits.MaxLogBytes);
     Member& m = r.Members[r.NextActor];
     m.Actor = r.NextActor++;
+    m.PlayerId = c.PlayerId;
     m.UserId = c.UserId;
     Enter(c, r, m.Actor, true, false);
   }
 
   // Why this user may not join the room as a new member, if so.
   std::optional<std::pair<int16_t, std::string>> JoinRefusal(Room& r, const Conn& c) {
-    if (Member* m = r.ByUser(c.UserId))
+    if (Member* m = r.ByPlayer(c.PlayerId))
       return m->Active() ? std::pair<int16_t, std::string>{codes::kActiveMemberExists, "the player is in the room already"}
                          : std::pair<int16_t, std::string>{codes::kInactiveMemberExists, "the player may rejoin the room"};
     if (!r.IsOpen) return std::pair<int16_t, std::string>{codes::kRoomClosed, "the room is closed"};
@@ -297,12 +317,13 @@ struct RoomService::State {
     if (auto why = JoinRefusal(r, c)) return Fail(c.Id, op, why->first, why->second);
     Member& m = r.Members[r.NextActor];
     m.Actor = r.NextActor++;
+    m.PlayerId = c.PlayerId;
     m.UserId = c.UserId;
     Enter(c, r, m.Actor, false, false);
   }
 
   void Rejoin(Conn& c, Room& r) {
-    Member* m = r.ByUser(c.UserId);
+    Member* m = r.ByPlayer(c.PlayerId);
     if (!m) return Fail(c.Id, proto::Operation::Rejoin, codes::kNoInactiveMember, "no place of this player to rejoin");
     // The same player (checked by token) coming back before its old connection was noticed as gone.
     if (m->Active()) {
@@ -363,6 +384,8 @@ struct RoomService::State {
     m.Conn = 0;
     m.InactiveSince = now;
     const int32_t actor = m.Actor;
+    // The other player plays on at the game's pace; the match's disconnect rules take it from there.
+    if (actor >= 1 && actor <= proto::kSlots) r.Relay->SetAway(actor - 1, true);
     if (!keepPlace || r.PlayerTtlMs == 0) r.Members.erase(actor);
     SendAll(r, proto::MemberLeft{actor, keepPlace && r.PlayerTtlMs != 0});
     ElectMaster(r);
@@ -407,6 +430,8 @@ struct RoomService::State {
         Unschedule(r);
       }
       unsettled.erase(r.Name);
+      if (r.Watched && watcher) watcher->Ended(r.Name);
+      if (auto n = roomsBy.find(r.Creator); n != roomsBy.end() && --n->second <= 0) roomsBy.erase(n);
       rooms.erase(it);
     }
   }
@@ -418,10 +443,14 @@ struct RoomService::State {
     const auto it = rooms.find(c.RoomName);
     if (it == rooms.end()) return Fail(c.Id, op, codes::kNotAllowedNow, "not in a room");
     Room& r = it->second;
-    // A member writes the room's properties and its own, never another member's.
+    // A member writes the room's properties and its own, never another member's; a watcher only its own.
     if (m.Actor != 0 && m.Actor != c.Actor) return Fail(c.Id, op, codes::kInvalidOperation, "the properties of another member");
+    if (m.Actor == 0 && IsWatcher(r, c.Actor, c.PlayerId)) return Fail(c.Id, op, codes::kInvalidOperation, "a watcher does not write the room");
     if (m.Actor != 0 && (m.Listed || m.Open || m.Visible)) return Fail(c.Id, op, codes::kInvalidOperation, "room settings on a member");
     Properties& target = m.Actor == 0 ? r.Props : r.Members[c.Actor].Props;
+    if (m.Actor != 0) {
+      if (auto bad = HeaderRefusal(c, target, m.Props)) return Fail(c.Id, op, codes::kInvalidOperation, *bad);
+    }
     for (const auto& [k, want] : m.Expected) {
       const auto cur = target.find(k);
       if (cur == target.end() || cur->second != want) return Fail(c.Id, op, codes::kStaleValue, "property \"" + k + "\" has changed");
@@ -435,6 +464,14 @@ struct RoomService::State {
     if (auto bad = CheckProps(m.Props, 0)) return Fail(c.Id, op, codes::kLimitReached, *bad);
     if (m.Listed && m.Listed->size() > static_cast<size_t>(limits.MaxProperties))
       return Fail(c.Id, op, codes::kLimitReached, "too many listed properties");
+    size_t grows = 0;
+    for (const auto& [k, v] : m.Props) {
+      const auto had = target.find(k);
+      const size_t before = had == target.end() ? 0 : k.size() + ValueBytes(had->second);
+      grows += k.size() + ValueBytes(v) > before ? k.size() + ValueBytes(v) - before : 0;
+    }
+    if (grows > 0 && PropertyBytes(r) + grows > limits.MaxRoomPropertyBytes)
+      return Fail(c.Id, op, codes::kLimitReached, "the room's properties would pass " + std::to_string(limits.MaxRoomPropertyBytes) + " bytes");
     for (const auto& [k, v] : m.Props) target[k] = v;
     if (m.Actor == 0) {
       if (m.Listed) r.Listed = *m.Listed;
@@ -443,6 +480,51 @@ struct RoomService::State {
     }
     SendAll(r, proto::PropertiesChanged{m.Actor, c.Actor, m.Props, m.Listed, m.Open, m.Visible});
     if (m.Actor == 0) ListChanged(r);
+    if (m.Actor != 0 && m.Props.count(std::string(rooms::kMatchHeaderKey))) MaybeWatch(r);
+  }
+
+  // What the room's properties and its members' take.
+  static size_t PropertyBytes(const Room& r) {
+    const auto bytes = [](const Properties& p) {
+      size_t n = 0;
+      for (const auto& [k, v] : p) n += k.size() + ValueBytes(v);
+      return n;
+    };
+    size_t n = bytes(r.Props);
+    for (const auto& [a, m] : r.Members) n += bytes(m.Props);
+    return n;
+  }
+
+  // A player declares the match it plays once: the settlement holds it to that.
+  std::optional<std::string> HeaderRefusal(const Conn& c, const Properties& mine, const Properties& written) const {
+    const auto it = written.find(std::string(rooms::kMatchHeaderKey));
+    if (it == written.end()) return std::nullopt;
+    if (c.Actor < 1 || c.Actor > proto::kSlots) return "only a player of the match declares its match";
+    if (!std::holds_alternative<std::string>(it->second)) return "a match header is text";
+    const auto had = mine.find(it->first);
+    if (had != mine.end() && had->second != it->second) return "the match this player plays is declared already";
+    return std::nullopt;
+  }
+
+  // Once both players declared their match, the watcher follows it from the first step.
+  void MaybeWatch(Room& r) {
+    if (r.Declared) return;
+    MatchStart start;
+    start.Room = r.Name;
+    for (int32_t a = 1; a <= proto::kSlots; ++a) {
+      const auto m = r.Members.find(a);
+      if (m == r.Members.end()) return;
+      const auto h = m->second.Props.find(std::string(rooms::kMatchHeaderKey));
+      if (h == m->second.Props.end()) return;
+      start.Players[static_cast<size_t>(a - 1)] = m->second.PlayerId;
+      start.Headers[static_cast<size_t>(a - 1)] = std::get<std::string>(h->second);
+    }
+    r.Declared = true;
+    ElectMaster(r);
+    if (!watcher) return;
+    // Under the exclusive hold: no step is confirmed meanwhile, so the log and the feed meet.
+    r.Watched = true;
+    watcher->Started(start, r.Relay->Log());
   }
 
   // ---- lockstep ----
@@ -451,6 +533,23 @@ struct RoomService::State {
     const auto it = rooms.find(c.RoomName);
     if (it == rooms.end() || c.Actor < 1 || c.Actor > proto::kSlots) return;  // watchers have no slot
     Room& r = it->second;
+    // Judged first, the whole message: junk anywhere in it closes the sender, nothing of it kept.
+    std::string why, removed;
+    {
+      proto::SlotStep first{m.Input, m.Flags, std::move(m.Payload)};
+      for (size_t i = 0; i <= m.Then.size(); ++i) {
+        proto::SlotStep& input = i == 0 ? first : m.Then[i - 1];
+        switch (JudgeInput(limits.Commands, m.Step + static_cast<int32_t>(i), input, why)) {
+          case InputVerdict::Junk: return Drop(c.Id, why);
+          case InputVerdict::CommandRemoved: removed = why; break;
+          case InputVerdict::Taken: break;
+        }
+      }
+      m.Input = first.Input;
+      m.Flags = first.Flags;
+      m.Payload = std::move(first.Payload);
+    }
+    if (!removed.empty()) Fail(c.Id, proto::Operation::Input, codes::kInvalidOperation, removed);
     for (size_t i = 0; i < m.Checksums.size(); ++i) Check(r, c.Actor - 1, m.ChecksumsFrom + static_cast<int32_t>(i), m.Checksums[i]);
     // The message's first input, then the ones for the steps after it; the steps they
     // complete are confirmed together.
@@ -458,7 +557,8 @@ struct RoomService::State {
       const int32_t step = m.Step + static_cast<int32_t>(i);
       proto::SlotStep input = i == 0 ? proto::SlotStep{m.Input, m.Flags, std::move(m.Payload)} : std::move(m.Then[i - 1]);
       switch (r.Relay->Add(c.Actor - 1, step, std::move(input))) {
-        case LockstepRelay::InputResult::Late: ++stats.InputsLate; break;
+        case LockstepRelay::InputResult::Late:
+        case LockstepRelay::InputResult::Carried: ++stats.InputsLate; break;
         case LockstepRelay::InputResult::TooFarAhead:
           Relay(r);
           return Fail(c.Id, proto::Operation::Input, codes::kLimitReached, "step " + std::to_string(step) + " is too far ahead");
@@ -480,6 +580,7 @@ struct RoomService::State {
     Reschedule(r);
     stats.StepsConfirmed += static_cast<int64_t>(steps.size());
     if (observer) observer(r.Name, first, steps.size());
+    if (r.Watched && watcher) watcher->Confirmed(r.Name, first, steps);
     SendAll(r, proto::Steps{first, std::move(steps)});
   }
 
@@ -494,6 +595,8 @@ struct RoomService::State {
     if (const auto bad = r.Relay->AddChecksum(slot, step, checksum)) {
       ++stats.Desyncs;
       dflog::Warning("rooms: room \"" + r.Name + "\" desynchronised at step " + std::to_string(bad->Step));
+      // The watcher replays the match and says whose checksum is wrong; a peer's word alone ends nothing.
+      if (r.Watched && watcher) return watcher->Mismatch(r.Name, bad->Step, bad->Checksums);
       SendAll(r, proto::Desync{bad->Step, bad->Checksums});
     }
   }
@@ -519,12 +622,14 @@ struct RoomService::State {
       return Drop(c.Id, "a player id of " + std::to_string(m.UserId.size()) + " bytes", rooms::DisconnectCause::AuthTicketExpired,
                   codes::kInvalidAuthentication);
     c.Stage = Conn::Phase::Checking;
-    c.UserId = m.UserId;
     const ConnId id = c.Id;
-    check(m.UserId, m.Token, [this, id](bool ok) {
+    check(m.UserId, m.Token, [this, id](std::optional<Verified> who) {
       const auto it = conns.find(id);
       if (it == conns.end() || it->second.Stage != Conn::Phase::Checking) return;
-      if (!ok) return Drop(id, "the session token was refused", rooms::DisconnectCause::AuthTicketExpired, codes::kInvalidAuthentication);
+      if (!who) return Drop(id, "the session token was refused", rooms::DisconnectCause::AuthTicketExpired, codes::kInvalidAuthentication);
+      // Who the connection is comes from the token alone, never from the text it said.
+      it->second.PlayerId = who->PlayerId;
+      it->second.UserId = who->Name;
       it->second.Stage = Conn::Phase::Ready;
       greeting.erase({it->second.OpenedAt, id});
       Send(id, proto::Welcome{limits.Region, Time()});
@@ -579,6 +684,7 @@ struct RoomService::State {
     Conn& c = it->second;
     if (!c.RoomName.empty()) LeaveRoom(c, keepPlace);
     greeting.erase({c.OpenedAt, id});
+    if (auto n = connectionsFrom.find(c.Address); n != connectionsFrom.end() && --n->second <= 0) connectionsFrom.erase(n);
     conns.erase(it);
   }
 };
@@ -587,14 +693,18 @@ RoomService::RoomService(Limits limits, Outbox& out, TokenCheck check)
     : s_(std::make_unique<State>(std::move(limits), out, std::move(check))) {}
 RoomService::~RoomService() = default;
 
-void RoomService::Open(ConnId conn, int64_t nowMs) {
+void RoomService::Open(ConnId conn, int64_t nowMs, const std::string& address) {
   s_->now = nowMs;
   Conn& c = s_->conns[conn];
   c.Id = conn;
+  c.Address = address;
   c.OpenedAt = nowMs;
   c.Tokens = s_->limits.MessagesPerSecond;
   c.RefilledAt = nowMs;
   s_->greeting.insert({nowMs, conn});
+  if (!address.empty() && ++s_->connectionsFrom[address] > s_->limits.MaxConnectionsPerAddress)
+    s_->Drop(conn, "more than " + std::to_string(s_->limits.MaxConnectionsPerAddress) + " connections from one address",
+             rooms::DisconnectCause::ServerLogic, codes::kLimitReached);
 }
 
 void RoomService::Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs) { Receive(conn, proto::Decode(bytes), nowMs); }
@@ -631,6 +741,13 @@ bool RoomService::ReceiveLockstep(ConnId conn, proto::Decoded& d, int64_t nowMs)
   if (c.Stage != Conn::Phase::Ready || c.Actor < 1 || c.Actor > proto::kSlots || c.RoomName.empty()) return false;
   const auto room = s_->rooms.find(c.RoomName);
   if (room == s_->rooms.end() || !room->second.Relay->Started()) return false;
+  // Inputs with a command (a few a turn) are judged under the exclusive hold: they may close their sender.
+  if (const auto* in = std::get_if<proto::SendInput>(&*d.Value)) {
+    const auto plain = [](const proto::SlotStep& s) { return s.Payload.empty() && (s.Flags & proto::kFlagCommand) == 0; };
+    if (!plain({in->Input, in->Flags, {}}) || !in->Payload.empty()) return false;
+    for (const auto& s : in->Then)
+      if (!plain(s)) return false;
+  }
   State::now = nowMs;
   std::lock_guard lock(room->second.Lockstep);
   // The connection's own state, changed only on its own thread; a refusal and its notice go the whole way.
@@ -693,6 +810,15 @@ ServiceStats RoomService::Stats() const {
   return {c.StepsConfirmed, c.InputsLate, c.StepsTimedOut, c.Desyncs, c.ConnectionsClosed, c.MessagesReceived, c.MessagesSent};
 }
 void RoomService::SetStepObserver(StepObserver observer) { s_->observer = std::move(observer); }
+void RoomService::SetMatchWatcher(MatchWatcher* watcher) { s_->watcher = watcher; }
+
+void RoomService::TellDesynced(const std::string& room, int slot, int32_t step, const std::array<uint64_t, proto::kSlots>& checksums) {
+  const auto it = s_->rooms.find(room);
+  if (it == s_->rooms.end()) return;
+  const auto m = it->second.Members.find(slot + 1);
+  if (m == it->second.Members.end() || !m->second.Active()) return;
+  s_->Send(m->second.Conn, proto::Desync{step, checksums});
+}
 
 size_t RoomService::ApproxBytes() const {
   size_t n = 0;
@@ -707,6 +833,15 @@ size_t RoomService::ApproxBytes() const {
     for (const auto& [a, m] : r.Members) n += sizeof(Member) + m.UserId.size() + props(m.Props) + 64;
   }
   return n;
+}
+
+std::optional<std::array<int64_t, proto::kSlots>> RoomService::SlotPlayers(const std::string& room) const {
+  const auto it = s_->rooms.find(room);
+  if (it == s_->rooms.end()) return std::nullopt;
+  std::array<int64_t, proto::kSlots> out{};
+  for (size_t k = 0; k < out.size(); ++k)
+    if (const auto m = it->second.Members.find(static_cast<int32_t>(k) + 1); m != it->second.Members.end()) out[k] = m->second.PlayerId;
+  return out;
 }
 
 int32_t RoomService::ConfirmedSteps(const std::string& room) const {

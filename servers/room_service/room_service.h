@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/rooms_protocol/messages.h"
+#include "servers/room_service/input_rules.h"
+#include "servers/room_service/match_watcher.h"
 
 namespace roomsrv {
 
@@ -27,6 +29,10 @@ using Shared = std::shared_ptr<const std::vector<uint8_t>>;
 // (rooms: kServerFull, members: kRoomFull).
 struct Limits {
   int32_t MaxRooms = 10000;
+  int32_t MaxRoomsPerAccount = 16;  // rooms an account has made that still stand
+  int32_t MaxConnectionsPerAddress = 256;
+  int32_t MaxTtlMs = 10 * 60 * 1000;  // the longest a kept place or an empty room waits (a room asking more, or for ever, gets this)
+  size_t MaxRoomPropertyBytes = 64 * 1024;  // a room's properties and its members', together
   int32_t MaxMembers = 16;          // per room, whatever the room's own size
   int32_t MaxProperties = 64;       // per room, and per member
   size_t MaxValueBytes = 4096;      // one property's value
@@ -39,6 +45,7 @@ struct Limits {
   int32_t HelloTimeoutMs = 10000;   // a connection that has not said hello by then is closed
   int32_t ClockOffsetMs = 0;        // added to the server timestamp (tests start it near the wrap)
   std::string Region = "local";
+  CommandRules Commands;  // what a player's input may carry
 };
 
 class Outbox {
@@ -49,9 +56,18 @@ class Outbox {
   virtual void Close(ConnId conn) = 0;
 };
 
-// Checks a session token for a player id and calls `done` with the answer, now or later
-// (on the same loop). The service never accepts a connection before it answers yes.
-using TokenCheck = std::function<void(const std::string& userId, const std::string& token, std::function<void(bool)> done)>;
+// The player a live session token belongs to: its numeric id is who a member is (seats are
+// held by it), its name what the room shows.
+struct Verified {
+  int64_t PlayerId = 0;
+  std::string Name;
+};
+
+// Checks a session token for the player id a connection says it is (a name or the number)
+// and calls `done` with the token's player, or nothing, now or later (on the same loop).
+// The service never accepts a connection before it answers with a player.
+using TokenCheck =
+    std::function<void(const std::string& userId, const std::string& token, std::function<void(std::optional<Verified>)> done)>;
 
 struct ServiceStats {
   int64_t StepsConfirmed = 0;
@@ -67,7 +83,8 @@ class RoomService {
   RoomService(Limits limits, Outbox& out, TokenCheck check);
   ~RoomService();
 
-  void Open(ConnId conn, int64_t nowMs);
+  // `address`: where the connection comes from (the limit per address counts it).
+  void Open(ConnId conn, int64_t nowMs, const std::string& address = {});
   void Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs);
   // The same for a message decoded already (by the caller, outside whatever guards the service).
   void Receive(ConnId conn, rooms::proto::Decoded message, int64_t nowMs);
@@ -87,6 +104,8 @@ class RoomService {
   size_t RoomCount() const;
   size_t ConnectionCount() const;
   ServiceStats Stats() const;
+  // The accounts in the room's two playing places (0 for an empty one); nothing for no such room.
+  std::optional<std::array<int64_t, rooms::proto::kSlots>> SlotPlayers(const std::string& room) const;
   // The room's confirmed steps so far (empty for an unknown room).
   int32_t ConfirmedSteps(const std::string& room) const;
   // Bytes the rooms' state takes (logs, properties, members), without the connections' buffers.
@@ -96,6 +115,12 @@ class RoomService {
   // ReceiveLockstep's callers too, so for different rooms at once.
   using StepObserver = std::function<void(const std::string& room, int32_t first, size_t count)>;
   void SetStepObserver(StepObserver observer);
+  // Before the first connection: who settles the matches. Without one, a checksum
+  // mismatch is reported to the whole room; with one, the watcher judges it.
+  void SetMatchWatcher(MatchWatcher* watcher);
+  // The watcher's judgement of a mismatch: `slot`'s simulation went wrong at `step`.
+  // Only that player hears of it; the other plays on.
+  void TellDesynced(const std::string& room, int slot, int32_t step, const std::array<uint64_t, rooms::proto::kSlots>& checksums);
 
  private:
   struct State;

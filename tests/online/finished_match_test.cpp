@@ -5,9 +5,10 @@
 // - The table's leaderboard then lists both players; each copy finds its own row
 //   marked and pinned apart below the list (this copy on a wide screen, the other
 //   upright).
-// - The server goes away right as the match ends: the game says the result could not
-//   be saved and keeps it; once the server is back on the same data and port the kept
-//   result is sent and stored once, and the other side's kept copy stores nothing more.
+// - The server goes away right as the match ends (once its own replay has settled the
+//   match): the game says the result could not be saved and keeps it; once the server is
+//   back on the same data and port the kept result is sent and matched to the settled one,
+//   and the other side's kept copy changes nothing more.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <thread>
 
+#include "client/api/api_manager.h"
 #include "client/api/result_outbox.h"
 #include "client/services/game_states.h"
 #include "platform/engine/test_support.h"
@@ -133,18 +135,27 @@ TEST_F(FinishedMatch, AResultTheServerCouldNotTakeIsKeptAndStoredOnceWhenItIsBac
   // The match's last step is played; the result waits a moment before it goes. This copy holds
   // there until the other has played the last step too (the server has nothing more to relay),
   // and the server goes now.
-  bool gone = false, bothEnded = false;
+  bool gone = false, bothEnded = false, settled = false;
   const onlinetest::RoadEnd end = ann.PlayToTheResult(20000, [&](QuantumSimulation&) {
     if (gone || GameStates::currentState != GAME_STATE::MATCHFINISH) return;
     for (int i = 0; i < 30000 && !bothEnded; ++i) {
       bothEnded = std::filesystem::exists(bobEnded);
       if (!bothEnded) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
+    // The server settles the match from the room's inputs as the last step is confirmed;
+    // it goes once that is stored (what it lost before, it would void at its next start).
+    for (int i = 0; i < 3000 && !settled; ++i) {
+      const auto reply = st::Call(server->Port(), "GET", std::string("/api/getGameHistory?gameID=") + kCard, "",
+                                  {{"Authorization", APIManager::token}});
+      settled = reply.body.find("\"count\":1") != std::string::npos;
+      if (!settled) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     server->Kill(SIGKILL);
     gone = true;
   });
   ASSERT_TRUE(gone) << "the match ended";
   ASSERT_TRUE(bothEnded) << "the other copy played the last step";
+  ASSERT_TRUE(settled) << "the server settled the match";
   ASSERT_EQ(end.failure, "");
   EXPECT_NE(end.notice.find("Error Get match result"), std::string::npos) << end.notice;
   const std::vector<MatchEndData> kept = ResultOutbox().Pending("ann");

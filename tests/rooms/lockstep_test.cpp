@@ -34,7 +34,8 @@ class Lockstep : public ::testing::Test {
 TEST_F(Lockstep, StepsAreConfirmedWithBothSlotsStampedFromTheConnection) {
   for (int32_t s = 0; s < 3; ++s) {
     clients["ann"]->SendInput(s, 100 + static_cast<uint32_t>(s));
-    clients["bob"]->SendInput(s, 200 + static_cast<uint32_t>(s), sim::kInputPlayerNotPresent, {7});
+    // A command (the only payload a step takes, its number first) with the flag only the server sets.
+    clients["bob"]->SendInput(s, 200 + static_cast<uint32_t>(s), sim::kInputPlayerNotPresent | sim::kInputCommand, {7, 0});
     clients["obs"]->SendInput(s, 999);  // a watcher has no slot
   }
   Pump();
@@ -44,8 +45,9 @@ TEST_F(Lockstep, StepsAreConfirmedWithBothSlotsStampedFromTheConnection) {
     for (uint32_t s = 0; s < 3; ++s) {
       EXPECT_EQ(steps[s][0].Input, 100 + s);
       EXPECT_EQ(steps[s][1].Input, 200 + s);
-      EXPECT_EQ(steps[s][1].Flags, 0) << "only the server marks a slot not present";
-      EXPECT_EQ(steps[s][1].Payload, std::vector<uint8_t>{7});
+      EXPECT_EQ(steps[s][1].Flags, s == 0 ? 0 : sim::kInputCommand) << "only the server marks a slot not present";
+      EXPECT_EQ(steps[s][1].Payload, s == 0 ? std::vector<uint8_t>{} : std::vector<uint8_t>({7, 0}))
+          << "no command goes with the first step";
     }
   }
 }
@@ -72,7 +74,7 @@ TEST_F(Lockstep, ASilentSlotGetsItsPreviousInputMarkedNotPresent) {
 // A frame's inputs travel in one message; each step of the run counts as if sent alone.
 TEST_F(Lockstep, ARunOfInputsInOneMessageConfirmsEachOfItsSteps) {
   using rooms::proto::SlotStep;
-  ASSERT_TRUE(clients["ann"]->SendInputs(0, {SlotStep{100, 0, {}}, SlotStep{101, 0, {}}, SlotStep{102, sim::kInputCommand, {9}},
+  ASSERT_TRUE(clients["ann"]->SendInputs(0, {SlotStep{100, 0, {}}, SlotStep{101, 0, {}}, SlotStep{102, sim::kInputCommand, {9, 0}},
                                              SlotStep{103, 0, {}}}));
   ASSERT_TRUE(clients["bob"]->SendInputs(0, {SlotStep{200, 0, {}}, SlotStep{201, 0, {}}}));
   Pump();
@@ -87,7 +89,7 @@ TEST_F(Lockstep, ARunOfInputsInOneMessageConfirmsEachOfItsSteps) {
     EXPECT_EQ(steps[s][1].Input, 200 + s);
   }
   EXPECT_EQ(steps[2][0].Flags, sim::kInputCommand);
-  EXPECT_EQ(steps[2][0].Payload, std::vector<uint8_t>{9});
+  EXPECT_EQ(steps[2][0].Payload, std::vector<uint8_t>({9, 0}));
   EXPECT_GE(loop.Service().Stats().InputsLate, 1);
   // More than one message carries is refused before it is sent.
   EXPECT_FALSE(clients["ann"]->SendInputs(4, std::vector<SlotStep>(2 + rooms::proto::kMaxInputsAhead)));

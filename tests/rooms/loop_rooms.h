@@ -17,9 +17,13 @@ namespace roomstest {
 class LoopRooms : public roomsrv::Outbox {
  public:
   explicit LoopRooms(roomsrv::Limits limits = {})
-      : service_(std::move(limits), *this, [this](const std::string& user, const std::string& token, std::function<void(bool)> done) {
-          done(!token.empty() && token == "token-" + user && refusedUsers_.count(user) == 0);
-        }) {}
+      : service_(std::move(limits), *this,
+                 [this](const std::string& user, const std::string& token, std::function<void(std::optional<roomsrv::Verified>)> done) {
+                   if (token.empty() || token != "token-" + user || refusedUsers_.count(user)) return done(std::nullopt);
+                   // Each name is an account of its own.
+                   const auto id = accounts_.emplace(user, static_cast<int64_t>(accounts_.size()) + 1).first->second;
+                   done(roomsrv::Verified{id, user});
+                 }) {}
 
   class Pipe : public rooms::Transport {
    public:
@@ -95,6 +99,7 @@ class LoopRooms : public roomsrv::Outbox {
   roomsrv::RoomService service_;
   std::map<roomsrv::ConnId, Pipe*> pipes_;
   std::set<std::string> refusedUsers_;
+  std::map<std::string, int64_t> accounts_;
   roomsrv::ConnId nextId_ = 0;
 };
 

@@ -216,7 +216,7 @@ TEST_F(RoomRules, TheMasterSwitchesToTheOldestActiveMemberWhenItLeaves) {
   EXPECT_EQ(members["cid"].client->CurrentRoom()->MasterClientId, 2);
   members["bob"].client->SimulateConnectionLoss();
   Pump();
-  EXPECT_TRUE(members["cid"].rec->Has("master is 3"));
+  EXPECT_TRUE(members["cid"].rec->Has("master is 3")) << "a room whose players declared no match has no watchers";
 }
 
 TEST_F(RoomRules, ADroppedMemberRejoinsWithinTheTimeToLiveAndIsRefusedAfterIt) {

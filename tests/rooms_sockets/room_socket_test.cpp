@@ -31,12 +31,17 @@ int64_t SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Tokens "t-<name>" belong to <name>; the game backend's own check is tested with the runner.
+// Tokens "t-<name>" belong to <name>, and "n<number>-<name>" to account <number> named <name>;
+// the game backend's own check is tested with the runner.
 class Tokens : public server::IdentityProvider {
  public:
   std::optional<server::Identity> Verify(std::string_view token) override {
+    if (const size_t dash = token.find('-'); token.substr(0, 1) == "n" && dash != std::string_view::npos)
+      return server::Identity{std::stoll(std::string(token.substr(1, dash - 1))), std::string(token.substr(dash + 1))};
     if (token.substr(0, 2) != "t-") return std::nullopt;
-    return server::Identity{1, std::string(token.substr(2))};
+    // A name is an account of its own (its number derived from the name).
+    const std::string name(token.substr(2));
+    return server::Identity{static_cast<std::int64_t>(std::hash<std::string>{}(name) >> 1), name};
   }
 };
 
@@ -78,12 +83,14 @@ class RoomSockets : public ::testing::Test {
     s.Token = token.empty() ? "t-" + user : token;
     return s;
   }
-  Member& Connect(const std::string& user) {
-    Member& m = members_[user];
+  Member& Connect(const std::string& user) { return ConnectAs(user, user, ""); }
+  // A member known to the test as `key`, saying it is `userId`, with `token`.
+  Member& ConnectAs(const std::string& key, const std::string& userId, const std::string& token) {
+    Member& m = members_[key];
     m.client = std::make_unique<rooms::RoomClient>();
     m.rec = std::make_unique<Recorder>(*m.client);
-    EXPECT_TRUE(m.client->Connect(Settings(user)));
-    EXPECT_TRUE(Until([&] { return m.client->IsConnectedAndReady(); })) << user;
+    EXPECT_TRUE(m.client->Connect(Settings(userId, token)));
+    EXPECT_TRUE(Until([&] { return m.client->IsConnectedAndReady(); })) << key;
     return m;
   }
   template <class F>
@@ -317,6 +324,35 @@ TEST_F(RoomSockets, TheMasterSwitchesAndADroppedMemberRejoinsWithinTheTimeToLive
   ASSERT_TRUE(cid.client->ReconnectAndRejoin());
   ASSERT_TRUE(Until([&] { return cid.rec->Has("join failed " + std::to_string(codes::kNoInactiveMember)); }));
   EXPECT_FALSE(cid.client->InRoom());
+}
+
+TEST_F(RoomSockets, ASeatIsTheTokensAccountNeverTheTextAClientSays) {
+  // Account 12 is named "77"; account 77 is mallory, who may say either her name or her number.
+  rooms::EnterRoomParams p = Quick("g1");
+  p.RoomName = "seat";
+  Member& victim = ConnectAs("victim", "77", "n12-77");
+  victim.client->JoinOrCreateRoom(p);
+  ASSERT_TRUE(Until([&] { return RoomOf("victim") == "seat"; }));
+  victim.client->LeaveRoom(true);
+  ASSERT_TRUE(Until([&] { return !victim.client->InRoom(); }));
+
+  // Saying "77" is mallory's number: accepted, but the victim's kept place is not hers.
+  Member& alias = ConnectAs("alias", "77", "n77-mallory");
+  ASSERT_TRUE(alias.client->RejoinRoom("seat"));
+  ASSERT_TRUE(Until([&] { return alias.rec->Has("join failed " + std::to_string(codes::kNoInactiveMember)); }));
+  // She may join as herself, shown by her own name.
+  ASSERT_TRUE(alias.client->JoinRoom("seat"));
+  ASSERT_TRUE(Until([&] { return RoomOf("alias") == "seat"; }));
+  EXPECT_EQ(alias.client->LocalPlayer()->ActorNumber, 2) << "the victim's place 1 stays the victim's";
+  EXPECT_EQ(alias.client->LocalPlayer()->NickName, "mallory");
+  // One place per account: the same account by its name is refused a second place.
+  Member& twin = ConnectAs("twin", "mallory", "n77-mallory");
+  ASSERT_TRUE(twin.client->JoinRoom("seat"));
+  ASSERT_TRUE(Until([&] { return twin.rec->Has("join failed " + std::to_string(codes::kActiveMemberExists)); }));
+  // The victim comes back to its own place.
+  ASSERT_TRUE(victim.client->RejoinRoom("seat"));
+  ASSERT_TRUE(Until([&] { return RoomOf("victim") == "seat"; }));
+  EXPECT_EQ(victim.client->LocalPlayer()->ActorNumber, 1);
 }
 
 TEST_F(RoomSockets, ServerTimestampsAgreeAndTheirDifferenceHoldsAcrossTheWrap) {

@@ -17,6 +17,31 @@ namespace {
 
 namespace st = server::testing;
 
+// Who holds each room's two places, as the test seats them (the room service's answer to the
+// backend), and the server's ledger as the settlement hands it results.
+struct RoomSeats : server::MatchRooms {
+  std::map<std::string, std::array<std::int64_t, 2>, std::less<>> seats;
+  std::shared_ptr<server::MatchLedger> ledger;
+  std::optional<std::array<std::int64_t, 2>> Players(std::string_view room) override {
+    const auto it = seats.find(room);
+    if (it == seats.end()) return std::nullopt;
+    return it->second;
+  }
+};
+
+class SeatsModule : public server::Module {
+ public:
+  explicit SeatsModule(std::shared_ptr<RoomSeats> seats) : seats_(std::move(seats)) {}
+  std::string_view Name() const override { return "seats"; }
+  void Register(server::ModuleContext& c) override {
+    c.SetMatchRooms(seats_);
+    seats_->ledger = c.GetMatchLedger();
+  }
+
+ private:
+  std::shared_ptr<RoomSeats> seats_;
+};
+
 // The real client, except that the answers to the first `lose` requests to a
 // path never arrive: the server did the work, the player saw a broken connection.
 class AnswerLosingClient final : public http::HttpClient {
@@ -67,6 +92,13 @@ class AgainstRealServer : public fakes::ApiClientTest<AnswerLosingClient> {
     LoopUntil([&] { return !env.states.empty() || env.LastShown() != nullptr; });
   }
 
+  // The signed-in player's account number.
+  std::int64_t MyId() {
+    const st::HttpReply r = st::Call(server.Port(), "GET", "/api/auth/checkAuthentication", "", {{"Authorization", APIManager::token}});
+    const auto at = r.body.find("\"_id\":\"");
+    return at == std::string::npos ? 0 : std::stoll(r.body.substr(at + 7));
+  }
+
   double Balance() {
     std::optional<double> balance;
     api->GetBalance([&](const Callback::Wallet& w) { balance = w.balance; }, [&](const std::string&) { balance = -1; });
@@ -98,12 +130,14 @@ class AgainstRealServer : public fakes::ApiClientTest<AnswerLosingClient> {
   }
 
   std::int64_t clock = 1'900'000'000;
+  std::shared_ptr<RoomSeats> rooms = std::make_shared<RoomSeats>();
   server::TestServer server{[this](const server::ServerConfig&) {
     std::vector<std::unique_ptr<server::Module>> m;
     game::GameOptions options;
     options.now = [this] { return clock; };
     options.sessionLifetime = std::chrono::seconds(600);
     m.push_back(std::make_unique<game::GameModule>(options));
+    m.push_back(std::make_unique<SeatsModule>(rooms));
     return m;
   }};
 };
@@ -149,29 +183,35 @@ TEST_F(AgainstRealServer, AnExpiredSessionTakesTheClientBackToItsLogIn) {
 }
 
 TEST_F(AgainstRealServer, OnePlayersTokenCannotReadOrChangeAnotherPlayersMatch) {
+  SignUp("carl");
   SignUp("bob");
+  const std::int64_t bob = MyId();
   SignUp("ann");
-  const std::string match = CreateMatch("ann", "Bot", "oneonone-free");
+  rooms->seats["room-1"] = {MyId(), bob};
+  // A match against someone who is not in the room, or does not exist, is never made.
+  EXPECT_EQ(CreateMatch("ann", "carl", "oneonone-free"), "");
+  EXPECT_EQ(CreateMatch("ann", "Bot", "oneonone-free"), "");
+  const std::string match = CreateMatch("ann", "bob", "oneonone-free");
   ASSERT_NE(match, "");
   const std::string annToken = APIManager::token;
 
-  LogIn("bob", "secret1");
+  LogIn("carl", "secret1");
   std::optional<std::string> refusedDetails, refusedResult;
   api->GetLastPlayedMatchDetails(match, "", {}, [&](const std::string& e) { refusedDetails = e; });
-  api->UpdateOneOnOneResultRequest<JSONNode>(Result(match, "ann", "Bot", 0, 3), {},
+  api->UpdateOneOnOneResultRequest<JSONNode>(Result(match, "ann", "bob", 0, 3), {},
                                              [&](const std::string& e) { refusedResult = e; });
   LoopUntilIdle();
   EXPECT_EQ(refusedDetails, "This match is not yours");
   EXPECT_EQ(refusedResult, "This match is not yours");
-  // Bob cannot make a match in Ann's name either.
-  EXPECT_EQ(CreateMatch("ann", "Bot", "oneonone-free"), "");
+  // Carl cannot make a match in Ann's name either.
+  EXPECT_EQ(CreateMatch("ann", "bob", "oneonone-free"), "");
 
   APIManager::SetToken(annToken);
   std::optional<APIResponse::RecentMatch> details;
   api->GetLastPlayedMatchDetails(match, "", [&](const APIResponse::RecentMatch& m) { details = m; }, {});
   LoopUntilIdle();
   ASSERT_TRUE(details);
-  EXPECT_EQ(details->matchStatus, "pending") << "bob's result did not count";
+  EXPECT_EQ(details->matchStatus, "pending") << "carl's result did not count";
 }
 
 TEST_F(AgainstRealServer, APurchaseIsChargedAtTheTablesPriceAndARepeatedKeyChargesOnce) {
@@ -227,20 +267,64 @@ TEST_F(AgainstRealServer, APurchaseAskedAgainAfterItsAnswerWasLostIsChargedOnce)
   EXPECT_EQ(remaining, 2) << "two tickets for two charges";
 }
 
-TEST_F(AgainstRealServer, AResultSentTwiceIsStoredAndPaidOnceAndARestartKeepsEverything) {
+TEST_F(AgainstRealServer, AOneSidedPaidMatchIsRefusedAndMovesNoMoney) {
   SignUp("bob");
+  const std::int64_t bob = MyId();
   SignUp("ann");
   api->PurchaseOneOnOne("oneonone-50", "50", "wallet", {}, {});
   LoopUntilIdle();
+  EXPECT_DOUBLE_EQ(Balance(), 950.0);
+  // Bob never bought an entry: no match, so no win to claim against him.
+  rooms->seats["room-1"] = {MyId(), bob};
+  EXPECT_EQ(CreateMatch("ann", "bob", "oneonone-50"), "");
+  // Nor against a player who is not in the room.
+  rooms->seats["room-1"] = {MyId(), 0};
+  EXPECT_EQ(CreateMatch("ann", "bob", "oneonone-50"), "");
+  EXPECT_DOUBLE_EQ(Balance(), 950.0);
+  // Her entry was not spent: once bob has one too, their match takes both.
+  const std::string annToken = APIManager::token;
+  LogIn("bob", "secret1");
+  api->PurchaseOneOnOne("oneonone-50", "50", "wallet", {}, {});
+  LoopUntilIdle();
+  APIManager::SetToken(annToken);
+  rooms->seats["room-1"] = {MyId(), bob};
+  EXPECT_NE(CreateMatch("ann", "bob", "oneonone-50"), "");
+  EXPECT_DOUBLE_EQ(Balance(), 950.0) << "no second entry taken";
+}
+
+TEST_F(AgainstRealServer, TheSettledResultIsPaidOnceReportsAreMatchedToItAndARestartKeepsEverything) {
+  SignUp("bob");
+  const std::int64_t bob = MyId();
+  api->PurchaseOneOnOne("oneonone-50", "50", "wallet", {}, {});
+  LoopUntilIdle();
+  SignUp("ann");
+  const std::int64_t ann = MyId();
+  api->PurchaseOneOnOne("oneonone-50", "50", "wallet", {}, {});
+  LoopUntilIdle();
+  rooms->seats["room-1"] = {ann, bob};
   const std::string match = CreateMatch("ann", "bob", "oneonone-50");
   ASSERT_NE(match, "");
+  // The server's own replay ended it 3-0 for ann; it is handed in twice.
+  server::SettledMatch settled;
+  settled.room = "room-1";
+  settled.players = {ann, bob};
+  settled.goals = {3, 0};
+  settled.winnerSlot = 0;
+  settled.reason = "Normal";
+  ASSERT_TRUE(rooms->ledger);
+  rooms->ledger->Settle(settled);
+  rooms->ledger->Settle(settled);
   int stored = 0;
+  std::optional<std::string> refused;
   for (int i = 0; i < 2; ++i) {
-    api->UpdateOneOnOneResultRequest<JSONNode>(Result(match, "ann", "bob", 3, i), [&](const JSONNode&) { ++stored; });
+    api->UpdateOneOnOneResultRequest<JSONNode>(Result(match, "ann", "bob", 3, 0), [&](const JSONNode&) { ++stored; });
     LoopUntilIdle();
   }
-  EXPECT_EQ(stored, 2) << "both sends are answered";
-  EXPECT_DOUBLE_EQ(Balance(), 1040.0) << "one prize of 90 for a 50 entry";
+  api->UpdateOneOnOneResultRequest<JSONNode>(Result(match, "ann", "bob", 0, 3), {}, [&](const std::string& e) { refused = e; });
+  LoopUntilIdle();
+  EXPECT_EQ(stored, 2) << "both true reports are answered";
+  EXPECT_EQ(refused, "The result differs from the settled match");
+  EXPECT_DOUBLE_EQ(Balance(), 1040.0) << "one prize of 90 from the two entries of 50";
 
   server.Restart();
   LogIn("ann", "secret1");
@@ -255,7 +339,7 @@ TEST_F(AgainstRealServer, AResultSentTwiceIsStoredAndPaidOnceAndARestartKeepsEve
   ASSERT_EQ(history->data.size(), 1u);
   EXPECT_EQ(history->count, 1);
   EXPECT_EQ(history->data.front().playerOneGoal, "3");
-  EXPECT_EQ(history->data.front().playerTwoGoal, "0") << "the first result stands";
+  EXPECT_EQ(history->data.front().playerTwoGoal, "0") << "the settled result stands";
   EXPECT_TRUE(history->data.front().isLeaderboardCalculated);
   ASSERT_TRUE(board);
   ASSERT_EQ(board->size(), 2u);
