@@ -9,7 +9,7 @@
 #include "fuzz/client_files/fuzz_files.h"
 #include "platform/engine/assets/asset_system.h"
 #include "platform/engine/atomic_file.h"
-#include "platform/http/fake_http_client.h"
+#include "tests/fake_http/fake_http_client.h"
 #include "platform/log/log.h"
 
 using namespace engine::assets;

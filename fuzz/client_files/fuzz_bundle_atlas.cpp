@@ -6,7 +6,7 @@
 
 #include "fuzz/client_files/fuzz_files.h"
 #include "platform/engine/assets/asset_system.h"
-#include "platform/engine/assets/test_bundles.h"
+#include "tests/test_bundles/test_bundles.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/log/log.h"
 

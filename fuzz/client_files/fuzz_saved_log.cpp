@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "client/api/data_saver.h"
-#include "client/services/diagnostics/log_saver_and_sender.h"
+#include "client/diagnostics/log_saver_and_sender.h"
 #include "fuzz/client_files/fuzz_files.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/log/log.h"

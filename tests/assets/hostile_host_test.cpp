@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "platform/engine/assets/asset_system.h"
-#include "platform/engine/assets/test_bundles.h"
+#include "tests/test_bundles/test_bundles.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/log/log.h"

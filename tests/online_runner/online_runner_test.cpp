@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "servers/core/test_server.h"
+#include "servers/modules/all_modules.h"
 #include "tests/fakes/child_process.h"
 #include "tests/fakes/fake_game_server.h"
-#include "servers/modules/all_modules.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 
