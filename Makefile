@@ -3,7 +3,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: all release deps run test test-clang bench soak fuzz fuzz-smoke clean
+.PHONY: all release deps run test test-whole test-clang bench soak fuzz fuzz-smoke clean
 
 all: release
 
@@ -27,6 +27,13 @@ test: deps
 	cmake --preset debug >/dev/null
 	cmake --build --preset debug -j $(JOBS)
 	ctest --preset debug
+
+# Each test binary once more as a whole, in one process (after `make test`, on its build):
+# what one test leaves behind for the next (a handler, a global) shows here.
+test-whole: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS)
+	ctest --preset debug-whole
 
 test-clang: deps
 	cmake --preset clang >/dev/null

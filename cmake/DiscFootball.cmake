@@ -90,6 +90,12 @@ function(df_test name)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "DF_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+  # The whole binary in one process as well (label "whole", run by `make test-whole`):
+  # state one test leaves behind for the next shows only there, as each test of the
+  # runs above has a process of its own.
+  add_test(NAME ${name}.whole COMMAND ${name})
+  set_tests_properties(${name}.whole PROPERTIES LABELS whole TIMEOUT 1200
+    ENVIRONMENT "DF_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
 endfunction()
 
 # df_executable(<name> SOURCES <files...> [DEPS <targets...>]) - lands in bin/.

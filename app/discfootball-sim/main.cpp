@@ -55,6 +55,9 @@ std::string Parse(int argc, char** argv, Options& o) {
       return "unknown option '" + std::string(arg) + "'";
     if (i + 1 >= argc) return "option " + std::string(arg) + " needs a value";
     const std::string_view value = argv[++i];
+    // "--record --quiet" forgot the file: the next option is not taken as one.
+    if (value.starts_with("--"))
+      return "option " + std::string(arg) + " needs a value, not the option '" + std::string(value) + "'";
     auto number = [&](int32_t min, int32_t max) -> std::optional<int32_t> {
       o.MatchOptionGiven = true;
       return ParseInt(value, min, max);

@@ -1,4 +1,5 @@
 #include "app/discfootball-sim/online_run.h"
+#include "app/discfootball-sim/runner_answers.h"
 
 #include <fcntl.h>
 #include <openssl/rand.h>
@@ -118,14 +119,12 @@ bool LogIn(http::CurlHttpClient& http, const OnlineRunOptions& o, Account& a, st
   r.SetHeader("Content-Type", "application/json");
   r.SetBody(Json{{"userName", a.Name}, {"password", a.Password}, {"fcmToken", ""}, {"uid", "runner"}, {"loginType", "mobile"}}.dump());
   const http::Response res = Call(http, std::move(r));
-  const Json body = Json::parse(res.body, nullptr, false);
-  const Json* record = body.is_object() && body.contains("data") ? &body["data"] : nullptr;
-  if (!res.Finished() || res.status != 200 || !record || !record->is_object() || !record->contains("token") ||
-      !(*record)["token"].is_string()) {
+  const auto token = res.Finished() ? runner::LogInToken(res.status, res.body) : std::nullopt;
+  if (!token) {
     error = "log-in of " + a.Name + " failed (" + (res.Finished() ? "status " + std::to_string(res.status) : res.error) + ")";
     return false;
   }
-  a.Token = (*record)["token"].get<std::string>();
+  a.Token = *token;
   dflog::AddSecret(a.Token);
   return true;
 }
@@ -139,9 +138,9 @@ bool Register(http::CurlHttpClient& http, const OnlineRunOptions& o, Account& a,
   r.url = Base(o) + "/auth/registerWithTavrim";
   r.SetForm({{"userName", a.Name}, {"password", a.Password}, {"confirmPassword", a.Password}, {"countryOfRecidence", "Kenya"}});
   const http::Response res = Call(http, std::move(r));
-  const Json body = Json::parse(res.body, nullptr, false);
-  if (!res.Finished() || !body.is_object() || body.value("status", false) != true) {
-    error = "registration failed (" + (res.Finished() ? "status " + std::to_string(res.status) + ": " + res.body : res.error) + ")";
+  if (!res.Finished() || !runner::RegistrationAccepted(res.body)) {
+    error = "registration failed (" +
+            (res.Finished() ? "status " + std::to_string(res.status) + ": " + runner::ShownAnswer(res.body) : res.error) + ")";
     return false;
   }
   return true;

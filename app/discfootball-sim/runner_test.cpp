@@ -93,6 +93,8 @@ TEST_F(RunnerTest, BadInputGivesOneClearLineAndAFailingExit) {
       {"a device", "--replay /dev/zero", {}, 1, "is not a regular file"},
       {"no replay name", "--replay ''", {}, 2, "--replay needs a file name"},
       {"no record name", "--record ''", {}, 2, "--record needs a file name"},
+      {"an option for a record name", "--seed 3 --record --quiet", {}, 2, "--record needs a value, not the option '--quiet'"},
+      {"an option for a seed", "--seed --goals 3", {}, 2, "--seed needs a value, not the option '--goals'"},
       {"too many goals", "--goals 60", {}, 2, "--goals needs a number from 1 to 10"},
       {"too long a clock", "--minutes 33", {}, 2, "--minutes needs a number from 1 to 10"},
       {"a cut log", "--replay " + Quoted(cut), {}, 1, "before the match ended"},
@@ -106,6 +108,20 @@ TEST_F(RunnerTest, BadInputGivesOneClearLineAndAFailingExit) {
     EXPECT_NE(r.Output.find(c.says), std::string::npos) << c.name << ": " << r.Output;
     EXPECT_EQ(r.Output.find("result:"), std::string::npos) << c.name;
   }
+}
+
+TEST_F(RunnerTest, ARecordIsWrittenWholeOrNotAtAllAndAnOlderOneSurvivesAFailure) {
+  const std::string log = (dir / "match.dfil").string();
+  ASSERT_EQ(RunSim("--seed 3 --record " + Quoted(log)).Exit, 0);
+  const auto size = fs::file_size(log);
+  EXPECT_FALSE(fs::exists(log + ".writing")) << "no temporary file is left";
+  // Where the new record is written first is taken: the write fails, the old record stays whole.
+  fs::create_directories(log + ".writing");
+  const RunResult failed = RunSim("--seed 4 --record " + Quoted(log));
+  EXPECT_EQ(failed.Exit, 1) << failed.Output;
+  EXPECT_NE(failed.Output.find("cannot write"), std::string::npos) << failed.Output;
+  EXPECT_EQ(fs::file_size(log), size);
+  EXPECT_TRUE(replay::LoadInputLog(log).Log) << "the older record still reads";
 }
 
 TEST_F(RunnerTest, AWholeLogReplaysToTheResultItRecorded) {

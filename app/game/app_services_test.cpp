@@ -91,4 +91,24 @@ TEST_F(AppStart, EveryServiceOfTheTableStartsOnceAndStaysOnceAcrossScenes) {
   for (auto [name, count] : Components()) EXPECT_EQ(count, 1u) << name << " after the scene loads";
 }
 
+TEST_F(AppStart, TheNetworkSessionsStateHandlersAreInTheHubOnceAndLeaveWithIt) {
+  auto handlers = [] {
+    return std::count_if(GameStates::gameStateEvents.begin(), GameStates::gameStateEvents.end(),
+                         [](const GameStateEvent& e) { return e.state == GAME_STATE::MATCHFOUND; });
+  };
+  loop.runtime.LoadScene("Splash");
+  loop.Frames(3, 1.0 / 30);
+  const auto once = handlers();
+  ASSERT_GE(once, 1) << "the session listens for a found match";
+  for (int i = 0; i < 3; ++i) {
+    loop.runtime.LoadScene("Splash");  // a scene that leaves the hub as it is
+    loop.Frames(3, 1.0 / 30);
+  }
+  EXPECT_EQ(handlers(), once) << "a scene load adds no second handler";
+  app.reset();
+  EXPECT_LT(handlers(), once) << "the session's handlers leave with it";
+  // Nothing of the session that went runs (a handler left behind would use it after its end).
+  GameStates::SetCurrent_State_TO(GAME_STATE::MATCHFOUND);
+}
+
 }  // namespace

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <sstream>
 
@@ -119,6 +123,28 @@ TEST(RunGame, HelpPrintsTheUsage) {
   std::ostringstream out, err;
   EXPECT_EQ(RunGame(options, "content", out, err), 0);
   EXPECT_NE(out.str().find("--screenshot FILE"), std::string::npos);
+}
+
+TEST(DataFolders, AFolderLeftByAKilledRunGoesAtTheNextStartAndNothingElse) {
+  engine::TempFolder temp{"leftovers"};
+  const pid_t gone = ::fork();
+  if (gone == 0) ::_exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string dead = std::to_string(gone), alive = std::to_string(::getpid());
+  namespace fs = std::filesystem;
+  const fs::path left = temp.path / ("discfootball-" + dead + "-17");
+  const fs::path kept[] = {temp.path / ("discfootball-" + alive + "-18"),  // a run that is still going
+                           temp.path / "discfootball-123456789",            // not of that form
+                           temp.path / ("other-" + dead + "-19")};
+  fs::create_directories(left / "keys");
+  for (const fs::path& p : kept) fs::create_directories(p);
+  const fs::path file = temp.path / ("discfootball-" + dead + "-20");  // not a folder
+  std::ofstream(file) << "x";
+  RemoveLeftoverDataFolders(temp.path);
+  EXPECT_FALSE(fs::exists(left));
+  for (const fs::path& p : kept) EXPECT_TRUE(fs::is_directory(p)) << p;
+  EXPECT_TRUE(fs::exists(file));
 }
 
 }  // namespace

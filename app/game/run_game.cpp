@@ -1,5 +1,10 @@
 #include "app/game/run_game.h"
 
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -34,9 +39,13 @@ class FreshDataFolder {
   FreshDataFolder() {
     const bool data = Unset("DF_DATA_DIR"), keys = Unset("DF_KEY_DIR");
     if (!data && !keys) return;
+    RemoveLeftoverDataFolders(std::filesystem::temp_directory_path());
     std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / ("discfootball-" + std::to_string(random()));
+    path_ = std::filesystem::temp_directory_path() /
+            ("discfootball-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
     std::filesystem::create_directories(path_ / "keys");
+    std::error_code ec;
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ec);
     if (data) Point("DF_DATA_DIR", path_);
     if (keys) Point("DF_KEY_DIR", path_ / "keys");
   }
@@ -64,6 +73,25 @@ class FreshDataFolder {
 };
 
 }  // namespace
+
+void RemoveLeftoverDataFolders(const std::filesystem::path& tempDir) {
+  std::error_code ec;
+  std::vector<std::filesystem::path> left;
+  for (const auto& entry : std::filesystem::directory_iterator(tempDir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (!name.starts_with("discfootball-")) continue;
+    const std::string rest = name.substr(13);
+    const std::size_t dash = rest.find('-');
+    if (dash == 0 || dash == std::string::npos || rest.find_first_not_of("0123456789") != dash) continue;
+    const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+    struct stat st {};
+    // Only our own folders, of a run that is no longer there.
+    if (pid <= 0 || ::lstat(entry.path().c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;
+    left.push_back(entry.path());
+  }
+  for (const auto& path : left) std::filesystem::remove_all(path, ec);
+}
 
 std::string FindContentDir(const std::string& executablePath) {
   namespace fs = std::filesystem;

@@ -4,6 +4,7 @@
 // run goes headless on a fixed frame step, as a new player in a fresh data folder.
 
 #include <atomic>
+#include <filesystem>
 #include <iosfwd>
 #include <string>
 
@@ -18,3 +19,8 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
 // The content folder: $DF_CONTENT_DIR, else "content" here, else the one of the
 // source tree the executable was built in (found from the executable's place).
 std::string FindContentDir(const std::string& executablePath);
+
+// A screenshot run's data folder is "discfootball-<pid>-<n>" in the temporary
+// folder. One of ours whose process is gone was left by a run that was killed:
+// the next run removes it (called as it makes its own).
+void RemoveLeftoverDataFolders(const std::filesystem::path& tempDir);

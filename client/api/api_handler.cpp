@@ -52,19 +52,21 @@ void APIHandler::WaitForResponse(const std::string& address, const http::Respons
     if (!answer.Finished())
       throw NoAnswer(answer.error.empty() ? "no answer from the server" : answer.error);
     // Parsed once: the log, the duplicate check and the reading share the tree.
-    std::string parseError;
-    const std::optional<JSONNode> root = JSONNode::Parse(answer.body, &parseError);
+    // The parser's own message quotes the bytes it stopped at: it is never used.
+    const std::optional<JSONNode> root = JSONNode::Parse(answer.body);
     const JSONNode* parsed = root ? &*root : nullptr;
-    dflog::Info("Answer of " + address + ": " + api_log::RedactBody(answer.body, parsed));
+    dflog::Info("Answer of " + address + ": " +
+                (parsed ? api_log::RedactBody(answer.body, parsed) : api_log::DescribeUnreadable(answer.status, answer.body)));
     if (AlreadyLoggedIn(answer.body, parsed)) return;
     if (!form.idempotencyKey.empty()) std::erase(requestList, form.idempotencyKey);
 
     const bool readable = form.form == AnswerForm::Envelope || answer.status == 200;
-    if (readable && !root) throw RecordError("the answer is not JSON: " + parseError);
+    if (readable && !root) throw RecordError("the answer is not JSON (" + api_log::DescribeUnreadable(answer.status, answer.body) + ")");
     if (form.form == AnswerForm::Envelope) {
       const JSONNode status = (*root)["status"];
       const auto ok = status.IsNull() ? std::optional<bool>(false) : status.AsBool();
-      if (!ok) throw RecordError("the answer's \"status\" is not a flag: " + api_log::Prefix(status.ToString(), 64));
+      if (!ok)
+        throw RecordError("the answer's \"status\" is not a flag but " + std::string(JSONNode::TypeName(status.GetType())));
       if (*ok) {
         if (deliver) deliver((*root)["data"]);
       } else if (onFailed) {

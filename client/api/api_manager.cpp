@@ -182,7 +182,8 @@ void APIManager::SendDirect(const Endpoint& endpoint, http::Request request, The
       return;
     }
     const auto root = JSONNode::Parse(response.body);
-    dflog::Info("Answer of " + address + ": " + api_log::RedactBody(response.body, root ? &*root : nullptr));
+    dflog::Info("Answer of " + address + ": " +
+                (root ? api_log::RedactBody(response.body, &*root) : api_log::DescribeUnreadable(response.status, response.body)));
     if (AlreadyLoggedIn(response.body, root ? &*root : nullptr)) return;
     if (!root) {
       dflog::Warning("The answer of " + address + " is not JSON");

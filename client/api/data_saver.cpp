@@ -55,9 +55,12 @@ std::optional<std::string> DataSaver::LoadText(const std::string& dataFileName) 
   return text;
 }
 
-void DataSaver::ReportUnreadable(const std::string& dataFileName, const std::string& reason) {
-  dflog::Warning("Failed To Load Data from: " + Shown(PathOf(dataFileName)));
+void DataSaver::SetAsideIfThere(const std::string& dataFileName, const std::string& reason) {
+  const std::string path = PathOf(dataFileName);
+  if (!engine::SomethingAt(path)) return;
+  dflog::Warning("Failed To Load Data from: " + Shown(path));
   dflog::Warning("Error: " + reason);
+  engine::SetAside(path);
 }
 
 bool DataSaver::deleteData(const std::string& dataFileName) {

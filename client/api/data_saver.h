@@ -1,6 +1,7 @@
 #pragma once
 // A small JSON file store: one file per name, "<data folder>/data/<name>.txt",
-// written as indented UTF-8 JSON.
+// written as indented UTF-8 JSON. A file that cannot be read is set aside, never
+// written over.
 
 #include <optional>
 #include <string>
@@ -21,11 +22,14 @@ class DataSaver {
   template <typename T>
   static std::optional<T> loadData(const std::string& dataFileName) {
     auto text = LoadText(dataFileName);
-    if (!text) return std::nullopt;
+    if (!text) {
+      SetAsideIfThere(dataFileName, "it cannot be read");
+      return std::nullopt;
+    }
     try {
       return ReadRecordText<T>(*text);
     } catch (const RecordError& e) {
-      ReportUnreadable(dataFileName, e.what());
+      SetAsideIfThere(dataFileName, e.what());
       return std::nullopt;
     }
   }
@@ -37,5 +41,7 @@ class DataSaver {
   static std::optional<std::string> LoadText(const std::string& dataFileName);
 
  private:
-  static void ReportUnreadable(const std::string& dataFileName, const std::string& reason);
+  // A file that is there but cannot be used is moved to a free name beside it
+  // (name + ".unreadable", ...), so that the next save does not write over it.
+  static void SetAsideIfThere(const std::string& dataFileName, const std::string& reason);
 };

@@ -106,4 +106,36 @@ TEST_F(DataStore, AnUnreadableOutboxIsMovedAsideNotOverwritten) {
   }
 }
 
+TEST_F(DataStore, EachUnreadableOutboxGetsItsOwnNameAndTheNextResultIsKeptBesideThem) {
+  const std::string path = DataSaver::PathOf(ResultOutbox::kFileName);
+  const std::string damaged[] = {R"({"kept":[{"player":"ann","result":{"matchId":"m1"}})", R"({"kept":[{"player":"ann")"};
+  for (const std::string& text : damaged) {
+    DataSaver::SaveText(text, ResultOutbox::kFileName);
+    MatchEndData next;
+    next.matchId = "m-next";
+    EXPECT_TRUE(ResultOutbox().Keep("ann", next));
+  }
+  EXPECT_EQ(engine::ReadWholeFile(path + ".unreadable"), damaged[0]);
+  EXPECT_EQ(engine::ReadWholeFile(path + ".unreadable.1"), damaged[1]);
+  ASSERT_EQ(ResultOutbox().Pending("ann").size(), 1u);
+
+  // Something in its place that is no file at all is set aside the same way.
+  std::filesystem::remove(path);
+  std::filesystem::create_directories(path);
+  MatchEndData third;
+  third.matchId = "m3";
+  EXPECT_TRUE(ResultOutbox().Keep("ann", third));
+  EXPECT_TRUE(std::filesystem::is_directory(path + ".unreadable.2"));
+  ASSERT_EQ(ResultOutbox().Pending("ann").size(), 1u);
+  EXPECT_EQ(ResultOutbox().Pending("ann")[0].matchId, "m3");
+}
+
+TEST_F(DataStore, AnUnreadableRecordIsSetAsideBeforeTheNextSaveWritesOverIt) {
+  DataSaver::SaveText("{broken", "savelog");
+  EXPECT_FALSE(DataSaver::loadData<RequestData>("savelog"));
+  DataSaver::saveData(RequestData{"k", "new"}, "savelog");
+  EXPECT_EQ(engine::ReadWholeFile(DataSaver::PathOf("savelog") + ".unreadable"), "{broken");
+  EXPECT_EQ(DataSaver::loadData<RequestData>("savelog").value_or(RequestData{}).value, "new");
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include "client/api/log_redaction.h"
 
+#include <openssl/evp.h>
+
 #include <algorithm>
 #include <iterator>
 
@@ -32,6 +34,22 @@ void RedactJson(Json& value) {
     for (auto& item : value) RedactJson(item);
   }
 }
+
+// The first 16 hex digits of the SHA-256 of the bytes.
+std::string ShortHash(std::string_view bytes) {
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, EVP_sha256(), nullptr) != 1) return "?";
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (unsigned int i = 0; i < length && out.size() < 16; ++i) {
+    out += kHex[digest[i] >> 4];
+    out += kHex[digest[i] & 15];
+  }
+  return out;
+}
+
+std::string Length(std::string_view body) { return body.empty() ? "empty" : std::to_string(body.size()) + " bytes"; }
 
 }  // namespace
 
@@ -78,7 +96,11 @@ std::string RedactBody(std::string_view body, const http::JSONNode* parsed) {
       return Prefix(out, kLoggedBodyBytes);
     }
   }
-  return Prefix(body, kLoggedBodyBytes);
+  return "(" + Length(body) + ", not JSON, sha256 " + ShortHash(body) + ")";
+}
+
+std::string DescribeUnreadable(long status, std::string_view body) {
+  return "status " + std::to_string(status) + ", " + Length(body) + ", not JSON, sha256 " + ShortHash(body);
 }
 
 std::string DescribeRequest(const http::Request& request, bool withBody) {

@@ -17,11 +17,14 @@ bool IsSecretKey(std::string_view key);
 // Longest text of a body that goes to the log; the rest is cut off.
 inline constexpr std::size_t kLoggedBodyBytes = 2048;
 
-// A JSON or URL-encoded body with secret values replaced; other text as it is
-// (the logger's own secret list still applies to it). At most kLoggedBodyBytes.
+// A JSON or URL-encoded body with secret values replaced, at most kLoggedBodyBytes.
+// Any other body is never shown, not even in part: only its length and a hash.
 std::string RedactBody(std::string_view body);
 // The same for a body already parsed (`parsed` may be null: not JSON).
 std::string RedactBody(std::string_view body, const http::JSONNode* parsed);
+// What the log says of an answer that does not parse: its status, length and a
+// short hash (to tell two answers apart), none of its text.
+std::string DescribeUnreadable(long status, std::string_view body);
 
 // The first `limit` bytes of a text, cut on a character boundary and marked
 // when something was cut.

@@ -15,8 +15,10 @@
 // which fails the whole read with the field's path. Writing emits every field
 // in declaration order.
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -53,10 +55,10 @@ struct IsVector : std::false_type {};
 template <typename T>
 struct IsVector<std::vector<T>> : std::true_type {};
 
+// Names the field and the kind it holds, never its value: the text goes to the
+// log, and the field may be a token or personal data.
 [[noreturn]] inline void Mismatch(const std::string& path, const char* wanted, const JSONNode& node) {
-  throw RecordError("field '" + path + "': expected " + wanted + ", got " +
-                    std::string(JSONNode::TypeName(node.GetType())) +
-                    (node.IsString() || node.IsNumber() ? " " + node.ToString() : ""));
+  throw RecordError("field '" + path + "': expected " + wanted + ", got " + std::string(JSONNode::TypeName(node.GetType())));
 }
 
 template <typename T>
@@ -127,8 +129,12 @@ void Read(const JSONNode& node, T& out, const std::string& path, bool strict) {
     if (!v) Mismatch(path, "a whole number", node);
     out = static_cast<T>(*v);
   } else if constexpr (std::is_floating_point_v<T>) {
+    // Out of the field's range (or no number at all: NaN, infinity) is refused,
+    // not narrowed to a value nobody sent.
     auto v = node.AsDouble();
     if (!v) Mismatch(path, "a number", node);
+    if (!std::isfinite(*v) || std::fabs(*v) > static_cast<double>(std::numeric_limits<T>::max()))
+      Mismatch(path, "a number within its range", node);
     out = static_cast<T>(*v);
   } else if constexpr (IsVector<T>::value) {
     if (!node.IsArray()) Mismatch(path, "a list", node);

@@ -5,6 +5,7 @@
 // restart and is sent again later. Each result belongs to the player who played
 // it and is sent only in that player's own session.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,10 @@ class ResultOutbox {
     template <typename V> void Visit(V& v) { v("player", player); v("result", result); }
   };
 
-  // Keeps the player's result; a later one for the same match replaces it.
-  void Keep(const std::string& player, const MatchEndData& result);
+  // Keeps the player's result; a later one for the same match replaces it. A
+  // file of kept results that cannot be read is set aside under a free name
+  // first (never written over); false when the result could not be kept.
+  bool Keep(const std::string& player, const MatchEndData& result);
   void Remove(const std::string& player, const std::string& matchId);
   std::vector<MatchEndData> Pending(const std::string& player) const;
   std::vector<Kept> All() const;
@@ -32,5 +35,7 @@ class ResultOutbox {
   };
 
  private:
-  void Save(const std::vector<Kept>& kept) const;
+  bool Save(const std::vector<Kept>& kept) const;
+  // The kept results; nothing when the file is unreadable and could not be set aside.
+  std::optional<std::vector<Kept>> Load() const;
 };

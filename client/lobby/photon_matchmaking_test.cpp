@@ -136,7 +136,8 @@ TEST(PhotonInterface, TheRoomServiceIsFoundBesideTheGameServer) {
 namespace {
 
 TEST(PublicIPAddress, OnlyAnAddressIsTaken) {
-  const std::pair<const char*, std::optional<std::string>> cases[] = {
+  using namespace std::string_literals;
+  const std::pair<std::string, std::optional<std::string>> cases[] = {
       {"203.0.113.7", "203.0.113.7"},
       {" 203.0.113.7\r\n", "203.0.113.7"},
       {"2001:db8::1", "2001:db8::1"},
@@ -146,6 +147,8 @@ TEST(PublicIPAddress, OnlyAnAddressIsTaken) {
       {"<html>login</html>", std::nullopt},
       {"999.1.1.1", std::nullopt},
       {R"({"ip":"1.2.3.4\r\nX: y"})", std::nullopt},
+      {"203.0.113.7\0\r\nX-Admin: 1"s, std::nullopt},  // a NUL hides the rest from the address check
+      {R"({"ip":"1.2.3.4\u0000\r\nX: y"})", std::nullopt},
   };
   for (const auto& [body, address] : cases) EXPECT_EQ(PublicIPAddress::AddressFrom(body), address) << body;
 }

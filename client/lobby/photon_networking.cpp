@@ -1,5 +1,7 @@
 #include "client/lobby/photon_networking.h"
 
+#include <algorithm>
+
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
 #include "client/diagnostics/errlog_data.h"
@@ -256,11 +258,21 @@ void PhotonNetworking::Awake() {
 }
 
 void PhotonNetworking::RegisterStates() {
-  for (GAME_STATE s : kStates)
-    GameStates::RegisterStates(s, CurrentState([this, s] {
-                                 if (s == GAME_STATE::SELECTFORMATION) Listen();
-                                 if (session_) session_->OnStateEntered(s);
-                               }));
+  // The handlers are made once; each goes into the hub only when it is not
+  // there yet (a scene may reset the hub, or not), and leaves it in OnDestroy.
+  if (stateHandlers_.empty())
+    for (GAME_STATE s : kStates)
+      stateHandlers_.emplace_back(s, CurrentState([this, s] {
+                                    if (s == GAME_STATE::SELECTFORMATION) Listen();
+                                    if (session_) session_->OnStateEntered(s);
+                                  }));
+  for (const auto& entry : stateHandlers_) {
+    const auto& events = GameStates::gameStateEvents;
+    const bool there = std::any_of(events.begin(), events.end(), [&entry](const GameStateEvent& e) {
+      return e.state == entry.first && e.action == entry.second;
+    });
+    if (!there) GameStates::RegisterStates(entry.first, entry.second);
+  }
 }
 
 void PhotonNetworking::ListenToChecker(engine::Scene& scene) {
@@ -292,6 +304,8 @@ void PhotonNetworking::Update() {
 }
 
 void PhotonNetworking::OnDestroy() {
+  for (const auto& [state, handler] : stateHandlers_) GameStates::UnregisterStates(state, handler);
+  stateHandlers_.clear();
   GetRuntime().sceneLoaded.RemoveListener(sceneListener_);
   if (InternetConnectionChecker* checker = checker_.Get()) checker->OnInternetStatusChanged.RemoveListener(checkerListener_);
   FormationWidget::onApply().RemoveListener(formationListener_);

@@ -1,13 +1,16 @@
 #pragma once
 // The network session as the running game holds it: one object kept across
-// scene loads, its handlers registered with the game-state hub again after
-// every load (the hub is reset with each scene), its world the game's own
+// scene loads, its handlers put back into the game-state hub after a load that
+// reset it (once each, never twice) and taken out when it goes, its world the game's own
 // states, match, game server and screens. Install() also gives the match
 // scene its online start.
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "client/lobby/network_session.h"
+#include "client/services/game_states.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
@@ -37,6 +40,7 @@ class PhotonNetworking : public engine::Component {
   void Listen();
   void ListenToChecker(engine::Scene& scene);
 
+  std::vector<std::pair<GAME_STATE, CurrentState>> stateHandlers_;  // capture this: out of the hub on destroy
   std::unique_ptr<SessionWorld> world_;
   std::unique_ptr<NetworkSession> session_;
   engine::ListenerId sceneListener_ = 0, formationListener_ = 0, statusListener_ = 0, retryListener_ = 0,

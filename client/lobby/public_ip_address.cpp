@@ -18,7 +18,9 @@ std::string_view Trim(std::string_view s) {
 
 bool IsAddress(const std::string& text) {
   unsigned char buffer[16];
-  return !text.empty() && text.size() <= 45 &&
+  // The address goes into a header of every request: only its own characters may
+  // be there (a NUL would hide the rest of the text from the check below).
+  return !text.empty() && text.size() <= 45 && text.find_first_not_of("0123456789abcdefABCDEF:.") == std::string::npos &&
          (::inet_pton(AF_INET, text.c_str(), buffer) == 1 || ::inet_pton(AF_INET6, text.c_str(), buffer) == 1);
 }
 

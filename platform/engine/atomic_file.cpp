@@ -1,5 +1,7 @@
 #include "platform/engine/atomic_file.h"
 
+#include "platform/log/log.h"
+
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -55,6 +57,27 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
   out << in.rdbuf();
   if (in.bad()) return std::nullopt;
   return out.str();
+}
+
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file, std::string_view suffix) {
+  std::error_code ec;
+  for (int n = 0; n < 1000; ++n) {
+    auto aside = file;
+    aside += std::string(suffix) + (n == 0 ? std::string() : "." + std::to_string(n));
+    if (SomethingAt(aside)) continue;
+    std::filesystem::rename(file, aside, ec);
+    if (ec) break;
+    dflog::Warning(file.string() + " cannot be read; kept aside as " + aside.string());
+    return aside;
+  }
+  dflog::Error(file.string() + " cannot be read nor kept aside; it is left untouched");
+  return std::nullopt;
+}
+
+bool SomethingAt(const std::filesystem::path& path) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found ||
+         (ec && ec != std::errc::no_such_file_or_directory);
 }
 
 }  // namespace engine

@@ -19,4 +19,13 @@ std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path
 // The whole file, or nothing when it cannot be read.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
+// A store's file that cannot be read is moved to the first free name beside it
+// (name + suffix, then + suffix + ".1", ...), so that neither it nor an older
+// copy set aside before is ever written over. The new name, or nothing (with an
+// error line) when it could not be moved: the caller must then not write the file.
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file, std::string_view suffix = ".unreadable");
+
+// True when something is at the path, or when we may not even look (it counts as there).
+bool SomethingAt(const std::filesystem::path& path);
+
 }  // namespace engine

@@ -48,6 +48,13 @@ std::optional<std::filesystem::path> PathInside(const std::filesystem::path& fol
   return target;
 }
 
+bool IsPlainFileName(std::string_view name) {
+  if (name.empty() || name.size() > 128 || name.front() == '.') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+  });
+}
+
 std::filesystem::path KeyFolderPath() { return Folder("DF_KEY_DIR", "XDG_CONFIG_HOME", ".config", "keys"); }
 
 }  // namespace engine

@@ -20,4 +20,9 @@ std::filesystem::path KeyFolderPath();
 // that points elsewhere. Leading slashes are taken as relative to the folder.
 std::optional<std::filesystem::path> PathInside(const std::filesystem::path& folder, std::string_view name);
 
+// A name from outside that may become one file name as it is: 1 to 128 letters,
+// digits, '_', '-' and '.', not starting with '.' (no slash, no parent step, no
+// hidden file).
+bool IsPlainFileName(std::string_view name);
+
 }  // namespace engine

@@ -80,41 +80,21 @@ ProtectedStorage::ProtectedStorage(std::filesystem::path dataFile, std::filesyst
   Load();
 }
 
-namespace {
-
-// Moves a file that cannot be used to a free name beside it, so that nothing
-// ever writes over it. False when it could not be moved.
-bool SetAside(const std::filesystem::path& file) {
-  std::error_code ec;
-  for (int n = 0; n < 100; ++n) {
-    auto aside = file;
-    aside += n == 0 ? std::string(".unreadable") : ".unreadable." + std::to_string(n);
-    if (std::filesystem::exists(aside, ec)) continue;
-    std::filesystem::rename(file, aside, ec);
-    if (ec) break;
-    dflog::Warning("Protected storage: " + file.string() + " kept aside as " + aside.string());
-    return true;
-  }
-  dflog::Error("Protected storage: " + file.string() + " cannot be kept aside; it is left untouched");
-  return false;
-}
-
-bool Exists(const std::filesystem::path& file) {
-  std::error_code ec;
-  return std::filesystem::exists(file, ec) || ec;  // a file we may not even look at counts as there
-}
-
-}  // namespace
-
 std::optional<std::string> ProtectedStorage::LoadKey(bool create) const {
   if (auto key = ReadWholeFile(keyFile_); key && key->size() == kKeySize) return key;
-  if (Exists(keyFile_)) {
+  if (SomethingAt(keyFile_)) {
     dflog::Error("Protected storage key " + keyFile_.string() + " is unreadable or has the wrong size");
     // The data sealed under that key cannot be read either; both are kept aside
     // for recovery and the store starts again with a new key.
-    if (!create || !SetAside(keyFile_)) return std::nullopt;
+    if (!create || !SetAside(keyFile_).has_value()) return std::nullopt;
   }
   if (!create) return std::nullopt;
+  // The folder of keys is the owner's alone, like the key in it.
+  std::error_code ec;
+  if (keyFile_.has_parent_path()) {
+    std::filesystem::create_directories(keyFile_.parent_path(), ec);
+    std::filesystem::permissions(keyFile_.parent_path(), std::filesystem::perms::owner_all, ec);
+  }
   std::string key(kKeySize, '\0');
   if (RAND_bytes(reinterpret_cast<unsigned char*>(key.data()), static_cast<int>(kKeySize)) != 1) return std::nullopt;
   if (auto error = WriteFileAtomically(keyFile_, key, 0600)) {
@@ -128,7 +108,7 @@ void ProtectedStorage::Load() {
   const auto sealed = ReadWholeFile(dataFile_);
   if (!sealed) {
     // A file that is there but cannot be read is kept, never written over.
-    if (Exists(dataFile_)) {
+    if (SomethingAt(dataFile_)) {
       unreadable_ = true;
       dflog::Error("Protected storage " + dataFile_.string() + " cannot be read");
     }
@@ -152,7 +132,7 @@ void ProtectedStorage::Load() {
 
 bool ProtectedStorage::Save() {
   if (unreadable_) {
-    if (!SetAside(dataFile_)) return false;
+    if (!SetAside(dataFile_).has_value()) return false;
     unreadable_ = false;
   }
   const auto key = LoadKey(true);

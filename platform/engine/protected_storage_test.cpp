@@ -39,6 +39,7 @@ TEST_F(ProtectedStorageTest, TheSecretSurvivesARestartButNeverStandsInTheClearOn
   EXPECT_EQ(onDisk.find("horse"), std::string::npos);
   EXPECT_EQ(Mode(Data()), 0600u);
   EXPECT_EQ(Mode(Key()), 0600u);
+  EXPECT_EQ(Mode(Key().parent_path()), 0700u) << "the folder of keys is the owner's alone";
   EXPECT_NE(Data().parent_path(), Key().parent_path());
 
   ProtectedStorage reopened(Data(), Key());

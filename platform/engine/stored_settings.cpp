@@ -2,6 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/data_paths.h"
 #include "platform/log/log.h"
@@ -24,39 +29,75 @@ void StoredSettings::InstallDefault(std::unique_ptr<StoredSettings> settings) {
   DefaultSlot() = settings ? std::move(settings) : std::make_unique<StoredSettings>();
 }
 
+namespace {
+
+// One stored value as it was written, or the reason it cannot be used.
+std::variant<int, float, std::string> ReadValue(const std::string& key, const nlohmann::json& entry) {
+  auto bad = [&](const std::string& why) { return std::runtime_error("value '" + key + "' " + why); };
+  if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string() || !entry.contains("value"))
+    throw bad("is not a typed value");
+  const std::string& type = entry["type"].get_ref<const std::string&>();
+  const nlohmann::json& v = entry["value"];
+  if (type == "int") {
+    if (!v.is_number_integer()) throw bad("is not a whole number");
+    const bool fits = v.is_number_unsigned() ? v.get<std::uint64_t>() <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())
+                                             : v.get<std::int64_t>() >= std::numeric_limits<int>::min() &&
+                                                   v.get<std::int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) throw bad("is out of range for a whole number");
+    return static_cast<int>(v.get<std::int64_t>());
+  }
+  if (type == "float") {
+    if (!v.is_number()) throw bad("is not a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<float>::max()))
+      throw bad("is out of range for a number");
+    return static_cast<float>(d);
+  }
+  if (type == "string") {
+    if (!v.is_string()) throw bad("is not a text");
+    return v.get<std::string>();
+  }
+  throw bad("has the unknown type '" + type + "'");
+}
+
+}  // namespace
+
 void StoredSettings::Load() {
-  std::error_code ec;
-  if (!std::filesystem::exists(*file_, ec)) return;
+  if (!SomethingAt(*file_)) return;
   const auto text = ReadWholeFile(*file_);
   std::string problem;
   if (!text) {
     problem = "cannot be read";
   } else {
-    try {
-      const auto doc = nlohmann::json::parse(*text);
-      for (const auto& [key, entry] : doc.at("values").items()) {
-        const std::string& type = entry.at("type").get_ref<const std::string&>();
-        const auto& v = entry.at("value");
-        if (type == "int") values_[key] = v.get<int>();
-        else if (type == "float") values_[key] = v.get<float>();
-        else if (type == "string") values_[key] = v.get<std::string>();
-        else throw std::runtime_error("unknown value type '" + type + "' of key '" + key + "'");
+    const auto doc = nlohmann::json::parse(*text, nullptr, false);
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("values") || !doc["values"].is_object()) {
+      problem = "is corrupt (not a settings file)";
+    } else {
+      // One value that cannot be used costs that value only: it reads as its default.
+      for (const auto& [key, entry] : doc["values"].items()) {
+        try {
+          values_[key] = ReadValue(key, entry);
+        } catch (const std::exception& e) {
+          dflog::Warning("Stored settings " + file_->string() + ": " + e.what() + "; its default is used");
+        }
       }
-    } catch (const std::exception& e) {
-      values_.clear();
-      problem = std::string("is corrupt (") + e.what() + ")";
     }
   }
   if (problem.empty()) return;
-  auto aside = *file_;
-  aside += ".corrupt";
-  std::filesystem::rename(*file_, aside, ec);
-  dflog::Error("Stored settings " + file_->string() + " " + problem + "; kept as " + aside.string() +
-               " and starting empty");
+  values_.clear();
+  const auto aside = SetAside(*file_, ".corrupt");
+  // A file that could not be moved is never written over.
+  if (!aside) writable_ = false;
+  dflog::Error("Stored settings " + file_->string() + " " + problem + "; " +
+               (aside ? "kept as " + aside->string() : std::string("left untouched")) + " and starting empty");
 }
 
 bool StoredSettings::SaveLocked() {
   if (!file_) return true;
+  if (!writable_) {
+    dflog::Error("Stored settings not saved: " + file_->string() + " could not be kept aside");
+    return false;
+  }
   nlohmann::ordered_json values = nlohmann::ordered_json::object();
   for (const auto& [key, value] : values_) {
     nlohmann::ordered_json entry;
@@ -88,7 +129,14 @@ void StoredSettings::Put(std::string_view key, Value value) {
 }
 
 void StoredSettings::SetInt(std::string_view key, int value) { Put(key, value); }
-void StoredSettings::SetFloat(std::string_view key, float value) { Put(key, value); }
+void StoredSettings::SetFloat(std::string_view key, float value) {
+  // JSON has no infinity nor NaN: such a value would not read back.
+  if (!std::isfinite(value)) {
+    dflog::Error("Stored settings: value '" + std::string(key) + "' is not a finite number; not kept");
+    return;
+  }
+  Put(key, value);
+}
 void StoredSettings::SetString(std::string_view key, std::string_view value) { Put(key, std::string(value)); }
 
 template <class T, class D>

@@ -20,11 +20,14 @@ class StoredSettings {
   // Kept in memory only (tests, tools).
   StoredSettings() = default;
   // Loaded from `file` now; an unreadable or corrupt file is moved aside with an error
-  // line (name + ".corrupt") and the store starts empty.
+  // line (the first free name of name + ".corrupt", ".corrupt.1", ...) and the store
+  // starts empty. One value that cannot be used (of an unknown type, out of range,
+  // not finite) is left out with a warning naming it: it reads as its default.
   explicit StoredSettings(std::filesystem::path file);
 
   void SetInt(std::string_view key, int value);
   int GetInt(std::string_view key, int defaultValue = 0) const;
+  // A value that is not finite is refused (with an error line): the old one stays.
   void SetFloat(std::string_view key, float value);
   float GetFloat(std::string_view key, float defaultValue = 0) const;
   void SetString(std::string_view key, std::string_view value);
@@ -52,6 +55,7 @@ class StoredSettings {
   mutable std::mutex mutex_;
   std::map<std::string, Value, std::less<>> values_;
   std::optional<std::filesystem::path> file_;
+  bool writable_ = true;  // false: the file could not be read nor kept aside
 };
 
 }  // namespace engine

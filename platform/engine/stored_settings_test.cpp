@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -76,6 +77,67 @@ TEST_F(StoredSettingsTest, ACorruptFileIsKeptAsideAndTheStoreStartsEmpty) {
   auto aside = File();
   aside += ".corrupt";
   EXPECT_EQ(ReadWholeFile(aside).value_or(""), "{ not json");
+}
+
+TEST_F(StoredSettingsTest, ASecondCorruptFileDoesNotReplaceTheFirstOneKeptAside) {
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_FALSE(WriteFileAtomically(File(), "{ damaged " + std::to_string(round)));
+    StoredSettings s(File());
+    s.SetInt("n", round);
+  }
+  auto first = File(), second = File();
+  first += ".corrupt";
+  second += ".corrupt.1";
+  EXPECT_EQ(ReadWholeFile(first).value_or(""), "{ damaged 0");
+  EXPECT_EQ(ReadWholeFile(second).value_or(""), "{ damaged 1");
+  EXPECT_EQ(StoredSettings(File()).GetInt("n"), 1);
+}
+
+TEST_F(StoredSettingsTest, ANonFiniteNumberIsRefusedWhereItIsSetAndTheOtherValuesStay) {
+  {
+    StoredSettings s(File());
+    s.SetString("pID", "player-1");
+    s.SetFloat("MasterVolume", 0.5f);
+    for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                      -std::numeric_limits<float>::infinity()}) {
+      dflog::Capture capture;
+      s.SetFloat("MasterVolume", bad);
+      EXPECT_TRUE(capture.Contains(dflog::Level::Error, "'MasterVolume' is not a finite number"));
+      EXPECT_EQ(s.GetFloat("MasterVolume"), 0.5f);
+    }
+  }
+  dflog::Capture capture;
+  StoredSettings reopened(File());
+  EXPECT_EQ(reopened.GetFloat("MasterVolume"), 0.5f);
+  EXPECT_EQ(reopened.GetString("pID"), "player-1") << "the player stays logged in";
+  EXPECT_FALSE(capture.Contains(dflog::Level::Error, "corrupt"));
+}
+
+TEST_F(StoredSettingsTest, OneValueThatCannotBeUsedReadsAsItsDefaultAndCostsNothingElse) {
+  const char* bad[] = {
+      R"({"type":"int","value":1e300})",         R"({"type":"int","value":4294967296})",
+      R"({"type":"int","value":-2147483649})",   R"({"type":"int","value":"7"})",
+      R"({"type":"float","value":null})",        R"({"type":"float","value":1e300})",
+      R"({"type":"string","value":5})",          R"({"type":"colour","value":1})",
+      R"("just text")",                          R"({"value":1})",
+  };
+  for (const char* entry : bad) {
+    SCOPED_TRACE(entry);
+    std::filesystem::remove_all(dir_);
+    ASSERT_FALSE(WriteFileAtomically(File(), std::string(R"({"version":1,"values":{"pID":{"type":"string","value":"player-1"},)") +
+                                                 R"("count":{"type":"int","value":2147483647},"odd":)" + entry + "}}"));
+    dflog::Capture capture;
+    StoredSettings s(File());
+    EXPECT_EQ(s.GetString("pID"), "player-1");
+    EXPECT_EQ(s.GetInt("count"), 2147483647);
+    EXPECT_FALSE(s.HasKey("odd"));
+    EXPECT_EQ(s.GetInt("odd", 42), 42);
+    EXPECT_EQ(s.GetFloat("odd", 0.75f), 0.75f);
+    EXPECT_TRUE(capture.Contains(dflog::Level::Warning, "value 'odd'"));
+    auto aside = File();
+    aside += ".corrupt";
+    EXPECT_FALSE(std::filesystem::exists(aside)) << "the file as a whole is fine";
+  }
 }
 
 TEST_F(StoredSettingsTest, AtomicWriteReplacesTheWholeFileWithTheGivenMode) {

@@ -16,7 +16,7 @@ struct CurlHttpClient::Transfer {
   CURL* easy = nullptr;
   curl_slist* headerList = nullptr;
   std::string requestBody;
-  std::size_t maxAnswerBytes = 0;  // 0: no cap (downloads)
+  std::uint64_t maxAnswerBytes = 0;  // 0: no cap; for a download, the bytes the file may hold
   bool tooLarge = false;
   Response response;
   Completion done;
@@ -28,6 +28,7 @@ struct CurlHttpClient::Transfer {
   // A resumable download: the partial file outlives a broken transfer.
   bool resumable = false, bodyStarted = false, discardBody = false;
   std::uint64_t offset = 0;  // bytes already in the partial file
+  std::uint64_t written = 0;  // bytes in the file now
   char errorBuffer[CURL_ERROR_SIZE] = {};
 
   ~Transfer() {
@@ -62,12 +63,18 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
         // The server sent the whole body, not the rest: start the file again.
         t->file = std::freopen(t->tempPath.c_str(), "wb", t->file);
         t->offset = 0;
+        t->written = 0;
       } else if (status != 200 && status != 206) {
         t->discardBody = true;  // an error page must not join the partial bytes
       }
     }
     if (t->discardBody) return bytes;
+    if (t->maxAnswerBytes && t->written + bytes > t->maxAnswerBytes) {
+      t->tooLarge = true;
+      return 0;  // the file never grows past its cap
+    }
     if (!t->file || std::fwrite(data, 1, bytes, t->file) != bytes) return 0;  // fails the transfer
+    t->written += bytes;
   } else {
     if (t->maxAnswerBytes && t->response.body.size() + bytes > t->maxAnswerBytes) {
       t->tooLarge = true;
@@ -173,6 +180,8 @@ RequestId CurlHttpClient::Download(DownloadRequest request, Progress progress, C
     t->offset = ec ? 0 : static_cast<std::uint64_t>(size);
     if (t->offset > 0) request.headers.push_back({"Range", "bytes=" + std::to_string(t->offset) + "-"});
   }
+  t->written = t->offset;
+  t->maxAnswerBytes = request.maxBytes;
   t->file = std::fopen(t->tempPath.c_str(), t->resumable ? "ab" : "wb");
   if (!t->file) {
     t->tempPath.clear();
@@ -196,6 +205,10 @@ RequestId CurlHttpClient::Download(DownloadRequest request, Progress progress, C
   curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
+  // A body that announces more than the cap is refused before any of it is written.
+  // (A whole body sent instead of the rest may be as long as the cap.)
+  if (t->maxAnswerBytes)
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxAnswerBytes));
   return Start(std::move(t));
 }
 
@@ -252,7 +265,8 @@ void CurlHttpClient::Finish(Transfer& t, int code) {
     t.response.state = RequestState::Error;
   }
   if (t.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-    t.response.error = "the answer is longer than " + std::to_string(t.maxAnswerBytes) + " bytes";
+    t.response.error = std::string(t.download ? "the download" : "the answer") + " is longer than " +
+                       std::to_string(t.maxAnswerBytes) + " bytes";
     t.response.body.clear();
   } else if (result != CURLE_OK) {
     t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
@@ -279,8 +293,10 @@ void CurlHttpClient::Finish(Transfer& t, int code) {
     t.response.error = "download answered with status " + std::to_string(status);
   }
   // What arrived of a resumable download stays for the next attempt, unless the
-  // server says the range does not fit the file (it changed): then it goes.
-  if (t.resumable && !t.response.Finished() && status != 416) t.tempPath.clear();
+  // server says the range does not fit the file (it changed), or it sent more
+  // than the file may hold: then it goes.
+  if (t.resumable && !t.response.Finished() && status != 416 && !t.tooLarge && result != CURLE_FILESIZE_EXCEEDED)
+    t.tempPath.clear();
 }
 
 void CurlHttpClient::Poll() {

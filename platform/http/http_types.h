@@ -41,7 +41,7 @@ bool SameHeaderName(std::string_view a, std::string_view b);
 using FormFields = std::vector<std::pair<std::string, std::string>>;
 
 // Answers to calls are read whole into memory; a longer one is refused. Files
-// go through DownloadRequest, which streams to disk and has no such cap.
+// go through DownloadRequest, which streams to disk, capped where it says.
 inline constexpr std::size_t kDefaultMaxAnswerBytes = 4u << 20;
 
 struct Request {
@@ -86,6 +86,9 @@ struct DownloadRequest {
   // rest (a range request) and starts again from nothing when the server sends the
   // whole body instead. Progress then counts the bytes in the file.
   std::string partialPath = {};
+  // Set: the file may hold at most this many bytes; a longer body fails the
+  // download and what arrived of it is deleted.
+  std::uint64_t maxBytes = 0;
   std::chrono::milliseconds connectTimeout{10'000};
   std::chrono::milliseconds totalTimeout{300'000};
 };

@@ -100,12 +100,14 @@ std::optional<JSONNode> JSONNode::Parse(std::string_view text, std::string* erro
     if (error && text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
       *error = "empty JSON text";
     } else if (error) {
-      // The parser's own message says where it stopped.
+      // Where the parser stopped, but not its message: that quotes the bytes
+      // it last read, and the text may carry a token or personal data.
       *error = "malformed JSON text";
       try {
         [[maybe_unused]] const Json again = Json::parse(text.begin(), text.end());
-      } catch (const std::exception& e) {
-        *error = std::string("malformed JSON text: ") + e.what();
+      } catch (const Json::parse_error& e) {
+        *error = "malformed JSON text at byte " + std::to_string(e.byte);
+      } catch (const std::exception&) {
       }
     }
     return std::nullopt;

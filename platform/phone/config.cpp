@@ -37,7 +37,7 @@ std::optional<Config> Config::LoadFiles(const std::vector<std::string>& paths, s
   return config;
 }
 
-bool Config::Read(const std::string& path, std::string* error) {
+bool Config::Read(const std::string& path, std::string*) {
   Config& config = *this;
   std::ifstream in(path);
   if (!in) return true;
@@ -48,8 +48,9 @@ bool Config::Read(const std::string& path, std::string* error) {
     const size_t eq = text.find('=');
     const std::string_view key = eq == std::string_view::npos ? std::string_view{} : Trim(text.substr(0, eq));
     if (key.empty()) {
-      if (error) *error = path + ":" + std::to_string(number) + ": expected key = value";
-      return false;
+      // One bad line costs that line, not the rest of the phone's settings.
+      dflog::Warning(path + ":" + std::to_string(number) + ": expected key = value; the line is ignored");
+      continue;
     }
     config.Set(std::string(key), std::string(Trim(text.substr(eq + 1))));
   }
@@ -81,7 +82,7 @@ int Config::GetInt(std::string_view key, int fallback) const {
     if (used == text->size()) return value;
   } catch (const std::exception&) {
   }
-  dflog::Warning("setting " + std::string(key) + " is not a whole number: " + *text);
+  dflog::Warning("setting " + std::string(key) + " is not a whole number in range: " + (IsSecretKey(key) ? "***" : *text));
   return fallback;
 }
 

@@ -16,7 +16,8 @@ class Config {
  public:
   Config() = default;
 
-  // Reads a settings file; a missing file is an empty config, a malformed line an error.
+  // Reads a settings file; a missing file is an empty config, a malformed line is
+  // left out with a warning naming it (the other lines still count).
   static std::optional<Config> LoadFile(const std::string& path, std::string* error);
   // Several files, each later one adding to and overriding those before it.
   static std::optional<Config> LoadFiles(const std::vector<std::string>& paths, std::string* error);

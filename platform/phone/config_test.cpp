@@ -30,12 +30,28 @@ TEST(Config, ReadsKeyValueLinesAndSkipsComments) {
   std::filesystem::remove(path);
 }
 
-TEST(Config, AMalformedLineIsAnErrorWithItsLineNumber) {
-  const auto path = WriteFile("df_config_bad.ini", "mail.host = a\njust words\n");
+TEST(Config, AMalformedLineCostsOnlyThatLineAndIsNamedWithItsNumber) {
+  const auto path = WriteFile("df_config_bad.ini", "mail.host = a\njust words\n= no key\nmail.port = 2525\n");
   std::string error;
-  EXPECT_FALSE(Config::LoadFile(path, &error));
-  EXPECT_NE(error.find(":2:"), std::string::npos) << error;
+  dflog::Capture capture;
+  const auto config = Config::LoadFile(path, &error);
+  ASSERT_TRUE(config) << error;
+  EXPECT_EQ(config->GetOr("mail.host", ""), "a");
+  EXPECT_EQ(config->GetInt("mail.port", 587), 2525) << "the lines after the bad ones still count";
+  EXPECT_TRUE(capture.Contains(dflog::Level::Warning, ":2: expected key = value"));
+  EXPECT_TRUE(capture.Contains(dflog::Level::Warning, ":3: expected key = value"));
   std::filesystem::remove(path);
+}
+
+TEST(Config, AWholeNumberOutOfRangeIsRefusedByName) {
+  Config config;
+  for (const char* text : {"99999999999", "-99999999999", "1e300", "12abc"}) {
+    SCOPED_TRACE(text);
+    config.Set("errorlog.timeout", text);
+    dflog::Capture capture;
+    EXPECT_EQ(config.GetInt("errorlog.timeout", 5), 5);
+    EXPECT_TRUE(capture.Contains(dflog::Level::Warning, "setting errorlog.timeout is not a whole number"));
+  }
 }
 
 TEST(Config, AMissingFileIsEmpty) {

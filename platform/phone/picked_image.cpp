@@ -10,6 +10,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/engine/image_header.h"
+
 namespace phone {
 namespace {
 
@@ -50,55 +52,11 @@ PickedImage Fail(std::string error) {
   return image;
 }
 
-// Width and height from a PNG, JPEG or BMP header, read before anything is decoded:
-// a small file may announce a picture that takes gigabytes to decode.
-struct Header {
-  std::uint32_t width = 0, height = 0;
-};
-
-std::optional<Header> ProbeHeader(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<unsigned char> head(64 * 1024);
-  in.read(reinterpret_cast<char*>(head.data()), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
-  const auto be16 = [&](std::size_t at) { return static_cast<std::uint32_t>(head[at] << 8 | head[at + 1]); };
-  const auto be32 = [&](std::size_t at) { return be16(at) << 16 | be16(at + 2); };
-  static constexpr unsigned char kPng[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (head.size() >= 24 && std::equal(std::begin(kPng), std::end(kPng), head.begin()))
-    return Header{be32(16), be32(20)};
-  if (head.size() >= 4 && head[0] == 0xFF && head[1] == 0xD8) {
-    // Markers up to the first frame header (SOF0..SOF15 but DHT, JPG and DAC).
-    for (std::size_t at = 2; at + 9 < head.size();) {
-      if (head[at] != 0xFF) break;
-      const unsigned char marker = head[at + 1];
-      if (marker == 0xFF) {
-        ++at;
-        continue;
-      }
-      if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
-        return Header{be16(at + 7), be16(at + 5)};
-      at += 2 + be16(at + 2);
-    }
-    error = "no picture size found in the JPEG header";
-    return std::nullopt;
-  }
-  if (head.size() >= 26 && head[0] == 'B' && head[1] == 'M') {
-    const auto le32 = [&](std::size_t at) {
-      return static_cast<std::int32_t>(static_cast<std::uint32_t>(head[at]) | head[at + 1] << 8 | head[at + 2] << 16 |
-                                       static_cast<std::uint32_t>(head[at + 3]) << 24);
-    };
-    const auto side = [](std::int32_t v) { return static_cast<std::uint32_t>(v < 0 ? -static_cast<std::int64_t>(v) : v); };
-    return Header{side(le32(18)), side(le32(22))};
-  }
-  error = "not a PNG, JPEG or BMP picture";
-  return std::nullopt;
-}
-
 }  // namespace
 
 PickedImage LoadPickedImage(const std::string& path, int maxSide, int jpegQuality) {
   std::string probeError;
-  const auto header = ProbeHeader(path, probeError);
+  const auto header = engine::ProbeImageHeader(path, probeError);
   if (!header) return Fail("cannot load image " + path + ": " + probeError);
   if (header->width == 0 || header->height == 0 || header->width > kMaxPickedSide || header->height > kMaxPickedSide ||
       static_cast<std::uint64_t>(header->width) * header->height > kMaxPickedPixels)

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <string>
+
+#include "platform/engine/image_header.h"
 
 namespace render {
 namespace {
@@ -58,8 +61,22 @@ std::unique_ptr<RasterSource> RasterSource::Load(const std::string& file, std::s
       w = hasBox && box.width > 0 ? box.width : 100;
       h = hasBox && box.height > 0 ? box.height : 100;
     }
+    // A size that is no number, or none a screen could show, is taken as unknown.
+    if (!std::isfinite(w) || !std::isfinite(h) || w <= 0 || h <= 0 || w > 1e6 || h > 1e6) w = h = 100;
     source->width_ = w, source->height_ = h;
     return source;
+  }
+  // A downloaded sprite may announce a picture far larger than its file: the
+  // size is checked in the header before any of it is decoded.
+  std::string probeError;
+  const auto header = engine::ProbeImageHeader(file, probeError);
+  if (!header || header->width == 0 || header->height == 0 || header->width > kMaxBitmapSide ||
+      header->height > kMaxBitmapSide || std::uint64_t{header->width} * header->height > kMaxBitmapPixels) {
+    if (error)
+      *error = header ? "a picture of " + std::to_string(header->width) + "x" + std::to_string(header->height) +
+                            " is larger than a sprite may be"
+                      : probeError;
+    return nullptr;
   }
   SDL_Surface* loaded = IMG_Load(file.c_str());
   if (!loaded) {

@@ -1,9 +1,10 @@
 #pragma once
 // An image file turned into pixels at the size it is shown: SVG drawn by librsvg
 // (gradients, strokes and opacity as the file says), other formats by SDL_image and
-// resampled smoothly. A sliced image keeps its borders (corners and edges) at their
+// resampled smoothly (PNG, JPEG and BMP only, their size checked first). A sliced image keeps its borders (corners and edges) at their
 // own size and stretches only the middle, so rounded corners do not stretch.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,10 @@ typedef struct _RsvgHandle RsvgHandle;
 typedef struct _cairo_surface cairo_surface_t;
 
 namespace render {
+
+// A bitmap larger than this is refused before it is decoded.
+inline constexpr std::uint32_t kMaxBitmapSide = 8192;
+inline constexpr std::uint64_t kMaxBitmapPixels = 16u << 20;
 
 class RasterSource {
  public:

@@ -163,9 +163,25 @@ bool SaveInputLog(const std::string& path, const InputLog& log, std::string& err
     return false;
   }
   const std::vector<uint8_t> bytes = WriteInputLog(log);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!out) {
+  // Written beside the target and renamed over it once whole: a crash or a full
+  // disk never leaves half a log under the name, nor spoils an older one.
+  const std::string temp = path + ".writing";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    const bool opened = out.is_open();
+    if (out) out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (out) out.close();
+    if (!out) {
+      std::error_code ignored;
+      if (opened) std::filesystem::remove(temp, ignored);
+      error = "input log: cannot write \"" + path + "\"";
+      return false;
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
     error = "input log: cannot write \"" + path + "\"";
     return false;
   }

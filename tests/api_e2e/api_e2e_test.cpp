@@ -255,6 +255,33 @@ TEST_F(AgainstFakeServer, CanaryPersonalDataAndSecretsReachNoLogAndNoFile) {
   }
 }
 
+TEST_F(AgainstFakeServer, MalformedLogInAnswersLeaveTheirTokenInNoLogAndNoFile) {
+  const std::string token = "tok-canary-9913";
+  const std::string answers[] = {
+      R"({"status":true,"data":{"userName":"ann)" "\xff" R"(","token":")" + token + R"("}})",  // one byte that is not UTF-8
+      R"({"status":true,"data":{"userName":"ann","token":")" + token + R"(")",        // cut short
+      R"({"status":true,"data":{"userName":"ann","token":")" + token + R"(",}})",     // a stray comma
+      R"({"status":true,"data":{"token":")" + token + R"("}} and more)",              // something after the end
+      R"({"status":true,"data":{"userName":{"first":"ann"},"token":")" + token + R"("}})",  // a field of the wrong kind
+      R"({"status":")" + token + R"("})",                                            // a status that is no flag
+      "token=" + token + "&userName=ann",                                            // a form, not JSON
+      "<html><body>" + token + "</body></html>",
+  };
+  for (const std::string& answer : answers) {
+    SCOPED_TRACE(answer);
+    server.Route("POST", "/api/auth/loginwithTavrin", ScriptedReply::Json(answer));
+    dflog::Capture log;
+    auth->LogIn("ann", "pw");
+    LoopUntilIdle();
+    EXPECT_TRUE(log.Contains("/auth/loginwithTavrin"));
+    EXPECT_FALSE(log.Contains(token));
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataDir)) {
+      if (!entry.is_regular_file()) continue;
+      EXPECT_EQ(engine::ReadWholeFile(entry.path()).value_or("").find(token), std::string::npos) << entry.path();
+    }
+  }
+}
+
 TEST_F(AgainstFakeServer, AResultIsKeptWhileTheServerIsDownAndSentWhenItIsBack) {
   MatchEndData result;
   result.matchId = "m-42";

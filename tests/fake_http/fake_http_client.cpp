@@ -58,6 +58,10 @@ void FakeHttpClient::Poll() {
       response.body.clear();
     }
     if (pending.download) {
+      if (pending.download->maxBytes && response.body.size() > pending.download->maxBytes) {
+        response.state = RequestState::Error;
+        response.error = "the download is longer than " + std::to_string(pending.download->maxBytes) + " bytes";
+      }
       const bool ok = response.Finished() && response.status >= 200 && response.status < 300;
       if (ok) {
         std::ofstream file(pending.download->targetPath, std::ios::binary);

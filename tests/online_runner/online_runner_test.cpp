@@ -16,6 +16,7 @@
 #include "servers/modules/all_modules.h"
 #include "tests/fakes/child_process.h"
 #include "tests/server_harness/test_client.h"
+#include "tests/fakes/fake_game_server.h"
 #include "tests/server_harness/test_server.h"
 
 namespace {
@@ -49,6 +50,34 @@ class OnlineRunners : public ::testing::Test {
   server::TestServer server_;
   std::filesystem::path home_;
 };
+
+TEST(OnlineRunnerAnswers, AnAnswerThatIsNoRegistrationEndsInOneShortClearLine) {
+  struct Case {
+    const char* what;
+    fakes::ScriptedReply reply;
+  } cases[] = {
+      {"a status of \"ok\"", fakes::ScriptedReply::Json(R"({"status":"ok","message":"welcome"})")},
+      {"a status of 1", fakes::ScriptedReply::Json(R"({"status":1})")},
+      {"a 4 MB refusal", fakes::ScriptedReply::Text(std::string(4u << 20, 'x'), 500)},
+      {"not JSON", fakes::ScriptedReply::Text("<html>\x01\x02</html>", 200)},
+  };
+  const auto home = std::filesystem::temp_directory_path() / ("df-online-answers-" + std::to_string(getpid()));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(home);
+    fakes::FakeGameServer backend;
+    backend.Route("POST", "/api/auth/registerWithTavrim", c.reply);
+    auto runner = Runner(backend.Port(), "r", home);
+    EXPECT_EQ(runner->Exit(), 1);
+    std::size_t printed = 0;
+    for (const std::string& line : runner->Lines()) printed += line.size();
+    const std::string all = ::testing::PrintToString(runner->Lines());
+    EXPECT_NE(all.find("registration failed"), std::string::npos) << all.substr(0, 2000);
+    EXPECT_EQ(all.find("unexpected error"), std::string::npos) << all.substr(0, 2000);
+    EXPECT_LT(printed, 2000u) << "a big answer is shown by its beginning only";
+  }
+  std::filesystem::remove_all(home);
+}
 
 TEST_F(OnlineRunners, TwoProcessesPlayAWholeMatchAndPrintTheSameResult) {
   auto a = Runner(server_.Port(), "duel", home_), b = Runner(server_.Port(), "duel", home_);

@@ -28,7 +28,16 @@ while :; do
 done
 server=${1:?server binary}
 shift
-data=$(mktemp -d "${TMPDIR:-/tmp}/df_script.XXXXXX")
+# A run that was killed outright (a time-out) could not clean up: its folder,
+# named after its process, goes once that process is gone.
+for left in "${TMPDIR:-/tmp}"/df_script.p*.*; do
+  [ -d "$left" ] || continue
+  owner=${left##*/df_script.p}
+  owner=${owner%%.*}
+  case "$owner" in '' | *[!0-9]*) continue ;; esac
+  kill -0 "$owner" 2>/dev/null || rm -rf "$left"
+done
+data=$(mktemp -d "${TMPDIR:-/tmp}/df_script.p$$.XXXXXX")
 server_pid=
 finish() {
   if [ -n "$server_pid" ]; then kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
@@ -43,7 +52,8 @@ stop_server() {
 tls="$data/server/tls"
 "$server" --make-local-ca "$tls" >/dev/null
 : >"$data/server.out"
-"$server" --data "$data/server" --port 0 --no-sync --tls-cert "$tls/server.pem" --tls-key "$tls/server.key" \
+# The server ends with this script, however it ends (setpriv: a signal when its parent dies).
+setpriv --pdeathsig TERM "$server" --data "$data/server" --port 0 --no-sync --tls-cert "$tls/server.pem" --tls-key "$tls/server.key" \
   >"$data/server.out" 2>"$data/server.log" &
 server_pid=$!
 url=

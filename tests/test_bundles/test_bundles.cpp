@@ -11,7 +11,8 @@
 
 namespace engine::assets {
 
-void WriteZip(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& members) {
+void WriteZip(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& members,
+              bool deflate) {
   std::filesystem::create_directories(file.parent_path());
   int error = 0;
   zip_t* z = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
@@ -24,7 +25,7 @@ void WriteZip(const std::filesystem::path& file, const std::vector<std::pair<std
       zip_discard(z);
       throw std::runtime_error("cannot add " + name);
     }
-    zip_set_file_compression(z, static_cast<zip_uint64_t>(index), ZIP_CM_STORE, 0);
+    zip_set_file_compression(z, static_cast<zip_uint64_t>(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflate ? 9 : 0);
   }
   if (zip_close(z) != 0) {
     zip_discard(z);

@@ -19,7 +19,9 @@ struct TestBundleOptions {
 };
 
 void WriteTestBundles(const std::filesystem::path& folder, const TestBundleOptions& options = {});
-// A zip file of the given members (name, bytes), stored without compression.
-void WriteZip(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& members);
+// A zip file of the given members (name, bytes), stored without compression
+// unless `deflate` (then as small as the bytes allow).
+void WriteZip(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& members,
+              bool deflate = false);
 
 }  // namespace engine::assets

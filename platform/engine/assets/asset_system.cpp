@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/data_paths.h"
 #include "platform/log/log.h"
 
 namespace engine::assets {
@@ -125,6 +126,7 @@ void AssetSystem::Tick() {
   // What became due while this ran waits for the next tick.
   auto work = std::exchange(due_, {});
   for (auto& w : work) w();
+  AdoptPendingCatalog();
 }
 
 // ---- catalogue
@@ -145,6 +147,16 @@ void AssetSystem::FetchCatalog() {
     Later([this] { CatalogReady(OperationException{ErrorKind::Network, "no asset host"}); });
     return;
   }
+  // A catalogue kept from an earlier start serves now; a slow host delays nothing.
+  const auto keptFile = CachePath("catalog.json");
+  const auto kept = !catalog_ && keptFile ? ReadWholeFile(*keptFile) : std::nullopt;
+  std::string keptError;
+  if (auto catalog = kept ? Catalog::Parse(*kept, &keptError) : std::nullopt) {
+    catalog_ = std::move(*catalog);
+    catalogBase_ = options_.remoteUrl;
+    refreshing_ = true;
+    Later([this] { CatalogReady(std::nullopt); });
+  }
   http::Request request;
   request.url = options_.remoteUrl + "/catalog.json";
   request.totalTimeout = std::chrono::milliseconds(20'000);
@@ -152,6 +164,19 @@ void AssetSystem::FetchCatalog() {
   auto alive = alive_;
   options_.http->Send(std::move(request), [this, alive](const http::Response& r) {
     if (!*alive) return;
+    if (refreshing_) {
+      refreshing_ = false;
+      std::string error;
+      auto catalog = r.Finished() && r.status == 200 ? Catalog::Parse(r.body, &error) : std::nullopt;
+      if (!catalog) {
+        dflog::Info("assets: the kept catalogue stays: " +
+                    (r.Finished() ? (r.status == 200 ? error : "status " + std::to_string(r.status)) : r.error));
+        return;
+      }
+      pendingCatalog_ = std::move(*catalog);
+      pendingCatalogText_ = r.body;
+      return;
+    }
     if (!r.Finished() || r.status != 200) {
       CatalogReady(OperationException{ErrorKind::Network,
                                       "catalogue not fetched: " + (r.Finished() ? "status " + std::to_string(r.status) : r.error)});
@@ -169,6 +194,40 @@ void AssetSystem::FetchCatalog() {
     catalogBase_ = options_.remoteUrl;
     CatalogReady(std::nullopt);
   });
+}
+
+void AssetSystem::AdoptPendingCatalog() {
+  if (!pendingCatalog_ || !transfers_.empty() || !fetching_.empty() || !due_.empty() || !catalogWaiters_.empty()) return;
+  if (auto failed = WriteFileAtomically(options_.cacheFolder / "catalog.json", pendingCatalogText_, 0644))
+    dflog::Warning("the asset catalogue is not kept for offline starts: " + *failed);
+  catalog_ = std::move(*pendingCatalog_);
+  pendingCatalog_.reset();
+  pendingCatalogText_.clear();
+  opened_.clear();
+  dflog::Info("assets: a newer catalogue from the host is in use");
+  RemoveSuperseded();
+}
+
+void AssetSystem::RemoveSuperseded() const {
+  if (!catalog_ || useLocalBundles_) return;
+  std::set<std::string, std::less<>> keep;
+  for (const BundleInfo& b : catalog_->bundles) {
+    keep.insert(Short(b) + ".zip");
+    keep.insert(Short(b) + ".zip.partial");
+    keep.insert(Short(b));
+  }
+  for (const char* sub : {"bundles", "unpacked"}) {
+    const auto folder = CachePath(sub);
+    std::error_code ec;
+    if (!folder || !std::filesystem::is_directory(*folder, ec)) continue;
+    std::vector<std::filesystem::path> old;
+    for (const auto& entry : std::filesystem::directory_iterator(*folder, ec))
+      if (!keep.count(entry.path().filename().string())) old.push_back(entry.path());
+    for (const auto& p : old) {
+      std::filesystem::remove_all(p, ec);
+      dflog::Info("assets: removed " + p.string() + ", which the catalogue no longer names");
+    }
+  }
 }
 
 void AssetSystem::CatalogReady(std::optional<OperationException> failure) {
@@ -193,6 +252,7 @@ void AssetSystem::CatalogReady(std::optional<OperationException> failure) {
   }
   catalogState_ = failure ? CatalogState::Failed : CatalogState::Ready;
   if (failure) catalogFailure_ = *failure;
+  else RemoveSuperseded();
   auto waiters = std::exchange(catalogWaiters_, {});
   for (auto& w : waiters) w(failure ? &catalogFailure_ : nullptr);
 }
@@ -229,21 +289,25 @@ std::optional<std::vector<const AssetEntry*>> AssetSystem::Resolve(const std::ve
 
 // ---- bundles here
 
-std::filesystem::path AssetSystem::CachedBundlePath(const BundleInfo& bundle) const {
-  return options_.cacheFolder / "bundles" / (Short(bundle) + ".zip");
+std::optional<std::filesystem::path> AssetSystem::CachePath(const std::string& relative) const {
+  return PathInside(options_.cacheFolder, relative);
 }
 
-std::filesystem::path AssetSystem::PartialBundlePath(const BundleInfo& bundle) const {
-  return CachedBundlePath(bundle).string() + ".partial";
+std::optional<std::filesystem::path> AssetSystem::CachedBundlePath(const BundleInfo& bundle) const {
+  return CachePath("bundles/" + Short(bundle) + ".zip");
+}
+
+std::optional<std::filesystem::path> AssetSystem::PartialBundlePath(const BundleInfo& bundle) const {
+  return CachePath("bundles/" + Short(bundle) + ".zip.partial");
 }
 
 std::optional<std::filesystem::path> AssetSystem::HerePath(const BundleInfo& bundle) const {
   std::error_code ec;
-  const std::filesystem::path cached = CachedBundlePath(bundle);
-  if (std::filesystem::is_regular_file(cached, ec)) return cached;
+  const auto cached = CachedBundlePath(bundle);
+  if (cached && std::filesystem::is_regular_file(*cached, ec)) return cached;
   if (!options_.localFolder.empty() && (options_.remoteUrl.empty() || useLocalBundles_)) {
-    const std::filesystem::path local = options_.localFolder / bundle.file;
-    if (std::filesystem::is_regular_file(local, ec)) return local;
+    const auto local = PathInside(options_.localFolder, bundle.file);
+    if (local && std::filesystem::is_regular_file(*local, ec)) return local;
   }
   return std::nullopt;
 }
@@ -261,7 +325,7 @@ bool AssetSystem::IsBundleCached(const std::string& bundleId) const {
   }
   // A damaged copy in the cache is worth nothing: it goes, and is fetched again.
   dflog::Warning("assets: " + here->string() + " does not match its SHA-256; deleted");
-  if (*here == CachedBundlePath(*b)) RemoveQuietly(*here);
+  if (here == CachedBundlePath(*b)) RemoveQuietly(*here);
   return false;
 }
 
@@ -269,7 +333,7 @@ std::int64_t AssetSystem::MissingBytes(const std::vector<const BundleInfo*>& bun
   std::int64_t missing = 0;
   for (const BundleInfo* b : bundles) {
     if (IsBundleCached(b->id)) continue;
-    const std::int64_t partial = std::clamp<std::int64_t>(FileSize(PartialBundlePath(*b)), 0, b->bytes - 1);
+    const std::int64_t partial = std::clamp<std::int64_t>(FileSize(PartialBundlePath(*b).value_or("")), 0, b->bytes - 1);
     missing += b->bytes - partial;
   }
   return missing;
@@ -293,11 +357,15 @@ const BundleArchive* AssetSystem::Open(const BundleInfo& bundle, OperationExcept
 std::optional<std::filesystem::path> AssetSystem::Unpacked(const BundleInfo& bundle, OperationException* failure) {
   const BundleArchive* archive = Open(bundle, failure);
   if (!archive) return std::nullopt;
-  const std::filesystem::path folder = options_.cacheFolder / "unpacked" / Short(bundle);
+  const auto folder = CachePath("unpacked/" + Short(bundle));
+  if (!folder) {
+    *failure = {ErrorKind::Format, "bundle " + bundle.id + " cannot be unpacked inside the cache"};
+    return std::nullopt;
+  }
   std::error_code ec;
-  if (std::filesystem::is_directory(folder, ec)) return folder;
+  if (std::filesystem::is_directory(*folder, ec)) return folder;
   std::string error;
-  if (!archive->UnpackTo(folder, &error)) {
+  if (!archive->UnpackTo(*folder, &error)) {
     *failure = {ErrorKind::Format, "bundle " + bundle.id + ": " + error};
     return std::nullopt;
   }
@@ -327,7 +395,10 @@ void AssetSystem::FetchNext(const std::shared_ptr<Transfer>& t) {
   if (catalogBase_.empty() || !options_.http)
     return Later([finish, id = b.id] { finish(OperationException{ErrorKind::Network, "bundle " + id + " is not here and there is no asset host"}); });
 
-  const std::int64_t startOffset = std::clamp<std::int64_t>(FileSize(PartialBundlePath(b)), 0, b.bytes - 1);
+  const auto target = CachedBundlePath(b), partial = PartialBundlePath(b);
+  if (!target || !partial)
+    return Later([finish, id = b.id] { finish(OperationException{ErrorKind::Format, "bundle " + id + " cannot be kept inside the cache"}); });
+  const std::int64_t startOffset = std::clamp<std::int64_t>(FileSize(*partial), 0, b.bytes - 1);
   auto step = [this, t, finish, startOffset, bytes = b.bytes](std::optional<OperationException> failure) {
     if (failure) return finish(std::move(failure));
     t->doneBytes += bytes - startOffset;
@@ -344,8 +415,10 @@ void AssetSystem::FetchNext(const std::shared_ptr<Transfer>& t) {
 
   http::DownloadRequest request;
   request.url = catalogBase_ + "/" + b.file;
-  request.targetPath = CachedBundlePath(b).string();
-  request.partialPath = PartialBundlePath(b).string();
+  request.targetPath = target->string();
+  request.partialPath = partial->string();
+  // A host that sends more than the catalogue says is cut off there.
+  request.maxBytes = static_cast<std::uint64_t>(b.bytes);
   auto alive = alive_;
   const std::string id = b.id;
   options_.http->Download(
@@ -360,12 +433,12 @@ void AssetSystem::FetchNext(const std::shared_ptr<Transfer>& t) {
         const BundleInfo* bundle = catalog_->FindBundle(id);
         if (!r.Finished()) {
           failure = OperationException{ErrorKind::Network, "bundle " + id + " not downloaded: " + r.error};
-        } else if (FileSha256(CachedBundlePath(*bundle)) != bundle->sha256) {
-          RemoveQuietly(CachedBundlePath(*bundle));
-          RemoveQuietly(PartialBundlePath(*bundle));
+        } else if (FileSha256(*CachedBundlePath(*bundle)) != bundle->sha256) {
+          RemoveQuietly(*CachedBundlePath(*bundle));
+          RemoveQuietly(*PartialBundlePath(*bundle));
           failure = OperationException{ErrorKind::Hash, "bundle " + id + " does not match its SHA-256; deleted"};
         } else {
-          verified_.insert(CachedBundlePath(*bundle).string());
+          verified_.insert(CachedBundlePath(*bundle)->string());
         }
         auto waiters = std::move(fetching_[id]);
         fetching_.erase(id);
@@ -432,7 +505,12 @@ std::optional<Sprite> AssetSystem::ReadSprite(const AssetEntry& entry, Operation
     *failure = {ErrorKind::Format, "bundle " + bundle->id + " has no member " + entry.entry};
     return std::nullopt;
   }
-  return Sprite{entry.address, (*folder / entry.entry).string()};
+  const auto file = PathInside(*folder, entry.entry);
+  if (!file) {
+    *failure = {ErrorKind::Format, "bundle " + bundle->id + ": member " + entry.entry + " leaves the bundle"};
+    return std::nullopt;
+  }
+  return Sprite{entry.address, file->string()};
 }
 
 std::optional<SpriteAtlas> AssetSystem::ReadAtlas(const AssetEntry& entry, OperationException* failure) {
@@ -450,11 +528,14 @@ std::optional<SpriteAtlas> AssetSystem::ReadAtlas(const AssetEntry& entry, Opera
   SpriteAtlas atlas{entry.address, {}};
   for (const auto& [name, file] : doc["sprites"].items()) {
     const std::string member = Folder(entry.entry) + (file.is_string() ? file.get<std::string>() : std::string());
-    if (!file.is_string() || !BundleArchive::SafeMemberName(member) || !archive.Has(member)) {
+    const auto path = file.is_string() && BundleArchive::SafeMemberName(member) && archive.Has(member)
+                          ? PathInside(*folder, member)
+                          : std::nullopt;
+    if (!path) {
       *failure = {ErrorKind::Format, "atlas " + entry.address + ": sprite " + name + " names no member of its bundle"};
       return std::nullopt;
     }
-    atlas.sprites.emplace(name, Sprite{name, (*folder / member).string()});
+    atlas.sprites.emplace(name, Sprite{name, path->string()});
   }
   return atlas;
 }

@@ -8,6 +8,10 @@
 // partial file (resumed with a range request when the host allows it) and renamed
 // when whole; each bundle's SHA-256 is checked before its first use in a run, and
 // a bundle that does not match is deleted and its assets reported missing.
+// A catalogue kept from before serves at once while the host is asked for a newer
+// one in the background, which is taken up between operations; bundle versions it
+// no longer names are then deleted. Downloads stop past the size the catalogue
+// gives, and a bundle may unpack to a bounded size only.
 //
 // Every operation completes on the main loop, from Tick() (which the runtime's
 // poll hook calls each frame once the system is installed).
@@ -95,8 +99,11 @@ class AssetSystem {
   // For tests and the pack panel: what the system knows now.
   const Catalog* CurrentCatalog() const { return catalog_ ? &*catalog_ : nullptr; }
   bool IsBundleCached(const std::string& bundleId) const;
-  std::filesystem::path CachedBundlePath(const BundleInfo& bundle) const;
-  std::filesystem::path PartialBundlePath(const BundleInfo& bundle) const;
+  // Where a bundle is kept in the cache; nothing when its id would leave the cache.
+  std::optional<std::filesystem::path> CachedBundlePath(const BundleInfo& bundle) const;
+  std::optional<std::filesystem::path> PartialBundlePath(const BundleInfo& bundle) const;
+  // True while a catalogue fetched behind the cached one has not been taken up yet.
+  bool RefreshingCatalog() const { return refreshing_ || pendingCatalog_.has_value(); }
 
  private:
   struct Transfer;
@@ -106,6 +113,12 @@ class AssetSystem {
   void WithCatalog(std::function<void(const OperationException*)> then);
   void FetchCatalog();
   void CatalogReady(std::optional<OperationException> failure);
+  // A fetched catalogue is taken up only between operations: theirs point into the old one.
+  void AdoptPendingCatalog();
+  // Bundle files and unpacked folders of versions the catalogue no longer names.
+  void RemoveSuperseded() const;
+  // Every file of the cache is named through here: nothing for a name that would leave it.
+  std::optional<std::filesystem::path> CachePath(const std::string& relative) const;
   // Entries under the keys, or the failure when a key matches nothing.
   std::optional<std::vector<const AssetEntry*>> Resolve(const std::vector<std::string>& keys, MergeMode mode,
                                                         OperationException* failure) const;
@@ -133,6 +146,9 @@ class AssetSystem {
   std::string catalogBase_;  // where bundles are fetched from
   CatalogState catalogState_ = CatalogState::NotAsked;
   bool useLocalBundles_ = false;
+  bool refreshing_ = false;  // the host is asked while the cached catalogue serves
+  std::optional<Catalog> pendingCatalog_;
+  std::string pendingCatalogText_;
   std::vector<std::function<void(const OperationException*)>> catalogWaiters_;
   OperationException catalogFailure_;
   std::map<std::string, BundleArchive, std::less<>> opened_;  // by bundle id

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/engine/data_paths.h"
 
 namespace engine::assets {
 
@@ -88,6 +89,8 @@ std::optional<BundleArchive> BundleArchive::Check(BundleArchive a, std::string* 
     return std::nullopt;
   }
   std::int64_t total = 0;
+  const std::int64_t packed = static_cast<std::int64_t>(a.bytes_ ? a.bytes_->size() : 0);
+  const std::int64_t allowed = std::min(kMaxArchiveBytes, std::max(kUnpackRatioFloor, packed * kMaxUnpackRatio));
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     zip_stat_init(&st);
@@ -102,8 +105,14 @@ std::optional<BundleArchive> BundleArchive::Check(BundleArchive a, std::string* 
       if (error) *error = "bundle refused: member name \"" + name + "\" leaves the bundle";
       return std::nullopt;
     }
-    if (st.size > static_cast<zip_uint64_t>(kMaxMemberBytes) || (total += static_cast<std::int64_t>(st.size)) > kMaxArchiveBytes) {
+    if (st.size > static_cast<zip_uint64_t>(kMaxMemberBytes)) {
       if (error) *error = "bundle refused: member \"" + name + "\" is too large";
+      return std::nullopt;
+    }
+    if ((total += static_cast<std::int64_t>(st.size)) > allowed) {
+      if (error)
+        *error = "bundle refused: it would unpack to more than " + std::to_string(allowed) + " bytes from " +
+                 std::to_string(packed);
       return std::nullopt;
     }
     if (std::find(a.members_.begin(), a.members_.end(), name) != a.members_.end()) {
@@ -156,7 +165,13 @@ bool BundleArchive::UnpackTo(const std::filesystem::path& folder, std::string* e
       std::filesystem::remove_all(temp, ec);
       return false;
     }
-    if (auto failed = WriteFileAtomically(temp / m, *bytes, 0644)) {
+    const auto file = PathInside(temp, m);
+    if (!file) {
+      if (error) *error = "member \"" + m + "\" leaves the bundle";
+      std::filesystem::remove_all(temp, ec);
+      return false;
+    }
+    if (auto failed = WriteFileAtomically(*file, *bytes, 0644)) {
       if (error) *error = *failed;
       std::filesystem::remove_all(temp, ec);
       return false;

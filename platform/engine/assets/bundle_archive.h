@@ -13,9 +13,13 @@
 
 namespace engine::assets {
 
-inline constexpr std::int64_t kMaxMemberBytes = 64ll << 20;
-inline constexpr std::int64_t kMaxArchiveBytes = 256ll << 20;  // all members together, unpacked
+inline constexpr std::int64_t kMaxMemberBytes = 32ll << 20;
+inline constexpr std::int64_t kMaxArchiveBytes = 64ll << 20;  // all members together, unpacked
 inline constexpr std::size_t kMaxMembers = 4096;
+// Unpacked, a bundle may be at most this many times its packed size (past a
+// small floor): more is a zip bomb, not sprites and text.
+inline constexpr std::int64_t kMaxUnpackRatio = 32;
+inline constexpr std::int64_t kUnpackRatioFloor = 1ll << 20;
 
 class BundleArchive {
  public:

@@ -3,9 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
-#include <cctype>
 #include <set>
 #include <stdexcept>
+
+#include "platform/engine/data_paths.h"
 
 namespace engine::assets {
 
@@ -53,14 +54,6 @@ std::vector<std::string> Texts(const Json& object, const char* name, const std::
   return out;
 }
 
-// A bundle file name stays inside the catalogue's folder.
-bool SafeFileName(const std::string& file) {
-  if (file.empty() || file.front() == '.' || file.front() == '/') return false;
-  for (char c : file)
-    if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.')) return false;
-  return true;
-}
-
 bool Hex64(const std::string& s) {
   if (s.size() != 64) return false;
   for (char c : s)
@@ -102,9 +95,12 @@ std::optional<Catalog> Catalog::Parse(std::string_view text, std::string* error)
       if (!b.is_object()) throw Bad("a bundle is not an object");
       BundleInfo info;
       info.id = Text(b, "id", "bundle");
+      // The id names the bundle's files in the cache, the file its address beside
+      // the catalogue: both must be plain file names.
+      if (!IsPlainFileName(info.id)) throw Bad("bundle id \"" + info.id + "\" is not allowed");
       const std::string where = "bundle " + info.id;
       info.file = Text(b, "file", where);
-      if (!SafeFileName(info.file)) throw Bad(where + ": file name \"" + info.file + "\" is not allowed");
+      if (!IsPlainFileName(info.file)) throw Bad(where + ": file name \"" + info.file + "\" is not allowed");
       const Json& bytes = Field(b, "bytes", where);
       if (!bytes.is_number_integer() || bytes.get<std::int64_t>() <= 0 || bytes.get<std::int64_t>() > kMaxBundleBytes)
         throw Bad(where + ": \"bytes\" is not a size");

@@ -24,6 +24,7 @@ void Slider::SetWholeNumbers(bool on) {
 }
 
 void Slider::Set(float value, bool notify) {
+  if (!std::isfinite(value)) return;  // a zero-width area or a bad caller: the value stays
   float clamped = Clamp(value);
   if (clamped == value_) {
     PlaceVisuals();
