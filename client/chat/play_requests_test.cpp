@@ -9,6 +9,7 @@
 
 #include "client/chat/vkr_main_chat.h"
 #include "client/chat/vkr_main_menu_chat.h"
+#include "client/services/vkr_global_event.h"
 #include "platform/engine/test_support.h"
 
 namespace {
@@ -62,7 +63,7 @@ class PlayRequests : public ::testing::Test {
       p->me = name;
       p->localId = [name] { return std::string(name); };
       p->nowMs = [this] { return now_; };
-      p->buildCode = [this, name] { return std::string(name) == "cat" ? 8 : 7; };
+      p->buildCode = [name] { return std::string(name) == "cat" ? 8 : 7; };
       p->inRoom = [] { return false; };
       p->startMatch = [this, name](const ChallengeContent& c, const std::string& secret) { started_[name].push_back(c.game + ":" + secret); };
       p->onChallengeReceived = [this, name](const ChallengeData& d) { popups_[name].push_back(d.player1); };
@@ -159,6 +160,32 @@ TEST_F(PlayRequests, TwoRequestsBetweenTheSamePlayersLeaveTheNewerOne) {
   net_.Flush();
   ASSERT_EQ((*this)["bob"].m_challengeData.size(), 1u);
   EXPECT_EQ((*this)["bob"].m_challengeData[0].content.game, "g2");
+}
+
+struct Unread {
+  std::vector<std::string> seen;
+  void Count(int v) { seen.push_back("count " + std::to_string(v)); }
+  void From(std::string who) { seen.push_back("PM " + who); }
+};
+
+TEST_F(PlayRequests, ADirectTextIsFiledUnderItsAuthorAndRaisesTheUnreadEventsOnlyForTheAddressee) {
+  VKR_GlobalEventInternal::Reset();
+  Unread mention, pm, tab;
+  VKR_GlobalEvent<int>::Register("Mention", {&mention, &Unread::Count});
+  VKR_GlobalEvent<std::string>::Register("PM", {&pm, &Unread::From});
+  VKR_GlobalEvent<int>::Register("pm_tab", {&tab, &Unread::Count});
+  std::vector<std::string> filed;
+  for (const char* n : {"ann", "bob"})
+    (*this)[n].onDirectText = [&filed, n](const std::string& sender, const std::string& conversation, const std::string& text) {
+      filed.push_back(std::string(n) + ": " + conversation + "/" + sender + " " + text);
+    };
+  (*this)["ann"].SendPrivateMessage("bob", ChatData::CreateMessage(ChatType::PM, "hi"));
+  net_.Flush();
+  EXPECT_EQ(filed, (std::vector<std::string>{"bob: ann/ann hi", "ann: bob/ann hi"}));
+  EXPECT_EQ(mention.seen, std::vector<std::string>{"count 1"});
+  EXPECT_EQ(pm.seen, std::vector<std::string>{"PM ann"});
+  EXPECT_EQ(tab.seen, std::vector<std::string>{"count 1"});
+  VKR_GlobalEventInternal::Reset();
 }
 
 TEST(ChatRecord, ParseTable) {
