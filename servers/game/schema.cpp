@@ -233,10 +233,19 @@ UPDATE matches SET status = 'finished' WHERE status = 'recounting';
 CREATE INDEX matches_by_card ON matches(card_id, status);
 )sql";
 
+// A player's finished matches of one card (the tables' standings count them on every
+// listing) are found by player first: by card first, a table's whole history was read.
+constexpr std::string_view kPlayedByPlayer = R"sql(
+DROP INDEX matches_by_card;
+CREATE INDEX matches_by_one_card ON matches(player_one_id, card_id, status);
+CREATE INDEX matches_by_two_card ON matches(player_two_id, card_id, status);
+)sql";
+
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
-  static const std::vector<std::string_view> steps = {kAccounts, kGame, kCardDetails, kRequestDigests, kTallies};
+  static const std::vector<std::string_view> steps = {kAccounts,        kGame,    kCardDetails,
+                                                      kRequestDigests,  kTallies, kPlayedByPlayer};
   return steps;
 }
 
