@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "client/chat/chat_ui_types.h"
 #include "client/api/global_settings.h"
 #include "client/lobby/live_room_page.h"
 #include "client/lobby/photon_interface.h"
@@ -89,6 +90,7 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   };
   RegisterLobbyUi();
   RegisterLiveRoomTypes();
+  RegisterChatUi();
 
   const char* contentDir = std::getenv("DF_CONTENT_DIR");
   appServices_ = std::make_unique<AppServices>(runtime, contentDir && *contentDir ? contentDir : "content", http_);

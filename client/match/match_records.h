@@ -171,6 +171,67 @@ struct RecetMatch {
   }
 };
 
+// An offer of a match between two players, as the chat carries it: to one player
+// (a challenge) or published on a channel (an open offer). "stamp" is the sender's
+// room-service time in milliseconds.
+struct ChallengeContent {
+  ChallengeSource source = ChallengeSource::None;
+  std::string game;
+  std::string currency;
+  std::string amount;
+  GameplayConfig gameConfig;
+  std::int64_t stamp = 0;
+  std::string stadium = "0";
+  int build = 0;
+  std::string note;
+  int maxChallenge = 0;
+  MatchType matchType = MatchType::pwf;
+  template <typename V>
+  void Visit(V& v) {
+    GameplayConfigFields config{gameConfig};
+    v("source", source); v("game", game); v("currency", currency); v("amount", amount);
+    v("gameConfig", config); v("stamp", stamp); v("stadium", stadium); v("build", build);
+    v("note", note); v("maxChallenge", maxChallenge); v("matchType", matchType);
+  }
+};
+
+// A request as both sides keep it: who asked (player1) and who was asked (player2).
+struct ChallengeData {
+  std::string player1;
+  std::string player2;
+  ChallengeContent content;
+  bool playLater = false;
+  template <typename V>
+  void Visit(V& v) {
+    v("player1", player1); v("player2", player2); v("ChallengeContent", content); v("playLater", playLater);
+  }
+};
+
+// The answer to a request and the start of its match: "secret" names the room both
+// sides join; "stamp" is the room-service time in seconds.
+struct AcceptMatch {
+  ChallengeSource source = ChallengeSource::None;
+  ChallengeData challengeData;
+  bool now = false;
+  std::string secret;
+  double stamp = 0;
+  template <typename V>
+  void Visit(V& v) {
+    v("source", source); v("challengeData", challengeData); v("now", now); v("secret", secret); v("stamp", stamp);
+  }
+};
+
+// Whether a published offer is still open: the question (with "opponent" the
+// publisher) and the answer (with "opponent" the one who asked).
+struct CheckMatch {
+  ChallengeSource source = ChallengeSource::None;
+  std::string opponent;
+  std::string gameID;
+  bool available = false;
+  template <typename V>
+  void Visit(V& v) { v("source", source); v("opponent", opponent); v("gameID", gameID); v("available", available); }
+};
+
 // The room property keys.
 namespace ConstantKey {
 inline constexpr std::string_view state = "state";

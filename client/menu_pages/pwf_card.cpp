@@ -2,6 +2,8 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/player_data.h"
+#include "client/assets/asset_downloader.h"
+#include "client/chat/challenge_player_data.h"
 #include "client/match/event_manager.h"
 #include "client/match/game_manager.h"
 #include "client/menu_pages/card_texts.h"
@@ -132,12 +134,35 @@ void PWFCard::UpdateAvailability(const MatchInfo& matchInfoResponse) {
 void PWFCard::OnGameSelected() {
   const GAME_STATE state = GameStates::currentState;
   if (state == GAME_STATE::CHALLENGEPLAY || state == GAME_STATE::CHALLENGEGLOBAL) {
-    // A challenge, to a friend or a public one, travels through the chat service, and
-    // this game has none yet: nothing is sent, so nothing may claim it was. The card
-    // stays as it is (its ticket kept) and the player is told plainly.
+    BaseCard::EnterGamePlayPhase();
     HideLoading();
-    dflog::Info("challenge not sent, game id: " + GameID);
-    Inform(kChallengeNotSentTitle, kChallengeNotSentText);
+    ChallengeContent content;
+    content.matchType = MatchType::pwf;
+    content.game = GameID;
+    content.amount = EntryFee;
+    content.currency = CurrencyCode();
+    content.stadium = StadiumID.empty() ? "0" : StadiumID;
+    content.maxChallenge = cardData.maxChallenge;
+    content.gameConfig = gameConfig;
+    content.build = AssetDownloader::BuildDataInfo ? AssetDownloader::BuildDataInfo->buildCode : 0;
+    content.stamp = ChallegePlayerData::Now();
+    const bool toPlayer = state == GAME_STATE::CHALLENGEPLAY;
+    content.source = toPlayer ? ChallengeSource::Private : ChallengeSource::Public;
+    // Sent only when the chat takes it; otherwise nothing may claim it was.
+    const bool sent = toPlayer ? ChallegePlayerData::SendMatchRequest(content)
+                               : ChallegePlayerData::SendPublicMatch(content, "PublicMatch");
+    if (!sent) {
+      dflog::Info("challenge not sent, game id: " + GameID);
+      Inform(kChallengeNotSentTitle, kChallengeNotSentText);
+      return;
+    }
+    if (toPlayer) {
+      GameStates::SetCurrent_State_TO(GAME_STATE::CHALLENGING);
+      return;
+    }
+    SSTools::ShowMessage("Widget.Message.ChallengeHasBeenSent", SSTools::Position::bottom, SSTools::Time::threeSecond);
+    GameStates::SetCurrent_State_TO(GAME_STATE::CHALLENGEFRIENDS);
+    dflog::Info("game id: " + GameID);
     return;
   }
   BaseCard::EnterGamePlayPhase();

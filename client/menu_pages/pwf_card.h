@@ -16,7 +16,7 @@ class PWFCard : public OneOnOneCard {
  public:
   static constexpr const char* kChallengeNotSentTitle = "Challenge not sent";
   static constexpr const char* kChallengeNotSentText =
-      "Challenges to friends cannot be sent in this version of the game yet. Your ticket is kept.";
+      "The chat is not connected, or no player was chosen. Your ticket is kept.";
 
   std::string betType = "pwf";
   engine::Ref<engine::ui::Button> m_payMainButton, m_payVirtualButton;

@@ -1,5 +1,7 @@
 #include "client/menus/main_menu_page.h"
 
+#include "client/services/vkr_global_event.h"
+
 #include <filesystem>
 
 #include "client/api/api_manager.h"
@@ -65,6 +67,10 @@ void MainMenuPage::OnAwake() {
   bind(_liveButton, [] { GoTo(GAME_STATE::LIVEROOM); });
   bind(quickChallengeButton, [] { GoTo(GAME_STATE::CHOOSEOPPONENT); });
   bind(_settingsButton, [] { Open(Widget_ID::SettingsMenu); });
+  bind(_chatButton, [] {
+    Open(Widget_ID::ChatMenu);
+    VKR_GlobalEvent<>::Send("Global");
+  });
   bind(_walletButton, [] { Open(Widget_ID::Wallet); });
   bind(_playWithAIButton, [] { Open(Widget_ID::VsAIMenu); });
   bind(_infoButton, [] { Open(Widget_ID::Tutorial); });

@@ -23,6 +23,7 @@ class MainMenuPage : public Page {
   engine::Ref<engine::GameObject> _currencyPanel;
   engine::Ref<engine::ui::Image> _countryFlagImage;
   engine::Ref<engine::ui::Button> _settingsButton;
+  engine::Ref<engine::ui::Button> _chatButton;  // opens the chat window
   engine::Ref<engine::ui::Button> _noInternetButton;
   engine::Ref<engine::ui::Button> _walletButton, _verificationButton, _tournamentButton, _liveButton, _oneOnOneButton,
       _virtualLeagueButton, _playWithFriendsButton, _pwfLeagueButton, _localVsButton, _playWithAIButton,

@@ -46,6 +46,7 @@ void RegisterScreens() {
     b.Bind(p, "_usernameText", page->_usernameText);
     b.Bind(p, "_countryText", page->_countryText);
     b.Bind(p, "_settingsButton", page->_settingsButton);
+    b.Bind(p, "_chatButton", page->_chatButton);
     b.Bind(p, "_noInternetButton", page->_noInternetButton);
     b.BindList(p, "_onlineOnlyObjects", page->_onlineOnlyObjects);
     b.Bind(p, "_userCurrencyText", page->_userCurrencyText);

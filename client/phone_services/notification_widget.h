@@ -21,7 +21,7 @@ class NotificationWidget : public Widget {
 
   // The first component of that chat type, if it is a T; nothing otherwise.
   template <class T>
-  T* GetChatComponent(VKR_MainChat::ChatType chatType) const {
+  T* GetChatComponent(ChatType chatType) const {
     for (const auto& ref : chatComponents) {
       ChatComponent* component = ref.Get();
       if (component && component->chatType == chatType) return dynamic_cast<T*>(component);

@@ -174,7 +174,7 @@ TEST_F(PushTest, CallPermissionsAreAskedAFifthOfASecondApart) {
 class ChallengeComponent : public ChatComponent {};
 
 TEST_F(PushTest, NotificationWidgetShowsTheComponentsOfOneChatType) {
-  using Type = VKR_MainChat::ChatType;
+  using Type = ChatType;
   auto* widget = loop.runtime.CreateObject("NotificationWidget")->AddComponent<NotificationWidget>();
   auto add = [&](Type type, bool challenge) {
     engine::GameObject* object = loop.runtime.CreateObject("part", &widget->Owner());

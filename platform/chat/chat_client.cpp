@@ -1,11 +1,24 @@
 #include "platform/chat/chat_client.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/log/log.h"
 #include "platform/rooms/websocket_transport.h"
 
 namespace chat {
+
+namespace {
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+int64_t ChatClient::ServerTimeMs() const {
+  return serverTimeAtWelcome_ == 0 ? 0 : serverTimeAtWelcome_ + (SteadyMs() - steadyAtWelcome_);
+}
 
 void ChatChannel::Add(const std::string& sender, const std::string& message, size_t limit) {
   if (limit == 0) return;
@@ -96,6 +109,8 @@ void ChatClient::Handle(const proto::Message& m) {
         if constexpr (std::is_same_v<T, proto::Welcome>) {
           userId_ = x.Name;
           playerId_ = x.PlayerId;
+          serverTimeAtWelcome_ = x.ServerTimeMs;
+          steadyAtWelcome_ = SteadyMs();
           Enter(ChatState::ConnectedToFrontEnd);
           listener_.OnConnected();
         } else if constexpr (std::is_same_v<T, proto::Refused>) {

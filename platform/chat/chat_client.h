@@ -85,6 +85,9 @@ class ChatClient {
   // The player the service verified (empty before the welcome).
   const std::string& UserId() const { return userId_; }
   int64_t PlayerId() const { return playerId_; }
+  // The service's clock in milliseconds (its welcome's, advanced by the local steady clock);
+  // 0 before the welcome.
+  int64_t ServerTimeMs() const;
 
   // `history`: how many kept messages to get (-1 all, 0 none); `lastMessageId`: only later ones.
   bool Subscribe(const std::vector<std::string>& channels, int32_t lastMessageId = 0, int32_t history = -1,
@@ -115,6 +118,7 @@ class ChatClient {
   ConnectSettings settings_;
   std::string userId_;
   int64_t playerId_ = 0;
+  int64_t serverTimeAtWelcome_ = 0, steadyAtWelcome_ = 0;
   std::map<std::string, ChatChannel> public_, private_;
 };
 

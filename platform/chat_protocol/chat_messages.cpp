@@ -58,6 +58,7 @@ template <class Io, class M>
 void Fields(Io& io, M& m) {
   io(m.Name);
   io(m.PlayerId);
+  io(m.ServerTimeMs);
 }
 
 template <class Io, class M>

@@ -77,6 +77,7 @@ struct Welcome {
   static constexpr uint8_t kType = 64;
   std::string Name;  // the verified player of the token
   int64_t PlayerId = 0;
+  int64_t ServerTimeMs = 0;  // the service's clock, shared by every player's stamps
 };
 struct Refused {  // sent before the server closes the connection
   static constexpr uint8_t kType = 65;

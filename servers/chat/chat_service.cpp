@@ -122,7 +122,8 @@ struct ChatService::State {
     c.name = who->userName;
     c.playerId = who->playerId;
     if (first && m.Status >= 0 && m.Status <= 255) a.status = m.Status;
-    Send(id, proto::Welcome{c.name, c.playerId});
+    const int64_t wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    Send(id, proto::Welcome{c.name, c.playerId, wallMs});
     if (first) Status(c.name);
   }
 

@@ -236,4 +236,14 @@ std::vector<std::string> RichText::Sprites() const {
   return names;
 }
 
+std::string EscapeRichText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char c : text) {
+    out += c;
+    if (c == '<') out += "\xE2\x80\x8B";
+  }
+  return out;
+}
+
 }  // namespace engine::ui

@@ -38,4 +38,9 @@ struct RichText {
 
 RichText ParseRichText(std::string_view markup, bool richText = true);
 
+// Text from outside (a peer's chat line, a name) made safe to put into markup: every
+// "<" is followed by an invisible zero-width space, so no tag in it is recognised
+// and the reader sees the text as typed.
+std::string EscapeRichText(std::string_view text);
+
 }  // namespace engine::ui

@@ -65,5 +65,17 @@ TEST(RichText, ColourForms) {
   EXPECT_FALSE(ParseColor("#zzzzzz").has_value());
 }
 
+TEST(RichText, EscapedTextFromOutsideKeepsNoTagAndReadsAsTyped) {
+  for (const char* typed : {"<color=#FF0000>99</color>", "<link=x>@x </link>", "<sprite name=\"cash\">", "a < b", "<b><i>"}) {
+    const RichText r = ParseRichText(EscapeRichText(typed));
+    ASSERT_EQ(r.runs.size(), 1u) << typed;
+    EXPECT_FALSE(r.runs[0].bold || r.runs[0].italic || r.runs[0].underline || r.runs[0].color || !r.runs[0].link.empty() ||
+                 !r.runs[0].sprite.empty()) << typed;
+    std::string shown = r.ShownText();
+    for (size_t at; (at = shown.find("\xE2\x80\x8B")) != std::string::npos;) shown.erase(at, 3);
+    EXPECT_EQ(shown, typed);
+  }
+}
+
 }  // namespace
 }  // namespace engine::ui

@@ -1,0 +1,169 @@
+#include "client/chat/chat_instance.h"
+
+#include <functional>
+#include <optional>
+
+#include "client/api/api_manager.h"
+#include "client/api/global_settings.h"
+#include "client/api/player_data.h"
+#include "client/chat/vkr_main_chat.h"
+#include "client/lobby/photon_interface.h"
+#include "client/service_pages/ss_tools.h"
+#include "client/services/game_states.h"
+#include "client/services/player_settings.h"
+#include "client/services/vkr_timer.h"
+#include "platform/engine/runtime.h"
+#include "platform/log/log.h"
+
+namespace {
+
+std::function<std::optional<chat::ConnectSettings>()>& SettingsSource() {
+  static std::function<std::optional<chat::ConnectSettings>()> source;
+  return source;
+}
+
+// The chat service sits beside the game backend, on its host, over the same TLS and trust.
+std::optional<chat::ConnectSettings> GameSettings() {
+  const GlobalSettings& g = GlobalSettings::Instance();
+  const bool prod = g.server == GlobalSettings::BACKEND::PROD;
+  const std::string& base = prod ? g.PROD_SERVER_BASEURL : g.DEV_SERVER_BASEURL;
+  auto endpoint = PhotonInterface::EndpointFor(base, g.trustFile);
+  if (!endpoint) return std::nullopt;
+  chat::ConnectSettings s;
+  s.Server = *endpoint;
+  s.Server.Path = "/chat";
+  s.AppId = prod ? g.prodChatId : g.devChatId;
+  s.AppVersion = "1.0";
+  s.Token = APIManager::BareToken();
+  s.Status = chat::proto::kOnline;
+  return s;
+}
+
+}  // namespace
+
+void ChatInstance::SetSettingsSource(std::function<std::optional<chat::ConnectSettings>()> source) {
+  SettingsSource() = std::move(source);
+}
+
+void ChatInstance::Awake() {
+  Singleton<ChatInstance>::Awake();
+  GetRuntime().DontDestroyOnLoad(&Owner());
+  Initialize();
+}
+
+void ChatInstance::Initialize() {
+  if (m_ChatClient) return;
+  m_ChatClient = std::make_unique<chat::ChatClient>(*this);
+  m_ChatClient->PrivateChatHistoryLength = 0;
+  m_ChatClient->ChatRegion = "eu";
+}
+
+void ChatInstance::SetChatHandler(VKR_MainChat* handler) {
+  chatHandler = handler;
+  applyChannels_ = true;
+  applyWait_ = 0;
+}
+
+void ChatInstance::UnSubscribeAll() {
+  if (!m_ChatClient) return;
+  std::vector<std::string> channels;
+  for (const auto& [name, ch] : m_ChatClient->PublicChannels()) channels.push_back(name);
+  if (!channels.empty()) m_ChatClient->Unsubscribe(channels);
+}
+
+std::vector<std::string> ChatInstance::GetOnlinePlayers(const std::string& channel) const {
+  std::vector<std::string> names;
+  if (!m_ChatClient) {
+    dflog::Error("no chat client for the online players");
+    return names;
+  }
+  const chat::ChatChannel* ch = m_ChatClient->TryGetChannel(channel);
+  if (!ch) return names;
+  for (const std::string& n : ch->Subscribers)
+    if (n != m_ChatClient->UserId() && n != PlayerSettings::LocalPlayerID()) names.push_back(n);
+  return names;
+}
+
+void ChatInstance::DisableChat() {
+  UnSubscribeAll();
+  if (m_ChatClient) m_ChatClient->Disconnect(chat::DisconnectCause::ClientDisconnect);
+  VKR_Timer::DestroyAll();
+}
+
+void ChatInstance::CleanInstance() {
+  _clean = true;
+  DisableChat();
+  GetRuntime().Destroy(&Owner());
+}
+
+// No traffic during the log-in and the matchmaking, nor before a player is logged in.
+bool ChatInstance::Serviced() const {
+  const GAME_STATE s = GameStates::currentState;
+  return m_ChatClient && s != GAME_STATE::TAVRINLOGIN && s != GAME_STATE::MATCHMAKING && MainUser::Authenticated();
+}
+
+void ChatInstance::Update() {
+  if (!Serviced()) return;
+  const double dt = engine::Time::UnscaledDeltaTime();
+  if (m_ChatClient->State() != chat::ChatState::Disconnected) {
+    m_ChatClient->Service();
+    if (applyChannels_ && m_ChatClient->CanChat() && chatHandler && (applyWait_ -= dt) <= 0) {
+      applyChannels_ = false;
+      chatHandler->SetActiveChannel();
+    }
+    return;
+  }
+  if (_clean) return;
+  if ((retryWait_ -= dt) > 0) return;
+  StartConnect();
+}
+
+void ChatInstance::StartConnect() {
+  const auto settings = SettingsSource() ? SettingsSource()() : GameSettings();
+  retryWait_ = retryPause_;
+  retryPause_ = std::min(retryPause_ * 2, kLastRetrySeconds);
+  if (!settings) {
+    dflog::Error("the chat service's address cannot be made from the game server's");
+    return;
+  }
+  const bool sent = m_ChatClient->Connect(*settings);
+  dflog::Info(sent ? "chat: connecting" : "chat: connect refused");
+}
+
+void ChatInstance::OnConnected() {
+  retryPause_ = kFirstRetrySeconds;
+  applyChannels_ = chatHandler.Get() != nullptr;
+  if (chatHandler) chatHandler->OnConnected();
+}
+
+void ChatInstance::OnDisconnected() {
+  if (chatHandler) chatHandler->OnDisconnected();
+  if (_clean) GetRuntime().Destroy(&Owner());
+}
+
+void ChatInstance::OnGetMessages(const std::string& channel, const std::vector<std::string>& senders,
+                                 const std::vector<std::string>& messages) {
+  if (chatHandler) chatHandler->OnGetMessages(channel, senders, messages);
+}
+
+void ChatInstance::OnPrivateMessage(const std::string& sender, const std::string& message, const std::string& channelName) {
+  if (chatHandler) chatHandler->OnPrivateMessage(sender, message, channelName);
+}
+
+// A private record the service refused (the player is not online, a limit) was not
+// delivered: the player is told, nothing claims it went.
+void ChatInstance::OnRequestFailed(uint8_t request, int16_t code, const std::string& message) {
+  (void)code;
+  dflog::Warning("chat: " + message);
+  if (request == chat::proto::SendPrivate::kType || request == chat::proto::Publish::kType)
+    SSTools::ShowActualMessage("Not sent: " + message, SSTools::Position::bottom, SSTools::Time::threeSecond);
+}
+
+void ChatInstance::OnDestroy() {
+  if (m_ChatClient) m_ChatClient->Disconnect(chat::DisconnectCause::ClientDisconnect);
+  m_ChatClient.reset();
+}
+
+void ChatInstance::OnApplicationQuit() {
+  if (m_ChatClient) m_ChatClient->Disconnect(chat::DisconnectCause::ClientDisconnect);
+}

@@ -1,0 +1,62 @@
+#pragma once
+// The one long-lived owner of the chat service connection: it connects as the
+// logged-in player (the session token names the player; the service verifies it),
+// services the connection each frame outside the log-in and matchmaking states,
+// reconnects with a growing pause, and hands every callback to the scene's chat
+// handler.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/services/singleton.h"
+#include "platform/chat/chat_client.h"
+#include "platform/engine/ref.h"
+
+class VKR_MainChat;
+
+class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
+ public:
+  static constexpr std::string_view kObjectName = "ChatInstance";
+  // Pauses between connection attempts: doubled from the first up to the last.
+  static constexpr double kFirstRetrySeconds = 1, kLastRetrySeconds = 30;
+
+  engine::Ref<VKR_MainChat> chatHandler;
+
+  chat::ChatClient* Client() { return m_ChatClient.get(); }
+  void Initialize();
+  void SetChatHandler(VKR_MainChat* handler);
+  void UnSubscribeAll();
+  // The subscribers of a channel without the local player.
+  std::vector<std::string> GetOnlinePlayers(const std::string& channel) const;
+  bool IsDisconnected() const { return m_ChatClient && m_ChatClient->State() == chat::ChatState::Disconnected; }
+  void DisableChat();
+  void CleanInstance();
+
+  // Tests connect clients of their own transport and settings; empty: the game's.
+  static void SetSettingsSource(std::function<std::optional<chat::ConnectSettings>()> source);
+
+  // chat::ChatListener
+  void OnConnected() override;
+  void OnDisconnected() override;
+  void OnGetMessages(const std::string& channel, const std::vector<std::string>& senders,
+                     const std::vector<std::string>& messages) override;
+  void OnPrivateMessage(const std::string& sender, const std::string& message, const std::string& channelName) override;
+  void OnRequestFailed(uint8_t request, int16_t code, const std::string& message) override;
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+  void OnApplicationQuit() override;
+
+ private:
+  bool Serviced() const;
+  void StartConnect();
+
+  std::unique_ptr<chat::ChatClient> m_ChatClient;
+  bool _clean = false;
+  bool applyChannels_ = false;
+  double applyWait_ = 0;
+  double retryWait_ = 0, retryPause_ = kFirstRetrySeconds;
+};

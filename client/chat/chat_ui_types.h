@@ -1,0 +1,4 @@
+#pragma once
+// The chat's components as the screen layouts name them.
+
+void RegisterChatUi();

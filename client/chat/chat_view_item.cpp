@@ -1,0 +1,14 @@
+#include "client/chat/chat_view_item.h"
+
+#include "platform/engine/ui/rich_text.h"
+
+void ChatViewItem::Init(const std::string& playerName, const std::string& content, float fontSize,
+                        engine::ui::TextAlign alignment) {
+  itemId = playerName;
+  if (_playerText) _playerText->SetText(engine::ui::EscapeRichText(playerName));
+  if (_contentText) {
+    _contentText->fontSize = fontSize;
+    _contentText->alignment = alignment;
+    _contentText->SetText(content);
+  }
+}
