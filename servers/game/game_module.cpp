@@ -13,6 +13,7 @@ void GameModule::Register(server::ModuleContext& context) {
   AddAccountRoutes(routes, *backend_);
   AddCatalogRoutes(routes, *backend_);
   AddWalletRoutes(routes, *backend_);
+  AddPaymentRoutes(routes, *backend_);
   AddMatchRoutes(routes, *backend_);
   AddBoardRoutes(routes, *backend_);
   AddFriendRoutes(routes, *backend_);

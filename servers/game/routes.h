@@ -7,7 +7,9 @@
 namespace game {
 
 void AddCatalogRoutes(server::Router& routes, Backend& backend);  // cards, leagues, tables, news, countries
-void AddWalletRoutes(server::Router& routes, Backend& backend);   // balance, transactions, purchases
+void AddWalletRoutes(server::Router& routes, Backend& backend);   // entry purchases
+// Balance, transactions, mobile money, cards, coins, one-time codes.
+void AddPaymentRoutes(server::Router& routes, Backend& backend);
 void AddMatchRoutes(server::Router& routes, Backend& backend);    // creation, state, results, history
 void AddBoardRoutes(server::Router& routes, Backend& backend);    // leaderboards and profile stats
 void AddFriendRoutes(server::Router& routes, Backend& backend);   // friends and player search
