@@ -23,6 +23,7 @@ set(DF_ORDER_client
   df_ui
   df_services_ui
   df_ui_pages
+  df_wallet
   df_match_play
   df_lobby_ui
   df_lobby)

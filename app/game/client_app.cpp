@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "client/wallet/wallet_components.h"
 #include "client/api/global_settings.h"
 #include "client/lobby/live_room_page.h"
 #include "client/lobby/photon_interface.h"
@@ -73,6 +74,7 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   engine::assets::AssetSystem::Install(MakeAssetSystem());
   engine::ui::EventSystem::Get().Reset();
   RegisterMenuPages();
+  RegisterWalletComponents();
   RegisterClientScenes(runtime);
   RegisterMatchScene(runtime);
   RegisterLobbyUi();
