@@ -10,23 +10,24 @@ set(DF_ORDERED_LAYERS client)
 set(DF_ORDER_client
   df_services
   df_api
-  df_chat
-  df_tournament
+  df_widgets
   df_assets
   df_match
   df_match_view
   df_match_presentation
   df_animation_widgets
-  df_tutorial
-  df_services_platform
-  df_services_diagnostics
-  df_ui
-  df_services_ui
-  df_ui_pages
-  df_wallet
+  df_phone_services
+  df_diagnostics
+  df_service_pages
   df_match_play
-  df_lobby_ui
-  df_lobby)
+  df_lobby_pages
+  df_lobby
+  df_chat
+  df_wallet
+  df_tournament
+  df_tutorial
+  df_menus
+  df_menu_pages)
 
 # Every unit (library, executable, test) records its folder and dependencies, for the
 # order check at configure time and the include check in ctest.

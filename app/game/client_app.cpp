@@ -3,20 +3,19 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "client/wallet/wallet_components.h"
 #include "client/api/global_settings.h"
 #include "client/lobby/live_room_page.h"
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/photon_networking.h"
 #include "client/lobby/public_ip_address.h"
-#include "client/lobby/ui/lobby_ui_types.h"
-#include "client/lobby/ui/network_status_listener.h"
-#include "client/match/play/match_scene.h"
-#include "client/ui/back_state_button.h"
-#include "client/ui/client_scenes.h"
-#include "client/ui/client_services.h"
+#include "client/lobby_pages/lobby_ui_types.h"
+#include "client/lobby_pages/network_status_listener.h"
+#include "client/match_play/match_scene.h"
+#include "client/menu_pages/menu_pages.h"
+#include "client/menus/back_state_button.h"
+#include "client/menus/client_scenes.h"
+#include "client/menus/client_services.h"
 #include "client/services/player_settings.h"
-#include "client/ui/pages/menu_pages.h"
 #include "platform/engine/assets/asset_system.h"
 #include "platform/engine/data_paths.h"
 #include "platform/engine/runtime.h"
@@ -74,7 +73,6 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   engine::assets::AssetSystem::Install(MakeAssetSystem());
   engine::ui::EventSystem::Get().Reset();
   RegisterMenuPages();
-  RegisterWalletComponents();
   RegisterClientScenes(runtime);
   RegisterMatchScene(runtime);
   RegisterLobbyUi();

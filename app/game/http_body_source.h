@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "client/services/platform/geo_location_source.h"
+#include "client/phone_services/geo_location_source.h"
 #include "client/services/world_time_source.h"
 #include "platform/http/http_client.h"
 

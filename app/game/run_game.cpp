@@ -12,8 +12,8 @@
 
 #include "app/game/client_app.h"
 #include "app/game/game_script.h"
+#include "client/match_play/quantum_simulation.h"
 #include "client/services/game_states.h"
-#include "client/match/play/quantum_simulation.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"

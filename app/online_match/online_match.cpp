@@ -5,7 +5,7 @@
 
 #include "platform/sim/input.h"
 #include "simulation/autoplay/autopilot.h"
-#include "simulation/replay/room_step.h"
+#include "simulation/room_steps/room_step.h"
 
 namespace online {
 

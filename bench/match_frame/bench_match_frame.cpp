@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
-#include "client/match/play/match_scene.h"
-#include "client/match/play/quantum_simulation.h"
-#include "client/match/presentation/referee_weather.h"
+#include "client/match_play/match_scene.h"
+#include "client/match_play/quantum_simulation.h"
+#include "client/match_presentation/referee_weather.h"
+#include "client/menu_pages/menu_pages.h"
 #include "client/services/game_states.h"
-#include "client/ui/pages/menu_pages.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/stored_settings.h"

@@ -12,10 +12,10 @@
 #include <memory>
 #include <string>
 
+#include "client/menu_pages/menu_pages.h"
+#include "client/menus/client_scenes.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
-#include "client/ui/client_scenes.h"
-#include "client/ui/pages/menu_pages.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"

@@ -8,10 +8,10 @@
 #include <memory>
 #include <string>
 
-#include "client/match/presentation/match_feed.h"
-#include "client/match/presentation/match_presentation.h"
-#include "client/match/presentation/referee_weather.h"
-#include "client/match/view/stadium_view.h"
+#include "client/match_presentation/match_feed.h"
+#include "client/match_presentation/match_presentation.h"
+#include "client/match_presentation/referee_weather.h"
+#include "client/match_view/stadium_view.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/canvas.h"

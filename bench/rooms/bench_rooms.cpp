@@ -36,8 +36,8 @@
 #include "app/online_match/online_match.h"
 #include "platform/log/log.h"
 #include "platform/rooms/websocket_transport.h"
-#include "servers/core/test_server.h"
-#include "servers/rooms/module/rooms_module.h"
+#include "servers/room_module/rooms_module.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <vector>
 
 #include "platform/log/log.h"
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
 #include "servers/game/game_module.h"
 #include "servers/game/secrets.h"
 #include "tests/fakes/fake_game_server.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

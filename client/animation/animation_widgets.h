@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "client/match/presentation/goal_animation.h"
+#include "client/match_presentation/goal_animation.h"
 #include "client/services/game_states.h"
 #include "platform/engine/easing.h"
 #include "platform/engine/ref.h"

@@ -11,7 +11,7 @@
 #include "client/api/api_manager.h"
 #include "client/api/data_saver.h"
 #include "client/api/fake_api_environment.h"
-#include "platform/http/fake_http_client.h"
+#include "tests/fake_http/fake_http_client.h"
 
 class ApiFixture : public ::testing::Test {
  protected:

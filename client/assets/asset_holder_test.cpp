@@ -5,9 +5,9 @@
 #include "client/assets/asset_holder_manager.h"
 #include "client/assets/formulas.h"
 #include "client/assets/pack_panel.h"
-#include "platform/engine/assets/test_bundles.h"
 #include "platform/engine/test_support.h"
 #include "platform/log/log.h"
+#include "tests/test_bundles/test_bundles.h"
 
 namespace {
 

@@ -19,4 +19,9 @@ engine::Event<>& OnRetryReconnect() {
   return event;
 }
 
+engine::Event<const std::string&>& OnMainMenuEvent() {
+  static engine::Event<const std::string&> event;
+  return event;
+}
+
 }  // namespace lobby

@@ -37,5 +37,7 @@ void SetScreen(MatchmakingScreen* screen);
 engine::Event<bool>& OnInternetStatusChanged();
 // The no-internet pop-up's retry button, and the main menu's no-internet button.
 engine::Event<>& OnRetryReconnect();
+// What the session tells the main menu ("offline", "online"...); the menu listens.
+engine::Event<const std::string&>& OnMainMenuEvent();
 
 }  // namespace lobby

@@ -6,7 +6,7 @@
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/photon_matchmaking.h"
 #include "client/lobby/room_keys.h"
-#include "client/lobby/ui/status_views.h"
+#include "client/lobby_pages/status_views.h"
 #include "platform/log/log.h"
 
 namespace {

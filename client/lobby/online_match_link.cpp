@@ -7,13 +7,13 @@
 #include "client/lobby/photon_networking.h"
 #include "client/lobby/room_keys.h"
 #include "client/match/game_manager.h"
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/quantum_simulation.h"
 #include "client/services/game_state.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 #include "platform/sim/input.h"
 #include "simulation/replay/match_runner.h"
-#include "simulation/replay/room_step.h"
+#include "simulation/room_steps/room_step.h"
 #include "simulation/rules/match_model.h"
 
 namespace {

@@ -2,29 +2,28 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
+#include "client/diagnostics/errlog_data.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/online_match_link.h"
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/room_keys.h"
-#include "client/lobby/ui/game_history_manager.h"
-#include "client/lobby/ui/internet_connection_checker.h"
-#include "client/lobby/ui/match_making_page.h"
-#include "client/lobby/ui/network_links.h"
+#include "client/lobby_pages/game_history_manager.h"
+#include "client/lobby_pages/internet_connection_checker.h"
+#include "client/lobby_pages/match_making_page.h"
+#include "client/lobby_pages/network_links.h"
 #include "client/match/game_manager.h"
-#include "client/match/play/quantum_simulation.h"
-#include "client/services/diagnostics/errlog_data.h"
+#include "client/match_play/formation_widget.h"
+#include "client/match_play/formation_widget_mode.h"
+#include "client/match_play/quantum_simulation.h"
+#include "client/service_pages/ss_tools.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
-#include "client/services/ui/ss_tools.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/confirm_exit_widget.h"
-#include "client/ui/formation_widget.h"
-#include "client/ui/formation_widget_mode.h"
-#include "client/ui/information_widget.h"
-#include "client/ui/loading_widget.h"
-#include "client/ui/main_menu_page.h"
-#include "client/ui/no_internet_popup_widget.h"
-#include "client/ui/user_item.h"
+#include "client/widgets/confirm_exit_widget.h"
+#include "client/widgets/information_widget.h"
+#include "client/widgets/loading_widget.h"
+#include "client/widgets/no_internet_popup_widget.h"
+#include "client/widgets/user_item.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 
@@ -145,10 +144,7 @@ class GameWorld : public SessionWorld {
       else popup->Hide();
     }
   }
-  void MainMenuEvent(const std::string& event) override {
-    if (UI_Manager* ui = Ui())
-      if (auto* page = ui->GetPage<MainMenuPage>()) page->MainMenuEvents(event);
-  }
+  void MainMenuEvent(const std::string& event) override { lobby::OnMainMenuEvent().Invoke(event); }
   void ReloadFirstScene() override { GameManager::LoadScene(0, true); }
   void LoadScene(const std::string& name) override {
     // The matchmaking page loads the match scene itself, with its progress bar.
@@ -193,6 +189,10 @@ PhotonNetworking* PhotonNetworking::Install(engine::Runtime& runtime) {
     rooms::RoomClient* c = PhotonInterface::Client();
     const rooms::Player* me = c ? c->LocalPlayer() : nullptr;
     return me && me->TagObject ? *me->TagObject : std::string(roomkeys::kTagPlayer);
+  };
+  exit.spectating = [] {
+    GameManager* gm = GameManager::Existing();
+    return gm && gm->recentMatch.isSpectating;
   };
   exit.inRoom = [] {
     rooms::RoomClient* c = PhotonInterface::Client();

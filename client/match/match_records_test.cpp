@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "client/assets/asset_holder_manager.h"
 #include "client/match/game_manager.h"
 #include "client/match/match_answers.h"
-#include "client/assets/asset_holder_manager.h"
+#include "client/match/tournament_backend.h"
 #include "client/services/game_states.h"
-#include "client/tournament/tournament_backend.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"

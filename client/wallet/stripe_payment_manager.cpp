@@ -2,8 +2,8 @@
 
 #include "client/api/api_manager.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/information_widget.h"
-#include "client/ui/loading_widget.h"
+#include "client/widgets/information_widget.h"
+#include "client/widgets/loading_widget.h"
 #include "client/wallet/wallet_manager.h"
 #include "client/wallet/wallet_rules.h"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "client/ui/user_item.h"
+#include "client/widgets/user_item.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"

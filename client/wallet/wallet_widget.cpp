@@ -3,9 +3,9 @@
 #include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/confirmation_widget.h"
-#include "client/ui/information_widget.h"
-#include "client/ui/loading_widget.h"
+#include "client/widgets/confirmation_widget.h"
+#include "client/widgets/information_widget.h"
+#include "client/widgets/loading_widget.h"
 
 void WalletWidget::FillTexts() {
   WalletManager* w = _walletManager.Get();

@@ -7,8 +7,8 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/fake_api_environment.h"
-#include "platform/http/fake_http_client.h"
 #include "platform/log/log.h"
+#include "tests/fake_http/fake_http_client.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dflog::SetConsoleEnabled(false);

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "platform/log/log.h"
-#include "servers/rooms/room_service.h"
+#include "servers/room_service/room_service.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 
 #include "platform/http/curl_http_client.h"
 #include "servers/core/rate_limiter.h"
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
 #include "servers/core/tls.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "servers/assets/assets_module.h"
 #include "servers/game/game_module.h"
 #include "servers/observer/observer_module.h"
-#include "servers/rooms/module/rooms_module.h"
+#include "servers/room_module/rooms_module.h"
 
 namespace server {
 

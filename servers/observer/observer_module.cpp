@@ -9,7 +9,7 @@
 
 #include "platform/log/log.h"
 #include "platform/rooms/room_client.h"
-#include "servers/rooms/module/rooms_module.h"
+#include "servers/room_module/rooms_module.h"
 
 namespace observersrv {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/animation/animation_widgets.h"
-#include "client/match/play/win_loss_data.h"
+#include "client/match_play/win_loss_data.h"
 #include "client/services/ui_manager.h"
 #include "tests/screens/screen_fixture.h"
 

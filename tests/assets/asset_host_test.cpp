@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/assets/asset_system.h"
-#include "platform/engine/assets/test_bundles.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/log/log.h"
 #include "servers/assets/assets_module.h"
-#include "servers/core/test_server.h"
+#include "tests/server_harness/test_server.h"
+#include "tests/test_bundles/test_bundles.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 #include "client/assets/asset_downloader.h"
 #include "client/assets/label_preloader.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/menu_test_support.h"
 #include "platform/engine/assets/asset_system.h"
-#include "platform/engine/assets/test_bundles.h"
 #include "platform/engine/ui/text.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/log/log.h"
 #include "servers/assets/assets_module.h"
-#include "servers/core/test_server.h"
+#include "tests/menu_support/menu_test_support.h"
+#include "tests/server_harness/test_server.h"
+#include "tests/test_bundles/test_bundles.h"
 
 namespace {
 

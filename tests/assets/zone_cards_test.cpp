@@ -8,8 +8,8 @@
 #include <string>
 
 #include "client/assets/asset_holder_manager.h"
+#include "client/menu_pages/zone_menus.h"
 #include "client/services/game_states.h"
-#include "client/ui/pages/zone_menus.h"
 #include "platform/engine/assets/asset_system.h"
 #include "tests/menus/real_backend.h"
 

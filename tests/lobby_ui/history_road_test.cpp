@@ -10,19 +10,19 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
-#include "client/lobby/ui/failed_to_rejoin_page.h"
-#include "client/lobby/ui/game_history_manager.h"
-#include "client/lobby/ui/internet_connection_checker.h"
-#include "platform/engine/paced_frames.h"
-#include "platform/engine/ui/layout_loader.h"
+#include "client/lobby_pages/failed_to_rejoin_page.h"
+#include "client/lobby_pages/game_history_manager.h"
+#include "client/lobby_pages/internet_connection_checker.h"
+#include "client/menus/client_services.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
-#include "client/ui/client_services.h"
+#include "platform/engine/paced_frames.h"
+#include "platform/engine/ui/layout_loader.h"
 #include "platform/http/curl_http_client.h"
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
 #include "servers/modules/all_modules.h"
 #include "tests/lobby_ui/lobby_fixture.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

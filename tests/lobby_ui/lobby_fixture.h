@@ -6,14 +6,14 @@
 #include <memory>
 #include <string>
 
-#include "client/lobby/ui/lobby_ui_types.h"
-#include "client/lobby/ui/network_links.h"
-#include "client/lobby/ui/network_status_listener.h"
+#include "client/lobby_pages/lobby_ui_types.h"
+#include "client/lobby_pages/network_links.h"
+#include "client/lobby_pages/network_status_listener.h"
 #include "client/match/game_manager.h"
-#include "client/match/play/match_scene.h"
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/match_scene.h"
+#include "client/match_play/quantum_simulation.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/menu_test_support.h"
+#include "tests/menu_support/menu_test_support.h"
 #include "tests/menus/page_shots.h"
 #include "tests/rooms/loop_rooms.h"
 

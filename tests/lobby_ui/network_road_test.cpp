@@ -5,17 +5,17 @@
 
 #include <gtest/gtest.h>
 
-#include "client/lobby/ui/failed_to_rejoin_page.h"
-#include "client/lobby/ui/match_making_page.h"
-#include "client/lobby/ui/match_making_watcher.h"
-#include "client/lobby/ui/quantum_network_widget.h"
-#include "client/lobby/ui/reconnecting_widget.h"
-#include "client/lobby/ui/signal_quality.h"
-#include "client/lobby/ui/wifi_signal_view.h"
-#include "client/match/play/quantum_events.h"
+#include "client/lobby_pages/failed_to_rejoin_page.h"
+#include "client/lobby_pages/match_making_page.h"
+#include "client/lobby_pages/match_making_watcher.h"
+#include "client/lobby_pages/quantum_network_widget.h"
+#include "client/lobby_pages/reconnecting_widget.h"
+#include "client/lobby_pages/signal_quality.h"
+#include "client/lobby_pages/wifi_signal_view.h"
+#include "client/match_play/quantum_events.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
-#include "client/ui/information_widget.h"
+#include "client/widgets/information_widget.h"
 #include "simulation/messages/events.h"
 #include "tests/lobby_ui/lobby_fixture.h"
 

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "client/lobby/ui/failed_to_rejoin_page.h"
-#include "client/lobby/ui/game_history_manager.h"
-#include "client/lobby/ui/game_history_view.h"
-#include "client/lobby/ui/reconnecting_widget.h"
-#include "client/lobby/ui/signal_quality.h"
-#include "client/lobby/ui/watcher_count.h"
+#include "client/lobby_pages/failed_to_rejoin_page.h"
+#include "client/lobby_pages/game_history_manager.h"
+#include "client/lobby_pages/game_history_view.h"
+#include "client/lobby_pages/reconnecting_widget.h"
+#include "client/lobby_pages/signal_quality.h"
+#include "client/lobby_pages/watcher_count.h"
 #include "platform/engine/test_support.h"
 #include "platform/rooms/room_types.h"
 

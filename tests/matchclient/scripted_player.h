@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "client/match/play/match_camera.h"
-#include "client/match/play/quantum_simulation.h"
+#include "client/match_play/match_camera.h"
+#include "client/match_play/quantum_simulation.h"
 #include "platform/render/input_event.h"
 #include "platform/render/ui_renderer.h"
 #include "simulation/rules/match_model.h"

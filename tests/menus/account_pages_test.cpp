@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "client/menu_pages/registration_page.h"
 #include "client/services/localized_text.h"
-#include "client/ui/pages/registration_page.h"
 #include "tests/menus/backend_fixture.h"
 #include "tests/menus/page_shots.h"
 

@@ -7,17 +7,17 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
+#include "client/menus/client_services.h"
+#include "client/service_pages/ss_tools.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
-#include "client/services/ui/ss_tools.h"
 #include "client/services/ui_manager.h"
-#include "client/ui/client_services.h"
-#include "client/ui/menu_test_support.h"
 #include "platform/engine/paced_frames.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/http/curl_http_client.h"
 #include "tests/fakes/fake_game_server.h"
+#include "tests/menu_support/menu_test_support.h"
 
 // Frames run until the loopback answers arrived, and the look-ups the menu tests share.
 class LoopbackMenuTest : public MenuTest {

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "client/api/leaderboard_country.h"
+#include "client/menu_pages/leaderboard_page.h"
+#include "client/menu_pages/lumora_leaderboard.h"
+#include "client/menu_pages/player_profile_page.h"
 #include "client/services/player_settings.h"
-#include "client/ui/pages/leaderboard_page.h"
-#include "client/ui/pages/lumora_leaderboard.h"
-#include "client/ui/pages/player_profile_page.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/scroll_rect.h"
-#include "platform/engine/ui/ui_driver.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/ui_driver.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"
 

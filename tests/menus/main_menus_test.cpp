@@ -7,10 +7,10 @@
 
 #include "client/match/event_manager.h"
 #include "client/match/game_manager.h"
-#include "client/services/platform/open_hyperlinks.h"
+#include "client/menu_pages/one_on_one_card.h"
+#include "client/menus/main_menu_page.h"
+#include "client/phone_services/open_hyperlinks.h"
 #include "client/services/player_settings.h"
-#include "client/ui/main_menu_page.h"
-#include "client/ui/pages/one_on_one_card.h"
 #include "platform/log/log.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "client/match/event_manager.h"
+#include "client/menu_pages/prize_page.h"
+#include "client/menu_pages/pwf_card.h"
+#include "client/menu_pages/pwf_menu.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
-#include "client/ui/pages/prize_page.h"
-#include "client/ui/pages/pwf_card.h"
-#include "client/ui/pages/pwf_menu.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"
 

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "servers/core/test_server.h"
 #include "servers/modules/all_modules.h"
 #include "tests/menus/backend_fixture.h"
+#include "tests/server_harness/test_server.h"
 
 // Sends through curl and keeps what was sent, by its address under the API base.
 class RecordingHttpClient : public http::HttpClient {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "client/menu_pages/registration_page.h"
+#include "client/service_pages/ss_tools.h"
 #include "client/services/player_settings.h"
-#include "client/services/ui/ss_tools.h"
-#include "client/ui/pages/registration_page.h"
 #include "tests/menus/real_backend.h"
 
 namespace {

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include "client/services/ui/test_picture.h"
+#include "client/service_pages/test_picture.h"
 
 #include <fstream>
 
 #include "client/api/player_data.h"
+#include "client/menu_pages/upload_data_page.h"
 #include "client/services/player_settings.h"
-#include "client/ui/pages/upload_data_page.h"
 #include "platform/phone/poster.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"

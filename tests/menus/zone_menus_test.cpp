@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include "client/assets/asset_holder_manager.h"
+#include "client/menu_pages/menu_card_manager.h"
+#include "client/menu_pages/prize_page.h"
+#include "client/menu_pages/zone_menus.h"
+#include "client/menus/back_state_button.h"
 #include "client/services/game_states.h"
-#include "client/ui/back_state_button.h"
-#include "client/ui/pages/menu_card_manager.h"
-#include "client/ui/pages/prize_page.h"
-#include "client/ui/pages/zone_menus.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"
 

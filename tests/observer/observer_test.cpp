@@ -11,10 +11,10 @@
 
 #include "platform/log/log.h"
 #include "platform/rooms/room_client.h"
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
 #include "servers/modules/all_modules.h"
 #include "tests/fakes/poll_until.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

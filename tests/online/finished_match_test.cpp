@@ -23,10 +23,10 @@
 #include "client/api/result_outbox.h"
 #include "client/services/game_states.h"
 #include "platform/engine/test_support.h"
-#include "servers/core/test_client.h"
 #include "tests/fakes/child_server.h"
 #include "tests/online/online_player.h"
 #include "tests/online/peer_process.h"
+#include "tests/server_harness/test_client.h"
 
 namespace {
 

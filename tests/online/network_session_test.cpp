@@ -11,7 +11,7 @@
 #include "client/lobby/live_room_page.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/room_keys.h"
-#include "client/lobby/ui/watcher_count.h"
+#include "client/lobby_pages/watcher_count.h"
 #include "tests/online/session_sides.h"
 
 namespace {

@@ -16,19 +16,19 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
-#include "client/lobby/ui/internet_connection_checker.h"
-#include "client/lobby/ui/quantum_network_widget.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/photon_matchmaking.h"
 #include "client/lobby/room_keys.h"
-#include "client/lobby/ui/watcher_count.h"
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
-#include "servers/modules/all_modules.h"
+#include "client/lobby_pages/internet_connection_checker.h"
+#include "client/lobby_pages/quantum_network_widget.h"
+#include "client/lobby_pages/watcher_count.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "servers/modules/all_modules.h"
 #include "tests/online/online_player.h"
 #include "tests/online/peer_process.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "servers/core/test_server.h"
-#include "tests/fakes/child_process.h"
 #include "servers/modules/all_modules.h"
+#include "tests/fakes/child_process.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/rooms/room_client.h"
-#include "servers/rooms/room_service.h"
+#include "servers/room_service/room_service.h"
 
 namespace roomstest {
 

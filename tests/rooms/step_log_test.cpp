@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/sim/input.h"
-#include "servers/rooms/lockstep_relay.h"
+#include "servers/room_service/lockstep_relay.h"
 
 namespace roomstest {
 namespace {

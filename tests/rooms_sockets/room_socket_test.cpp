@@ -15,11 +15,11 @@
 
 #include "platform/rooms/websocket_transport.h"
 #include "platform/sim/input.h"
-#include "servers/core/test_server.h"
 #include "servers/core/tls.h"
-#include "servers/rooms/module/rooms_module.h"
+#include "servers/room_module/rooms_module.h"
 #include "tests/fakes/poll_until.h"
 #include "tests/rooms/recorder.h"
+#include "tests/server_harness/test_server.h"
 
 namespace roomstest {
 namespace {

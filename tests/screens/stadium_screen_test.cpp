@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "client/match/view/stadium_view.h"
+#include "client/match_view/stadium_view.h"
 #include "platform/engine/test_support.h"
 #include "platform/render/png_image.h"
 #include "platform/render/sdl_canvas.h"

@@ -4,9 +4,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
 #include "servers/game/game_module.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 
 #include <filesystem>
 
+#include "client/api/api_client_fixture.h"
 #include "client/api/auth_manager.h"
 #include "client/api/fake_api_environment.h"
 #include "client/match/match_answers.h"
 #include "platform/http/curl_http_client.h"
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
 #include "servers/game/game_module.h"
-#include "client/api/api_client_fixture.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

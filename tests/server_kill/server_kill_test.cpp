@@ -15,8 +15,8 @@
 #include <set>
 #include <thread>
 
-#include "servers/core/test_client.h"
 #include "tests/fakes/child_server.h"
+#include "tests/server_harness/test_client.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 // in, reaches the main menu, logs out, and logs in again.
 #include <gtest/gtest.h>
 
+#include "client/menu_pages/registration_page.h"
 #include "client/services/player_settings.h"
-#include "client/ui/pages/registration_page.h"
-#include "client/ui/menu_test_support.h"
 #include "platform/engine/paced_frames.h"
-#include "servers/core/test_server.h"
 #include "servers/game/game_module.h"
+#include "tests/menu_support/menu_test_support.h"
 #include "tests/menus/backend_fixture.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 

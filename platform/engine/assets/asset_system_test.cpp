@@ -6,9 +6,9 @@
 
 #include "platform/engine/assets/bundle_archive.h"
 #include "platform/engine/assets/catalog.h"
-#include "platform/engine/assets/test_bundles.h"
 #include "platform/engine/atomic_file.h"
 #include "platform/log/log.h"
+#include "tests/test_bundles/test_bundles.h"
 
 namespace engine::assets {
 namespace {

@@ -27,6 +27,9 @@ inline constexpr size_t kMaxList = 1024;       // entries of any list
 inline constexpr size_t kMaxPayload = 4096;    // a step's player data or command
 inline constexpr size_t kMaxInputsAhead = 64;  // inputs one SendInput carries after its own
 inline constexpr int kSlots = 2;               // lockstep slots: actors 1 and 2
+// A slot's flag in a step: the relay sets it when the slot sent nothing in time (or
+// left). The other flag bits are the game's own and pass through unread.
+inline constexpr uint8_t kFlagSlotAbsent = 2;
 
 // ---- client to server ----
 

@@ -1,0 +1,256 @@
+#include "client/lobby_pages/match_making_page.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "client/assets/asset_holder_manager.h"
+#include "client/lobby_pages/network_links.h"
+#include "client/lobby_pages/watcher_count.h"
+#include "client/match/game_manager.h"
+#include "client/services/game_states.h"
+#include "client/services/localized_text.h"
+#include "client/services/player_settings.h"
+#include "client/services/ui_manager.h"
+#include "client/widgets/information_widget.h"
+#include "client/widgets/loading_widget.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/runtime.h"
+#include "platform/log/log.h"
+#include "platform/rooms/room_client.h"
+
+namespace {
+
+RecetMatch* Recent() {
+  GameManager* manager = GameManager::Existing();
+  return manager ? &manager->recentMatch : nullptr;
+}
+
+bool Watching() {
+  const RecetMatch* recent = Recent();
+  return recent && recent->isSpectating;
+}
+
+void SetText(engine::Ref<engine::ui::Text>& text, const std::string& value) {
+  if (auto* t = text.Get()) t->SetText(value);
+}
+
+void SetShown(engine::Ref<engine::GameObject>& object, bool on) {
+  if (auto* o = object.Get()) o->SetActive(on);
+}
+
+std::string Amount(float amount) {
+  const double rounded = std::round(static_cast<double>(amount) * 100) / 100;
+  char text[32];
+  std::snprintf(text, sizeof text, rounded == std::floor(rounded) ? "%.0f" : "%.2f", rounded);
+  return text;
+}
+
+constexpr const char* kLoadingTag = "CancelingMatch";
+
+}  // namespace
+
+void MatchMakingPage::OnStart() {
+  GameStates::RegisterStates(GAME_STATE::MATCHFOUND, CurrentState(this, &MatchMakingPage::OnMatchFound));
+  GameStates::RegisterStates(GAME_STATE::CANCELMATCH, CurrentState(this, &MatchMakingPage::OnCancelMatch));
+  GameStates::RegisterStates(GAME_STATE::INGAME, CurrentState(this, &MatchMakingPage::LoadGame));
+  if (auto* back = _backButton.Get()) back->onClick.AddListener([this] { OnBackButtonClicked(); });
+  if (auto* again = _tryAGainButton.Get()) again->onClick.AddListener([this] { OnTryAgainClicked(); });
+  // The loading bar shows how far the match has loaded: a finger does not move it.
+  if (auto* bar = _loadingBar.Get()) bar->SetInteractable(false);
+}
+
+void MatchMakingPage::OnDestroy() {
+  GameStates::UnregisterStates(GAME_STATE::MATCHFOUND, CurrentState(this, &MatchMakingPage::OnMatchFound));
+  GameStates::UnregisterStates(GAME_STATE::CANCELMATCH, CurrentState(this, &MatchMakingPage::OnCancelMatch));
+  GameStates::UnregisterStates(GAME_STATE::INGAME, CurrentState(this, &MatchMakingPage::LoadGame));
+}
+
+void MatchMakingPage::SetBackUsable(bool on) {
+  if (auto* back = _backButton.Get()) back->SetInteractable(on);
+}
+
+std::string MatchMakingPage::StatusLine() const {
+  const auto* t = _matchInfoText.Get();
+  return t ? t->GetText() : std::string();
+}
+
+void MatchMakingPage::OnToggle(bool on, const StateData&) {
+  shown_ = on;
+  if (auto* spin = scrollImage.Get()) spin->Owner().SetActive(on);
+  if (!on) return;
+  _leavingMatch = false;
+  OnProcessing = true;
+  SetText(_matchIDText, "");
+  SetText(_matchInfoText, Localize("Page.MatchMakingMenu"));
+  SetShown(_betInGame, false);
+  UpdateLoadingBar(0);
+  _playerData.clear();
+  UpdatePlayerLable(PlayerSettings::LocalPlayerID(), kAnonymous);
+  SetShown(_loadingPanel, false);
+  const RecetMatch* recent = Recent();
+  const MatchType type = recent ? recent->gameData.matchType : MatchType::none;
+  SetBackUsable(type != MatchType::tournament);
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->ClearAllWidgets();
+  dflog::Info("match making created for type: " + std::string(MatchTypeName(type)) +
+              " | gameID: " + (recent ? recent->gameData.gameID : std::string()) +
+              " | SPECTATOR: " + (Watching() ? "True" : "False"));
+}
+
+void MatchMakingPage::Update() {
+  if (!shown_) return;
+  if (auto* spin = scrollImage.Get()) {
+    float& turn = spin->geometry.rotation;
+    turn = static_cast<float>(std::fmod(turn + kSpinDegreesPerSecond * engine::Time::DeltaTime(), 360.0));
+  }
+  rooms::RoomClient* client = NetworkLinks::Client();
+  const rooms::Room* room = client ? client->CurrentRoom() : nullptr;
+  if (auto* t = _watchingText.Get()) {
+    t->Owner().SetActive(room != nullptr);
+    if (room) t->SetText("Watching: " + std::to_string(WatcherCount(*room)));
+  }
+}
+
+void MatchMakingPage::OnMatchFound() {
+  const RecetMatch* recent = Recent();
+  const std::string stadium = recent ? recent->gameData.stadium : std::string();
+  dflog::Error("Match found on stadium: " + stadium);
+  if (!stadium.empty()) LumoraVessaAssetHolderManager::CurrentAssetLabel = stadium;
+  SetMatchObject("Page.MatchMakingMenu.MatchFound", false, true);
+  StartRoutine(Prepare());
+}
+
+engine::Routine MatchMakingPage::Prepare() {
+  UpdateLoadingText("Page.MatchMakingMenu.PrepareGame", true);
+  SetShown(_loadingPanel, true);
+  while (_countDown > 0 && GameStates::currentState != GAME_STATE::CANCELMATCH) {
+    const float step = 0.1f * static_cast<float>(engine::Time::DeltaTime());
+    _countDown -= step;
+    if (auto* bar = _loadingBar.Get()) UpdateLoadingBar(bar->Value() + step);
+    co_await engine::NextFrame();
+  }
+}
+
+void MatchMakingPage::LoadGame() {
+  // The match scene of this road only: other roads into a match load their own.
+  if (!shown_) return;
+  UpdateLoadingText("Page.MatchMakingMenu.LoadingGame", true);
+  UpdateLoadingBar(0);
+  StartRoutine(LoadMatchScene());
+}
+
+engine::Routine MatchMakingPage::LoadMatchScene() {
+  auto load = GameManager::LoadScene(sceneName, true);
+  if (!load) co_return;
+  while (!load->IsDone()) {
+    UpdateLoadingBar(load->Progress());
+    co_await engine::WaitForEndOfFrame();
+  }
+  OnGameLoaded();
+}
+
+void MatchMakingPage::SetMatchDetails(const CreateMatchAnswer& response) {
+  if (RecetMatch* recent = Recent()) recent->matchId = response.id;
+  SetText(_matchIDText, "Match: " + response.id);
+  SetPrizeInfo(response.playerOneAmount, response.playerTwoAmount);
+}
+
+void MatchMakingPage::SetPrizeInfo(float p1Amount, float p2Amount) {
+  if (_playerData.size() >= 2) {
+    _playerData[0].prize = p1Amount;
+    _playerData[1].prize = p2Amount;
+  }
+  SetText(_prizeText, Amount(p1Amount) + " | " + Amount(p2Amount));
+  ShowPrize();
+}
+
+void MatchMakingPage::ShowPrize() {
+  const RecetMatch* recent = Recent();
+  const PlayerMatchData* local = recent ? recent->LocalPlayer() : nullptr;
+  if (!local) {
+    for (const auto& p : _playerData)
+      if (p.isLocal) local = &p;
+  }
+  const bool noPrize = local && local->prize == 0;
+  SetShown(_betInGame, !noPrize && !Watching());
+}
+
+void MatchMakingPage::UpdatePlayerLable(const std::vector<PlayerMatchData>& playerData) {
+  _playerData = playerData;
+  const std::string p1 = playerData.empty() ? PlayerSettings::LocalPlayerID() : playerData[0].userName;
+  const std::string p2 = playerData.size() > 1 ? playerData[1].userName : "?";
+  UpdatePlayerLable(p1, p2);
+}
+
+void MatchMakingPage::UpdatePlayerLable(const std::string& p1Name, const std::string& p2Name) {
+  SetText(_p1NameText, p1Name);
+  SetText(_p2NameText, p2Name);
+}
+
+void MatchMakingPage::UpdateLoadingText(const std::string& text, bool useLocalizedKey, const std::string& extensionText) {
+  const std::string joined = text + extensionText;
+  SetText(_loadingText, useLocalizedKey ? Localize(joined) : joined);
+}
+
+void MatchMakingPage::UpdateLoadingBar(float value) {
+  if (auto* bar = _loadingBar.Get()) bar->SetValueWithoutNotify(value);
+}
+
+void MatchMakingPage::SetMatchObject(const std::string& title, bool /*rejoin*/, bool useLanguageKey) {
+  SetText(_matchInfoText, useLanguageKey ? Localize(title) : title);
+  SetBackUsable(Watching());
+}
+
+void MatchMakingPage::OnBackButtonClicked() {
+  dflog::Error(std::string("OnBackButtonClicked: ") + (_leavingMatch ? "True" : "False"));
+  if (_leavingMatch) return;
+  _leavingMatch = true;
+  StartRoutine(CancelBroadcast());
+}
+
+engine::Routine MatchMakingPage::CancelBroadcast() {
+  if (UI_Manager* ui = UI_Manager::Instance())
+    ui->AddWidget(Widget_ID::LoadingOverlay,
+                  LoadingWidget::LoadingData("Widget.Loading.CancelingMatch", LoadingWidget::LoadingType::WaitingOpponent,
+                                             kLoadingTag));
+  bool sent = false;
+  for (double left = kCancelWaitSeconds; left > 0;) {
+    rooms::RoomClient* client = NetworkLinks::Client();
+    if (client && client->InRoom()) {
+      if (NetworkLinks::cancelMatch) NetworkLinks::cancelMatch();
+      dflog::Error("broadcast sent");
+      sent = true;
+      break;
+    }
+    const double step = engine::Time::FixedDeltaTime();
+    co_await engine::WaitForSecondsRealtime(step);
+    left -= step;
+  }
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::LoadingOverlay, std::string(kLoadingTag));
+  // No room was reached: nothing to cancel, and the button works again.
+  if (!sent) _leavingMatch = false;
+}
+
+void MatchMakingPage::OnCancelMatch() {
+  StopAllRoutines();
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::LoadingOverlay, std::string(kLoadingTag));
+  SetBackUsable(true);
+  CancelMatch();
+}
+
+void MatchMakingPage::CancelMatch() {
+  if (!_leavingMatch) {
+    _leavingMatch = true;
+    dflog::Info("opponent left the match by purpose");
+    if (UI_Manager* ui = UI_Manager::Instance())
+      ui->AddWidget(Widget_ID::Information, InformationWidget::Info{kCancelledTitle, kCancelledText, {}, "Ok", {}});
+    SetText(_matchInfoText, kCancelledStatus);
+    SetShown(_loadingPanel, false);
+  }
+  const RecetMatch* recent = Recent();
+  dflog::Error("Cancel Match: " + std::string(MatchTypeName(recent ? recent->gameData.matchType : MatchType::none)));
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::Formation, {});
+  if (GameManager* manager = GameManager::Existing()) manager->ClearLastMatch();
+  GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU);
+  OnProcessing = false;
+}

@@ -1,0 +1,245 @@
+#include "client/match_play/game_page.h"
+
+#include "client/match_play/small_match_widgets.h"
+
+#include "client/match/game_manager.h"
+#include "client/match_play/formation_widget.h"
+#include "client/match_play/match_camera.h"
+#include "client/match_play/match_texts.h"
+#include "client/match_play/quantum_events.h"
+#include "client/match_play/quantum_input.h"
+#include "client/match_play/quantum_simulation.h"
+#include "client/services/game_states.h"
+#include "client/services/localized_text.h"
+#include "client/services/player_settings.h"
+#include "client/services/ui_manager.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/log/log.h"
+#include "simulation/messages/events.h"
+#include "simulation/rules/match_model.h"
+
+namespace {
+
+void SetText(engine::ui::Text* t, const std::string& text) {
+  if (t && t->GetText() != text) t->SetText(text);
+}
+
+bool IsPassAndPlay() {
+  GameManager* gm = GameManager::Existing();
+  return gm && gm->recentMatch.gameData.matchType == MatchType::passandplay;
+}
+
+}  // namespace
+
+void GamePage::OnAwake() {
+  if (!timedMatch) timedMatch = GetComponent<TimeBasedGameplay>();
+  const bool local = IsPassAndPlay() || (QuantumSimulation::Default() && QuantumSimulation::Default()->Mode == TestMode::LocalPlay);
+  for (auto* b : {emojiBtn.Get(), chatBtn.Get()})
+    if (b) b->Owner().SetActive(!local);
+  dflog::Info(std::string("SetEmoji : ") + (local ? "false" : "True"));
+  if (engine::ui::Button* home = __homeButton.Get()) {
+    const bool spectating = GameManager::Existing() && GameManager::Existing()->recentMatch.isSpectating;
+    const bool show = local || spectating;
+    home->Owner().SetActive(show);
+    if (show) home->onClick.AddListener([this] { HandleHomeButton(); });
+  }
+  if (engine::ui::Toggle* t = __curveShotToogle.Get()) {
+    // Someone who only watches has no shot to curve.
+    if (GameManager::Existing() && GameManager::Existing()->recentMatch.isSpectating) t->Owner().SetActive(false);
+    t->SetInteractable(false);
+    t->onValueChanged.AddListener([this](bool on) { HandleCurveShotToggle(on); });
+  }
+  QuantumEvents::Subscribe<EventMatchPhaseEnter>(this, [this](const EventMatchPhaseEnter& e) { HandleMatchPhaseChange(e.Match); });
+  QuantumEvents::SubscribeCallback(this, QuantumEvents::CallbackKind::UpdateView,
+                                   [this](QuantumSimulation& game) { HandleUpdateView(game); });
+  QuantumEvents::SubscribeCallback(this, QuantumEvents::CallbackKind::GameResynced, [this](QuantumSimulation& game) {
+    dflog::Info("Game Resynced - Game Page Updating");
+    SetGameplayUI(game.RunningConfig());
+    if (const Match* m = game.CurrentMatch()) UpdateScore(m->Players[0].Score, m->Players[1].Score);
+  });
+  QuantumEvents::Subscribe<EventBallTouchingTheWallEvent>(this, [this](const EventBallTouchingTheWallEvent& e) {
+    engine::ui::Toggle* t = __curveShotToogle.Get();
+    if (t) t->SetInteractable(e.isClose != 0);
+    if (e.isClose == 0) {
+      if (QuantumInput* in = input.Get(); in && in->CurveShot()) in->SetCurveShot(false);
+      if (t) t->SetIsOnWithoutNotify(false);
+    }
+  });
+  QuantumEvents::Subscribe<EventGameplayChange>(this, [this](const EventGameplayChange&) {
+    if (QuantumSimulation* game = QuantumSimulation::Default())
+      if (const Match* m = game->CurrentMatch()) UpdateScore(m->Players[0].Score, m->Players[1].Score);
+  });
+  QuantumEvents::Subscribe<EventPlayerReady>(this, [this](const EventPlayerReady& e) { SetPlayerTurn(e.PlayerRef); });
+  GameStates::RegisterStates(GAME_STATE::RESULT, CurrentState(this, &GamePage::OnShowResult));
+  UpdateScore(0, 0);
+  match_play::MatchCamera::SetCovers([this] { return ShownCovers(); });
+}
+
+std::vector<engine::ui::Rect> GamePage::ShownCovers() const {
+  std::vector<engine::ui::Rect> out;
+  for (const auto& cover : stadiumCovers)
+    if (const engine::GameObject* o = cover.Get(); o && o->ActiveInHierarchy()) out.push_back(engine::ui::WorldRectOf(*o));
+  return out;
+}
+
+void GamePage::OnEnable() {
+  completed_ = QuantumSimulation::OnMatchCompletedEvent().AddListener([this](const WinLossPageData&) { SetEnabled(false); });
+}
+
+void GamePage::OnDisable() {
+  QuantumSimulation::OnMatchCompletedEvent().RemoveListener(completed_);
+  completed_ = 0;
+}
+
+void GamePage::OnDestroy() {
+  QuantumEvents::UnsubscribeOwner(this);
+  match_play::MatchCamera::SetCovers(nullptr);
+  GameStates::UnregisterStates(GAME_STATE::RESULT, CurrentState(this, &GamePage::OnShowResult));
+}
+
+void GamePage::OnShowResult() {
+  // Only this page's subscriptions go: the result page and the other views keep theirs.
+  QuantumEvents::UnsubscribeOwner(this);
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
+}
+
+void GamePage::SetPlayerTurn(PlayerRef player) {
+  if (player.Slot() == 0) _playerTurnStatus = PlayerTurnStatus::p1Turn;
+  else if (player.Slot() == 1) _playerTurnStatus = PlayerTurnStatus::p2Turn;
+  ShowTurnText();
+}
+
+void GamePage::ShowTurnText() {
+  std::string text;
+  if (_playerTurnStatus == PlayerTurnStatus::p1Turn) text = "Player 1's turn";
+  else if (_playerTurnStatus == PlayerTurnStatus::p2Turn) text = "Player 2's turn";
+  SetText(_turnText.Get(), text);
+}
+
+void GamePage::UpdateScore(int p1, int p2) {
+  SetText(__player1Score.Get(), std::to_string(p1));
+  SetText(__player2Score.Get(), std::to_string(p2));
+}
+
+void GamePage::SetPlayerInfo(const std::string& p1, const std::string& p2) {
+  SetText(__player1Name.Get(), p1);
+  SetText(__player2Name.Get(), p2);
+}
+
+void GamePage::SetGameplayUI(const RuntimeConfig& config) {
+  const Gameplay mode = config.GameplayConfig.GetGameplay();
+  dflog::Info("gameplay " + std::to_string(static_cast<int>(mode)) + " goals " + std::to_string(config.GameplayConfig.goalToWin));
+  if (mode == Gameplay::GoalToWin)
+    SetText(__goalToWin.Get(), std::to_string(config.GameplayConfig.goalToWin) + " " + Localize("GameplayHandler.GoalToWin"));
+  if (engine::ui::Text* t = __deadlineText.Get()) t->Owner().SetActive(config.DeadlineEnabled);
+  for (auto& o : penaltyTurnCycles)
+    if (engine::GameObject* g = o.Get()) g->SetActive(mode == Gameplay::Penalty);
+}
+
+void GamePage::HandleHomeButton() {
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::ConfirmExitGame, {});
+}
+
+void GamePage::HandleCurveShotToggle(bool on) {
+  if (QuantumInput* in = input.Get()) {
+    in->SetCurveShot(on);
+    dflog::Info(std::string("Curve Shot is: ") + (in->CurveShot() ? "True" : "False"));
+  }
+}
+
+void GamePage::HandleMatchPhaseChange(const Match& m) {
+  switch (m.Phase) {
+    case MatchPhase::MatchStart:
+      SetPlayerTurn(PlayerRef::FromSlot(m.TurnData.StartingPlayer));
+      if (QuantumSimulation* game = QuantumSimulation::Default()) {
+        SetGameplayUI(game->RunningConfig());
+        StartTimedMatch(*game, m.GameplayInfo.CurrentMode);
+      }
+      break;
+    case MatchPhase::RoundStart:
+    case MatchPhase::TurnStart:
+      SetPlayerTurn(m.TurnData.Player);
+      break;
+    case MatchPhase::TurnEnd:
+      if (engine::ui::Toggle* t = __curveShotToogle.Get()) {
+        t->SetInteractable(false);
+        t->SetIsOnWithoutNotify(false);
+      }
+      if (QuantumInput* in = input.Get(); in && in->CurveShot()) in->SetCurveShot(false);
+      break;
+    case MatchPhase::RoundEnd:
+      if (m.GameplayInfo.CurrentMode != Gameplay::Penalty) UpdateScore(m.Players[0].Score, m.Players[1].Score);
+      _playerTurnStatus = PlayerTurnStatus::betweenTurns;
+      ShowTurnText();
+      break;
+    case MatchPhase::EndOfRoundFormationSelect:
+      formationSent_ = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void GamePage::StartTimedMatch(QuantumSimulation& game, Gameplay mode) {
+  TimeBasedGameplay* timed = timedMatch.Get();
+  if (!timed || mode != Gameplay::RegularTime || timed->IsEnable()) return;
+  // A local match is its own room: it writes the start time a room's creator would.
+  if (game.Mode == TestMode::LocalPlay && !game.RoomProperty(TimeBasedGameplay::timeKey))
+    game.SetRoomProperty(TimeBasedGameplay::timeKey, game.RoomTimestamp());
+  timed->serverTimestamp = [] { return QuantumSimulation::Default() ? QuantumSimulation::Default()->RoomTimestamp() : 0; };
+  timed->roomProperty = [](const std::string& key) {
+    return QuantumSimulation::Default() ? QuantumSimulation::Default()->RoomProperty(key) : std::nullopt;
+  };
+  timed->cd = static_cast<double>(game.RunningConfig().GameplayConfig.MatchTimerDuration.Raw) / 65536.0;
+  timed->SetEnable(true);
+  timed->Initialize();
+  // Its line lies under the HUD: the stadium makes room for it once, before play starts.
+  match_play::MatchCamera::Refit();
+}
+
+void GamePage::ShowTimer(engine::ui::Image* ring, engine::ui::Text* text, bool running, float fraction, float remaining) {
+  if (ring) ring->SetFillAmount(running ? fraction : 1);
+  SetText(text, running ? match_texts::TurnTimer(remaining) : std::string());
+}
+
+void GamePage::HandleUpdateView(QuantumSimulation& game) {
+  Frame* f = game.Predicted();
+  if (!f) return;
+  const Match& m = rules::GetMatch(*f);
+  const float rate = static_cast<float>(game.UpdateRate());
+  const float duration = static_cast<float>(game.RunningConfig().GetTurnTimerDurationTicks(*f));
+  const float remaining = (duration - static_cast<float>(m.TurnData.TimerTicks)) / rate;
+  const float fraction = duration > 0 ? remaining / (duration / rate) : 0;
+  ShowTimer(__player1ShotTimer.Get(), __player1ShotTimerText.Get(), _playerTurnStatus == PlayerTurnStatus::p1Turn, fraction, remaining);
+  ShowTimer(__player2ShotTimer.Get(), __player2ShotTimerText.Get(), _playerTurnStatus == PlayerTurnStatus::p2Turn, fraction, remaining);
+
+  if (m.Phase == MatchPhase::EndOfRoundFormationSelect) {
+    const int seconds = static_cast<int>(rules::GetFormationSelectCountdown(*f, m).Raw >> 16);
+    UI_Manager* ui = UI_Manager::Instance();
+    if (FormationWidget* w = ui ? ui->GetWidget<FormationWidget>() : nullptr) w->UpdateTimer(match_texts::FormationTimer(seconds));
+    // The choice goes once when the countdown runs out, not on every frame after it.
+    if (seconds == 0 && !formationSent_) {
+      formationSent_ = true;
+      QuantumSimulation::ApplyFormation(GameManager::selectedFormation);
+    }
+  }
+
+  std::string names[2] = {"Player 1", "Player 2"};
+  for (int i = 0; i < 2; ++i)
+    if (const RuntimePlayer* p = static_cast<const RuntimePlayer*>(f->GetPlayerData(i)); p && p->Nickname && !p->Nickname->empty())
+      names[i] = *p->Nickname;
+  SetPlayerInfo(names[0], names[1]);
+  if (!hasSet && names[0] != "Player 1" && !PlayerSettings::LocalPlayerID().empty()) {
+    hasSet = true;
+    dflog::Info("chat side: " + names[0] + " / " + PlayerSettings::LocalPlayerID());
+  }
+  if (game.RunningConfig().DeadlineEnabled)
+    SetText(__deadlineText.Get(), match_texts::Deadline(rules::GetDeadlineTimer(*f, m.TurnData)));
+  if (TimeBasedGameplay* timed = timedMatch.Get(); timed && timed->IsEnable()) {
+    timed->UpdateGame();
+    // Once the time is up the line goes rather than keep its last second.
+    if (timed->remaining <= 0)
+      if (engine::ui::Text* t = timed->_timerText.Get())
+        if (engine::GameObject* panel = t->Owner().Parent()) panel->SetActive(false);
+  }
+}

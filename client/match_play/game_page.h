@@ -1,0 +1,69 @@
+#pragma once
+// The in-match page ("Game"): both players' names and scores, the turn timer of
+// the player on turn (a ring that empties and "MM:SS"), whose turn it is, the
+// goals to win, the match deadline, the penalty marks, the curve-shot toggle and
+// home (which asks before leaving the match). It follows the match through the
+// runner's events and view updates and drives the formation countdown between
+// rounds.
+
+#include <string>
+#include <vector>
+
+#include "client/match_play/global_game_manager.h"
+#include "client/services/page.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+#include "platform/engine/ui/toggle.h"
+#include "simulation/state/runtime_config.h"
+
+class QuantumInput;
+class TimeBasedGameplay;
+class QuantumSimulation;
+struct WinLossPageData;
+
+class GamePage : public Page {
+ public:
+  engine::Ref<QuantumInput> input;
+  engine::Ref<engine::ui::Button> __homeButton, emojiBtn, chatBtn;
+  engine::Ref<engine::ui::Toggle> __curveShotToogle;
+  engine::Ref<engine::ui::Text> __player1Name, __player1Score, __player1ShotTimerText;
+  engine::Ref<engine::ui::Text> __player2Name, __player2Score, __player2ShotTimerText;
+  engine::Ref<engine::ui::Image> __player1ShotTimer, __player2ShotTimer;
+  engine::Ref<engine::ui::Text> __goalToWin, __deadlineText, _turnText;
+  std::vector<engine::Ref<engine::GameObject>> penaltyTurnCycles;
+  // The countdown of a match against the clock ("Match end in ..."), from the room's start time.
+  engine::Ref<TimeBasedGameplay> timedMatch;
+  // What of the page lies over the stadium (the HUD's back, the buttons): the stadium
+  // camera keeps the stadium clear of those shown.
+  std::vector<engine::Ref<engine::GameObject>> stadiumCovers;
+
+  PlayerTurnStatus TurnStatus() const { return _playerTurnStatus; }
+  void SetPlayerTurn(PlayerRef player);
+  void UpdateScore(int player1Score, int player2Score);
+  void SetPlayerInfo(const std::string& p1Name, const std::string& p2Name);
+  void SetGameplayUI(const RuntimeConfig& config);
+  void HandleHomeButton();
+  void HandleCurveShotToggle(bool on);
+  void HandleUpdateView(QuantumSimulation& game);
+
+ protected:
+  void OnAwake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void HandleMatchPhaseChange(const Match& m);
+  void ShowTimer(engine::ui::Image* ring, engine::ui::Text* text, bool running, float fraction, float remaining);
+  void OnShowResult();
+  void ShowTurnText();
+  void StartTimedMatch(QuantumSimulation& game, Gameplay mode);
+  std::vector<engine::ui::Rect> ShownCovers() const;
+
+  bool hasSet = false;
+  PlayerTurnStatus _playerTurnStatus = PlayerTurnStatus::p1Turn;
+  engine::ListenerId completed_ = 0;
+  bool formationSent_ = false;
+};

@@ -1,0 +1,107 @@
+#include "client/match_play/match_camera.h"
+
+#include <algorithm>
+
+#include "client/match_view/stadium_view.h"
+#include "platform/engine/ui/canvas.h"
+
+namespace match_play {
+
+engine::ui::Rect MatchCamera::viewport_ = engine::ui::Canvas::DefaultScreenRect();
+render::OrthoCamera MatchCamera::camera_;
+bool MatchCamera::fitted_ = false;
+uint64_t MatchCamera::version_ = 0;
+MatchCamera::CoversFn MatchCamera::covers_;
+
+namespace {
+
+render::Rect AsRender(const engine::ui::Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+// How large a box of that aspect fits in the rect (its height there).
+float FittedHeight(const engine::ui::Rect& r, float boxAspect) {
+  if (r.Empty() || boxAspect <= 0) return 0;
+  return std::min(r.height, r.width / boxAspect);
+}
+
+}  // namespace
+
+engine::ui::Rect FreeArea(const engine::ui::Rect& screen, const std::vector<engine::ui::Rect>& covers, float boxAspect) {
+  float top = screen.y, bottom = screen.Bottom();       // the band between the top and bottom covers
+  float left = screen.x, right = screen.Right();         // the gap between the bottom covers
+  const engine::ui::Vec2 middle = screen.Center();
+  for (const engine::ui::Rect& cover : covers) {
+    const engine::ui::Rect c = cover.Intersect(screen);
+    if (c.Empty()) continue;
+    if (c.Center().y < middle.y) {
+      top = std::max(top, c.Bottom());
+      continue;
+    }
+    bottom = std::min(bottom, c.y);
+    if (c.Center().x < middle.x) left = std::max(left, c.Right());
+    else right = std::min(right, c.x);
+  }
+  const engine::ui::Rect above{screen.x, top, screen.width, std::max(0.0f, bottom - top)};
+  const engine::ui::Rect between{left, top, std::max(0.0f, right - left), std::max(0.0f, screen.Bottom() - top)};
+  return FittedHeight(between, boxAspect) > FittedHeight(above, boxAspect) ? between : above;
+}
+
+render::OrthoCamera FitInto(render::WorldPoint min, render::WorldPoint max, const engine::ui::Rect& viewport,
+                            const engine::ui::Rect& area, bool turned) {
+  const float w = max.x - min.x + 2 * kCameraMargin, h = max.y - min.y + 2 * kCameraMargin;
+  const engine::ui::Rect room = area.Empty() ? viewport : area;
+  const float across = turned ? h : w, down = turned ? w : h;  // the box's size along the screen
+  const float pixelsPerUnit = std::min(room.width / across, room.height / down);
+  render::OrthoCamera camera;
+  camera.center = {(min.x + max.x) / 2, (min.y + max.y) / 2};
+  camera.turned = turned;
+  if (pixelsPerUnit <= 0 || viewport.height <= 0) return camera;
+  camera.orthographicSize = viewport.height / (2 * pixelsPerUnit);
+  // The box's centre sits at the area's centre: the viewport's centre is that far off it,
+  // a move on the screen that the camera makes in the world.
+  const engine::ui::Vec2 off{viewport.Center().x - room.Center().x, viewport.Center().y - room.Center().y};
+  const float right = off.x / pixelsPerUnit, up = -off.y / pixelsPerUnit;  // canvas y runs down
+  camera.center.x += turned ? up : right;
+  camera.center.y += turned ? -right : up;
+  return camera;
+}
+
+void MatchCamera::ResetViewport() {
+  viewport_ = engine::ui::Canvas::DefaultScreenRect();
+  fitted_ = false;
+  ++version_;
+}
+
+void MatchCamera::Refresh(const Frame& frame, const engine::ui::Rect& screen) {
+  viewport_ = screen;
+  camera_ = For(frame, screen, Covers());
+  fitted_ = true;
+  ++version_;
+}
+
+const render::OrthoCamera& MatchCamera::Current(const Frame& frame) {
+  // Until the screen has fitted it, the reference canvas does (no version change).
+  if (!fitted_) camera_ = For(frame, viewport_, Covers());
+  return camera_;
+}
+
+render::OrthoCamera MatchCamera::For(const Frame& frame, const engine::ui::Rect& viewport,
+                                     const std::vector<engine::ui::Rect>& covers) {
+  const match_view::PitchBounds stadium = match_view::StadiumExtentOf(frame);
+  const float w = stadium.max.x - stadium.min.x + 2 * kCameraMargin, h = stadium.max.y - stadium.min.y + 2 * kCameraMargin;
+  const render::OrthoCamera flat = FitInto(stadium.min, stadium.max, viewport, FreeArea(viewport, covers, w / h));
+  if (viewport.height <= viewport.width || h <= 0) return flat;
+  const render::OrthoCamera turned = FitInto(stadium.min, stadium.max, viewport, FreeArea(viewport, covers, h / w), true);
+  // A smaller orthographic size over the same viewport: more pixels for each world unit.
+  return turned.orthographicSize < flat.orthographicSize ? turned : flat;
+}
+
+render::WorldPoint MatchCamera::ToWorld(const Frame& frame, engine::ui::Vec2 p) {
+  return Current(frame).ToWorld({p.x, p.y}, AsRender(viewport_));
+}
+
+engine::ui::Vec2 MatchCamera::ToCanvas(const Frame& frame, render::WorldPoint world) {
+  const render::WorldPoint s = Current(frame).ToScreen(world, AsRender(viewport_));
+  return {s.x, s.y};
+}
+
+}  // namespace match_play

@@ -1,0 +1,362 @@
+// The match scene on a fake clock, without a window: the runner starts a local
+// match, touches reach the disc interactor as the phone reports them, and the
+// in-match page, the panel and the result page show what the match holds.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "client/match/game_manager.h"
+#include "client/match_play/disc_interactor.h"
+#include "client/match_play/game_page.h"
+#include "client/match_play/match_camera.h"
+#include "client/match_play/match_scene.h"
+#include "client/match_play/quantum_events.h"
+#include "client/match_play/quantum_input.h"
+#include "client/match_play/quantum_simulation.h"
+#include "client/match_play/selected_disk_event.h"
+#include "client/match_play/small_match_widgets.h"
+#include "client/match_play/win_loss_page.h"
+#include "client/match_view/stadium_view.h"
+#include "client/services/ui_manager.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "simulation/messages/commands.h"
+#include "simulation/rules/match_model.h"
+#include "simulation/rules/pitch_queries.h"
+#include "tests/menu_support/menu_test_support.h"
+
+namespace {
+
+using engine::ui::TouchPhase;
+using match_play::FrameTouch;
+
+class MatchScene : public MenuTest {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    RegisterMatchScene(loop.runtime);
+    QuantumSimulation::NextSeed = 3;
+  }
+  void TearDown() override {
+    QuantumSimulation::NextSeed.reset();
+    LocalMatch::NextOpponent = LocalOpponent::Bot;
+    LocalMatch::NextMode = Gameplay::GoalToWin;
+    MenuTest::TearDown();
+  }
+  void Start(LocalOpponent opponent) {
+    LocalMatch::NextOpponent = opponent;
+    Open("InGame", 2);
+    game = QuantumSimulation::Default();
+    ASSERT_NE(game, nullptr);
+    ASSERT_TRUE(game->IsRunning());
+    interactor = loop.runtime.FindFirstObjectOfType<DiscInteractor>();
+    ASSERT_NE(interactor, nullptr);
+  }
+  const Match& M() { return *game->CurrentMatch(); }
+  // Runs frames until the match is in `phase` with a person on turn.
+  bool RunUntilHumanTurn(MatchPhase phase, int maxFrames = 3000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      const Match& m = M();
+      if (m.Phase == phase && m.TurnData.Player.IsValid() && game->IsHumanPlayer(m.TurnData.Player.Slot()) &&
+          !rules::AnySmoothTransitionActive(*game->Verified()))
+        return true;
+      driver.Frames(1, 1.0 / 30);
+    }
+    return false;
+  }
+  engine::ui::Vec2 CanvasOf(int side, int disc) {
+    const FixedVector2 p = rules::PositionOf(*game->Verified(), rules::GetDiscEntity(*game->Verified(), side, disc));
+    return match_play::MatchCamera::ToCanvas(*game->Verified(), {p.X.Raw / 65536.0f, p.Y.Raw / 65536.0f});
+  }
+  engine::ui::Vec2 CanvasAt(float x, float y) { return match_play::MatchCamera::ToCanvas(*game->Verified(), {x, y}); }
+  void Touch(std::vector<FrameTouch> touches) { interactor->ProcessTouches(touches); }
+  // Steps until the queued commands have gone in.
+  void Steps(int n = 3) {
+    for (int i = 0; i < n; ++i) game->StepOnce();
+  }
+  int Turn() { return M().TurnData.Player.Slot(); }
+
+  QuantumSimulation* game = nullptr;
+  DiscInteractor* interactor = nullptr;
+};
+
+TEST_F(MatchScene, TouchPhasesBecomeCommandsOnlyForTheSideOnTurn) {
+  Start(LocalOpponent::SecondPlayer);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  const int side = Turn();
+
+  // A press on a disc of the side not on turn selects nothing.
+  Touch({{0, TouchPhase::Began, CanvasOf(1 - side, 2), {}}});
+  Steps();
+  EXPECT_EQ(M().Phase, MatchPhase::DiscSelect);
+
+  // A press on the turn side's disc primes it; a pull and a release far off the
+  // pitch launch it at full power.
+  Touch({{0, TouchPhase::Ended, CanvasOf(1 - side, 2), {}}});
+  Touch({{0, TouchPhase::Began, CanvasOf(side, 2), {}}});
+  Steps();
+  ASSERT_EQ(M().Phase, MatchPhase::DiscPrime);
+  EXPECT_EQ(M().TurnData.DiscSelection, 2);
+  const engine::ui::Vec2 off = CanvasAt(side == 0 ? -30.0f : 30.0f, 0);
+  Touch({{0, TouchPhase::Moved, off, {}}});
+  auto* input = loop.runtime.FindFirstObjectOfType<QuantumInput>();
+  EXPECT_FLOAT_EQ(input->Power, 25);
+  Touch({{0, TouchPhase::Ended, off, {}}});
+  Steps();
+  EXPECT_NE(M().Phase, MatchPhase::DiscPrime) << "launched";
+  const replay::LoggedStep& last = game->Log().Steps[game->Log().Steps.size() - 3];
+  EXPECT_EQ(last[static_cast<size_t>(side)].Power, 25) << "the release's step carries the aim";
+}
+
+TEST_F(MatchScene, AShortPullGivesTheDiscBackAndASecondFingerFineTunes) {
+  Start(LocalOpponent::SecondPlayer);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  const int side = Turn();
+  const engine::ui::Vec2 at = CanvasOf(side, 1);
+  Touch({{0, TouchPhase::Began, at, {}}});
+  Steps();
+  ASSERT_EQ(M().Phase, MatchPhase::DiscPrime);
+  bool possible = false;
+  interactor->OnDiscReselectionPossible.AddListener([&](bool on) { possible = on; });
+  const engine::ui::Vec2 near{at.x + 2, at.y};
+  Touch({{0, TouchPhase::Moved, near, {2, 0}}});
+  EXPECT_TRUE(possible) << "inside the dead zone the disc can be given back";
+
+  // A second finger turns the aim; the first keeps the fine aim after it lifts.
+  Touch({{0, TouchPhase::Stationary, near, {}}, {1, TouchPhase::Began, {900, 500}, {}}});
+  EXPECT_TRUE(interactor->secondTouchModeEnabled);
+  Touch({{0, TouchPhase::Stationary, near, {}}, {1, TouchPhase::Ended, {900, 500}, {}}});
+  Touch({{0, TouchPhase::Moved, {near.x, near.y + 1}, {0, 1}}});
+  EXPECT_TRUE(interactor->secondTouchModeEnabled);
+
+  Touch({{0, TouchPhase::Ended, near, {}}});
+  Steps();
+  EXPECT_EQ(M().Phase, MatchPhase::DiscSelect) << "released in the dead zone: the disc is given back";
+  EXPECT_FALSE(interactor->secondTouchModeEnabled);
+}
+
+TEST_F(MatchScene, AgainstTheBotTheOpponentsTurnTakesNoTouch) {
+  Start(LocalOpponent::Bot);
+  EXPECT_EQ(game->LocalHumanPlayers(), std::vector<int32_t>{0});
+  for (int i = 0; i < 3000 && !(M().Phase == MatchPhase::DiscSelect && Turn() == 1); ++i) driver.Frames(1, 1.0 / 30);
+  ASSERT_EQ(Turn(), 1);
+  EXPECT_FALSE(interactor->AttemptDiscSelection(CanvasOf(1, 0)));
+  EXPECT_FALSE(interactor->AttemptDiscSelection(CanvasOf(0, 0)));
+}
+
+TEST_F(MatchScene, ThePageShowsNamesScoresTheTurnAndTheGoalsToWin) {
+  Start(LocalOpponent::SecondPlayer);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  driver.Frames(2);
+  EXPECT_EQ(driver.Read("P1Name"), "Player 1");
+  EXPECT_EQ(driver.Read("P2Name"), "Player 2");
+  EXPECT_EQ(driver.Read("P1Score"), "0");
+  EXPECT_EQ(driver.Read("GoalToWin"), "3 goals to win");
+  EXPECT_EQ(driver.Read("GameplayText"), "Score to Win") << "no clock in a match played to a goal count";
+  EXPECT_FALSE(driver.IsShown("ClockText"));
+  const std::string turn = Turn() == 0 ? "Player 1's turn" : "Player 2's turn";
+  EXPECT_EQ(driver.Read("TurnStatus"), turn);
+  const std::string timer = driver.Read(Turn() == 0 ? "P1Timer" : "P2Timer");
+  EXPECT_EQ(timer.size(), 5u) << timer;
+  EXPECT_EQ(driver.Read(Turn() == 0 ? "P2Timer" : "P1Timer"), "") << "only the side on turn has a running timer";
+}
+
+TEST_F(MatchScene, AfterAGoalTheFormationIsChosenAgainAndSentOnceAtTheCountdownsEnd) {
+  Start(LocalOpponent::SecondPlayer);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  // A goal on a round's first turn counts as a foul: one real shot first.
+  const int side = Turn();
+  Touch({{0, TouchPhase::Began, CanvasOf(side, 0), {}}});
+  Steps();
+  const engine::ui::Vec2 pull = CanvasOf(side, 0);
+  Touch({{0, TouchPhase::Moved, {pull.x + (side == 0 ? -60.0f : 60.0f), pull.y}, {}}});
+  Touch({{0, TouchPhase::Ended, {pull.x + (side == 0 ? -60.0f : 60.0f), pull.y}, {}}});
+  Steps();
+  ASSERT_NE(M().Phase, MatchPhase::DiscPrime);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  CommandGoalScoredDebug goal;
+  game->SendCommand(Turn(), goal);
+  for (int i = 0; i < 600 && M().Phase != MatchPhase::EndOfRoundFormationSelect; ++i) driver.Frames(1, 1.0 / 30);
+  ASSERT_EQ(M().Phase, MatchPhase::EndOfRoundFormationSelect);
+  driver.Frames(2);
+  EXPECT_TRUE(driver.IsShown("FormationPopup"));
+  EXPECT_FALSE(driver.IsShown("Apply")) << "between rounds the picker has no buttons";
+  EXPECT_NE(driver.Read("TimerText").find(" s"), std::string::npos);
+  const size_t before = game->Log().Steps.size();
+  for (int i = 0; i < 900 && M().Phase == MatchPhase::EndOfRoundFormationSelect; ++i) driver.Frames(1, 1.0 / 30);
+  EXPECT_NE(M().Phase, MatchPhase::EndOfRoundFormationSelect);
+  driver.Frames(30);
+  EXPECT_FALSE(driver.IsShown("FormationPopup"));
+  int selections[2] = {0, 0};
+  for (size_t i = before; i < game->Log().Steps.size(); ++i)
+    for (int slot = 0; slot < 2; ++slot)
+      if (!game->Log().Steps[i][static_cast<size_t>(slot)].Command.empty()) ++selections[slot];
+  EXPECT_EQ(selections[0], 1);
+  EXPECT_EQ(selections[1], 1);
+}
+
+TEST_F(MatchScene, TheResultPageShowsWinnerDrawPenaltiesAndPrizesAsTheMatchWent) {
+  Start(LocalOpponent::Bot);
+  UI_Manager* ui = UI_Manager::Instance();
+  struct Case {
+    const char* name;
+    int s1, s2;
+    bool w1, w2, extra;
+    int e1, e2;
+    const char* score;
+    const char* penalties;
+    bool draw;
+    bool bothHere;        // pass and play: both players on this phone
+    const char* message;  // what the page says under the score
+  } cases[] = {
+      {"first wins", 3, 1, true, false, false, 0, 0, "3-1", "", false, false, "you won"},
+      {"second wins", 0, 3, false, true, false, 0, 0, "0-3", "", false, false, "you lose"},
+      {"draw", 2, 2, false, false, false, 0, 0, "2-2", "", true, false, ""},
+      {"penalties", 1, 1, true, false, true, 3, 2, "1-1", "Penalties\n(3-2)", false, false, "you won"},
+      {"penalties without a goal", 1, 1, true, false, true, 0, 0, "1-1", "", false, false, "you won"},
+      {"one phone, the first wins", 3, 2, true, false, false, 0, 0, "3-2", "", false, true, "first"},
+      {"one phone, the second wins", 1, 3, false, true, false, 0, 0, "1-3", "", false, true, "second"},
+  };
+  const std::map<std::string, std::string> said = {
+      {"you won", "Congratulations! You won!"}, {"you lose", "You lose!"}, {"", ""},
+      {"first", "Player 1 wins!"}, {"second", "Player 2 wins!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WinLossPageData data;
+    // Each line carries its own message; the page chooses whose it shows.
+    const auto line = [&](int score, const char* name, bool won, bool local, int extra) {
+      const std::string message = c.bothHere ? std::string(name) + (won ? " wins!" : " loses")
+                                             : (won ? "Congratulations! You won!" : "You lose!");
+      return PlayerWinLossData{score, name, won, 0, message, local, extra};
+    };
+    data.PlayerData1 = line(c.s1, "Player 1", c.w1, true, c.e1);
+    data.PlayerData2 = line(c.s2, "Player 2", c.w2, c.bothHere, c.e2);
+    data.ExtraGameplay = c.extra;
+    ui->GoToPage(Page_ID::WinLossScreen, data);
+    driver.Frames();
+    EXPECT_EQ(driver.Read("ResultScore"), c.score);
+    EXPECT_EQ(driver.Read("ResultPenalties"), c.penalties);
+    EXPECT_EQ(driver.IsShown("DrawSign"), c.draw);
+    EXPECT_EQ(driver.IsShown("P1Winner"), c.w1);
+    EXPECT_EQ(driver.IsShown("P2Winner"), c.w2);
+    EXPECT_EQ(driver.IsShown("P1Confetti"), c.w1);
+    EXPECT_FALSE(driver.IsShown("P1Prize")) << "a match on this phone has no prizes";
+    EXPECT_EQ(driver.Read("ResultMessage"), said.at(c.message));
+    EXPECT_FALSE(driver.IsShown("Rematch"));
+  }
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::RESULT);
+}
+
+TEST_F(MatchScene, TheResultStateDropsOnlyThePagesOwnSubscriptions) {
+  Start(LocalOpponent::Bot);
+  auto* page = loop.runtime.FindFirstObjectOfType<GamePage>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(QuantumEvents::CountOf(page), 0u);
+  const size_t others = QuantumEvents::Count() - QuantumEvents::CountOf(page);
+  GameStates::SetCurrent_State_TO(GAME_STATE::RESULT);
+  EXPECT_EQ(QuantumEvents::CountOf(page), 0u);
+  EXPECT_EQ(QuantumEvents::Count(), others) << "the stadium, the input and the panel keep listening";
+}
+
+TEST_F(MatchScene, AMatchAgainstTheClockShowsTheTimeToItsEndFromItsStart) {
+  LocalMatch::NextMode = Gameplay::RegularTime;
+  Start(LocalOpponent::Bot);
+  EXPECT_EQ(game->RunningConfig().GameplayConfig.GetGameplay(), Gameplay::RegularTime);
+  for (int i = 0; i < 600 && !game->RoomProperty(TimeBasedGameplay::timeKey); ++i) driver.Frames(1, 1.0 / 30);
+  ASSERT_TRUE(game->RoomProperty(TimeBasedGameplay::timeKey)) << "the match start is written as a room's would be";
+  driver.Frames(1, 1.0 / 30);
+  EXPECT_EQ(driver.Read("MatchEndText"), "Match end in 60s");
+  // The line lies over no part of the stadium: the top wall's outer edge is below it.
+  const float wallTop = match_view::StadiumExtentOf(*game->Verified()).max.y;
+  EXPECT_GE(CanvasAt(0, wallTop).y, engine::ui::WorldRectOf(driver.Get("MatchEnd")).Bottom() - 0.5f);
+  driver.Frames(30, 1.0 / 3);  // ten seconds
+  EXPECT_EQ(driver.Read("MatchEndText"), "Match end in 50s");
+  driver.Frames(160, 1.0 / 3);
+  EXPECT_FALSE(driver.IsShown("MatchEnd")) << "gone once the time is up";
+}
+
+TEST_F(MatchScene, HomeCoolsDownForThreeSecondsAfterEachPress) {
+  Start(LocalOpponent::Bot);
+  driver.Frames(30);
+  auto* home = driver.Get("Home").GetComponent<engine::ui::Button>();
+  ASSERT_NE(home, nullptr);
+  ASSERT_TRUE(driver.Press("Home"));
+  ASSERT_TRUE(driver.Press("Cancel"));
+  EXPECT_FALSE(home->IsInteractable());
+  driver.Frames(28, 0.1);
+  EXPECT_FALSE(home->IsInteractable()) << "still cooling at 2.8 s";
+  driver.Frames(4, 0.1);
+  EXPECT_TRUE(home->IsInteractable());
+  EXPECT_TRUE(driver.Press("Home"));
+  EXPECT_TRUE(driver.IsShown("Are you sure you want to leave the match? You will lose it."));
+}
+
+TEST_F(MatchScene, HomeAsksFirstAndLeavingForfeitsTheMatch) {
+  Start(LocalOpponent::Bot);
+  driver.Frames(30);
+  ASSERT_TRUE(driver.Press("Home"));
+  EXPECT_TRUE(driver.IsShown("Are you sure you want to leave the match? You will lose it.")) << driver.Screen();
+  ASSERT_TRUE(driver.Press("Exit"));
+  for (int i = 0; i < 300 && UI_Manager::Instance()->OpenPage != Page_ID::WinLossScreen; ++i) driver.Frames();
+  EXPECT_EQ(M().EndReason, MatchEndReason::Forfeit);
+  EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::WinLossScreen);
+  EXPECT_EQ(driver.Read("ResultScore"), std::to_string(M().Players[0].Score) + "-" + std::to_string(M().Players[1].Score));
+  EXPECT_TRUE(driver.IsShown("P2Winner"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchScene, TheTestHarnessStartsAMatchWithTheScenesPlayersAndShowsThePlainResult) {
+  Open("QuantumTesting", 2);
+  game = QuantumSimulation::Default();
+  ASSERT_NE(game, nullptr);
+  ASSERT_TRUE(game->IsRunning());
+  EXPECT_EQ(game->LocalHumanPlayers(), (std::vector<int32_t>{0, 1})) << "both players on this phone";
+  driver.Frames(10);
+  EXPECT_EQ(driver.Read("P1Name"), "Ann");
+  EXPECT_EQ(driver.Read("P2Name"), "Ben");
+  CommandForfeit forfeit;
+  game->SendCommand(0, forfeit);
+  for (int i = 0; i < 300 && UI_Manager::Instance()->OpenPage != Page_ID::WinLossScreen; ++i) driver.Frames();
+  ASSERT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::WinLossScreen);
+  EXPECT_EQ(driver.Read("P1Name"), "Player 1") << "outside a room players are named by their place";
+  EXPECT_TRUE(driver.IsShown("P2Winner"));
+  EXPECT_EQ(driver.Read("ResultPenalties"), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(MatchScene, TheSelectedDiscRelayFollowsPrimingAndLaunch) {
+  Start(LocalOpponent::SecondPlayer);
+  auto* relay = game->Owner().AddComponent<SelectedDiskEvent>();
+  int selected = 0, released = 0;
+  relay->onSelected.AddListener([&] { ++selected; });
+  relay->onReleased.AddListener([&] { ++released; });
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  const int side = Turn();
+  Touch({{0, TouchPhase::Began, CanvasOf(side, 3), {}}});
+  Steps();
+  ASSERT_EQ(M().Phase, MatchPhase::DiscPrime);
+  EXPECT_EQ(selected, 1);
+  EXPECT_EQ(relay->player, side);
+  EXPECT_EQ(relay->discIndex, 3);
+  const engine::ui::Vec2 at = CanvasOf(side, 3);
+  const engine::ui::Vec2 pull{at.x + (side == 0 ? -80.0f : 80.0f), at.y};
+  Touch({{0, TouchPhase::Moved, pull, {}}});
+  Touch({{0, TouchPhase::Ended, pull, {}}});
+  Steps();
+  EXPECT_GE(released, 1);
+  EXPECT_EQ(relay->discIndex, 0) << "the launch clears the target";
+  relay->SetEnableEvent(false);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  Touch({{0, TouchPhase::Began, CanvasOf(Turn(), 1), {}}});
+  Steps();
+  EXPECT_EQ(selected, 1) << "a disabled relay ignores the phases";
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#include "client/menus/settings_widget.h"
+
+#include <algorithm>
+
+#include "client/assets/asset_holder_manager.h"
+#include "client/services/game_states.h"
+#include "client/services/player_settings.h"
+#include "client/services/ui_manager.h"
+#include "client/widgets/confirmation_widget.h"
+#include "platform/engine/ui/canvas.h"
+
+void SettingsWidget::OnAwake() {
+  if (auto* b = __backButton.Get())
+    b->onClick.AddListener([] {
+      if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::SettingsMenu, {});
+    });
+  if (auto* b = __logoutButton.Get()) b->onClick.AddListener([this] { Logout(); });
+  if (auto* s = __masterVolumeSlider.Get()) s->onValueChanged.AddListener([this](float v) { OnMaster(v); });
+  if (auto* s = __musicVolumeSlider.Get()) s->onValueChanged.AddListener([this](float v) { OnMusic(v); });
+  if (auto* s = __sfxVolumeSlider.Get()) s->onValueChanged.AddListener([this](float v) { OnSfx(v); });
+  Widget::OnAwake();
+  SetVolume();
+}
+
+void SettingsWidget::SetVolume() {
+  audioSourceVolume = std::min(PlayerSettings::MusicVolume(), PlayerSettings::MasterVolume());
+  if (auto* s = __masterVolumeSlider.Get()) s->SetValueWithoutNotify(PlayerSettings::MasterVolume());
+  if (auto* s = __musicVolumeSlider.Get()) s->SetValueWithoutNotify(PlayerSettings::MusicVolume());
+  if (auto* s = __sfxVolumeSlider.Get()) s->SetValueWithoutNotify(PlayerSettings::FxVolume());
+  engine::ui::Canvas::ForceUpdateCanvases();
+}
+
+void SettingsWidget::OnSfx(float v) { PlayerSettings::SetFxVolume(std::min(v, PlayerSettings::MasterVolume())); }
+
+void SettingsWidget::OnMusic(float v) {
+  float volume = std::min(v, PlayerSettings::MasterVolume());
+  PlayerSettings::SetMusicVolume(volume);
+  audioSourceVolume = volume;
+}
+
+void SettingsWidget::OnMaster(float v) {
+  PlayerSettings::SetMasterVolume(v);
+  OnMusic(v);
+  OnSfx(v);
+  if (auto* s = __musicVolumeSlider.Get()) s->SetValueWithoutNotify(v);
+  if (auto* s = __sfxVolumeSlider.Get()) s->SetValueWithoutNotify(v);
+  engine::ui::Canvas::ForceUpdateCanvases();
+}
+
+void SettingsWidget::Logout() {
+  UI_Manager* ui = UI_Manager::Instance();
+  if (!ui) return;
+  ui->RemoveWidget(Widget_ID::SettingsMenu, {});
+  LumoraVessaAssetHolderManager::CurrentAssetLabel = "Default";
+  ConfirmationWidget::ConfirmInfo info;
+  info.title = "Logout";
+  info.content = "Are you sure to logout?";
+  info.onClickYes = [] { GameStates::SetCurrent_State_TO(GAME_STATE::TAVRINLOGIN); };
+  ui->AddWidget(Widget_ID::Confirmation, info);
+}

@@ -1,0 +1,31 @@
+#pragma once
+// The in-app pop-up of chat events: it shows the chat components of one chat type at
+// a time (challenges and the like) and hides the others.
+
+#include <any>
+#include <vector>
+
+#include "client/services/widget.h"
+#include "client/widgets/chat_component.h"
+#include "platform/engine/ref.h"
+
+class NotificationWidget : public Widget {
+ public:
+  std::vector<engine::Ref<ChatComponent>> chatComponents;
+  engine::Ref<engine::GameObject> _mainChatPanel;
+  bool IsChallengeRecieved = false;
+  bool IsChallengeActive = false;
+
+  // `state` holds a chat type, or nothing (chat type None).
+  void OnToggle(bool on, const StateData& state) override;
+
+  // The first component of that chat type, if it is a T; nothing otherwise.
+  template <class T>
+  T* GetChatComponent(VKR_MainChat::ChatType chatType) const {
+    for (const auto& ref : chatComponents) {
+      ChatComponent* component = ref.Get();
+      if (component && component->chatType == chatType) return dynamic_cast<T*>(component);
+    }
+    return nullptr;
+  }
+};

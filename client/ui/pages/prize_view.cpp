@@ -1,8 +1,0 @@
-#include "client/ui/pages/prize_view.h"
-
-#include "client/ui/pages/card_texts.h"
-
-void PrizeView::SetPrize(const std::string& rank, const std::string& prize, const std::string& currency) {
-  if (_rankText) _rankText->SetText(rank);
-  if (_prizeText) _prizeText->SetText(card_texts::Prize(prize, currency));
-}

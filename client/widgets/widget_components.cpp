@@ -1,0 +1,109 @@
+#include "client/widgets/widget_components.h"
+
+#include <string>
+#include <vector>
+
+#include "client/services/localized_text.h"
+#include "client/services/page.h"
+#include "client/services/ui_manager.h"
+#include "client/services/widget.h"
+#include "client/widgets/auto_toggle_grouper.h"
+#include "client/widgets/avatar_position.h"
+#include "client/widgets/confirm_exit_widget.h"
+#include "client/widgets/confirmation_widget.h"
+#include "client/widgets/information_widget.h"
+#include "client/widgets/loading_widget.h"
+#include "client/widgets/no_internet_popup_widget.h"
+#include "client/widgets/retry_widget.h"
+#include "client/widgets/selector_field.h"
+#include "client/widgets/waiting_widget.h"
+#include "client/widgets/warning_popup_widget.h"
+
+using engine::ui::Json;
+using engine::ui::LayoutBinder;
+using engine::ui::Read;
+using engine::ui::RegisterComponentType;
+
+namespace {
+
+template <class Id, int Last>
+Id IdFromName(const Json& props, std::string_view key, Id fallback) {
+  std::string name = Read<std::string>(props, key, "");
+  for (int i = -1; i <= Last; ++i)
+    if (NameOf(static_cast<Id>(i)) == name) return static_cast<Id>(i);
+  if (!name.empty()) engine::ui::LogLayoutError("layout", "unknown " + std::string(key) + " \"" + name + "\"");
+  return fallback;
+}
+
+}  // namespace
+
+Page_ID PageIdOf(const Json& p, std::string_view key) {
+  return IdFromName<Page_ID, 28>(p, key, Page_ID::None);
+}
+Widget_ID WidgetIdOf(const Json& p) { return IdFromName<Widget_ID, 26>(p, "WidgetID", Widget_ID::None); }
+
+void RegisterWidgetComponents() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  engine::ui::SetLocalizer([](std::string_view key) { return ::Localize(key); });
+  RegisterComponentType("UI_Manager", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
+    o.AddComponent<UI_Manager>()->StartingPage = PageIdOf(p, "StartingPage");
+  });
+  RegisterComponentType("Page", [](engine::GameObject& o, const Json& p, LayoutBinder&) { AddPage<Page>(o, PageIdOf(p)); });
+  RegisterComponentType("Widget",
+                        [](engine::GameObject& o, const Json& p, LayoutBinder&) { AddWidget<Widget>(o, WidgetIdOf(p)); });
+  RegisterComponentType("LoadingWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<LoadingWidget>(o, WidgetIdOf(p));
+    b.Bind(p, "_messageText", w->_messageText);
+    b.Bind(p, "_spinner", w->_spinner);
+  });
+  RegisterComponentType("InformationWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<InformationWidget>(o, WidgetIdOf(p));
+    b.Bind(p, "_title", w->_title);
+    b.Bind(p, "_content", w->_content);
+    b.Bind(p, "_okLabel", w->_okLabel);
+    b.Bind(p, "_okButton", w->_okButton);
+  });
+  RegisterComponentType("ConfirmationWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<ConfirmationWidget>(o, WidgetIdOf(p));
+    b.Bind(p, "_title", w->_title);
+    b.Bind(p, "_content", w->_content);
+    b.Bind(p, "_yesButton", w->_yesButton);
+    b.Bind(p, "_noButton", w->_noButton);
+  });
+  RegisterComponentType("ConfirmExitWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<ConfirmExitWidget>(o, WidgetIdOf(p));
+    b.Bind(p, "_infoText", w->_infoText);
+    b.Bind(p, "_cancelButton", w->_cancelButton);
+    b.Bind(p, "_exitButton", w->_exitButton);
+  });
+  RegisterComponentType("NoInternetPopUpWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<NoInternetPopUpWidget>(o, WidgetIdOf(p));
+    b.Bind(p, "_retryButton", w->_retryButton);
+    b.Bind(p, "_offlineButton", w->_offlineButton);
+  });
+  RegisterComponentType("RetryWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "_retryButton", AddWidget<RetryWidget>(o, WidgetIdOf(p))->_retryButton);
+  });
+  RegisterComponentType("WaitingWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "_messageText", AddWidget<WaitingWidget>(o, WidgetIdOf(p))->_messageText);
+  });
+  RegisterComponentType("WarningPopupWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "_closeButton", AddWidget<WarningPopupWidget>(o, WidgetIdOf(p))->_closeButton);
+  });
+  RegisterComponentType("SelectorField", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* s = o.AddComponent<SelectorField>();
+    b.Bind(p, "__previousButton", s->__previousButton);
+    b.Bind(p, "__nextButton", s->__nextButton);
+    b.Bind(p, "__currentSelectionText", s->__currentSelectionText);
+    s->Configure(Read<std::vector<std::string>>(p, "__options", {}), Read<int>(p, "__current", -1),
+                 Read<bool>(p, "__wrap", false));
+  });
+  RegisterComponentType("AutoToggleGrouper", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<AutoToggleGrouper>();
+  });
+  RegisterComponentType("AvatarPosition", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<AvatarPosition>();
+  });
+}
