@@ -2,6 +2,7 @@
 
 #include "client/assets/brand_holders.h"
 #include "client/services/game_states.h"
+#include "client/wallet/copy_refs.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 
@@ -26,7 +27,11 @@ void ShopPage::OnLoadItemShop() {
     for (const ShopItem& item : shopList) {
       engine::GameObject* view = runtime.Instantiate(*shopPrefabs, content.Get());
       view->SetActive(true);
-      if (auto* texts = view->GetComponent<ItemShopPrefabs>()) {
+      const auto* original = shopPrefabs->GetComponent<ItemShopPrefabs>();
+      if (auto* texts = view->GetComponent<ItemShopPrefabs>(); texts && original) {
+        texts->itemName = wallet::InCopy(original->itemName, *shopPrefabs, *view);
+        texts->itemPrice = wallet::InCopy(original->itemPrice, *shopPrefabs, *view);
+        texts->itemSprite = wallet::InCopy(original->itemSprite, *shopPrefabs, *view);
         if (texts->itemName) texts->itemName->SetText(item.itemName);
         if (texts->itemPrice) texts->itemPrice->SetText(item.itemPrice);
       }

@@ -1,6 +1,7 @@
 #include "client/wallet/transaction_view.h"
 
 #include "client/services/player_settings.h"
+#include "client/wallet/copy_refs.h"
 #include "client/wallet/wallet_rules.h"
 
 std::vector<std::string> TransactionFilter::GetFilterNames() const {
@@ -75,4 +76,13 @@ void TransactionView::Assign(const WalletTransaction& transaction) {
   set(opponent, x.opponent);
   set(matchStatus, x.matchStatus);
   set(type, x.type);
+}
+
+void TransactionView::TakeTextsOf(const TransactionView& from, const engine::GameObject& templ) {
+  const engine::GameObject& copy = Owner();
+  for (auto [mine, theirs] : {std::pair{&amount, &from.amount}, {&balance, &from.balance}, {&status, &from.status},
+                              {&operation, &from.operation}, {&reference, &from.reference}, {&initiated, &from.initiated},
+                              {&winLose, &from.winLose}, {&reason, &from.reason}, {&score, &from.score}, {&winner, &from.winner},
+                              {&opponent, &from.opponent}, {&matchStatus, &from.matchStatus}, {&type, &from.type}})
+    *mine = wallet::InCopy(*theirs, templ, copy);
 }

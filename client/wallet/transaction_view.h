@@ -48,4 +48,6 @@ class TransactionView : public engine::Component {
   engine::Ref<engine::ui::Text> amount, balance, status, operation, reference, initiated, winLose, reason, score, winner,
       opponent, matchStatus, type;
   void Assign(const WalletTransaction& transaction);
+  // This view's texts in `copy`, a copy of the template `templ` that holds `from`.
+  void TakeTextsOf(const TransactionView& from, const engine::GameObject& templ);
 };

@@ -143,7 +143,7 @@ void RegisterWalletComponents() {
     b.Bind(p, "winner", v->winner);
     b.Bind(p, "opponent", v->opponent);
     b.Bind(p, "matchStatus", v->matchStatus);
-    b.Bind(p, "type", v->type);
+    b.Bind(p, "typeText", v->type);  // "type" names the component itself
   });
   RegisterComponentType("WalletItemLable", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* l = o.AddComponent<WalletItemLable>();

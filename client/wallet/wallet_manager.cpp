@@ -4,6 +4,7 @@
 #include "client/api/global_settings.h"
 #include "client/api/player_data.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/user_item.h"
@@ -342,7 +343,7 @@ void WalletManager::ShowBeyonicTopupMenu() {
   Show(__topupPanel, true);
   Show(__page1Topup, true);
   Show(__page2Topup, false);
-  Show(__closeTopupButton.Get() ? engine::Ref<engine::GameObject>(&__closeTopupButton->Owner()) : engine::Ref<engine::GameObject>(), false);
+  CheckTopupButton();
 }
 
 void WalletManager::ShowPawapayTopupMenu() {
@@ -453,7 +454,7 @@ void WalletManager::OnTopupStatus(int id, int poll, const std::string& status) {
   SetText(__topupStatus, wallet::ShownStatus(status));
   Usable(__closeTopupButton, true);
   if (wallet::IsFinalStatus(status)) {
-    UpdateWallet([](const Callback::Item&) {});
+    UpdateWallet();
     Show(__processingTopupPanel, false);
     _processing = false;
     return;
@@ -581,7 +582,7 @@ void WalletManager::SubmitPawapayWithdraw() {
   if (!profile || !Api()) return;
   const std::string typed = ext + TextOf(__mobileWalletToBankInput);
   if (typed != profile->mobile) {
-    if (OnShowInfo) OnShowInfo("Error", "The number is not your registered mobile number");
+    if (OnShowInfo) OnShowInfo("Error", Localize("Widget.Wallet.MobileNumberNotSame"));
     return;
   }
   if (OnShowLoading) OnShowLoading("Widget.LoadingScreen.Loading");
@@ -802,6 +803,10 @@ void WalletManager::ShowTransactionItem(const std::string& filter) {
   for (const WalletTransaction& t : TransactionFilter::Apply(filter, transactions_)) {
     engine::GameObject* row = runtime.Instantiate(*_transactionView, _transactionHolder.Get());
     row->SetActive(true);
-    if (auto* view = row->GetComponent<TransactionView>()) view->Assign(t);
+    auto* view = row->GetComponent<TransactionView>();
+    const auto* original = _transactionView->GetComponent<TransactionView>();
+    if (!view || !original) continue;
+    view->TakeTextsOf(*original, *_transactionView);
+    view->Assign(t);
   }
 }

@@ -10,11 +10,11 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log/log.h"
-#include "servers/core/test_client.h"
-#include "servers/core/test_server.h"
 #include "servers/game/backend.h"
 #include "servers/game/game_module.h"
 #include "servers/game/ledger.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
 
