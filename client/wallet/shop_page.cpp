@@ -2,6 +2,7 @@
 
 #include "client/assets/brand_holders.h"
 #include "client/services/game_states.h"
+#include "client/services/ui_manager.h"
 #include "client/wallet/copy_refs.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
@@ -49,6 +50,6 @@ void ShopPage::OnLoadItemShop() {
 }
 
 void ShopPage::HandleBackButton() {
-  // The zone menu is the tournament scene's screen under no page.
-  GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTMENU);
+  // The zone menu is the tournament scene's screen under no page (its state stayed on).
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::None);
 }
