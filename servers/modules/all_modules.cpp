@@ -1,6 +1,7 @@
 #include "servers/modules/all_modules.h"
 
 #include "servers/assets/assets_module.h"
+#include "servers/chat/chat_module.h"
 #include "servers/game/game_module.h"
 #include "servers/observer/observer_module.h"
 #include "servers/room_module/rooms_module.h"
@@ -18,6 +19,7 @@ std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) {
   auto observer = std::make_unique<observersrv::ObserverModule>(*rooms);
   modules.push_back(std::move(rooms));
   modules.push_back(std::make_unique<assetsrv::AssetsModule>());
+  modules.push_back(std::make_unique<chatsrv::ChatModule>());
   modules.push_back(std::move(observer));
   return modules;
 }

@@ -1,0 +1,342 @@
+#include "servers/chat/chat_service.h"
+
+#include <algorithm>
+#include <chrono>
+#include <deque>
+#include <map>
+#include <set>
+
+#include "platform/chat/protocol/chat_messages.h"
+#include "platform/log/log.h"
+#include "servers/core/http_message.h"
+#include "servers/core/rate_limiter.h"
+
+namespace chatsrv {
+
+namespace proto = chat::proto;
+
+namespace {
+
+server::RateLimiter::Clock::time_point At(int64_t nowMs) {
+  return server::RateLimiter::Clock::time_point(std::chrono::milliseconds(nowMs));
+}
+
+// A name or text that can be shown and keyed: valid UTF-8 without control characters.
+bool Printable(std::string_view s) {
+  if (!server::IsValidUtf8(s)) return false;
+  return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
+}
+
+}  // namespace
+
+struct ChatService::State {
+  State(Limits l, Outbox& o, Verifier v)
+      : limits(std::move(l)),
+        out(o),
+        verify(std::move(v)),
+        accountMessages(limits.MessageBurst, limits.MessagesPerSecond * 60),
+        addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60),
+        strangers(limits.StrangerPrivateBurst, limits.StrangerPrivatesPerMinute) {}
+
+  struct Conn {
+    std::string address;
+    int64_t openedAt = 0;
+    bool hello = false;
+    std::string name;
+    int64_t playerId = 0;
+    std::set<std::string> channels;
+    std::set<std::string> watching;
+  };
+  struct Account {
+    std::set<ConnId> conns;
+    int32_t status = proto::kOnline;
+    std::string statusMessage;
+    std::set<std::string> wroteToMe;  // players whose private messages this one may answer freely
+  };
+  struct Channel {
+    std::set<ConnId> subscribers;
+    std::deque<proto::Entry> history;
+    size_t bytes = 0;
+    int32_t nextId = 1;
+  };
+
+  Limits limits;
+  Outbox& out;
+  Verifier verify;
+  server::RateLimiter accountMessages, addressMessages, strangers;
+  std::map<ConnId, Conn> conns;
+  std::map<std::string, Account> accounts;  // online players, by verified name
+  std::map<std::string, Channel> channels;
+  std::map<std::string, size_t> perAddress;
+  std::map<std::string, std::set<ConnId>> watchers;  // by watched name
+  ChatStats stats;
+
+  void Send(ConnId c, const proto::Message& m) { out.Send(c, proto::Encode(m)); }
+  void SendAll(const std::set<ConnId>& to, const proto::Message& m) {
+    const std::vector<uint8_t> bytes = proto::Encode(m);
+    for (ConnId c : to) out.Send(c, bytes);
+  }
+  void Fail(ConnId c, uint8_t request, int16_t code, std::string why) {
+    ++stats.Refused;
+    Send(c, proto::Failed{request, code, std::move(why)});
+  }
+  void Refuse(ConnId c, int16_t code, std::string why) {
+    dflog::Warning("chat: connection " + std::to_string(c) + " refused: " + why);
+    ++stats.ConnectionsClosed;
+    Send(c, proto::Refused{code, std::move(why)});
+    out.Close(c);
+    Drop(c);
+  }
+
+  // A message a player sends to others: within the account's and the address's rate.
+  bool Rate(ConnId id, const Conn& c, uint8_t request, int64_t nowMs) {
+    if (!accountMessages.Allow("account:" + c.name, At(nowMs))) {
+      Fail(id, request, proto::codes::kRateLimited, "too many messages from this account");
+      return false;
+    }
+    if (!addressMessages.Allow("address:" + c.address, At(nowMs))) {
+      Fail(id, request, proto::codes::kRateLimited, "too many messages from this address");
+      return false;
+    }
+    return true;
+  }
+
+  void Status(const std::string& name) {
+    const auto a = accounts.find(name);
+    const proto::StatusUpdate u{name, a == accounts.end() ? proto::kOffline : a->second.status,
+                                a == accounts.end() ? std::string() : a->second.statusMessage};
+    if (const auto w = watchers.find(name); w != watchers.end()) SendAll(w->second, u);
+  }
+
+  void OnHello(ConnId id, Conn& c, const proto::Hello& m) {
+    const std::optional<server::Identity> who = m.Token.empty() ? std::nullopt : verify(m.Token);
+    if (!who) return Refuse(id, proto::codes::kBadToken, "the session token is not valid");
+    Account& a = accounts[who->userName];
+    if (a.conns.size() >= limits.ConnectionsPerAccount) {
+      if (a.conns.empty()) accounts.erase(who->userName);
+      return Refuse(id, proto::codes::kTooManyConnections, "too many chat connections for this account");
+    }
+    const bool first = a.conns.empty();
+    a.conns.insert(id);
+    c.hello = true;
+    c.name = who->userName;
+    c.playerId = who->playerId;
+    if (first && m.Status >= 0 && m.Status <= 255) a.status = m.Status;
+    Send(id, proto::Welcome{c.name, c.playerId});
+    if (first) Status(c.name);
+  }
+
+  Channel* ChannelFor(const std::string& name) {
+    if (const auto it = channels.find(name); it != channels.end()) return &it->second;
+    if (channels.size() >= limits.MaxChannels) {
+      // Room for a new channel: one that nobody listens to goes, with its history.
+      const auto idle = std::find_if(channels.begin(), channels.end(), [](const auto& kv) { return kv.second.subscribers.empty(); });
+      if (idle == channels.end()) return nullptr;
+      channels.erase(idle);
+    }
+    return &channels[name];
+  }
+
+  std::vector<std::string> SubscriberNames(const Channel& ch) const {
+    std::set<std::string> names;
+    for (ConnId s : ch.subscribers)
+      if (const auto it = conns.find(s); it != conns.end()) names.insert(it->second.name);
+    return {names.begin(), names.end()};
+  }
+
+  void OnSubscribe(ConnId id, Conn& c, const proto::Subscribe& m) {
+    for (const std::string& name : m.Channels) {
+      if (name.empty() || name.size() > limits.MaxNameBytes || !Printable(name)) {
+        Fail(id, proto::Subscribe::kType, proto::codes::kBadMessage, "a channel name that cannot be used");
+        Send(id, proto::Subscribed{name.size() > limits.MaxNameBytes ? std::string() : name, false, {}});
+        continue;
+      }
+      if (!c.channels.count(name) && c.channels.size() >= limits.MaxChannelsPerConnection) {
+        Fail(id, proto::Subscribe::kType, proto::codes::kTooManyChannels, "too many channels on this connection");
+        Send(id, proto::Subscribed{name, false, {}});
+        continue;
+      }
+      Channel* ch = ChannelFor(name);
+      if (!ch) {
+        Fail(id, proto::Subscribe::kType, proto::codes::kTooManyChannels, "the chat service holds too many channels");
+        Send(id, proto::Subscribed{name, false, {}});
+        continue;
+      }
+      const bool fresh = ch->subscribers.insert(id).second;
+      c.channels.insert(name);
+      Send(id, proto::Subscribed{name, true, m.PublishSubscribers ? SubscriberNames(*ch) : std::vector<std::string>{}});
+      proto::Messages history{name, {}};
+      for (const proto::Entry& e : ch->history)
+        if (e.Id > m.LastId) history.Entries.push_back(e);
+      const size_t keep = m.History < 0 ? history.Entries.size() : std::min(history.Entries.size(), static_cast<size_t>(m.History));
+      history.Entries.erase(history.Entries.begin(), history.Entries.end() - static_cast<std::ptrdiff_t>(keep));
+      if (!history.Entries.empty()) Send(id, history);
+      if (fresh) {
+        std::set<ConnId> others = ch->subscribers;
+        others.erase(id);
+        SendAll(others, proto::UserSubscribed{name, c.name});
+      }
+    }
+  }
+
+  void Leave(ConnId id, const Conn& c, const std::string& name) {
+    const auto it = channels.find(name);
+    if (it == channels.end()) return;
+    it->second.subscribers.erase(id);
+    SendAll(it->second.subscribers, proto::UserUnsubscribed{name, c.name});
+  }
+
+  void OnUnsubscribe(ConnId id, Conn& c, const proto::Unsubscribe& m) {
+    for (const std::string& name : m.Channels) {
+      if (!c.channels.erase(name)) continue;
+      Leave(id, c, name);
+      Send(id, proto::Unsubscribed{name});
+    }
+  }
+
+  void OnPublish(ConnId id, Conn& c, const proto::Publish& m, int64_t nowMs) {
+    if (!c.channels.count(m.Channel))
+      return Fail(id, proto::Publish::kType, proto::codes::kNotSubscribed, "publish to a channel not subscribed");
+    if (m.Text.empty() || m.Text.size() > limits.MaxTextBytes || !server::IsValidUtf8(m.Text))
+      return Fail(id, proto::Publish::kType, proto::codes::kTooLong, "a chat text of " + std::to_string(m.Text.size()) + " bytes");
+    if (!Rate(id, c, proto::Publish::kType, nowMs)) return;
+    Channel& ch = channels[m.Channel];
+    proto::Entry e{ch.nextId++, c.name, c.playerId, m.Text};
+    const size_t size = e.Text.size() + e.Sender.size();
+    ch.history.push_back(e);
+    ch.bytes += size;
+    while (!ch.history.empty() && (ch.history.size() > limits.HistoryMessages || ch.bytes > limits.HistoryBytes)) {
+      ch.bytes -= ch.history.front().Text.size() + ch.history.front().Sender.size();
+      ch.history.pop_front();
+    }
+    ++stats.Published;
+    SendAll(ch.subscribers, proto::Messages{m.Channel, {std::move(e)}});
+  }
+
+  void OnPrivate(ConnId id, Conn& c, const proto::SendPrivate& m, int64_t nowMs) {
+    if (m.Text.empty() || m.Text.size() > limits.MaxTextBytes || !server::IsValidUtf8(m.Text))
+      return Fail(id, proto::SendPrivate::kType, proto::codes::kTooLong, "a private text of " + std::to_string(m.Text.size()) + " bytes");
+    const auto target = accounts.find(m.Target);
+    if (target == accounts.end() || target->second.conns.empty() || m.Target == c.name)
+      return Fail(id, proto::SendPrivate::kType, proto::codes::kNoSuchUser, "the player is not online");
+    Account& mine = accounts[c.name];
+    // Answering a player who wrote first is free; opening a conversation counts.
+    if (!mine.wroteToMe.count(m.Target) && !strangers.Allow("account:" + c.name, At(nowMs)))
+      return Fail(id, proto::SendPrivate::kType, proto::codes::kStrangerLimit, "too many private messages to new players");
+    if (!Rate(id, c, proto::SendPrivate::kType, nowMs)) return;
+    Account& theirs = accounts[m.Target];
+    if (theirs.wroteToMe.size() < 1024) theirs.wroteToMe.insert(c.name);
+    ++stats.Privates;
+    const proto::PrivateMessage pm{c.name, c.playerId, m.Target, m.Text};
+    // To the addressee only, and the echo to the sender's own connections.
+    SendAll(theirs.conns, pm);
+    SendAll(accounts[c.name].conns, pm);
+  }
+
+  void OnSetStatus(ConnId id, Conn& c, const proto::SetStatus& m) {
+    if (m.Status < 0 || m.Status > 255 || m.Message.size() > limits.MaxNameBytes || !Printable(m.Message))
+      return Fail(id, proto::SetStatus::kType, proto::codes::kBadMessage, "a status that cannot be used");
+    Account& a = accounts[c.name];
+    a.status = m.Status;
+    a.statusMessage = m.Message;
+    Status(c.name);
+  }
+
+  void OnWatch(ConnId id, Conn& c, const proto::WatchUsers& m) {
+    for (const std::string& name : m.Names) {
+      if (name.empty() || name.size() > limits.MaxNameBytes) continue;
+      if (!c.watching.count(name) && c.watching.size() >= limits.MaxWatched) {
+        Fail(id, proto::WatchUsers::kType, proto::codes::kTooManyChannels, "too many players watched");
+        break;
+      }
+      c.watching.insert(name);
+      watchers[name].insert(id);
+      const auto a = accounts.find(name);
+      Send(id, proto::StatusUpdate{name, a == accounts.end() ? proto::kOffline : a->second.status,
+                                   a == accounts.end() ? std::string() : a->second.statusMessage});
+    }
+  }
+
+  void Drop(ConnId id) {
+    const auto it = conns.find(id);
+    if (it == conns.end()) return;
+    Conn c = std::move(it->second);
+    conns.erase(it);
+    if (const auto n = perAddress.find(c.address); n != perAddress.end() && --n->second == 0) perAddress.erase(n);
+    for (const std::string& w : c.watching)
+      if (const auto ws = watchers.find(w); ws != watchers.end()) {
+        ws->second.erase(id);
+        if (ws->second.empty()) watchers.erase(ws);
+      }
+    for (const std::string& name : c.channels) Leave(id, c, name);
+    if (!c.hello) return;
+    const auto a = accounts.find(c.name);
+    if (a == accounts.end()) return;
+    a->second.conns.erase(id);
+    if (a->second.conns.empty()) {
+      accounts.erase(a);
+      Status(c.name);
+    }
+  }
+};
+
+ChatService::ChatService(Limits limits, Outbox& out, Verifier verify)
+    : s_(std::make_unique<State>(std::move(limits), out, std::move(verify))) {}
+
+ChatService::~ChatService() = default;
+
+void ChatService::Open(ConnId conn, std::string address, int64_t nowMs) {
+  size_t& n = s_->perAddress[address];
+  State::Conn& c = s_->conns[conn];
+  c.address = address;
+  c.openedAt = nowMs;
+  ++n;
+  if (n > s_->limits.ConnectionsPerAddress)
+    s_->Refuse(conn, proto::codes::kTooManyConnections, "too many chat connections from this address");
+}
+
+void ChatService::Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs) {
+  const auto it = s_->conns.find(conn);
+  if (it == s_->conns.end()) return;
+  State::Conn& c = it->second;
+  proto::Decoded d = proto::Decode(bytes);
+  if (!d.Value) return s_->Refuse(conn, proto::codes::kBadMessage, "a malformed message: " + d.Error);
+  const proto::Message& m = *d.Value;
+  if (!proto::FromClient(m)) return s_->Refuse(conn, proto::codes::kBadMessage, "a message only the service sends");
+  if (!c.hello) {
+    if (const auto* hello = std::get_if<proto::Hello>(&m)) return s_->OnHello(conn, c, *hello);
+    return s_->Refuse(conn, proto::codes::kBadToken, "a message before the hello");
+  }
+  std::visit(
+      [&](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, proto::Hello>) s_->Refuse(conn, proto::codes::kBadMessage, "a second hello");
+        else if constexpr (std::is_same_v<T, proto::Subscribe>) s_->OnSubscribe(conn, c, x);
+        else if constexpr (std::is_same_v<T, proto::Unsubscribe>) s_->OnUnsubscribe(conn, c, x);
+        else if constexpr (std::is_same_v<T, proto::Publish>) s_->OnPublish(conn, c, x, nowMs);
+        else if constexpr (std::is_same_v<T, proto::SendPrivate>) s_->OnPrivate(conn, c, x, nowMs);
+        else if constexpr (std::is_same_v<T, proto::SetStatus>) s_->OnSetStatus(conn, c, x);
+        else if constexpr (std::is_same_v<T, proto::WatchUsers>) s_->OnWatch(conn, c, x);
+      },
+      m);
+}
+
+void ChatService::Closed(ConnId conn) { s_->Drop(conn); }
+
+void ChatService::Tick(int64_t nowMs) {
+  std::vector<ConnId> late;
+  for (const auto& [id, c] : s_->conns)
+    if (!c.hello && nowMs - c.openedAt >= s_->limits.HelloTimeoutMs) late.push_back(id);
+  for (ConnId id : late) s_->Refuse(id, proto::codes::kBadToken, "no hello in time");
+}
+
+size_t ChatService::ChannelCount() const { return s_->channels.size(); }
+
+size_t ChatService::HistoryBytes(const std::string& channel) const {
+  const auto it = s_->channels.find(channel);
+  return it == s_->channels.end() ? 0 : it->second.bytes;
+}
+
+ChatStats ChatService::Stats() const { return s_->stats; }
+
+}  // namespace chatsrv

@@ -1,0 +1,81 @@
+#pragma once
+// The chat service's state and rules, apart from any socket: a connection says
+// hello with a session token and becomes that player; it subscribes channels
+// (each keeps a bounded history), publishes to them, sends private messages to
+// one player by name, and sets and watches online status. Every relayed message
+// carries the sender the service took from the token, never a name the client
+// gave. Limits hold per account and per address, not only per connection.
+// One call at a time: the module guards the service with a lock.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "servers/core/module.h"
+
+namespace chatsrv {
+
+using ConnId = uint64_t;
+
+// Every limit is a setting; past one, the request is refused with a Failed message
+// (a hello past a connection limit with Refused and a close).
+struct Limits {
+  size_t MaxTextBytes = 1000;        // one chat text
+  size_t MaxNameBytes = 64;          // a channel name
+  size_t MaxChannelsPerConnection = 32;
+  size_t MaxChannels = 10000;        // kept by the service; past it an unsubscribed one is dropped
+  size_t HistoryMessages = 100;      // kept per channel
+  size_t HistoryBytes = 64 * 1024;   // kept per channel (texts and names)
+  double MessagesPerSecond = 5;      // publishes and private messages, per account
+  double MessageBurst = 10;
+  double AddressMessagesPerSecond = 50;  // the same, for all accounts of one address
+  double AddressMessageBurst = 100;
+  // Private messages to a player who has not written to the sender, per account.
+  double StrangerPrivatesPerMinute = 10;
+  double StrangerPrivateBurst = 5;
+  size_t ConnectionsPerAccount = 4;
+  size_t ConnectionsPerAddress = 64;
+  size_t MaxWatched = 256;           // names one connection watches
+  int32_t HelloTimeoutMs = 10000;    // a connection without a hello by then is closed
+};
+
+class Outbox {
+ public:
+  virtual ~Outbox() = default;
+  virtual void Send(ConnId conn, std::vector<uint8_t> bytes) = 0;
+  // Closes after what was sent before.
+  virtual void Close(ConnId conn) = 0;
+};
+
+using Verifier = std::function<std::optional<server::Identity>(std::string_view token)>;
+
+struct ChatStats {
+  int64_t Published = 0, Privates = 0, Refused = 0, ConnectionsClosed = 0;
+};
+
+class ChatService {
+ public:
+  ChatService(Limits limits, Outbox& out, Verifier verify);
+  ~ChatService();
+
+  void Open(ConnId conn, std::string address, int64_t nowMs);
+  void Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs);
+  void Closed(ConnId conn);
+  // Closes connections that never said hello.
+  void Tick(int64_t nowMs);
+
+  size_t ChannelCount() const;
+  size_t HistoryBytes(const std::string& channel) const;
+  ChatStats Stats() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace chatsrv

@@ -1,0 +1,285 @@
+// The chat service in the real server on a loopback port, reached by the real
+// client over WebSocket, and by a hostile client of its own protocol: history,
+// the online lists, private messages to the addressee alone, a sender nobody can
+// choose, status, and the limits per account and per address.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+
+#include "platform/chat/chat_client.h"
+#include "servers/chat/chat_module.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
+#include "tests/fakes/poll_until.h"
+
+namespace chattest {
+namespace {
+
+namespace proto = chat::proto;
+
+// Tokens "t-<name>" belong to <name>, whose player id is its length times 1000.
+class Tokens : public server::IdentityProvider {
+ public:
+  std::optional<server::Identity> Verify(std::string_view token) override {
+    if (token.substr(0, 2) != "t-" || token.size() < 3) return std::nullopt;
+    return server::Identity{static_cast<int64_t>(token.size() - 2) * 1000, std::string(token.substr(2))};
+  }
+};
+
+class WithTokens : public server::Module {
+ public:
+  std::string_view Name() const override { return "tokens"; }
+  void Register(server::ModuleContext& c) override { c.SetIdentities(std::make_shared<Tokens>()); }
+};
+
+// What a player's client heard, in order.
+struct Heard : chat::ChatListener {
+  struct Line {
+    std::string channel, sender, text;
+    bool operator==(const Line&) const = default;
+  };
+  std::vector<Line> lines;     // public, in arrival order
+  std::vector<Line> privates;  // channel = the conversation
+  std::map<std::string, int32_t> status;
+  std::vector<std::pair<uint8_t, int16_t>> failed;
+  std::vector<std::string> joined;  // "channel:user"
+  int subscribed = 0;
+  void OnGetMessages(const std::string& ch, const std::vector<std::string>& s, const std::vector<std::string>& m) override {
+    for (size_t i = 0; i < m.size(); ++i) lines.push_back({ch, s[i], m[i]});
+  }
+  void OnPrivateMessage(const std::string& sender, const std::string& message, const std::string& ch) override {
+    privates.push_back({ch, sender, message});
+  }
+  void OnStatusUpdate(const std::string& user, int32_t s, bool, const std::string&) override { status[user] = s; }
+  void OnSubscribed(const std::vector<std::string>&, const std::vector<bool>& ok) override {
+    for (bool b : ok) subscribed += b ? 1 : 0;
+  }
+  void OnUserSubscribed(const std::string& ch, const std::string& user) override { joined.push_back(ch + ":" + user); }
+  void OnRequestFailed(uint8_t request, int16_t code, const std::string&) override { failed.push_back({request, code}); }
+};
+
+struct Player {
+  Heard heard;
+  std::unique_ptr<chat::ChatClient> client;
+};
+
+class ChatSockets : public ::testing::Test {
+ protected:
+  explicit ChatSockets(chatsrv::Limits limits = {})
+      : server_([limits](const server::ServerConfig&) {
+          std::vector<std::unique_ptr<server::Module>> m;
+          m.push_back(std::make_unique<WithTokens>());
+          m.push_back(std::make_unique<chatsrv::ChatModule>(limits));
+          return m;
+        }) {}
+
+  Player& Connect(const std::string& name) {
+    Player& p = players_[name];
+    p.client = std::make_unique<chat::ChatClient>(p.heard);
+    chat::ConnectSettings s;
+    s.Server.Port = server_.Port();
+    s.Token = "t-" + name;
+    EXPECT_TRUE(p.client->Connect(s));
+    EXPECT_TRUE(Until([&] { return p.client->CanChat(); })) << name;
+    return p;
+  }
+  void Subscribe(const std::string& name, const std::string& channel, int32_t history) {
+    Player& p = players_[name];
+    const int before = p.heard.subscribed;
+    ASSERT_TRUE(p.client->Subscribe({channel}, 0, history));
+    ASSERT_TRUE(Until([&] { return p.heard.subscribed > before; })) << name << " " << channel;
+  }
+  template <class F>
+  bool Until(F&& done) {
+    return fakes::PollUntil([&] { for (auto& [n, p] : players_) if (p.client) p.client->Service(); }, done, std::chrono::seconds(5));
+  }
+  Player& operator[](const std::string& name) { return players_[name]; }
+
+  server::TestServer server_;
+  std::map<std::string, Player> players_;
+};
+
+TEST_F(ChatSockets, ALateSubscriberGetsTheAskedHistoryThenTheNewMessagesInOrder) {
+  Connect("ann");
+  Subscribe("ann", "Global", -1);
+  for (const char* text : {"one", "two", "three", "four"}) ASSERT_TRUE(players_["ann"].client->PublishMessage("Global", text));
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.lines.size() == 4; }));
+
+  Connect("bob");
+  Subscribe("bob", "Global", 3);
+  ASSERT_TRUE(players_["ann"].client->PublishMessage("Global", "five"));
+  ASSERT_TRUE(Until([&] { return players_["bob"].heard.lines.size() == 4; }));
+  const std::vector<Heard::Line> want{{"Global", "ann", "two"}, {"Global", "ann", "three"}, {"Global", "ann", "four"}, {"Global", "ann", "five"}};
+  EXPECT_EQ(players_["bob"].heard.lines, want);
+  // The online list: bob saw ann on subscribing, ann heard of bob.
+  EXPECT_EQ(players_["bob"].client->TryGetChannel("Global")->Subscribers, (std::vector<std::string>{"ann", "bob"}));
+  EXPECT_EQ(players_["ann"].heard.joined, (std::vector<std::string>{"Global:bob"}));
+}
+
+TEST_F(ChatSockets, APrivateMessageReachesOnlyItsAddresseeAndEchoesToItsSender) {
+  for (const char* n : {"ann", "bob", "cat"}) {
+    Connect(n);
+    Subscribe(n, "Global", 0);
+  }
+  const std::string secret = R"({"type":3,"content":"{\"secret\":\"room-secret\"}"})";
+  ASSERT_TRUE(players_["ann"].client->SendPrivateMessage("bob", secret));
+  // A public line after it: once cat has it, cat would have had the private one before.
+  ASSERT_TRUE(players_["ann"].client->PublishMessage("Global", "after"));
+  ASSERT_TRUE(Until([&] { return players_["cat"].heard.lines.size() == 1 && players_["bob"].heard.privates.size() == 1 &&
+                                 players_["ann"].heard.privates.size() == 1; }));
+  EXPECT_TRUE(players_["cat"].heard.privates.empty());
+  EXPECT_EQ(players_["bob"].heard.privates[0], (Heard::Line{"ann", "ann", secret}));
+  EXPECT_EQ(players_["ann"].heard.privates[0], (Heard::Line{"bob", "ann", secret}));  // filed under the other player
+}
+
+TEST_F(ChatSockets, APrivateMessageToAPlayerNotOnlineIsRefusedWithoutAnEcho) {
+  Connect("ann");
+  ASSERT_TRUE(players_["ann"].client->SendPrivateMessage("nobody", "hi"));
+  ASSERT_TRUE(Until([&] { return !players_["ann"].heard.failed.empty(); }));
+  EXPECT_EQ(players_["ann"].heard.failed[0], (std::pair<uint8_t, int16_t>{proto::SendPrivate::kType, proto::codes::kNoSuchUser}));
+  EXPECT_TRUE(players_["ann"].heard.privates.empty());
+}
+
+TEST_F(ChatSockets, WatchedPlayersStatusFollowsTheirConnections) {
+  Connect("ann");
+  ASSERT_TRUE(players_["ann"].client->AddFriends({"bob"}));
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.status.count("bob"); }));
+  EXPECT_EQ(players_["ann"].heard.status["bob"], proto::kOffline);
+  Connect("bob");
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.status["bob"] == proto::kOnline; }));
+  players_["bob"].client->SetOnlineStatus(proto::kPlaying);
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.status["bob"] == proto::kPlaying; }));
+  players_["bob"].client->Disconnect();
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.status["bob"] == proto::kOffline; }));
+}
+
+// ---- a hostile client, writing the protocol by hand ----
+
+std::string Bytes(const proto::Message& m) {
+  const std::vector<uint8_t> b = proto::Encode(m);
+  return {b.begin(), b.end()};
+}
+
+std::optional<proto::Message> Next(server::testing::WebSocketClient& ws) {
+  const auto m = ws.Receive();
+  if (!m) return std::nullopt;
+  auto d = proto::Decode({reinterpret_cast<const uint8_t*>(m->data.data()), m->data.size()});
+  return d.Value;
+}
+
+TEST_F(ChatSockets, HostileClientsAreRefusedAndNobodyHearsThem) {
+  Connect("bob");
+  Subscribe("bob", "Global", 0);
+  const struct {
+    const char* what;
+    std::vector<std::string> sent;
+    int16_t code;
+  } cases[] = {
+      {"no hello", {Bytes(proto::Publish{"Global", "spam"})}, proto::codes::kBadToken},
+      {"a token of nobody", {Bytes(proto::Hello{"forged", "", "1.0", 2})}, proto::codes::kBadToken},
+      {"a private message with a sender of its choosing",
+       {Bytes(proto::Hello{"t-mallory", "", "1.0", 2}), Bytes(proto::PrivateMessage{"ann", 3000, "bob", "I am ann"})},
+       proto::codes::kBadMessage},
+      {"a second hello as another player", {Bytes(proto::Hello{"t-mallory", "", "1.0", 2}), Bytes(proto::Hello{"t-ann", "", "1.0", 2})},
+       proto::codes::kBadMessage},
+      {"bytes that are no message", {Bytes(proto::Hello{"t-mallory", "", "1.0", 2}), std::string("\x01\x04\xff\xff", 4)},
+       proto::codes::kBadMessage},
+  };
+  for (const auto& c : cases) {
+    server::testing::WebSocketClient ws(server_.Port(), "/chat");
+    ASSERT_TRUE(ws.Connected()) << c.what;
+    for (const std::string& m : c.sent) ws.Send(m, true);
+    std::optional<proto::Message> m;
+    while ((m = Next(ws)) && !std::holds_alternative<proto::Refused>(*m)) {}
+    ASSERT_TRUE(m) << c.what;
+    EXPECT_EQ(std::get<proto::Refused>(*m).Code, c.code) << c.what;
+    EXPECT_FALSE(ws.Receive(std::chrono::milliseconds(2000))) << c.what << ": the connection stays open";
+  }
+  // bob heard nothing from any of them; his own chat still works.
+  ASSERT_TRUE(players_["bob"].client->PublishMessage("Global", "still here"));
+  ASSERT_TRUE(Until([&] { return !players_["bob"].heard.lines.empty(); }));
+  EXPECT_EQ(players_["bob"].heard.lines, (std::vector<Heard::Line>{{"Global", "bob", "still here"}}));
+  EXPECT_TRUE(players_["bob"].heard.privates.empty());
+}
+
+chatsrv::Limits Tight() {
+  chatsrv::Limits l;
+  l.MessageBurst = 3;
+  l.MessagesPerSecond = 0.001;  // nothing refills within the test
+  l.StrangerPrivateBurst = 2;
+  l.StrangerPrivatesPerMinute = 0.001;
+  l.MaxChannelsPerConnection = 2;
+  l.HistoryBytes = 40;
+  l.ConnectionsPerAccount = 2;
+  l.ConnectionsPerAddress = 6;
+  return l;
+}
+
+class ChatLimits : public ChatSockets {
+ protected:
+  ChatLimits() : ChatSockets(Tight()) {}
+};
+
+TEST_F(ChatLimits, AFloodingAccountIsHeldBackWhileTheOthersChatOn) {
+  Connect("mallory");
+  Connect("ann");
+  Subscribe("mallory", "Global", 0);
+  Subscribe("ann", "Global", 0);
+  for (int i = 0; i < 10; ++i) players_["mallory"].client->PublishMessage("Global", "flood");
+  ASSERT_TRUE(Until([&] { return players_["mallory"].heard.failed.size() == 7; }));
+  ASSERT_TRUE(players_["ann"].client->PublishMessage("Global", "hello"));
+  ASSERT_TRUE(Until([&] { return !players_["ann"].heard.lines.empty() && players_["ann"].heard.lines.back().text == "hello"; }));
+  EXPECT_EQ(players_["ann"].heard.lines.size(), 4u);  // three of the flood, then ann's own
+  for (const auto& f : players_["mallory"].heard.failed) EXPECT_EQ(f.second, proto::codes::kRateLimited);
+}
+
+TEST_F(ChatLimits, PrivateMessagesToStrangersAreBoundedButAnswersAreFree) {
+  for (const char* n : {"mallory", "ann", "bob", "cat"}) Connect(n);
+  for (const char* n : {"ann", "bob", "cat"}) players_["mallory"].client->SendPrivateMessage(n, "buy coins");
+  ASSERT_TRUE(Until([&] { return players_["mallory"].heard.privates.size() == 2 && players_["mallory"].heard.failed.size() == 1; }));
+  EXPECT_EQ(players_["mallory"].heard.failed[0].second, proto::codes::kStrangerLimit);
+  EXPECT_TRUE(players_["cat"].heard.privates.empty());
+  // ann answers mallory, who wrote first: that is no stranger's message for ann.
+  for (int i = 0; i < 3; ++i) players_["ann"].client->SendPrivateMessage("mallory", "no thanks");
+  ASSERT_TRUE(Until([&] { return players_["mallory"].heard.privates.size() == 5; }));
+  EXPECT_TRUE(players_["ann"].heard.failed.empty());
+}
+
+TEST_F(ChatLimits, ChannelsAndHistoryAreBounded) {
+  Connect("ann");
+  Subscribe("ann", "a", 0);
+  Subscribe("ann", "b", 0);
+  ASSERT_TRUE(players_["ann"].client->Subscribe({"c"}));
+  ASSERT_TRUE(Until([&] { return !players_["ann"].heard.failed.empty(); }));
+  EXPECT_EQ(players_["ann"].heard.failed[0].second, proto::codes::kTooManyChannels);
+  // 40 bytes of history hold two 20-byte messages ("ann" and 17): the third drops the first.
+  for (const char* t : {"first-message-abc", "second-message-ab", "third-message-abc"}) players_["ann"].client->PublishMessage("a", t);
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.lines.size() == 3; }));
+  Connect("bob");
+  Subscribe("bob", "a", -1);
+  ASSERT_TRUE(Until([&] { return players_["bob"].heard.lines.size() == 2; }));
+  EXPECT_EQ(players_["bob"].heard.lines.front().text, "second-message-ab");
+}
+
+TEST_F(ChatLimits, ConnectionsAreBoundedPerAccountAndPerAddress) {
+  // Two per account, six per address: cat's third and the seventh from this address are refused.
+  const struct {
+    const char* token;
+    bool refused;
+  } cases[] = {{"t-cat", false}, {"t-cat", false}, {"t-cat", true}, {"t-dan", false},
+               {"t-eve", false}, {"t-fay", false}, {"t-fay", false}, {"t-gus", true}};
+  std::vector<std::unique_ptr<server::testing::WebSocketClient>> open;
+  for (const auto& c : cases) {
+    auto ws = std::make_unique<server::testing::WebSocketClient>(server_.Port(), "/chat");
+    ws->Send(Bytes(proto::Hello{c.token, "", "1.0", 2}), true);
+    const auto m = Next(*ws);
+    ASSERT_TRUE(m) << c.token;
+    EXPECT_EQ(std::holds_alternative<proto::Refused>(*m), c.refused) << c.token << " #" << open.size();
+    open.push_back(std::move(ws));
+  }
+}
+
+}  // namespace
+}  // namespace chattest
