@@ -43,7 +43,8 @@ CardDetails::~CardDetails() {
 
 ProviderAnswer SandboxMobileMoney::Check(const MobileMoneyOrder& order, std::int64_t now) {
   const bool refused = !order.phone.empty() && order.phone.back() == '9';
-  if (!order.payout && now < order.createdAt + settleSeconds_) return {PaymentOutcome::Pending, "pending"};
+  if (!order.payout && (now < order.createdAt + settleSeconds_ || (order.followed && order.statusChecks == 0)))
+    return {PaymentOutcome::Pending, "pending"};
   if (refused) return {PaymentOutcome::Failed, "The operator refused the payment"};
   return {PaymentOutcome::Succeeded, "successful"};
 }

@@ -25,6 +25,9 @@ struct MobileMoneyOrder {
   std::int64_t amount = 0;  // minor units
   std::int64_t createdAt = 0;
   bool payout = false;
+  // A followed collection: the times its status was asked before now.
+  bool followed = false;
+  std::int64_t statusChecks = 0;
 };
 
 struct ProviderAnswer {
@@ -62,9 +65,10 @@ class CodeSender {
   virtual void Send(std::string_view mobile, std::string_view text) = 0;
 };
 
-// Collections stay pending for `settleSeconds`; a phone number ending in 9 is
-// refused by the operator, any other succeeds. Payouts are answered at once by
-// the same rule.
+// Collections stay pending for `settleSeconds` (a followed one also until its
+// status was asked once, so the follower always sees it pending first); a phone
+// number ending in 9 is refused by the operator, any other succeeds. Payouts are
+// answered at once by the same rule.
 class SandboxMobileMoney : public MobileMoneyProvider {
  public:
   explicit SandboxMobileMoney(std::int64_t settleSeconds = 3) : settleSeconds_(settleSeconds) {}

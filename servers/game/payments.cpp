@@ -319,7 +319,7 @@ server::Response Payout(Payments& pay, Connection& c, const Player& p, std::stri
   const std::int64_t now = pay.backend.Now();
   if (Balance(c, CashAccount(p.id)) < amount + charges) return refuse("Insufficient balance");
   const std::int64_t id = NewPayment(c, p.id, road, "out", amount, charges, phone, correspondent, now);
-  const ProviderAnswer answer = pay.providers->mobileMoney->Check({id, phone, correspondent, amount, now, true}, now);
+  const ProviderAnswer answer = pay.providers->mobileMoney->Check({id, phone, correspondent, amount, now, true, false, 0}, now);
   if (answer.outcome != PaymentOutcome::Succeeded) {
     FinishPayment(c, id, "failed", answer.message, now);
     return refuse(answer.message);
@@ -473,6 +473,7 @@ void AddPhoneRoutes(server::Router& routes, const std::shared_ptr<Payments>& pay
                s.Bind(1, *id).Bind(2, p.id);
                if (!s.Step()) return Refusal("No such top-up", 404);  // another player's id too
                const std::string status = s.Text(0);
+               c->Prepare("UPDATE payments SET status_checks = status_checks + 1 WHERE id = ?1").Bind(1, *id).Run();
                t.Commit();
                return Plain({{"userId", std::to_string(p.id)}, {"status", status}, {"ticket", std::to_string(*id)}});
              }));
@@ -610,10 +611,12 @@ void SettleDuePayments(Payments& pay, Connection& c, std::int64_t playerId) {
   std::vector<Due> due;
   {
     Statement s = c.Prepare(
-        "SELECT id, phone, correspondent, amount, created_at, road, charges FROM payments "
+        "SELECT id, phone, correspondent, amount, created_at, road, charges, status_checks FROM payments "
         "WHERE player_id = ?1 AND status = 'pending' AND direction = 'in' AND road IN ('collection', 'deposit')");
     s.Bind(1, playerId);
-    while (s.Step()) due.push_back({{s.Int(0), s.Text(1), s.Text(2), s.Int(3), s.Int(4), false}, s.Text(5), s.Int(6)});
+    while (s.Step())
+      due.push_back({{s.Int(0), s.Text(1), s.Text(2), s.Int(3), s.Int(4), false, s.Text(5) == "collection", s.Int(7)},
+                     s.Text(5), s.Int(6)});
   }
   const std::int64_t now = backend.Now();
   for (const Due& d : due) {

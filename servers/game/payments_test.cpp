@@ -138,7 +138,9 @@ TEST_F(Payments, MobileMoneyRequestsAreCheckedBeforeAnythingIsStored) {
     int status = 0;
     const json answer = Post(t, "/api/pawapay/addToWallet", c.body, &status);
     EXPECT_EQ(status, c.status) << c.body.dump();
-    if (!c.message.empty()) EXPECT_EQ(answer["message"], c.message) << c.body.dump();
+    if (!c.message.empty()) {
+      EXPECT_EQ(answer["message"], c.message) << c.body.dump();
+    }
   }
   int status = 0;
   Post("not-a-token", "/api/pawapay/addToWallet", cases[0].body, &status);
@@ -175,8 +177,10 @@ TEST_F(Payments, APhoneTopUpIsFollowedByItsOwnerOnlyUntilItsFinalWord) {
   EXPECT_EQ(unknown["error_message"], "Mobile number can not be processed by any handler");
   const json failing = Post(ann, "/api/wallet/addToWallet",
                             {{"phonenumber", "+254712345679"}, {"amount", "50"}, {"currency", "KES"}, {"idempotentKey", "top-3"}});
+  const std::string failingPath = "/api/collections/status/" + std::to_string(failing["id"].get<int>());
   clock += 3;
-  EXPECT_EQ(Get(ann, "/api/collections/status/" + std::to_string(failing["id"].get<int>()))["status"], "failed");
+  EXPECT_EQ(Get(ann, failingPath)["status"], "pending") << "a followed top-up is pending when first asked, however late";
+  EXPECT_EQ(Get(ann, failingPath)["status"], "failed");
   EXPECT_EQ(Cash(ann), start + 50);
   int below = 0;
   Post(ann, "/api/wallet/addToWallet", {{"phonenumber", "+254712345678"}, {"amount", "24"}, {"idempotentKey", "top-4"}}, &below);

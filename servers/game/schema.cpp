@@ -215,6 +215,7 @@ CREATE TABLE payments (
   status TEXT NOT NULL DEFAULT 'pending',
   provider_ref TEXT NOT NULL DEFAULT '',
   message TEXT NOT NULL DEFAULT '',
+  status_checks INTEGER NOT NULL DEFAULT 0,
   created_at INTEGER NOT NULL,
   settled_at INTEGER
 );
