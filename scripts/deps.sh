@@ -11,7 +11,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-dejavu-core
   libzip-dev
-  libsqlite3-dev libargon2-dev curl
+  libsqlite3-dev libargon2-dev libicu-dev curl
   libbox2d-dev
   xvfb xauth
   librsvg2-dev

@@ -46,6 +46,10 @@ constexpr int kWarmFrames = 420;  // past the formation and the start countdown
 // BENCH_FRAMES sets fewer frames (a profiler's run).
 int kFrames = 600;
 constexpr double kAimMs = 4;
+// What a slow phone should afford: the 1080p frame under a clear sky, and the upright
+// frame under its worst weather.
+constexpr double kClearGoalMs = 1.0;
+constexpr double kUprightWeatherGoalMs = 2.0;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
@@ -160,12 +164,15 @@ int main() {
   std::printf("  simulation: one step of the match alone (a 60 Hz frame's due)\n");
   std::printf("  weather: the frame after %d frames of each weather (median of %d)\n", kWeatherWarmFrames, kWeatherFrames);
   int code = 0;
+  double clear1080 = -1, uprightWorst = -1;
   for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1080, 1920}}) {
     const Result r = Measure(w, h, contentDir);
     if (!r.ok) {
       code = 1;
       continue;
     }
+    if (w == 1920) clear1080 = r.frameMs;
+    if (h == 1920) uprightWorst = *std::max_element(std::begin(r.weatherMs), std::end(r.weatherMs));
     std::printf("  %4dx%-4d frame %7.3f ms   without the stadium %7.3f ms   simulation %6.3f ms (%4.1f%% of the frame)"
                 "   %.2fx the %.0f ms aim\n",
                 w, h, r.frameMs, r.uiOnlyMs, r.simulationMs, r.frameMs > 0 ? 100 * r.simulationMs / r.frameMs : 0,
@@ -174,6 +181,12 @@ int main() {
     for (int i = 0; i < 4; ++i) std::printf("   %s %7.3f ms", kWeathers[i], r.weatherMs[i]);
     std::printf("\n");
   }
+  const auto goal = [](const char* what, double ms, double goalMs) {
+    if (ms < 0) return;
+    std::printf("  %-44s %7.3f ms   goal < %.1f ms   %s\n", what, ms, goalMs, ms < goalMs ? "met" : "not met");
+  };
+  goal("1920x1080 frame, the sky clear", clear1080, kClearGoalMs);
+  goal("1080x1920 upright frame, its worst weather", uprightWorst, kUprightWeatherGoalMs);
   engine::StoredSettings::InstallDefault(nullptr);
   std::filesystem::remove_all(dir);
   return code;

@@ -1,12 +1,14 @@
 // The match presentation's cost per drawn frame at 1080p during a busy moment - the
 // second after a full-power shot, with the trail, impacts, dust, the referee and the
-// weather all live - beside the frame without it (the stadium drawn from the frame).
+// weather all live - beside the frame without it: the stadium as the match draws it,
+// its still part laid from the kept backdrop and the pieces drawn over it.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/match_presentation/match_feed.h"
 #include "client/match_presentation/match_presentation.h"
@@ -20,6 +22,7 @@
 #include "platform/render/recording_audio.h"
 #include "platform/render/sdl_canvas.h"
 #include "platform/render/ui_renderer.h"
+#include "platform/render/world_renderer.h"
 #include "simulation/autoplay/autopilot.h"
 #include "simulation/autoplay/bot_match.h"
 
@@ -72,6 +75,8 @@ Costs Run(int frames) {
   render::UiRenderer ui(*screen, video.contentDir);
   const render::Rect viewport{0, 0, 1920, 1080};
 
+  const match_view::StadiumLook& look = match_view::StadiumLookAt(0);
+  std::vector<render::WorldSprite> still, pieces;
   bool shot = false;
   auto step = [&] {
     replay::LoggedStep s = pilot(*runner);
@@ -91,11 +96,20 @@ Costs Run(int frames) {
     step();
     Frame& f = runner->Current();
     const auto t0 = Clock::now();
-    match_view::DrawStadium(*screen, f);
+    const render::OrthoCamera camera = match_view::StadiumCamera(f, viewport);
+    screen->DrawBackdrop(1, [&](render::Canvas& to) {
+      to.FillRect(viewport, look.outside);
+      still.clear();
+      match_view::AddStaticSprites(f, look, still);
+      render::DrawWorld(to, camera, viewport, still);
+    });
+    pieces.clear();
+    match_view::AddPieceSprites(f, look, pieces);
+    render::DrawWorld(*screen, camera, viewport, pieces);
     const auto t1 = Clock::now();
     loop.Frame(1.0 / 60);
     const auto t2 = Clock::now();
-    presentation->DrawEffects(*screen, match_view::StadiumCamera(f, viewport), viewport);
+    presentation->DrawEffects(*screen, camera, viewport);
     const auto t3 = Clock::now();
     ui.Draw(engine::ui::BuildDrawList());
     const auto t4 = Clock::now();
@@ -121,7 +135,7 @@ int main() {
   const double presentation = best.update + best.effects + best.widgets;
   std::printf("match presentation at 1920x1080 (software renderer, offscreen), the second after a full-power shot,\n");
   std::printf("mean of %d frames, best of 5 runs, one core\n", kFrames);
-  std::printf("  frame without it (stadium drawn)   %8.3f ms\n", best.stadium);
+  std::printf("  frame without it (the match's stadium: kept backdrop, pieces over it) %8.3f ms\n", best.stadium);
   std::printf("  presentation: views and effects    %8.3f ms\n", best.update);
   std::printf("                effects drawn        %8.3f ms\n", best.effects);
   std::printf("                widgets drawn        %8.3f ms\n", best.widgets);

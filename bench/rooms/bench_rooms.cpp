@@ -296,6 +296,7 @@ int RunServer(ServerReport& report, std::atomic<int64_t>* confirmed) {
       },
       [](server::ServerConfig& c) {
         c.maxConnections = 2 * roomCount + 100;
+        c.maxConnectionsPerAddress = c.maxConnections;  // every client is on loopback
         c.quiet = true;
         c.ioThreads = ioThreads;
       });

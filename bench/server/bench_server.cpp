@@ -6,12 +6,15 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <sqlite3.h>
 
 #include "platform/log/log.h"
 #include "servers/game/game_module.h"
@@ -121,6 +124,10 @@ std::unique_ptr<server::TestServer> RealServer(bool durable) {
       [durable](server::ServerConfig& c) {
         c.workerThreads = 8;
         c.durableSync = durable;
+        // All the players come from one address here: its limits are those of a crowd.
+        c.maxConnectionsPerAddress = 4 * kPlayers;
+        c.registrationsPerHour = 100 * kPlayers;
+        c.loginAttemptsPerMinute = 100 * kPlayers;
       });
   std::vector<std::thread> signups;
   for (int t = 0; t < 8; ++t) {
@@ -135,6 +142,49 @@ std::unique_ptr<server::TestServer> RealServer(bool durable) {
   }
   for (auto& t : signups) t.join();
   return real;
+}
+
+// The store of a server that has been played on for a long while: `count` finished
+// matches between its players, across the tables, written straight into its file
+// (as pending, then finished in one statement, as a result finishes a match).
+void Fill(const server::TestServer& real, int count) {
+  const std::string file = (std::filesystem::path(real.DataDir()) / "game" / "game.sqlite").string();
+  sqlite3* db = nullptr;
+  if (sqlite3_open(file.c_str(), &db) != SQLITE_OK) {
+    std::fprintf(stderr, "cannot open %s\n", file.c_str());
+    std::exit(1);
+  }
+  sqlite3_busy_timeout(db, 60000);
+  const auto t0 = Clock::now();
+  sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  sqlite3_stmt* insert = nullptr;
+  sqlite3_prepare_v2(db,
+                     "INSERT INTO matches (player_one, player_two, player_one_id, player_two_id, card_id, match_type, "
+                     "created_by, created_at, p1_goal, p2_goal, winner_name, duration) "
+                     "SELECT a.user_name, b.user_name, a.id, b.id, ?3, 'oneonone', a.id, 0, ?4, ?5, "
+                     "CASE WHEN ?4 > ?5 THEN a.user_name WHEN ?5 > ?4 THEN b.user_name ELSE 'DRAW' END, 180 "
+                     "FROM players a, players b WHERE a.user_name = ?1 AND b.user_name = ?2",
+                     -1, &insert, nullptr);
+  const char* const cards[] = {"oneonone-free", "oneonone-50", "pwf-open", ""};
+  std::uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < count; ++i) {
+    const int a = static_cast<int>(next() >> 8) % kPlayers;
+    const int b = (a + 1 + static_cast<int>(next() >> 8) % (kPlayers - 1)) % kPlayers;
+    const std::string one = "bench" + std::to_string(a), two = "bench" + std::to_string(b);
+    sqlite3_bind_text(insert, 1, one.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 2, two.c_str(), -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(insert, 3, cards[i % 4], -1, SQLITE_STATIC);
+    sqlite3_bind_int(insert, 4, static_cast<int>(next() >> 8) % 4);
+    sqlite3_bind_int(insert, 5, static_cast<int>(next() >> 8) % 4);
+    sqlite3_step(insert);
+    sqlite3_reset(insert);
+  }
+  sqlite3_finalize(insert);
+  sqlite3_exec(db, "UPDATE matches SET status = 'finished', finished_at = 0 WHERE status = 'pending'", nullptr, nullptr, nullptr);
+  sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  std::printf("(%d finished matches stored in %.1f s)\n", count, std::chrono::duration<double>(Clock::now() - t0).count());
 }
 
 double OneHashMs() {
@@ -174,7 +224,20 @@ int main() {
     auto real = RealServer(false);
     Print("  no fsync", Drive(real->Port()));
   }
+  // The boards, profiles and availabilities must not slow with every match ever played.
+  constexpr int kFinished = 100000;
+  Run played;
+  {
+    auto real = RealServer(true);
+    Fill(*real, kFinished);
+    played = Drive(real->Port());
+  }
+  Print("100k played", played);
 
+  const double playedP99 = Percentile(played.callMs, 0.99);
+  std::printf("aim: with %d finished matches stored, calls after log-in p99 <= 10 ms with no failed request: %s "
+              "(p99 %.2f ms, %d failed)\n",
+              kFinished, playedP99 <= 10.0 && played.failed == 0 ? "met" : "NOT met", playedP99, played.failed);
   const double callsP99 = Percentile(durable.callMs, 0.99);
   const bool met = callsP99 < 20.0 && durable.failed == 0;
   std::printf("aim: calls after log-in p99 < 20 ms with no failed request: %s (p99 %.2f ms, %d failed; the fake "

@@ -1,6 +1,9 @@
 #include "platform/render/pixel_blend.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "platform/memory/block_copy.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -245,9 +248,51 @@ void FillRows(const PixelTarget& target, PixelBox box, uint32_t argb) {
 }
 
 void CopyRows(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy) {
+  if (box.w <= 0) return;
   for (int y = 0; y < box.h; ++y) {
-    const uint32_t* in = SourceRow(src, srcPitch, sy + y) + sx;
-    std::copy(in, in + box.w, Row(target, box.y + y) + box.x);
+    memory::CopyBlock(Row(target, box.y + y) + box.x, SourceRow(src, srcPitch, sy + y) + sx,
+                      static_cast<size_t>(box.w) * sizeof(uint32_t));
+  }
+}
+
+void BlendDisc(const PixelTarget& target, PixelBox clip, float cx, float cy, float radius, uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  if (a == 0 || !(radius > 0) || clip.w <= 0 || clip.h <= 0) return;
+  const BlendKernel& kernel = Best();
+  const float outer = radius + 0.5f, inner = radius - 0.5f;
+  const int top = std::max(clip.y, static_cast<int>(std::floor(cy - outer)));
+  const int bottom = std::min(clip.y + clip.h, static_cast<int>(std::ceil(cy + outer)));
+  const int left = clip.x, right = clip.x + clip.w;
+  for (int y = top; y < bottom; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - cy;
+    const float outerSq = outer * outer - dy * dy;
+    if (outerSq <= 0) continue;
+    const float reach = std::sqrt(outerSq);
+    const int x1 = std::max(left, static_cast<int>(std::floor(cx - reach)));
+    const int x2 = std::min(right, static_cast<int>(std::ceil(cx + reach)));
+    if (x2 <= x1) continue;
+    // Pixels whose centre lies within the inner radius are wholly covered.
+    int f1 = x2, f2 = x2;
+    if (const float innerSq = inner * inner - dy * dy; inner > 0 && innerSq > 0) {
+      const float in = std::sqrt(innerSq);
+      f1 = std::clamp(static_cast<int>(std::ceil(cx - in - 0.5f)), x1, x2);
+      f2 = std::clamp(static_cast<int>(std::floor(cx + in - 0.5f)) + 1, f1, x2);
+    }
+    uint32_t* row = Row(target, y);
+    const auto edge = [&](int from, int to) {
+      for (int x = from; x < to; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - cx;
+        const float cover = std::clamp(outer - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+        const uint32_t share = static_cast<uint32_t>(std::lround(cover * static_cast<float>(a)));
+        if (share > 0) row[x] = Over(row[x], argb, share);
+      }
+    };
+    edge(x1, f1);
+    if (f2 > f1) {
+      if (a == 255) std::fill_n(row + f1, f2 - f1, argb);
+      else kernel.fill(row + f1, f2 - f1, argb);
+    }
+    edge(f2, x2);
   }
 }
 

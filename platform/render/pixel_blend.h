@@ -32,6 +32,11 @@ void CopyRows(const PixelTarget& target, PixelBox box, const uint32_t* src, int 
 // `box` set to the colour as it is.
 void FillRows(const PixelTarget& target, PixelBox box, uint32_t argb);
 
+// A disc of the colour (straight alpha) laid over the target within `clip`, row by row:
+// the pixels wholly inside as one span, each edge pixel by its share of the disc (one
+// minus its centre's distance past the radius, from half a pixel inside to half outside).
+void BlendDisc(const PixelTarget& target, PixelBox clip, float cx, float cy, float radius, uint32_t argb);
+
 // The part of `box` inside `clip`.
 PixelBox Intersect(const PixelBox& box, const PixelBox& clip);
 

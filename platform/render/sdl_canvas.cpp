@@ -191,6 +191,7 @@ SdlCanvas::~SdlCanvas() {
 }
 
 void SdlCanvas::Clear(Color c) {
+  TouchAll();
   if (InMemory()) {
     // Written when something else is drawn: an opaque image over the whole frame makes it needless.
     pendingClear_ = Packed(c);
@@ -204,6 +205,7 @@ void SdlCanvas::Clear(Color c) {
 
 void SdlCanvas::FillRect(const Rect& rect, Color c) {
   if (c.a == 0) return;
+  Touch(rect);
   ResolveClear();
   const SDL_FRect r = ToSdl(rect);
   if (c.a < 255) {
@@ -254,6 +256,14 @@ void SdlCanvas::FillCircle(float cx, float cy, float radius, Color c) { FillPie(
 void SdlCanvas::FillPie(float cx, float cy, float radius, float fill, Color c) {
   ResolveClear();
   fill = std::clamp(fill, 0.0f, 1.0f);
+  Touch({cx - radius, cy - radius, 2 * radius, 2 * radius});
+  PixelTarget target;
+  if (fill >= 1.0f && Direct(target)) {
+    // SDL's software renderer draws a fan of triangles a pixel at a time, with a hard
+    // edge: in memory the disc is laid in row spans, its edge smoothed.
+    BlendDisc(target, ClipBox(), cx, cy, radius, Packed(c));
+    return;
+  }
   const int segments = std::max(3, static_cast<int>(std::max(12.0f, radius * 0.8f) * fill));
   std::vector<SDL_Vertex> verts;
   verts.reserve(static_cast<size_t>(segments) * 3);
@@ -272,6 +282,7 @@ void SdlCanvas::FillPie(float cx, float cy, float radius, float fill, Color c) {
 }
 
 void SdlCanvas::DrawLine(float x1, float y1, float x2, float y2, Color c) {
+  Touch({std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)});
   ResolveClear();
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderDrawLineF(renderer_, x1, y1, x2, y2);
@@ -382,6 +393,7 @@ SdlCanvas::Sized* SdlCanvas::SizedImage(const std::string& path, int w, int h, c
 }
 
 bool SdlCanvas::CopyImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint) {
+  Touch(dst);
   const SDL_Rect r{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                    static_cast<int>(std::lround(dst.x + dst.w)) - static_cast<int>(std::lround(dst.x)),
                    static_cast<int>(std::lround(dst.y + dst.h)) - static_cast<int>(std::lround(dst.y))};
@@ -463,6 +475,7 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
   if (fill >= 1.0f) return CopyImage(path, dst, {}, tint);
   if (!Source(path)) return false;
   if (fill <= 0.0f) return true;
+  Touch(dst);
   ResolveClear();
   const int w = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxSizedSide);
   const int h = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxSizedSide);
@@ -538,6 +551,8 @@ SDL_Texture* SdlCanvas::TurnedTexture(const std::string& path, SDL_Texture* sour
 bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) {
   const float turn = std::fmod(degrees, 360.0f);
   if (turn == 0) return CopyImage(path, dst, {}, tint);
+  const float reach = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2 + 2;  // the turned image's bounds and more
+  Touch({dst.x + dst.w / 2 - reach, dst.y + dst.h / 2 - reach, 2 * reach, 2 * reach});
   ResolveClear();
   const int w = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxSizedSide);
   const int h = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxSizedSide);
@@ -632,6 +647,7 @@ SdlCanvas::TextEntry* SdlCanvas::TextTexture(std::string_view utf8, const TextSt
 TextSize SdlCanvas::DrawText(std::string_view utf8, float x, float y, const TextStyle& style) {
   TextEntry* entry = TextTexture(utf8, style);
   if (!entry) return {};
+  Touch({x, y, static_cast<float>(entry->w), static_cast<float>(entry->h)});
   ResolveClear();
   PixelTarget target;
   if (entry->surface->format->format == SDL_PIXELFORMAT_ARGB8888 && Direct(target)) {
@@ -662,7 +678,9 @@ TextSize SdlCanvas::MeasureText(std::string_view utf8, const TextStyle& style) {
   return {w, h};
 }
 
-bool SdlCanvas::InMemory() const { return surface_ && !SDL_MUSTLOCK(surface_) && !SDL_GetRenderTarget(renderer_); }
+bool SdlCanvas::InMemory() const {
+  return surface_ && !options_.drawsThroughSdl && !SDL_MUSTLOCK(surface_) && !SDL_GetRenderTarget(renderer_);
+}
 
 bool SdlCanvas::Direct(PixelTarget& target) {
   if (!InMemory()) return false;
@@ -722,6 +740,10 @@ void SdlCanvas::ForgetDrawnImages() {
 }
 
 void SdlCanvas::DrawBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) {
+  if (InMemory()) {
+    LayBackdrop(version, draw);
+    return;
+  }
   ResolveClear();
   if (!backdrop_) {
     // In the target's own pixel format the opaque copy is a plain row copy.
@@ -757,6 +779,82 @@ void SdlCanvas::DrawBackdrop(uint64_t version, const std::function<void(Canvas&)
   const SDL_Rect whole{0, 0, width_, height_};
   SDL_RenderCopy(renderer_, backdrop_, nullptr, &whole);
 }
+
+void SdlCanvas::LayBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) {
+  const PixelBox whole{0, 0, width_, height_};
+  const PixelBox shown = Intersect(whole, ClipBox());
+  const bool everywhere = shown.x == 0 && shown.y == 0 && shown.w == width_ && shown.h == height_;
+  const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
+  const int pitch = width_ * static_cast<int>(sizeof(uint32_t));
+  PixelTarget frame;
+  if (backdropVersion_ != version || keptBackdrop_.size() != count) {
+    Direct(frame);
+    // Outside the clip the frame keeps what it holds: set aside while the backdrop is drawn.
+    std::vector<uint32_t> aside;
+    if (!everywhere) {
+      aside.resize(count);
+      CopyRows({aside.data(), pitch, width_, height_}, whole, frame.pixels, frame.pitch, 0, 0);
+    }
+    const std::vector<Rect> clips = std::move(clips_);
+    clips_.clear();
+    ApplyClip();
+    pendingClear_ = 0xFF000000u;
+    draw(*this);
+    clips_ = clips;
+    ApplyClip();
+    Direct(frame);  // what SDL was asked to draw, and the clear if nothing covered it
+    keptBackdrop_.resize(count);
+    CopyRows({keptBackdrop_.data(), pitch, width_, height_}, whole, frame.pixels, frame.pitch, 0, 0);
+    backdropVersion_ = version;
+    ++backdropRedraws_;
+    tilesWide_ = (width_ + kBackdropTile - 1) / kBackdropTile;
+    touched_.assign(static_cast<size_t>(tilesWide_) * static_cast<size_t>((height_ + kBackdropTile - 1) / kBackdropTile), 0);
+    if (everywhere) return;
+    CopyRows(frame, whole, aside.data(), pitch, 0, 0);
+    TouchAll();
+  }
+  if (shown.w <= 0) return;
+  Direct(frame);
+  if (!everywhere) {
+    CopyRows(frame, shown, keptBackdrop_.data(), pitch, shown.x, shown.y);
+    return;
+  }
+  // Every pixel is the backdrop again: a clear waiting is needless, and only the tiles
+  // drawn on since it was last laid are copied, in runs along each row of tiles.
+  pendingClear_.reset();
+  const int rows = static_cast<int>(touched_.size()) / tilesWide_;
+  for (int ty = 0; ty < rows; ++ty) {
+    const uint8_t* marks = touched_.data() + static_cast<size_t>(ty) * static_cast<size_t>(tilesWide_);
+    for (int tx = 0; tx < tilesWide_;) {
+      if (!marks[tx]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < tilesWide_ && marks[end]) ++end;
+      const PixelBox run =
+          Intersect({tx * kBackdropTile, ty * kBackdropTile, (end - tx) * kBackdropTile, kBackdropTile}, whole);
+      CopyRows(frame, run, keptBackdrop_.data(), pitch, run.x, run.y);
+      tx = end;
+    }
+  }
+  std::fill(touched_.begin(), touched_.end(), uint8_t{0});
+}
+
+void SdlCanvas::Touch(const Rect& r) {
+  if (touched_.empty()) return;
+
+  const PixelBox box = Intersect({static_cast<int>(std::floor(r.x)) - 1, static_cast<int>(std::floor(r.y)) - 1,
+                                  static_cast<int>(std::ceil(r.w)) + 3, static_cast<int>(std::ceil(r.h)) + 3},
+                                 ClipBox());
+  if (box.w <= 0 || box.h <= 0) return;
+  const int x1 = box.x / kBackdropTile, x2 = (box.x + box.w - 1) / kBackdropTile;
+  const int y1 = box.y / kBackdropTile, y2 = (box.y + box.h - 1) / kBackdropTile;
+  for (int ty = y1; ty <= y2; ++ty)
+    std::fill_n(touched_.data() + static_cast<size_t>(ty) * static_cast<size_t>(tilesWide_) + x1, x2 - x1 + 1, uint8_t{1});
+}
+
+void SdlCanvas::TouchAll() { std::fill(touched_.begin(), touched_.end(), uint8_t{1}); }
 
 std::string SdlCanvas::SavePng(const std::string& path) {
   ResolveClear();

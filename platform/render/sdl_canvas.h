@@ -31,6 +31,9 @@ struct VideoOptions {
   int height = 720;
   bool headless = false;  // force the offscreen surface even with a display
   bool forgetsFrame = false;  // treat the frame as lost at each present, as a GPU window's is (tests)
+  // Draw every call through SDL's renderer, as a window with a graphics device does, though
+  // the frame is in memory (tests hold the in-memory drawing to SDL's).
+  bool drawsThroughSdl = false;
   std::string title = "Disc Football";
   std::string contentDir;  // images are looked up relative to it
   std::string fontPath;    // regular face; bold is looked up beside it
@@ -140,6 +143,9 @@ class SdlCanvas final : public Canvas {
   static PixelBox Rounded(const Rect& r);
   TextEntry* TextTexture(std::string_view utf8, const TextStyle& style);
   void ApplyClip();
+  // The backdrop of a frame in memory: drawn into the frame itself, kept as pixels and
+  // laid by a row copy.
+  void LayBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -162,6 +168,15 @@ class SdlCanvas final : public Canvas {
   std::map<std::tuple<std::string, int, int, int, uint32_t>, Turned> turned_;
   std::map<uint32_t, SDL_Texture*> fillTiles_;
   SDL_Texture* backdrop_ = nullptr;
+  std::vector<uint32_t> keptBackdrop_;  // in memory: the backdrop's pixels, rows of width_
+  // In memory, the tiles of the frame drawn on since the backdrop was last laid over all of
+  // it: the others still hold the backdrop, so laying it again copies only these.
+  static constexpr int kBackdropTile = 64;
+  std::vector<uint8_t> touched_;
+  int tilesWide_ = 0;
+  // Notes the tiles under `r` (grown by a pixel for rounding and smoothed edges, within the clip).
+  void Touch(const Rect& r);
+  void TouchAll();
   std::optional<uint64_t> backdropVersion_;
   int backdropRedraws_ = 0;
   std::map<std::tuple<int, bool, bool, bool>, TTF_Font*> fonts_;

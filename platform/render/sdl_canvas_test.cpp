@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -39,9 +40,10 @@ class OffscreenCanvas : public ::testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
 
-  SDL_Surface* Shot() {
+  SDL_Surface* Shot() { return ShotOf(*canvas); }
+  SDL_Surface* ShotOf(render::SdlCanvas& of) {
     const std::string path = (dir / "shot.png").string();
-    EXPECT_EQ(canvas->SavePng(path), "");
+    EXPECT_EQ(of.SavePng(path), "");
     SDL_Surface* loaded = IMG_Load(path.c_str());
     if (!loaded) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -186,6 +188,145 @@ TEST_F(OffscreenCanvas, ABackdropIsDrawnOncePerVersionThenCopiedOverTheWholeCanv
   canvas->ForgetDrawnImages();  // a graphics device reset loses the kept image
   canvas->DrawBackdrop(2, paint(render::Color::Rgba(0, 0, 200)));
   EXPECT_EQ(drawn, 3);
+}
+
+// Discs at fractional places and sizes, opaque and see-through, on a dark ground.
+struct DiscCase {
+  float cx, cy, radius;
+  render::Color colour;
+};
+constexpr render::Color kGround = render::Color::Rgba(10, 20, 30);
+constexpr DiscCase kDiscs[] = {
+    {80.3f, 85.7f, 60.2f, render::Color::Rgba(230, 20, 10)},
+    {160.5f, 90.5f, 12.0f, render::Color::Rgba(20, 200, 60)},
+    {200.25f, 60.8f, 3.4f, render::Color::Rgba(250, 250, 250)},
+    {230.0f, 100.0f, 47.5f, render::Color::Rgba(0, 0, 255, 128)},
+    {60.6f, 140.1f, 1.2f, render::Color::Rgba(240, 240, 0)},
+    {300.0f, 20.0f, 35.0f, render::Color::Rgba(255, 255, 255, 200)},  // cut by the canvas's edge
+};
+
+// The share of pixel (x, y) inside the disc, from 32 x 32 samples.
+double Covered(int x, int y, const DiscCase& d) {
+  int inside = 0;
+  for (int i = 0; i < 32; ++i)
+    for (int j = 0; j < 32; ++j) {
+      const double px = x + (i + 0.5) / 32 - d.cx, py = y + (j + 0.5) / 32 - d.cy;
+      inside += px * px + py * py <= static_cast<double>(d.radius) * d.radius;
+    }
+  return inside / 1024.0;
+}
+
+// How far the pixel's centre lies from the disc's edge.
+double FromEdge(int x, int y, const DiscCase& d) {
+  return std::abs(std::hypot(x + 0.5 - d.cx, y + 0.5 - d.cy) - d.radius);
+}
+
+int Channel(const Pixel& p, int c) { return c == 0 ? p.r : c == 1 ? p.g : p.b; }
+int Channel(const render::Color& p, int c) { return c == 0 ? p.r : c == 1 ? p.g : p.b; }
+
+TEST_F(OffscreenCanvas, ADiscCoversEachPixelByItsShareOfTheExactDisc) {
+  for (const DiscCase& d : kDiscs) {
+    SCOPED_TRACE("disc of radius " + std::to_string(d.radius));
+    canvas->Clear(kGround);
+    canvas->FillCircle(d.cx, d.cy, d.radius, d.colour);
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    double drawn = 0, exact = 0, worst = 0;
+    for (int y = 0; y < shot->h; ++y)
+      for (int x = 0; x < shot->w; ++x) {
+        const double share = Covered(x, y, d) * d.colour.a / 255.0;
+        exact += share;
+        const Pixel p = PixelAt(shot, x, y);
+        for (int c = 0; c < 3; ++c) {
+          const double want = Channel(kGround, c) + (Channel(d.colour, c) - Channel(kGround, c)) * share;
+          worst = std::max(worst, std::abs(Channel(p, c) - want) / 255.0);
+        }
+        const int c = d.colour.b > d.colour.r ? 2 : 0;  // the channel that moves most
+        drawn += static_cast<double>(Channel(p, c) - Channel(kGround, c)) / (Channel(d.colour, c) - Channel(kGround, c));
+      }
+    SDL_FreeSurface(shot);
+    // An edge pixel is shaded by its centre's distance, not its area: within a tenth of a pixel.
+    EXPECT_LT(worst, 0.1);
+    EXPECT_NEAR(drawn, exact, 0.01 * exact + 1) << "the disc's area";
+  }
+}
+
+TEST_F(OffscreenCanvas, ADiscDrawnInMemoryIsSdlsOwnAwayFromItsSmoothedEdge) {
+  render::VideoOptions options;
+  options.width = canvas->Width();
+  options.height = canvas->Height();
+  options.headless = true;
+  options.drawsThroughSdl = true;
+  std::string error;
+  std::unique_ptr<render::SdlCanvas> sdl = render::SdlCanvas::Create(options, &error);
+  ASSERT_NE(sdl, nullptr) << error;
+  for (const DiscCase& d : kDiscs) {
+    SCOPED_TRACE("disc of radius " + std::to_string(d.radius));
+    SDL_Surface* shots[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      render::SdlCanvas& on = i == 0 ? *canvas : *sdl;
+      on.Clear(kGround);
+      on.FillCircle(d.cx, d.cy, d.radius, d.colour);
+      shots[i] = ShotOf(on);
+      ASSERT_NE(shots[i], nullptr);
+    }
+    int worstInside = 0;
+    for (int y = 0; y < shots[0]->h; ++y)
+      for (int x = 0; x < shots[0]->w; ++x) {
+        const Pixel a = PixelAt(shots[0], x, y), b = PixelAt(shots[1], x, y);
+        for (int c = 0; c < 3; ++c) {
+          const int off = std::abs(Channel(a, c) - Channel(b, c));
+          // SDL's fan is a polygon rasterised on its own grid: its edge strays up to a pixel and
+          // a half from the circle's, and there the hard edge and the smoothed one part.
+          if (FromEdge(x, y, d) >= 1.5) worstInside = std::max(worstInside, off);
+        }
+      }
+    EXPECT_LE(worstInside, 2) << "SDL's blend rounds a level or two otherwise";
+    for (SDL_Surface* s : shots) SDL_FreeSurface(s);
+  }
+}
+
+TEST_F(OffscreenCanvas, LaidAgainTheBackdropReplacesWhateverWasDrawnOverItByAnyPath) {
+  const char* content = std::getenv("DF_CONTENT_DIR");
+  ASSERT_NE(content, nullptr);
+  const std::string image = (std::filesystem::path(content) / "sprites" / "button.svg").string();
+  const auto paint = [](render::Canvas& c) {
+    for (int i = 0; i < 8; ++i)
+      c.FillRect({i * 40.0f, 0, 40, 180}, render::Color::Rgba(static_cast<uint8_t>(30 * i), 90, static_cast<uint8_t>(200 - 20 * i)));
+    c.FillCircle(160, 90, 50, render::Color::Rgba(250, 250, 250, 160));
+  };
+  canvas->DrawBackdrop(1, paint);
+  SDL_Surface* alone = Shot();
+  ASSERT_NE(alone, nullptr);
+  // A frame's drawing over it, by every path the canvas has, some of it across tiles' edges.
+  for (int frame = 0; frame < 2; ++frame) {
+    canvas->FillRect({60.5f, 60.5f, 70, 9}, render::Color::Rgba(255, 0, 0));
+    canvas->FillRect({250, 100, 50, 50}, render::Color::Rgba(0, 255, 0, 100));
+    canvas->FillCircle(63.5f, 127.0f, 6.5f, render::Color::Rgba(0, 0, 0));
+    canvas->FillPie(200, 40, 20, 0.4f, render::Color::Rgba(255, 255, 0));
+    canvas->DrawLine(0, 179, 319, 0, render::Color::Rgba(255, 0, 255));
+    canvas->DrawText("Over the backdrop", 120, 62, render::TextStyle{18, true, false, false, render::Color::Rgba(0, 0, 0)});
+    canvas->DrawImage(image, {10, 140, 60, 30}, {}, 1.0f);
+    canvas->DrawImage(image, {100, 140, 60, 30}, render::Color::Rgba(255, 128, 0, 200), 0.6f);
+    canvas->DrawImageRotated(image, {230, 150, 40, 12}, 33, {});
+    canvas->DrawSlicedImage(image, {270, 10, 45, 60}, {4, 4, 4, 4, 1}, {});
+    canvas->PushClip({0, 0, 100, 100});
+    canvas->FillRect({90, 90, 40, 40}, render::Color::Rgba(0, 0, 255));  // cut by the clip
+    canvas->PopClip();
+    canvas->DrawBackdrop(1, paint);
+    SDL_Surface* again = Shot();
+    ASSERT_NE(again, nullptr);
+    int apart = 0;
+    for (int y = 0; y < alone->h; ++y)
+      for (int x = 0; x < alone->w; ++x) {
+        const Pixel a = PixelAt(alone, x, y), b = PixelAt(again, x, y);
+        apart += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a;
+      }
+    EXPECT_EQ(apart, 0) << "pixels not the backdrop's after frame " << frame;
+    SDL_FreeSurface(again);
+  }
+  EXPECT_EQ(canvas->BackdropRedraws(), 1);
+  SDL_FreeSurface(alone);
 }
 
 TEST_F(OffscreenCanvas, ASmallTurnedImageIsDrawnWhereTheTurnedImageFallsInItsTint) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/memory/block_copy.h"
 #include "platform/sim/component_registry.h"
 #include "platform/sim/state_stream.h"
 
@@ -77,16 +78,17 @@ EntityStore& EntityStore::operator=(const EntityStore& other) {
   capacity_ = other.capacity_;
   count_ = other.count_;
   used_ = other.used_;
-  slots_ = other.slots_;
-  componentCount_ = other.componentCount_;
-  singletonOwner_ = other.singletonOwner_;
-  owner_ = other.owner_;
-  inOrder_ = other.inOrder_;
+  // The blocks keep their lengths from step to step: moved by our own copy loop.
+  memory::CopyVector(slots_, other.slots_);
+  memory::CopyVector(componentCount_, other.componentCount_);
+  memory::CopyVector(singletonOwner_, other.singletonOwner_);
+  memory::CopyVector(owner_, other.owner_);
+  memory::CopyVector(inOrder_, other.inOrder_);
   outOfOrder_ = other.outOfOrder_;
-  place_ = other.place_;
+  memory::CopyVector(place_, other.place_);
   holderWords_ = other.holderWords_;
-  holders_ = other.holders_;
-  data_ = other.data_;
+  memory::CopyVector(holders_, other.holders_);
+  memory::CopyVector(data_, other.data_);
   heap_ = other.heap_;
   return *this;
 }

@@ -386,9 +386,8 @@ void Frame::SerializeState(StateStream& s) {
 // The globals are plain fields without padding (their spare words stay zero): one block.
 static_assert(std::has_unique_object_representations_v<FrameGlobals>);
 
-uint64_t Frame::CalculateChecksum() const {
+void Frame::HashInto(StateHasher& hasher) const {
   // The state is hashed where it lies: no bytes are written out first.
-  StateHasher hasher;
   StateStream s(&hasher, const_cast<FrameHeap*>(&store_.Heap()));
   hasher.AddValue(globals_);
   for (const auto& ext : extensions_) {
@@ -396,7 +395,18 @@ uint64_t Frame::CalculateChecksum() const {
     if (ext) ext->Hash(s);
   }
   store_.HashState(s);
+}
+
+uint64_t Frame::CalculateChecksum() const {
+  StateHasher hasher;
+  HashInto(hasher);
   return hasher.Finish();
+}
+
+uint64_t Frame::ChecksumBytes() const {
+  StateHasher hasher;
+  HashInto(hasher);
+  return hasher.Fed();
 }
 
 size_t Frame::ByteSize() const {

@@ -232,10 +232,14 @@ class Frame {
   // Globals then the entity store, in their field orders.
   void SerializeState(StateStream& s);
   uint64_t CalculateChecksum() const;
+  // Bytes the checksum hashes (its padding included): the state less what it leaves out,
+  // such as the unused places of the pools.
+  uint64_t ChecksumBytes() const;
   // Bytes of state a copy moves.
   size_t ByteSize() const;
 
  private:
+  void HashInto(StateHasher& hasher) const;
   template <class T>
   static int TypeId() {
     const int id = ComponentTypeId<T>::Value;

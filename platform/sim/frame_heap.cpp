@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/log/log.h"
+#include "platform/memory/block_copy.h"
 
 namespace sim {
 namespace {
@@ -12,6 +13,14 @@ constexpr uint32_t RoundUp(uint32_t n) { return (n + kAlign - 1) & ~(kAlign - 1)
 
 // The first 8 bytes are never handed out, so no list has offset 0.
 FrameHeap::FrameHeap(uint32_t maxBytes) : bytes_(kAlign, 0), maxBytes_(maxBytes) {}
+
+FrameHeap& FrameHeap::operator=(const FrameHeap& other) {
+  if (this == &other) return *this;
+  memory::CopyVector(bytes_, other.bytes_);
+  free_ = other.free_;
+  maxBytes_ = other.maxBytes_;
+  return *this;
+}
 
 void FrameHeap::Clear() {
   bytes_.assign(kAlign, 0);

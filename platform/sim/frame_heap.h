@@ -22,6 +22,11 @@ struct ListRef {
 class FrameHeap {
  public:
   explicit FrameHeap(uint32_t maxBytes = 1u << 20);
+  FrameHeap(const FrameHeap&) = default;
+  FrameHeap(FrameHeap&&) = default;
+  FrameHeap& operator=(FrameHeap&&) = default;
+  // A frame copy: the bytes by our own copy loop.
+  FrameHeap& operator=(const FrameHeap& other);
 
   // A new empty list with room for capacity elements; null (logged) when the heap is full.
   ListRef Allocate(uint32_t elementSize, uint32_t capacity);

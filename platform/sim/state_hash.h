@@ -89,6 +89,8 @@ class StateHasher {
   // Blocks from this size on are worth the padding; below it copying them costs less.
   static constexpr size_t kInPlaceFrom = 128;
   uint64_t Finish() const;
+  // Bytes fed so far, the zeros that pad a block to its stripe included.
+  uint64_t Fed() const { return stripes_ * kStripe + pending_; }
 
  private:
   void AddLong(const uint8_t* p, size_t n);

@@ -3,7 +3,6 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/log/log.h"
 
@@ -23,13 +22,14 @@ struct Range {
   std::size_t first = 0, last = 0;
 };
 
-// "bytes=N-" or "bytes=N-M" against a body of `size` bytes; nothing when it does not fit.
+// "bytes=N-", "bytes=N-M" or the last N bytes, "bytes=-N", against a body of `size`
+// bytes; nothing when it does not fit.
 std::optional<Range> ParseRange(const std::string& header, std::size_t size) {
   const std::string prefix = "bytes=";
   if (header.rfind(prefix, 0) != 0) return std::nullopt;
   const std::string wanted = header.substr(prefix.size());
   const std::size_t dash = wanted.find('-');
-  if (dash == std::string::npos || dash == 0 || wanted.find(',') != std::string::npos) return std::nullopt;
+  if (dash == std::string::npos || wanted.find(',') != std::string::npos) return std::nullopt;
   auto number = [](const std::string& s) -> std::optional<std::size_t> {
     if (s.empty() || s.size() > 18) return std::nullopt;
     std::size_t v = 0;
@@ -39,6 +39,11 @@ std::optional<Range> ParseRange(const std::string& header, std::size_t size) {
     }
     return v;
   };
+  if (dash == 0) {
+    const auto suffix = number(wanted.substr(1));
+    if (!suffix || *suffix == 0 || size == 0) return std::nullopt;
+    return Range{size - std::min(*suffix, size), size - 1};
+  }
   auto first = number(wanted.substr(0, dash));
   const std::string rest = wanted.substr(dash + 1);
   auto last = rest.empty() ? std::optional<std::size_t>(size ? size - 1 : 0) : number(rest);
@@ -105,18 +110,21 @@ void AssetsModule::Register(server::ModuleContext& context) {
 
 server::Response AssetsModule::Serve(const std::string& file, const server::Request& request) const {
   if (!AllowedName(file)) return server::Response::Error(404, "not found");
-  std::ifstream in(std::filesystem::path(folder_) / file, std::ios::binary);
-  if (!in) return server::Response::Error(404, "not found");
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  std::string body = bytes.str();
+  const std::filesystem::path path = std::filesystem::path(folder_) / file;
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(path, error)) return server::Response::Error(404, "not found");
+  const std::size_t size = static_cast<std::size_t>(std::filesystem::file_size(path, error));
+  if (error) return server::Response::Error(404, "not found");
   const bool catalogue = file == "catalog.json";
   faults_->Count(file);
 
   server::Response r;
   r.contentType = catalogue ? "application/json" : "application/zip";
   r.headers.emplace_back("Accept-Ranges", "bytes");
-  const std::size_t size = body.size();
+  // The bytes go out from the file as they are sent; only a fault made on purpose
+  // (wrong bytes) needs them in memory.
+  r.file = path.string();
+  r.fileLength = size;
   if (auto header = request.Header("Range")) {
     auto range = ParseRange(*header, size);
     if (!range) {
@@ -128,17 +136,23 @@ server::Response AssetsModule::Serve(const std::string& file, const server::Requ
     ++faults_->ranged_;
     r.headers.emplace_back("Content-Range", "bytes " + std::to_string(range->first) + "-" + std::to_string(range->last) +
                                                 "/" + std::to_string(size));
-    body = body.substr(range->first, range->last - range->first + 1);
+    r.fileOffset = range->first;
+    r.fileLength = range->last - range->first + 1;
   }
-  r.body = std::move(body);
   r.paceBytesPerSecond = faults_->Pace();
   if (auto fault = faults_->Take(catalogue)) {
     switch (*fault) {
       case Fault::Status500: return server::Response::Error(500, "asset host fault");
-      case Fault::Truncate: r.cutAfterBytes = r.body.size() / 2; break;
-      case Fault::WrongBytes:
+      case Fault::Truncate: r.cutAfterBytes = static_cast<std::size_t>(r.fileLength / 2); break;
+      case Fault::WrongBytes: {
+        std::ifstream in(path, std::ios::binary);
+        r.body.resize(static_cast<std::size_t>(r.fileLength));
+        in.seekg(static_cast<std::streamoff>(r.fileOffset));
+        in.read(r.body.data(), static_cast<std::streamsize>(r.body.size()));
+        r.file.clear();
         if (!r.body.empty()) r.body.back() = static_cast<char>(r.body.back() ^ 0x5a);
         break;
+      }
       case Fault::Drop: r.cutAfterBytes = 0; break;
     }
   }

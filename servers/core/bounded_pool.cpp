@@ -11,30 +11,32 @@
 
 namespace server {
 
-BoundedPool::BoundedPool(std::string name, int threads, std::size_t maxQueued, int niceness)
-    : name_(std::move(name)), maxQueued_(maxQueued), niceness_(niceness) {
+BoundedPool::BoundedPool(std::string name, int threads, std::size_t maxQueued, int niceness, int lanes)
+    : name_(std::move(name)), maxQueued_(maxQueued), niceness_(niceness), lanes_(static_cast<std::size_t>(std::max(1, lanes))) {
   for (int i = 0; i < std::max(1, threads); ++i) threads_.emplace_back([this] { Run(); });
 }
 
 BoundedPool::~BoundedPool() { Stop(); }
 
-bool BoundedPool::TrySubmit(std::function<void()> job) {
+bool BoundedPool::TrySubmit(std::function<void()> job, int lane) {
   {
     std::lock_guard lock(mutex_);
-    if (stopping_ || queue_.size() >= maxQueued_) return false;
-    queue_.push_back(std::move(job));
+    auto& queue = lanes_.at(static_cast<std::size_t>(lane));
+    if (stopping_ || queue.size() >= maxQueued_) return false;
+    queue.push_back(std::move(job));
   }
   wake_.notify_one();
   return true;
 }
 
 void BoundedPool::Stop() {
-  std::deque<std::function<void()>> dropped;
+  std::vector<std::deque<std::function<void()>>> dropped;
   {
     std::lock_guard lock(mutex_);
     if (stopping_ && threads_.empty()) return;
     stopping_ = true;
-    dropped.swap(queue_);
+    dropped.resize(lanes_.size());
+    for (std::size_t i = 0; i < lanes_.size(); ++i) dropped[i].swap(lanes_[i]);
   }
   wake_.notify_all();
   for (auto& t : threads_) t.join();
@@ -45,7 +47,9 @@ void BoundedPool::Stop() {
 
 std::size_t BoundedPool::Queued() const {
   std::lock_guard lock(mutex_);
-  return queue_.size();
+  std::size_t n = 0;
+  for (const auto& queue : lanes_) n += queue.size();
+  return n;
 }
 
 void BoundedPool::Run() {
@@ -57,10 +61,17 @@ void BoundedPool::Run() {
     std::function<void()> job;
     {
       std::unique_lock lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      auto ready = [this] {
+        for (const auto& queue : lanes_)
+          if (!queue.empty()) return true;
+        return false;
+      };
+      wake_.wait(lock, [&] { return stopping_ || ready(); });
       if (stopping_) return;
-      job = std::move(queue_.front());
-      queue_.pop_front();
+      while (lanes_[nextLane_].empty()) nextLane_ = (nextLane_ + 1) % lanes_.size();
+      job = std::move(lanes_[nextLane_].front());
+      lanes_[nextLane_].pop_front();
+      nextLane_ = (nextLane_ + 1) % lanes_.size();
     }
     try {
       job();

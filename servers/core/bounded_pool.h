@@ -18,14 +18,16 @@ class BoundedPool {
  public:
   // `niceness` > 0 lowers the threads' scheduling priority (Linux nice), so that
   // a burst of slow work yields the processor to the request handling.
-  BoundedPool(std::string name, int threads, std::size_t maxQueued, int niceness = 0);
+  // `lanes` queues (each holding up to `maxQueued`) are served in turn, so that a flood
+  // in one (registrations) leaves the others (log-ins) their share of the threads.
+  BoundedPool(std::string name, int threads, std::size_t maxQueued, int niceness = 0, int lanes = 1);
   ~BoundedPool();  // Stop()
   BoundedPool(const BoundedPool&) = delete;
   BoundedPool& operator=(const BoundedPool&) = delete;
 
   // False (and `job` is dropped) when the queue is full or the pool stopped.
   // A job that throws is logged; the pool goes on.
-  bool TrySubmit(std::function<void()> job);
+  bool TrySubmit(std::function<void()> job, int lane = 0);
   // Runs the jobs already started, drops the queued ones, joins. Idempotent.
   void Stop();
 
@@ -40,7 +42,8 @@ class BoundedPool {
   int niceness_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
-  std::deque<std::function<void()>> queue_;
+  std::vector<std::deque<std::function<void()>>> lanes_;
+  std::size_t nextLane_ = 0;  // the lane served next
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

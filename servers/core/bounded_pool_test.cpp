@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <future>
+#include <mutex>
+#include <string>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -53,6 +55,29 @@ TEST(BoundedPool, RefusesWorkPastItsQueueRunsTheRestAndDropsTheQueuedOnStop) {
   EXPECT_TRUE(watch.expired());
   EXPECT_EQ(ran.load(), 2) << "the queued job did not run";
   EXPECT_FALSE(stopping.TrySubmit([] {}));
+}
+
+TEST(BoundedPool, LanesAreServedInTurnSoAFloodInOneLeavesTheOtherItsShare) {
+  std::mutex mutex;
+  std::string order;  // outlives the pool, whose thread may still be at the flood's jobs
+  server::BoundedPool pool("test", 1, 100, 0, 2);
+  std::promise<void> release;
+  std::shared_future<void> gate = release.get_future().share();
+  std::promise<void> started;
+  ASSERT_TRUE(pool.TrySubmit([&, gate] {
+    started.set_value();
+    gate.wait();
+  }));
+  started.get_future().wait();
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(pool.TrySubmit([&] { std::lock_guard l(mutex); order += 'r'; }, 1));
+  std::promise<void> done;
+  ASSERT_TRUE(pool.TrySubmit([&] { std::lock_guard l(mutex); order += 'L'; }, 0));
+  ASSERT_TRUE(pool.TrySubmit([&] { std::lock_guard l(mutex); order += 'L'; done.set_value(); }, 0));
+  release.set_value();
+  done.get_future().wait();
+  std::lock_guard l(mutex);
+  // Behind 50 of the flooded lane, the other lane's two go within the first four.
+  EXPECT_LE(order.rfind('L'), 3u) << order;
 }
 
 }  // namespace

@@ -22,7 +22,10 @@ std::string Usage() {
          "                           [--content DIR] [--threads N] [--max-body BYTES] [--quiet] [--no-sync]\n"
          "                           [--assets DIR] [--assets-rate BYTES_PER_SECOND]\n"
          "                           [--hash-threads N] [--io-threads N] [--step-timeout MS]\n"
+         "                           [--max-connections N] [--max-per-address N] [--register-limit N] [--login-limit N]\n"
          "       discfootball-server --make-local-ca DIR\n"
+         "       discfootball-server --data DIR --backup FILE    (while the server runs)\n"
+         "       discfootball-server --data DIR --restore FILE   (while it is stopped)\n"
          "  --port 0 (the default) takes any free port; the first line of output names it.\n"
          "  --make-local-ca DIR writes ca.pem, server.pem and server.key for 127.0.0.1/localhost\n"
          "  into DIR unless they are there, and exits.\n";
@@ -70,12 +73,24 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       if (value(v) && !ParseNumber(v, c.roomStepTimeoutMs, 1, 60000)) out.error = "bad step time-out " + v;
     } else if (a == "--max-body") {
       if (value(v) && !ParseNumber(v, c.maxBodyBytes, 1024, 64LL * 1024 * 1024)) out.error = "bad body limit " + v;
+    } else if (a == "--max-connections") {
+      if (value(v) && !ParseNumber(v, c.maxConnections, 1, 1000000)) out.error = "bad connection limit " + v;
+    } else if (a == "--max-per-address") {
+      if (value(v) && !ParseNumber(v, c.maxConnectionsPerAddress, 1, 1000000)) out.error = "bad per-address limit " + v;
+    } else if (a == "--register-limit") {
+      if (value(v) && !ParseNumber(v, c.registrationsPerHour, 1, 1000000)) out.error = "bad registration limit " + v;
+    } else if (a == "--login-limit") {
+      if (value(v) && !ParseNumber(v, c.loginAttemptsPerMinute, 1, 1000000)) out.error = "bad log-in limit " + v;
     } else if (a == "--quiet") {
       c.quiet = true;
     } else if (a == "--no-sync") {
       c.durableSync = false;
     } else if (a == "--make-local-ca") {
       if (value(v)) out.makeLocalCa = v;
+    } else if (a == "--backup") {
+      if (value(v)) out.backUpTo = v;
+    } else if (a == "--restore") {
+      if (value(v)) out.restoreFrom = v;
     } else {
       out.error = "unknown option " + a;
     }

@@ -48,8 +48,12 @@ std::optional<std::string> Request::Param(std::string_view name) const {
 
 std::string Request::BearerToken() const {
   std::string value = Header("Authorization").value_or("");
-  if (value.starts_with("b ") || value.starts_with("B ")) value.erase(0, 2);
-  else if (value.starts_with("Bearer ")) value.erase(0, 7);
+  // The scheme ("Bearer", or the client's own "b") in any case, as HTTP has it.
+  const std::size_t space = value.find(' ');
+  if (space != std::string::npos) {
+    const std::string_view scheme(value.data(), space);
+    if (SameLetters(scheme, "bearer") || SameLetters(scheme, "b")) value.erase(0, space + 1);
+  }
   while (!value.empty() && value.front() == ' ') value.erase(0, 1);
   return value;
 }
@@ -72,6 +76,12 @@ Response Response::Error(int status, std::string_view message) {
   body["status"] = false;
   body["message"] = std::string(message);
   return Json(status, body.dump());
+}
+
+Response Response::TryLater(int status, std::string_view message, int retryAfterSeconds) {
+  Response r = Error(status, message);
+  r.headers.emplace_back("Retry-After", std::to_string(retryAfterSeconds < 1 ? 1 : retryAfterSeconds));
+  return r;
 }
 
 std::optional<std::string> PercentDecode(std::string_view text, bool plusIsSpace) {

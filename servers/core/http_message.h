@@ -41,11 +41,17 @@ struct Response {
   // bytes of the body, though the header announced all of it.
   std::size_t paceBytesPerSecond = 0;
   std::optional<std::size_t> cutAfterBytes;
+  // A body read from a file as it goes out (a large asset), in place of `body`:
+  // `fileLength` bytes from `fileOffset`, never the whole file in memory.
+  std::string file;
+  std::uint64_t fileOffset = 0, fileLength = 0;
 
   static Response Json(int status, std::string body);
   static Response Text(int status, std::string body);
   // {"status":false,"message":<message>} with the given status.
   static Response Error(int status, std::string_view message);
+  // An Error that says when to come back (a 429 or 503): "Retry-After" in seconds.
+  static Response TryLater(int status, std::string_view message, int retryAfterSeconds);
 };
 
 // Percent-decoding of a path segment or a query value ("+" is a space in queries only).

@@ -7,6 +7,7 @@ namespace server {
 std::string ModuleContext::DataFolder(std::string_view moduleName) const {
   const std::filesystem::path folder = std::filesystem::path(config_.dataDir) / std::string(moduleName);
   std::filesystem::create_directories(folder);
+  std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
   return folder.string();
 }
 

@@ -4,7 +4,9 @@
 // the sockets, threads, limits and shutdown.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -42,6 +44,12 @@ class ModuleContext {
   // The game backend sets the provider; any module may ask, at request time.
   void SetIdentities(std::shared_ptr<IdentityProvider> provider) { identities_ = std::move(provider); }
   std::shared_ptr<IdentityProvider> Identities() const { return identities_; }
+  // A check /health runs on each call (a module's store answering, say): it returns
+  // what is wrong, or "" when all is well. Any wrong answer makes /health a 503.
+  using HealthCheck = std::function<std::string()>;
+  void AddHealthCheck(HealthCheck check) { healthChecks_.push_back(std::move(check)); }
+  const std::vector<HealthCheck>& HealthChecks() const { return healthChecks_; }
+
   // The identity of a request's "Authorization" token (or of a "token" query
   // value, which is how a WebSocket client without headers sends it).
   std::optional<Identity> Authenticate(const Request& request) const;
@@ -50,6 +58,7 @@ class ModuleContext {
   const ServerConfig& config_;
   Router& router_;
   std::shared_ptr<IdentityProvider> identities_;
+  std::vector<HealthCheck> healthChecks_;
 };
 
 class Module {

@@ -38,6 +38,12 @@ bool RateLimiter::Allow(std::string_view key, Clock::time_point now) {
   return true;
 }
 
+void RateLimiter::Refund(std::string_view key, Clock::time_point now) {
+  std::lock_guard lock(mutex_);
+  Bucket& b = Refill(key, now);
+  b.tokens = std::min(burst_, b.tokens + 1.0);
+}
+
 int RateLimiter::RetryAfterSeconds(std::string_view key, Clock::time_point now) {
   std::lock_guard lock(mutex_);
   Bucket& b = Refill(key, now);

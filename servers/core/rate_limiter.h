@@ -19,6 +19,8 @@ class RateLimiter {
 
   // Takes one attempt for `key`; false when its bucket is empty.
   bool Allow(std::string_view key, Clock::time_point now = Clock::now());
+  // Gives back an attempt taken by Allow (one that turned out not to count).
+  void Refund(std::string_view key, Clock::time_point now = Clock::now());
   // Seconds until `key` has an attempt again (0 when it has one).
   int RetryAfterSeconds(std::string_view key, Clock::time_point now = Clock::now());
 

@@ -31,21 +31,21 @@ void Router::CheckNew(const std::string& method, const std::string& pattern) con
   }
 }
 
-void Router::Add(std::string method, std::string pattern, RouteHandler handler) {
+void Router::Add(std::string method, std::string pattern, RouteHandler handler, bool largeBody) {
   CheckNew(method, pattern);
-  routes_.push_back(Route{std::move(method), pattern, SplitPath(pattern), std::move(handler), {}, {}});
+  routes_.push_back(Route{std::move(method), pattern, SplitPath(pattern), std::move(handler), {}, {}, largeBody});
 }
 
 void Router::AddDeferred(std::string method, std::string pattern, DeferredHandler handler) {
   CheckNew(method, pattern);
-  routes_.push_back(Route{std::move(method), pattern, SplitPath(pattern), {}, {}, std::move(handler)});
+  routes_.push_back(Route{std::move(method), pattern, SplitPath(pattern), {}, {}, std::move(handler), false});
 }
 
 void Router::AddWebSocket(std::string pattern, WebSocketFactory factory) {
   for (const Route& r : webSockets_) {
     if (r.pattern == pattern) throw std::logic_error("websocket endpoint declared twice: " + pattern);
   }
-  webSockets_.push_back(Route{"GET", pattern, SplitPath(pattern), {}, std::move(factory), {}});
+  webSockets_.push_back(Route{"GET", pattern, SplitPath(pattern), {}, std::move(factory), {}, false});
 }
 
 bool Router::Matches(const Route& route, std::string_view path, std::map<std::string, std::string, std::less<>>& params) {
@@ -75,10 +75,12 @@ Router::Match Router::Find(std::string_view method, std::string_view path) const
       if (hasParams != (pass == 1)) continue;
       std::map<std::string, std::string, std::less<>> params;
       if (!Matches(r, path, params)) continue;
-      if (r.method == method) {
+      // A GET route answers HEAD too: the same header, no body.
+      if (r.method == method || (method == "HEAD" && r.method == "GET")) {
         if (r.deferred) match.deferred = &r.deferred;
         else match.handler = &r.handler;
         match.pattern = r.pattern;
+        match.largeBody = r.largeBody;
         match.status = 200;
         match.params = std::move(params);
         return match;

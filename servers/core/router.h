@@ -31,7 +31,9 @@ class Router {
  public:
   // Later calls for the same method and pattern are refused (two modules
   // claiming one route is a start-up fault), by throwing std::logic_error.
-  void Add(std::string method, std::string pattern, RouteHandler handler);
+  // `largeBody`: the route takes bodies up to the server's large limit (for a live
+  // session only); every other route takes bodies up to the small one.
+  void Add(std::string method, std::string pattern, RouteHandler handler, bool largeBody = false);
   void AddDeferred(std::string method, std::string pattern, DeferredHandler handler);
   void AddWebSocket(std::string pattern, WebSocketFactory factory);
 
@@ -39,6 +41,7 @@ class Router {
     const RouteHandler* handler = nullptr;      // a plain route ...
     const DeferredHandler* deferred = nullptr;  // ... or a deferred one
     const WebSocketFactory* webSocket = nullptr;
+    bool largeBody = false;
     int status = 404;  // 200 when found, 404 or 405 otherwise
     std::string pattern;
     std::map<std::string, std::string, std::less<>> params;
@@ -57,6 +60,7 @@ class Router {
     RouteHandler handler;
     WebSocketFactory webSocket;
     DeferredHandler deferred;
+    bool largeBody = false;
   };
   void CheckNew(const std::string& method, const std::string& pattern) const;
   static bool Matches(const Route& route, std::string_view path, std::map<std::string, std::string, std::less<>>& params);

@@ -2,6 +2,9 @@
 
 #include <utility>  // boost 1.74 asio needs it before its own headers
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
@@ -11,6 +14,7 @@
 #include <boost/beast/ssl.hpp>
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -19,11 +23,18 @@
 #include <filesystem>
 #include <future>
 #include <map>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <mutex>
+#include <cstdio>
+#include <random>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/log/log.h"
+#include "servers/core/admission.h"
+#include "servers/core/data_lock.h"
 #include "servers/core/tls.h"
 #include "servers/core/websocket_frames.h"
 
@@ -54,6 +65,7 @@ struct Server::Core {
   ServerConfig config;
   Router router;
   ModuleContext context{config, router};
+  std::optional<DataLock> dataLock;  // held from the start to the end of the stop
   std::optional<ssl::context> tls;
   std::atomic<bool> started{false};
   std::atomic<bool> stopping{false};
@@ -61,6 +73,21 @@ struct Server::Core {
   std::atomic<bool> running{false};
   std::atomic<int> connections{0};
   std::atomic<std::uint64_t> nextConnectionId{1};
+  // Request ids: this run's own prefix and a count, so that one player's failure is
+  // found in the log by the id its answer carried ("X-Request-Id").
+  std::string requestIdPrefix = [] {
+    std::random_device random;
+    char text[16];
+    std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(random()));
+    return std::string(text);
+  }();
+  std::atomic<std::uint64_t> nextRequestId{1};
+  int connectionCap = 0;  // maxConnections as the descriptor limit allows it, set at start
+  AddressSlots addressSlots{config.maxConnectionsPerAddress};
+  RefusalLog refusals;
+  std::atomic<int> refusing{0};  // refused connections still being told so
+  std::atomic<std::size_t> queued{0};  // jobs posted to the workers and not yet begun
+  std::atomic<bool> trimDue{false};  // a large body was held: give the memory back
 
   // Requests handed to a worker and not yet answered; Stop waits for them.
   std::mutex inFlightMutex;
@@ -78,6 +105,9 @@ struct Server::Core {
   std::vector<std::unique_ptr<asio::io_context>> contexts;
   asio::io_context& io;
   tcp::acceptor acceptor{io};
+  asio::steady_timer acceptPause{io};  // out of descriptors: accepting waits a moment
+  bool acceptPaused = false;           // the listener's own
+  asio::steady_timer housekeeping{io};
   std::size_t nextContext = 0;  // the listener's own: connections are dealt round the contexts
   std::optional<asio::thread_pool> workers;
   std::vector<std::thread> ioThreads;
@@ -103,6 +133,19 @@ struct Server::Core {
   }
 
   void Accept();
+  void Refuse(PlainStream::socket_type socket, int status, std::string_view why);
+  void Housekeep();
+  // Hands `job` to the workers, unless as many jobs wait for one as the setting allows.
+  template <class F>
+  bool Post(F&& job) {
+    if (queued.load() >= config.maxQueuedRequests) return false;
+    ++queued;
+    asio::post(*workers, [this, job = std::forward<F>(job)]() mutable {
+      --queued;
+      job();
+    });
+    return true;
+  }
   void BeginRequest() {
     std::lock_guard lock(inFlightMutex);
     ++inFlight;
@@ -150,13 +193,13 @@ bhttp::response<bhttp::string_body> ToBeast(const Response& out, unsigned versio
 }
 
 void LogRequest(const Server::Core& core, const std::string& method, const std::string& route, int status,
-                std::chrono::steady_clock::time_point began) {
+                std::chrono::steady_clock::time_point began, const std::string& requestId = "-") {
   static_assert(kKeepBodyOutOfLogs);
   if (core.config.quiet) return;
   const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began).count();
   // The route pattern, never the path or query: they can carry names and tokens.
   dflog::Write(status >= 500 ? dflog::Level::Error : dflog::Level::Info,
-               "http " + method + " " + route + " " + std::to_string(status) + " " + std::to_string(ms) + "ms");
+               "http " + requestId + " " + method + " " + route + " " + std::to_string(status) + " " + std::to_string(ms) + "ms");
 }
 
 // Beast answers the upgrade; after it the session speaks the frames itself on the
@@ -168,14 +211,16 @@ void LogRequest(const Server::Core& core, const std::string& method, const std::
 template <class Stream>
 class WebSocketSession : public TrackedSocket, public std::enable_shared_from_this<WebSocketSession<Stream>> {
  public:
-  WebSocketSession(Server::Core& core, Stream&& stream, std::string remote, std::shared_ptr<WebSocketHandler> handler)
+  WebSocketSession(Server::Core& core, Stream&& stream, std::string remote, std::shared_ptr<WebSocketHandler> handler,
+                   std::optional<AddressSlots::Slot> slot)
       : core_(core),
         executor_(stream.get_executor()),
         handshake_(std::in_place, std::move(stream)),
         remote_(std::move(remote)),
         handler_(std::move(handler)),
         id_(core.nextConnectionId++),
-        reader_(core.config.maxWebSocketMessage) {
+        reader_(core.config.maxWebSocketMessage),
+        slot_(std::move(slot)) {
     ++core_.connections;
   }
   ~WebSocketSession() override {
@@ -517,19 +562,20 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
   std::vector<Item> staged_;  // under stageMutex_
   bool scheduled_ = false;    // under stageMutex_: a drain is due
   std::vector<Item> draining_;  // the connection's thread's own
+  std::optional<AddressSlots::Slot> slot_;  // the address's place, held until the socket goes
 };
 template <class Stream>
 class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
  public:
-  HttpSession(Server::Core& core, Stream&& stream, std::string remote)
-      : core_(core), stream_(std::move(stream)), remote_(std::move(remote)) {
+  HttpSession(Server::Core& core, Stream&& stream, std::string remote, AddressSlots::Slot slot)
+      : core_(core), stream_(std::move(stream)), remote_(std::move(remote)), slot_(std::move(slot)) {
     ++core_.connections;
   }
   ~HttpSession() { --core_.connections; }
 
   void Start() {
     if constexpr (std::is_same_v<Stream, TlsStream>) {
-      beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(10));
+      beast::get_lowest_layer(stream_).expires_after(core_.config.headerTimeout);
       stream_.async_handshake(ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
         if (!ec) self->Read();
       });
@@ -539,10 +585,85 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
   }
 
  private:
+  // The next request: a kept-alive connection may wait the idle time for its first
+  // byte; from there (or from the connection's start) the header has its own short
+  // deadline, and the body's limit is known once the header is.
   void Read() {
     parser_.emplace();
-    parser_->body_limit(core_.config.maxBodyBytes);
+    // The parser refuses a stated length past its limit with the header itself: the
+    // largest is set here, and the request's own once its route is known.
+    parser_->body_limit(std::max(core_.config.maxBodyBytes, core_.config.maxOpenBodyBytes));
     parser_->header_limit(static_cast<std::uint32_t>(core_.config.maxHeaderBytes));
+    if (served_ > 0 && buffer_.size() == 0) {
+      beast::get_lowest_layer(stream_).expires_after(core_.config.idleTimeout);
+      stream_.async_read_some(buffer_.prepare(4096), [self = this->shared_from_this()](beast::error_code ec, std::size_t n) {
+        if (ec) return self->OnRead(ec);
+        self->buffer_.commit(n);
+        self->ReadHeader();
+      });
+      return;
+    }
+    ReadHeader();
+  }
+
+  void ReadHeader() {
+    beast::get_lowest_layer(stream_).expires_after(core_.config.headerTimeout);
+    bhttp::async_read_header(stream_, buffer_, *parser_, [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec) return self->OnRead(ec);
+      self->OnHeader();
+    });
+  }
+
+  // A route that takes large bodies reads one only for a live session: the token is
+  // checked on a worker (it asks the store) before the body is read.
+  void OnHeader() {
+    const auto& head = parser_->get();
+    // A body is framed one way only: by its length, or in chunks and nothing else (a
+    // coding the server does not undo, or both framings at once, is a smuggling risk).
+    if (auto coding = head.find(bhttp::field::transfer_encoding); coding != head.end()) {
+      std::string value(coding->value());
+      std::transform(value.begin(), value.end(), value.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      value.erase(0, value.find_first_not_of(" \t"));
+      value.erase(value.find_last_not_of(" \t") + 1);
+      const bool chunked = value == "chunked" && head.count(bhttp::field::transfer_encoding) == 1;
+      began_ = std::chrono::steady_clock::now();
+      if (!chunked) return Answer(Response::Error(501, "only the chunked transfer coding is taken"), head.version(), false, "-");
+      if (head.count(bhttp::field::content_length) > 0) {
+        return Answer(Response::Error(400, "a body has a length or chunks, not both"), head.version(), false, "-");
+      }
+    }
+    if (parser_->is_done() || websocket::is_upgrade(head)) return ReadBody(core_.config.maxOpenBodyBytes);
+    const std::string_view target(head.target().data(), head.target().size());
+    const std::string_view method(head.method_string().data(), head.method_string().size());
+    const Router::Match match = core_.router.Find(method, target.substr(0, target.find('?')));
+    auto identities = core_.context.Identities();
+    Request asked;
+    if (auto authorization = head.find(bhttp::field::authorization); authorization != head.end())
+      asked.headers.emplace_back("Authorization", std::string(authorization->value()));
+    std::string token = asked.BearerToken();
+    if (!match.largeBody || !identities || token.empty()) return ReadBody(core_.config.maxOpenBodyBytes);
+    const bool posted = core_.Post([self = this->shared_from_this(), identities, token = std::move(token)]() {
+      bool live = false;
+      try {
+        live = identities->Verify(token).has_value();
+      } catch (const std::exception& e) {
+        dflog::Error("token check failed: " + std::string(e.what()));
+      }
+      asio::post(self->stream_.get_executor(), [self, live] {
+        self->ReadBody(live ? self->core_.config.maxBodyBytes : self->core_.config.maxOpenBodyBytes);
+      });
+    });
+    if (!posted) ReadBody(core_.config.maxOpenBodyBytes);
+  }
+
+  // A stated length past the limit is refused before a byte of the body is read; chunks
+  // are counted against it as they come.
+  void ReadBody(std::size_t limit) {
+    if (const auto length = parser_->content_length(); length && *length > limit) {
+      began_ = std::chrono::steady_clock::now();
+      return Answer(Response::Error(413, "request body too large"), parser_->get().version(), false, "-");
+    }
+    parser_->body_limit(limit);
     beast::get_lowest_layer(stream_).expires_after(core_.config.idleTimeout);
     bhttp::async_read(stream_, buffer_, *parser_,
                       [self = this->shared_from_this()](beast::error_code ec, std::size_t) { self->OnRead(ec); });
@@ -559,6 +680,12 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     if (ec) return;  // timeout or a broken connection: nothing to answer
 
     bhttp::request<bhttp::string_body> request = parser_->release();
+    ++served_;
+    // A large body leaves a large buffer: it goes, and the memory goes back to the system.
+    if (buffer_.capacity() > 64 * 1024) {
+      buffer_.shrink_to_fit();
+      core_.trimDue = true;
+    }
     const unsigned version = request.version();
     const bool keepAlive = request.keep_alive();
     if (core_.stopping) return Answer(Response::Error(503, "server is stopping"), version, false, "-");
@@ -573,16 +700,26 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     }
     req.params = std::move(match.params);
     route_ = match.pattern;
+    if (req.body.size() > 64 * 1024) core_.trimDue = true;
     core_.BeginRequest();
     if (match.deferred) return Defer(*match.deferred, std::move(req), version, keepAlive);
     const RouteHandler* handler = match.handler;
-    asio::post(*core_.workers, [self = this->shared_from_this(), handler, req = std::move(req), version, keepAlive]() {
+    const std::string method = req.method;
+    const bool posted = core_.Post([self = this->shared_from_this(), handler, req = std::move(req), version, keepAlive]() {
       Response response = RunHandler(*handler, req);
       asio::post(self->stream_.get_executor(), [self, response = std::move(response), version, keepAlive, method = req.method]() {
         self->core_.EndRequest();
         self->Answer(response, version, keepAlive, method);
       });
     });
+    if (!posted) Busy(version, keepAlive, method);
+  }
+
+  // The workers have as much waiting as they may: the request is refused at once.
+  void Busy(unsigned version, bool keepAlive, const std::string& method) {
+    core_.EndRequest();
+    core_.refusals.Refused("requests waiting for a worker");
+    Answer(Response::TryLater(503, "The server is busy; try again in a moment", 1), version, keepAlive, method);
   }
 
   // The one answer of a deferred route, from whichever thread gives it; a reply
@@ -614,7 +751,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     pending->keepAlive = keepAlive;
     pending->method = req.method;
     Reply reply = [pending](Response response) { pending->Give(std::move(response)); };
-    asio::post(*core_.workers, [&handler, req = std::move(req), reply = std::move(reply)]() {
+    const bool posted = core_.Post([&handler, req = std::move(req), reply]() {
       try {
         handler(req, reply);
       } catch (const std::exception& e) {
@@ -622,6 +759,10 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
         reply(Response::Error(500, "internal error"));
       }
     });
+    if (!posted) {
+      pending->answered = true;  // answered here, not by the dropped reply
+      Busy(version, keepAlive, pending->method);
+    }
   }
 
   static Response RunHandler(const RouteHandler& handler, const Request& req) {
@@ -639,8 +780,9 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     req.params = std::move(match.params);
     const WebSocketFactory* factory = match.webSocket;
     core_.BeginRequest();
+    const unsigned version = upgrade.version();
     // The factory may check a token with the game backend: run it on a worker.
-    asio::post(*core_.workers, [self = this->shared_from_this(), factory, req = std::move(req), upgrade = std::move(upgrade)]() mutable {
+    const bool posted = core_.Post([self = this->shared_from_this(), factory, req = std::move(req), upgrade = std::move(upgrade)]() mutable {
       WebSocketAccept accept;
       try {
         accept = (*factory)(req);
@@ -656,18 +798,23 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
         }
         LogRequest(self->core_, "WS", std::string(upgrade.target().substr(0, upgrade.target().find('?'))), 101, self->began_);
         auto socket = std::make_shared<WebSocketSession<Stream>>(self->core_, std::move(self->stream_), self->remote_,
-                                                                 std::move(accept.handler));
+                                                                 std::move(accept.handler), std::move(self->slot_));
         socket->Run(std::move(upgrade));
       });
     });
+    if (!posted) Busy(version, false, "WS");
   }
 
   void Answer(const Response& response, unsigned version, bool keepAlive, const std::string& method) {
     keepAlive = keepAlive && !core_.stopping;
-    LogRequest(core_, method, route_, response.status, began_);
+    requestId_ = core_.requestIdPrefix + "-" + std::to_string(core_.nextRequestId++);
+    LogRequest(core_, method, route_, response.status, began_, requestId_);
     route_ = "-";
-    if (response.paceBytesPerSecond > 0 || response.cutAfterBytes) return AnswerPaced(response, version, keepAlive);
+    if (response.paceBytesPerSecond > 0 || response.cutAfterBytes || !response.file.empty() || method == "HEAD") {
+      return AnswerStreamed(response, version, keepAlive, method == "HEAD");
+    }
     auto out = std::make_shared<bhttp::response<bhttp::string_body>>(ToBeast(response, version, keepAlive));
+    out->set("X-Request-Id", requestId_);
     bhttp::async_write(stream_, *out, [self = this->shared_from_this(), out, keepAlive](beast::error_code ec, std::size_t) {
       if (ec) return;
       if (keepAlive) self->Read();
@@ -676,30 +823,50 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
   }
 
 
-  // The header, then the body in slices a timer apart (and cut short when asked).
-  struct Paced {
+  // The header, then the body in slices (a timer apart when paced, cut short when
+  // asked), from memory or read from its file slice by slice.
+  struct Streamed {
     bhttp::response<bhttp::empty_body> header;
     std::optional<bhttp::response_serializer<bhttp::empty_body>> serializer;
     std::string body;
+    int fd = -1;  // the body's file, when it has one
+    std::uint64_t fileOffset = 0;
+    std::vector<char> chunk;
     std::size_t sent = 0, end = 0, slice = 0;
-    bool cut = false, keepAlive = false;
+    bool cut = false, keepAlive = false, paced = false;
     std::optional<asio::steady_timer> timer;
+    ~Streamed() {
+      if (fd >= 0) ::close(fd);
+    }
   };
 
-  void AnswerPaced(const Response& response, unsigned version, bool keepAlive) {
-    auto p = std::make_shared<Paced>();
+  void AnswerStreamed(const Response& response, unsigned version, bool keepAlive, bool headOnly) {
+    auto p = std::make_shared<Streamed>();
+    std::size_t total = response.body.size();
+    if (!response.file.empty()) {
+      p->fd = ::open(response.file.c_str(), O_RDONLY | O_CLOEXEC);
+      if (p->fd < 0) {
+        dflog::Error("cannot open a file being served");
+        return Answer(Response::Error(500, "internal error"), version, false, "-");
+      }
+      p->fileOffset = response.fileOffset;
+      total = static_cast<std::size_t>(response.fileLength);
+    } else {
+      p->body = response.body;
+    }
     p->header = bhttp::response<bhttp::empty_body>{static_cast<bhttp::status>(response.status), version};
     p->header.set(bhttp::field::server, "discfootball-server");
     p->header.set(bhttp::field::content_type, response.contentType);
     for (const auto& [name, value] : response.headers) p->header.set(name, value);
-    p->header.content_length(response.body.size());
+    p->header.content_length(total);
+    p->header.set("X-Request-Id", requestId_);
     p->header.keep_alive(keepAlive);
-    p->body = response.body;
-    p->end = std::min(response.body.size(), response.cutAfterBytes.value_or(response.body.size()));
-    p->cut = p->end < response.body.size();
+    p->end = headOnly ? 0 : std::min(total, response.cutAfterBytes.value_or(total));
+    p->cut = !headOnly && p->end < total;
     p->keepAlive = keepAlive && !p->cut;
     // Ten slices a second keep the pace smooth without a timer per byte.
-    p->slice = response.paceBytesPerSecond > 0 ? std::max<std::size_t>(1, response.paceBytesPerSecond / 10) : p->body.size() + 1;
+    p->paced = response.paceBytesPerSecond > 0;
+    p->slice = p->paced ? std::max<std::size_t>(1, response.paceBytesPerSecond / 10) : 64 * 1024;
     p->timer.emplace(stream_.get_executor());
     p->serializer.emplace(p->header);
     bhttp::async_write_header(stream_, *p->serializer, [self = this->shared_from_this(), p](beast::error_code ec, std::size_t) {
@@ -707,7 +874,7 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
     });
   }
 
-  void WriteSlice(const std::shared_ptr<Paced>& p) {
+  void WriteSlice(const std::shared_ptr<Streamed>& p) {
     if (p->sent >= p->end) {
       if (p->cut) {
         beast::error_code ignored;
@@ -721,12 +888,25 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
       return;
     }
     const std::size_t n = std::min(p->slice, p->end - p->sent);
+    asio::const_buffer slice = asio::buffer(p->body.data() + std::min(p->sent, p->body.size()), n);
+    if (p->fd >= 0) {
+      p->chunk.resize(n);
+      const ssize_t got = ::pread(p->fd, p->chunk.data(), n, static_cast<off_t>(p->fileOffset + p->sent));
+      if (got != static_cast<ssize_t>(n)) {
+        // The file changed under the answer: the client sees a short body, never wrong bytes.
+        dflog::Error("a file being served ended early");
+        beast::error_code ignored;
+        beast::get_lowest_layer(stream_).socket().close(ignored);
+        return;
+      }
+      slice = asio::buffer(p->chunk.data(), n);
+    }
     beast::get_lowest_layer(stream_).expires_after(core_.config.idleTimeout);
-    asio::async_write(stream_, asio::buffer(p->body.data() + p->sent, n),
+    asio::async_write(stream_, slice,
                       [self = this->shared_from_this(), p, n](beast::error_code ec, std::size_t) {
                         if (ec) return;
                         p->sent += n;
-                        if (p->slice > p->body.size()) return self->WriteSlice(p);
+                        if (!p->paced) return self->WriteSlice(p);
                         p->timer->expires_after(std::chrono::milliseconds(100));
                         p->timer->async_wait([self, p](beast::error_code e) {
                           if (!e) self->WriteSlice(p);
@@ -762,6 +942,68 @@ class HttpSession : public std::enable_shared_from_this<HttpSession<Stream>> {
   std::optional<bhttp::request_parser<bhttp::string_body>> parser_;
   std::chrono::steady_clock::time_point began_ = std::chrono::steady_clock::now();
   std::string route_ = "-";
+  std::uint64_t served_ = 0;  // requests read on this connection
+  std::string requestId_;     // of the answer going out
+  std::optional<AddressSlots::Slot> slot_;  // the address's place; a WebSocket takes it over
+};
+
+// A connection the server cannot take: it is told why (503 when the server is full,
+// 429 when its address has its share open) with a Retry-After, then closed. Kept
+// short: a deadline on each step, and nothing read but what is drained before the close.
+template <class Stream>
+class RefusedConnection : public std::enable_shared_from_this<RefusedConnection<Stream>> {
+ public:
+  RefusedConnection(Server::Core& core, Stream&& stream, int status)
+      : core_(core), stream_(std::move(stream)), status_(status) {
+    ++core_.refusing;
+  }
+  ~RefusedConnection() { --core_.refusing; }
+
+  void Start() {
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(5));
+    if constexpr (std::is_same_v<Stream, TlsStream>) {
+      stream_.async_handshake(ssl::stream_base::server, [self = this->shared_from_this()](beast::error_code ec) {
+        if (!ec) self->Write();
+      });
+    } else {
+      Write();
+    }
+  }
+
+ private:
+  void Write() {
+    const Response refusal = status_ == 429
+                                 ? Response::TryLater(429, "Too many connections from your address; try again later", 5)
+                                 : Response::TryLater(503, "The server is full; try again in a moment", 2);
+    answer_ = ToBeast(refusal, 11, false);
+    bhttp::async_write(stream_, answer_, [self = this->shared_from_this()](beast::error_code ec, std::size_t) {
+      if (ec) return;
+      if constexpr (std::is_same_v<Stream, TlsStream>) {
+        beast::get_lowest_layer(self->stream_).expires_after(std::chrono::seconds(2));
+        self->stream_.async_shutdown([self](beast::error_code) {});
+      } else {
+        beast::error_code ignored;
+        self->stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+        self->Drain(0);
+      }
+    });
+  }
+
+  // What the client still sends (its request) is read and dropped, so that the close
+  // does not reset the connection before the answer is read.
+  void Drain(std::size_t total) {
+    if (total > 64 * 1024) return;
+    beast::get_lowest_layer(stream_).expires_after(std::chrono::seconds(2));
+    stream_.async_read_some(asio::buffer(sink_), [self = this->shared_from_this(), total](beast::error_code ec, std::size_t n) {
+      if (!ec) self->Drain(total + n);
+    });
+  }
+
+  Server::Core& core_;
+  Stream stream_;
+  int status_;
+  bhttp::response<bhttp::string_body> answer_;
+  std::array<char, 4096> sink_{};
 };
 
 }  // namespace
@@ -770,27 +1012,74 @@ void Server::Core::Accept() {
   asio::io_context& target = *contexts[nextContext++ % contexts.size()];
   acceptor.async_accept(target, [this](beast::error_code ec, PlainStream::socket_type socket) {
     if (ec) {
-      if (ec != asio::error::operation_aborted && !stopping) Accept();
+      if (ec == asio::error::operation_aborted || stopping) return;
+      // Out of descriptors: accepting again at once would fail again at once, spinning a
+      // core. It waits a moment (the pending connections wait in the backlog).
+      if (ec == asio::error::no_descriptors || ec == std::errc::too_many_files_open_in_system ||
+          ec == asio::error::no_buffer_space || ec == asio::error::no_memory) {
+        if (!acceptPaused) dflog::Warning("accepting paused: " + ec.message() + " (" + std::to_string(connections.load()) +
+                                          " connections open)");
+        acceptPaused = true;
+        acceptPause.expires_after(std::chrono::milliseconds(250));
+        acceptPause.async_wait([this](beast::error_code e) {
+          if (!e && !stopping) Accept();
+        });
+        return;
+      }
+      Accept();
       return;
     }
-    if (connections.load() >= config.maxConnections) {
-      dflog::Warning("connection refused: " + std::to_string(config.maxConnections) + " connections are open");
-      beast::error_code ignored;
-      socket.close(ignored);
+    if (acceptPaused) {
+      acceptPaused = false;
+      dflog::Info("accepting again (" + std::to_string(connections.load()) + " connections open)");
+    }
+    beast::error_code remoteError;
+    const auto remote = socket.remote_endpoint(remoteError);
+    const std::string address = remoteError ? std::string("?") : remote.address().to_string();
+    if (connections.load() >= connectionCap) {
+      Refuse(std::move(socket), 503, "the server is full");
+    } else if (auto slot = addressSlots.Take(address); !slot) {
+      Refuse(std::move(socket), 429, "an address has its share of connections open");
     } else {
       // Small messages (room inputs, short answers) go out at once rather than waiting to fill a segment.
       beast::error_code noDelayError;
       socket.set_option(tcp::no_delay(true), noDelayError);
-      beast::error_code remoteError;
-      const auto remote = socket.remote_endpoint(remoteError);
-      const std::string address = remoteError ? std::string("?") : remote.address().to_string();
       if (tls) {
-        std::make_shared<HttpSession<TlsStream>>(*this, TlsStream(std::move(socket), *tls), address)->Start();
+        std::make_shared<HttpSession<TlsStream>>(*this, TlsStream(std::move(socket), *tls), address, std::move(*slot))->Start();
       } else {
-        std::make_shared<HttpSession<PlainStream>>(*this, PlainStream(std::move(socket)), address)->Start();
+        std::make_shared<HttpSession<PlainStream>>(*this, PlainStream(std::move(socket)), address, std::move(*slot))->Start();
       }
     }
     Accept();
+  });
+}
+
+void Server::Core::Refuse(PlainStream::socket_type socket, int status, std::string_view why) {
+  refusals.Refused(why);
+  // A flood of refusals is itself bounded: past this many being told, the rest are just closed.
+  constexpr int kMaxRefusing = 256;
+  if (refusing.load() >= kMaxRefusing) {
+    beast::error_code ignored;
+    socket.close(ignored);
+    return;
+  }
+  if (tls) {
+    std::make_shared<RefusedConnection<TlsStream>>(*this, TlsStream(std::move(socket), *tls), status)->Start();
+  } else {
+    std::make_shared<RefusedConnection<PlainStream>>(*this, PlainStream(std::move(socket)), status)->Start();
+  }
+}
+
+void Server::Core::Housekeep() {
+  housekeeping.expires_after(std::chrono::seconds(2));
+  housekeeping.async_wait([this](beast::error_code ec) {
+    if (ec || stopping) return;
+    refusals.Flush();
+#if defined(__GLIBC__)
+    // Freed large bodies stay with the allocator until asked for: after a burst they go back.
+    if (trimDue.exchange(false)) malloc_trim(0);
+#endif
+    Housekeep();
   });
 }
 
@@ -804,9 +1093,27 @@ const ServerConfig& Server::Config() const { return core_->config; }
 void Server::Start() {
   Core& c = *core_;
   if (c.started.exchange(true)) throw std::logic_error("server started twice");
+  // The data folder holds players' personal data: this user's alone.
   std::filesystem::create_directories(c.config.dataDir);
+  std::filesystem::permissions(c.config.dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+  c.dataLock.emplace(c.config.dataDir);
+  if (!c.dataLock->Held()) throw std::runtime_error("another server is running on the data folder " + c.config.dataDir);
 
-  c.router.Add("GET", "/health", [](const Request&) { return Response::Json(200, R"({"status":"ok"})"); });
+  c.router.Add("GET", "/health", [&c](const Request&) {
+    for (const auto& check : c.context.HealthChecks()) {
+      std::string wrong;
+      try {
+        wrong = check();
+      } catch (const std::exception& e) {
+        wrong = e.what();
+      }
+      if (!wrong.empty()) {
+        dflog::Error("health: " + wrong);
+        return Response::Json(503, R"({"status":"unavailable"})");
+      }
+    }
+    return Response::Json(200, R"({"status":"ok"})");
+  });
   for (auto& module : c.modules) module->Register(c.context);
 
   if (c.config.UsesTls()) c.tls.emplace(MakeServerTlsContext(c.config.tlsCert, c.config.tlsKey));
@@ -823,12 +1130,18 @@ void Server::Start() {
     throw std::runtime_error("cannot listen on " + c.config.host + ":" + std::to_string(c.config.port) + ": " + ec.message());
   }
 
+  c.connectionCap = ConnectionCap(c.config.maxConnections, RaiseDescriptorLimit());
+  if (c.connectionCap < c.config.maxConnections) {
+    dflog::Warning("at most " + std::to_string(c.connectionCap) + " connections: the descriptor limit leaves room for no more");
+  }
+
   const int workers = c.config.workerThreads > 0
                           ? c.config.workerThreads
                           : std::max(4, static_cast<int>(std::min(8u, std::thread::hardware_concurrency())));
   c.workers.emplace(static_cast<std::size_t>(workers));
   for (auto& context : c.contexts) context->restart();
   c.Accept();
+  c.Housekeep();
   for (auto& context : c.contexts) {
     c.ioThreads.emplace_back([&io = *context] {
       // Runs until the stop, also while no connection lives on this context.
@@ -891,6 +1204,8 @@ void Server::Stop() {
   asio::post(c.io, [&c, &closed] {
     beast::error_code ignored;
     c.acceptor.close(ignored);
+    c.acceptPause.cancel();
+    c.housekeeping.cancel();
     closed.set_value();
   });
   closed.get_future().wait();
@@ -928,6 +1243,7 @@ void Server::Stop() {
   for (auto& t : c.ioThreads) t.join();
   c.ioThreads.clear();
   for (auto it = c.modules.rbegin(); it != c.modules.rend(); ++it) (*it)->Stop();
+  c.dataLock.reset();
   dflog::Info("server stopped");
 }
 

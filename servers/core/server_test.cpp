@@ -119,6 +119,7 @@ class ServerCore : public ::testing::Test {
                             },
                             [](server::ServerConfig& c) {
                               c.maxBodyBytes = 4096;
+                              c.maxOpenBodyBytes = 4096;
                               c.maxWebSocketQueue = 64 * 1024;
                             }};
 };

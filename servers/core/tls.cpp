@@ -1,6 +1,7 @@
 #include "servers/core/tls.h"
 
 #include <openssl/evp.h>
+#include <openssl/ssl.h>
 #include <openssl/pem.h>
 #include <openssl/rand.h>
 #include <openssl/x509.h>
@@ -86,6 +87,10 @@ boost::asio::ssl::context MakeServerTlsContext(const std::string& certFile, cons
   ssl::context context(ssl::context::tls_server);
   context.set_options(ssl::context::default_workarounds | ssl::context::no_sslv2 | ssl::context::no_sslv3 |
                       ssl::context::no_tlsv1 | ssl::context::no_tlsv1_1 | ssl::context::single_dh_use);
+  // TLS 1.2 offers only forward-secret AEAD suites (the widely used "intermediate"
+  // profile): no CBC suite, whose padding checks leak timing. TLS 1.3 has only AEAD.
+  SSL_CTX_set_min_proto_version(context.native_handle(), TLS1_2_VERSION);
+  if (SSL_CTX_set_cipher_list(context.native_handle(), kTls12Suites) != 1) throw std::runtime_error("cannot set the TLS suites");
   boost::system::error_code ec;
   context.use_certificate_chain_file(certFile, ec);
   if (ec) throw std::runtime_error("cannot use the certificate " + certFile + ": " + ec.message());

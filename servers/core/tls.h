@@ -11,6 +11,11 @@
 
 namespace server {
 
+// The TLS 1.2 suites the server offers (OpenSSL names), strongest first.
+inline constexpr const char* kTls12Suites =
+    "ECDHE-ECDSA-AES128-GCM-SHA256:ECDHE-RSA-AES128-GCM-SHA256:ECDHE-ECDSA-AES256-GCM-SHA384:"
+    "ECDHE-RSA-AES256-GCM-SHA384:ECDHE-ECDSA-CHACHA20-POLY1305:ECDHE-RSA-CHACHA20-POLY1305";
+
 // TLS 1.2 or newer, with the certificate chain and key of the PEM files.
 // Throws std::runtime_error naming the file that cannot be used.
 boost::asio::ssl::context MakeServerTlsContext(const std::string& certFile, const std::string& keyFile);

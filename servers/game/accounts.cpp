@@ -4,6 +4,7 @@
 
 #include "platform/log/log.h"
 #include "servers/game/input.h"
+#include "servers/game/names.h"
 #include "servers/game/secrets.h"
 
 namespace game {
@@ -19,6 +20,13 @@ void CheckUserName(const std::string& name) {
   CheckText("userName", name, kNameMax);
   if (name.size() < kNameMin) throw BadRequest("userName must have at least 3 characters");
   if (name.front() == ' ' || name.back() == ' ') throw BadRequest("userName must not start or end with a space");
+}
+
+// The name as the limits key it: the store compares names without regard to case.
+std::string FoldedName(std::string name) {
+  for (char& ch : name)
+    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+  return name;
 }
 
 bool NameTaken(Connection& c, const std::string& name) {
@@ -40,14 +48,21 @@ void Register(Backend& backend, const server::Request& request, const server::Re
       Field{"dateOfBirth", Kind::Text, false, 16},         Field{"fullName", Kind::Text, false, 128},
   };
   const Input in = Input::Read(request, kFields);
-  const std::string name = in.Text("userName");
+  const std::string name = NormalizedName("userName", in.Text("userName"));
   CheckUserName(name);
+  CheckLookAlike("userName", name);
   const std::string password = in.Text("password");
   if (password.size() < kPasswordMin) {
     return reply(Plain({{"status", false}, {"message", "The password must have at least 6 characters"}}));
   }
   if (password != in.Text("confirmPassword")) return reply(Plain({{"status", false}, {"message", "Your Password does not match!"}}));
-  OnHashingPool(backend, reply, [b = &backend, in, name, password] { return StoreNewPlayer(*b, in, name, password); });
+  // Each account costs a hash and gets its welcome credit: an address makes only so many.
+  const std::string address = "address:" + request.remoteAddress;
+  if (!backend.Registrations().Allow(address)) {
+    return reply(TooMany(backend.Registrations(), address, "Too many new accounts from your address; try again later"));
+  }
+  OnHashingPool(backend, Backend::kRegistrations, reply,
+                [b = &backend, in, name, password] { return StoreNewPlayer(*b, in, name, password); });
 }
 
 server::Response StoreNewPlayer(Backend& backend, const Input& in, const std::string& name, const std::string& password) {
@@ -91,11 +106,15 @@ void LogIn(Backend& backend, const server::Request& request, const server::Reply
       Field{"loginType", Kind::Text, false, 16},     Field{"idempotentKey", Kind::Text, false, 128},
   };
   const Input in = Input::Read(request, kFields);
-  const std::string name = in.Text("userName");
-  if (!backend.AccountLogins().Allow("account:" + name) ||
-      backend.AddressFailures().RetryAfterSeconds("address:" + request.remoteAddress) > 0) {
-    return reply(Refusal("Too many log-in attempts; wait a minute and try again", 429));
-  }
+  const std::string name = NormalizedName("userName", in.Text("userName"));
+  // Both limits are charged before the hashing, so a flood of guesses is refused
+  // before it costs anything; the account's own is per address, so that guesses
+  // from elsewhere never lock its owner out.
+  const std::string address = "address:" + request.remoteAddress;
+  const std::string account = "account:" + FoldedName(name) + "@" + address;
+  constexpr std::string_view kTooMany = "Too many log-in attempts; wait a minute and try again";
+  if (!backend.AccountLogins().Allow(account)) return reply(TooMany(backend.AccountLogins(), account, kTooMany));
+  if (!backend.AddressAttempts().Allow(address)) return reply(TooMany(backend.AddressAttempts(), address, kTooMany));
 
   std::int64_t id = 0;
   std::string hash;
@@ -108,7 +127,7 @@ void LogIn(Backend& backend, const server::Request& request, const server::Reply
       hash = s.Text(1);
     }
   }
-  OnHashingPool(backend, reply, [b = &backend, id, hash, password = in.Text("password"), address = request.remoteAddress] {
+  OnHashingPool(backend, Backend::kLogIns, reply, [b = &backend, id, hash, password = in.Text("password"), address] {
     return OpenVerifiedSession(*b, id, hash, password, address);
   });
 }
@@ -117,10 +136,8 @@ server::Response OpenVerifiedSession(Backend& backend, std::int64_t id, const st
                                      const std::string& address) {
   // An unknown name costs the same hashing as a wrong password.
   const bool ok = VerifyPassword(hash.empty() ? backend.DummyHash() : hash, password) && id != 0;
-  if (!ok) {
-    backend.AddressFailures().Allow("address:" + address);
-    return Refusal("Wrong user name or password");
-  }
+  if (!ok) return Refusal("Wrong user name or password");
+  backend.AddressAttempts().Refund(address);  // a right password costs its address nothing
 
   auto c = backend.Db().Acquire();
   Transaction t(*c);
@@ -132,8 +149,9 @@ server::Response OpenVerifiedSession(Backend& backend, std::int64_t id, const st
 }
 
 server::Response CheckName(Backend& backend, const server::Request& request) {
-  const std::string name = request.Param("name").value_or("");
-  CheckText("userName", name, kNameMax);
+  const std::string asked = request.Param("name").value_or("");
+  CheckText("userName", asked, kNameMax);
+  const std::string name = NormalizedName("userName", asked);
   auto c = backend.Db().Acquire();
   const bool taken = NameTaken(*c, name);
   // The client's registration page reads a refusal as "taken" and an answer as "free".

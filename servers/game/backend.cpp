@@ -32,11 +32,14 @@ GameOptions WithContent(GameOptions options, const server::ServerConfig& config)
 
 Backend::Backend(const std::string& dataFolder, const server::ServerConfig& config, GameOptions options)
     : options_(WithContent(std::move(options), config)),
+      config_(config),
       dataFolder_(dataFolder),
       db_((std::filesystem::path(dataFolder) / "game.sqlite").string(), config.durableSync, Migrations(),
           options_.connections),
+      addressAttempts_(config.loginAttemptsPerMinute, config.loginAttemptsPerMinute),
+      registrations_(config.registrationsPerHour, config.registrationsPerHour / 60.0),
       cost_{config.passwordPasses, config.passwordMemoryKiB},
-      hashing_("password hashing", HashingThreads(config), config.hashingQueue, /*niceness=*/5) {}
+      hashing_("password hashing", HashingThreads(config), config.hashingQueue, /*niceness=*/5, /*lanes=*/2) {}
 
 Backend::~Backend() { hashing_.Stop(); }
 
@@ -185,22 +188,58 @@ std::string IdempotencyKey(const server::Request& request, const std::string& fr
   return request.Header("Idempotency-Key").value_or("");
 }
 
-server::Response Once(Connection& c, std::int64_t playerId, std::string_view route, const std::string& key,
-                      const std::function<server::Response()>& work, std::int64_t now) {
-  if (key.empty()) return work();
-  {
-    Statement seen = c.Prepare("SELECT answer FROM idempotent_answers WHERE player_id = ?1 AND route = ?2 AND key = ?3");
-    seen.Bind(1, playerId).Bind(2, route).Bind(3, key);
-    if (seen.Step()) return server::Response::Json(200, seen.Text(0));
+std::string RequestDigest(const server::Request& request) {
+  return TokenDigest(request.method + " " + request.path + "\n" + request.body);
+}
+
+namespace {
+
+// The answer kept under a key: the first answer again, or a 422 when the key now
+// comes with another request (a client fault that must not pass as a repeat).
+std::optional<server::Response> Kept(Connection& c, std::int64_t playerId, std::string_view route, const std::string& key,
+                                     std::string_view digest) {
+  Statement seen =
+      c.Prepare("SELECT answer, request_digest FROM idempotent_answers WHERE player_id = ?1 AND route = ?2 AND key = ?3");
+  seen.Bind(1, playerId).Bind(2, route).Bind(3, key);
+  if (!seen.Step()) return std::nullopt;
+  if (!digest.empty() && !seen.Text(1).empty() && seen.Text(1) != digest) {
+    return Refusal("This idempotency key was used for another request", 422);
   }
+  return server::Response::Json(200, seen.Text(0));
+}
+
+// Only what was done is final: a refusal ("Insufficient balance") changed nothing,
+// so a retry under the same key is asked again rather than refused for ever.
+bool IsFinal(const server::Response& answer) {
+  if (answer.status < 200 || answer.status >= 300) return false;
+  const Json body = Json::parse(answer.body, nullptr, false);
+  return !(body.is_object() && body.contains("status") && body["status"] == false);
+}
+
+}  // namespace
+
+std::optional<server::Response> StoredAnswer(Backend& backend, std::int64_t playerId, std::string_view route,
+                                             const std::string& key, std::string_view digest) {
+  if (key.empty()) return std::nullopt;
+  auto c = backend.Db().Acquire();
+  return Kept(*c, playerId, route, key, digest);
+}
+
+server::Response Once(Connection& c, std::int64_t playerId, std::string_view route, const std::string& key,
+                      const std::function<server::Response()>& work, std::int64_t now, std::string_view digest) {
+  if (key.empty()) return work();
+  if (auto kept = Kept(c, playerId, route, key, digest)) return *kept;
   server::Response answer = work();
-  if (answer.status == 200) {
-    c.Prepare("INSERT INTO idempotent_answers (player_id, route, key, answer, created_at) VALUES (?1, ?2, ?3, ?4, ?5)")
+  if (IsFinal(answer)) {
+    c.Prepare(
+         "INSERT INTO idempotent_answers (player_id, route, key, answer, created_at, request_digest) "
+         "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
         .Bind(1, playerId)
         .Bind(2, route)
         .Bind(3, key)
         .Bind(4, answer.body)
         .Bind(5, now)
+        .Bind(6, digest)
         .Run();
   }
   return answer;
@@ -246,7 +285,11 @@ server::RouteHandler Open(std::function<server::Response(const server::Request&)
   };
 }
 
-void OnHashingPool(Backend& backend, server::Reply reply, std::function<server::Response()> work) {
+server::Response TooMany(server::RateLimiter& limiter, std::string_view key, std::string_view message) {
+  return server::Response::TryLater(429, message, limiter.RetryAfterSeconds(key));
+}
+
+void OnHashingPool(Backend& backend, Backend::Lane lane, server::Reply reply, std::function<server::Response()> work) {
   const bool queued = backend.Hashing().TrySubmit([reply, work = std::move(work)] {
     try {
       reply(Guarded(work));
@@ -254,12 +297,8 @@ void OnHashingPool(Backend& backend, server::Reply reply, std::function<server::
       dflog::Error(std::string("game: ") + e.what());
       reply(server::Response::Error(500, "internal error"));
     }
-  });
-  if (!queued) {
-    server::Response busy = Refusal("The server is busy; try again in a moment", 503);
-    busy.headers.emplace_back("Retry-After", "1");
-    reply(std::move(busy));
-  }
+  }, lane);
+  if (!queued) reply(server::Response::TryLater(503, "The server is busy; try again in a moment", 1));
 }
 
 server::DeferredHandler OpenDeferred(std::function<void(const server::Request&, server::Reply)> handler) {

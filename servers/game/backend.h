@@ -65,10 +65,19 @@ class Backend : public server::IdentityProvider {
   std::string ContentPath(std::string_view relative) const;
   std::int64_t StartingBalance() const { return startingBalance_; }
 
-  server::RateLimiter& AccountLogins() { return accountLogins_; }
-  server::RateLimiter& AddressFailures() { return addressFailures_; }
+  const server::ServerConfig& Config() const { return config_; }
 
-  // Password hashing, off the request workers.
+  // Log-in attempts per (account, address): a guesser elsewhere cannot lock the owner out.
+  server::RateLimiter& AccountLogins() { return accountLogins_; }
+  // Log-in attempts per address, charged before hashing and given back when right.
+  server::RateLimiter& AddressAttempts() { return addressAttempts_; }
+  server::RateLimiter& Registrations() { return registrations_; }  // per address
+  server::RateLimiter& ContactChecks() { return contactChecks_; }  // per account
+  server::RateLimiter& Uploads() { return uploads_; }              // per account
+
+  // Password hashing, off the request workers: log-ins and registrations wait in
+  // lanes of their own, served in turn.
+  enum Lane { kLogIns = 0, kRegistrations = 1 };
   server::BoundedPool& Hashing() { return hashing_; }
   const PasswordCost& Cost() const { return cost_; }
   // A hash of no one's password at the current cost: an unknown name is
@@ -78,11 +87,15 @@ class Backend : public server::IdentityProvider {
 
  private:
   GameOptions options_;
+  server::ServerConfig config_;
   std::string dataFolder_;
   Database db_;
   std::int64_t startingBalance_ = 0;
-  server::RateLimiter accountLogins_{10, 10};     // attempts per account name
-  server::RateLimiter addressFailures_{30, 30};  // failed attempts per address
+  server::RateLimiter accountLogins_{10, 10};
+  server::RateLimiter addressAttempts_;
+  server::RateLimiter registrations_;
+  server::RateLimiter contactChecks_{10, 10};
+  server::RateLimiter uploads_{10, 10.0 / (24 * 60)};  // ten a day: a verification needs two
   PasswordCost cost_;
   std::once_flag dummyOnce_;
   std::string dummyHash_;
@@ -105,10 +118,19 @@ inline double Major(std::int64_t minor) { return static_cast<double>(minor) / 10
 // The idempotency key of a request: an "idempotentKey" field or an "Idempotency-Key" header.
 std::string IdempotencyKey(const server::Request& request, const std::string& fromBody);
 
+// The answer stored for (player, route, key), if any (outside a transaction).
+std::optional<server::Response> StoredAnswer(Backend& backend, std::int64_t playerId, std::string_view route,
+                                             const std::string& key, std::string_view digest);
+
+// What tells one request from another under the same key (its method, path and body).
+std::string RequestDigest(const server::Request& request);
+
 // Inside a write transaction: the answer stored for (player, route, key), or the
-// answer `work` gives, stored for the next time. Without a key `work` just runs.
+// answer `work` gives, stored for the next time when it did something (a refusal is
+// not kept: a retry is asked again). Without a key `work` just runs. With the
+// request's digest, the key reused for another request is refused (422).
 server::Response Once(Connection& c, std::int64_t playerId, std::string_view route, const std::string& key,
-                      const std::function<server::Response()>& work, std::int64_t now);
+                      const std::function<server::Response()>& work, std::int64_t now, std::string_view digest = {});
 
 // Moves money in or out of a wallet (a transaction row each); false when the
 // balance would go below zero. Inside a write transaction.
@@ -124,9 +146,11 @@ server::RouteHandler ForPlayer(Backend& backend, PlayerHandler handler);
 
 // `work` as an answer, with the route wrappers' error answers.
 server::Response Guarded(const std::function<server::Response()>& work);
-// Runs `work` on the hashing pool and replies with its answer (errors as
-// Guarded answers them); a full pool replies 503 at once.
-void OnHashingPool(Backend& backend, server::Reply reply, std::function<server::Response()> work);
+// Runs `work` on the hashing pool's lane and replies with its answer (errors as
+// Guarded answers them); a full lane replies 503 at once.
+void OnHashingPool(Backend& backend, Backend::Lane lane, server::Reply reply, std::function<server::Response()> work);
+// A 429 that says when `key` of `limiter` has an attempt again.
+server::Response TooMany(server::RateLimiter& limiter, std::string_view key, std::string_view message);
 // A deferred route with the same error answers for what it does before handing off.
 server::DeferredHandler OpenDeferred(std::function<void(const server::Request&, server::Reply)> handler);
 

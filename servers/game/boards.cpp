@@ -1,4 +1,4 @@
-// Leaderboards and profile statistics, computed from the stored results.
+// Leaderboards and profile statistics, read from the tallies the results keep.
 #include <algorithm>
 #include <array>
 #include <map>
@@ -18,45 +18,58 @@ struct Tally {
   std::int64_t Points() const { return win * 3 + draw; }
 };
 
-// Every registered player's tally over the finished, valid matches (of one card when given).
-// Every registered player's tally over the finished, valid matches (of one card and
-// one match type when given; of players from the listed countries when any).
-std::map<std::string, Tally> Tallies(Connection& c, const std::string& cardId, const std::vector<std::string>& countries,
-                                     const std::string& matchType = "") {
-  std::map<std::string, Tally> out;
-  Statement s = c.Prepare(
-      "SELECT m.player_one, m.player_two, m.p1_goal, m.p2_goal, m.winner_name, m.duration, "
-      "p1.country, p2.country, m.player_one_id, m.player_two_id FROM matches m "
-      "LEFT JOIN players p1 ON p1.id = m.player_one_id LEFT JOIN players p2 ON p2.id = m.player_two_id "
-      "WHERE m.status = 'finished' AND m.is_valid = 1 AND (?1 = '' OR m.card_id = ?1) AND (?2 = '' OR m.match_type = ?2) "
-      "ORDER BY m.id");
-  s.Bind(1, cardId).Bind(2, matchType);
-  while (s.Step()) {
-    for (int side = 0; side < 2; ++side) {
-      if (s.IsNull(8 + side)) continue;  // a bot or a guest: not on the board
-      const std::string name = s.Text(side), playerCountry = s.Text(6 + side);
-      if (!countries.empty() && std::find(countries.begin(), countries.end(), playerCountry) == countries.end()) continue;
-      Tally& t = out[name];
-      t.name = name;
-      t.country = playerCountry;
-      const std::int64_t mine = s.Int(2 + side), theirs = s.Int(3 - side);
-      const std::string winner = s.Text(4);
-      ++t.played;
-      t.goalFor += mine;
-      t.goalAgainst += theirs;
-      if (theirs == 0) ++t.cleanSheet;
-      t.minutes += std::stod(s.Text(5).empty() ? "0" : s.Text(5)) / 60.0;
-      if (winner == name) {
-        ++t.win;
-        t.bestStreak = std::max(t.bestStreak, ++t.streak);
-      } else {
-        t.streak = 0;
-        if (winner == "DRAW" || winner.empty()) ++t.draw;
-        else ++t.loss;
-      }
-    }
-  }
-  return out;
+// The tallies table keeps each player's statistics as results are stored (see the
+// schema's trigger); these read its rows, a card's board in rank order.
+constexpr std::string_view kTallyColumns =
+    "user_name, country, played, win, loss, draw, goal_for, goal_against, clean_sheet, streak, best_streak, seconds";
+
+Tally ReadTally(const Statement& s) {
+  Tally t;
+  t.name = s.Text(0);
+  t.country = s.Text(1);
+  t.played = s.Int(2);
+  t.win = s.Int(3);
+  t.loss = s.Int(4);
+  t.draw = s.Int(5);
+  t.goalFor = s.Int(6);
+  t.goalAgainst = s.Int(7);
+  t.cleanSheet = s.Int(8);
+  t.streak = s.Int(9);
+  t.bestStreak = s.Int(10);
+  t.minutes = s.Real(11) / 60.0;
+  return t;
+}
+
+// The order of a board by the statistic asked for (points when none or unknown), then
+// goal difference, then name: one fixed text per statistic, never the client's words.
+std::string_view OrderBy(const std::string& by) {
+  static const std::map<std::string, std::string_view, std::less<>> kOrders = {
+      {"win", "win DESC"},
+      {"goalFor", "goal_for DESC"},
+      {"goalAgainst", "goal_against DESC"},
+      {"highestWinStreak", "best_streak DESC"},
+      {"cleanSheet", "clean_sheet DESC"},
+      {"avgPointsPerMinute", "CASE WHEN seconds > 0 THEN points * 60.0 / seconds ELSE 0 END DESC"},
+      {"matchesPlayed", "played DESC"},
+  };
+  auto it = kOrders.find(by);
+  return it == kOrders.end() ? std::string_view("points DESC") : it->second;
+}
+
+// The first `limit` rows of a board (a card's, or all matches' for ''), of players from
+// the listed countries when any.
+std::vector<Tally> Board(Connection& c, const std::string& cardId, const std::vector<std::string>& countries,
+                         const std::string& by, std::int64_t limit) {
+  Json countryList = Json::array();
+  for (const std::string& country : countries) countryList.push_back(country);
+  Statement s = c.Prepare("SELECT " + std::string(kTallyColumns) +
+                          " FROM tallies WHERE card_id = ?1 AND match_type = '' "
+                          "AND (?2 = '[]' OR country IN (SELECT value FROM json_each(?2))) ORDER BY " +
+                          std::string(OrderBy(by)) + ", goal_diff DESC, user_name LIMIT ?3");
+  s.Bind(1, cardId).Bind(2, countryList.dump()).Bind(3, limit);
+  std::vector<Tally> rows;
+  while (s.Step()) rows.push_back(ReadTally(s));
+  return rows;
 }
 
 Json BoardRow(const Tally& t, const std::string& cardId, const std::string& gameType) {
@@ -95,28 +108,6 @@ Json BoardRow(const Tally& t, const std::string& cardId, const std::string& game
   return r;
 }
 
-// Highest first by the statistic asked for (points when none or unknown), then goal difference, then name.
-std::vector<Tally> Sorted(std::map<std::string, Tally> tallies, const std::string& by) {
-  std::vector<Tally> rows;
-  for (auto& [name, t] : tallies) rows.push_back(std::move(t));
-  auto key = [&by](const Tally& t) -> double {
-    if (by == "win") return static_cast<double>(t.win);
-    if (by == "goalFor") return static_cast<double>(t.goalFor);
-    if (by == "goalAgainst") return static_cast<double>(t.goalAgainst);
-    if (by == "highestWinStreak") return static_cast<double>(t.bestStreak);
-    if (by == "cleanSheet") return static_cast<double>(t.cleanSheet);
-    if (by == "avgPointsPerMinute") return t.minutes > 0 ? static_cast<double>(t.Points()) / t.minutes : 0.0;
-    if (by == "matchesPlayed") return static_cast<double>(t.played);
-    return static_cast<double>(t.Points());
-  };
-  std::stable_sort(rows.begin(), rows.end(), [&](const Tally& a, const Tally& b) {
-    if (key(a) != key(b)) return key(a) > key(b);
-    if (a.goalFor - a.goalAgainst != b.goalFor - b.goalAgainst) return a.goalFor - a.goalAgainst > b.goalFor - b.goalAgainst;
-    return a.name < b.name;
-  });
-  return rows;
-}
-
 // "Kenya,Ghana" -> {"Kenya", "Ghana"}; empty parts are dropped.
 std::vector<std::string> CountryList(const std::string& text) {
   std::vector<std::string> out;
@@ -137,10 +128,22 @@ const std::array kBoardQuery{Field{"sortBy", Kind::Text, false, 32},     Field{"
 }  // namespace
 
 std::pair<std::int64_t, std::int64_t> BoardStanding(Connection& c, const std::string& cardId, const std::string& userName) {
-  const auto rows = Sorted(Tallies(c, cardId, {}), "points");
-  for (std::size_t i = 0; i < rows.size(); ++i)
-    if (rows[i].name == userName) return {static_cast<std::int64_t>(i + 1), static_cast<std::int64_t>(rows.size())};
-  return {0, static_cast<std::int64_t>(rows.size())};
+  // The rows ranked before the player's, counted along the rank index.
+  std::int64_t total = 0;
+  {
+    Statement all = c.Prepare("SELECT COUNT(*) FROM tallies WHERE card_id = ?1 AND match_type = ''");
+    all.Bind(1, cardId);
+    if (all.Step()) total = all.Int(0);
+  }
+  Statement mine = c.Prepare("SELECT points, goal_diff FROM tallies WHERE card_id = ?1 AND match_type = '' AND user_name = ?2");
+  mine.Bind(1, cardId).Bind(2, userName);
+  if (!mine.Step()) return {0, total};
+  const std::int64_t points = mine.Int(0), diff = mine.Int(1);
+  Statement before = c.Prepare(
+      "SELECT COUNT(*) FROM tallies WHERE card_id = ?1 AND match_type = '' AND (points > ?2 OR (points = ?2 AND "
+      "(goal_diff > ?3 OR (goal_diff = ?3 AND user_name < ?4))))");
+  before.Bind(1, cardId).Bind(2, points).Bind(3, diff).Bind(4, userName);
+  return {before.Step() ? before.Int(0) + 1 : 0, total};
 }
 
 void AddBoardRoutes(server::Router& routes, Backend& backend) {
@@ -151,9 +154,8 @@ void AddBoardRoutes(server::Router& routes, Backend& backend) {
                auto c = backend.Db().Acquire();
                const std::string card = in.Text("gameId");
                Json list = Json::array();
-               for (const Tally& t : Sorted(Tallies(*c, card, CountryList(in.Text("country"))), in.Text("sortBy"))) {
+               for (const Tally& t : Board(*c, card, CountryList(in.Text("country")), in.Text("sortBy"), 100)) {
                  list.push_back(BoardRow(t, card, in.Text("gameType", "oneonone")));
-                 if (list.size() >= 100) break;
                }
                return Envelope(list);
              }));
@@ -167,9 +169,10 @@ void AddBoardRoutes(server::Router& routes, Backend& backend) {
                // The statistics of one kind of match (its match type) when one is asked for.
                const Input in = Input::Read(r, kProfileQuery, From::Query);
                auto c = backend.Db().Acquire();
-               const auto tallies = Tallies(*c, "", {}, in.Text("betType"));
-               const auto it = tallies.find(p.userName);
-               const Tally t = it == tallies.end() ? Tally{} : it->second;
+               Statement s = c->Prepare("SELECT " + std::string(kTallyColumns) +
+                                        " FROM tallies WHERE card_id = '' AND match_type = ?1 AND player_id = ?2");
+               s.Bind(1, in.Text("betType")).Bind(2, p.id);
+               const Tally t = s.Step() ? ReadTally(s) : Tally{};
                Json r2;
                r2["userName"] = p.userName;
                r2["matchesPlayed"] = t.played;

@@ -223,7 +223,7 @@ void AddCatalogRoutes(server::Router& routes, Backend& backend) {
                Statement s = c->Prepare(
                    "SELECT id, name, status, brand, category FROM chillzones WHERE status = 'active' "
                    "ORDER BY position LIMIT ?1 OFFSET ?2");
-               s.Bind(1, limit).Bind(2, (page - 1) * limit);
+               s.Bind(1, limit).Bind(2, PageOffset(page, limit, 1));
                Json list = Json::array();
                while (s.Step()) {
                  Json brand = Json::parse(s.Text(3), nullptr, false);

@@ -1,5 +1,9 @@
 #include "servers/game/database.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace game {
 
 namespace {
@@ -50,6 +54,8 @@ std::string Statement::Text(int column) const {
   return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt_, column))) : std::string();
 }
 
+double Statement::Real(int column) const { return sqlite3_column_double(stmt_, column); }
+
 bool Statement::IsNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
 
 Connection::Connection(const std::string& path, bool durable, std::mutex* writeLock) : writeLock_(writeLock) {
@@ -61,9 +67,14 @@ Connection::Connection(const std::string& path, bool durable, std::mutex* writeL
     throw StorageError("cannot open " + path + ": " + why);
   }
   sqlite3_busy_timeout(db_, 10000);
-  Execute("PRAGMA journal_mode=WAL");
-  Execute(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
-  Execute("PRAGMA foreign_keys=ON");
+  try {
+    Execute("PRAGMA journal_mode=WAL");
+    Execute(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+    Execute("PRAGMA foreign_keys=ON");
+  } catch (const StorageError&) {
+    sqlite3_close(db_);  // a file that is no store: the destructor does not run
+    throw;
+  }
 }
 
 Connection::~Connection() {
@@ -114,9 +125,37 @@ void Transaction::Commit() {
   done_ = true;
 }
 
+namespace {
+
+// The file holds names, birth dates, e-mails and phones: this user's alone from the
+// first byte (SQLite gives its journal and WAL files the same mode as the file).
+void MakePrivate(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd >= 0) ::close(fd);
+  for (const char* suffix : {"", "-wal", "-shm"}) ::chmod((path + suffix).c_str(), 0600);
+}
+
+}  // namespace
+
 Database::Database(std::string path, bool durable, const std::vector<std::string_view>& migrations, int poolSize)
     : path_(std::move(path)), durable_(durable) {
-  auto first = std::make_unique<Connection>(path_, durable_, &writeMutex_);
+  MakePrivate(path_);
+  std::unique_ptr<Connection> first;
+  try {
+    first = std::make_unique<Connection>(path_, durable_, &writeMutex_);
+  } catch (const StorageError& e) {
+    throw StorageError("the data file " + path_ + " is damaged or not a store (" + e.what() + "); restore it from a back-up");
+  }
+  // A damaged file is refused at the start, by name, rather than found by the first
+  // player whose log-in lands on the bad page.
+  {
+    Statement check = first->Prepare("PRAGMA quick_check");
+    std::string verdict = check.Step() ? check.Text(0) : "no answer";
+    if (verdict != "ok") {
+      throw StorageError("the data file " + path_ + " is damaged (" + verdict.substr(0, 200) +
+                         "); restore it from a back-up (discfootball-server --restore FILE)");
+    }
+  }
   // Each step moves the schema one version on, in its own transaction.
   for (;;) {
     std::int64_t version = 0;

@@ -44,6 +44,7 @@ class Statement {
   void Run();   // steps to the end
   std::int64_t Int(int column) const;
   std::string Text(int column) const;
+  double Real(int column) const;
   bool IsNull(int column) const;
 
  private:

@@ -9,6 +9,13 @@ void GameModule::Register(server::ModuleContext& context) {
   backend_ = std::make_shared<Backend>(context.DataFolder("game"), context.Config(), options_);
   backend_->SeedIfEmpty();
   context.SetIdentities(backend_);
+  // /health answers for the store too: a read that needs the file to answer.
+  context.AddHealthCheck([backend = backend_]() -> std::string {
+    auto c = backend->Db().Acquire();
+    Statement s = c->Prepare("SELECT COUNT(*) FROM (SELECT 1 FROM players LIMIT 1)");
+    s.Step();
+    return "";
+  });
   server::Router& routes = context.Routes();
   AddAccountRoutes(routes, *backend_);
   AddCatalogRoutes(routes, *backend_);

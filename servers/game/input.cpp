@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 namespace game {
 
@@ -24,6 +26,66 @@ bool IsJson(const server::Request& request) {
   return first != std::string::npos && (request.body[first] == '{' || request.body[first] == '[');
 }
 
+// A JSON body read straight into (field, value) pairs: no tree is built, so a body
+// costs about its own size whatever it holds. The fields of a body are scalars; a
+// nested value is kept as an empty marker of its kind (and refused by its field),
+// nesting past a small depth and a field given twice are refused outright.
+class FlatJson : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  using Json = nlohmann::json;
+  std::vector<std::pair<std::string, Json>> fields;
+  std::string error;
+
+  bool null() override { return Value(Json()); }
+  bool boolean(bool v) override { return Value(Json(v)); }
+  bool number_integer(number_integer_t v) override { return Value(Json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return Value(Json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return Value(Json(v)); }
+  bool string(string_t& v) override { return Value(Json(std::move(v))); }
+  bool binary(binary_t&) override { return Value(Json::object()); }
+  bool start_object(std::size_t) override { return Open(Json::object()); }
+  bool start_array(std::size_t) override {
+    if (depth_ == 0) return Fail("the body must be a JSON object");
+    return Open(Json::array());
+  }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool key(string_t& k) override {
+    if (depth_ != 1) return true;
+    for (const auto& [name, value] : fields)
+      if (name == k) return Fail("field " + k.substr(0, 64) + " is given twice");
+    key_ = std::move(k);
+    return true;
+  }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    if (error.empty()) error = "the body is not valid JSON";
+    return false;
+  }
+
+ private:
+  static constexpr int kMaxDepth = 16;
+  bool Value(Json v) {
+    if (depth_ == 0) return Fail("the body must be a JSON object");
+    if (depth_ == 1) fields.emplace_back(std::move(key_), std::move(v));
+    return true;
+  }
+  bool Open(Json marker) {
+    if (depth_ == 1) fields.emplace_back(std::move(key_), std::move(marker));
+    if (++depth_ > kMaxDepth) return Fail("the body is nested too deeply");
+    return true;
+  }
+  bool Close() {
+    --depth_;
+    return true;
+  }
+  bool Fail(std::string why) {
+    error = std::move(why);
+    return false;
+  }
+  int depth_ = 0;
+  std::string key_;
+};
+
 std::optional<std::int64_t> ParseInt(std::string_view text) {
   std::int64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
@@ -39,6 +101,14 @@ std::optional<double> ParseNumber(std::string_view text) {
 }
 
 }  // namespace
+
+std::int64_t PageOffset(std::int64_t page, std::int64_t limit, std::int64_t first) {
+  std::int64_t index = 0, offset = 0;
+  if (page < first || limit < 0 || __builtin_sub_overflow(page, first, &index) || __builtin_mul_overflow(index, limit, &offset)) {
+    throw BadRequest("page " + std::to_string(page) + " is past the last page");
+  }
+  return offset;
+}
 
 void CheckText(std::string_view name, std::string_view value, std::size_t maxLength, bool allowEmpty) {
   const std::string field(name);
@@ -88,10 +158,11 @@ Input Input::Read(const server::Request& request, std::span<const Field> fields,
   if ((from == From::Body || from == From::BodyOrQuery) && !request.body.empty()) {
     if (!server::IsValidUtf8(request.body)) throw BadRequest("the body is not valid UTF-8");
     if (IsJson(request)) {
-      const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
-      if (body.is_discarded()) throw BadRequest("the body is not valid JSON");
-      if (!body.is_object()) throw BadRequest("the body must be a JSON object");
-      for (const auto& [key, value] : body.items()) {
+      FlatJson body;
+      if (!nlohmann::json::sax_parse(request.body, &body)) {
+        throw BadRequest(body.error.empty() ? "the body is not valid JSON" : body.error);
+      }
+      for (const auto& [key, value] : body.fields) {
         const Field* f = FindField(fields, key);
         if (!f) throw BadRequest("unknown field " + key.substr(0, 64));
         if (in.values_.contains(key)) throw BadRequest("field " + key + " is given twice");

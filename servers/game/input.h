@@ -54,6 +54,10 @@ class Input {
   std::map<std::string, std::string, std::less<>> values_;  // checked, as text
 };
 
+// The rows to skip for a page (`page` counted from `first`) of `limit` rows: a page
+// so far on that the count does not fit is a BadRequest, never an overflow.
+std::int64_t PageOffset(std::int64_t page, std::int64_t limit, std::int64_t first = 0);
+
 // The text checks on their own (route parameters): UTF-8, no control
 // characters, at most `maxLength` bytes, not empty unless allowed.
 void CheckText(std::string_view name, std::string_view value, std::size_t maxLength, bool allowEmpty = false);

@@ -258,7 +258,7 @@ server::Response History(Backend& backend, const server::Request& r, const Playe
   auto c = backend.Db().Acquire();
   Statement s = c->Prepare(std::string("SELECT ") + std::string(kMatchColumns) + ", is_valid" + std::string(kWhere) +
                            " ORDER BY id DESC LIMIT ?3 OFFSET ?4");
-  s.Bind(1, in.Text("gameID")).Bind(2, in.Text("playerName")).Bind(3, limit).Bind(4, page * limit);
+  s.Bind(1, in.Text("gameID")).Bind(2, in.Text("playerName")).Bind(3, limit).Bind(4, PageOffset(page, limit));
   Json list = Json::array();
   while (s.Step()) {
     Json entry = RecentMatch(ReadMatch(s));

@@ -137,14 +137,18 @@ server::Response RequireKey(const std::string& key) {
 }
 
 // A route's answer once per (player, route, key), inside one write transaction.
+// The key reused for another request is refused; `digest` tells the requests apart
+// (by default the whole request; the card route names its own, as a digest of a body
+// with card data would be a digest of the card).
 template <class Work>
 server::Response OnceInWrite(Backend& backend, const server::Request& r, const Player& p, std::string_view route,
-                             const std::string& bodyKey, Work work) {
+                             const std::string& bodyKey, Work work, std::string digest = {}) {
   const std::string key = IdempotencyKey(r, bodyKey);
   RequireKey(key);
+  if (digest.empty()) digest = RequestDigest(r);
   auto c = backend.Db().Acquire();
   Transaction t(*c);
-  server::Response answer = Once(*c, p.id, route, key, [&] { return work(*c); }, backend.Now());
+  server::Response answer = Once(*c, p.id, route, key, [&] { return work(*c); }, backend.Now(), digest);
   t.Commit();
   return answer;
 }
@@ -554,7 +558,8 @@ void AddCardRoutes(server::Router& routes, const std::shared_ptr<Payments>& pay)
                                   {"payment_method", "card ending " + last4},
                                   {"metadata", {{"method", "card"}}}},
                                  "Credit to wallet success");
-               });
+               }, TokenDigest("card top-up " + std::to_string(in.Int("amount")) + " " + std::to_string(in.Int("stripeCharges")) +
+                              " " + std::to_string(in.Int("amountAfterCharges"))));
              }));
 }
 

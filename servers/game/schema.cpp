@@ -170,6 +170,68 @@ CREATE TABLE chillzones (
 );
 )sql";
 
+// The request an idempotency key was first used for, so that its reuse for another is refused.
+constexpr std::string_view kRequestDigests = R"sql(
+ALTER TABLE idempotent_answers ADD COLUMN request_digest TEXT NOT NULL DEFAULT '';
+)sql";
+
+// Each registered player's statistics over the valid finished matches: of each card
+// (card_id), of each kind of match (match_type), and of all ('' for both). A trigger
+// counts a match in the transaction that finishes it, wherever that happens, so a
+// board reads its rows in rank order instead of every match ever played. The
+// matches finished before are counted once here, in the order they were stored.
+constexpr std::string_view kTallies = R"sql(
+CREATE TABLE tallies (
+  card_id TEXT NOT NULL,
+  match_type TEXT NOT NULL,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  user_name TEXT NOT NULL,
+  country TEXT NOT NULL,
+  played INTEGER NOT NULL DEFAULT 0,
+  win INTEGER NOT NULL DEFAULT 0,
+  loss INTEGER NOT NULL DEFAULT 0,
+  draw INTEGER NOT NULL DEFAULT 0,
+  goal_for INTEGER NOT NULL DEFAULT 0,
+  goal_against INTEGER NOT NULL DEFAULT 0,
+  clean_sheet INTEGER NOT NULL DEFAULT 0,
+  streak INTEGER NOT NULL DEFAULT 0,
+  best_streak INTEGER NOT NULL DEFAULT 0,
+  seconds REAL NOT NULL DEFAULT 0,
+  points INTEGER NOT NULL DEFAULT 0,
+  goal_diff INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (card_id, match_type, player_id)
+);
+CREATE INDEX tallies_by_rank ON tallies(card_id, match_type, points DESC, goal_diff DESC, user_name);
+CREATE INDEX tallies_by_name ON tallies(card_id, match_type, user_name);
+CREATE TRIGGER tally_result AFTER UPDATE OF status ON matches
+WHEN NEW.status = 'finished' AND OLD.status <> 'finished' AND NEW.is_valid = 1
+BEGIN
+  INSERT INTO tallies (card_id, match_type, player_id, user_name, country, played, win, loss, draw, goal_for,
+                       goal_against, clean_sheet, streak, best_streak, seconds, points, goal_diff)
+  SELECT k.card_id, k.match_type, p.id, p.user_name, p.country, 1, s.win, s.loss, s.draw, s.gf, s.ga, s.ga = 0,
+         s.win, s.win, CAST(NEW.duration AS REAL), 3 * s.win + s.draw, s.gf - s.ga
+  FROM (SELECT id, gf, ga, NEW.winner_name = name AS win,
+               NEW.winner_name <> name AND NEW.winner_name IN ('DRAW', '') AS draw,
+               NEW.winner_name <> name AND NEW.winner_name NOT IN ('DRAW', '') AS loss
+        FROM (SELECT NEW.player_one_id AS id, NEW.player_one AS name, NEW.p1_goal AS gf, NEW.p2_goal AS ga
+              UNION ALL
+              SELECT NEW.player_two_id, NEW.player_two, NEW.p2_goal, NEW.p1_goal)
+        WHERE id IS NOT NULL) s
+  JOIN players p ON p.id = s.id
+  JOIN (SELECT NEW.card_id AS card_id, '' AS match_type UNION SELECT '', '' UNION SELECT '', NEW.match_type) k
+  WHERE true
+  ON CONFLICT (card_id, match_type, player_id) DO UPDATE SET
+    played = played + 1, win = win + excluded.win, loss = loss + excluded.loss, draw = draw + excluded.draw,
+    goal_for = goal_for + excluded.goal_for, goal_against = goal_against + excluded.goal_against,
+    clean_sheet = clean_sheet + excluded.clean_sheet,
+    streak = CASE WHEN excluded.win THEN streak + 1 ELSE 0 END,
+    best_streak = MAX(best_streak, CASE WHEN excluded.win THEN streak + 1 ELSE 0 END),
+    seconds = seconds + excluded.seconds, points = points + excluded.points, goal_diff = goal_diff + excluded.goal_diff;
+END;
+UPDATE matches SET status = 'recounting' WHERE status = 'finished';
+UPDATE matches SET status = 'finished' WHERE status = 'recounting';
+CREATE INDEX matches_by_card ON matches(card_id, status);
+
 // The double-entry ledger under the wallets, the brand coin wallets, and the
 // payments that outside providers carry out (mobile money, card) with the
 // one-time codes that guard payouts (only a salted digest of a code is kept).
@@ -241,7 +303,7 @@ INSERT INTO ledger_accounts (name, balance) SELECT 'house:opening', -SUM(balance
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
-  static const std::vector<std::string_view> steps = {kAccounts, kGame, kCardDetails, kLedger};
+  static const std::vector<std::string_view> steps = {kAccounts, kGame, kCardDetails, kRequestDigests, kTallies, kLedger};
   return steps;
 }
 

@@ -84,15 +84,23 @@ void AddServiceRoutes(server::Router& routes, Backend& backend) {
   }
   static constexpr std::array kAvailability{Field{"type", Kind::Text, true, 16}, Field{"email", Kind::Text, false, 128},
                                             Field{"mobile", Kind::Text, false, 24}};
-  routes.Add("POST", "/api/auth/checkEmailNumberAvailability", Open([&backend](const server::Request& r) {
+  // Asked by the verification page of a signed-in player: whether another player has the
+  // address or number (the player's own is free to them). A session and a limit per
+  // account keep it from being a directory of who plays here.
+  routes.Add("POST", "/api/auth/checkEmailNumberAvailability", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
                const Input in = Input::Read(r, kAvailability);
+               const std::string who = "player:" + std::to_string(p.id);
+               if (!backend.ContactChecks().Allow(who)) {
+                 return TooMany(backend.ContactChecks(), who, "Too many checks; try again in a minute");
+               }
                const bool byMail = in.Text("type") == "Email";
                auto c = backend.Db().Acquire();
-               Statement s = c->Prepare(byMail ? "SELECT 1 FROM players WHERE email = ?1 AND email <> ''"
-                                               : "SELECT 1 FROM players WHERE (mobile = ?1 OR whatsapp = ?1) AND ?1 <> ''");
-               s.Bind(1, in.Text(byMail ? "email" : "mobile"));
-               const bool taken = s.Step();
-               return Plain({{"status", !taken}, {"message", taken ? "Already in use" : "Available"}});
+               Statement s = c->Prepare(byMail ? "SELECT 1 FROM players WHERE email = ?1 AND email <> '' AND id <> ?2"
+                                               : "SELECT 1 FROM players WHERE (mobile = ?1 OR whatsapp = ?1) AND ?1 <> '' AND id <> ?2");
+               s.Bind(1, in.Text(byMail ? "email" : "mobile")).Bind(2, p.id);
+               // The client reads any answer but 200 as "taken".
+               if (s.Step()) return Plain({{"status", false}, {"message", "Already in use"}}, 409);
+               return Plain({{"status", true}, {"message", "Available"}});
              }));
   static constexpr std::array kPhone{Field{"whatsapp", Kind::Text, false, 24}, Field{"mobile", Kind::Text, false, 24}};
   routes.Add("POST", "/api/auth/updateMobile", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
@@ -110,8 +118,15 @@ void AddServiceRoutes(server::Router& routes, Backend& backend) {
 
   static constexpr std::array kUpload{Field{"base64", Kind::Text, true, 3 * 1024 * 1024}, Field{"name", Kind::Text, false, 128},
                                       Field{"size", Kind::Text, false, 16}, Field{"idempotentKey", Kind::Text, false, 128}};
+  // The one route with large bodies (a picture), for a live session only. A repeat with
+  // the same idempotency key stores nothing more; an account stores only so many a day.
   routes.Add("POST", "/api/uploadUserData", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
                const Input in = Input::Read(r, kUpload);
+               const std::string key = IdempotencyKey(r, in.Text("idempotentKey"));
+               const std::string digest = RequestDigest(r);
+               if (auto stored = StoredAnswer(backend, p.id, "uploadUserData", key, digest)) return *stored;
+               const std::string who = "player:" + std::to_string(p.id);
+               if (!backend.Uploads().Allow(who)) return TooMany(backend.Uploads(), who, "Too many uploads today; try again tomorrow");
                std::string data = in.Text("base64");
                const std::size_t comma = data.find(',');
                if (data.starts_with("data:") && comma != std::string::npos) data.erase(0, comma + 1);
@@ -120,6 +135,7 @@ void AddServiceRoutes(server::Router& routes, Backend& backend) {
                const std::string name = NewToken();
                const std::filesystem::path folder = std::filesystem::path(backend.DataFolder()) / "uploads";
                std::filesystem::create_directories(folder);
+               std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
                const std::filesystem::path file = folder / (name + ".jpg");
                const mode_t old = ::umask(077);
                std::FILE* f = std::fopen(file.c_str(), "wb");
@@ -133,14 +149,21 @@ void AddServiceRoutes(server::Router& routes, Backend& backend) {
                std::fclose(f);
                auto c = backend.Db().Acquire();
                Transaction t(*c);
-               c->Prepare("INSERT INTO uploads (player_id, file, created_at) VALUES (?1, ?2, ?3)")
-                   .Bind(1, p.id)
-                   .Bind(2, name)
-                   .Bind(3, backend.Now())
-                   .Run();
+               bool kept = false;
+               server::Response answer = Once(*c, p.id, "uploadUserData", key, [&] {
+                 c->Prepare("INSERT INTO uploads (player_id, file, created_at) VALUES (?1, ?2, ?3)")
+                     .Bind(1, p.id)
+                     .Bind(2, name)
+                     .Bind(3, backend.Now())
+                     .Run();
+                 kept = true;
+                 return Plain({{"url", "upload:" + name}, {"success", true}});
+               }, backend.Now(), digest);
                t.Commit();
-               return Plain({{"url", "upload:" + name}, {"success", true}});
-             }));
+               std::error_code ignored;
+               if (!kept) std::filesystem::remove(file, ignored);  // the same key's twin came first
+               return answer;
+             }), /*largeBody=*/true);
   static constexpr std::array kVerification{
       Field{"id_type", Kind::Text, true, 32},      Field{"id_number", Kind::Text, true, 32},
       Field{"url", Kind::Text, true, 128},         Field{"selfie", Kind::Text, true, 128},

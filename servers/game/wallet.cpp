@@ -55,7 +55,7 @@ server::Response Purchase(Backend& backend, const server::Request& r, const Play
     if (kind == "league") return Envelope(true, "Entry bought");
     return Envelope({{"win", std::to_string(price->prize)}, {"loss", std::to_string(price->fee / 100)}, {"amount", price->fee / 100}},
                     "Entry bought");
-  }, now);
+  }, now, RequestDigest(r));
   t.Commit();
   return answer;
 }

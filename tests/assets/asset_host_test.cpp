@@ -4,10 +4,13 @@
 // resumed with a range request, the cache reused, and a start with no host.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "platform/engine/assets/asset_system.h"
 #include "platform/http/curl_http_client.h"
 #include "platform/log/log.h"
 #include "servers/assets/assets_module.h"
+#include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 #include "tests/test_bundles/test_bundles.h"
 
@@ -181,6 +184,51 @@ TEST_F(AssetHost, TheNextStartUsesTheCacheAndAStartWithoutTheHostWorksFromIt) {
   Run(*offline, missing);
   EXPECT_EQ(missing->Status(), OperationStatus::Failed);
   EXPECT_EQ(missing->Exception().kind, ErrorKind::Network);
+}
+
+// What download resumers send: every form of a single range, and HEAD for the size.
+TEST_F(AssetHost, RangesOfEveryFormAndHeadAreAnsweredFromTheFile) {
+  namespace st = server::testing;
+  std::string whole;
+  for (const auto& entry : std::filesystem::directory_iterator(bundles.path)) {
+    if (entry.path().extension() != ".zip" && entry.path().filename() != "catalog.json") continue;
+    if (entry.file_size() < 100) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    whole.assign(std::istreambuf_iterator<char>(in), {});
+    const std::string target = "/assets/" + entry.path().filename().string();
+    const std::size_t size = whole.size();
+    struct Case {
+      std::string range;
+      int status;
+      std::size_t first, count;
+    } cases[] = {
+        {"bytes=0-9", 206, 0, 10},
+        {"bytes=10-", 206, 10, size - 10},
+        {"bytes=-10", 206, size - 10, 10},
+        {"bytes=-" + std::to_string(size + 50), 206, 0, size},  // more than there is: all of it
+        {"bytes=5-" + std::to_string(size + 50), 206, 5, size - 5},
+        {"bytes=-0", 416, 0, 0},
+        {"bytes=" + std::to_string(size) + "-", 416, 0, 0},
+        {"bytes=9-5", 416, 0, 0},
+        {"bytes=0-1,4-5", 416, 0, 0},
+    };
+    for (const Case& c : cases) {
+      const st::HttpReply r = st::Call(host.Port(), "GET", target, "", {{"Range", c.range}});
+      EXPECT_EQ(r.status, c.status) << c.range;
+      if (c.status == 206) {
+        EXPECT_EQ(r.body, whole.substr(c.first, c.count)) << c.range;
+      }
+    }
+    EXPECT_EQ(st::Call(host.Port(), "GET", target).body, whole);
+    const st::HttpReply head = st::Call(host.Port(), "HEAD", target);
+    EXPECT_EQ(head.status, 200);
+    EXPECT_EQ(head.body, "");
+    bool length = false;
+    for (const auto& [name, value] : head.headers) length = length || (name == "Content-Length" && value == std::to_string(size));
+    EXPECT_TRUE(length) << "HEAD tells the size";
+    return;
+  }
+  ADD_FAILURE() << "no bundle to ask for";
 }
 
 }  // namespace

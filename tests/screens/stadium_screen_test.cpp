@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "client/match_view/stadium_view.h"
 #include "platform/engine/test_support.h"
@@ -83,6 +86,46 @@ TEST_F(StadiumScreen, TheDrawingFollowsTheFrame) {
   const render::PngImage shot = Draw("stadium_moved.png");
   EXPECT_GT(shot.Count(Around(after, 3), Dark), 5) << "the ball is drawn where the frame has it";
   EXPECT_EQ(shot.Count(Around(before, 3), Dark), 0) << "and no longer where it was";
+}
+
+// The stadium laid as a match lays it, a kept backdrop, is drawn in memory as SDL's own
+// renderer draws it (the renderer of a window with a graphics device), at every screen
+// shape the scripts play: the same pixels but for the smoothed edges of round pieces and
+// a level or two of rounding in the blends.
+TEST(StadiumBackdrop, InMemoryItIsSdlsOwnDrawingAtEveryScreenShape) {
+  rules::testing::StadiumFrame stadium;
+  engine::TempFolder folder{"stadium_backdrop"};
+  std::filesystem::create_directories(folder.path);
+  for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{2400, 1080}, std::pair{720, 1280}, std::pair{1080, 2400}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    std::vector<render::PngImage> shots;
+    for (const bool throughSdl : {false, true}) {
+      render::VideoOptions video = HeadlessVideo();
+      video.width = w;
+      video.height = h;
+      video.drawsThroughSdl = throughSdl;
+      std::string error;
+      auto canvas = render::SdlCanvas::Create(video, &error);
+      ASSERT_NE(canvas, nullptr) << error;
+      // Drawn afresh, then laid from the kept copy.
+      for (int frame = 0; frame < 2; ++frame) {
+        canvas->DrawBackdrop(1, [&](render::Canvas& c) { match_view::DrawStadium(c, stadium.f()); });
+        const std::filesystem::path path = folder.path / ("backdrop" + std::to_string(shots.size()) + ".png");
+        shots.push_back(ReadShot(canvas->SavePng(path.string()), path));
+      }
+      EXPECT_EQ(canvas->BackdropRedraws(), 1);
+    }
+    ASSERT_EQ(shots.size(), 4u);
+    long apart = 0, keptApart = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const render::Color mine = shots[1].At(x, y);
+        keptApart += mine != shots[0].At(x, y);
+        apart += !render::Near(mine, shots[3].At(x, y), 3);
+      }
+    EXPECT_EQ(keptApart, 0) << "the kept copy is the backdrop as drawn";
+    EXPECT_LT(apart, static_cast<long>(w) * h / 200) << "pixels apart from SDL's drawing";
+  }
 }
 
 }  // namespace

@@ -17,11 +17,12 @@ using tcp = asio::ip::tcp;
 
 namespace {
 
-HttpReply ReadReply(beast::tcp_stream& stream) {
+HttpReply ReadReply(beast::tcp_stream& stream, bool head = false) {
   HttpReply reply;
   beast::flat_buffer buffer;
   bhttp::response_parser<bhttp::string_body> parser;
   parser.body_limit(64 * 1024 * 1024);
+  parser.skip(head);  // the answer to a HEAD has a length but no body
   beast::error_code ec;
   bhttp::read(stream, buffer, parser, ec);
   if (ec) return reply;
@@ -32,9 +33,14 @@ HttpReply ReadReply(beast::tcp_stream& stream) {
   return reply;
 }
 
-bool Connect(beast::tcp_stream& stream, std::uint16_t port) {
+bool Connect(beast::tcp_stream& stream, std::uint16_t port, const std::string& source = "") {
   beast::error_code ec;
   stream.expires_after(std::chrono::seconds(10));
+  if (!source.empty()) {
+    stream.socket().open(tcp::v4(), ec);
+    if (!ec) stream.socket().bind(tcp::endpoint(asio::ip::make_address(source), 0), ec);
+    if (ec) return false;
+  }
   stream.connect(tcp::endpoint(asio::ip::make_address("127.0.0.1"), port), ec);
   if (ec) return false;
   stream.socket().set_option(tcp::no_delay(true), ec);
@@ -45,9 +51,14 @@ bool Connect(beast::tcp_stream& stream, std::uint16_t port) {
 
 HttpReply Call(std::uint16_t port, const std::string& method, const std::string& target, const std::string& body,
                const std::vector<std::pair<std::string, std::string>>& headers) {
+  return CallFrom("", port, method, target, body, headers);
+}
+
+HttpReply CallFrom(const std::string& source, std::uint16_t port, const std::string& method, const std::string& target,
+                   const std::string& body, const std::vector<std::pair<std::string, std::string>>& headers) {
   asio::io_context io;
   beast::tcp_stream stream(io);
-  if (!Connect(stream, port)) return {};
+  if (!Connect(stream, port, source)) return {};
   bhttp::request<bhttp::string_body> req{bhttp::string_to_verb(method), target, 11};
   if (req.method() == bhttp::verb::unknown) req.method_string(method);
   req.set(bhttp::field::host, "127.0.0.1");
@@ -57,7 +68,7 @@ HttpReply Call(std::uint16_t port, const std::string& method, const std::string&
   req.prepare_payload();
   beast::error_code ec;
   bhttp::write(stream, req, ec);  // a refused body may be cut short; the answer can still be there
-  return ReadReply(stream);
+  return ReadReply(stream, method == "HEAD");
 }
 
 HttpReply RawCall(std::uint16_t port, const std::string& bytes) {

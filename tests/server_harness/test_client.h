@@ -22,6 +22,9 @@ struct HttpReply {
 // (nothing added but Host, Content-Length and Connection: close).
 HttpReply Call(std::uint16_t port, const std::string& method, const std::string& target, const std::string& body = "",
                const std::vector<std::pair<std::string, std::string>>& headers = {});
+// The same from another loopback address ("127.0.0.2"): another machine, as the server sees it.
+HttpReply CallFrom(const std::string& source, std::uint16_t port, const std::string& method, const std::string& target,
+                   const std::string& body = "", const std::vector<std::pair<std::string, std::string>>& headers = {});
 // Writes raw bytes and reads the answer, for requests no HTTP library would send.
 HttpReply RawCall(std::uint16_t port, const std::string& bytes);
 

@@ -26,7 +26,9 @@ using nlohmann::json;
 // discfootball-server as a child process on the test's data folder.
 class ChildServer : public fakes::ChildServer {
  public:
-  ChildServer(const std::string& dataDir, std::uint16_t port) : fakes::ChildServer(DF_SERVER_BINARY, dataDir, port) {}
+  // Every client is on loopback: the address's limits are those of a crowd.
+  ChildServer(const std::string& dataDir, std::uint16_t port)
+      : fakes::ChildServer(DF_SERVER_BINARY, dataDir, port, {"--register-limit", "1000", "--login-limit", "1000"}) {}
 };
 
 std::string LogIn(std::uint16_t port, const std::string& name) {
