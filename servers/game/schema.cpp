@@ -231,6 +231,7 @@ END;
 UPDATE matches SET status = 'recounting' WHERE status = 'finished';
 UPDATE matches SET status = 'finished' WHERE status = 'recounting';
 CREATE INDEX matches_by_card ON matches(card_id, status);
+)sql";
 
 // The double-entry ledger under the wallets, the brand coin wallets, and the
 // payments that outside providers carry out (mobile money, card) with the
