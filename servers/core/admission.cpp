@@ -8,6 +8,12 @@
 
 namespace server {
 
+namespace {
+// The store's connections and journal, the log, the listener, the io wake-ups and a
+// file being served take a few; of the rest, a tenth goes to short-lived ones.
+constexpr std::uint64_t kReserve = 64;
+}  // namespace
+
 std::optional<AddressSlots::Slot> AddressSlots::Take(const std::string& address) {
   std::lock_guard lock(mutex_);
   int& open = open_[address];
@@ -32,12 +38,14 @@ void AddressSlots::Release(const std::string& address) {
 }
 
 int ConnectionCap(int configured, std::uint64_t descriptorLimit) {
-  // The store's connections and journal, the log, the listener, the io wake-ups and
-  // a file being served take a few; a tenth more goes to short-lived ones.
-  constexpr std::uint64_t kReserve = 64;
   if (descriptorLimit <= kReserve + 16) return std::clamp(configured, 1, 16);
   const std::uint64_t room = (descriptorLimit - kReserve) - (descriptorLimit - kReserve) / 10;
   return static_cast<int>(std::min<std::uint64_t>(static_cast<std::uint64_t>(std::max(configured, 1)), room));
+}
+
+int RefusalBudget(std::uint64_t descriptorLimit) {
+  const std::uint64_t tenth = descriptorLimit > kReserve ? (descriptorLimit - kReserve) / 10 : 0;
+  return static_cast<int>(std::clamp<std::uint64_t>(tenth, 4, 256));
 }
 
 std::uint64_t RaiseDescriptorLimit() {

@@ -48,6 +48,9 @@ class AddressSlots {
 // The connections a soft descriptor limit leaves room for: each takes one, and the
 // store, the log, the listener and the asset files keep a reserve.
 int ConnectionCap(int configured, std::uint64_t descriptorLimit);
+// How many refused connections may be told so at once: the tenth of the descriptors
+// that ConnectionCap leaves to short-lived ones (4 to 256).
+int RefusalBudget(std::uint64_t descriptorLimit);
 // Raises the process's soft descriptor limit to its hard one and returns the soft
 // limit in force afterwards.
 std::uint64_t RaiseDescriptorLimit();

@@ -256,6 +256,11 @@ TEST(Admission, TheConnectionCapLeavesTheDescriptorLimitAReserve) {
       {2000, 50, 16},      // hardly any descriptors: a few connections still
   };
   for (const Case& c : cases) EXPECT_EQ(server::ConnectionCap(c.configured, c.limit), c.cap) << c.configured << " " << c.limit;
+  // Refused connections being told so take the tenth left aside.
+  EXPECT_EQ(server::RefusalBudget(1024), 96);
+  EXPECT_EQ(server::RefusalBudget(128), 6);
+  EXPECT_EQ(server::RefusalBudget(20000), 256);
+  EXPECT_EQ(server::RefusalBudget(50), 4);
 }
 
 TEST(Admission, RefusalsAreLoggedOnceAWindowWithTheirCount) {

@@ -15,6 +15,7 @@
 #include <boost/beast/websocket.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <cctype>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -83,6 +84,7 @@ struct Server::Core {
   }();
   std::atomic<std::uint64_t> nextRequestId{1};
   int connectionCap = 0;  // maxConnections as the descriptor limit allows it, set at start
+  int refusalBudget = 0;  // refused connections being told so at once, set at start
   AddressSlots addressSlots{config.maxConnectionsPerAddress};
   RefusalLog refusals;
   std::atomic<int> refusing{0};  // refused connections still being told so
@@ -1015,8 +1017,8 @@ void Server::Core::Accept() {
       if (ec == asio::error::operation_aborted || stopping) return;
       // Out of descriptors: accepting again at once would fail again at once, spinning a
       // core. It waits a moment (the pending connections wait in the backlog).
-      if (ec == asio::error::no_descriptors || ec == std::errc::too_many_files_open_in_system ||
-          ec == asio::error::no_buffer_space || ec == asio::error::no_memory) {
+      const int why = ec.value();
+      if (why == EMFILE || why == ENFILE || why == ENOBUFS || why == ENOMEM) {
         if (!acceptPaused) dflog::Warning("accepting paused: " + ec.message() + " (" + std::to_string(connections.load()) +
                                           " connections open)");
         acceptPaused = true;
@@ -1056,9 +1058,9 @@ void Server::Core::Accept() {
 
 void Server::Core::Refuse(PlainStream::socket_type socket, int status, std::string_view why) {
   refusals.Refused(why);
-  // A flood of refusals is itself bounded: past this many being told, the rest are just closed.
-  constexpr int kMaxRefusing = 256;
-  if (refusing.load() >= kMaxRefusing) {
+  // A flood of refusals is itself bounded (each holds a descriptor while it is told):
+  // past this many at once, the rest are just closed.
+  if (refusing.load() >= refusalBudget) {
     beast::error_code ignored;
     socket.close(ignored);
     return;
@@ -1130,7 +1132,9 @@ void Server::Start() {
     throw std::runtime_error("cannot listen on " + c.config.host + ":" + std::to_string(c.config.port) + ": " + ec.message());
   }
 
-  c.connectionCap = ConnectionCap(c.config.maxConnections, RaiseDescriptorLimit());
+  const std::uint64_t descriptors = RaiseDescriptorLimit();
+  c.connectionCap = ConnectionCap(c.config.maxConnections, descriptors);
+  c.refusalBudget = RefusalBudget(descriptors);
   if (c.connectionCap < c.config.maxConnections) {
     dflog::Warning("at most " + std::to_string(c.connectionCap) + " connections: the descriptor limit leaves room for no more");
   }

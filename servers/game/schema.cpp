@@ -233,6 +233,14 @@ UPDATE matches SET status = 'finished' WHERE status = 'recounting';
 CREATE INDEX matches_by_card ON matches(card_id, status);
 )sql";
 
+// A player's finished matches of one card (the tables' standings count them on every
+// listing) are found by player first: by card first, a table's whole history was read.
+constexpr std::string_view kPlayedByPlayer = R"sql(
+DROP INDEX matches_by_card;
+CREATE INDEX matches_by_one_card ON matches(player_one_id, card_id, status);
+CREATE INDEX matches_by_two_card ON matches(player_two_id, card_id, status);
+)sql";
+
 // The double-entry ledger under the wallets, the brand coin wallets, and the
 // payments that outside providers carry out (mobile money, card) with the
 // one-time codes that guard payouts (only a salted digest of a code is kept).
@@ -304,7 +312,8 @@ INSERT INTO ledger_accounts (name, balance) SELECT 'house:opening', -SUM(balance
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
-  static const std::vector<std::string_view> steps = {kAccounts, kGame, kCardDetails, kRequestDigests, kTallies, kLedger};
+  static const std::vector<std::string_view> steps = {kAccounts,       kGame,    kCardDetails,    kRequestDigests,
+                                                      kTallies,        kPlayedByPlayer, kLedger};
   return steps;
 }
 
