@@ -16,6 +16,10 @@
 #include "client/menus/client_scenes.h"
 #include "client/menus/client_services.h"
 #include "client/services/player_settings.h"
+#include "client/phone_services/lumora_language_manager.h"
+#include "client/tutorial/tutorial_manager.h"
+#include "client/tutorial/tutorial_scenes.h"
+#include "client/widgets/avatar_position.h"
 #include "platform/engine/assets/asset_system.h"
 #include "platform/engine/data_paths.h"
 #include "platform/engine/runtime.h"
@@ -75,6 +79,14 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   RegisterMenuPages();
   RegisterClientScenes(runtime);
   RegisterMatchScene(runtime);
+  RegisterTutorialScenes(runtime);
+  // The tour places its coach and switches its texts' language through the client's own services.
+  TutorialManager::placeAvatar = [](engine::GameObject& avatar, int pos) {
+    if (auto* place = avatar.GetComponent<AvatarPosition>()) place->SetPos(pos);
+  };
+  TutorialManager::switchLanguage = [](const std::string& code) {
+    return LumoraLanguageManager::Package().SetLanguage(code);
+  };
   RegisterLobbyUi();
   RegisterLiveRoomTypes();
 

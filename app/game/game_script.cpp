@@ -1,5 +1,6 @@
 #include "app/game/game_script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <chrono>
@@ -10,6 +11,7 @@
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/ui_driver.h"
 #include "platform/render/input_event.h"
 
@@ -24,7 +26,7 @@ struct Command {
 };
 
 constexpr std::array<Command, 13> kCommands{{
-    {"tap", 1, 1},        {"type", 2, 2},       {"drag", 4, 4},        {"key", 1, 1},
+    {"tap", 1, 1},        {"type", 2, 2},       {"drag", 2, 6},        {"key", 1, 1},
     {"wait", 1, 1},       {"wait-text", 1, 2},  {"wait-gone", 1, 2},   {"wait-state", 1, 2},
     {"expect", 1, 1},     {"expect-not", 1, 1}, {"expect-state", 1, 1}, {"screenshot", 1, 1},
     {"expect-layout", 0, 0},
@@ -99,11 +101,58 @@ bool Words(const std::string& line, std::vector<std::string>& out, std::string& 
   return true;
 }
 
+// A drag's words: two places (each "X Y" in reference pixels or the name of a shown
+// object, whose middle it is), then optionally its seconds and "second-finger".
+struct DragArgs {
+  struct Place {
+    std::optional<engine::ui::Vec2> point;
+    std::string name;
+  };
+  Place from, to;
+  double seconds = 0.3;
+  bool secondFinger = false;
+  std::string error;
+};
+
+DragArgs ParseDrag(const std::vector<std::string>& a) {
+  DragArgs d;
+  size_t i = 0;
+  auto place = [&](DragArgs::Place& p) {
+    if (i >= a.size()) return false;
+    if (Number(a[i])) {
+      if (i + 1 >= a.size() || !Number(a[i + 1])) return false;
+      p.point = engine::ui::Vec2{static_cast<float>(*Number(a[i])), static_cast<float>(*Number(a[i + 1]))};
+      i += 2;
+    } else {
+      p.name = a[i++];
+    }
+    return true;
+  };
+  if (!place(d.from) || !place(d.to)) {
+    d.error = "drag takes two places (X Y or an object's name), then its seconds and \"second-finger\"";
+    return d;
+  }
+  if (i < a.size() && Number(a[i])) {
+    const auto s = Seconds(a[i]);
+    if (!s || *s <= 0 || *s > 10) {
+      d.error = "a drag lasts more than 0 and at most 10 seconds, not \"" + a[i] + "\"";
+      return d;
+    }
+    d.seconds = *s;
+    ++i;
+  }
+  if (i < a.size() && a[i] == "second-finger") {
+    d.secondFinger = true;
+    ++i;
+  }
+  if (i < a.size()) d.error = "drag does not take \"" + a[i] + "\"";
+  return d;
+}
+
 std::string CheckArgs(const ScriptStep& step) {
   const auto& a = step.args;
   if (step.command == "drag") {
-    for (const std::string& v : a)
-      if (!Number(v)) return "drag takes four numbers, not \"" + v + "\"";
+    if (std::string why = ParseDrag(a).error; !why.empty()) return why;
   } else if (step.command == "key") {
     if (!FindKey(a[0])) return "unknown key \"" + a[0] + "\" (back, escape, tab, shift-tab, return, backspace)";
   } else if (step.command == "wait") {
@@ -136,9 +185,7 @@ class Player {
         driver_.Type(a[0], a[1], engine::ui::UiDriver::EndEdit::KeepFocus);
         Frames(1);
       } else if (c == "drag") {
-        engine::ui::EventSystem::Get().Drag({static_cast<float>(*Number(a[0])), static_cast<float>(*Number(a[1]))},
-                                            {static_cast<float>(*Number(a[2])), static_cast<float>(*Number(a[3]))});
-        Frames(1);
+        if (std::string why = Drag(ParseDrag(a)); !why.empty()) return why;
       } else if (c == "key") {
         const KeyName* key = FindKey(a[0]);
         render::InputEvent e;
@@ -182,6 +229,48 @@ class Player {
 
  private:
   void Frames(long count) { driver_.Frames(static_cast<int>(count), kScriptFrameStep); }
+  std::string Where(const DragArgs::Place& p, engine::ui::Vec2& out) const {
+    if (p.point) {
+      out = *p.point;
+      return {};
+    }
+    engine::GameObject* o = driver_.Find(p.name);
+    if (!o) return "nothing shown is named \"" + p.name + "\"" + Shows();
+    const engine::ui::Rect r = engine::ui::WorldRectOf(*o);
+    out = {r.x + r.width / 2, r.y + r.height / 2};
+    return {};
+  }
+  // A finger goes down, moves across the frames of the drag, rests a moment and is lifted,
+  // as a person's would; with a second finger, that one touches the screen (beside the
+  // path) and lifts again while the first rests at the end.
+  std::string Drag(const DragArgs& d) {
+    engine::ui::Vec2 from, to;
+    if (std::string why = Where(d.from, from); !why.empty()) return why;
+    if (std::string why = Where(d.to, to); !why.empty()) return why;
+    auto& events = engine::ui::EventSystem::Get();
+    using engine::ui::TouchPhase;
+    events.ProcessTouch({0, TouchPhase::Began, from});
+    Frames(1);
+    const long steps = std::max(1L, std::lround(d.seconds / kScriptFrameStep));
+    for (long i = 1; i <= steps; ++i) {
+      const float t = static_cast<float>(i) / static_cast<float>(steps);
+      events.ProcessTouch({0, TouchPhase::Moved, from + (to - from) * t});
+      Frames(1);
+    }
+    Frames(2);
+    if (d.secondFinger) {
+      const engine::ui::Vec2 path = to - from;
+      const float length = std::max(1.0f, std::sqrt(path.x * path.x + path.y * path.y));
+      const engine::ui::Vec2 beside = (from + to) * 0.5f + engine::ui::Vec2{-path.y, path.x} * (150.0f / length);
+      events.ProcessTouch({1, TouchPhase::Began, beside});
+      Frames(3);
+      events.ProcessTouch({1, TouchPhase::Ended, beside});
+      Frames(2);
+    }
+    events.ProcessTouch({0, TouchPhase::Ended, to});
+    Frames(1);
+    return {};
+  }
   static double Limit(const ScriptStep& step) {
     return step.args.size() == 2 ? *Seconds(step.args[1]) : kDefaultWait;
   }

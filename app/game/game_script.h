@@ -4,7 +4,11 @@
 // (\" and \\ inside), '#' starts a comment line. The steps:
 //   tap NAME-OR-LABEL             press a shown control by object name or label
 //   type FIELD TEXT               press the field, type the text (end with key return to submit)
-//   drag X1 Y1 X2 Y2              drag a finger across the canvas (reference pixels)
+//   drag FROM TO [SECONDS] [second-finger]
+//                                 drag a finger from one place to another over SECONDS
+//                                 (0.3 by default), a place being X Y (reference pixels)
+//                                 or a shown object's name (its middle); second-finger
+//                                 also touches a second finger down while the first rests
 //   key KEY                       back, escape, tab, shift-tab, return, backspace
 //   wait SECONDS                  let game time pass
 //   wait-text TEXT [SECONDS]      until TEXT is shown (10 s by default), else fail

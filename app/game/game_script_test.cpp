@@ -15,15 +15,16 @@ TEST(GameScript, StepsKeepTheirLinesAndQuotedWords) {
       "type UserName \"ann \\\"the\\\" player\"\r\n"
       "  wait-text Welcome 2.5\n"
       "drag 10 20 -30 40.5\n"
+      "drag CoachFrom 300 400 0.5 second-finger\n"
       "key shift-tab\n");
   ASSERT_EQ(script.error, "");
-  ASSERT_EQ(script.steps.size(), 5u);
+  ASSERT_EQ(script.steps.size(), 6u);
   EXPECT_EQ(script.steps[0].line, 3);
   EXPECT_EQ(script.steps[0].args, std::vector<std::string>{"Log in"});
   EXPECT_EQ(script.steps[1].args, (std::vector<std::string>{"UserName", "ann \"the\" player"}));
   EXPECT_EQ(script.steps[2].command, "wait-text");
   EXPECT_EQ(script.steps[2].line, 5);
-  EXPECT_EQ(script.steps[4].args[0], "shift-tab");
+  EXPECT_EQ(script.steps[5].args[0], "shift-tab");
 }
 
 TEST(GameScript, MalformedLinesAreRefusedWithTheirLineAndReason) {
@@ -39,7 +40,11 @@ TEST(GameScript, MalformedLinesAreRefusedWithTheirLineAndReason) {
       {"wait soon", "1: wait takes seconds from 0 to 600, not \"soon\""},
       {"wait -1", "1: wait takes seconds from 0 to 600, not \"-1\""},
       {"wait-state MAIN_MENU forever", "1: wait-state takes seconds from 0 to 600, not \"forever\""},
-      {"drag 1 2 three 4", "1: drag takes four numbers, not \"three\""},
+      {"drag 1 2 3", "1: drag takes two places (X Y or an object's name), then its seconds and \"second-finger\""},
+      {"drag CoachFrom", "1: drag takes 2 or 6 argument(s), not 1"},
+      {"drag CoachFrom CoachTo 0", "1: a drag lasts more than 0 and at most 10 seconds, not \"0\""},
+      {"drag CoachFrom CoachTo 11", "1: a drag lasts more than 0 and at most 10 seconds, not \"11\""},
+      {"drag 1 2 CoachTo 1 twice", "1: drag does not take \"twice\""},
       {"key space", "1: unknown key \"space\" (back, escape, tab, shift-tab, return, backspace)"},
   };
   for (const auto& row : table) {

@@ -125,7 +125,7 @@ void AssetDownloader::OnInitComplete() {
 void AssetDownloader::LoadSceneAssets() {
   if (GameStates::currentState == GAME_STATE::TUTORIAL) {
     if (LoadGameScene("Tutorial", true)) return;
-    // Until the tutorial scene exists a first log-in goes on to the main menu.
+    // A build without the tutorial's scene goes on to the main menu.
     dflog::Warning("no tutorial scene: going on to the main menu");
   }
   LoadGameScene("MainMenu", true);

@@ -180,6 +180,10 @@ void QuantumSimulation::StartLocalGame() {
   players[0].Player = 1;
   players[1].Player = 2;
   players[1].IsBot = opponent_ == LocalOpponent::Bot;
+  if (fixedRules) {
+    Config.GameplayConfig = fixedRules->gameplay;
+    Config.Seed = fixedRules->seed;
+  }
   if (harnessPlayers) {
     players.assign(harnessPlayers->begin(), harnessPlayers->end());
     opponent_ = players[1].IsBot ? LocalOpponent::Bot : LocalOpponent::SecondPlayer;
@@ -328,7 +332,9 @@ void QuantumSimulation::OnPhaseEnter(const Match& m) {
   UI_Manager* ui = Ui();
   switch (m.Phase) {
     case MatchPhase::SetupComplete:
-      if (LocalHumanPlayers().size() == 2) {
+      if (fixedRules) {
+        ApplyFormation(fixedRules->formations);
+      } else if (LocalHumanPlayers().size() == 2) {
         ApplyFormation(GameManager::selectedFormationsLocalMode);
       } else if (m.GameplayInfo.CurrentMode == Gameplay::GoalToWin || m.GameplayInfo.CurrentMode == Gameplay::RegularTime) {
         ApplyFormation(GameManager::selectedFormation);

@@ -56,6 +56,14 @@ class QuantumSimulation : public engine::Component {
   // Set by the match test harness: the players' data sent as they are (no recent match,
   // no menus), and its plainer result.
   std::optional<std::array<RuntimePlayer, 2>> harnessPlayers;
+  // The rules a scene fixes for its match (the tutorial's), set before the match starts;
+  // without them the menus' choices hold.
+  struct FixedRules {
+    GameplayConfig gameplay;
+    std::array<int, 2> formations{0, 1};
+    int32_t seed = 0;
+  };
+  std::optional<FixedRules> fixedRules;
 
   // Raised once per finished match with the result page's data.
   static engine::Event<const WinLossPageData&>& OnMatchCompletedEvent();

@@ -17,6 +17,7 @@
 #include "client/menus/vs_ai_menu_widget.h"
 #include "client/services/game_state.h"
 #include "client/services/localized_text.h"
+#include "client/tutorial/scene_tutorial.h"
 #include "client/services/page.h"
 #include "client/services/ui_manager.h"
 #include "client/services/widget.h"
@@ -87,11 +88,6 @@ void RegisterWidgets() {
     b.Bind(p, "_backButton", w->_backButton);
     b.Bind(p, "_formationButton", w->_formationButton);
   });
-  RegisterComponentType("TutorialWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* w = AddWidget<TutorialWidget>(o, WidgetIdOf(p));
-    b.Bind(p, "_skipButton", w->_skipButton);
-    b.Bind(p, "_acceptButton", w->_acceptButton);
-  });
   RegisterComponentType("SettingsWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* w = AddWidget<SettingsWidget>(o, WidgetIdOf(p));
     b.Bind(p, "__backButton", w->__backButton);
@@ -132,6 +128,7 @@ void RegisterMenuComponents() {
   RegisterScreens();
   RegisterAnimationComponents();
   RegisterWidgets();
+  RegisterTutorialComponents();
   RegisterParts();
   RegisterMatchMenuComponents();
   RegisterPresentationComponents();

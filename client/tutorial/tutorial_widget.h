@@ -1,11 +1,12 @@
 #pragma once
-// The tutorial pop-up opened from the main menu's information button. Skip and
-// Accept both return to the main menu and close it; on the phone's first log-in
-// they also start the play-with-friends tutorial, once the tutorial provides one.
-
-#include <functional>
+// The tutorial offer ("Want a guided tour?"), opened by the play-with-friends tour
+// and from the main menu's information button. Both buttons return to the main menu
+// and close it; the tour's graph hears which one was pressed ("accept" starts the
+// tour, "skip" passes it by and it is not offered again). On the phone's first
+// log-in an accept also starts the play-with-friends tour.
 
 #include "client/services/widget.h"
+#include "client/tutorial/tutorial_manager.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 
@@ -13,13 +14,14 @@ class TutorialWidget : public Widget {
  public:
   engine::Ref<engine::ui::Button> _skipButton;
   engine::Ref<engine::ui::Button> _acceptButton;
+  engine::Ref<TutorialManager> _tutorialManager;
 
-  // Starts the play-with-friends tutorial; none until the tutorial subsystem sets it.
-  static inline std::function<void()> startPlayWithFriendsTutorial;
+  void CloseWidget();
 
  protected:
   void OnAwake() override;
 
  private:
-  void Close();
+  void Answer(bool accepted);
+  TutorialManager* Manager() const;
 };

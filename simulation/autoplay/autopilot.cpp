@@ -48,6 +48,29 @@ uint16_t DegreesTowards(FixedVector2 from, FixedVector2 to) {
   return static_cast<uint16_t>(degrees % 360);
 }
 
+Shot SuggestShot(Frame& f, int32_t side, int32_t seed) {
+  const Match& m = rules::GetMatch(f);
+  const FixedVector2 ball = rules::GetBallPosition(f);
+  Shot shot;
+  shot.Disc = rules::IsDiscSelected(m.TurnData) && m.Phase == MatchPhase::DiscPrime ? m.TurnData.DiscSelection
+                                                                                     : ChooseDisc(f, side, ball);
+  // Varied by the seed, the turn and the round, so that shots (and matches) differ.
+  const uint32_t variety = static_cast<uint32_t>(seed) * 2654435761u +
+                           static_cast<uint32_t>(m.TurnData.Number * 7 + m.RoundData.Number * 13);
+  // Strike the ball on the side away from a spot of the goal mouth, so that it heads there.
+  static constexpr int64_t kMouthSpots[] = {-58982, 0, 58982, -39322, 39322};  // raw y
+  const FixedVector2 target = GoalAttackedBy(side) + FixedVector2(Fixed::Zero, Fixed::FromRaw(kMouthSpots[(variety >> 8) % 5]));
+  const EntityRef disc = rules::GetDiscEntity(f, side, shot.Disc);
+  const FixedVector2 toGoal = (target - ball).Normalized();
+  const Fixed reach = rules::GetBallRadius(f) + rules::BoundingRadiusOf(f, disc);
+  const FixedVector2 aim = ball - FixedVector2(toGoal.X * reach, toGoal.Y * reach);
+  shot.Angle = static_cast<uint16_t>((DegreesTowards(rules::PositionOf(f, disc), aim) + 360 + variety % 5 - 2) % 360);
+  // A kick from the centre spot needs most of the power to reach the goal.
+  const bool kick = m.GameplayInfo.CurrentMode == Gameplay::Penalty || m.GameplayInfo.CurrentMode == Gameplay::Knockout;
+  shot.Power = static_cast<uint16_t>(kick ? 19 + (variety >> 4) % 7 : 14 + (variety >> 4) % 12);
+  return shot;
+}
+
 replay::LoggedStep Autopilot::operator()(replay::MatchRunner& runner) const {
   replay::LoggedStep step;
   replay::SlotStep& out = step[static_cast<size_t>(slot_)];
@@ -61,26 +84,14 @@ replay::LoggedStep Autopilot::operator()(replay::MatchRunner& runner) const {
   Frame& f = runner.Current();
   // Pieces still gliding to a kick set-up are not worth a shot yet.
   if (rules::AnySmoothTransitionActive(f)) return step;
-  const FixedVector2 ball = rules::GetBallPosition(f);
   if (m.Phase == MatchPhase::DiscSelect) {
     CommandSelectDisc select;
-    select.DiscSelection = ChooseDisc(f, slot_, ball);
+    select.DiscSelection = SuggestShot(f, slot_, seed_).Disc;
     out.Command = Encode(select);
   } else if (m.Phase == MatchPhase::DiscPrime && rules::IsDiscSelected(m.TurnData)) {
-    // Varied by the seed, the turn and the round, so that shots (and matches) differ.
-    const uint32_t variety = static_cast<uint32_t>(seed_) * 2654435761u +
-                             static_cast<uint32_t>(m.TurnData.Number * 7 + m.RoundData.Number * 13);
-    // Strike the ball on the side away from a spot of the goal mouth, so that it heads there.
-    static constexpr int64_t kMouthSpots[] = {-58982, 0, 58982, -39322, 39322};  // raw y
-    const FixedVector2 target = GoalAttackedBy(slot_) + FixedVector2(Fixed::Zero, Fixed::FromRaw(kMouthSpots[(variety >> 8) % 5]));
-    const EntityRef disc = rules::GetDiscEntity(f, slot_, m.TurnData.DiscSelection);
-    const FixedVector2 toGoal = (target - ball).Normalized();
-    const Fixed reach = rules::GetBallRadius(f) + rules::BoundingRadiusOf(f, disc);
-    const FixedVector2 aim = ball - FixedVector2(toGoal.X * reach, toGoal.Y * reach);
-    out.Angle = static_cast<uint16_t>((DegreesTowards(rules::PositionOf(f, disc), aim) + 360 + variety % 5 - 2) % 360);
-    // A kick from the centre spot needs most of the power to reach the goal.
-    const bool kick = m.GameplayInfo.CurrentMode == Gameplay::Penalty || m.GameplayInfo.CurrentMode == Gameplay::Knockout;
-    out.Power = static_cast<uint16_t>(kick ? 19 + (variety >> 4) % 7 : 14 + (variety >> 4) % 12);
+    const Shot shot = SuggestShot(f, slot_, seed_);
+    out.Angle = shot.Angle;
+    out.Power = shot.Power;
     out.Command = Encode(CommandReleaseDisc{});
   }
   return step;

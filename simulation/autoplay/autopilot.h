@@ -14,6 +14,15 @@ namespace autoplay {
 // The whole degrees, counter-clockwise from +x, of the direction from `from` to `to`.
 uint16_t DegreesTowards(FixedVector2 from, FixedVector2 to);
 
+// The shot the autopilot would take now for `side`: the disc to select and, for the
+// priming, the aim (whole degrees) and power. Varied by `seed`, the turn and the round.
+struct Shot {
+  int32_t Disc = 0;
+  uint16_t Angle = 0;
+  uint16_t Power = 0;
+};
+Shot SuggestShot(Frame& f, int32_t side, int32_t seed);
+
 class Autopilot {
  public:
   // `seed` varies the shots between matches (the match's own seed is a good choice).

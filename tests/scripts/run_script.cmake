@@ -23,6 +23,8 @@ if(SERVER)
     separate_arguments(player UNIX_COMMAND "${PLAYER}")
     list(APPEND options --player ${player})
   endif()
+  # Several next starts come as one word with escaped separators: a list again.
+  string(REPLACE "\\;" ";" NEXT "${NEXT}")
   foreach(next IN LISTS NEXT)
     list(APPEND options --next ${next})
   endforeach()

@@ -4,6 +4,7 @@
 
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/graphic_raycaster.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/ui/dropdown.h"
 #include "platform/engine/ui/image.h"
@@ -82,6 +83,10 @@ void RegisterAll() {
     auto* c = o.AddComponent<Canvas>();
     c->referenceResolution = ReadVec2(p.value("referenceResolution", Json()), c->referenceResolution);
     c->sortingOrder = Read<int>(p, "sortingOrder", 0);
+    c->overrideSorting = Read<bool>(p, "overrideSorting", false);
+  });
+  RegisterComponentType("GraphicRaycaster", [](GameObject& o, const Json& p, LayoutBinder&) {
+    o.AddComponent<GraphicRaycaster>()->SetEnabled(Read<bool>(p, "enabled", true));
   });
   RegisterComponentType("CanvasGroup", [](GameObject& o, const Json& p, LayoutBinder&) {
     auto* g = o.AddComponent<CanvasGroup>();

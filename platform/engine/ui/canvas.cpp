@@ -51,6 +51,17 @@ std::vector<Canvas*> Canvas::RootCanvases() {
   return roots;
 }
 
+std::vector<Canvas*> Canvas::Layers() {
+  std::vector<Canvas*> layers;
+  Runtime* runtime = Runtime::Current();
+  if (!runtime) return layers;
+  for (Canvas* c : runtime->FindObjectsOfType<Canvas>())
+    if (c->IsActiveAndEnabled() && c->IsLayer()) layers.push_back(c);
+  std::stable_sort(layers.begin(), layers.end(),
+                   [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+  return layers;
+}
+
 void Canvas::ForceUpdateCanvases() {
   for (Canvas* c : RootCanvases()) LayoutRebuilder::Rebuild(c->Owner());
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The root of a UI tree: its screen rect in reference pixels and its sorting order
-// against other canvases. A canvas inside another one is a plain group of it.
+// against other canvases. A canvas inside another one is a plain group of it, unless
+// it overrides the sorting: then it is drawn (and hit-tested) as a layer of its own at
+// its sorting order, while its rect still follows its parent's layout.
 // Layout groups and content fitters are brought up to date once a frame (after
 // LateUpdate work is queued) and at once by ForceUpdateCanvases.
 
@@ -18,8 +20,11 @@ class Canvas : public Component {
 
   Vec2 referenceResolution = kReferenceResolution;
   int sortingOrder = 0;
+  bool overrideSorting = false;
 
   bool IsRoot() const;
+  // Drawn and hit-tested as a layer of its own: a root canvas, or one that overrides the sorting.
+  bool IsLayer() const { return overrideSorting || IsRoot(); }
   // The screen in reference pixels. The reference resolution is scaled to match the
   // screen's width or its height, whichever keeps all of it on the screen, and the
   // other side grows to the screen's edge: a 20:9 phone is filled edge to edge, and
@@ -39,6 +44,9 @@ class Canvas : public Component {
 
   // Every root canvas that is active, in drawing order: by sorting order, then scene order.
   static std::vector<Canvas*> RootCanvases();
+  // Every active layer (root canvases and those that override the sorting), in drawing
+  // order: by sorting order, then scene order.
+  static std::vector<Canvas*> Layers();
   // Runs the layout pass of every root canvas now.
   static void ForceUpdateCanvases();
 

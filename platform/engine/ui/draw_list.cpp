@@ -49,6 +49,19 @@ Rect Turned(const Rect& r, const Turn& turn) {
   return {c.x - r.width / 2, c.y - r.height / 2, r.width, r.height};
 }
 
+// A canvas that overrides the sorting is drawn in its own turn, not with its parent.
+bool StartsLayer(const GameObject& o) {
+  const auto* c = o.GetComponent<Canvas>();
+  return c && c->IsActiveAndEnabled() && c->overrideSorting && o.Parent();
+}
+
+// The clip of the masks above an object (a lifted layer stays inside its list's view).
+Rect ClipAbove(const GameObject& o, Rect clip) {
+  for (const GameObject* p = o.Parent(); p; p = p->Parent())
+    if (p->GetComponent<RectMask2D>()) clip = clip.Intersect(WorldRectOf(*p));
+  return clip;
+}
+
 void Walk(GameObject& o, const GroupState& parentGroup, Rect clip, Turn turn, std::vector<DrawItem>& out) {
   if (!o.ActiveSelf() || o.IsDestroyed()) return;
   GroupState group = ChildGroup(parentGroup, o);
@@ -81,7 +94,8 @@ void Walk(GameObject& o, const GroupState& parentGroup, Rect clip, Turn turn, st
     }
     if (!item.quads.empty()) out.push_back(std::move(item));
   }
-  for (GameObject* child : o.Children()) Walk(*child, group, clip, turn, out);
+  for (GameObject* child : o.Children())
+    if (!StartsLayer(*child)) Walk(*child, group, clip, turn, out);
 }
 
 }  // namespace
@@ -89,11 +103,11 @@ void Walk(GameObject& o, const GroupState& parentGroup, Rect clip, Turn turn, st
 std::vector<DrawItem> BuildDrawList() {
   Canvas::ForceUpdateCanvases();
   std::vector<DrawItem> out;
-  for (Canvas* canvas : Canvas::RootCanvases()) {
+  for (Canvas* canvas : Canvas::Layers()) {
     GameObject& root = canvas->Owner();
-    if (!root.ActiveInHierarchy()) continue;
+    if (!root.ActiveInHierarchy() || root.IsDestroyed()) continue;
     GroupState above = root.Parent() ? EffectiveGroup(*root.Parent()) : GroupState{};
-    Walk(root, above, canvas->ScreenRect(), Turn{}, out);
+    Walk(root, above, ClipAbove(root, canvas->ScreenRect()), Turn{}, out);
   }
   return out;
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/graphic.h"
+#include "platform/engine/ui/graphic_raycaster.h"
 #include "platform/engine/ui/group_state.h"
 #include "platform/engine/ui/rect_mask.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -44,6 +45,22 @@ bool TakesPress(const GameObject& o, Vec2 p, const GroupState& group) {
   return catches && WorldRectOf(o).Contains(p);
 }
 
+// A canvas that overrides the sorting is hit-tested as a layer of its own.
+bool StartsLayer(const GameObject& o) {
+  const auto* c = o.GetComponent<Canvas>();
+  return c && c->IsActiveAndEnabled() && c->overrideSorting && o.Parent();
+}
+
+// Whether a layer takes presses: a root one unless its hit tester is off, a lifted
+// one only through a hit tester of its own.
+bool LayerTakesPresses(const Canvas& canvas) {
+  const auto testers = canvas.Owner().GetComponents<GraphicRaycaster>();
+  if (testers.empty()) return canvas.IsRoot();
+  for (const GraphicRaycaster* t : testers)
+    if (t->Enabled()) return true;
+  return false;
+}
+
 // Children are drawn after (over) their parent, later siblings over earlier ones,
 // so the walk goes from the last child back and tries the parent last.
 GameObject* HitIn(GameObject& o, Vec2 p, const GroupState& parentGroup) {
@@ -52,16 +69,23 @@ GameObject* HitIn(GameObject& o, Vec2 p, const GroupState& parentGroup) {
   if (!group.blocksRaycasts) return nullptr;
   if (o.GetComponent<RectMask2D>() && !WorldRectOf(o).Contains(p)) return nullptr;
   for (size_t i = o.ChildCount(); i-- > 0;)
-    if (GameObject* hit = HitIn(*o.Child(i), p, group)) return hit;
+    if (!StartsLayer(*o.Child(i)))
+      if (GameObject* hit = HitIn(*o.Child(i), p, group)) return hit;
   return TakesPress(o, p, group) ? &o : nullptr;
 }
 
 }  // namespace
 
 Component* FindPointerHandler(GameObject* object, PointerKind kind) {
-  for (GameObject* o = object; o; o = o->Parent())
-    for (Component* c : o->Components())
-      if (c->IsActiveAndEnabled() && Handles(c, kind)) return c;
+  for (GameObject* o = object; o; o = o->Parent()) {
+    Component* first = nullptr;
+    for (Component* c : o->Components()) {
+      if (!c->IsActiveAndEnabled() || !Handles(c, kind)) continue;
+      if (AsHandler(c)->InterceptsPointer()) return c;
+      if (!first) first = c;
+    }
+    if (first) return first;
+  }
   return nullptr;
 }
 
@@ -72,10 +96,17 @@ EventSystem& EventSystem::Get() {
 
 GameObject* EventSystem::Raycast(Vec2 position) const {
   Canvas::ForceUpdateCanvases();
-  auto canvases = Canvas::RootCanvases();
+  auto canvases = Canvas::Layers();
   for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
     GameObject& root = (*it)->Owner();
-    if (!root.ActiveInHierarchy()) continue;
+    if (!root.ActiveInHierarchy() || root.IsDestroyed() || !LayerTakesPresses(**it)) continue;
+    if (root.Parent()) {
+      // A lifted layer is still cut by the masks above it.
+      bool clipped = false;
+      for (const GameObject* q = root.Parent(); q; q = q->Parent())
+        if (q->GetComponent<RectMask2D>() && !WorldRectOf(*q).Contains(position)) clipped = true;
+      if (clipped) continue;
+    }
     GroupState above = root.Parent() ? EffectiveGroup(*root.Parent()) : GroupState{};
     if (GameObject* hit = HitIn(root, position, above)) return hit;
   }

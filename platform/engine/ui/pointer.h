@@ -38,6 +38,9 @@ class PointerHandler {
  public:
   virtual ~PointerHandler() = default;
   virtual bool HandlesPointer(PointerKind kind) const = 0;
+  // A handler that intercepts gets the events of its kinds before the other handlers
+  // of its object (a guided tour's item that passes a press on to its control later).
+  virtual bool InterceptsPointer() const { return false; }
   virtual void OnPointerDown(PointerEvent&) {}
   virtual void OnPointerUp(PointerEvent&) {}
   virtual void OnPointerClick(PointerEvent&) {}

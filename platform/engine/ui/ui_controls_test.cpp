@@ -9,7 +9,9 @@
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/ui/dropdown.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/graphic_raycaster.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -382,6 +384,41 @@ TEST_F(UiControls, ALayoutWithAValueOfTheWrongKindIsRefusedWithItsPlace) {
     EXPECT_TRUE(log.Contains(dflog::Level::Error, c.place));
     EXPECT_EQ(driver.FindAny("Canvas"), nullptr) << "nothing of a refused layout stays";
   }
+}
+
+
+// A tour covers the screen and lifts one control above the cover: only that control
+// takes presses while the screen's own hit tester is off, and it is drawn over the cover.
+TEST_F(UiControls, LiftedLayerTakesPressesOverACoverWhileTheScreensTesterIsOff) {
+  GameObject* screen = Screen({ButtonAt("Play", "Play", {-300, 0}), ButtonAt("Quit", "Quit", {300, 0})});
+  screen->AddComponent<GraphicRaycaster>();
+  Json cover = {{"name", "CoverCanvas"}, {"components", {{{"type", "Canvas"}, {"sortingOrder", 10}}}},
+                {"children", {{{"name", "Cover"}, {"rect", "stretch"}, {"components", {{{"type", "Image"}}}}}}}};
+  BuildLayout(cover, nullptr, loop.runtime, "test");
+  int plays = 0, quits = 0;
+  Component<Button>("Play").onClick.AddListener([&] { ++plays; });
+  Component<Button>("Quit").onClick.AddListener([&] { ++quits; });
+  screen->GetComponent<GraphicRaycaster>()->SetEnabled(false);
+  GameObject& play = *driver.FindAny("Play");
+  EXPECT_FALSE(driver.Press("Play")) << "the cover takes the press";
+  auto* lifted = play.AddComponent<Canvas>();
+  lifted->overrideSorting = true;
+  lifted->sortingOrder = 11;
+  EXPECT_FALSE(driver.Press("Play")) << "a lifted layer takes presses only through a tester of its own";
+  play.AddComponent<GraphicRaycaster>();
+  EXPECT_TRUE(driver.Press("Play"));
+  EXPECT_FALSE(driver.Press("Quit"));
+  driver.Frames();
+  EXPECT_EQ(plays, 1);
+  EXPECT_EQ(quits, 0);
+  const auto items = BuildDrawList();
+  size_t coverAt = 0, playAt = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (items[i].object->Name() == "Cover") coverAt = i;
+    if (items[i].object == &play) playAt = i;
+  }
+  EXPECT_GT(playAt, coverAt) << "the lifted control is drawn over the cover";
+  EXPECT_EQ(WorldRectOf(play).width, 200) << "its rect still follows its parent's layout";
 }
 
 }  // namespace
