@@ -61,6 +61,7 @@ set(DF_ORDER_client
   df_lobby_pages
   df_lobby
   df_chat
+  df_wallet
   df_tournament
   df_tutorial
   df_menus

@@ -229,10 +229,10 @@ std::function<void()> APIManager::FailOnNoAnswer(OnFailed onFailed) {
   };
 }
 
-APIManager::Body APIManager::KeyedPairs(const TextPairs& pairs) const {
+APIManager::Body APIManager::KeyedPairs(const TextPairs& pairs, std::string actionKey) const {
   JSONNode object = JSONNode::MakeObject();
   for (const auto& [key, value] : pairs) object.Set(key, value);
-  object.Set("idempotentKey", NewIdempotencyKey());
+  object.Set("idempotentKey", actionKey.empty() ? NewIdempotencyKey() : std::move(actionKey));
   return Body::Json(std::move(object));
 }
 

@@ -264,17 +264,22 @@ class APIManager : public Singleton<APIManager> {
     Send<T>(endpoints::TopupStatus, Build(endpoints::TopupStatus, std::to_string(id)), callback, onFailed);
   }
   template <typename T>
-  void TopupByPhone(const ValuePairs& pairs, OnAnswer<T> callback, OnFailed onFailed) {
-    Send<T>(endpoints::TopupByPhone, Build(endpoints::TopupByPhone, "", Fields(pairs)), callback, onFailed);
+  void TopupByPhone(const ValuePairs& pairs, OnAnswer<T> callback, OnFailed onFailed, std::string idempotencyKey = {}) {
+    Send<T>(endpoints::TopupByPhone, Build(endpoints::TopupByPhone, "", Fields(pairs), std::move(idempotencyKey)), callback,
+            onFailed);
   }
   template <typename T>
-  void ConvertCashToCoin(const std::string& coinID, float amount, OnAnswer<T> callback, OnFailed onFailed) {
-    Send<T>(endpoints::CashToCoin, Build(endpoints::CashToCoin, "", Fields({{"brandId", coinID}, {"amount", amount}})),
+  void ConvertCashToCoin(const std::string& coinID, double amount, OnAnswer<T> callback, OnFailed onFailed,
+                         std::string idempotencyKey = {}) {
+    Send<T>(endpoints::CashToCoin,
+            Build(endpoints::CashToCoin, "", Fields({{"brandId", coinID}, {"amount", amount}}), std::move(idempotencyKey)),
             callback, onFailed);
   }
   template <typename T>
-  void ConvertCoinToCash(const std::string& coinID, float amount, OnAnswer<T> callback, OnFailed onFailed) {
-    Send<T>(endpoints::CoinToCash, Build(endpoints::CoinToCash, "", Fields({{"brandId", coinID}, {"amount", amount}})),
+  void ConvertCoinToCash(const std::string& coinID, double amount, OnAnswer<T> callback, OnFailed onFailed,
+                         std::string idempotencyKey = {}) {
+    Send<T>(endpoints::CoinToCash,
+            Build(endpoints::CoinToCash, "", Fields({{"brandId", coinID}, {"amount", amount}}), std::move(idempotencyKey)),
             callback, onFailed);
   }
   template <typename T>
@@ -282,8 +287,9 @@ class APIManager : public Singleton<APIManager> {
     Send<T>(endpoints::Withdraw, Build(endpoints::Withdraw, WithdrawQuery(pairs), KeyedPairs(pairs)), callback, onFailed);
   }
   template <typename T>
-  void WithdrawProcess(const TextPairs& pairs, OnAnswer<T> callback, OnFailed onFailed) {
-    Send<T>(endpoints::WithdrawProcess, Build(endpoints::WithdrawProcess, "", KeyedPairs(pairs)), callback, onFailed);
+  void WithdrawProcess(const TextPairs& pairs, OnAnswer<T> callback, OnFailed onFailed, std::string idempotencyKey = {}) {
+    Send<T>(endpoints::WithdrawProcess, Build(endpoints::WithdrawProcess, "", KeyedPairs(pairs, std::move(idempotencyKey))),
+            callback, onFailed);
   }
   void GetCorrespondent(const std::string& country, OnAnswer<std::vector<APIHandler::Correspondent>> callback,
                         OnFailed onFailed);
@@ -296,10 +302,11 @@ class APIManager : public Singleton<APIManager> {
   }
   template <typename T>
   void AddToWallet(const JSONNode& amount, const std::string& correspondent, const std::string& phoneNumber,
-                   OnAnswer<T> callback, OnFailed onFailed) {
+                   OnAnswer<T> callback, OnFailed onFailed, std::string idempotencyKey = {}) {
     Send<T>(endpoints::AddToWallet,
             Build(endpoints::AddToWallet, "",
-                  Fields({{"amount", amount}, {"correspondent", correspondent}, {"phoneNumber", phoneNumber}})),
+                  Fields({{"amount", amount}, {"correspondent", correspondent}, {"phoneNumber", phoneNumber}}),
+                  std::move(idempotencyKey)),
             callback, onFailed);
   }
   template <typename T>
@@ -311,10 +318,11 @@ class APIManager : public Singleton<APIManager> {
   }
   template <typename T>
   void WalletToBank(const JSONNode& amount, const std::string& correspondent, const std::string& phoneNumber,
-                    OnAnswer<T> callback, OnFailed onFailed) {
+                    OnAnswer<T> callback, OnFailed onFailed, std::string idempotencyKey = {}) {
     Send<T>(endpoints::WalletToBank,
             Build(endpoints::WalletToBank, "",
-                  Fields({{"amount", amount}, {"correspondent", correspondent}, {"phoneNumber", phoneNumber}})),
+                  Fields({{"amount", amount}, {"correspondent", correspondent}, {"phoneNumber", phoneNumber}}),
+                  std::move(idempotencyKey)),
             callback, onFailed);
   }
   template <typename T>
@@ -326,12 +334,13 @@ class APIManager : public Singleton<APIManager> {
   void StripeAddToWalletFromCard(int amount, int stripeCharges, int amountAfterCharges, double finalAmount,
                                  const std::string& cardNumber, const std::string& expMonth,
                                  const std::string& expYear, const std::string& cvc, OnAnswer<T> callback,
-                                 OnFailed onFailed) {
+                                 OnFailed onFailed, std::string idempotencyKey = {}) {
     Send<T>(endpoints::StripeFromCard,
             Build(endpoints::StripeFromCard, "",
                   Fields({{"amount", amount}, {"stripeCharges", stripeCharges},
                           {"amountAfterCharges", amountAfterCharges}, {"finalAmount", finalAmount},
-                          {"cardNumber", cardNumber}, {"expMonth", expMonth}, {"expYear", expYear}, {"cvc", cvc}})),
+                          {"cardNumber", cardNumber}, {"expMonth", expMonth}, {"expYear", expYear}, {"cvc", cvc}}),
+                  std::move(idempotencyKey)),
             callback, onFailed);
   }
 
@@ -414,7 +423,8 @@ class APIManager : public Singleton<APIManager> {
   // The key of a purchase (a retry of an unanswered one gets the same key), and its release on an answer.
   std::string PurchaseKey(const std::string& purchase);
   void PurchaseAnswered(const std::string& purchase) { unansweredPurchases_.erase(purchase); }
-  Body KeyedPairs(const TextPairs& pairs) const;
+  // `key` names the user action (a retry sends it again); none: a fresh one.
+  Body KeyedPairs(const TextPairs& pairs, std::string key = {}) const;
   static Body Fields(const ValuePairs& pairs);
   Body MatchStateBody(MatchState state, int turn, int p1goal, int p2goal, float p1Duration, float p2Duration,
                       float matchDuration) const;

@@ -19,6 +19,7 @@
 #include "client/menu_pages/zone_menus.h"
 #include "client/service_pages/input_field_validation.h"
 #include "client/services/page.h"
+#include "client/wallet/wallet_components.h"
 #include "platform/engine/ui/layout_loader.h"
 
 using engine::ui::Json;
@@ -325,4 +326,5 @@ void RegisterCardPages() {
 void RegisterMenuPages() {
   RegisterAccountPages();
   RegisterCardPages();
+  RegisterWalletComponents();
 }

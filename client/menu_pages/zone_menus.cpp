@@ -65,7 +65,7 @@ void ZoneUIHandler::PrizeMenu() {
 }
 
 void ZoneUIHandler::ShopMenu() {
-  Inform(kShopTitle, kShopNotAvailable);
+  GoToPage(Page_ID::Shop);
   OverZoneMenu();
 }
 

@@ -29,8 +29,6 @@ class ZoneUIHandler : public GUIScreen {
 
   static constexpr const char* kLiveTitle = "Live matches";
   static constexpr const char* kLiveNotAvailable = "Watching live matches is not available in this version of the game yet.";
-  static constexpr const char* kShopTitle = "Shop";
-  static constexpr const char* kShopNotAvailable = "The shop is not open in this version of the game yet.";
 
   virtual void OnStart();
   virtual void Init();

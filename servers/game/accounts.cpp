@@ -163,7 +163,7 @@ server::Response CheckName(Backend& backend, const server::Request& request) {
 
 Json PlayerRecord(Connection& c, std::int64_t playerId, const std::string& token) {
   Statement s = c.Prepare(
-      "SELECT user_name, country, gender, email, mobile, full_name, currency, verification_status, created_at "
+      "SELECT user_name, country, gender, email, COALESCE(NULLIF(mobile, ''), whatsapp), full_name, currency, verification_status, created_at "
       "FROM players WHERE id = ?1");
   s.Bind(1, playerId);
   if (!s.Step()) throw StorageError("player " + std::to_string(playerId) + " is gone");

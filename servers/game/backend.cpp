@@ -9,6 +9,7 @@
 
 #include "platform/log/log.h"
 #include "servers/game/input.h"
+#include "servers/game/ledger.h"
 #include "servers/game/schema.h"
 #include "servers/game/secrets.h"
 
@@ -87,6 +88,10 @@ std::string ContentDir(const std::string& configured) {
 }
 
 }  // namespace
+
+std::string Backend::ContentPath(std::string_view relative) const {
+  return ContentDir(options_.contentDir) + "/" + std::string(relative);
+}
 
 void Backend::SeedIfEmpty() {
   const std::string path = ContentDir(options_.contentDir) + "/server/seed.json";
@@ -242,26 +247,9 @@ server::Response Once(Connection& c, std::int64_t playerId, std::string_view rou
 
 bool MoveMoney(Connection& c, std::int64_t playerId, std::int64_t amount, std::string_view kind,
                std::string_view reference, std::int64_t now) {
-  std::int64_t balance = 0;
-  {
-    Statement s = c.Prepare("SELECT balance FROM wallets WHERE player_id = ?1");
-    s.Bind(1, playerId);
-    if (!s.Step()) return false;
-    balance = s.Int(0);
-  }
-  if (balance + amount < 0) return false;
-  c.Prepare("UPDATE wallets SET balance = ?2 WHERE player_id = ?1").Bind(1, playerId).Bind(2, balance + amount).Run();
-  c.Prepare(
-       "INSERT INTO transactions (player_id, amount, balance_after, kind, reference, created_at) "
-       "VALUES (?1, ?2, ?3, ?4, ?5, ?6)")
-      .Bind(1, playerId)
-      .Bind(2, amount)
-      .Bind(3, balance + amount)
-      .Bind(4, kind)
-      .Bind(5, reference)
-      .Bind(6, now)
-      .Run();
-  return true;
+  // The other side of a welcome credit, an entry fee or a prize is the house.
+  return Post(c, Posting{std::string(kind), std::string(reference)},
+              {{CashAccount(playerId), amount}, {"house:" + std::string(kind), -amount}}, now);
 }
 
 server::Response Envelope(const Json& data, std::string_view message) {

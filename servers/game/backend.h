@@ -17,6 +17,7 @@
 #include "servers/core/module.h"
 #include "servers/core/rate_limiter.h"
 #include "servers/game/database.h"
+#include "servers/game/payment_providers.h"
 #include "servers/game/secrets.h"
 
 namespace game {
@@ -29,6 +30,8 @@ struct GameOptions {
   std::function<std::int64_t()> now;
   int connections = 8;  // storage connections
   std::string contentDir;  // where server/seed.json is; empty: the game's content folder
+  // The outside payment services; none: the sandboxes.
+  std::shared_ptr<PaymentProviders> payments;
 };
 
 // The signed-in player a request acts for.
@@ -58,6 +61,8 @@ class Backend : public server::IdentityProvider {
   // Stores the seed data (content/server/seed.json): countries, news and places into an
   // empty database; the cards every time (new ones added, known ones brought up to date).
   void SeedIfEmpty();
+  // A file of the content folder the seed data comes from ("server/payments.json").
+  std::string ContentPath(std::string_view relative) const;
   std::int64_t StartingBalance() const { return startingBalance_; }
 
   const server::ServerConfig& Config() const { return config_; }

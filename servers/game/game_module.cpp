@@ -25,6 +25,7 @@ void GameModule::Register(server::ModuleContext& context) {
   AddAccountRoutes(routes, *backend_);
   AddCatalogRoutes(routes, *backend_);
   AddWalletRoutes(routes, *backend_);
+  AddPaymentRoutes(routes, *backend_);
   AddMatchRoutes(routes, *backend_, context);
   AddBoardRoutes(routes, *backend_);
   AddFriendRoutes(routes, *backend_);

@@ -8,7 +8,9 @@
 namespace game {
 
 void AddCatalogRoutes(server::Router& routes, Backend& backend);  // cards, leagues, tables, news, countries
-void AddWalletRoutes(server::Router& routes, Backend& backend);   // balance, transactions, purchases
+void AddWalletRoutes(server::Router& routes, Backend& backend);   // entry purchases
+// Balance, transactions, mobile money, cards, coins, one-time codes.
+void AddPaymentRoutes(server::Router& routes, Backend& backend);
 // creation, state, results, history; a match is made for the players the room service seats (`context`'s, asked at request time)
 void AddMatchRoutes(server::Router& routes, Backend& backend, const server::ModuleContext& context);
 void AddBoardRoutes(server::Router& routes, Backend& backend);    // leaderboards and profile stats

@@ -241,11 +241,79 @@ CREATE INDEX matches_by_one_card ON matches(player_one_id, card_id, status);
 CREATE INDEX matches_by_two_card ON matches(player_two_id, card_id, status);
 )sql";
 
+// The double-entry ledger under the wallets, the brand coin wallets, and the
+// payments that outside providers carry out (mobile money, card) with the
+// one-time codes that guard payouts (only a salted digest of a code is kept).
+// Each wallet's balance so far opens against the house.
+constexpr std::string_view kLedger = R"sql(
+CREATE TABLE ledger_postings (
+  id INTEGER PRIMARY KEY,
+  kind TEXT NOT NULL,
+  reference TEXT NOT NULL DEFAULT '',
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE ledger_entries (
+  id INTEGER PRIMARY KEY,
+  posting_id INTEGER NOT NULL REFERENCES ledger_postings(id),
+  account TEXT NOT NULL,
+  amount INTEGER NOT NULL
+);
+CREATE INDEX ledger_entries_by_account ON ledger_entries(account);
+CREATE TABLE ledger_accounts (
+  name TEXT PRIMARY KEY,
+  balance INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE coin_wallets (
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  brand_id TEXT NOT NULL,
+  balance INTEGER NOT NULL DEFAULT 0 CHECK (balance >= 0),
+  PRIMARY KEY (player_id, brand_id)
+);
+ALTER TABLE transactions ADD COLUMN wallet_type TEXT NOT NULL DEFAULT 'wallet';
+ALTER TABLE transactions ADD COLUMN brand_id TEXT NOT NULL DEFAULT '';
+ALTER TABLE transactions ADD COLUMN status TEXT NOT NULL DEFAULT 'completed';
+ALTER TABLE transactions ADD COLUMN posting_id INTEGER;
+CREATE TABLE payments (
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  road TEXT NOT NULL,
+  direction TEXT NOT NULL CHECK (direction IN ('in', 'out')),
+  amount INTEGER NOT NULL CHECK (amount > 0),
+  charges INTEGER NOT NULL DEFAULT 0,
+  phone TEXT NOT NULL DEFAULT '',
+  correspondent TEXT NOT NULL DEFAULT '',
+  card_last4 TEXT NOT NULL DEFAULT '',
+  status TEXT NOT NULL DEFAULT 'pending',
+  provider_ref TEXT NOT NULL DEFAULT '',
+  message TEXT NOT NULL DEFAULT '',
+  status_checks INTEGER NOT NULL DEFAULT 0,
+  created_at INTEGER NOT NULL,
+  settled_at INTEGER
+);
+CREATE INDEX payments_by_player ON payments(player_id, status);
+CREATE TABLE one_time_codes (
+  player_id INTEGER PRIMARY KEY REFERENCES players(id),
+  mobile TEXT NOT NULL,
+  salt TEXT NOT NULL,
+  digest TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0,
+  verified_until INTEGER NOT NULL DEFAULT 0
+);
+INSERT INTO ledger_postings (id, kind, reference, created_at)
+  SELECT -player_id, 'opening', CAST(player_id AS TEXT), 0 FROM wallets WHERE balance <> 0;
+INSERT INTO ledger_entries (posting_id, account, amount)
+  SELECT -player_id, 'cash:' || player_id, balance FROM wallets WHERE balance <> 0;
+INSERT INTO ledger_entries (posting_id, account, amount)
+  SELECT -player_id, 'house:opening', -balance FROM wallets WHERE balance <> 0;
+INSERT INTO ledger_accounts (name, balance) SELECT 'house:opening', -SUM(balance) FROM wallets HAVING SUM(balance) <> 0;
+)sql";
+
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
-  static const std::vector<std::string_view> steps = {kAccounts,        kGame,    kCardDetails,
-                                                      kRequestDigests,  kTallies, kPlayedByPlayer};
+  static const std::vector<std::string_view> steps = {kAccounts,       kGame,    kCardDetails,    kRequestDigests,
+                                                      kTallies,        kPlayedByPlayer, kLedger};
   return steps;
 }
 

@@ -1,4 +1,4 @@
-// The wallet: balance, transactions and the entry purchases. Prices come from
+// The entry purchases (the balance and the payments are in payments.cpp). Prices come from
 // the cards table, never from the client's "amount"; a repeated idempotency
 // key gets the first answer and charges nothing again.
 #include <array>
@@ -63,35 +63,6 @@ server::Response Purchase(Backend& backend, const server::Request& r, const Play
 }  // namespace
 
 void AddWalletRoutes(server::Router& routes, Backend& backend) {
-  routes.Add("GET", "/api/wallet/walletBalance", ForPlayer(backend, [&backend](const server::Request&, const Player& p) {
-               auto c = backend.Db().Acquire();
-               Statement s = c->Prepare("SELECT balance, currency FROM wallets WHERE player_id = ?1");
-               s.Bind(1, p.id);
-               if (!s.Step()) return Refusal("No wallet", 404);
-               return Envelope({{"balance", Major(s.Int(0))}, {"currency", s.Text(1)}, {"brandWallet", Json::array()}});
-             }));
-  static constexpr std::array kTransactionQuery{Field{"count", Kind::Int, false}, Field{"walletType", Kind::Text, false, 32},
-                                                Field{"brandId", Kind::Text, false, 64}};
-  routes.Add("GET", "/api/wallet/getWalletTransactions", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
-               const Input in = Input::Read(r, kTransactionQuery, From::Query);
-               const std::int64_t count = std::clamp<std::int64_t>(in.Int("count", 20), 1, 100);
-               auto c = backend.Db().Acquire();
-               Statement s = c->Prepare(
-                   "SELECT id, amount, balance_after, kind, reference, created_at FROM transactions "
-                   "WHERE player_id = ?1 ORDER BY id DESC LIMIT ?2");
-               s.Bind(1, p.id).Bind(2, count);
-               Json list = Json::array();
-               while (s.Step()) {
-                 list.push_back({{"_id", std::to_string(s.Int(0))},
-                                 {"amount", Major(s.Int(1))},
-                                 {"balanceAfter", Major(s.Int(2))},
-                                 {"type", s.Int(1) >= 0 ? "credit" : "debit"},
-                                 {"description", s.Text(3)},
-                                 {"reference", s.Text(4)},
-                                 {"createdAt", std::to_string(s.Int(5))}});
-               }
-               return Plain(list);
-             }));
   routes.Add("POST", "/api/purchaseBet", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
                return Purchase(backend, r, p, "oneonone");
              }));

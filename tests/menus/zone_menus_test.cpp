@@ -94,7 +94,7 @@ TEST_F(ZoneMenus, TheZoneButtonsLeadWhereTheySay) {
   // What opens over the zone menu, and how it closes: the phone's Back key, or the
   // page's own Back button.
   struct Case {
-    const char* button;  // empty: the state is set by other means (the layout has no shop button)
+    const char* button;  // empty: the state is set by other means
     GAME_STATE state;
     const char* shown;
     const char* closeWith;  // empty: the phone's Back key
@@ -104,7 +104,8 @@ TEST_F(ZoneMenus, TheZoneButtonsLeadWhereTheySay) {
       {"Live matches", GAME_STATE::LIVEROOM, ZoneUIHandler::kLiveNotAvailable, "", "zone_live_matches"},
       {"Prizes", GAME_STATE::PRIZEMENU, PrizePage::kNoPrizes, "", "zone_prizes"},
       {"Prizes", GAME_STATE::PRIZEMENU, PrizePage::kNoPrizes, "PrizeMenuBack", nullptr},
-      {"", GAME_STATE::SHOP, ZoneUIHandler::kShopNotAvailable, "Ok", "zone_shop"},
+      {"Shop", GAME_STATE::SHOP, "Golden disc", "ShopBack", "zone_shop"},
+      {"Shop", GAME_STATE::SHOP, "50 Kick Coins", "", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(GameStateName(c.state));

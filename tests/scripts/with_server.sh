@@ -8,7 +8,9 @@
 # that player is registered on the server first (a script that starts at the log-in).
 # Each --next SCRIPT runs the command again on that script once the one before held,
 # with the same data folder: the game's next start. --stop-before-next stops the
-# server before those next starts.
+# server before those next starts. The text of each "# canary: TEXT" line of the
+# script must be in no file of the data folder (the game's, the server's data and its
+# log) once the command is done.
 #   with_server.sh [--stopped] [--player NAME PASSWORD] [--next SCRIPT]... [--stop-before-next]
 #                  SERVER_BINARY COMMAND... (the command's last word is its script)
 set -euo pipefail
@@ -86,4 +88,11 @@ for script in "${next[@]}"; do
   code=$?
   set -e
 done
+if [ -n "$server_pid" ]; then stop_server; fi
+while IFS= read -r canary; do
+  if grep -rlaF -- "$canary" "$data"; then
+    echo "\"$canary\" is in the files above" >&2
+    code=1
+  fi
+done < <(sed -n 's/^# canary: //p' "${@: -1}")
 exit $code

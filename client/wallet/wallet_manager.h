@@ -1,0 +1,148 @@
+#pragma once
+// The wallet pop-up's one component: the menu with the cash balance and the
+// brand coin wallets, the phone top-up and its status, the mobile-money deposit
+// and payout (guarded by a code sent to the registered mobile), cash and coin
+// conversion and the transactions list. Amounts are whole units typed by the
+// player and minor units inside; every money request carries one key per
+// player action, sent again on a retry of that action, so the server moves the
+// money once. The host widget turns the events into pop-ups.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/api/api_handler.h"
+#include "client/api/api_records.h"
+#include "client/wallet/action_key.h"
+#include "client/wallet/transaction_view.h"
+#include "platform/engine/component.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/dropdown.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/text.h"
+
+class StripePaymentManager;
+
+class WalletManager : public engine::Component {
+ public:
+  static WalletManager* Instance();
+
+  // Minimums in whole units (the scene may change them).
+  int _minTopup = 25, _minWithdraw = 25, _minAddToWallet = 1, _minWalletToBank = 10;
+  // A conversion of nothing or less is never sent, whatever the scene sets.
+  int _minCoinConvertAmount = 1, _minCashConvertAmount = 1;
+
+  std::string _currency;
+  std::string ext;
+  std::string PlayerLocalCountry;
+  bool _isOn = false;
+  bool _processing = false;
+
+  // The brand wallets in the server's order; the dropdown's line i is entry i.
+  std::vector<Callback::BrandWallet> _coinIDs;
+
+  std::string TitleLanguage, WalletLanguage, CoinRateLanguage, CoinLanguage, ConfirmWithdrawLanguage,
+      ConfirmTopupLanguage, BalanceLanguage;
+
+  std::function<void()> OnInitComplete, OnConfirmation, OnHideLoading, OnCloseMenu;
+  std::function<void(const std::string&, const std::string&)> OnShowInfo;
+  std::function<void(const std::string&)> OnShowLoading;
+
+  // Views (bound by the layout; any may be missing).
+  engine::Ref<engine::GameObject> _walletMenuContainer, __menuPanel;
+  engine::Ref<engine::ui::Text> __title, _balanceText, _payToCoinText;
+  engine::Ref<engine::ui::Button> _closeButton, _topupButton, _withdrawButton, _phoneTopupMenuButton, _cardTopupButton;
+  engine::Ref<StripePaymentManager> _stripePaymentManager;
+  // Phone top-up.
+  engine::Ref<engine::GameObject> __topupPanel, __page1Topup, __page2Topup, __processingTopupPanel;
+  engine::Ref<engine::ui::InputField> __amountTopupInput, __mobileTopupInput, __mobileTopupInputConfirm;
+  engine::Ref<engine::ui::Text> __topupMobileExtension, __topupConfirmMobileExtension, __minTopupText, __topupStatus,
+      __topupDetails, __amountTopupMessage, __mobileTopupMessage, __mobileTopupConfirmMessage;
+  engine::Ref<engine::ui::Button> __topupButton, __closeTopupButton, __backTopupButton;
+  // Mobile-money deposit.
+  engine::Ref<engine::GameObject> addToWalletMenu, page1PawapayWallet, page2PawapayWallet;
+  engine::Ref<engine::ui::InputField> addToWalletAmount, __mobileAddToWalletInput, __mobileAddToWalletInputConfirm;
+  engine::Ref<engine::ui::Dropdown> addToWalletCorrespondentDropdown;
+  engine::Ref<engine::ui::Text> __addToWalletExtension, __addToWalletConfirmExtension, __addToWalletResult;
+  engine::Ref<engine::ui::Button> addToWalletAmountSubmitBtn, addToWalletSubmitBtn, addToWalletBackButton;
+  // Mobile-money payout.
+  engine::Ref<engine::GameObject> walletToBankMenu, page1PawapayBank, page2PawapayBank, page3PawapayBank;
+  engine::Ref<engine::ui::InputField> walletToBankAmount, __mobileWalletToBankInput, __mobileWalletToBankInputConfirm,
+      otpWalletToBank;
+  engine::Ref<engine::ui::Dropdown> walletToBankCorrespondentDropdown;
+  engine::Ref<engine::ui::Text> __mobileWalletToBankExtension, __mobileWalletToBankConfirmExtension,
+      __mobileWalletToBankResult, _otpMobileText;
+  engine::Ref<engine::ui::Button> walletToBankAmountSubmitBtn, walletToBankSubmitBtn, otpSubmitButton, walletToBankBackButton;
+  // Conversion.
+  engine::Ref<engine::ui::Dropdown> __balanceDropdown;
+  engine::Ref<engine::ui::Text> _selectedCoinText, _coinRateText, _cashRateText, __coinConvertResult, __cashConvertResult;
+  engine::Ref<engine::ui::InputField> __coinConvertInput, __cashConvertInput;
+  engine::Ref<engine::ui::Button> __convertToCoinButton, __convertToCashButton;
+  // Transactions.
+  engine::Ref<engine::ui::Button> __transactionButton, __coinTransactionButton, _transactionCloseButton;
+  engine::Ref<engine::GameObject> _transactionPanel, _transactionHolder, _transactionView;
+  engine::Ref<engine::ui::Dropdown> _transactionDropdown;
+  TransactionFilter _transactionFilter;
+
+  void Init();
+  void ShowWalletMenu();
+  void CloseWalletMenu();
+  void StopProcess();
+  void HideHandler();
+  void ResetWalletTitle();
+  void UpdateWallet();
+  void UpdateWallet(std::function<void(const Callback::Item&)> onUpdateItem);
+  void UpdateBrandWallets(std::function<void(const Callback::Item&)> cacheAction) { UpdateWallet(std::move(cacheAction)); }
+  void UpdateCashCoinBalances(const Callback::Wallet& wallet);
+  const Callback::BrandWallet* GetWalletByRefId(const std::string& refId) const;
+  const Callback::BrandWallet* SelectedBrand() const;
+  void SetMobileExtension(const std::string& currency);
+  std::string GetTopupMobileNumber() const;
+  static bool CheckAmount(const std::string& text, int minimum);
+
+  void ShowBeyonicTopupMenu();
+  void ShowPawapayTopupMenu();
+  void ShowPawapayWithdrawMenu();
+  void ShowCardTopupMenu();
+  void BackToMenu();
+  void OnEnterVerificationForm();
+
+  void TopUpHandler();
+  void SubmitPawapayPreTopup();
+  void SubmitPawapayTopup();
+  void SubmitPawapayPreWithdraw();
+  void SubmitPawapayWithdraw();
+  void SubmitVerifyPawapayWithdraw();
+  void SetSelectedCoinInfo(int index);
+  void ResetConvert();
+  void ConvertToCoin();
+  void ConvertToCash();
+  void TransactionHandler();
+  void CoinTransactionHandler();
+  void ShowTransactionItem(const std::string& filter);
+  const std::vector<WalletTransaction>& Transactions() const { return transactions_; }
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  engine::Routine CheckStatus(int id, int poll);
+  void OnTopupStatus(int id, int poll, const std::string& status);
+  void OnTopupFailed(const std::string& reason);
+  void CheckTopupButton();
+  void CheckDepositButtons();
+  void CheckBankButtons();
+  void OnPayoutRefused(const std::string& message);
+  void OnConvertAnswer(const std::string& reason);
+  void ShowTransactions(std::vector<WalletTransaction> list);
+
+  // One key per player action; kept until an answer comes, so a retry sends it again.
+  ActionKey topupKey_, depositKey_, payoutKey_, coinKey_, cashKey_;
+  std::string amountToWallet_, correspondentToWallet_, amountToBank_, correspondentToBank_;
+  std::vector<WalletTransaction> transactions_;
+};
