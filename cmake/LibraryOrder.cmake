@@ -18,6 +18,7 @@ set(DF_ORDER_platform
   df_engine_ui
   df_engine_fx
   df_engine_skeleton
+  df_engine_tutorial
   df_http
   df_engine_assets
   df_phone
