@@ -29,10 +29,12 @@ std::int64_t MatchIdFrom(const std::string& text) {
   return id;
 }
 
-// The record the client reads as its recent match.
+// The record the client reads as its recent match. A match the server could not settle is
+// "invalid" to the client (its entries went back), whatever row status keeps it out of the tallies.
 Json RecentMatch(const MatchRow& m) {
   Json r;
-  r["matchStatus"] = m.status;
+  r["matchStatus"] = m.status == "finished" && !m.valid ? "invalid" : m.status;
+  r["isGameValid"] = m.valid;
   r["winnerName"] = m.winner;
   r["playerOneGoal"] = std::to_string(m.p1Goal);
   r["playerTwoGoal"] = std::to_string(m.p2Goal);
@@ -53,6 +55,8 @@ Json RecentMatch(const MatchRow& m) {
   r["playerOneAmount"] = 0;
   r["playerTwoAmount"] = 0;
   r["reason"] = m.reason;
+  r["state"] = m.state;
+  r["turn"] = m.turn;
   return r;
 }
 
