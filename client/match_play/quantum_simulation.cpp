@@ -673,7 +673,8 @@ void QuantumSimulation::OnMatchIsCanceled(const std::string& reason) {
   GameManager* gm = GameManager::Instance();
   const RecetMatch match = gm->recentMatch;
   // A played match of the game server is void: the server hears why, and the stakes stay unused.
-  const bool played = !match.isSpectating && Mode == TestMode::Multiplayer && !match.matchId.empty() &&
+  // A match that reached its end is not cancelled after it: its result stands (and is kept to send).
+  const bool played = !ended_ && !match.isSpectating && Mode == TestMode::Multiplayer && !match.matchId.empty() &&
                       match.gameData.matchType != MatchType::passandplay;
   if (played) SendInvalidMatch(reason);
   OnGameOver();

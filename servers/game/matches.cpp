@@ -212,6 +212,9 @@ server::Response Result(Backend& backend, const server::Request& r, const Player
   const Json settled{{"matchId", std::to_string(id)}, {"matchStatus", "finished"}, {"winnerName", m->winner},
                      {"playerOneGoal", m->p1Goal}, {"playerTwoGoal", m->p2Goal}, {"isGameValid", m->valid}};
   if (!m->valid) return Envelope(settled, "The match was void: " + m->reason);
+  // A player's copy that gave the match up (it could not go on) reports it void: a report like
+  // any other, answered with what the server settled.
+  if (!in.Bool("isGameValid", true)) return Envelope(settled, "The match was settled by the server");
   if (winner == m->winner && p1Goal == m->p1Goal && p2Goal == m->p2Goal) return Envelope(settled, "Result stored");
   dflog::Warning("match " + std::to_string(id) + ": player " + std::to_string(p.id) + " reported " + std::to_string(p1Goal) + "-" +
                  std::to_string(p2Goal) + " (" + (winner.empty() ? "no winner" : winner) + "), the settled result is " +
