@@ -286,7 +286,8 @@ TEST_F(OnlineMatch, TheMenuFollowsTheServerGoingAwayAndComingBack) {
   };
   const std::string offline = "Status: Disconnected | InRoom: False | IsMaster: False";
   const std::string online = "Status: Connected | InRoom: False | IsMaster: False";
-  EXPECT_EQ(lights(), "red red") << "no room-service connection yet";
+  // The chat connects at log-in; the room service only when a match or lobby needs it.
+  ASSERT_TRUE(player.Until([&] { return lights() == "red green"; }, 300)) << lights();
   EXPECT_EQ(d.Read("DeveloperStatusLine"), offline);
 
   // Right after a probe has heard the server, the server stops.
@@ -302,7 +303,7 @@ TEST_F(OnlineMatch, TheMenuFollowsTheServerGoingAwayAndComingBack) {
                                         std::string::npos; }, 400))
       << d.Screen();
   EXPECT_NE(d.Screen().find("Warning"), std::string::npos) << d.Screen();
-  EXPECT_EQ(lights(), "red red");
+  ASSERT_TRUE(player.Until([&] { return lights() == "red red"; }, 300)) << "the chat lost its server too: " << lights();
   ASSERT_TRUE(d.Press("Ok")) << d.Screen();
   ASSERT_TRUE(player.Until([&] { return player.InScene("MainMenu") && player.OpenPage() == Page_ID::MainMenu; }));
 
