@@ -6,12 +6,14 @@
 # the server is stopped once it has answered, before the command runs: the game
 # finds its services set up but gone (a lost connection). With --player NAME PASSWORD
 # that player is registered on the server first (a script that starts at the log-in).
+# --sandbox-code CODE makes CODE (six digits) the payment sandbox's one-time code, for
+# a script that types it.
 # Each --next SCRIPT runs the command again on that script once the one before held,
 # with the same data folder: the game's next start. --stop-before-next stops the
 # server before those next starts. The text of each "# canary: TEXT" line of the
 # script must be in no file of the data folder (the game's, the server's data and its
 # log) once the command is done.
-#   with_server.sh [--stopped] [--player NAME PASSWORD] [--next SCRIPT]... [--stop-before-next]
+#   with_server.sh [--stopped] [--player NAME PASSWORD] [--sandbox-code CODE] [--next SCRIPT]... [--stop-before-next]
 #                  SERVER_BINARY COMMAND... (the command's last word is its script)
 set -euo pipefail
 stopped=
@@ -25,6 +27,7 @@ while :; do
     --next) next+=("${2:?script}"); shift 2 ;;
     --stop-before-next) stop_before_next=1; shift ;;
     --player) player=${2:?name}; password=${3:?password}; shift 3 ;;
+    --sandbox-code) export DF_SANDBOX_CODE=${2:?code}; shift 2 ;;
     *) break ;;
   esac
 done
