@@ -453,8 +453,7 @@ void WalletManager::ShowBeyonicWithdrawMenu() {
 void WalletManager::OnEnterVerificationForm() {
   Show(__menuPanel, false);
   if (OnCloseMenu) OnCloseMenu();
-  // The page where the game takes the identity pictures and asks for verification.
-  if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::UploadData, {});
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::VerificationPage, {});
 }
 
 // --- Phone top-up ---

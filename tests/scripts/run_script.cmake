@@ -2,8 +2,7 @@
 # when given, a text in its output. Screenshots of the script land in SHOTS.
 # With -DSERVER (discfootball-server) the game plays against a fresh local server;
 # -DSERVER_STOPPED=ON stops it before the game starts; -DPLAYER="NAME PASSWORD"
-# registers that player on it first, -DSANDBOX_CODE=CODE sets the payment sandbox's
-# one-time code; -DNEXT="A;B" plays those scripts on the game's
+# registers that player on it first; -DNEXT="A;B" plays those scripts on the game's
 # next starts (same data folder), -DSTOP_BEFORE_NEXT=ON with the server stopped by then.
 # -DGAME -DSCRIPT -DSIZE -DSHOTS [-DARGS] [-DSERVER] [-DWRAPPER=xvfb-run] [-DEXPECT_CODE] [-DEXPECT_TEXT]
 cmake_minimum_required(VERSION 3.25)
@@ -23,9 +22,6 @@ if(SERVER)
   if(PLAYER)
     separate_arguments(player UNIX_COMMAND "${PLAYER}")
     list(APPEND options --player ${player})
-  endif()
-  if(SANDBOX_CODE)
-    list(APPEND options --sandbox-code ${SANDBOX_CODE})
   endif()
   # Several next starts come as one word with escaped separators: a list again.
   string(REPLACE "\\;" ";" NEXT "${NEXT}")
