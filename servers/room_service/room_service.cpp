@@ -617,6 +617,13 @@ struct RoomService::State {
     return false;
   }
 
+  // Refused, not closed: a burst costs the messages past the limit, once noticed a second.
+  void OverRate(Conn& c) {
+    if (now - c.LastLimitNotice < 1000) return;
+    c.LastLimitNotice = now;
+    Fail(c.Id, proto::Operation::Input, codes::kLimitReached, "more than " + std::to_string(limits.MessagesPerSecond) + " messages a second");
+  }
+
   void OnHello(Conn& c, const proto::Hello& m) {
     if (m.UserId.empty() || m.UserId.size() > limits.MaxNameBytes)
       return Drop(c.Id, "a player id of " + std::to_string(m.UserId.size()) + " bytes", rooms::DisconnectCause::AuthTicketExpired,
@@ -717,15 +724,18 @@ void RoomService::Receive(ConnId conn, proto::Decoded d, int64_t nowMs) {
   ++s_->stats.MessagesReceived;
   if (!d.Value) return s_->Drop(conn, d.Error);
   if (!proto::FromClient(*d.Value)) return s_->Drop(conn, "a server message from a client");
-  if (!s_->Admit(c)) {
-    // Refused, not closed: a burst costs the messages past the limit, once noticed a second.
-    if (nowMs - c.LastLimitNotice >= 1000) {
-      c.LastLimitNotice = nowMs;
-      s_->Fail(conn, proto::Operation::Input, codes::kLimitReached, "more than " + std::to_string(s_->limits.MessagesPerSecond) + " messages a second");
-    }
-    return;
-  }
+  if (!s_->Admit(c)) return s_->OverRate(c);
   s_->Dispatch(c, *d.Value);
+}
+
+bool RoomService::AdmitPing(ConnId conn, int64_t nowMs) {
+  const auto it = s_->conns.find(conn);
+  if (it == s_->conns.end()) return false;
+  State::now = nowMs;
+  ++s_->stats.MessagesReceived;
+  if (s_->Admit(it->second)) return true;
+  s_->OverRate(it->second);
+  return false;
 }
 
 bool RoomService::IsLockstep(const proto::Decoded& d) {

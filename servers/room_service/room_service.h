@@ -95,6 +95,10 @@ class RoomService {
   // (the connection over its rate, say): then it goes to Receive.
   static bool IsLockstep(const rooms::proto::Decoded& message);
   bool ReceiveLockstep(ConnId conn, rooms::proto::Decoded& message, int64_t nowMs);
+  // A WebSocket ping of the connection: it costs a message of the connection's rate like
+  // any other. False when the connection is past its rate (the ping goes unanswered). May
+  // run beside ReceiveLockstep calls, as it touches the connection's own state alone.
+  bool AdmitPing(ConnId conn, int64_t nowMs);
   // The transport lost the connection: its member stays as inactive within the room's time-to-live.
   void Closed(ConnId conn, int64_t nowMs);
   // Confirms steps whose time is up, expires inactive members and empty rooms.
