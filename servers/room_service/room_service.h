@@ -46,6 +46,12 @@ struct Limits {
   int32_t ClockOffsetMs = 0;        // added to the server timestamp (tests start it near the wrap)
   std::string Region = "local";
   CommandRules Commands;  // what a player's input may carry
+  // How long after its start the match its players declared (their kMatchHeaderKey text)
+  // may run by the server's own clock; nothing: it has no deadline. Past it (and the
+  // grace, for a match clock a little behind), the server ends the match with the
+  // end-match command, so that a side that stops sending cannot hold it past its deadline.
+  std::function<std::optional<int64_t>(const std::string& header)> MatchDeadlineMs;
+  int32_t DeadlineGraceMs = 2000;
 };
 
 class Outbox {
@@ -73,6 +79,7 @@ struct ServiceStats {
   int64_t StepsConfirmed = 0;
   int64_t InputsLate = 0;      // arrived after their step was confirmed without them
   int64_t StepsTimedOut = 0;   // confirmed with a slot marked not present
+  int64_t EndedAtDeadline = 0;  // matches the server ended by its own clock
   int64_t Desyncs = 0;
   int64_t ConnectionsClosed = 0;  // by the service, for a bad message or a refused token
   int64_t MessagesReceived = 0, MessagesSent = 0;  // one sent to each member counts once for each
