@@ -80,6 +80,7 @@ set(DF_ORDER_servers
   df_room_module
   df_server_observer
   df_server_chat
+  df_server_tournaments
   df_server_modules)
 
 # Test libraries: fakes of the outside services and the helpers tests share.

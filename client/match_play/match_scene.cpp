@@ -13,6 +13,7 @@
 #include "client/match_play/quantum_simulation.h"
 #include "client/match_play/quantum_testing.h"
 #include "client/match_play/small_match_widgets.h"
+#include "client/match_play/game_result_controller.h"
 #include "client/match_play/win_loss_page.h"
 #include "client/match_presentation/presentation_components.h"
 #include "client/widgets/widget_components.h"
@@ -186,6 +187,9 @@ void RegisterMatchComponents() {
   RegisterComponentType("TimeBasedGameplay", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* t = o.AddComponent<TimeBasedGameplay>();
     b.Bind(p, "_timerText", t->_timerText);
+  });
+  RegisterComponentType("GameResultController", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<GameResultController>();
   });
   RegisterComponentType("WinLossOnlinePage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* w = AddScreen<WinLossOnlinePage>(o, p);

@@ -14,6 +14,7 @@
 #include "servers/core/config.h"
 #include "servers/core/http_message.h"
 #include "servers/core/match_services.h"
+#include "servers/core/purse.h"
 #include "servers/core/router.h"
 
 namespace server {
@@ -51,6 +52,9 @@ class ModuleContext {
   std::shared_ptr<MatchRooms> GetMatchRooms() const { return matchRooms_; }
   void SetMatchLedger(std::shared_ptr<MatchLedger> ledger) { ledger_ = std::move(ledger); }
   std::shared_ptr<MatchLedger> GetMatchLedger() const { return ledger_; }
+  // The game backend's wallet, for modules that take or pay money (none in a test's server without it).
+  void SetPurse(std::shared_ptr<Purse> purse) { purse_ = std::move(purse); }
+  std::shared_ptr<Purse> GetPurse() const { return purse_; }
   // A check /health runs on each call (a module's store answering, say): it returns
   // what is wrong, or "" when all is well. Any wrong answer makes /health a 503.
   using HealthCheck = std::function<std::string()>;
@@ -67,6 +71,7 @@ class ModuleContext {
   std::shared_ptr<IdentityProvider> identities_;
   std::shared_ptr<MatchRooms> matchRooms_;
   std::shared_ptr<MatchLedger> ledger_;
+  std::shared_ptr<Purse> purse_;
   std::vector<HealthCheck> healthChecks_;
 };
 

@@ -1,0 +1,286 @@
+#include "servers/tournaments/phase_rules.h"
+
+#include <algorithm>
+#include <map>
+
+namespace tournamentsrv {
+
+namespace {
+
+int NextPowerOfTwo(int n) {
+  int p = 1;
+  while (p < n) p *= 2;
+  return p;
+}
+
+int Log2(int p) {
+  int r = 0;
+  while ((1 << r) < p) ++r;
+  return r;
+}
+
+// The team that won a finished match (0 for a draw or an unfinished match).
+int WinnerOf(const Match& m) {
+  if (!m.Finished() || m.winnerSide < 0) return 0;
+  return m.teams[static_cast<size_t>(m.winnerSide)];
+}
+
+int LoserOf(const Match& m) {
+  if (!m.Finished() || m.winnerSide < 0 || m.teams[1] == 0) return 0;
+  return m.teams[static_cast<size_t>(1 - m.winnerSide)];
+}
+
+std::vector<const Match*> OfRound(const std::vector<const Match*>& matches, int round) {
+  std::vector<const Match*> out;
+  for (const Match* m : matches)
+    if (m->round == round) out.push_back(m);
+  std::stable_sort(out.begin(), out.end(), [](const Match* a, const Match* b) { return a->number < b->number; });
+  return out;
+}
+
+bool RoundDone(const std::vector<const Match*>& matches, int round) {
+  for (const Match* m : matches)
+    if (m->round == round && !m->Finished()) return false;
+  return true;
+}
+
+bool ByLosses(const PhaseRule& rule) {
+  return rule.type == PhaseType::DoubleElimination || rule.type == PhaseType::DynamicBrackets;
+}
+
+int LossLimit(const PhaseRule& rule) {
+  if (rule.type == PhaseType::DoubleElimination) return 2;
+  return std::max(1, rule.maxLosses);
+}
+
+std::map<int, int> Losses(const std::vector<const Match*>& matches) {
+  std::map<int, int> losses;
+  for (const Match* m : matches)
+    if (const int l = LoserOf(*m)) ++losses[l];
+  return losses;
+}
+
+// The teams of one group in seed order.
+std::vector<int> GroupTeams(const Phase& phase, int group) {
+  std::vector<int> out;
+  for (int t : phase.teams) {
+    const auto it = phase.groupOf.find(t);
+    if (group == 0 || (it != phase.groupOf.end() && it->second == group)) out.push_back(t);
+  }
+  return out;
+}
+
+int GroupCount(const Phase& phase) {
+  int count = 1;
+  for (const auto& [team, group] : phase.groupOf) count = std::max(count, group);
+  return count;
+}
+
+std::vector<Pairing> SingleElimination(const Phase& phase, const std::vector<const Match*>& matches) {
+  const int n = static_cast<int>(phase.teams.size());
+  if (n < 2) return {};
+  const int size = NextPowerOfTwo(n);
+  const int next = phase.round + 1;
+  if (next > Log2(size)) return {};
+  std::vector<Pairing> out;
+  if (next == 1) {
+    const std::vector<int> order = BracketOrder(size);
+    for (size_t i = 0; i + 1 < order.size(); i += 2) {
+      const int a = order[i] <= n ? phase.teams[static_cast<size_t>(order[i] - 1)] : 0;
+      const int b = order[i + 1] <= n ? phase.teams[static_cast<size_t>(order[i + 1] - 1)] : 0;
+      out.push_back({a != 0 ? a : b, a != 0 ? b : 0, 1, "W"});
+    }
+  } else {
+    const std::vector<const Match*> before = OfRound(matches, phase.round);
+    for (size_t i = 0; i + 1 < before.size(); i += 2) out.push_back({WinnerOf(*before[i]), WinnerOf(*before[i + 1]), 1, "W"});
+  }
+  if (out.size() == 1) out[0].bracket = "F";
+  return out;
+}
+
+std::vector<Pairing> EliminationByLosses(const Phase& phase, const std::vector<const Match*>& matches) {
+  const int limit = LossLimit(phase.rule);
+  const std::map<int, int> losses = Losses(matches);
+  const auto lossesOf = [&](int t) {
+    const auto it = losses.find(t);
+    return it == losses.end() ? 0 : it->second;
+  };
+  std::vector<int> alive;
+  for (int t : phase.teams)
+    if (lossesOf(t) < limit) alive.push_back(t);
+  if (alive.size() < 2) return {};
+  // Seed order within each count of losses: the buckets pair inside, their odd ones out pair next.
+  std::stable_sort(alive.begin(), alive.end(), [&](int a, int b) { return lossesOf(a) < lossesOf(b); });
+  std::vector<Pairing> out;
+  std::vector<int> leftovers;
+  for (size_t i = 0; i < alive.size();) {
+    size_t j = i;
+    while (j < alive.size() && lossesOf(alive[j]) == lossesOf(alive[i])) ++j;
+    size_t k = i;
+    for (; k + 1 < j; k += 2) out.push_back({alive[k], alive[k + 1], 1, lossesOf(alive[k]) == 0 ? "W" : "L"});
+    if (k < j) leftovers.push_back(alive[k]);
+    i = j;
+  }
+  size_t k = 0;
+  for (; k + 1 < leftovers.size(); k += 2) out.push_back({leftovers[k], leftovers[k + 1], 1, "L"});
+  if (k < leftovers.size()) out.push_back({leftovers[k], 0, 1, lossesOf(leftovers[k]) == 0 ? "W" : "L"});
+  if (alive.size() == 2) out[0].bracket = "F";
+  return out;
+}
+
+std::vector<Pairing> RoundRobin(const Phase& phase) {
+  const int next = phase.round + 1;
+  std::vector<Pairing> out;
+  bool any = false;
+  for (int g = 1; g <= GroupCount(phase); ++g) {
+    std::vector<int> ring = GroupTeams(phase, g);
+    if (ring.size() < 2) continue;
+    if (ring.size() % 2 == 1) ring.push_back(0);
+    const int m = static_cast<int>(ring.size());
+    if (next > m - 1) continue;
+    any = true;
+    // The circle: the first stays, the others turn one place a round.
+    std::vector<int> turned{ring[0]};
+    for (int i = 0; i < m - 1; ++i) turned.push_back(ring[static_cast<size_t>(1 + (i + next - 1) % (m - 1))]);
+    for (int i = 0; i < m / 2; ++i) {
+      const int a = turned[static_cast<size_t>(i)], b = turned[static_cast<size_t>(m - 1 - i)];
+      if (a != 0 && b != 0) out.push_back({a, b, g, "W"});
+    }
+  }
+  if (!any) return {};
+  return out;
+}
+
+std::vector<Pairing> Arena(const Phase& phase, const std::vector<const Match*>& matches) {
+  const int next = phase.round + 1;
+  if (next > std::max(1, phase.rule.rounds) || phase.teams.size() < 2) return {};
+  std::vector<int> order;
+  for (const Score& s : Standings(phase, matches, 0)) order.push_back(s.teamId);
+  std::vector<Pairing> out;
+  size_t k = 0;
+  for (; k + 1 < order.size(); k += 2) out.push_back({order[k], order[k + 1], 1, "W"});
+  if (k < order.size()) out.push_back({order[k], 0, 1, "W"});
+  return out;
+}
+
+// Teams ordered by how far they went: the last one standing, then the later a team went
+// out the better; ties by seed.
+std::vector<int> ByElimination(const Phase& phase, const std::vector<const Match*>& matches) {
+  std::map<int, int> lastRound;  // the round of each team's last match
+  int champion = 0;
+  int finalRound = 0;
+  for (const Match* m : matches) {
+    for (int t : m->teams)
+      if (t) lastRound[t] = std::max(lastRound[t], m->round);
+    if (m->round >= finalRound && m->Finished() && m->teams[1] != 0) {
+      finalRound = m->round;
+      champion = WinnerOf(*m);
+    }
+  }
+  std::vector<int> out = phase.teams;
+  std::stable_sort(out.begin(), out.end(), [&](int a, int b) {
+    if ((a == champion) != (b == champion)) return a == champion;
+    return lastRound[a] > lastRound[b];
+  });
+  return out;
+}
+
+}  // namespace
+
+std::vector<int> BracketOrder(int size) {
+  std::vector<int> order{1};
+  for (int n = 2; n <= size; n *= 2) {
+    std::vector<int> next;
+    for (int s : order) {
+      next.push_back(s);
+      next.push_back(n + 1 - s);
+    }
+    order = std::move(next);
+  }
+  return order;
+}
+
+int PlannedRounds(const PhaseRule& rule, int teams, int groupTeams) {
+  switch (rule.type) {
+    case PhaseType::SingleElimination: return teams < 2 ? 0 : Log2(NextPowerOfTwo(teams));
+    case PhaseType::RoundRobin: return groupTeams < 2 ? 0 : groupTeams % 2 == 0 ? groupTeams - 1 : groupTeams;
+    case PhaseType::Arena: return std::max(1, rule.rounds);
+    default: return 0;
+  }
+}
+
+std::vector<Pairing> NextRound(const Phase& phase, const std::vector<const Match*>& matches) {
+  if (phase.round > 0 && !RoundDone(matches, phase.round)) return {};
+  if (phase.rule.type == PhaseType::SingleElimination) return SingleElimination(phase, matches);
+  if (ByLosses(phase.rule)) return EliminationByLosses(phase, matches);
+  if (phase.rule.type == PhaseType::RoundRobin) return RoundRobin(phase);
+  return Arena(phase, matches);
+}
+
+std::vector<Score> Standings(const Phase& phase, const std::vector<const Match*>& matches, int group) {
+  std::map<int, Score> by;
+  std::vector<int> teams = GroupTeams(phase, group);
+  for (size_t i = 0; i < phase.teams.size(); ++i)
+    if (std::find(teams.begin(), teams.end(), phase.teams[i]) != teams.end()) {
+      Score& s = by[phase.teams[i]];
+      s.teamId = phase.teams[i];
+      s.seed = static_cast<int>(i) + 1;
+    }
+  for (const Match* m : matches) {
+    if (!m->Finished()) continue;
+    for (int side = 0; side < 2; ++side) {
+      const int team = m->teams[static_cast<size_t>(side)];
+      const auto it = by.find(team);
+      if (team == 0 || it == by.end()) continue;
+      Score& s = it->second;
+      ++s.roundsPlayed;
+      if (m->teams[1] == 0) {  // a bye counts as a win
+        ++s.matchesWon;
+        s.points += 3;
+        continue;
+      }
+      s.gamesWon += m->wins[static_cast<size_t>(side)];
+      s.gamesLost += m->wins[static_cast<size_t>(1 - side)];
+      for (const GameRecord& g : m->games) {
+        s.goalsFor += g.goals[static_cast<size_t>(side)];
+        s.goalsAgainst += g.goals[static_cast<size_t>(1 - side)];
+      }
+      if (m->winnerSide < 0) {
+        ++s.matchesDrawn;
+        s.points += 1;
+      } else if (m->winnerSide == side) {
+        ++s.matchesWon;
+        s.points += 3;
+      } else {
+        ++s.matchesLost;
+        ++s.losses;
+      }
+    }
+  }
+  std::vector<Score> out;
+  for (const auto& [team, s] : by) out.push_back(s);
+  std::sort(out.begin(), out.end(), [](const Score& a, const Score& b) {
+    if (a.points != b.points) return a.points > b.points;
+    if (a.gamesWon - a.gamesLost != b.gamesWon - b.gamesLost) return a.gamesWon - a.gamesLost > b.gamesWon - b.gamesLost;
+    if (a.goalsFor - a.goalsAgainst != b.goalsFor - b.goalsAgainst) return a.goalsFor - a.goalsAgainst > b.goalsFor - b.goalsAgainst;
+    return a.seed < b.seed;
+  });
+  return out;
+}
+
+std::vector<int> Ranking(const Phase& phase, const std::vector<const Match*>& matches) {
+  if (phase.rule.type == PhaseType::SingleElimination || ByLosses(phase.rule)) return ByElimination(phase, matches);
+  std::vector<std::vector<Score>> groups;
+  size_t longest = 0;
+  for (int g = 1; g <= GroupCount(phase); ++g) {
+    groups.push_back(Standings(phase, matches, g));
+    longest = std::max(longest, groups.back().size());
+  }
+  std::vector<int> out;
+  for (size_t place = 0; place < longest; ++place)
+    for (const auto& g : groups)
+      if (place < g.size()) out.push_back(g[place].teamId);
+  return out;
+}
+
+}  // namespace tournamentsrv
