@@ -161,6 +161,7 @@ void RegisterMatchComponents() {
     auto* g = AddScreen<GamePage>(o, p);
     b.Bind(p, "input", g->input);
     b.Bind(p, "__homeButton", g->__homeButton);
+    b.Bind(p, "_rulesButton", g->_rulesButton);
     b.Bind(p, "emojiBtn", g->emojiBtn);
     b.Bind(p, "chatBtn", g->chatBtn);
     b.Bind(p, "__curveShotToogle", g->__curveShotToogle);
