@@ -62,6 +62,7 @@ set(DF_ORDER_client
   df_lobby_pages
   df_lobby
   df_chat
+  df_friends
   df_wallet
   df_tournament
   df_tutorial

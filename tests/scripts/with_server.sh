@@ -10,7 +10,8 @@
 # with the same data folder: the game's next start. --stop-before-next stops the
 # server before those next starts. The text of each "# canary: TEXT" line of the
 # script must be in no file of the data folder (the game's, the server's data and its
-# log) once the command is done.
+# log) once the command is done; each "# also registered: NAME PASSWORD" line
+# registers one more player.
 #   with_server.sh [--stopped] [--player NAME PASSWORD] [--next SCRIPT]... [--stop-before-next]
 #                  SERVER_BINARY COMMAND... (the command's last word is its script)
 set -euo pipefail
@@ -73,6 +74,15 @@ if [ -n "$player" ]; then
     "$url/api/auth/registerWithTavrim" >"$data/register.out" ||
     { echo "the player could not be registered" >&2; exit 1; }
 fi
+# Each "# also registered: NAME PASSWORD" line of the script: another player on the
+# server (someone to find, add and challenge).
+while read -r other other_password; do
+  curl -fsS --cacert "$tls/ca.pem" --data-urlencode "userName=$other" --data-urlencode "password=$other_password" \
+    --data-urlencode "confirmPassword=$other_password" --data-urlencode "countryOfRecidence=Kenya" \
+    --data-urlencode "gender=Male" --data-urlencode "whatsapp=+254712345679" \
+    "$url/api/auth/registerWithTavrim" >>"$data/register.out" ||
+    { echo "the player $other could not be registered" >&2; exit 1; }
+done < <(sed -n 's/^# also registered: //p' "${@: -1}")
 if [ -n "$stopped" ]; then stop_server; fi
 export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url"
 set +e
