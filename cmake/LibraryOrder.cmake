@@ -65,6 +65,7 @@ set(DF_ORDER_client
   df_lobby
   df_chat
   df_friends
+  df_league
   df_wallet
   df_tournament
   df_tutorial

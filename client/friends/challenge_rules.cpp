@@ -1,16 +1,10 @@
 #include "client/friends/challenge_rules.h"
 
+#include "client/lobby/goal_rules.h"
+
 namespace challenge_rules {
 
-GameplayConfig TableRules(const CardInfo& table) {
-  GameplayConfig rules;
-  rules.gameID = table._id;
-  rules.Gameplay = static_cast<uint8_t>(Gameplay::GoalToWin);
-  rules.goalToWin = static_cast<uint8_t>(table.numberOfGoalsToWin);
-  rules.MatchTimerDuration = Fixed::FromInt(0);
-  rules.MatchExtraTimeDuration = Fixed::FromInt(0);
-  return rules;
-}
+GameplayConfig TableRules(const CardInfo& table) { return GoalRules(table._id, table.numberOfGoalsToWin, 0, 0); }
 
 std::optional<std::string> Refusal(const ChallengeContent& claimed, const CardInfo& table) {
   if (table._id.empty() || table._id != claimed.game) return std::string("No such table");
