@@ -1,6 +1,7 @@
 #pragma once
 // The settings pop-up: master, music and sound-effect volume sliders (music and
-// effects never louder than the master), Back and Log out.
+// effects never louder than the master), Back and Log out (offered only to a
+// logged-in player; it logs out from whichever scene the pop-up is in).
 
 #include "client/services/widget.h"
 #include "platform/engine/ref.h"
@@ -21,6 +22,7 @@ class SettingsWidget : public Widget {
   float audioSourceVolume = 1;
 
   void SetVolume();
+  void OnToggle(bool on, const StateData& state) override;
 
  protected:
   void OnAwake() override;
