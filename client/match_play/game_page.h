@@ -27,6 +27,7 @@ class GamePage : public Page {
  public:
   engine::Ref<QuantumInput> input;
   engine::Ref<engine::ui::Button> __homeButton, emojiBtn, chatBtn;
+  engine::Ref<engine::ui::Button> _rulesButton;  // opens the rules of the match being played
   engine::Ref<engine::ui::Toggle> __curveShotToogle;
   engine::Ref<engine::ui::Text> __player1Name, __player1Score, __player1ShotTimerText;
   engine::Ref<engine::ui::Text> __player2Name, __player2Score, __player2ShotTimerText;
@@ -48,6 +49,9 @@ class GamePage : public Page {
   // The phone's back key in a match asks the Home button's leave question (where that
   // button is offered and not cooling down); it never steps out of the match otherwise.
   bool StepBack() override;
+  void HandleRulesButton();
+  // The rules of a match played with these settings, one line each.
+  static std::vector<std::string> MatchRules(const RuntimeConfig& config);
   void HandleCurveShotToggle(bool on);
   void HandleUpdateView(QuantumSimulation& game);
 

@@ -9,6 +9,7 @@
 #include "client/api/player_data.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/match/game_manager.h"
+#include "client/match/vkr_gameplay.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
@@ -85,13 +86,19 @@ void MainMenuPage::OnAwake() {
   const std::string status = data ? data->verificationId.status : std::string();
   if (status != "pending" && status != "verified")
     bind(_verificationButton, [] {
-      if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::UploadData, {});
+      if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::VerificationPage, {});
     });
 }
 
 void MainMenuPage::OnDestroy() { lobby::OnMainMenuEvent().RemoveListener(sessionEvents_); }
 
 void MainMenuPage::OnStart() {
+  // Back in the menus: no multiplayer match in hand, and the league lobby's mark is read once.
+  VKR_Gameplay::isMp = false;
+  if (VKR_Gameplay::FromPWFLeagueLobby) {
+    dflog::Info("main menu entered from the league lobby");
+    VKR_Gameplay::FromPWFLeagueLobby = false;
+  }
   if (PlayerSettings::IsOffline()) {
     if (PlayerSettings::IsLoggedIn()) {
       SetUserName(PlayerSettings::LocalPlayerID());

@@ -24,6 +24,7 @@
 #include "client/tutorial/tutorial_widget.h"
 #include "client/widgets/widget_components.h"
 #include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/text.h"
 
 using engine::ui::Json;
 using engine::ui::LayoutBinder;
@@ -98,6 +99,11 @@ void RegisterWidgets() {
     b.Bind(p, "__sfxVolumeSlider", w->__sfxVolumeSlider);
     b.Bind(p, "buttonLanguageLeft", w->buttonLanguageLeft);
     b.Bind(p, "buttonLanguageRight", w->buttonLanguageRight);
+    b.Bind(p, "languageChanger", w->languageChanger);
+  });
+  // The current language's native name is the object's own text.
+  RegisterComponentType("LanguageChanger", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<LanguageChanger>()->textLanguageNativeName = o.GetComponent<engine::ui::Text>();
   });
 }
 

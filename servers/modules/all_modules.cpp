@@ -5,6 +5,7 @@
 #include "servers/game/game_module.h"
 #include "servers/observer/observer_module.h"
 #include "servers/room_module/rooms_module.h"
+#include "servers/signalling/signalling_module.h"
 #include "simulation/messages/commands.h"
 
 namespace server {
@@ -38,6 +39,7 @@ std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) {
   modules.push_back(std::move(rooms));
   modules.push_back(std::make_unique<assetsrv::AssetsModule>());
   modules.push_back(std::make_unique<chatsrv::ChatModule>());
+  modules.push_back(std::make_unique<signalsrv::SignallingModule>());
   modules.push_back(std::move(observer));
   return modules;
 }

@@ -22,6 +22,7 @@
 #include "client/lobby_pages/internet_connection_checker.h"
 #include "client/lobby_pages/quantum_network_widget.h"
 #include "client/lobby_pages/watcher_count.h"
+#include "client/match/vkr_gameplay.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "servers/modules/all_modules.h"
@@ -255,6 +256,68 @@ TEST_F(OnlineMatch, ADropMidMatchIsTakenBackAndEndsOnTheSameChecksum) {
   EXPECT_EQ(seen.at("checksum"), std::to_string(ann.checksum)) << "the side that dropped ends where the other did";
   EXPECT_EQ(seen.at("steps"), std::to_string(ann.steps));
   std::cout << "the match: " << ann.result << " after " << ann.steps << " steps\n";
+}
+
+// One side leaves mid-match for good (its room connection lost, no retry): the other plays on
+// until the disconnect rules end the match, the server settles it from the room's inputs, and
+// both result pages show that settled result - the one who stayed through its own result, the
+// one who left through the failed rejoin. The stayer's copy reported the match's state while
+// it was played.
+TEST_F(OnlineMatch, OneSideLeavesAndBothResultPagesShowWhatTheServerSettled) {
+  const std::string url = backend.BaseUrl();
+  Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard}, {"--lose-at", "240"},
+            {"--folder", (folder.path / "bob").string()}, {"--out", (folder.path / "bob.txt").string()}});
+  ASSERT_TRUE(bob.Started());
+  onlinetest::RoadEnd ann;
+  int reports = 0;
+  std::string token, status;
+  bool flagsRight = true;
+  {
+    onlinetest::OnlinePlayer player(url, folder.path / "ann");
+    ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
+    // A tester's copy: the room's status view follows the match from the search on.
+    GlobalSettings::Instance().developerViews = true;
+    struct Restore {
+      ~Restore() { GlobalSettings::Instance().developerViews = false; }
+    } restore;
+    ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
+    ann = player.PlayToTheResult(20000, [&](QuantumSimulation& game) {
+      reports = std::max(reports, game.StateReportsSent());
+      if (status.empty() && game.StepsDone() > 10 && player.Driver().IsShown("MatchStatusLine")) status = player.Driver().Read("MatchStatusLine");
+      // The session's flags follow the room: a multiplayer match, master as the room says.
+      if (const rooms::Room* room = PhotonInterface::Client()->CurrentRoom(); room && PhotonInterface::Client()->LocalPlayer())
+        flagsRight = flagsRight && VKR_Gameplay::IsMultiplayer() &&
+                     VKR_Gameplay::IsMaster() == (room->MasterClientId == PhotonInterface::Client()->LocalPlayer()->ActorNumber);
+    });
+    token = APIManager::token;
+    ASSERT_EQ(ann.failure, "");
+  }
+  EXPECT_GT(reports, 0) << "the state of the match went to the game server while it was played";
+  EXPECT_TRUE(flagsRight) << "the gameplay flags said multiplayer and the room's master";
+  EXPECT_NE(status.find("p[1]: "), std::string::npos) << status;
+  EXPECT_NE(status.find("p[2]: "), std::string::npos) << status;
+  EXPECT_NE(status.find("\nisMaster: "), std::string::npos) << status;
+  EXPECT_EQ(bob.Wait(), 0);
+  const auto seen = ReadLines(folder.path / "bob.txt");
+  ASSERT_EQ(seen.at("failure"), "");
+  // The server's record of the match: settled, won by the one who stayed, with its last reported state.
+  const auto reply = st::Call(backend.Port(), "POST", "/api/getLastPlayedMatchDetails", R"({"matchId":")" + ann.matchId + R"("})",
+                              {{"Authorization", token}, {"Content-Type", "application/json"}});
+  const nlohmann::json details = nlohmann::json::parse(reply.body, nullptr, false);
+  ASSERT_TRUE(details.contains("data")) << reply.body;
+  const nlohmann::json& m = details["data"];
+  EXPECT_EQ(m["matchStatus"], "finished") << reply.body;
+  EXPECT_EQ(m["winnerName"], "ann") << reply.body;
+  EXPECT_GT(m["state"].get<int>(), 0) << "a state report reached the server: " << reply.body;
+  const std::string score = m["playerOneGoal"].get<std::string>() + "-" + m["playerTwoGoal"].get<std::string>();
+  const std::string names = m["playerOneUserName"].get<std::string>() + "|" + m["playerTwoUserName"].get<std::string>();
+  // Both pages: the settled score and names; the stayer told it won, the leaver that it lost.
+  EXPECT_EQ(ann.page.substr(0, ann.page.rfind('|')).substr(0, score.size() + names.size() + 1), score + "|" + names) << ann.page;
+  EXPECT_EQ(seen.at("page").substr(0, score.size() + names.size() + 1), score + "|" + names) << seen.at("page");
+  EXPECT_TRUE(ann.page.ends_with("|Congratulations! You won!")) << ann.page;
+  EXPECT_TRUE(seen.at("page").ends_with("|You lose!")) << seen.at("page");
+  EXPECT_EQ(ann.page.find("Normal"), std::string::npos) << "no end reason's name on the page: " << ann.page;
+  std::cout << "the match: " << ann.result << "; the stayer's page " << ann.page << "; the leaver's " << seen.at("page") << "\n";
 }
 
 // The main menu of a logged-in player follows the server going and coming back: the

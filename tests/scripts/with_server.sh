@@ -51,6 +51,18 @@ stop_server() {
   wait "$server_pid" 2>/dev/null || true
   server_pid=
 }
+# "# sandbox-code: DIGITS" gives every one-time code the server sends (a script types
+# it); "# gallery: FILE" is the picture the gallery picker hands the game (a file the
+# script writes, relative to the folder the game runs in).
+script_file=${*: -1}
+sandbox_code=$(sed -n 's/^# sandbox-code: //p' "$script_file" | head -n 1)
+if [ -n "$sandbox_code" ]; then export DF_SANDBOX_CODE="$sandbox_code"; fi
+gallery=$(sed -n 's/^# gallery: //p' "$script_file" | head -n 1)
+if [ -n "$gallery" ]; then export DF_GALLERY_IMAGE="$PWD/$gallery"; fi
+# "# verification: asked" has the player ask for identity verification the server's
+# own way before the game starts (two pictures uploaded, then the request they back),
+# so the server holds the account as pending, as after the verification page.
+verification=$(sed -n 's/^# verification: //p' "$script_file" | head -n 1)
 tls="$data/server/tls"
 "$server" --make-local-ca "$tls" >/dev/null
 : >"$data/server.out"
@@ -72,6 +84,23 @@ if [ -n "$player" ]; then
     --data-urlencode "gender=Female" --data-urlencode "whatsapp=+254712345678" \
     "$url/api/auth/registerWithTavrim" >"$data/register.out" ||
     { echo "the player could not be registered" >&2; exit 1; }
+  if [ "$verification" = asked ]; then
+    call() { curl -fsS --cacert "$tls/ca.pem" -H "Content-Type: application/json" "$@"; }
+    token=$(call --data "{\"userName\":\"$player\",\"password\":\"$password\",\"idempotentKey\":\"verify-login\"}" \
+      "$url/api/auth/loginwithTavrin" | sed -n 's/.*"token":"\([^"]*\)".*/\1/p')
+    [ -n "$token" ] || { echo "the player could not log in to ask for verification" >&2; exit 1; }
+    upload() {
+      call -H "Authorization: b $token" \
+        --data "{\"base64\":\"$(printf '%s picture' "$1" | base64)\",\"name\":\"$1.jpg\",\"idempotentKey\":\"verify-$1\"}" \
+        "$url/api/uploadUserData" | sed -n 's/.*"url":"\([^"]*\)".*/\1/p'
+    }
+    id_picture=$(upload id)
+    selfie=$(upload selfie)
+    call -H "Authorization: b $token" \
+      --data "{\"id_type\":\"National ID\",\"id_number\":\"12345678\",\"url\":\"$id_picture\",\"selfie\":\"$selfie\"}" \
+      "$url/api/userVerification" | grep -q '"success":true' || { echo "the verification request was refused" >&2; exit 1; }
+    call -H "Authorization: b $token" --data '{}' "$url/api/auth/logout" >/dev/null
+  fi
 fi
 if [ -n "$stopped" ]; then stop_server; fi
 export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url"

@@ -301,6 +301,17 @@ TEST_F(AgainstRealServer, TheSettledResultIsPaidOnceReportsAreMatchedToItAndARes
   EXPECT_EQ(stored, 2) << "both true reports are answered";
   EXPECT_EQ(refused, "The result differs from the settled match");
   EXPECT_DOUBLE_EQ(Balance(), 1040.0) << "one prize of 90 from the two entries of 50";
+  // A report of the match as void (the loser's copy claiming it never counted) is answered with the
+  // settled result and changes nothing: no stake back, the same winner.
+  MatchEndData voided = Result(match, "ann", "bob", 0, 0);
+  voided.winnerName.clear();
+  voided.isGameValid = false;
+  voided.reason = "Player Connection";
+  std::optional<std::string> winner;
+  api->UpdateOneOnOneResultRequest<JSONNode>(voided, [&](const JSONNode& a) { winner = a["winnerName"].Value(); });
+  LoopUntilIdle();
+  EXPECT_EQ(winner, "ann") << "a void report is answered with what the server settled";
+  EXPECT_DOUBLE_EQ(Balance(), 1040.0) << "a void report gives no stake back";
 
   server.Restart();
   LogIn("ann", "secret1");
