@@ -103,7 +103,8 @@ if [ -n "$player" ]; then
   fi
 fi
 if [ -n "$stopped" ]; then stop_server; fi
-export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url"
+# Links the game opens go to `true` (no browser starts in a test run).
+export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url" DF_LINKS_OPENER=true
 set +e
 "$@"
 code=$?
