@@ -6,10 +6,12 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/auth_manager.h"
+#include "client/api/global_settings.h"
 #include "client/api/player_data.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/match/game_manager.h"
 #include "client/match/vkr_gameplay.h"
+#include "client/phone_services/open_hyperlinks.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
@@ -74,6 +76,12 @@ void MainMenuPage::OnAwake() {
   });
   bind(_walletButton, [] { Open(Widget_ID::Wallet); });
   bind(_playWithAIButton, [] { Open(Widget_ID::VsAIMenu); });
+  bind(_waButton, [] { OpenHyperlinks::Open(GlobalSettings::Instance().waGroupLink); });
+  bind(_waLocalButton, [] {
+    const std::string country = PlayerSettings::LocalCountry();
+    dflog::Info("country: " + country);
+    OpenHyperlinks::Open(GlobalSettings::Instance().GetWALocal(country));
+  });
   bind(_infoButton, [] { Open(Widget_ID::Tutorial); });
   bind(_leaderboardButton, [self] { if (self) self->HandleLeaderboardButton(); });
   bind(_tournamentButton, [self] { if (self) self->HandleTournamentButton(); });
@@ -115,6 +123,9 @@ void MainMenuPage::OnStart() {
 }
 
 void MainMenuPage::OnToggle(bool on, const StateData&) {
+  // A country without a group of its own shows no button for it.
+  if (on && _waLocalButton)
+    _waLocalButton->Owner().SetActive(!GlobalSettings::Instance().GetWALocal(PlayerSettings::LocalCountry()).empty());
   if (on && !PlayerSettings::IsOffline() && PlayerSettings::IsLoggedIn()) RefreshBalance();
 }
 

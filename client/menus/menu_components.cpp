@@ -67,6 +67,8 @@ void RegisterScreens() {
     b.Bind(p, "_infoButton", page->_infoButton);
     b.Bind(p, "_profileButton", page->_profileButton);
     b.Bind(p, "quickChallengeButton", page->quickChallengeButton);
+    b.Bind(p, "_waButton", page->_waButton);
+    b.Bind(p, "_waLocalButton", page->_waLocalButton);
   });
   RegisterComponentType("LoginPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* page = AddPage<LoginPage>(o, PageIdOf(p));
