@@ -55,7 +55,7 @@ stop_server() {
 # it); "# gallery: FILE" is the picture the gallery picker hands the game (a file the
 # script writes, relative to the folder the game runs in).
 script_file=${*: -1}
-# The first value of a "# NAME: VALUE" line of the script; none when the command runs no script file.
+# A script's "# NAME: VALUE" header (nothing when the command is not a script file).
 header() {
   if [ -f "$script_file" ]; then sed -n "s/^# $1: //p" "$script_file" | head -n 1; fi
 }
@@ -130,5 +130,5 @@ while IFS= read -r canary; do
     echo "\"$canary\" is in the files above" >&2
     code=1
   fi
-done < <(sed -n 's/^# canary: //p' "${@: -1}")
+done < <(if [ -f "$script_file" ]; then sed -n 's/^# canary: //p' "$script_file"; fi)
 exit $code
