@@ -76,16 +76,11 @@ Run Drive(std::uint16_t port) {
                                            "/api/wallet/getWalletTransactions?count=20"};
       for (int n = 0; n < kCalls; ++n) {
         if (n % 5 == 4) {
-          const auto made = timed("POST", "/api/createNewMatch",
-                                  json{{"playerOneUserName", name}, {"playerTwoUserName", "Bot"}}.dump(), h);
-          const json m = json::parse(made.body, nullptr, false);
-          const std::string id = m.is_object() && m.contains("data") ? m["data"].value("_id", "1") : "1";
+          // The player's own history and profile (results come from the server's own replay of
+          // a room's match, not from a call).
+          timed("GET", "/api/getGameHistory?limit=20&playerName=" + name, "", h);
           ++n;
-          timed("POST", "/api/updateoneononmatch",
-                json{{"matchId", id}, {"playerOneUserName", name}, {"playerTwoUserName", "Bot"}, {"playerOneGoal", 3},
-                     {"playerTwoGoal", 1}, {"winnerName", name}}
-                    .dump(),
-                h);
+          timed("GET", "/api/playerProfile", "", h);
         } else {
           timed("GET", kReads[(i + n) % 7], "", h);
         }
