@@ -237,18 +237,20 @@ server::Response History(Backend& backend, const server::Request& r, const Playe
   const std::int64_t limit = std::clamp<std::int64_t>(in.Int("limit", 20), 1, 100);
   const std::int64_t page = std::max<std::int64_t>(0, in.Int("page", 0));
   const std::string card = in.Text("gameID"), name = in.Text("playerName");
-  // One text per filter, each read from its index: a player's own matches are those the
-  // indexes of the two names give, never a walk through everyone's.
+  // One text per filter, each read from its index: a player's own matches are the newest
+  // the indexes of the two names give down to the page's end, never a walk through all.
+  const std::string cardFilter = card.empty() ? "" : " AND card_id = ?1";
   std::string where = " FROM matches WHERE ";
-  where += name.empty() ? "status = 'finished'"
-                        : "id IN (SELECT id FROM matches WHERE status = 'finished' AND player_one = ?2 "
-                          "UNION SELECT id FROM matches WHERE status = 'finished' AND player_two = ?2)";
-  if (!card.empty()) where += " AND card_id = ?1";
+  where += name.empty() ? "status = 'finished'" + cardFilter
+                        : "id IN (SELECT id FROM (SELECT id FROM matches WHERE status = 'finished' AND player_one = ?2" + cardFilter +
+                              " ORDER BY id DESC LIMIT ?5) UNION SELECT id FROM (SELECT id FROM matches WHERE status = 'finished' "
+                              "AND player_two = ?2" + cardFilter + " ORDER BY id DESC LIMIT ?5))";
+  const std::int64_t offset = PageOffset(page, limit);
   auto c = backend.Db().Acquire();
   Statement s = c->Prepare(std::string("SELECT ") + std::string(kMatchColumns) + where + " ORDER BY id DESC LIMIT ?3 OFFSET ?4");
   if (!card.empty()) s.Bind(1, card);
-  if (!name.empty()) s.Bind(2, name);
-  s.Bind(3, limit).Bind(4, PageOffset(page, limit));
+  if (!name.empty()) s.Bind(2, name).Bind(5, offset > INT64_MAX - limit ? INT64_MAX : offset + limit);
+  s.Bind(3, limit).Bind(4, offset);
   Json list = Json::array();
   while (s.Step()) {
     const MatchRow m = ReadMatch(s);
