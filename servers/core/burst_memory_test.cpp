@@ -1,17 +1,20 @@
 // Memory after a burst of large bodies: once the connections are gone the server holds
 // no more than before (counted by this binary's own allocation functions on every
-// thread), and with the C library's allocator the freed bytes go back to the system
-// rather than staying with the allocator.
+// thread), and with the C library's allocator the process's resident memory is back
+// near where it was: the freed bytes went back to the system, not to the allocator.
 #include <gtest/gtest.h>
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
 #include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -69,14 +72,27 @@ class Uploads : public server::Module {
   }
 };
 
-// The C library allocator's bytes kept free for later (none to count under a sanitizer's allocator).
-std::int64_t KeptFree() {
+// Bytes of this process in memory (none to count under a sanitizer's allocator, which
+// keeps freed memory in quarantine on purpose).
+std::int64_t Resident() {
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
-  const struct mallinfo2 m = mallinfo2();
-  return static_cast<std::int64_t>(m.fordblks);
+  std::ifstream statm("/proc/self/statm");
+  std::int64_t size = 0, resident = 0;
+  statm >> size >> resident;
+  return resident * static_cast<std::int64_t>(sysconf(_SC_PAGESIZE));
 #else
   return 0;
 #endif
+}
+
+// The most bytes this process has had in memory at once (VmHWM), 0 where Resident counts none.
+std::int64_t ResidentPeak() {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stoll(line.substr(6)) * 1024;
+#endif
+  return 0;
 }
 
 TEST(BurstMemory, AfterABurstOfLargeBodiesTheServerHoldsWhatItHeldBefore) {
@@ -88,7 +104,7 @@ TEST(BurstMemory, AfterABurstOfLargeBodiesTheServerHoldsWhatItHeldBefore) {
   const std::string body(4 * 1024 * 1024 - 1024, 'x');
   const std::vector<std::pair<std::string, std::string>> headers{{"Authorization", "b good"}, {"Content-Type", "text/plain"}};
   ASSERT_EQ(st::Call(s.Port(), "POST", "/upload", "small", headers).status, 200);  // every thread and pool woken once
-  const std::int64_t before = held.load(), freeBefore = KeptFree();
+  const std::int64_t before = held.load(), residentBefore = Resident();
   most = before;
   std::vector<std::thread> burst;
   std::atomic<int> answered{0};
@@ -98,11 +114,13 @@ TEST(BurstMemory, AfterABurstOfLargeBodiesTheServerHoldsWhatItHeldBefore) {
   ASSERT_EQ(answered.load(), 16);
   EXPECT_GE(most.load() - before, static_cast<std::int64_t>(body.size())) << "the bodies were held while they were read";
   // The sessions end as their connections close, and the housekeeping gives memory back.
-  const std::int64_t slack = 1024 * 1024;
-  for (int i = 0; i < 1000 && (held.load() - before > slack || KeptFree() - freeBefore > 8 * slack); ++i)
+  // At most a quarter of what the burst added at its peak stays in memory.
+  const std::int64_t slack = 1024 * 1024, added = ResidentPeak() - residentBefore;
+  const auto kept = [&] { return Resident() - residentBefore; };
+  for (int i = 0; i < 1000 && (held.load() - before > slack || kept() > added / 4); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_LE(held.load() - before, slack) << "bytes the server still holds after the burst";
-  EXPECT_LE(KeptFree() - freeBefore, 8 * slack) << "bytes the allocator keeps free after the burst";
+  EXPECT_LE(kept(), added / 4) << "bytes still in memory after the burst, of " << added << " it added at its peak";
 }
 
 }  // namespace
