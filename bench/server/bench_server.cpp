@@ -178,6 +178,9 @@ void Fill(const server::TestServer& real, int count) {
   sqlite3_finalize(insert);
   sqlite3_exec(db, "UPDATE matches SET status = 'finished', finished_at = 0 WHERE status = 'pending'", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  // A store played on for a long while has had its log written back long ago: not the
+  // whole fill's at the first write of the run.
+  sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   std::printf("(%d finished matches stored in %.1f s)\n", count, std::chrono::duration<double>(Clock::now() - t0).count());
 }
