@@ -268,7 +268,8 @@ void VKR_MainChat::OnAnswer(const std::string& sender, const ChatData& record, b
   if (!entry && start && sender == local) entry = GetChallengeDataByPlayer2(local);
   if (!entry) return;
   if (!start) {
-    if (accept->secret == lastMatchID) return;
+    // The accepting phone's own answer comes back to it too: only the challenger is told.
+    if (sender == local || accept->secret == lastMatchID) return;
     Inform("Challenge accepted", entry->content.matchType == MatchType::pwfLeague ? "Get ready" : "Wait for your opponent");
     return;
   }
