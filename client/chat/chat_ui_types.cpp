@@ -63,6 +63,7 @@ void RegisterChatUi() {
     b.Bind(p, "playerMenu", c->playerMenu);
     b.Bind(p, "playerMenuName", c->playerMenuName);
     b.Bind(p, "playerMenuInfo", c->playerMenuInfo);
+    b.Bind(p, "chatStatus", c->chatStatus);
   });
   RegisterComponentType("VKR_MainChatInput", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<VKR_MainChatInput>();
