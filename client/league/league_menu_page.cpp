@@ -24,9 +24,12 @@ void Inform(const std::string& title, const std::string& text) {
 }
 
 std::string DateLine(const LeagueRow& row) {
-  if (row.status == "active") return "Ending On : " + row.endDate;
-  if (row.status == "closed" || row.status == "ended") return "Ended On: " + row.endDate;
-  return "Starting On : " + row.startDate;
+  // A league without the date its status names shows no date line.
+  const bool over = row.status == "closed" || row.status == "ended";
+  const std::string& date = row.status == "active" || over ? row.endDate : row.startDate;
+  if (date.empty()) return {};
+  if (row.status == "active") return "Ending On : " + date;
+  return (over ? "Ended On: " : "Starting On : ") + date;
 }
 
 }  // namespace
