@@ -13,6 +13,7 @@
 #include "servers/core/tls.h"
 #include "servers/game/backup.h"
 #include "servers/modules/all_modules.h"
+#include "servers/tournaments/tournaments_module.h"
 
 namespace {
 
@@ -56,6 +57,11 @@ int main(int argc, char** argv) {
     if (args.restoreFrom) {
       game::RestoreStore(*args.restoreFrom, args.config.dataDir);
       std::printf("restored %s from %s\n", game::StoreFile(args.config.dataDir).c_str(), args.restoreFrom->c_str());
+      return 0;
+    }
+    if (args.addTournament) {
+      for (const std::int64_t id : tournamentsrv::AddTournaments(args.config.dataDir, *args.addTournament))
+        std::printf("tournament %lld\n", static_cast<long long>(id));
       return 0;
     }
     if (args.makeLocalCa) {
