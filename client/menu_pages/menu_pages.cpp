@@ -19,6 +19,7 @@
 #include "client/menu_pages/zone_menus.h"
 #include "client/service_pages/input_field_validation.h"
 #include "client/services/page.h"
+#include "client/tournament/tournament_screens.h"
 #include "client/wallet/wallet_components.h"
 #include "platform/engine/ui/layout_loader.h"
 
@@ -327,4 +328,5 @@ void RegisterMenuPages() {
   RegisterAccountPages();
   RegisterCardPages();
   RegisterWalletComponents();
+  RegisterTournamentComponents();
 }

@@ -45,6 +45,7 @@ class Tournaments : public Integrity {
   Tournaments()
       : Integrity(WithClock(), [](server::ServerConfig& c) {
           c.registrationsPerHour = 1000;
+          c.maxConnectionsPerAddress = 1000;  // 64 bots on one address
           c.passwordPasses = 1;
           c.passwordMemoryKiB = 64;
         }) {}
