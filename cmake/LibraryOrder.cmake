@@ -26,9 +26,11 @@ set(DF_ORDER_platform
   df_render
   df_rooms_protocol
   df_chat_protocol
+  df_rtc_protocol
   df_boost_net
   df_rooms
   df_chat_client
+  df_rtc
   df_sim
   df_sim_assets
   df_sim_bt
@@ -81,6 +83,7 @@ set(DF_ORDER_servers
   df_room_module
   df_server_observer
   df_server_chat
+  df_server_signalling
   df_server_tournaments
   df_server_modules)
 

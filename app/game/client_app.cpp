@@ -6,6 +6,7 @@
 #include "client/chat/chat_ui_types.h"
 #include "client/api/global_settings.h"
 #include "client/lobby/live_room_page.h"
+#include "client/lobby/quick_match.h"
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/photon_networking.h"
 #include "client/lobby/public_ip_address.h"
@@ -90,6 +91,7 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   };
   RegisterLobbyUi();
   RegisterLiveRoomTypes();
+  RegisterQuickMatchType();
   RegisterChatUi();
 
   const char* contentDir = std::getenv("DF_CONTENT_DIR");

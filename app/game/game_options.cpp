@@ -31,13 +31,14 @@ std::optional<int> ParseSide(std::string_view text) {
 
 const char* GameUsage() {
   return "usage: discfootball [--headless] [--size WxH] [--screenshot FILE] [--after SECONDS] [--script FILE]\n"
-         "                    [--record FILE]\n"
+         "                    [--record FILE] [--match-harness]\n"
          "  --headless         draw offscreen even when a display is present\n"
          "  --size WxH         the window's size in pixels (default 1280x720)\n"
          "  --screenshot FILE  run headless as a new player, then write the screen as a PNG\n"
          "  --after SECONDS    game time before the screenshot or the end of the run (default 3)\n"
          "  --script FILE      play the steps of FILE (see the README); exit 1 at the first that fails\n"
-         "  --record FILE      write the input log of each match played to FILE (replay it with discfootball-sim)\n";
+         "  --record FILE      write the input log of each match played to FILE (replay it with discfootball-sim)\n"
+         "  --match-harness    (developers) start in the match test harness: a match on this screen, no menus\n";
 }
 
 ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
@@ -56,6 +57,8 @@ ParsedOptions ParseGameOptions(const std::vector<std::string>& args) {
     std::string v;
     if (arg == "--help" || arg == "-h") {
       o.help = true;
+    } else if (arg == "--match-harness") {
+      o.matchHarness = true;
     } else if (arg == "--headless") {
       o.headless = true;
     } else if (arg == "--screenshot") {

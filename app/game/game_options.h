@@ -21,6 +21,7 @@ struct GameOptions {
   std::string record;               // the input log of each match is written here; empty: none
   std::optional<double> after;      // seconds of game time before the run ends
   bool help = false;
+  bool matchHarness = false;        // a developer's start: the match test harness, no menus
 };
 
 struct ParsedOptions {

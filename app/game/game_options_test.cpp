@@ -33,6 +33,8 @@ TEST(GameOptions, GoodLines) {
   EXPECT_EQ(shot.options.height, 360);
   EXPECT_TRUE(ParseGameOptions({"--headless"}).options.headless);
   EXPECT_TRUE(ParseGameOptions({"--help"}).options.help);
+  EXPECT_TRUE(ParseGameOptions({"--match-harness"}).options.matchHarness);
+  EXPECT_FALSE(none.options.matchHarness) << "a player's start never opens the harness";
 }
 
 TEST(GameOptions, BadLinesAreRefusedWithTheReason) {

@@ -17,6 +17,7 @@
 
 #include "app/game/client_app.h"
 #include "app/game/game_script.h"
+#include "client/match_play/match_scene.h"
 #include "client/match_play/quantum_simulation.h"
 #include "client/services/game_states.h"
 #include "platform/engine/clock.h"
@@ -171,6 +172,7 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
   int code = 0;
   {
     ClientApp app(runtime);
+    if (options.matchHarness) runtime.LoadScene(kMatchTestSceneIndex);
     view->handlers.back = [] { ClientApp::Back(); };
     const double after = options.after.value_or(screenshot ? kDefaultScreenshotAfter : -1);
     if (scripted) {

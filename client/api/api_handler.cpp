@@ -57,7 +57,7 @@ void APIHandler::WaitForResponse(const std::string& address, const http::Respons
     const JSONNode* parsed = root ? &*root : nullptr;
     dflog::Info("Answer of " + address + ": " +
                 (parsed ? api_log::RedactBody(answer.body, parsed) : api_log::DescribeUnreadable(answer.status, answer.body)));
-    if (AlreadyLoggedIn(answer.body, parsed)) return;
+    if (form.currentSession && AlreadyLoggedIn(answer.body, parsed)) return;
     if (!form.idempotencyKey.empty()) std::erase(requestList, form.idempotencyKey);
 
     const bool readable = form.form == AnswerForm::Envelope || answer.status == 200;

@@ -46,6 +46,9 @@ class APIHandler {
     std::string idempotencyKey;
     // When set, a missing answer goes here instead of OnFailedConnectToBackend.
     std::function<void()> onNoAnswer;
+    // False when the request went out under a session since replaced (a log-in sent after it):
+    // its "session ended" is that old session's, not a log-in on another device.
+    bool currentSession = true;
   };
   // Gets the envelope's data, or the whole answer in the plain form; may throw.
   using Deliver = std::function<void(const JSONNode&)>;

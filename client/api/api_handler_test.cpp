@@ -151,6 +151,28 @@ TEST_F(AnswerHandling, AnAnswerSayingTheAccountIsInUseElsewhereLogsThePlayerOut)
   EXPECT_EQ(env.logoutsArmed, 2);
 }
 
+// A start with a stored session sends a request under the old token and logs in at the
+// same time: the server ends the old token as it answers the log-in, so the request's
+// "session ended" is the old session's and logs nobody out; the next one is heeded.
+TEST_F(AnswerHandling, ASessionEndedUnderTheSessionALogInReplacedLogsNobodyOut) {
+  const char* ended = R"x({"status":false,"message":"Your session has ended (you already logged in on another device)"})x";
+  Outcome check;
+  http.Queue(FakeReply::Status(401, ended));
+  api->CheckUserNameAvailability("ann", Ok<UsernameVerification>(check, [](auto& v) { return v.message; }), Failed(check));
+  http.Queue(FakeReply::Ok(R"({"message":"already logged in"})"));
+  api->GetFormationsData();
+  http.Queue(FakeReply::Ok(R"({"status":false,"message":"Wrong password"})"));
+  LoginInfo login("ann");
+  api->LoginAuthRequest(login, {}, {});
+  http.Drain();
+  EXPECT_EQ(env.logoutsArmed, 0);
+  EXPECT_EQ(env.LastShown() ? env.LastShown()->title : "", "") << "no Duplicate Login";
+  EXPECT_TRUE(check.failed) << "the request fails as any refused one does";
+
+  EXPECT_EQ(UserNameCheck(FakeReply::Status(401, ended)).failed, std::nullopt);
+  EXPECT_EQ(env.logoutsArmed, 1) << "under the current session it is heeded";
+}
+
 TEST_F(AnswerHandling, TextInsideListedDataNeverLogsThePlayerOut) {
   Outcome o;
   http.Queue(FakeReply::Ok(

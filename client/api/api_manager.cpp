@@ -79,12 +79,16 @@ void APIManager::OnDestroy() {
 APIManager::~APIManager() { APIHandler::OnConnectionFailed.RemoveListener(connectionFailedSubscription_); }
 
 void APIManager::SetToken(std::string value) {
+  ++sessionEpoch;
   token = std::move(value);
   // The bare token too: it must not reach a log line in any form.
   if (token.size() > 2) dflog::AddSecret(token.substr(2));
 }
 
-void APIManager::ResetToken() { token.clear(); }
+void APIManager::ResetToken() {
+  ++sessionEpoch;
+  token.clear();
+}
 
 void APIManager::HideLoading() { environment_.RemoveLoading(""); }
 
@@ -163,9 +167,11 @@ void APIManager::SendRaw(const Endpoint& endpoint, http::Request request, APIHan
   answer.onNoAnswer = std::move(onNoAnswer);
   std::weak_ptr<bool> alive = alive_;
   const std::string address = request.url;
-  http_.Send(std::move(request), [this, alive, address, answer = std::move(answer), deliver = std::move(deliver),
-                                  onFailed = std::move(onFailed)](const http::Response& response) {
+  const std::uint64_t epoch = SessionFor(endpoint);
+  http_.Send(std::move(request), [this, alive, address, epoch, answer = std::move(answer), deliver = std::move(deliver),
+                                  onFailed = std::move(onFailed)](const http::Response& response) mutable {
     if (alive.expired()) return;
+    answer.currentSession = epoch == sessionEpoch;
     aPIHandler.WaitForResponse(address, response, answer, deliver, onFailed);
   });
 }
@@ -175,7 +181,8 @@ void APIManager::SendDirect(const Endpoint& endpoint, http::Request request, The
   std::weak_ptr<bool> alive = alive_;
   const bool warn = endpoint.warnOnMissing;
   const std::string address = request.url;
-  http_.Send(std::move(request), [this, alive, warn, address, then = std::move(then)](const http::Response& response) {
+  const std::uint64_t epoch = SessionFor(endpoint);
+  http_.Send(std::move(request), [this, alive, warn, address, epoch, then = std::move(then)](const http::Response& response) {
     if (alive.expired()) return;
     if (!response.Finished()) {
       if (warn) dflog::Warning("No answer from " + address + ": " + response.error);
@@ -184,7 +191,7 @@ void APIManager::SendDirect(const Endpoint& endpoint, http::Request request, The
     const auto root = JSONNode::Parse(response.body);
     dflog::Info("Answer of " + address + ": " +
                 (root ? api_log::RedactBody(response.body, &*root) : api_log::DescribeUnreadable(response.status, response.body)));
-    if (AlreadyLoggedIn(response.body, root ? &*root : nullptr)) return;
+    if (epoch == sessionEpoch && AlreadyLoggedIn(response.body, root ? &*root : nullptr)) return;
     if (!root) {
       dflog::Warning("The answer of " + address + " is not JSON");
       return;
@@ -203,6 +210,13 @@ void APIManager::SendDirect(const Endpoint& endpoint, http::Request request, The
       dflog::Error("Handling the answer of " + address + " failed: " + e.what());
     }
   });
+}
+
+// A log-in replaces the session (the server ends the old token as it answers): the
+// requests still out under the old one belong to it.
+std::uint64_t APIManager::SessionFor(const Endpoint& endpoint) {
+  if (endpoint.path == API::Login) ++sessionEpoch;
+  return sessionEpoch;
 }
 
 bool APIManager::AlreadyLoggedIn(std::string_view body) {

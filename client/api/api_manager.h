@@ -65,6 +65,8 @@ class APIManager : public Singleton<APIManager> {
   static std::string _publicIP;
   static void SetToken(std::string value);  // also keeps it out of every log line
   static void ResetToken();
+  // Counts the sessions: a new token, a reset, or a log-in sent.
+  static inline std::uint64_t sessionEpoch = 0;
   // The token without its "b " scheme (the tournament backend's log-in takes it so).
   static std::string BareToken() { return token.starts_with("b ") ? token.substr(2) : token; }
 
@@ -363,6 +365,7 @@ class APIManager : public Singleton<APIManager> {
                      OnFailed onFailed);
 
   // Duplicate log-in, manager path (direct handlers).
+  static std::uint64_t SessionFor(const Endpoint& endpoint);
   bool AlreadyLoggedIn(std::string_view body);
   bool AlreadyLoggedIn(std::string_view body, const JSONNode* parsed);
   void HideLoading();

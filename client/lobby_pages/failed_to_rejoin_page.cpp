@@ -2,10 +2,12 @@
 
 #include "client/lobby_pages/network_status_listener.h"
 #include "client/match/game_manager.h"
+#include "client/match_play/game_result_controller.h"
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/routine.h"
+#include "platform/engine/runtime.h"
 
 void FailedToRejoinPage::OnAwake() {
   if (auto* home = _homeButton.Get())
@@ -32,6 +34,13 @@ void FailedToRejoinPage::OnFailedToRejoin(const std::string& reason) {
     ui->RemoveWidget(Widget_ID::SlowNetworkWidget, {});
   }
   SetReason(reason);
+  // The match may have gone on and ended without this phone: the server's result is shown
+  // once it has settled the match from the room's inputs.
+  for (GameResultController* result : GetRuntime().FindObjectsOfType<GameResultController>()) {
+    result->_settleTries = kSettleTries;
+    result->GetLastPlayedMatchDetails();
+    break;
+  }
 }
 
 void FailedToRejoinPage::SetReason(const std::string& reason) {

@@ -1,6 +1,6 @@
 #pragma once
-// The page that replaces an online match when rejoining it failed: the reason, and
-// the way home.
+// The page that replaces an online match when rejoining it failed: the reason, the
+// way home, and the result the server settled once it has.
 
 #include <string>
 
@@ -12,6 +12,8 @@
 
 class FailedToRejoinPage : public Page {
  public:
+  // How often the server is asked for the match's result while it still settles it (every 3 s).
+  static constexpr int kSettleTries = 40;
   engine::Ref<engine::ui::Text> _reasonText;
   engine::Ref<engine::ui::Button> _homeButton;
 

@@ -6,7 +6,9 @@
 
 std::string GameHistoryView::Line(int number, const GameHistoryData& entry, const std::string& localId) {
   std::string outcome = entry.matchStatus;
-  if (!entry.winnerName.empty()) outcome = entry.winnerName == localId ? "WIN" : "LOSE";
+  // A settled draw names "DRAW" as its winner: it is no loss.
+  if (entry.winnerName == "DRAW") outcome = "DRAW";
+  else if (!entry.winnerName.empty()) outcome = entry.winnerName == localId ? "WIN" : "LOSE";
   return std::to_string(number) + " | " + entry.playerOneUserName + " VS " + entry.playerTwoUserName + "  " +
          entry.playerOneGoal + ":" + entry.playerTwoGoal + " (" + outcome + ")";
 }

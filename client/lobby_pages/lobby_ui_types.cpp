@@ -29,7 +29,6 @@ void RegisterMatchMaking() {
     b.Bind(p, "_matchIDText", page->_matchIDText);
     b.Bind(p, "_p1NameText", page->_p1NameText);
     b.Bind(p, "_p2NameText", page->_p2NameText);
-    b.Bind(p, "_prizeText", page->_prizeText);
     b.Bind(p, "_watchingText", page->_watchingText);
     b.Bind(p, "scrollImage", page->scrollImage);
     b.Bind(p, "_backButton", page->_backButton);

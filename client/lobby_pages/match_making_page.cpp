@@ -1,10 +1,10 @@
 #include "client/lobby_pages/match_making_page.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "client/assets/asset_holder_manager.h"
 #include "client/lobby_pages/network_links.h"
+#include "client/lobby_pages/prize_display.h"
 #include "client/lobby_pages/watcher_count.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
@@ -39,11 +39,16 @@ void SetShown(engine::Ref<engine::GameObject>& object, bool on) {
   if (auto* o = object.Get()) o->SetActive(on);
 }
 
-std::string Amount(float amount) {
-  const double rounded = std::round(static_cast<double>(amount) * 100) / 100;
-  char text[32];
-  std::snprintf(text, sizeof text, rounded == std::floor(rounded) ? "%.0f" : "%.2f", rounded);
-  return text;
+// The prize panel shows itself through its own component (it writes the local
+// player's prize); a bare object is only shown or hidden.
+void ShowPrizePanel(engine::Ref<engine::GameObject>& panel, bool on) {
+  engine::GameObject* o = panel.Get();
+  if (!o) return;
+  if (auto* display = o->GetComponent<PrizeDisplay>()) {
+    display->Show(on);
+    return;
+  }
+  o->SetActive(on);
 }
 
 constexpr const char* kLoadingTag = "CancelingMatch";
@@ -83,7 +88,7 @@ void MatchMakingPage::OnToggle(bool on, const StateData&) {
   OnProcessing = true;
   SetText(_matchIDText, "");
   SetText(_matchInfoText, Localize("Page.MatchMakingMenu"));
-  SetShown(_betInGame, false);
+  ShowPrizePanel(_betInGame, false);
   UpdateLoadingBar(0);
   _playerData.clear();
   UpdatePlayerLable(PlayerSettings::LocalPlayerID(), kAnonymous);
@@ -156,11 +161,14 @@ void MatchMakingPage::SetMatchDetails(const CreateMatchAnswer& response) {
 }
 
 void MatchMakingPage::SetPrizeInfo(float p1Amount, float p2Amount) {
-  if (_playerData.size() >= 2) {
-    _playerData[0].prize = p1Amount;
-    _playerData[1].prize = p2Amount;
-  }
-  SetText(_prizeText, Amount(p1Amount) + " | " + Amount(p2Amount));
+  auto setPrizes = [p1Amount, p2Amount](std::vector<PlayerMatchData>& players) {
+    if (players.size() < 2) return;
+    players[0].prize = p1Amount;
+    players[1].prize = p2Amount;
+  };
+  setPrizes(_playerData);
+  // The match's own players too: the prize panel shows the local player's prize from there.
+  if (RecetMatch* recent = Recent(); recent && recent->matchRequest) setPrizes(recent->matchRequest->players);
   ShowPrize();
 }
 
@@ -172,7 +180,7 @@ void MatchMakingPage::ShowPrize() {
       if (p.isLocal) local = &p;
   }
   const bool noPrize = local && local->prize == 0;
-  SetShown(_betInGame, !noPrize && !Watching());
+  ShowPrizePanel(_betInGame, !noPrize && !Watching());
 }
 
 void MatchMakingPage::UpdatePlayerLable(const std::vector<PlayerMatchData>& playerData) {

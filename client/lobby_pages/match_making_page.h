@@ -29,8 +29,7 @@ class MatchMakingPage : public Page {
   static constexpr double kCancelWaitSeconds = 30;
   static constexpr float kSpinDegreesPerSecond = 90;
 
-  engine::Ref<engine::ui::Text> _matchInfoText, _loadingText, _matchIDText, _p1NameText, _p2NameText, _prizeText,
-      _watchingText;
+  engine::Ref<engine::ui::Text> _matchInfoText, _loadingText, _matchIDText, _p1NameText, _p2NameText, _watchingText;
   engine::Ref<engine::ui::RectTransform> scrollImage;
   engine::Ref<engine::ui::Button> _backButton, _tryAGainButton;
   engine::Ref<engine::GameObject> _betInGame, _loadingPanel;

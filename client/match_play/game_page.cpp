@@ -1,5 +1,7 @@
 #include "client/match_play/game_page.h"
 
+#include "client/match_presentation/info_widgets.h"
+
 #include "client/match_play/small_match_widgets.h"
 
 #include "client/match/game_manager.h"
@@ -43,6 +45,7 @@ void GamePage::OnAwake() {
     home->Owner().SetActive(show);
     if (show) home->onClick.AddListener([this] { HandleHomeButton(); });
   }
+  if (engine::ui::Button* rules = _rulesButton.Get()) rules->onClick.AddListener([this] { HandleRulesButton(); });
   if (engine::ui::Toggle* t = __curveShotToogle.Get()) {
     // Someone who only watches has no shot to curve.
     if (GameManager::Existing() && GameManager::Existing()->recentMatch.isSpectating) t->Owner().SetActive(false);
@@ -119,6 +122,30 @@ void GamePage::ShowTurnText() {
 void GamePage::UpdateScore(int p1, int p2) {
   SetText(__player1Score.Get(), std::to_string(p1));
   SetText(__player2Score.Get(), std::to_string(p2));
+}
+
+std::vector<std::string> GamePage::MatchRules(const RuntimeConfig& config) {
+  const auto seconds = [](Fixed f) { return std::to_string(f.Raw >> 16); };
+  std::vector<std::string> rules;
+  if (static_cast<Gameplay>(config.GameplayConfig.Gameplay) == Gameplay::RegularTime) {
+    rules.push_back("The one ahead after " + seconds(config.GameplayConfig.MatchTimerDuration) +
+                    " seconds of play wins; a draw goes to extra time, then to penalties");
+  } else {
+    rules.push_back("The first to score " + std::to_string(config.GameplayConfig.goalToWin) + " goals wins");
+  }
+  if (config.TurnTimerEnabled) rules.push_back("Each turn lasts " + seconds(config.TurnTimerDuration) + " seconds");
+  rules.push_back("Press one of your discs, pull back to aim and charge, let go to shoot");
+  rules.push_back("A short pull gives the disc back; the turn goes on");
+  if (config.MaxTurnDisconnectTimerEnabled)
+    rules.push_back("A player away for " + seconds(config.MaxTurnDisconnectTimerDuration) + " seconds of a turn loses the match");
+  return rules;
+}
+
+void GamePage::HandleRulesButton() {
+  QuantumSimulation* game = QuantumSimulation::Default();
+  UI_Manager* ui = UI_Manager::Instance();
+  if (!game || !ui) return;
+  ui->AddWidget(Widget_ID::RulesWidget, RulesWidget::Container{MatchRules(game->RunningConfig())});
 }
 
 void GamePage::SetPlayerInfo(const std::string& p1, const std::string& p2) {

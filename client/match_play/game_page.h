@@ -27,6 +27,7 @@ class GamePage : public Page {
  public:
   engine::Ref<QuantumInput> input;
   engine::Ref<engine::ui::Button> __homeButton, emojiBtn, chatBtn;
+  engine::Ref<engine::ui::Button> _rulesButton;  // opens the rules of the match being played
   engine::Ref<engine::ui::Toggle> __curveShotToogle;
   engine::Ref<engine::ui::Text> __player1Name, __player1Score, __player1ShotTimerText;
   engine::Ref<engine::ui::Text> __player2Name, __player2Score, __player2ShotTimerText;
@@ -45,6 +46,9 @@ class GamePage : public Page {
   void SetPlayerInfo(const std::string& p1Name, const std::string& p2Name);
   void SetGameplayUI(const RuntimeConfig& config);
   void HandleHomeButton();
+  void HandleRulesButton();
+  // The rules of a match played with these settings, one line each.
+  static std::vector<std::string> MatchRules(const RuntimeConfig& config);
   void HandleCurveShotToggle(bool on);
   void HandleUpdateView(QuantumSimulation& game);
 

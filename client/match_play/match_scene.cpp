@@ -13,6 +13,7 @@
 #include "client/match_play/quantum_simulation.h"
 #include "client/match_play/quantum_testing.h"
 #include "client/match_play/small_match_widgets.h"
+#include "client/match_play/game_result_controller.h"
 #include "client/match_play/win_loss_page.h"
 #include "client/match_presentation/presentation_components.h"
 #include "client/widgets/widget_components.h"
@@ -160,6 +161,7 @@ void RegisterMatchComponents() {
     auto* g = AddScreen<GamePage>(o, p);
     b.Bind(p, "input", g->input);
     b.Bind(p, "__homeButton", g->__homeButton);
+    b.Bind(p, "_rulesButton", g->_rulesButton);
     b.Bind(p, "emojiBtn", g->emojiBtn);
     b.Bind(p, "chatBtn", g->chatBtn);
     b.Bind(p, "__curveShotToogle", g->__curveShotToogle);
@@ -186,6 +188,9 @@ void RegisterMatchComponents() {
   RegisterComponentType("TimeBasedGameplay", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* t = o.AddComponent<TimeBasedGameplay>();
     b.Bind(p, "_timerText", t->_timerText);
+  });
+  RegisterComponentType("GameResultController", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<GameResultController>();
   });
   RegisterComponentType("WinLossOnlinePage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* w = AddScreen<WinLossOnlinePage>(o, p);

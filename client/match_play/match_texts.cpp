@@ -59,4 +59,24 @@ std::string PhaseText(Gameplay mode, int phase) {
   return {};
 }
 
+std::string EndReasonText(MatchEndReason reason) {
+  switch (reason) {
+    case MatchEndReason::TurnDisconnectCount:
+      return "Lost the connection too often";
+    case MatchEndReason::SingleTurnDisconnectCount:
+      return "Lost the connection too often in one turn";
+    case MatchEndReason::DisconnectTime:
+      return "Did not come back in time";
+    case MatchEndReason::Forfeit:
+      return "Left the match";
+    case MatchEndReason::Timeout:
+      return "The match ran out of time";
+    case MatchEndReason::None:
+    case MatchEndReason::Normal:
+    case MatchEndReason::NotReady:
+      break;
+  }
+  return "";
+}
+
 }  // namespace match_texts

@@ -27,6 +27,10 @@ std::string FormationTimer(int seconds);
 std::string GameplayText(Gameplay mode);
 // The phase line for a gameplay-phase value in a mode.
 std::string PhaseText(Gameplay mode, int phase);
+// The line under the loser's name on the result page for how the match ended: nothing
+// for a match played out, else what the loser did ("Left the match").
+std::string EndReasonText(MatchEndReason reason);
+
 // The penalty kick marker of a kick turn: (turn - 1) / 2.
 inline int PenaltyMarker(int turn) { return (turn - 1) / 2; }
 

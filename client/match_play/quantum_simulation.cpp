@@ -4,8 +4,11 @@
 #include <random>
 
 #include "client/api/api_manager.h"
+#include "client/diagnostics/errlog_data.h"
 #include "client/match/game_manager.h"
 #include "client/match_play/formation_widget_mode.h"
+#include "client/match_play/game_result_controller.h"
+#include "client/match_play/match_texts.h"
 #include "client/match_play/quantum_events.h"
 #include "client/match_play/quantum_input.h"
 #include "client/match_play/selected_disk_event.h"
@@ -15,6 +18,8 @@
 #include "client/widgets/confirm_exit_widget.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/loading_widget.h"
+#include "client/widgets/waiting_widget.h"
+#include "client/services/localized_text.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 #include "simulation/messages/commands.h"
@@ -30,7 +35,18 @@ QuantumSimulation* gDefault = nullptr;
 
 UI_Manager* Ui() { return UI_Manager::Instance(); }
 
-std::string WinLossMessage(bool winner) { return winner ? "Congratulations! You won!" : "You lose!"; }
+std::string WinLossMessage(bool winner) { return ::WinLossMessage(winner, false); }
+
+// Name-value records of the error-log service, when its logger is there.
+void ErrorLogRecord(const std::string& name, const std::string& value) {
+  if (errlogdata* log = errlogdata::errlogdataStatic.Get()) log->logNameValuePair(name, value);
+}
+
+// The result page's controller of the scene (on the page's object), made when the layout has none.
+GameResultController* ResultController(engine::GameObject& fallback) {
+  for (GameResultController* c : fallback.GetRuntime().FindObjectsOfType<GameResultController>()) return c;
+  return fallback.AddComponent<GameResultController>();
+}
 // Two people on one phone: "you" would be neither of them, so the line names the player.
 std::string SharedScreenMessage(const PlayerWinLossData& line) { return line.UserName + (line.IsWinner ? " wins!" : " loses"); }
 
@@ -102,6 +118,81 @@ void QuantumSimulation::ApplyFormation(const std::array<int, 2>& selected) {
 void QuantumSimulation::Awake() {
   gDefault = this;
   input_ = GetComponent<QuantumInput>();
+  if (APIManager* api = APIManager::Instance())
+    requestFailed_ = api->aPIHandler.OnRequestFailed.AddListener([this](const std::string&) { _isUpdateMatchState = false; });
+}
+
+MatchState QuantumSimulation::ReportedState(MatchPhase phase) {
+  switch (phase) {
+    case MatchPhase::MatchStart:
+      return MatchState::KickOff;
+    case MatchPhase::TurnStart:
+      return MatchState::ChangeTurn;
+    case MatchPhase::DiscSelect:
+    case MatchPhase::DiscPrime:
+    case MatchPhase::DiscLaunch:
+      return MatchState::Playing;
+    case MatchPhase::EndOfRoundFormationSelect:
+      return MatchState::SetFormation;
+    default:
+      return MatchState::None;
+  }
+}
+
+void QuantumSimulation::ReportStatePeriodically() {
+  if (!_isUpdateMatchState || !online_) return;
+  currentUpdateStateTime_ += engine::Time::DeltaTime();
+  if (currentUpdateStateTime_ <= _updateMatchStateInterval) return;
+  currentUpdateStateTime_ = 0;
+  if (const Match* m = CurrentMatch())
+    if (const MatchState state = ReportedState(m->Phase); state != MatchState::None) UpdateState(state);
+}
+
+void QuantumSimulation::UpdateState(MatchState state) {
+  CurrentMatchState = state;
+  GameManager* gm = GameManager::Instance();
+  if (!online_ || onlineSlot_ < 0 || !GameManager::ConnectedServer() || gm->recentMatch.gameData.matchType == MatchType::passandplay)
+    return;
+  const Frame* f = Verified();
+  const Match* m = CurrentMatch();
+  APIManager* api = APIManager::Instance();
+  if (!f || !m || !api) return;
+  // Both players' data must be in the match (actors 1 and 2).
+  for (int32_t slot = 0; slot < 2; ++slot)
+    if (!GetPlayerData(*f, slot)) return;
+  const float rate = static_cast<float>(UpdateRate());
+  const float p1 = static_cast<float>(m->Players[0].TurnDuration) / rate;
+  const float p2 = static_cast<float>(m->Players[1].TurnDuration) / rate;
+  ++stateReports_;
+  api->UpdateMatchState<JSONNode>(state, m->TurnData.Number, m->Players[0].Score, m->Players[1].Score, p1, p2, p1 + p2,
+                                  [](const JSONNode& answer) { dflog::Info("match state reported: " + answer.ToString()); });
+}
+
+void QuantumSimulation::OnWaitingPlayerData(int32_t countdown) {
+  UI_Manager* ui = Ui();
+  if (!ui) return;
+  if (countdown <= 0) {
+    ui->RemoveWidget(Widget_ID::WaitingWidget, {});
+    return;
+  }
+  const std::string text = Localize("IG.WaitingOpponent") + " \n" + std::to_string(countdown);
+  if (ui->OpenWidgets.count(Widget_ID::WaitingWidget) == 0) {
+    ui->AddWidget(Widget_ID::WaitingWidget, WaitingWidget::RefData{text, WaitingWidget::LoadingType::WaitingOpponent});
+  } else if (auto* waiting = ui->GetWidget<WaitingWidget>()) {
+    waiting->ChangeLoadingMessage(text);
+  }
+}
+
+void QuantumSimulation::OnApplicationFocus(bool focused) {
+  const auto now = static_cast<int64_t>(GetRuntime().Time().unscaledTime * 1000);
+  if (!focused) {
+    lastFocusMs_ = now;
+    ErrorLogRecord("LeaveApp", "time: " + std::to_string(now / 1000) + "s");
+    return;
+  }
+  if (UI_Manager* ui = Ui()) ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
+  if (GameManager::Instance()->recentMatch.gameData.matchType == MatchType::passandplay || lastFocusMs_ < 0) return;
+  ErrorLogRecord("BackToApp", "duration: " + std::to_string((now - lastFocusMs_) / 1000) + "s");
 }
 
 void QuantumSimulation::Start() {
@@ -285,6 +376,7 @@ void QuantumSimulation::Update() {
   if (!running_) return;
   if (online_) {
     // The room's confirmed steps move an online match, not the clock.
+    ReportStatePeriodically();
     if (const Match* m = CurrentMatch()) FormationPhase(*m);
     return;
   }
@@ -317,6 +409,10 @@ void QuantumSimulation::FormationPhase(const Match& m) {
 }
 
 void QuantumSimulation::OnSimulationEvent(const sim::EventBase& e) {
+  if (e.KindId() == EventWaitingPlayerData::kKindId) {
+    OnWaitingPlayerData(static_cast<const EventWaitingPlayerData&>(e).countdown);
+    return;
+  }
   const bool entered = e.KindId() == EventMatchPhaseEnter::kKindId;
   if (!entered && e.KindId() != EventMatchPhaseExit::kKindId) return;
   const Match& m = static_cast<const EventMatchPhase&>(e).Match;
@@ -390,7 +486,7 @@ void QuantumSimulation::OnMatchEnd(const Match& m) {
   if (data.PlayerData1.IsLocal && data.PlayerData2.IsLocal && !GameManager::Instance()->recentMatch.isSpectating)
     for (PlayerWinLossData* line : lines) line->Message = SharedScreenMessage(*line);
   data.ExtraGameplay = m.GameplayInfo.CurrentMode > Gameplay::RegularTime;
-  data.DisconnectReason = std::string(rules::NameOf(m.EndReason));
+  data.DisconnectReason = match_texts::EndReasonText(m.EndReason);
   if (UI_Manager* ui = Ui()) {
     ui->RemoveWidget(Widget_ID::WaitingWidget, {});
     ui->RemoveWidget(Widget_ID::Formation, {});
@@ -424,7 +520,7 @@ void QuantumSimulation::SubmitServerResult(const Match& m, WinLossPageData data)
     line.ExtraScore = extra[i];
   }
   data.ExtraGameplay = m.GameplayInfo.CurrentMode > Gameplay::RegularTime;
-  data.DisconnectReason = std::string(rules::NameOf(m.EndReason));
+  data.DisconnectReason = match_texts::EndReasonText(m.EndReason);
   if (UI_Manager* ui = Ui()) {
     ui->RemoveWidget(Widget_ID::WaitingWidget, {});
     ui->RemoveWidget(Widget_ID::Formation, {});
@@ -475,18 +571,32 @@ void QuantumSimulation::SendResult() {
                   LoadingWidget::LoadingData{"Widget.Warning.SavingTheResult", LoadingWidget::LoadingType::Connection, "", {}});
   APIManager* api = APIManager::Instance();
   if (!api) return;
+  const bool atDisconnectTime = result.reason == rules::NameOf(MatchEndReason::DisconnectTime);
+  const std::string matchId = result.matchId, tableId = result.oneonone;
+  engine::Ref<QuantumSimulation> self(this);
   // Kept in the outbox until the server accepts it; a miss is sent again later.
   api->UpdateOneOnOneResultRequest<JSONNode>(
       result,
-      [page](const JSONNode& answer) {
+      [self, page, atDisconnectTime, matchId, tableId](const JSONNode& answer) {
+        dflog::Info("MatchComplete " + answer.ToString());
+        // The server settles the match from the room's inputs: a void match, or one that ended
+        // while a player was away, shows the server's own record of it.
+        if (atDisconnectTime || answer["isGameValid"].AsBool() == false) {
+          if (QuantumSimulation* game = self.Get()) game->ShowSettledResult(matchId, tableId);
+          return;
+        }
         if (UI_Manager* ui = Ui()) {
           ui->GoToPage(Page_ID::WinLossScreen, page);
           ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
         }
-        dflog::Info("MatchComplete " + answer.ToString());
       },
-      [](const std::string& why) {
+      [self, matchId, tableId](const std::string& why) {
         dflog::Error("the result was not accepted: " + why);
+        // Refused (still being settled, or not what the server saw): what the server settled is shown.
+        if (why != "Failed connect to backend server") {
+          if (QuantumSimulation* game = self.Get()) game->ShowSettledResult(matchId, tableId);
+          return;
+        }
         UI_Manager* ui = Ui();
         if (!ui) return;
         ui->RemoveWidget(Widget_ID::Information, {});
@@ -496,6 +606,12 @@ void QuantumSimulation::SendResult() {
         info.onClickOk = [] { GameManager::LoadScene("MainMenu", true); };
         ui->AddWidget(Widget_ID::Information, info);
       });
+}
+
+void QuantumSimulation::ShowSettledResult(const std::string& matchId, const std::string& tableId) {
+  GameResultController* controller = ResultController(Owner());
+  controller->_settleTries = 40;
+  controller->GetLastPlayedMatchDetails(matchId, tableId);
 }
 
 void QuantumSimulation::ShowHarnessResult(const Match& m) {
@@ -554,13 +670,62 @@ void QuantumSimulation::OnMatchIsCanceled(const std::string& reason) {
     ui->RemoveWidget(Widget_ID::WaitingWidget, {});
     ui->ClearAllWidgets();
   }
+  GameManager* gm = GameManager::Instance();
+  const RecetMatch match = gm->recentMatch;
+  // A played match of the game server is void: the server hears why, and the stakes stay unused.
+  // A match that reached its end is not cancelled after it: its result stands (and is kept to send).
+  const bool played = !ended_ && !match.isSpectating && Mode == TestMode::Multiplayer && !match.matchId.empty() &&
+                      match.gameData.matchType != MatchType::passandplay;
+  if (played) SendInvalidMatch(reason);
   OnGameOver();
   if (!ui) return;
   InformationWidget::Info info;
   info.title = "Match is canceled";
-  info.content = "Match is canceled due to " + reason;
+  if (match.isSpectating || !played) {
+    info.content = "Match is canceled due to " + reason;
+  } else if (match.gameData.matchType == MatchType::tournament) {
+    info.title = "Restart the match";
+    info.content = "Please hit on the ready to play button on the tournament screen to restart this game against your opponent. " + reason;
+  } else {
+    info.content = "Match is canceled due to " + reason + ". Your current bet will remain unused";
+  }
   info.onClickOk = [this] { GoToMenu(); };
   ui->AddWidget(Widget_ID::Information, info);
+}
+
+void QuantumSimulation::SendInvalidMatch(const std::string& message) {
+  UI_Manager* ui = Ui();
+  if (ui)
+    ui->AddWidget(Widget_ID::LoadingOverlay, LoadingWidget::LoadingData{"Widget.Loading.SendingMatchInvalidData",
+                                                                          LoadingWidget::LoadingType::WaitingOpponent, "", {}});
+  const RecetMatch& match = GameManager::Instance()->recentMatch;
+  MatchEndData result;
+  result.senderId = PlayerSettings::LocalPlayerID();
+  result.roomName = match.roomName;
+  result.matchId = match.matchId;
+  result.winnerName = "";
+  if (match.matchRequest && match.matchRequest->players.size() >= 2) {
+    result.playerOneUserName = match.matchRequest->players[0].userName;
+    result.playerTwoUserName = match.matchRequest->players[1].userName;
+  }
+  result.isGameValid = false;
+  result.reason = message;
+  result.oneonone = match.gameData.gameID;
+  APIManager* api = APIManager::Instance();
+  if (!api) {
+    if (ui) ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
+    return;
+  }
+  api->UpdateOneOnOneResultRequest<JSONNode>(
+      result,
+      [](const JSONNode& answer) {
+        ErrorLogRecord("Invalid", answer.ToString());
+        if (UI_Manager* ui = Ui()) ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
+      },
+      [](const std::string& why) {
+        dflog::Warning("the void match was not taken: " + why);
+        if (UI_Manager* ui = Ui()) ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
+      });
 }
 
 void QuantumSimulation::GoToMenu() {
@@ -572,6 +737,7 @@ void QuantumSimulation::GoToMenu() {
 
 void QuantumSimulation::OnDestroy() {
   SaveRecord();
+  if (APIManager* api = APIManager::Instance(); api && requestFailed_) api->aPIHandler.OnRequestFailed.RemoveListener(requestFailed_);
   QuantumEvents::UnsubscribeOwner(this);
   ConfirmExitWidget::Session& exit = ConfirmExitWidget::session();
   exit.simulationRunning = nullptr;

@@ -38,6 +38,9 @@ class QuantumSimulation : public engine::Component {
   TestMode Mode = TestMode::LocalPlay;
   RuntimeConfig Config;
   float _submitDelay = 1.5f;
+  // The match's state goes to the game server this often (seconds) while it is played online.
+  float _updateMatchStateInterval = 3;
+  bool _isUpdateMatchState = true;  // false for the rest of the match after any failed request
   MatchState CurrentMatchState = MatchState::None;
   bool formationSceneOn = false;
   bool matchIsStarted = false;
@@ -121,6 +124,14 @@ class QuantumSimulation : public engine::Component {
   // One confirmed step; false (logged) when the simulation refuses it.
   bool ApplyStep(const replay::LoggedStep& step);
 
+  // Reports the state of an online match to the game server (with the turn, goals and times).
+  void UpdateState(MatchState state);
+  // The state a phase reports (None: the phase reports nothing).
+  static MatchState ReportedState(MatchPhase phase);
+  // Tells the game server that this match is void (a cancelled match), with the reason.
+  void SendInvalidMatch(const std::string& message);
+  int StateReportsSent() const { return stateReports_; }
+
   void Shutdown();
   void OnGameOver();
   void OnMatchIsCanceled(const std::string& reason);
@@ -133,6 +144,7 @@ class QuantumSimulation : public engine::Component {
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
+  void OnApplicationFocus(bool focused) override;
 
  private:
   void StartLocalGame();
@@ -143,6 +155,10 @@ class QuantumSimulation : public engine::Component {
   void ShowHarnessResult(const Match& m);
   void SubmitServerResult(const Match& m, WinLossPageData page);
   void SendResult();
+  void ReportStatePeriodically();
+  void OnWaitingPlayerData(int32_t countdown);
+  // The result the server settled for this match, on the result page (or as void).
+  void ShowSettledResult(const std::string& matchId, const std::string& tableId);
   void FormationPhase(const Match& m);
   void SaveRecord();
   void GoToMenu();
@@ -166,4 +182,8 @@ class QuantumSimulation : public engine::Component {
   double submitIn_ = -1;
   std::optional<std::pair<WinLossPageData, MatchEndData>> submission_;
   QuantumInput* input_ = nullptr;
+  float currentUpdateStateTime_ = 0;
+  int stateReports_ = 0;
+  engine::ListenerId requestFailed_ = 0;
+  int64_t lastFocusMs_ = -1;
 };

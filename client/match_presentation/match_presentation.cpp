@@ -10,6 +10,7 @@
 #include "client/services/widget.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
@@ -159,10 +160,14 @@ void BuildWidgets(engine::Runtime& rt, GameObject* canvas, GameObject* weatherLa
   auto* rules = MakeWidget<RulesWidget>(rt, "RulesWidget", canvas, Widget_ID::RulesWidget);
   GameObject* panel = UiObject(rt, "Panel", &rules->Owner(), {0.5f, 0.5f}, {1100, 700});
   panel->AddComponent<engine::ui::Image>()->color = {0.05f, 0.08f, 0.15f, 0.92f};
-  auto* text = Label(rt, "Rules", panel, {0.5f, 0.5f}, {1000, 600}, "", 44, white);
+  auto* text = Label(rt, "RulesText", panel, {0.5f, 0.42f}, {1000, 520}, "", 40, white);
   text->bold = false;
   text->alignment = engine::ui::TextAlign::TopLeft;
   rules->_rulesText = text;
+  GameObject* back = UiObject(rt, "RulesBack", panel, {0.5f, 0.92f}, {240, 80});
+  back->AddComponent<engine::ui::Image>()->color = {0.95f, 0.7f, 0.1f, 1};
+  rules->_backButton = back->AddComponent<engine::ui::Button>();
+  Label(rt, "Label", back, {0.5f, 0.5f}, {240, 80}, "Back", 40, {0.1f, 0.1f, 0.1f, 1});
 }
 
 }  // namespace

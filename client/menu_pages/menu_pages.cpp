@@ -18,6 +18,7 @@
 #include "client/menu_pages/upload_data_page.h"
 #include "client/menu_pages/zone_menus.h"
 #include "client/service_pages/input_field_validation.h"
+#include "client/service_pages/verification_page.h"
 #include "client/services/page.h"
 #include "client/tournament/tournament_screens.h"
 #include "client/wallet/wallet_components.h"
@@ -181,6 +182,34 @@ void RegisterCardPages() {
     b.Bind(p, "idPict", page->idPict);
     b.Bind(p, "selfiePict", page->selfiePict);
     b.BindList(p, "unverifiedObjects", page->unverifiedObjects);
+  });
+  RegisterComponentType("VerificationPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* page = AddPage<VerificationPage>(o, Page_ID::VerificationPage);
+    b.Bind(p, "_backButton", page->_backButton);
+    b.Bind(p, "_submitButton", page->_submitButton);
+    b.Bind(p, "_uploadIdPictButton", page->_uploadIdPictButton);
+    b.Bind(p, "_uploadSelfiePictButton", page->_uploadSelfiePictButton);
+    b.Bind(p, "_firstNameInputField", page->_firstNameInputField);
+    b.Bind(p, "_middleNameInputField", page->_middleNameInputField);
+    b.Bind(p, "_lastNameInputField", page->_lastNameInputField);
+    b.Bind(p, "_emailInputField", page->_emailInputField);
+    b.Bind(p, "_mobileNumberInputField", page->_mobileNumberInputField);
+    b.Bind(p, "_idNumberInputField", page->_idNumberInputField);
+    b.Bind(p, "_emailErrorText", page->_emailErrorText);
+    b.Bind(p, "_mobileNumberComplete", page->_mobileNumberComplete);
+    b.Bind(p, "_mobileNumberErrorText", page->_mobileNumberErrorText);
+    b.Bind(p, "_uploadedFileContainer", page->_uploadedFileContainer);
+    b.Bind(p, "_birthDateDayDropdown", page->_birthDateDayDropdown);
+    b.Bind(p, "_birthDateMonthDropdown", page->_birthDateMonthDropdown);
+    b.Bind(p, "_birthDateYearDropdown", page->_birthDateYearDropdown);
+    b.Bind(p, "_mobileNumberExtensionDropdown", page->_mobileNumberExtensionDropdown);
+    b.Bind(p, "_idTypeDropDown", page->_idTypeDropDown);
+    b.Bind(p, "_idPictRawImage", page->_idPictRawImage);
+    b.Bind(p, "_selfieRawPictImage", page->_selfieRawPictImage);
+    b.Bind(p, "_sendCodeButton", page->_sendCodeButton);
+    b.Bind(p, "_confirmCodeButton", page->_confirmCodeButton);
+    b.Bind(p, "_codeInputField", page->_codeInputField);
+    b.Bind(p, "_codeStatusText", page->_codeStatusText);
   });
   RegisterComponentType("OneOnOneMenu", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     BindGameMenu(*AddPage<OneOnOneMenu>(o, Page_ID::OneOnOneMenu), p, b);

@@ -85,7 +85,7 @@ void MainMenuPage::OnAwake() {
   const std::string status = data ? data->verificationId.status : std::string();
   if (status != "pending" && status != "verified")
     bind(_verificationButton, [] {
-      if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::UploadData, {});
+      if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::VerificationPage, {});
     });
 }
 

@@ -92,6 +92,12 @@ void VerificationPage::OnAwake() {
   if (_emailInputField) _emailInputField->onEndEdit.AddListener([self](const std::string& t) {
     if (self) self->OnEmailEndEdit(t);
   });
+  if (_sendCodeButton) _sendCodeButton->onClick.AddListener([self] {
+    if (self) self->SendCode();
+  });
+  if (_confirmCodeButton) _confirmCodeButton->onClick.AddListener([self] {
+    if (self) self->ConfirmCode();
+  });
 }
 
 std::string VerificationPage::FullName() const {
@@ -175,6 +181,49 @@ void VerificationPage::OnEmailEndEdit(const std::string& text) {
   };
   Api().CheckEmailNumber(text, "", [answer](const APIHandler::Response&) { answer(true); },
                          [answer](const std::string&) { answer(false); });
+}
+
+void VerificationPage::CodeStatus(const std::string& text) {
+  if (_codeStatusText) _codeStatusText->SetText(text.substr(0, 200));
+}
+
+void VerificationPage::SendCode() {
+  if (TextOf(_mobileNumberInputField).size() != 9) {
+    CodeStatus("Type your 9-digit mobile number first");
+    return;
+  }
+  CodeStatus("Sending a code...");
+  engine::Ref<VerificationPage> self(this);
+  Api().MobileVerification<APIHandler::Response>(
+      {{"mobileNumber", Mobile()}},
+      [self](const APIHandler::Response& answer) {
+        if (self) self->CodeStatus(answer.status ? "We sent a code to your mobile number" : answer.message);
+      },
+      [self](const std::string& reason) {
+        if (self) self->CodeStatus(reason.empty() ? "The code could not be sent" : reason);
+      });
+}
+
+void VerificationPage::ConfirmCode() {
+  const std::string code = TextOf(_codeInputField);
+  if (code.empty()) {
+    CodeStatus("Type the code we sent");
+    return;
+  }
+  engine::Ref<VerificationPage> self(this);
+  Api().VerifyMobileNumber<JSONNode>(
+      {{"mobileNumber", Mobile()}, {"otp", code}},
+      [self](const JSONNode&) {
+        if (!self) return;
+        if (self->_codeInputField) self->_codeInputField->SetTextWithoutNotify("");
+        self->CodeStatus("Mobile number confirmed");
+      },
+      [self](const std::string& reason) {
+        if (!self) return;
+        if (self->_codeInputField) self->_codeInputField->SetTextWithoutNotify("");
+        // The server says "data not found" for a code that does not match.
+        self->CodeStatus(reason == "data not found" ? "The code is not right" : reason);
+      });
 }
 
 void VerificationPage::ShowFailure(const std::string& message) {

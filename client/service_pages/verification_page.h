@@ -3,7 +3,8 @@
 // mobile number, an identity document and two photos. The e-mail and the number are
 // checked with the game server as they are entered; on submit the photos are
 // uploaded, the verification request is sent, and on success the client restarts.
-// A failed step closes the loading overlay and tells the player why.
+// A failed step closes the loading overlay and tells the player why. The number can
+// also be confirmed with a code the server sends to it.
 
 #include <functional>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/engine/ui/dropdown.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/text.h"
 #include "platform/phone/gallery_picker.h"
 #include "platform/phone/picked_image.h"
 
@@ -35,6 +37,10 @@ class VerificationPage : public Page {
   engine::Ref<engine::ui::Dropdown> _birthDateDayDropdown, _birthDateMonthDropdown, _birthDateYearDropdown,
       _mobileNumberExtensionDropdown, _idTypeDropDown;
   engine::Ref<engine::ui::Image> _idPictRawImage, _selfieRawPictImage;
+  // Confirming the number: a code is sent to it, typed back here.
+  engine::Ref<engine::ui::Button> _sendCodeButton, _confirmCodeButton;
+  engine::Ref<engine::ui::InputField> _codeInputField;
+  engine::Ref<engine::ui::Text> _codeStatusText;
 
   std::vector<UploadItem> uploaded;
   bool _isEmailAvailable = false;
@@ -53,6 +59,8 @@ class VerificationPage : public Page {
 
   void PickPicture(UploadItem item);
   void Submit();
+  void SendCode();
+  void ConfirmCode();
 
  protected:
   void OnAwake() override;
@@ -66,6 +74,7 @@ class VerificationPage : public Page {
   void OnMobileEndEdit(const std::string& text);
   void OnEmailEndEdit(const std::string& text);
   void ShowFailure(const std::string& message);
+  void CodeStatus(const std::string& text);
   void Loading(const char* key);
   void UploadFailed(const std::string& reason);
   void UploadPicture(UploadItem item, std::function<void(const std::string& url)> then);

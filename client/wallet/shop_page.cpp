@@ -4,6 +4,7 @@
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/wallet/copy_refs.h"
+#include "client/wallet/shop_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 
@@ -18,7 +19,10 @@ void ShopPage::OnDestroy() { GameStates::UnregisterStates(GAME_STATE::TOURNAMENT
 void ShopPage::LoadItemShop() { dflog::Info("Show List of Item Shop"); }
 
 void ShopPage::OnToggle(bool on, const StateData&) {
-  if (on) OnLoadItemShop();
+  if (!on) return;
+  OnLoadItemShop();
+  // The brand's own items, should the server ever list them.
+  if (auto* manager = Owner().GetComponent<ShopManager>()) manager->LoadShopItem();
 }
 
 void ShopPage::OnLoadItemShop() {

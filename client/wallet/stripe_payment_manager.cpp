@@ -129,7 +129,6 @@ void StripePaymentManager::OnSubmitTopupAmount() {
         self->_stripeCharges = q.stripeCharges;
         self->_amountAfterCharges = q.amountAfterCharges;
         self->_finalAmount = q.finalAmount;
-        self->key_.Answered();
         self->ClearCard();
         Show(self->_topupPage2, true);
         Show(self->_topupPage1, false);
@@ -153,11 +152,16 @@ void StripePaymentManager::OnSubmitAddCard() {
   Loading(true);
   // The key names this quote's top-up: a retry of it is not charged twice.
   const std::string& key = key_.For(std::to_string(_amount) + "|" + std::to_string(_stripeCharges));
+  const int request = ++requests_;
+  waiting_ = request;
+  StartRoutine(AnswerDeadline(request));
   engine::Ref<StripePaymentManager> self(this);
+  // An answer after the deadline still counts unless a retry is awaited (its answer is the same).
+  auto current = [self, request] { return self && (self->waiting_ == request || self->waiting_ == 0); };
   api->StripeAddToWalletFromCard<JSONNode>(
       _amount, _stripeCharges, _amountAfterCharges, _finalAmount, number, card.month, card.year, card.cvc,
-      [self](const JSONNode&) {
-        if (!self) return;
+      [self, current](const JSONNode&) {
+        if (!current()) return;
         self->key_.Answered();
         self->Done();
         Inform("Success", "Credit to wallet success");
@@ -169,8 +173,8 @@ void StripePaymentManager::OnSubmitAddCard() {
           w->UpdateWallet();
         }
       },
-      [self](const std::string& m) {
-        if (!self) return;
+      [self, current](const std::string& m) {
+        if (!current()) return;
         self->key_.Answered();
         self->Done();
         Inform("Failed", m);
@@ -180,8 +184,17 @@ void StripePaymentManager::OnSubmitAddCard() {
   wallet::Wipe(card);
 }
 
+engine::Routine StripePaymentManager::AnswerDeadline(int request) {
+  co_await engine::WaitForSecondsRealtime(kAnswerSeconds);
+  if (waiting_ != request) co_return;
+  // The key stays: the server may have charged, and a retry must find that top-up.
+  Done();
+  Inform("Failed", kNoAnswerText);
+}
+
 void StripePaymentManager::Done() {
   inFlight_ = false;
+  waiting_ = 0;
   Loading(false);
   ClearCard();
 }

@@ -3,19 +3,27 @@
 // page. The card's number, expiry and security code live only in the fields and
 // in the one request to the game server (over TLS, never logged); they are
 // checked (digits, the Luhn sum, month 01-12) before anything is sent, and
-// emptied after the answer, whatever it is. One top-up is in flight at a time.
+// emptied after the answer, whatever it is. One top-up is in flight at a time,
+// and not for ever: with no answer by the deadline the player is told so and may
+// try again, with the same key, so the server charges that top-up once.
 
 #include <string>
 
 #include "client/wallet/action_key.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
+#include "platform/engine/routine.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/text.h"
 
 class StripePaymentManager : public engine::Component {
  public:
+  // Seconds the card payment's answer is waited for (the request itself gives up later).
+  static constexpr double kAnswerSeconds = 20;
+  static constexpr const char* kNoAnswerText =
+      "The card payment did not answer in time. Check your balance, then try again: the same top-up is not charged twice.";
+
   engine::Ref<engine::GameObject> _stripePaymentPage, _topupPage1, _topupPage2;
   engine::Ref<engine::ui::InputField> _topupInputField;
   engine::Ref<engine::GameObject> _topupValidationObject;
@@ -48,6 +56,9 @@ class StripePaymentManager : public engine::Component {
  private:
   void CheckCard();
   void Done();
+  engine::Routine AnswerDeadline(int request);
   ActionKey key_;
   bool inFlight_ = false;
+  int requests_ = 0;  // card requests sent so far
+  int waiting_ = 0;   // the one whose answer is awaited, 0 when none
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/wallet/shop_manager.h"
 #include "client/wallet/shop_page.h"
 #include "client/wallet/stripe_payment_manager.h"
 #include "client/wallet/transaction_view.h"
@@ -50,6 +51,7 @@ void RegisterWalletComponents() {
     b.Bind(p, "_phoneTopupMenuButton", w->_phoneTopupMenuButton);
     b.Bind(p, "_cardTopupButton", w->_cardTopupButton);
     b.Bind(p, "_stripePaymentManager", w->_stripePaymentManager);
+    b.Bind(p, "_virtualCoinButton", w->_virtualCoinButton);
     b.Bind(p, "__amountTopupInput", w->__amountTopupInput);
     b.Bind(p, "__mobileTopupInput", w->__mobileTopupInput);
     b.Bind(p, "__mobileTopupInputConfirm", w->__mobileTopupInputConfirm);
@@ -155,6 +157,7 @@ void RegisterWalletComponents() {
   RegisterComponentType("VirtualCoinButton", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     b.Bind(p, "_lable", o.AddComponent<VirtualCoinButton>()->_lable);
   });
+  RegisterComponentType("ShopManager", [](engine::GameObject& o, const Json&, LayoutBinder&) { o.AddComponent<ShopManager>(); });
   RegisterComponentType("ItemShopPrefabs", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* i = o.AddComponent<ItemShopPrefabs>();
     b.Bind(p, "itemName", i->itemName);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "client/lobby_pages/prize_display.h"
 #include "client/widgets/user_item.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -29,10 +30,11 @@ class WalletItemLable : public UserItem {
   void UpdateLocalItem(const std::any& item) override;
 };
 
-class BetInGame : public engine::Component {
+// The matchmaking page's prize panel of a paid match: the local player's prize.
+class BetInGame : public engine::Component, public PrizeDisplay {
  public:
   engine::Ref<engine::ui::Text> _prizeText;
-  void Show(bool isShow);
+  void Show(bool isShow) override;
   void UpdatePrize();
 
  protected:

@@ -9,6 +9,7 @@
 #include "client/widgets/information_widget.h"
 #include "client/widgets/user_item.h"
 #include "client/wallet/stripe_payment_manager.h"
+#include "client/wallet/wallet_labels.h"
 #include "client/wallet/wallet_rules.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
@@ -673,17 +674,19 @@ void WalletManager::SetSelectedCoinInfo(int index) {
   if (index < 0 || index >= static_cast<int>(_coinIDs.size())) return;
   const Callback::BrandWallet& b = _coinIDs[static_cast<std::size_t>(index)];
   SetText(_selectedCoinText, b.walletName);
+  if (_virtualCoinButton) _virtualCoinButton->SetCoinName(b.walletName);
   const PlayerData* profile = Profile();
   const std::string currency = profile ? profile->userCurrency : _currency;
+  ResetConvert();
   if (b.brandId.countryConversion.empty()) {
     SetText(_coinRateText, "No rate for this coin");
     SetText(_cashRateText, "");
+    if (_virtualCoinButton) _virtualCoinButton->Deactivate();
   } else {
     const auto& rate = b.brandId.countryConversion[0];
     SetText(_coinRateText, CoinRateLanguage + " " + rate.depositAmount_realMoneyToCoin + " " + currency + " : 1 " + CoinLanguage + " ");
     SetText(_cashRateText, CoinRateLanguage + " " + rate.withdrawalAmount_coinToRealMoney + " " + currency + " : 1 " + CoinLanguage);
   }
-  ResetConvert();
 }
 
 void WalletManager::ResetConvert() {

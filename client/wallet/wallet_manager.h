@@ -25,6 +25,7 @@
 #include "platform/engine/ui/text.h"
 
 class StripePaymentManager;
+class VirtualCoinButton;
 
 class WalletManager : public engine::Component {
  public:
@@ -81,6 +82,8 @@ class WalletManager : public engine::Component {
   engine::Ref<engine::ui::Text> _selectedCoinText, _coinRateText, _cashRateText, __coinConvertResult, __cashConvertResult;
   engine::Ref<engine::ui::InputField> __coinConvertInput, __cashConvertInput;
   engine::Ref<engine::ui::Button> __convertToCoinButton, __convertToCashButton;
+  // The cash-to-coin button, named after the selected coin.
+  engine::Ref<VirtualCoinButton> _virtualCoinButton;
   // Transactions.
   engine::Ref<engine::ui::Button> __transactionButton, __coinTransactionButton, _transactionCloseButton;
   engine::Ref<engine::GameObject> _transactionPanel, _transactionHolder, _transactionView;

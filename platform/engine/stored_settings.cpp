@@ -74,12 +74,21 @@ void StoredSettings::Load() {
       problem = "is corrupt (not a settings file)";
     } else {
       // One value that cannot be used costs that value only: it reads as its default.
+      bool damaged = false;
       for (const auto& [key, entry] : doc["values"].items()) {
         try {
           values_[key] = ReadValue(key, entry);
         } catch (const std::exception& e) {
+          damaged = true;
           dflog::Warning("Stored settings " + file_->string() + ": " + e.what() + "; its default is used");
         }
+      }
+      // The next save would lose the damaged bytes: they go aside first, and the usable
+      // values are written back at once, so the file holds them whatever comes next.
+      if (damaged) {
+        const auto aside = SetAside(*file_, ".corrupt");
+        if (!aside) writable_ = false;
+        else SaveLocked();
       }
     }
   }

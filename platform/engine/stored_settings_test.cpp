@@ -120,6 +120,7 @@ TEST_F(StoredSettingsTest, OneValueThatCannotBeUsedReadsAsItsDefaultAndCostsNoth
       R"({"type":"float","value":null})",        R"({"type":"float","value":1e300})",
       R"({"type":"string","value":5})",          R"({"type":"colour","value":1})",
       R"("just text")",                          R"({"value":1})",
+      R"([{"type":"float","value":0.5}])",       R"({"type":"float","value":[0.5]})",
   };
   for (const char* entry : bad) {
     SCOPED_TRACE(entry);
@@ -134,9 +135,16 @@ TEST_F(StoredSettingsTest, OneValueThatCannotBeUsedReadsAsItsDefaultAndCostsNoth
     EXPECT_EQ(s.GetInt("odd", 42), 42);
     EXPECT_EQ(s.GetFloat("odd", 0.75f), 0.75f);
     EXPECT_TRUE(capture.Contains(dflog::Level::Warning, "value 'odd'"));
+    // The damaged bytes are kept before anything is written over them; the usable
+    // values are in the file again and read back on the next start.
     auto aside = File();
     aside += ".corrupt";
-    EXPECT_FALSE(std::filesystem::exists(aside)) << "the file as a whole is fine";
+    EXPECT_NE(ReadWholeFile(aside).value_or("").find(entry), std::string::npos);
+    s.SetInt("count", 3);
+    EXPECT_NE(ReadWholeFile(aside).value_or("").find(entry), std::string::npos) << "a save leaves the kept bytes";
+    StoredSettings reopened(File());
+    EXPECT_EQ(reopened.GetString("pID"), "player-1");
+    EXPECT_EQ(reopened.GetInt("count"), 3);
   }
 }
 

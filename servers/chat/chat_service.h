@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "servers/core/module.h"
+#include "servers/core/binary_service_host.h"
 
 namespace chatsrv {
 
@@ -44,15 +44,8 @@ struct Limits {
   int32_t HelloTimeoutMs = 10000;    // a connection without a hello by then is closed
 };
 
-class Outbox {
- public:
-  virtual ~Outbox() = default;
-  virtual void Send(ConnId conn, std::vector<uint8_t> bytes) = 0;
-  // Closes after what was sent before.
-  virtual void Close(ConnId conn) = 0;
-};
-
-using Verifier = std::function<std::optional<server::Identity>(std::string_view token)>;
+using Outbox = server::SocketOutbox;
+using Verifier = server::TokenVerifier;
 
 struct ChatStats {
   int64_t Published = 0, Privates = 0, Refused = 0, ConnectionsClosed = 0;

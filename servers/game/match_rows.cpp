@@ -26,6 +26,8 @@ MatchRow ReadMatch(const Statement& s) {
   m.p2Id = s.Int(18);
   m.reason = s.Text(19);
   m.valid = s.Int(20) != 0;
+  m.state = s.Int(21);
+  m.turn = s.Int(22);
   return m;
 }
 

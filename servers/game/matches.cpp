@@ -29,10 +29,12 @@ std::int64_t MatchIdFrom(const std::string& text) {
   return id;
 }
 
-// The record the client reads as its recent match.
+// The record the client reads as its recent match. A match the server could not settle is
+// "invalid" to the client (its entries went back), whatever row status keeps it out of the tallies.
 Json RecentMatch(const MatchRow& m) {
   Json r;
-  r["matchStatus"] = m.status;
+  r["matchStatus"] = m.status == "finished" && !m.valid ? "invalid" : m.status;
+  r["isGameValid"] = m.valid;
   r["winnerName"] = m.winner;
   r["playerOneGoal"] = std::to_string(m.p1Goal);
   r["playerTwoGoal"] = std::to_string(m.p2Goal);
@@ -53,6 +55,8 @@ Json RecentMatch(const MatchRow& m) {
   r["playerOneAmount"] = 0;
   r["playerTwoAmount"] = 0;
   r["reason"] = m.reason;
+  r["state"] = m.state;
+  r["turn"] = m.turn;
   return r;
 }
 
@@ -208,6 +212,9 @@ server::Response Result(Backend& backend, const server::Request& r, const Player
   const Json settled{{"matchId", std::to_string(id)}, {"matchStatus", "finished"}, {"winnerName", m->winner},
                      {"playerOneGoal", m->p1Goal}, {"playerTwoGoal", m->p2Goal}, {"isGameValid", m->valid}};
   if (!m->valid) return Envelope(settled, "The match was void: " + m->reason);
+  // A player's copy that gave the match up (it could not go on) reports it void: a report like
+  // any other, answered with what the server settled.
+  if (!in.Bool("isGameValid", true)) return Envelope(settled, "The match was settled by the server");
   if (winner == m->winner && p1Goal == m->p1Goal && p2Goal == m->p2Goal) return Envelope(settled, "Result stored");
   dflog::Warning("match " + std::to_string(id) + ": player " + std::to_string(p.id) + " reported " + std::to_string(p1Goal) + "-" +
                  std::to_string(p2Goal) + " (" + (winner.empty() ? "no winner" : winner) + "), the settled result is " +

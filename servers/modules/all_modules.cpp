@@ -5,6 +5,7 @@
 #include "servers/game/game_module.h"
 #include "servers/observer/observer_module.h"
 #include "servers/room_module/rooms_module.h"
+#include "servers/signalling/signalling_module.h"
 #include "simulation/messages/commands.h"
 
 namespace server {
@@ -43,6 +44,7 @@ std::vector<std::unique_ptr<Module>> AllModulesWith(const ServerConfig& config, 
   // After the rooms (whose places it reads) and before the observer (whose referee's
   // settlements it hears on their way to the game backend's ledger).
   modules.push_back(std::make_unique<tournamentsrv::TournamentsModule>(std::move(tournaments)));
+  modules.push_back(std::make_unique<signalsrv::SignallingModule>());
   modules.push_back(std::move(observer));
   return modules;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -21,6 +23,7 @@
 #include "platform/http/curl_http_client.h"
 #include "servers/modules/all_modules.h"
 #include "tests/lobby_ui/lobby_fixture.h"
+#include "tests/server_harness/match_seats.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 
@@ -34,7 +37,10 @@ class HistoryRoad : public LobbyTest {
   void SetUp() override {
     LobbyTest::SetUp();
     APIManager::ResetToken();
-    for (const char* name : {"ann", "bob", "cyd"}) Register(name);
+    for (const char* name : {"ann", "bob", "cyd"}) {
+      Register(name);
+      ids[name] = AccountId(LogIn(name));
+    }
     annToken = LogIn("ann");
     // Three results: ann beats bob twice and draws once with cy; one match stays unfinished.
     Play(annToken, "ann", "bob", 3, 1);
@@ -65,16 +71,26 @@ class HistoryRoad : public LobbyTest {
                             json{{"userName", name}, {"password", "secret1"}}.dump(), {{"Content-Type", "application/json"}});
     return "b " + json::parse(r.body)["data"]["token"].get<std::string>();
   }
+  std::int64_t AccountId(const std::string& token) {
+    const auto me = st::Call(backend.Port(), "GET", "/api/auth/checkAuthentication", "", {{"Authorization", token}});
+    return std::stoll(json::parse(me.body)["data"]["_id"].get<std::string>());
+  }
+  // A match in a room of its own where the two players hold the places.
   std::string Make(const std::string& token, const std::string& p1, const std::string& p2) {
+    room = "history-room-" + std::to_string(++rooms);
+    seats->Seat(room, ids[p1], ids[p2]);
     const auto made = st::Call(backend.Port(), "POST", "/api/createNewMatch",
-                               json{{"playerOneUserName", p1}, {"playerTwoUserName", p2}}.dump(), Headers(token));
+                               json{{"playerOneUserName", p1}, {"playerTwoUserName", p2}, {"roomName", room}}.dump(), Headers(token));
     return json::parse(made.body)["data"]["_id"].get<std::string>();
   }
+  // Made, settled by the server (as its replay of the room would), and reported.
   void Play(const std::string& token, const std::string& p1, const std::string& p2, int g1, int g2) {
     const std::string id = Make(token, p1, p2);
+    seats->Settle(room, g1, g2);
     json result{{"matchId", id}, {"playerOneUserName", p1}, {"playerTwoUserName", p2}, {"playerOneGoal", g1},
-                {"playerTwoGoal", g2}, {"winnerName", g1 > g2 ? p1 : g2 > g1 ? p2 : ""}};
-    ASSERT_EQ(st::Call(backend.Port(), "POST", "/api/updateoneononmatch", result.dump(), Headers(token)).status, 200);
+                {"playerTwoGoal", g2}, {"winnerName", g1 > g2 ? p1 : g2 > g1 ? p2 : "DRAW"}, {"roomName", room}};
+    const auto stored = st::Call(backend.Port(), "POST", "/api/updateoneononmatch", result.dump(), Headers(token));
+    ASSERT_EQ(stored.status, 200) << stored.body;
   }
   static std::vector<std::pair<std::string, std::string>> Headers(const std::string& token) {
     return {{"Authorization", token}, {"Content-Type", "application/json"}};
@@ -84,7 +100,11 @@ class HistoryRoad : public LobbyTest {
     return engine::FramesUntil(done, [this] { Run(1); }, 1.0 / 30);
   }
 
-  server::TestServer backend{server::AllModules};
+  std::map<std::string, std::int64_t> ids;  // account numbers by name
+  std::string room;
+  int rooms = 0;
+  std::shared_ptr<server::TestSeats> seats = std::make_shared<server::TestSeats>();
+  server::TestServer backend{server::WithSeats(server::AllModules, seats)};
   http::CurlHttpClient http;
   GlobalSettings settings;
   ClientServices* services = nullptr;
@@ -102,7 +122,7 @@ TEST_F(HistoryRoad, TheProfileShowsTheGamesAndTheRatedGamesPerOpponent) {
     return driver.Read("HistoryList").find(" VS ") != std::string::npos && !GameHistoryManager::Instance()->IsBusy();
   })) << driver.Screen();
   EXPECT_EQ(driver.Read("HistoryList"),
-            "1 | ann VS cyd  2:2 (finished)\n2 | bob VS ann  0:3 (WIN)\n3 | ann VS bob  3:1 (WIN)");
+            "1 | ann VS cyd  2:2 (DRAW)\n2 | bob VS ann  0:3 (WIN)\n3 | ann VS bob  3:1 (WIN)");
   EXPECT_EQ(driver.Read("HistoryCounts"), "Rated games against: bob 2, cyd 1");
   EXPECT_EQ(GameHistoryManager::Instance()->GetGameCountByPlayer("bob"), 2);
   EXPECT_EQ(GameHistoryManager::Instance()->GetPlayersByGameCount(2), std::vector<std::string>{"bob"});

@@ -315,19 +315,30 @@ TEST_F(MatchMaking, AFoundMatchPreparesNamesTheMatchAndShowsThePrizeByRule) {
   EXPECT_NEAR(page->_loadingBar->Value(), 0.2f, 0.02f) << "a tenth of the time gone each second";
   EXPECT_FALSE(page->_backButton->Interactable()) << "only a watcher may leave now";
 
-  page->UpdatePlayerLable(std::vector<PlayerMatchData>{{"ann", 0, true, 1, 0}, {"bob", 0, false, 2, 1}});
+  const std::vector<PlayerMatchData> players{{"ann", 0, true, 1, 0}, {"bob", 0, false, 2, 1}};
+  RecetMatch& recent = GameManager::Instance()->recentMatch;
+  recent.gameData.matchType = MatchType::oneononeBet;
+  MatchRequest request;
+  request.players = players;
+  recent.SetMatchRequest(request);
+  page->UpdatePlayerLable(players);
   EXPECT_EQ(driver.Read("MatchP2"), "bob");
+  // The panel shows the local player's own prize, whichever side the player is.
   const struct {
     const char* what;
     float p1, p2;
     bool spectating, shown;
-  } prizes[] = {{"a paid match", 90, 90, false, true}, {"no prize for the local player", 0, 90, false, false},
-                {"a watcher", 90, 90, true, false}};
+    const char* prize;
+  } prizes[] = {{"a paid match", 90, 80, false, true, "90"}, {"no prize for the local player", 0, 90, false, false, ""},
+                {"a watcher", 90, 90, true, false, ""}, {"a prize with cents", 12.5f, 3, false, true, "12.5"}};
   for (const auto& p : prizes) {
-    GameManager::Instance()->recentMatch.isSpectating = p.spectating;
+    recent.isSpectating = p.spectating;
     page->SetMatchDetails({"42", p.p1, p.p2});
     Run(1);
     EXPECT_EQ(driver.IsShown("MatchPrize"), p.shown) << p.what;
+    if (p.shown) {
+      EXPECT_EQ(driver.Read("MatchPrizeText"), p.prize) << p.what;
+    }
   }
   EXPECT_EQ(driver.Read("MatchNumber"), "Match: 42");
   EXPECT_EQ(GameManager::Instance()->recentMatch.matchId, "42");

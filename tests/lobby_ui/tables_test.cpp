@@ -121,9 +121,9 @@ TEST(GameHistoryCounts, RatedGamesPerOpponent) {
 TEST(GameHistoryLines, OneLinePerGame) {
   GameHistory page;
   page.data = {Game("ann", "bob", true, "ann", "3", "1"), Game("bob", "ann", true, "bob", "3", "0"),
-               Game("ann", "cy", false, "", "2", "2")};
+               Game("ann", "cy", false, "", "2", "2"), Game("cy", "ann", true, "DRAW", "1", "1")};
   EXPECT_EQ(GameHistoryView::Lines(page, 11, "ann"),
-            "11 | ann VS bob  3:1 (WIN)\n12 | bob VS ann  3:0 (LOSE)\n13 | ann VS cy  2:2 (finished)");
+            "11 | ann VS bob  3:1 (WIN)\n12 | bob VS ann  3:0 (LOSE)\n13 | ann VS cy  2:2 (finished)\n14 | cy VS ann  1:1 (DRAW)");
   EXPECT_EQ(GameHistoryView::Lines(GameHistory{}, 1, "ann"), GameHistoryView::kEmpty);
 }
 

@@ -119,10 +119,12 @@ TEST_F(MainMenus, EventsBecomeMatchTypesAndStates) {
 }
 
 TEST_F(MainMenus, AOneOnOneCardFromPurchaseToTheFormationSelection) {
-  // bob beat ann once on this table: she is second of two on its board.
+  // bob beat ann once on this table (each with an entry): she is second of two on its board.
   const std::string bob = NewPlayer("bob");
   ASSERT_EQ(Buy(bob, "oneonone-50").value("status", false), true);
+  ASSERT_EQ(Buy(APIManager::BareToken(), "oneonone-50").value("status", false), true);
   PlayMatch(bob, "bob", "ann", "oneonone-50", 3, 1);
+  const double before = Call(http::Method::Get, "/wallet/walletBalance", {}, APIManager::BareToken())["data"].value("balance", 0.0);
 
   OpenOneOnOne();
   EXPECT_EQ(OpenPage(), Page_ID::OneOnOneMenu);
@@ -156,9 +158,10 @@ TEST_F(MainMenus, AOneOnOneCardFromPurchaseToTheFormationSelection) {
   ASSERT_TRUE(Answered("/getBetAvailability"));
   EXPECT_EQ(client.RequestsTo("/getBetAvailability")[0].QueryValue("gameId"), "oneonone-50");
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Accept"); })) << driver.Screen();
-  EXPECT_NE(driver.Read("TermsText").find("1 legs"), std::string::npos) << driver.Read("TermsText");
+  // Her second entry on the table: the one she played with bob was the first leg.
+  EXPECT_NE(driver.Read("TermsText").find("2 legs"), std::string::npos) << driver.Read("TermsText");
   driver.Press("Accept");
-  EXPECT_EQ(driver.Read("RoundsText"), "Round 1 - leg 1 of 1");
+  EXPECT_EQ(driver.Read("RoundsText"), "Round 1 - leg 2 of 2");
   EXPECT_EQ(driver.Read("RankText"), "Your rank: 2 of 2");
   EXPECT_EQ(driver.Read("WelcomeText"), "Welcome ann to Quick 50");
   driver.Press("Play");
@@ -173,7 +176,7 @@ TEST_F(MainMenus, AOneOnOneCardFromPurchaseToTheFormationSelection) {
   EXPECT_EQ(next.gameConfig.goalToWin, 3);
   // The server charged its own price, once.
   EXPECT_EQ(Call(http::Method::Get, "/wallet/walletBalance", {}, APIManager::BareToken())["data"].value("balance", 0.0),
-            950.0);
+            before - 50.0);
 }
 
 TEST_F(MainMenus, EveryFailedCardRequestTakesTheOverlayDownAndSaysWhy) {

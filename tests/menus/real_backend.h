@@ -6,6 +6,8 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -13,6 +15,7 @@
 
 #include "servers/modules/all_modules.h"
 #include "tests/menus/backend_fixture.h"
+#include "tests/server_harness/match_seats.h"
 #include "tests/server_harness/test_server.h"
 
 // Sends through curl and keeps what was sent, by its address under the API base.
@@ -97,7 +100,12 @@ class RealBackendMenuTest : public LoopbackMenuTest {
       ADD_FAILURE() << "no session for " << name << ": " << made.dump() << " / " << login.dump();
       return {};
     }
-    return login["data"].value("token", std::string());
+    return tokens[name] = login["data"].value("token", std::string());
+  }
+  // A player's account number, from the session the fixture opened for it.
+  std::int64_t AccountId(const std::string& name) {
+    const auto me = Call(http::Method::Get, "/auth/checkAuthentication", {}, tokens[name]);
+    return me.is_object() && me.contains("data") ? std::stoll(me["data"].value("_id", std::string("0"))) : 0;
   }
   // Buys an entry for a card with a player's session; the server's answer.
   nlohmann::json Buy(const std::string& token, const std::string& card) {
@@ -113,19 +121,24 @@ class RealBackendMenuTest : public LoopbackMenuTest {
     PlayerSettings::SetCountry(country);
     APIManager::SetToken("b " + token);
   }
-  // A finished match on a card, made and reported by the first player.
+  // A finished match on a card: both players seated in a room of their own, the match made
+  // by the first, settled by the server (as its replay of the room would), then reported.
+  // A paid card needs both players' entries bought before.
   void PlayMatch(const std::string& token, const std::string& one, const std::string& two, const std::string& card,
                  int goalsOne, int goalsTwo, const std::string& matchType = "oneononeBet") {
+    const std::string room = "table-room-" + std::to_string(++rooms);
+    seats->Seat(room, AccountId(one), AccountId(two));
     const auto made = Call(http::Method::Post, "/createNewMatch",
                            {{"playerOneUserName", one}, {"playerTwoUserName", two}, {"oneonone", card},
-                            {"matchType", matchType}},
+                            {"matchType", matchType}, {"roomName", room}},
                            token);
     ASSERT_TRUE(made.contains("data")) << made.dump();
+    seats->Settle(room, goalsOne, goalsTwo);
     const std::string winner = goalsOne > goalsTwo ? one : goalsTwo > goalsOne ? two : "DRAW";
     const auto result = Call(http::Method::Post, "/updateoneononmatch",
                              {{"matchId", made["data"].value("_id", std::string())}, {"winnerName", winner},
                               {"playerOneGoal", std::to_string(goalsOne)}, {"playerTwoGoal", std::to_string(goalsTwo)},
-                              {"matchDuration", "120"}, {"isGameValid", "true"}, {"oneonone", card}},
+                              {"matchDuration", "120"}, {"isGameValid", "true"}, {"oneonone", card}, {"roomName", room}},
                              token);
     ASSERT_EQ(result.value("status", false), true) << result.dump();
   }
@@ -135,7 +148,10 @@ class RealBackendMenuTest : public LoopbackMenuTest {
     return RunUntil([&] { return client.RequestsTo(path).size() >= count; }) && RunUntil([&] { return !Loading(); });
   }
 
-  server::TestServer backend{server::AllModules};
+  std::map<std::string, std::string> tokens;  // each player's session, by name
+  int rooms = 0;
+  std::shared_ptr<server::TestSeats> seats = std::make_shared<server::TestSeats>();
+  server::TestServer backend{server::WithSeats(server::AllModules, seats)};
   RecordingHttpClient client;
   http::CurlHttpClient direct;
   GlobalSettings settings;

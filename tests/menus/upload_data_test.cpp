@@ -25,8 +25,12 @@ class UploadData : public RealBackendMenuTest {
     picture = Dir() / "photo.bmp";
     WriteBmp(picture);
     UploadDataPage::SetGalleryPicker(picker);
+    // The identity upload is the zone menu's Verify (the main menu's is the verification page).
     Open("MainMenu");
-    ASSERT_TRUE(driver.Press("Verify"));
+    ASSERT_TRUE(driver.Press("Tournaments"));
+    ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "Tournament"; })) << driver.Screen();
+    driver.Seconds(1.5);  // the overlay closes a second after the zone cards
+    ASSERT_TRUE(driver.Press("Verify")) << driver.Screen();
     ASSERT_EQ(OpenPage(), Page_ID::UploadData);
     page = UI_Manager::Instance()->GetPage<UploadDataPage>();
   }

@@ -257,6 +257,51 @@ TEST_F(OnlineMatch, ADropMidMatchIsTakenBackAndEndsOnTheSameChecksum) {
   std::cout << "the match: " << ann.result << " after " << ann.steps << " steps\n";
 }
 
+// One side leaves mid-match for good (its room connection lost, no retry): the other plays on
+// until the disconnect rules end the match, the server settles it from the room's inputs, and
+// both result pages show that settled result - the one who stayed through its own result, the
+// one who left through the failed rejoin. The stayer's copy reported the match's state while
+// it was played.
+TEST_F(OnlineMatch, OneSideLeavesAndBothResultPagesShowWhatTheServerSettled) {
+  const std::string url = backend.BaseUrl();
+  Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard}, {"--lose-at", "240"},
+            {"--folder", (folder.path / "bob").string()}, {"--out", (folder.path / "bob.txt").string()}});
+  ASSERT_TRUE(bob.Started());
+  onlinetest::RoadEnd ann;
+  int reports = 0;
+  std::string token;
+  {
+    onlinetest::OnlinePlayer player(url, folder.path / "ann");
+    ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
+    ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
+    ann = player.PlayToTheResult(20000, [&](QuantumSimulation& game) { reports = std::max(reports, game.StateReportsSent()); });
+    token = APIManager::token;
+    ASSERT_EQ(ann.failure, "");
+  }
+  EXPECT_GT(reports, 0) << "the state of the match went to the game server while it was played";
+  EXPECT_EQ(bob.Wait(), 0);
+  const auto seen = ReadLines(folder.path / "bob.txt");
+  ASSERT_EQ(seen.at("failure"), "");
+  // The server's record of the match: settled, won by the one who stayed, with its last reported state.
+  const auto reply = st::Call(backend.Port(), "POST", "/api/getLastPlayedMatchDetails", R"({"matchId":")" + ann.matchId + R"("})",
+                              {{"Authorization", token}, {"Content-Type", "application/json"}});
+  const nlohmann::json details = nlohmann::json::parse(reply.body, nullptr, false);
+  ASSERT_TRUE(details.contains("data")) << reply.body;
+  const nlohmann::json& m = details["data"];
+  EXPECT_EQ(m["matchStatus"], "finished") << reply.body;
+  EXPECT_EQ(m["winnerName"], "ann") << reply.body;
+  EXPECT_GT(m["state"].get<int>(), 0) << "a state report reached the server: " << reply.body;
+  const std::string score = m["playerOneGoal"].get<std::string>() + "-" + m["playerTwoGoal"].get<std::string>();
+  const std::string names = m["playerOneUserName"].get<std::string>() + "|" + m["playerTwoUserName"].get<std::string>();
+  // Both pages: the settled score and names; the stayer told it won, the leaver that it lost.
+  EXPECT_EQ(ann.page.substr(0, ann.page.rfind('|')).substr(0, score.size() + names.size() + 1), score + "|" + names) << ann.page;
+  EXPECT_EQ(seen.at("page").substr(0, score.size() + names.size() + 1), score + "|" + names) << seen.at("page");
+  EXPECT_TRUE(ann.page.ends_with("|Congratulations! You won!")) << ann.page;
+  EXPECT_TRUE(seen.at("page").ends_with("|You lose!")) << seen.at("page");
+  EXPECT_EQ(ann.page.find("Normal"), std::string::npos) << "no end reason's name on the page: " << ann.page;
+  std::cout << "the match: " << ann.result << "; the stayer's page " << ann.page << "; the leaver's " << seen.at("page") << "\n";
+}
+
 // The main menu of a logged-in player follows the server going and coming back: the
 // status lights, the testers' connection line, the live list's lobby that cannot be
 // joined, the probe taking the menu offline, and the reconnect button it unlocks.
@@ -286,7 +331,8 @@ TEST_F(OnlineMatch, TheMenuFollowsTheServerGoingAwayAndComingBack) {
   };
   const std::string offline = "Status: Disconnected | InRoom: False | IsMaster: False";
   const std::string online = "Status: Connected | InRoom: False | IsMaster: False";
-  EXPECT_EQ(lights(), "red red") << "no room-service connection yet";
+  // The chat connects at log-in; the room service only when a match or lobby needs it.
+  ASSERT_TRUE(player.Until([&] { return lights() == "red green"; }, 300)) << lights();
   EXPECT_EQ(d.Read("DeveloperStatusLine"), offline);
 
   // Right after a probe has heard the server, the server stops.
@@ -302,7 +348,7 @@ TEST_F(OnlineMatch, TheMenuFollowsTheServerGoingAwayAndComingBack) {
                                         std::string::npos; }, 400))
       << d.Screen();
   EXPECT_NE(d.Screen().find("Warning"), std::string::npos) << d.Screen();
-  EXPECT_EQ(lights(), "red red");
+  ASSERT_TRUE(player.Until([&] { return lights() == "red red"; }, 300)) << "the chat lost its server too: " << lights();
   ASSERT_TRUE(d.Press("Ok")) << d.Screen();
   ASSERT_TRUE(player.Until([&] { return player.InScene("MainMenu") && player.OpenPage() == Page_ID::MainMenu; }));
 

@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   for (const char* need : {"--server", "--user", "--password", "--folder", "--out", "--card"})
     if (!args.count(need)) {
       std::cerr << "usage: online_peer --server URL --user NAME --password PW --folder DIR --out FILE --card ID"
-                   " [--frames N] [--environment NAME] [--size WxH] [--board 1] [--kept 1] [--ended FILE]\n";
+                   " [--frames N] [--environment NAME] [--size WxH] [--board 1] [--kept 1] [--ended FILE] [--lose-at STEP]\n";
       return 2;
     }
   int width = 1280, height = 720;
@@ -76,7 +76,11 @@ int main(int argc, char** argv) {
       const int frames = args.count("--frames") ? std::stoi(args["--frames"]) : 20000;
       // --ended FILE: the file is made once the match's last step is played (the result not sent yet).
       const std::string ended = args.count("--ended") ? args["--ended"] : "";
-      end = player.PlayToTheResult(frames, [&](QuantumSimulation&) {
+      // --lose-at N: the room service is out of reach from step N on, and nobody retries.
+      const int loseAt = args.count("--lose-at") ? std::stoi(args["--lose-at"]) : -1;
+      end = player.PlayToTheResult(frames, [&](QuantumSimulation& game) {
+        if (loseAt >= 0 && game.StepsDone() >= loseAt && game.IsRunning())
+          if (rooms::RoomClient* client = PhotonInterface::Client(); client && client->IsConnected()) client->SimulateConnectionLoss();
         if (!ended.empty() && GameStates::currentState == GAME_STATE::MATCHFINISH && !std::filesystem::exists(ended))
           std::ofstream(ended) << "ended\n";
       });
@@ -94,6 +98,7 @@ int main(int argc, char** argv) {
       << "steps " << end.steps << "\n"
       << "match " << end.matchId << "\n"
       << "notice " << (end.notice.empty() ? "none" : "shown") << "\n"
+      << "page " << end.page << "\n"
       << "board-failure " << board.failure << "\n"
       << "rows " << joined(board.rows) << "\n"
       << "own " << board.ownRow << "\n"

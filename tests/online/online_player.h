@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "client/lobby/photon_networking.h"
 #include "client/match/game_manager.h"
 #include "client/match_play/quantum_simulation.h"
+#include "client/match_play/win_loss_page.h"
 #include "client/menu_pages/lumora_leaderboard.h"
 #include "client/menu_pages/one_on_one_card.h"
 #include "client/services/game_states.h"
@@ -61,6 +63,8 @@ struct RoadEnd {
   std::string screen;
   // The message shown instead of the result page when the backend did not take the result.
   std::string notice;
+  // The result page as shown: "score|first name|second name|the line under the loser|message".
+  std::string page;
 };
 
 // What a table's leaderboard showed: its rows and the player's own row pinned apart.
@@ -268,7 +272,34 @@ class OnlinePlayer {
                  (m->Winner.IsValid() ? std::to_string(m->Winner.Slot()) : std::string("none")) + " " +
                  std::string(rules::NameOf(m->EndReason));
     end.screen = driver_.Screen();
+    end.page = ResultPage();
+    ShotOfTheScreen("result");
     return end;
+  }
+
+  // With DF_TEST_SHOTS naming a folder, the screen as a person sees it goes there as
+  // <player>_<what>.png (a test's pictures to look at; nothing checks them).
+  void ShotOfTheScreen(const std::string& what) {
+    const char* folder = std::getenv("DF_TEST_SHOTS");
+    if (!folder || !*folder) return;
+    view_->SetDrawing(true);
+    view_->RedrawAll();
+    view_->Render();
+    const std::string error = view_->Screenshot(std::string(folder) + "/" + PlayerSettings::LocalPlayerID() + "_" + what + ".png");
+    if (!error.empty()) std::cerr << "no screenshot: " << error << "\n";
+    view_->SetDrawing(false);
+  }
+
+  // The result page's texts: "score|first name|second name|the line under the loser|message".
+  std::string ResultPage() const {
+    auto* page = UI_Manager::Instance() ? UI_Manager::Instance()->GetPage<WinLossOnlinePage>() : nullptr;
+    if (!page) return "";
+    const auto text = [](const engine::Ref<engine::ui::Text>& t) {
+      return t.Get() && t->Owner().ActiveInHierarchy() ? t->GetText() : std::string();
+    };
+    const std::string reason = text(page->__player1.DisconnectReason) + text(page->__player2.DisconnectReason);
+    return text(page->__scoreText) + "|" + text(page->__player1.UsernameText) + "|" + text(page->__player2.UsernameText) + "|" +
+           reason + "|" + text(page->__messageText);
   }
 
   // The result page (or the main menu) to the leaderboard of the one-on-one table `cardId`, through the

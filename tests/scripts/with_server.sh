@@ -51,6 +51,14 @@ stop_server() {
   wait "$server_pid" 2>/dev/null || true
   server_pid=
 }
+# "# sandbox-code: DIGITS" gives every one-time code the server sends (a script types
+# it); "# gallery: FILE" is the picture the gallery picker hands the game (a file the
+# script writes, relative to the folder the game runs in).
+script_file=${*: -1}
+sandbox_code=$(sed -n 's/^# sandbox-code: //p' "$script_file" | head -n 1)
+if [ -n "$sandbox_code" ]; then export DF_SANDBOX_CODE="$sandbox_code"; fi
+gallery=$(sed -n 's/^# gallery: //p' "$script_file" | head -n 1)
+if [ -n "$gallery" ]; then export DF_GALLERY_IMAGE="$PWD/$gallery"; fi
 tls="$data/server/tls"
 "$server" --make-local-ca "$tls" >/dev/null
 : >"$data/server.out"

@@ -10,37 +10,13 @@
 #include "servers/game/game_module.h"
 #include "tests/api_support/api_client_fixture.h"
 #include "tests/api_support/fake_api_environment.h"
+#include "tests/server_harness/match_seats.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 
 namespace {
 
 namespace st = server::testing;
-
-// Who holds each room's two places, as the test seats them (the room service's answer to the
-// backend), and the server's ledger as the settlement hands it results.
-struct RoomSeats : server::MatchRooms {
-  std::map<std::string, std::array<std::int64_t, 2>, std::less<>> seats;
-  std::shared_ptr<server::MatchLedger> ledger;
-  std::optional<std::array<std::int64_t, 2>> Players(std::string_view room) override {
-    const auto it = seats.find(room);
-    if (it == seats.end()) return std::nullopt;
-    return it->second;
-  }
-};
-
-class SeatsModule : public server::Module {
- public:
-  explicit SeatsModule(std::shared_ptr<RoomSeats> seats) : seats_(std::move(seats)) {}
-  std::string_view Name() const override { return "seats"; }
-  void Register(server::ModuleContext& c) override {
-    c.SetMatchRooms(seats_);
-    seats_->ledger = c.GetMatchLedger();
-  }
-
- private:
-  std::shared_ptr<RoomSeats> seats_;
-};
 
 // The real client, except that the answers to the first `lose` requests to a
 // path never arrive: the server did the work, the player saw a broken connection.
@@ -130,14 +106,14 @@ class AgainstRealServer : public fakes::ApiClientTest<AnswerLosingClient> {
   }
 
   std::int64_t clock = 1'900'000'000;
-  std::shared_ptr<RoomSeats> rooms = std::make_shared<RoomSeats>();
+  std::shared_ptr<server::TestSeats> rooms = std::make_shared<server::TestSeats>();
   server::TestServer server{[this](const server::ServerConfig&) {
     std::vector<std::unique_ptr<server::Module>> m;
     game::GameOptions options;
     options.now = [this] { return clock; };
     options.sessionLifetime = std::chrono::seconds(600);
     m.push_back(std::make_unique<game::GameModule>(options));
-    m.push_back(std::make_unique<SeatsModule>(rooms));
+    m.push_back(std::make_unique<server::SeatsModule>(rooms));
     return m;
   }};
 };
@@ -187,7 +163,7 @@ TEST_F(AgainstRealServer, OnePlayersTokenCannotReadOrChangeAnotherPlayersMatch) 
   SignUp("bob");
   const std::int64_t bob = MyId();
   SignUp("ann");
-  rooms->seats["room-1"] = {MyId(), bob};
+  rooms->Seat("room-1", MyId(), bob);
   // A match against someone who is not in the room, or does not exist, is never made.
   EXPECT_EQ(CreateMatch("ann", "carl", "oneonone-free"), "");
   EXPECT_EQ(CreateMatch("ann", "Bot", "oneonone-free"), "");
@@ -275,10 +251,10 @@ TEST_F(AgainstRealServer, AOneSidedPaidMatchIsRefusedAndMovesNoMoney) {
   LoopUntilIdle();
   EXPECT_DOUBLE_EQ(Balance(), 950.0);
   // Bob never bought an entry: no match, so no win to claim against him.
-  rooms->seats["room-1"] = {MyId(), bob};
+  rooms->Seat("room-1", MyId(), bob);
   EXPECT_EQ(CreateMatch("ann", "bob", "oneonone-50"), "");
   // Nor against a player who is not in the room.
-  rooms->seats["room-1"] = {MyId(), 0};
+  rooms->Seat("room-1", MyId(), 0);
   EXPECT_EQ(CreateMatch("ann", "bob", "oneonone-50"), "");
   EXPECT_DOUBLE_EQ(Balance(), 950.0);
   // Her entry was not spent: once bob has one too, their match takes both.
@@ -287,7 +263,7 @@ TEST_F(AgainstRealServer, AOneSidedPaidMatchIsRefusedAndMovesNoMoney) {
   api->PurchaseOneOnOne("oneonone-50", "50", "wallet", {}, {});
   LoopUntilIdle();
   APIManager::SetToken(annToken);
-  rooms->seats["room-1"] = {MyId(), bob};
+  rooms->Seat("room-1", MyId(), bob);
   EXPECT_NE(CreateMatch("ann", "bob", "oneonone-50"), "");
   EXPECT_DOUBLE_EQ(Balance(), 950.0) << "no second entry taken";
 }
@@ -301,7 +277,7 @@ TEST_F(AgainstRealServer, TheSettledResultIsPaidOnceReportsAreMatchedToItAndARes
   const std::int64_t ann = MyId();
   api->PurchaseOneOnOne("oneonone-50", "50", "wallet", {}, {});
   LoopUntilIdle();
-  rooms->seats["room-1"] = {ann, bob};
+  rooms->Seat("room-1", ann, bob);
   const std::string match = CreateMatch("ann", "bob", "oneonone-50");
   ASSERT_NE(match, "");
   // The server's own replay ended it 3-0 for ann; it is handed in twice.
@@ -325,6 +301,17 @@ TEST_F(AgainstRealServer, TheSettledResultIsPaidOnceReportsAreMatchedToItAndARes
   EXPECT_EQ(stored, 2) << "both true reports are answered";
   EXPECT_EQ(refused, "The result differs from the settled match");
   EXPECT_DOUBLE_EQ(Balance(), 1040.0) << "one prize of 90 from the two entries of 50";
+  // A report of the match as void (the loser's copy claiming it never counted) is answered with the
+  // settled result and changes nothing: no stake back, the same winner.
+  MatchEndData voided = Result(match, "ann", "bob", 0, 0);
+  voided.winnerName.clear();
+  voided.isGameValid = false;
+  voided.reason = "Player Connection";
+  std::optional<std::string> winner;
+  api->UpdateOneOnOneResultRequest<JSONNode>(voided, [&](const JSONNode& a) { winner = a["winnerName"].Value(); });
+  LoopUntilIdle();
+  EXPECT_EQ(winner, "ann") << "a void report is answered with what the server settled";
+  EXPECT_DOUBLE_EQ(Balance(), 1040.0) << "a void report gives no stake back";
 
   server.Restart();
   LogIn("ann", "secret1");

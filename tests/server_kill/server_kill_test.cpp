@@ -1,6 +1,7 @@
-// Durability: the server is killed (SIGKILL) while 50 clients submit results.
-// After a restart on the same data every acknowledged result is there, and no
-// match has a second one.
+// Durability: the server is killed (SIGKILL) while 50 clients buy entries, each
+// purchase sent twice under one idempotency key as a client resends after a lost
+// answer. After a restart on the same data every acknowledged purchase is there,
+// paid for once, and sending its key again charges nothing.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -14,6 +15,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "tests/fakes/child_server.h"
 #include "tests/server_harness/test_client.h"
@@ -39,11 +42,37 @@ std::string LogIn(std::uint16_t port, const std::string& name) {
   return "b " + body["data"]["token"].get<std::string>();
 }
 
-TEST(ServerKill, EveryAcknowledgedResultSurvivesAKillAndNoneIsStoredTwice) {
+constexpr const char* kCard = "pwf-tusker";  // 3.00 an entry, from a balance of 1000.00
+constexpr double kFee = 3.0;
+
+std::vector<std::pair<std::string, std::string>> Headers(const std::string& token) {
+  return {{"Authorization", token}, {"Content-Type", "application/json"}};
+}
+
+// The entries a player has bought on the card and the balance, as the server has them.
+std::pair<int, double> Holdings(std::uint16_t port, const std::string& token) {
+  const json tickets = json::parse(st::Call(port, "GET", std::string("/api/getBetAvailability?gameId=") + kCard, "", Headers(token)).body,
+                                   nullptr, false);
+  const json wallet = json::parse(st::Call(port, "GET", "/api/wallet/walletBalance", "", Headers(token)).body, nullptr, false);
+  if (!tickets.is_object() || !wallet.is_object()) return {-1, -1};
+  return {tickets["data"].value("totalAllowed", -1), wallet["data"].value("balance", -1.0)};
+}
+
+st::HttpReply Buy(std::uint16_t port, const std::string& token, const std::string& key) {
+  return st::Call(port, "POST", "/api/purchaseBet", json{{"mode", "wallet"}, {"gameId", kCard}, {"idempotentKey", key}}.dump(),
+                  Headers(token));
+}
+
+bool Bought(const st::HttpReply& reply) {
+  const json answer = json::parse(reply.body, nullptr, false);
+  return reply.status == 200 && answer.is_object() && answer.value("status", false);
+}
+
+TEST(ServerKill, EveryAcknowledgedPurchaseSurvivesAKillAndNoneIsChargedTwice) {
   const std::string dataDir = (std::filesystem::temp_directory_path() / ("df_kill_" + std::to_string(::getpid()))).string();
   std::filesystem::remove_all(dataDir);
   constexpr int kClients = 50;
-  std::map<std::string, std::map<std::string, int>> acknowledged;  // player -> match -> goals
+  std::map<std::string, std::set<std::string>> acknowledged;  // player -> keys of answered purchases
   std::mutex mutex;
   std::uint16_t port = 0;
   {
@@ -60,27 +89,15 @@ TEST(ServerKill, EveryAcknowledgedResultSurvivesAKillAndNoneIsStoredTwice) {
                  {{"Content-Type", "application/x-www-form-urlencoded"}});
         const std::string token = LogIn(port, name);
         if (token.empty()) return;
-        const std::vector<std::pair<std::string, std::string>> headers{{"Authorization", token}, {"Content-Type", "application/json"}};
         for (int n = 0; n < 1000; ++n) {
-          const auto made = st::Call(port, "POST", "/api/createNewMatch",
-                                     json{{"playerOneUserName", name}, {"playerTwoUserName", "Bot"}}.dump(), headers);
-          const json m = json::parse(made.body, nullptr, false);
-          if (made.status != 200 || !m.is_object()) return;  // the server is gone
-          const std::string id = m["data"]["_id"];
-          const int goals = n % 7;
-          json result{{"matchId", id}, {"playerOneUserName", name}, {"playerTwoUserName", "Bot"},
-                      {"playerOneGoal", goals}, {"playerTwoGoal", 1}, {"winnerName", goals > 1 ? name : "Bot"}};
-          // Each result goes twice, as a client resends after a lost answer.
+          const std::string key = name + "-" + std::to_string(n);
           for (int copy = 0; copy < 2; ++copy) {
-            const auto sent = st::Call(port, "POST", "/api/updateoneononmatch", result.dump(), headers);
-            const json answer = json::parse(sent.body, nullptr, false);
-            if (sent.status == 200 && answer.is_object() && answer["status"] == true) {
-              std::lock_guard lock(mutex);
-              acknowledged[name][id] = goals;
-              ++acks;
-            } else if (sent.status == 0) {
-              return;
-            }
+            const auto sent = Buy(port, token, key);
+            if (sent.status == 0) return;  // the server is gone
+            if (!Bought(sent)) return;     // the balance is spent
+            std::lock_guard lock(mutex);
+            acknowledged[name].insert(key);
+            ++acks;
           }
         }
       });
@@ -90,31 +107,24 @@ TEST(ServerKill, EveryAcknowledgedResultSurvivesAKillAndNoneIsStoredTwice) {
     child.Kill(SIGKILL);
     for (auto& t : clients) t.join();
     ASSERT_GE(acks.load(), 50) << "the kill came during the traffic";
-    std::printf("killed after %d acknowledged results\n", acks.load());
+    std::printf("killed after %d acknowledged purchases\n", acks.load());
   }
 
   ChildServer again(dataDir, port);
   ASSERT_NE(again.Port(), 0);
   int checked = 0;
-  for (const auto& [name, matches] : acknowledged) {
+  for (const auto& [name, keys] : acknowledged) {
+    SCOPED_TRACE(name);
     const std::string token = LogIn(again.Port(), name);
-    ASSERT_NE(token, "") << name;
-    const auto history = st::Call(again.Port(), "GET", "/api/getGameHistory?playerName=" + name + "&page=0&limit=100", "",
-                                  {{"Authorization", token}});
-    const json list = json::parse(history.body, nullptr, false)["data"]["data"];
-    ASSERT_TRUE(list.is_array()) << history.body;
-    std::set<std::string> seen;
-    std::map<std::string, std::string> stored;
-    for (const json& row : list) {
-      const std::string id = row["_id"];
-      EXPECT_TRUE(seen.insert(id).second) << "match " << id << " is in the history twice";
-      stored[id] = row["playerOneGoal"];
-    }
-    for (const auto& [id, goals] : matches) {
-      ASSERT_TRUE(stored.contains(id)) << name << ": acknowledged result of match " << id << " is lost";
-      EXPECT_EQ(stored[id], std::to_string(goals));
-      ++checked;
-    }
+    ASSERT_NE(token, "");
+    const auto [entries, balance] = Holdings(again.Port(), token);
+    // At most one purchase was in flight when the kill came: it may or may not be there.
+    EXPECT_GE(entries, static_cast<int>(keys.size())) << "an acknowledged purchase is lost";
+    EXPECT_LE(entries, static_cast<int>(keys.size()) + 1);
+    EXPECT_DOUBLE_EQ(balance, 1000.0 - kFee * entries) << "each entry paid for exactly once";
+    for (const std::string& key : keys) EXPECT_TRUE(Bought(Buy(again.Port(), token, key))) << key;
+    EXPECT_EQ(Holdings(again.Port(), token), std::make_pair(entries, balance)) << "a repeated key charges nothing again";
+    checked += static_cast<int>(keys.size());
   }
   EXPECT_GT(checked, 0);
   again.Kill(SIGTERM);

@@ -159,6 +159,9 @@ void RegisterAll() {
     auto* d = o.AddComponent<Dropdown>();
     SetupSelectable(*d, p, b);
     b.Bind(p, "captionText", d->captionText);
+    d->itemColor = ReadColor(p.value("itemColor", Json()), d->itemColor);
+    d->itemChosenColor = ReadColor(p.value("itemChosenColor", Json()), d->itemChosenColor);
+    d->itemTextColor = ReadColor(p.value("itemTextColor", Json()), d->itemTextColor);
     d->AddOptions(Read<std::vector<std::string>>(p, "options", {}));
   });
   RegisterComponentType("ScrollRect", [](GameObject& o, const Json& p, LayoutBinder& b) {

@@ -89,8 +89,7 @@ void Dropdown::Show() {
   for (size_t i = 0; i < options.size(); ++i) {
     GameObject* item = runtime.CreateObject("Item " + std::to_string(i) + ": " + options[i].text, list);
     Place(*item, {own.x, own.Bottom() + own.height * static_cast<float>(i), own.width, own.height});
-    item->AddComponent<Image>()->color = i == static_cast<size_t>(value_) ? Color{0.8f, 0.8f, 0.8f, 1}
-                                                                            : Color{1, 1, 1, 1};
+    item->AddComponent<Image>()->color = i == static_cast<size_t>(value_) ? itemChosenColor : itemColor;
     int index = static_cast<int>(i);
     item->AddComponent<Button>()->onClick.AddListener([this, index] {
       Hide();
@@ -99,7 +98,7 @@ void Dropdown::Show() {
     GameObject* label = runtime.CreateObject("Item Label", item);
     label->AddComponent<RectTransform>()->Stretch();
     auto* text = label->AddComponent<Text>();
-    text->color = {0, 0, 0, 1};
+    text->color = itemTextColor;
     text->SetText(options[i].text);
     onItemMade.Invoke(*item);
   }

@@ -9,6 +9,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/selectable.h"
+#include "platform/engine/ui/ui_types.h"
 
 namespace engine::ui {
 
@@ -27,6 +28,8 @@ class Dropdown : public Selectable {
   Event<GameObject&> onItemMade;
   Ref<Text> captionText;
   std::vector<OptionData> options;
+  // The rows of the opened list: their ground, the chosen row's ground and their text.
+  Color itemColor{1, 1, 1, 1}, itemChosenColor{0.8f, 0.8f, 0.8f, 1}, itemTextColor{0, 0, 0, 1};
 
   int Value() const { return value_; }
   void SetValue(int value) { Set(value, true); }

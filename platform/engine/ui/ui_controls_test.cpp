@@ -12,6 +12,7 @@
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/graphic_raycaster.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -212,6 +213,26 @@ TEST_F(UiControls, DropdownOpensItsListAndTakesAChoice) {
   dd.SetValueWithoutNotify(7);
   EXPECT_EQ(dd.Value(), 2);
   EXPECT_EQ(chosen.size(), 1u);
+}
+
+// A drop-down on a dark screen lays its list out dark too: the rows take the colours
+// its layout gives, so light text in an option (a rich-text colour) stays readable.
+TEST_F(UiControls, DropdownRowsTakeTheColoursOfTheirLayout) {
+  Screen({{{"name", "Coins"},
+           {"rect", {{"size", {300, 60}}}},
+           {"components", {{{"type", "Image"}},
+                           {{"type", "Dropdown"}, {"options", {"Kick", "Star"}}, {"itemColor", "#102030"},
+                            {"itemChosenColor", "#203040"}, {"itemTextColor", "#FFFFFF"}}}}}});
+  driver.Press("Coins");
+  GameObject* chosen = driver.Find("Kick");
+  GameObject* other = driver.Find("Star");
+  ASSERT_NE(chosen, nullptr);
+  ASSERT_NE(other, nullptr);
+  GameObject* chosenRow = chosen->GetComponent<Image>() ? chosen : chosen->Parent();
+  GameObject* otherRow = other->GetComponent<Image>() ? other : other->Parent();
+  EXPECT_EQ(chosenRow->GetComponent<Image>()->color, *ParseColor("#203040"));
+  EXPECT_EQ(otherRow->GetComponent<Image>()->color, *ParseColor("#102030"));
+  EXPECT_EQ(otherRow->GetComponentInChildren<Text>()->color, *ParseColor("#FFFFFF"));
 }
 
 // The rows of an open list lie under the drop-down, from its left edge down; a screen

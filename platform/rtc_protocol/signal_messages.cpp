@@ -1,0 +1,89 @@
+#include "platform/rtc_protocol/signal_messages.h"
+
+namespace rtc::proto {
+
+namespace {
+
+using rooms::wire::Is;
+
+template <class Io, class M>
+  requires Is<M, Hello>
+void Fields(Io& io, M& m) {
+  io(m.Token);
+}
+
+template <class Io, class M>
+  requires Is<M, StartServer> || Is<M, ConnectTo> || Is<M, ServerInitialized> || Is<M, ServerClosed>
+void Fields(Io& io, M& m) {
+  io(m.Room);
+}
+
+template <class Io, class M>
+  requires Is<M, Send> || Is<M, Received>
+void Fields(Io& io, M& m) {
+  io(m.Connection);
+  io(m.Reliable);
+  io(m.Bytes);
+}
+
+template <class Io, class M>
+  requires Is<M, Disconnect> || Is<M, Disconnected>
+void Fields(Io& io, M& m) {
+  io(m.Connection);
+}
+
+template <class Io, class M>
+  requires Is<M, StopServer>
+void Fields(Io&, M&) {}
+
+template <class Io, class M>
+  requires Is<M, Welcome>
+void Fields(Io& io, M& m) {
+  io(m.Name);
+  io(m.PlayerId);
+}
+
+template <class Io, class M>
+  requires Is<M, Refused>
+void Fields(Io& io, M& m) {
+  io(m.Code);
+  io(m.Message);
+}
+
+template <class Io, class M>
+  requires Is<M, ServerInitFailed> || Is<M, ConnectionFailed>
+void Fields(Io& io, M& m) {
+  io(m.Room);
+  io(m.Code);
+  io(m.Message);
+}
+
+template <class Io, class M>
+  requires Is<M, NewConnection>
+void Fields(Io& io, M& m) {
+  io(m.Connection);
+  io(m.Name);
+  io(m.PlayerId);
+}
+
+template <class Io, class M>
+  requires Is<M, Failed>
+void Fields(Io& io, M& m) {
+  io(m.Request);
+  io(m.Code);
+  io(m.Message);
+}
+
+constexpr auto kFields = [](auto& io, auto& m) { Fields(io, m); };
+
+}  // namespace
+
+std::vector<uint8_t> Encode(const Message& m) { return rooms::wire::EncodeMessage(kVersion, m, kFields); }
+
+Decoded Decode(std::span<const uint8_t> bytes) {
+  return rooms::wire::DecodeMessage<Message>(kVersion, kMaxMessage, {kMaxText, kMaxBytes, 16}, bytes, kFields);
+}
+
+bool FromClient(const Message& m) { return rooms::wire::FromClientType(m); }
+
+}  // namespace rtc::proto

@@ -1,0 +1,300 @@
+#include "servers/signalling/signalling_service.h"
+
+#include <algorithm>
+#include <chrono>
+#include <map>
+#include <set>
+
+#include "platform/log/log.h"
+#include "platform/rtc_protocol/signal_messages.h"
+#include "servers/core/http_message.h"
+#include "servers/core/rate_limiter.h"
+
+namespace signalsrv {
+
+namespace proto = rtc::proto;
+
+namespace {
+
+server::RateLimiter::Clock::time_point At(int64_t nowMs) {
+  return server::RateLimiter::Clock::time_point(std::chrono::milliseconds(nowMs));
+}
+
+bool UsableRoomName(std::string_view s, size_t max) {
+  if (s.empty() || s.size() > max || !server::IsValidUtf8(s)) return false;
+  return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
+}
+
+}  // namespace
+
+struct SignallingService::State {
+  State(Limits l, Outbox& o, Verifier v)
+      : limits(std::move(l)),
+        out(o),
+        verify(std::move(v)),
+        accountMessages(limits.MessageBurst, limits.MessagesPerSecond * 60),
+        addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60) {}
+
+  enum class Role { None, Host, Client };
+  struct Conn {
+    std::string address;
+    int64_t openedAt = 0;
+    bool hello = false;
+    std::string name;
+    int64_t playerId = 0;
+    Role role = Role::None;
+    std::string room;
+    uint16_t idAtHost = 0;  // a client's connection id on its host's side
+  };
+  struct Room {
+    ConnId host = 0;
+    std::map<uint16_t, ConnId> clients;
+    uint16_t next = 2;
+  };
+  struct ByteBucket {
+    double tokens = 0;
+    int64_t atMs = 0;
+  };
+
+  Limits limits;
+  Outbox& out;
+  Verifier verify;
+  server::RateLimiter accountMessages, addressMessages;
+  std::map<ConnId, Conn> conns;
+  std::map<std::string, Room> rooms;
+  std::map<int64_t, std::set<ConnId>> accounts;  // by verified player id
+  std::map<int64_t, size_t> hosted;
+  std::map<int64_t, ByteBucket> bytes;
+  std::map<std::string, size_t> perAddress;
+  SignallingStats stats;
+
+  void Send(ConnId c, const proto::Message& m) { out.Send(c, proto::Encode(m)); }
+  void Fail(ConnId c, uint8_t request, int16_t code, std::string why) {
+    ++stats.Refused;
+    Send(c, proto::Failed{request, code, std::move(why)});
+  }
+  void Refuse(ConnId c, int16_t code, std::string why) {
+    dflog::Warning("signalling: connection " + std::to_string(c) + " refused: " + why);
+    ++stats.ConnectionsClosed;
+    Send(c, proto::Refused{code, std::move(why)});
+    out.Close(c);
+    Drop(c);
+  }
+
+  bool TakeBytes(int64_t player, size_t n, int64_t nowMs) {
+    ByteBucket& b = bytes[player];
+    if (b.atMs == 0) b.tokens = limits.ByteBurst;
+    b.tokens = std::min(limits.ByteBurst, b.tokens + static_cast<double>(nowMs - b.atMs) * limits.BytesPerSecond / 1000.0);
+    b.atMs = nowMs;
+    if (b.tokens < static_cast<double>(n)) return false;
+    b.tokens -= static_cast<double>(n);
+    return true;
+  }
+
+  void OnHello(ConnId id, Conn& c, const proto::Hello& m) {
+    const std::optional<server::Identity> who = m.Token.empty() ? std::nullopt : verify(m.Token);
+    if (!who) return Refuse(id, proto::codes::kBadToken, "the session token is not valid");
+    std::set<ConnId>& mine = accounts[who->playerId];
+    if (mine.size() >= limits.ConnectionsPerAccount) {
+      if (mine.empty()) accounts.erase(who->playerId);
+      return Refuse(id, proto::codes::kTooManyConnections, "too many signalling connections for this account");
+    }
+    mine.insert(id);
+    c.hello = true;
+    c.name = who->userName;
+    c.playerId = who->playerId;
+    Send(id, proto::Welcome{c.name, c.playerId});
+  }
+
+  void OnStart(ConnId id, Conn& c, const proto::StartServer& m) {
+    const auto fail = [&](int16_t code, std::string why) {
+      ++stats.Refused;
+      Send(id, proto::ServerInitFailed{UsableRoomName(m.Room, limits.MaxRoomNameBytes) ? m.Room : std::string(), code, std::move(why)});
+    };
+    if (c.role != Role::None) return fail(proto::codes::kBusy, "this network is in a room already");
+    if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
+    if (rooms.count(m.Room)) return fail(proto::codes::kRoomTaken, "the room has a host");
+    if (hosted[c.playerId] >= limits.RoomsPerAccount) return fail(proto::codes::kTooManyRooms, "too many rooms hosted by this account");
+    if (rooms.size() >= limits.MaxRooms) return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
+    rooms[m.Room].host = id;
+    ++hosted[c.playerId];
+    c.role = Role::Host;
+    c.room = m.Room;
+    Send(id, proto::ServerInitialized{m.Room});
+  }
+
+  void OnConnect(ConnId id, Conn& c, const proto::ConnectTo& m) {
+    const auto fail = [&](int16_t code, std::string why) {
+      ++stats.Refused;
+      Send(id, proto::ConnectionFailed{UsableRoomName(m.Room, limits.MaxRoomNameBytes) ? m.Room : std::string(), code, std::move(why)});
+    };
+    if (c.role != Role::None) return fail(proto::codes::kBusy, "this network is in a room already");
+    if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
+    const auto r = rooms.find(m.Room);
+    if (r == rooms.end()) return fail(proto::codes::kNoSuchRoom, "no host has the room");
+    Room& room = r->second;
+    if (room.clients.size() >= limits.ClientsPerRoom) return fail(proto::codes::kRoomFull, "the room is full");
+    // The next free id from 2 on, wrapping past 65535 (0 and 1 are never a client's).
+    uint16_t at = room.next;
+    while (at < 2 || room.clients.count(at)) at = static_cast<uint16_t>(at + 1);
+    room.next = static_cast<uint16_t>(at + 1);
+    room.clients[at] = id;
+    c.role = Role::Client;
+    c.room = m.Room;
+    c.idAtHost = at;
+    const Conn& host = conns.at(room.host);
+    Send(id, proto::NewConnection{proto::kHostConnection, host.name, host.playerId});
+    Send(room.host, proto::NewConnection{at, c.name, c.playerId});
+  }
+
+  void OnSend(ConnId id, Conn& c, const proto::Send& m, int64_t nowMs) {
+    ConnId to = 0;
+    uint16_t as = 0;
+    if (c.role == Role::Host) {
+      const Room& room = rooms.at(c.room);
+      if (const auto it = room.clients.find(m.Connection); it != room.clients.end()) to = it->second, as = proto::kHostConnection;
+    } else if (c.role == Role::Client && m.Connection == proto::kHostConnection) {
+      to = rooms.at(c.room).host, as = c.idAtHost;
+    }
+    if (!to) return Fail(id, proto::Send::kType, proto::codes::kNoSuchConnection, "no connection " + std::to_string(m.Connection));
+    if (!accountMessages.Allow("account:" + std::to_string(c.playerId), At(nowMs)) ||
+        !addressMessages.Allow("address:" + c.address, At(nowMs)) || !TakeBytes(c.playerId, m.Bytes.size(), nowMs))
+      return Fail(id, proto::Send::kType, proto::codes::kRateLimited, "too much relayed traffic");
+    ++stats.Relayed;
+    Send(to, proto::Received{as, m.Reliable, m.Bytes});
+  }
+
+  // A client leaves its room: its host hears of that connection alone.
+  void Part(ConnId id, Conn& c) {
+    const auto r = rooms.find(c.room);
+    if (r != rooms.end()) {
+      r->second.clients.erase(c.idAtHost);
+      Send(r->second.host, proto::Disconnected{c.idAtHost});
+    }
+    c.role = Role::None;
+    c.room.clear();
+    c.idAtHost = 0;
+    (void)id;
+  }
+
+  // A host ends its room: every client's connection to it goes.
+  void EndRoom(Conn& hostConn) {
+    const auto r = rooms.find(hostConn.room);
+    if (r != rooms.end()) {
+      for (const auto& [at, client] : r->second.clients) {
+        Send(client, proto::Disconnected{proto::kHostConnection});
+        if (const auto cc = conns.find(client); cc != conns.end()) {
+          cc->second.role = Role::None;
+          cc->second.room.clear();
+          cc->second.idAtHost = 0;
+        }
+      }
+      rooms.erase(r);
+    }
+    if (const auto h = hosted.find(hostConn.playerId); h != hosted.end() && h->second > 0 && --h->second == 0) hosted.erase(h);
+    hostConn.role = Role::None;
+    hostConn.room.clear();
+  }
+
+  void OnDisconnect(ConnId id, Conn& c, const proto::Disconnect& m) {
+    if (c.role == Role::Client && m.Connection == proto::kHostConnection) {
+      Part(id, c);
+      return Send(id, proto::Disconnected{proto::kHostConnection});
+    }
+    if (c.role == Role::Host) {
+      Room& room = rooms.at(c.room);
+      if (const auto it = room.clients.find(m.Connection); it != room.clients.end()) {
+        const ConnId client = it->second;
+        room.clients.erase(it);
+        if (const auto cc = conns.find(client); cc != conns.end()) {
+          cc->second.role = Role::None;
+          cc->second.room.clear();
+          cc->second.idAtHost = 0;
+        }
+        Send(client, proto::Disconnected{proto::kHostConnection});
+        return Send(id, proto::Disconnected{m.Connection});
+      }
+    }
+    Fail(id, proto::Disconnect::kType, proto::codes::kNoSuchConnection, "no connection " + std::to_string(m.Connection));
+  }
+
+  void OnStop(ConnId id, Conn& c) {
+    if (c.role != Role::Host) return Fail(id, proto::StopServer::kType, proto::codes::kNoSuchRoom, "this network hosts no room");
+    const std::string room = c.room;
+    EndRoom(c);
+    Send(id, proto::ServerClosed{room});
+  }
+
+  void Drop(ConnId id) {
+    const auto it = conns.find(id);
+    if (it == conns.end()) return;
+    Conn& c = it->second;
+    if (c.role == Role::Host) EndRoom(c);
+    else if (c.role == Role::Client) Part(id, c);
+    if (const auto n = perAddress.find(c.address); n != perAddress.end() && --n->second == 0) perAddress.erase(n);
+    if (c.hello)
+      if (const auto a = accounts.find(c.playerId); a != accounts.end()) {
+        a->second.erase(id);
+        if (a->second.empty()) {
+          accounts.erase(a);
+          bytes.erase(c.playerId);
+        }
+      }
+    conns.erase(it);
+  }
+};
+
+SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify)
+    : s_(std::make_unique<State>(std::move(limits), out, std::move(verify))) {}
+
+SignallingService::~SignallingService() = default;
+
+void SignallingService::Open(ConnId conn, std::string address, int64_t nowMs) {
+  size_t& n = s_->perAddress[address];
+  State::Conn& c = s_->conns[conn];
+  c.address = address;
+  c.openedAt = nowMs;
+  ++n;
+  if (n > s_->limits.ConnectionsPerAddress)
+    s_->Refuse(conn, proto::codes::kTooManyConnections, "too many signalling connections from this address");
+}
+
+void SignallingService::Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs) {
+  const auto it = s_->conns.find(conn);
+  if (it == s_->conns.end()) return;
+  State::Conn& c = it->second;
+  proto::Decoded d = proto::Decode(bytes);
+  if (!d.Value) return s_->Refuse(conn, proto::codes::kBadMessage, "a malformed message: " + d.Error);
+  const proto::Message& m = *d.Value;
+  if (!proto::FromClient(m)) return s_->Refuse(conn, proto::codes::kBadMessage, "a message only the relay sends");
+  if (!c.hello) {
+    if (const auto* hello = std::get_if<proto::Hello>(&m)) return s_->OnHello(conn, c, *hello);
+    return s_->Refuse(conn, proto::codes::kBadToken, "a message before the hello");
+  }
+  std::visit(
+      [&](const auto& x) {
+        using T = std::decay_t<decltype(x)>;
+        if constexpr (std::is_same_v<T, proto::Hello>) s_->Refuse(conn, proto::codes::kBadMessage, "a second hello");
+        else if constexpr (std::is_same_v<T, proto::StartServer>) s_->OnStart(conn, c, x);
+        else if constexpr (std::is_same_v<T, proto::ConnectTo>) s_->OnConnect(conn, c, x);
+        else if constexpr (std::is_same_v<T, proto::Send>) s_->OnSend(conn, c, x, nowMs);
+        else if constexpr (std::is_same_v<T, proto::Disconnect>) s_->OnDisconnect(conn, c, x);
+        else if constexpr (std::is_same_v<T, proto::StopServer>) s_->OnStop(conn, c);
+      },
+      m);
+}
+
+void SignallingService::Closed(ConnId conn) { s_->Drop(conn); }
+
+void SignallingService::Tick(int64_t nowMs) {
+  std::vector<ConnId> late;
+  for (const auto& [id, c] : s_->conns)
+    if (!c.hello && nowMs - c.openedAt >= s_->limits.HelloTimeoutMs) late.push_back(id);
+  for (ConnId id : late) s_->Refuse(id, proto::codes::kBadToken, "no hello in time");
+}
+
+size_t SignallingService::RoomCount() const { return s_->rooms.size(); }
+
+SignallingStats SignallingService::Stats() const { return s_->stats; }
+
+}  // namespace signalsrv

@@ -1,0 +1,68 @@
+#pragma once
+// The signalling relay's state and rules, apart from any socket. A connection
+// says hello with a session token and is that player from then on; it hosts one
+// data room under a name, or joins the host of one. The relay carries every
+// payload itself (no peer ever learns another's address), between a room's host
+// and each of its clients only: a client reaches the host alone, the host each
+// client by its connection id. Each side is told the verified player behind the
+// other. Only the host leaving ends a room; a client leaving ends its own
+// connection. Limits hold per account and per address.
+// One call at a time: the module guards the service with a lock.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "servers/core/binary_service_host.h"
+
+namespace signalsrv {
+
+using ConnId = uint64_t;
+
+struct Limits {
+  size_t MaxRoomNameBytes = 96;
+  size_t ClientsPerRoom = 32;
+  size_t RoomsPerAccount = 8;  // hosted at once
+  size_t MaxRooms = 20000;
+  size_t ConnectionsPerAccount = 8;
+  size_t ConnectionsPerAddress = 64;
+  double MessagesPerSecond = 30;  // relayed payloads, per account
+  double MessageBurst = 60;
+  double AddressMessagesPerSecond = 200;  // the same, for all accounts of one address
+  double AddressMessageBurst = 400;
+  double BytesPerSecond = 256 * 1024;  // relayed bytes, per account
+  double ByteBurst = 512 * 1024;
+  int32_t HelloTimeoutMs = 10000;
+};
+
+using Outbox = server::SocketOutbox;
+using Verifier = server::TokenVerifier;
+
+struct SignallingStats {
+  int64_t Relayed = 0, Refused = 0, ConnectionsClosed = 0;
+};
+
+class SignallingService {
+ public:
+  SignallingService(Limits limits, Outbox& out, Verifier verify);
+  ~SignallingService();
+
+  void Open(ConnId conn, std::string address, int64_t nowMs);
+  void Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs);
+  void Closed(ConnId conn);
+  void Tick(int64_t nowMs);
+
+  size_t RoomCount() const;
+  SignallingStats Stats() const;
+
+ private:
+  struct State;
+  std::unique_ptr<State> s_;
+};
+
+}  // namespace signalsrv
