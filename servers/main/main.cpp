@@ -2,6 +2,8 @@
 // one process. The first line of output names the address it listens on.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <exception>
 #include <string_view>
@@ -48,6 +50,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   LogWithTimes();
+  // The referee replays matches with the stadium data of the content folder, which the
+  // simulation finds through DF_CONTENT_DIR: named here, so that a server started from
+  // any folder settles its matches instead of voiding them.
+  if (const char* set = std::getenv("DF_CONTENT_DIR"); !set || !*set) {
+    std::string content = args.config.contentDir;
+    if (content.empty()) content = std::filesystem::exists("content/stadium") ? "content" : DF_SOURCE_CONTENT;
+    setenv("DF_CONTENT_DIR", content.c_str(), 0);
+  }
   try {
     if (args.backUpTo) {
       game::BackUpStore(args.config.dataDir, *args.backUpTo);
