@@ -123,8 +123,10 @@ void TournamentsModule::Register(server::ModuleContext& context) {
   bo.stateFile = context.DataFolder("tournaments") + "/" + kStateName;
   impl_->book = std::make_shared<Book>(bo);
   if (impl_->options.seed) {
-    const std::string seed = impl_->options.seedFile.empty() ? ContentDir(context.Config().contentDir) + "/server/tournaments.json"
-                                                             : impl_->options.seedFile;
+    // DF_TOURNAMENTS_FILE names another seed (a test's tournament that starts soon).
+    std::string seed = impl_->options.seedFile;
+    if (const char* env = std::getenv("DF_TOURNAMENTS_FILE"); seed.empty() && env && *env) seed = env;
+    if (seed.empty()) seed = ContentDir(context.Config().contentDir) + "/server/tournaments.json";
     if (std::filesystem::exists(seed))
       for (const Json& d : DefinitionsOf(ReadJsonFile(seed))) impl_->book->Create(ReadDefinition(d, impl_->book->Now()));
   }
