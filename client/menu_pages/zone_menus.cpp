@@ -91,6 +91,7 @@ engine::Routine ZoneUIHandler::EnterTournamentLogin() {
   // Behind the zone menu: the hub of the tournament last played (after its match, or
   // after a restart), else the zone's tournaments when a zone card was picked.
   TournamentCore* core = TournamentCore::Instance();
+  core->BackInTournamentScene();
   if (const auto hub = core->PendingHub()) {
     core->HubOpened();
     OpenTournamentHub(*hub);

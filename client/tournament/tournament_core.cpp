@@ -2,7 +2,6 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
-#include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
@@ -112,8 +111,9 @@ void TournamentCore::MatchStarted(std::int64_t tournamentId, std::int64_t deadli
   PlayerSettings::Store().SetString(kCurrentIdKey, std::to_string(tournamentId));
   PlayerSettings::Store().Save();
   deadline_ = deadlineUnix;
-  if (!inMatch_) {
-    inMatch_ = true;
+  inMatch_ = true;
+  if (!watching_) {
+    watching_ = true;
     GameStates::RegisterStates(GAME_STATE::GAMEOVER, CurrentState(this, &TournamentCore::OnGameOver));
     GameStates::RegisterStates(GAME_STATE::MATCHISSUE, CurrentState(this, &TournamentCore::OnMatchIssue));
   }
@@ -145,16 +145,19 @@ void TournamentCore::EndMatchNow(const char* why) {
 
 void TournamentCore::Update() {
   if (client_) client_->Poll();
-  if (deadline_ && client_ && client_->ServerUtcNow() >= *deadline_) EndMatchNow("its deadline came");
+  // Armed from the match's start; it ends only a match that is being played.
+  if (deadline_ && client_ && GameStates::currentState == GAME_STATE::STARTMATCH && client_->ServerUtcNow() >= *deadline_)
+    EndMatchNow("its deadline came");
 }
 
 void TournamentCore::OnMatchIssue() { EndMatchNow("a match issue"); }
 
+// The match scene itself loads the tournament scene (PlayingMatch); nothing is submitted:
+// the server settled the match from its room's inputs.
 void TournamentCore::OnGameOver() {
   deadline_.reset();
-  inMatch_ = false;
+  watching_ = false;
   GameStates::UnregisterStates(GAME_STATE::GAMEOVER, CurrentState(this, &TournamentCore::OnGameOver));
   GameStates::UnregisterStates(GAME_STATE::MATCHISSUE, CurrentState(this, &TournamentCore::OnMatchIssue));
-  dflog::Info("OnGameOver tournament submit");
-  GameManager::LoadScene("Tournament", true);
+  dflog::Info("OnGameOver tournament match");
 }

@@ -31,6 +31,7 @@ class TournamentCore : public Singleton<TournamentCore>, public TournamentBacken
   bool IsLoggedIn() const override;
   std::shared_ptr<engine::AsyncOperation> LoadTournamentList() override;
   std::shared_ptr<engine::AsyncOperation> LogOut() override;
+  bool PlayingMatch() const override { return inMatch_; }
 
   // The start of a tournament match: the hub to come back to, the deadline armed.
   void MatchStarted(std::int64_t tournamentId, std::int64_t deadlineUnix);
@@ -38,6 +39,8 @@ class TournamentCore : public Singleton<TournamentCore>, public TournamentBacken
   // The tournament whose hub opens next (the match just played, or before a restart).
   std::optional<std::int64_t> PendingHub() const;
   void HubOpened();
+  // The tournament scene is open again: the match that led there is over.
+  void BackInTournamentScene() { inMatch_ = false; }
   // The list page to open when the scene loads (a zone card was picked).
   std::string pendingZone;
   bool openListOnLoad = false;
@@ -56,5 +59,6 @@ class TournamentCore : public Singleton<TournamentCore>, public TournamentBacken
   bool loggingIn_ = false;
   std::vector<std::function<void(bool)>> waiting_;
   std::optional<std::int64_t> deadline_;
-  bool inMatch_ = false;
+  bool inMatch_ = false;   // from the match's start until the tournament scene is back
+  bool watching_ = false;  // the match's end states are registered
 };

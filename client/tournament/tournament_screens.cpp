@@ -231,36 +231,29 @@ void TournamentHubPage::Reload() {
 void TournamentHubPage::LoadPhase(const tournaments::Tournament& t) {
   const tournaments::Phase* phase = t.FindPhase(t.currentPhaseId);
   if (!phase) return;
-  engine::Ref<TournamentHubPage> self(this);
-  const std::int64_t id = t.id;
+  LoadMatchesFrom(t.id, phase->id, 0, {});
+}
+
+// Every page of the phase's matches (pages of 100 until the total is in), then its table.
+void TournamentHubPage::LoadMatchesFrom(std::int64_t id, int phaseId, int page, std::vector<tournaments::Match> collected) {
   tournaments::MatchQuery q;
   q.tournamentId = id;
-  q.phaseId = phase->id;
+  q.phaseId = phaseId;
   q.perPage = 100;
-  // Every page of the phase's matches: pages of 100 until the total is in.
-  auto collected = std::make_shared<std::vector<tournaments::Match>>();
-  auto next = std::make_shared<std::function<void(int)>>();
-  *next = [self, id, q, collected, next](int page) {
-    tournaments::MatchQuery pq = q;
-    pq.page = page;
-    TournamentCore::Instance()->Client().LoadMatchesPage(pq, [self, id, q, collected, next, page](tournaments::Page<tournaments::Match> p) {
-      if (!self || self->tournamentId != id || p.isError) {
-        *next = nullptr;
-        return;
-      }
-      collected->insert(collected->end(), p.items.begin(), p.items.end());
-      if (page + 1 < tournament_rules::PageCount(p.total, p.perPage)) return (*next)(page + 1);
-      self->matches_ = *collected;
-      TournamentCore::Instance()->Client().LoadScoresPage(id, q.phaseId, 100, 0, 0, [self, id, next](tournaments::Page<tournaments::Score> s) {
-        *next = nullptr;
-        if (!self || self->tournamentId != id) return;
-        if (!s.isError) self->scores_ = s.items;
-        if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(id))
-          Say(self->phaseView, PhaseText(*t, self->matches_, self->scores_));
-      });
+  q.page = page;
+  engine::Ref<TournamentHubPage> self(this);
+  TournamentCore::Instance()->Client().LoadMatchesPage(q, [self, id, phaseId, page, collected = std::move(collected)](tournaments::Page<tournaments::Match> p) mutable {
+    if (!self || self->tournamentId != id || p.isError) return;
+    collected.insert(collected.end(), p.items.begin(), p.items.end());
+    if (page + 1 < tournament_rules::PageCount(p.total, p.perPage)) return self->LoadMatchesFrom(id, phaseId, page + 1, std::move(collected));
+    self->matches_ = std::move(collected);
+    TournamentCore::Instance()->Client().LoadScoresPage(id, phaseId, 100, 0, 0, [self, id](tournaments::Page<tournaments::Score> s) {
+      if (!self || self->tournamentId != id) return;
+      if (!s.isError) self->scores_ = s.items;
+      if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(id))
+        Say(self->phaseView, PhaseText(*t, self->matches_, self->scores_));
     });
-  };
-  (*next)(0);
+  });
 }
 
 std::string TournamentHubPage::PhaseText(const tournaments::Tournament& t, const std::vector<tournaments::Match>& matches,

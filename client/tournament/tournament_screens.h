@@ -68,6 +68,7 @@ class TournamentHubPage : public Page {
   void CreateCode();
   void Play();
   void LoadPhase(const tournaments::Tournament& t);
+  void LoadMatchesFrom(std::int64_t id, int phaseId, int page, std::vector<tournaments::Match> collected);
   bool open_ = false;
   double sinceLoad_ = 0;
   bool busy_ = false;
