@@ -65,6 +65,8 @@ set(DF_ORDER_client
   df_lobby_pages
   df_lobby
   df_chat
+  df_friends
+  df_league
   df_wallet
   df_tournament
   df_tutorial

@@ -273,42 +273,51 @@ int RunOnline(const OnlineRunOptions& o) {
   // A room where no step is confirmed for this long has lost the other side for good.
   constexpr int64_t kStillLimitMs = 120000;
   int64_t movedAt = NowMs();
-  int32_t shownSlot = -1, shownStep = 0, lastStep = -1;
-  while (!match->Ended()) {
-    // Progress lines, for a person watching and for tests that act mid-match.
-    if (!o.Quiet && match->Slot() != shownSlot) {
-      shownSlot = match->Slot();
-      if (shownSlot >= 0) std::printf("joined %s as slot %d\n", o.Room.c_str(), shownSlot), std::fflush(stdout);
+  int32_t shownSlot = -1, shownStep = 0, lastStep = -1, shownResyncs = 0;
+  for (;;) {
+    while (!match->Ended()) {
+      // Progress lines, for a person watching and for tests that act mid-match.
+      if (!o.Quiet && match->Slot() != shownSlot) {
+        shownSlot = match->Slot();
+        if (shownSlot >= 0) std::printf("joined %s as slot %d\n", o.Room.c_str(), shownSlot), std::fflush(stdout);
+      }
+      if (!o.Quiet && match->VerifiedSteps() >= shownStep + 250) {
+        shownStep = match->VerifiedSteps() / 250 * 250;
+        std::printf("step %d\n", shownStep);
+        std::fflush(stdout);
+      }
+      if (NowMs() > until) return Fail("the match did not end in 15 minutes");
+      if (match->VerifiedSteps() != lastStep || !client.InRoom()) {
+        lastStep = match->VerifiedSteps();
+        movedAt = NowMs();
+      } else if (NowMs() - movedAt > kStillLimitMs) {
+        return Fail("no step of the match in room " + o.Room + " came for " + std::to_string(kStillLimitMs / 1000) +
+                    " s (at step " + std::to_string(lastStep) + "): the other side is not playing");
+      }
+      if (!session.failure.empty()) return Fail(session.failure);
+      if (!match->Error().empty()) return Fail(match->Error());
+      if (!o.Quiet && match->Resyncs() != shownResyncs) {
+        shownResyncs = match->Resyncs();
+        std::printf("the server says this side went wrong (first at step %d): it follows the room's log again\n", match->DesyncStep());
+        std::fflush(stdout);
+      }
+      client.Service();
+      match->Update(NowMs());
+      session.Tick();
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
     }
-    if (!o.Quiet && match->VerifiedSteps() >= shownStep + 250) {
-      shownStep = match->VerifiedSteps() / 250 * 250;
-      std::printf("step %d\n", shownStep);
-      std::fflush(stdout);
+    // Let the last checksums reach the server: a mismatch it finds now is mended from the
+    // room's log too, and a match this side ended wrongly goes on.
+    for (int i = 0; i < 50 && match->Ended(); ++i) {
+      client.Service();
+      match->Update(NowMs());
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    if (NowMs() > until) return Fail("the match did not end in 15 minutes");
-    if (match->VerifiedSteps() != lastStep || !client.InRoom()) {
-      lastStep = match->VerifiedSteps();
-      movedAt = NowMs();
-    } else if (NowMs() - movedAt > kStillLimitMs) {
-      return Fail("no step of the match in room " + o.Room + " came for " + std::to_string(kStillLimitMs / 1000) +
-                  " s (at step " + std::to_string(lastStep) + "): the other side is not playing");
-    }
-    if (!session.failure.empty()) return Fail(session.failure);
     if (!match->Error().empty()) return Fail(match->Error());
-    if (match->DesyncStep() >= 0) return Fail("desync: the sides differ at step " + std::to_string(match->DesyncStep()));
-    client.Service();
-    match->Update(NowMs());
-    session.Tick();
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    if (match->Ended()) break;
   }
   std::printf("%s\n", match->Result().c_str());
   std::fflush(stdout);
-  // Let the last checksums reach the server, then leave for good.
-  for (int i = 0; i < 50 && match->DesyncStep() < 0; ++i) {
-    client.Service();
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  if (match->DesyncStep() >= 0) return Fail("desync: the sides differ at step " + std::to_string(match->DesyncStep()));
   client.LeaveRoom();
   for (int i = 0; i < 20 && client.InRoom(); ++i) {
     client.Service();

@@ -14,6 +14,7 @@
 #include "client/diagnostics/errlog_common.h"
 #include "client/diagnostics/errlog_data.h"
 #include "client/diagnostics/log_saver_and_sender.h"
+#include "client/menu_pages/upload_data_page.h"
 #include "client/phone_services/auto_set_language.h"
 #include "client/phone_services/loading_overlay.h"
 #include "client/phone_services/platform_services.h"
@@ -91,6 +92,7 @@ const std::vector<AppServices::Service> kServices{
      [](Context& c) {
        InstallPlatformServices(c.phone);
        InstallUiServices(c.phone);
+       UploadDataPage::SetGalleryPicker(c.phone.gallery);
        ShowPermission::SetPermissions(c.phone.permissions);
      }},
     {"update download", Moment::AppStart,

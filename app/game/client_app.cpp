@@ -5,6 +5,8 @@
 
 #include "client/chat/chat_ui_types.h"
 #include "client/api/global_settings.h"
+#include "client/friends/friends_types.h"
+#include "client/league/league_menu_page.h"
 #include "client/lobby/live_room_page.h"
 #include "client/lobby/quick_match.h"
 #include "client/lobby/photon_interface.h"
@@ -93,6 +95,8 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   RegisterLiveRoomTypes();
   RegisterQuickMatchType();
   RegisterChatUi();
+  RegisterFriendsUi();
+  RegisterLeagueUi();
 
   const char* contentDir = std::getenv("DF_CONTENT_DIR");
   appServices_ = std::make_unique<AppServices>(runtime, contentDir && *contentDir ? contentDir : "content", http_);

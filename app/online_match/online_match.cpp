@@ -61,8 +61,41 @@ void OnlineMatch::OnSteps(int32_t first, std::span<const rooms::proto::Confirmed
   }
 }
 
-void OnlineMatch::OnDesync(int32_t step, uint64_t, uint64_t) {
+void OnlineMatch::OnDesync(int32_t step, uint64_t slot0, uint64_t slot1) {
   if (desyncStep_ < 0) desyncStep_ = step;
+  const int32_t slot = Slot();
+  if (slot >= 0 && slot < rooms::proto::kSlots) told_ = Told{step, slot == 0 ? slot0 : slot1, slot == 0 ? slot1 : slot0};
+}
+
+// The room's log replayed afresh takes the place of this side's simulation. The server
+// tells only the side its own replay disagrees with, so the replay gives the other
+// side's checksum; one that gives this side's own was told for a mismatch the server
+// did not judge (a room without a referee tells both), and a replay that gives neither
+// cannot be followed here.
+void OnlineMatch::Resync() {
+  const Told t = *told_;
+  told_.reset();
+  uint64_t replayed = 0;
+  std::string error;
+  if (!runner_->Resync(played_, t.Step, replayed, error)) {
+    error_ = "the room's log cannot be replayed: " + error;
+    return;
+  }
+  if (replayed != t.Theirs) {
+    if (replayed != t.Mine)
+      error_ = "this side cannot follow the match: its replay of the room's log differs at step " + std::to_string(t.Step);
+    return;
+  }
+  ++resyncs_;
+  // An end this side saw may not have been the match's: the replay says where it stands.
+  if (Ended()) {
+    if (runner_->CurrentMatch().Phase == MatchPhase::MatchEnd) {
+      result_ = autoplay::ResultLine(runner_->CurrentMatch(), endStep_, runner_->Checksum());
+    } else {
+      endStep_ = -1;
+      result_.clear();
+    }
+  }
 }
 
 int32_t OnlineMatch::Lead() const {
@@ -104,12 +137,15 @@ void OnlineMatch::Update(int64_t nowMs) {
   // Catching up (after a rejoin) reports only the last checksum of the batch, so the replay
   // does not crowd out this side's live inputs.
   const bool catchingUp = pending_.size() > 16;
+  if (told_) Resync();
+  if (!error_.empty()) return;
   while (!pending_.empty() && !Ended()) {
     const rooms::proto::ConfirmedStep& c = pending_.front();
     const replay::LoggedStep step = replay::FromConfirmedStep(c);
     pending_.pop_front();
     const int32_t n = runner_->StepsDone();
     if (!runner_->Step(step, error_)) return;
+    played_.push_back(step);
     if (n == options_.AlterAtStep) runner_->Current().RNG().NextUInt32();
     if (Slot() >= 0 && Slot() < rooms::proto::kSlots && (!catchingUp || pending_.empty())) client_.SendChecksum(n, runner_->Checksum());
     if (runner_->CurrentMatch().Phase == MatchPhase::MatchEnd || runner_->StepsDone() == options_.StopAfterSteps) {

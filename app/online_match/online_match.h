@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/rooms/room_client.h"
@@ -45,6 +46,8 @@ class OnlineMatch : public rooms::RoomCallbacks {
   // The result line at the step the match ended.
   const std::string& Result() const { return result_; }
   int32_t DesyncStep() const { return desyncStep_; }
+  // Times the server told this side it went wrong and it took the room's log instead.
+  int32_t Resyncs() const { return resyncs_; }
   const std::string& Error() const { return error_; }
   uint64_t Checksum() const { return runner_->Checksum(); }
   // How far ahead of the verified step this side may send now, in steps.
@@ -62,7 +65,9 @@ class OnlineMatch : public rooms::RoomCallbacks {
   Options options_;
   std::unique_ptr<replay::MatchRunner> runner_;
   std::deque<rooms::proto::ConfirmedStep> pending_;
+  std::vector<replay::LoggedStep> played_;  // the room's steps this side has simulated
   void MeasureRoundTrips(int64_t nowMs);
+  void Resync();
 
   int32_t nextSend_ = 0;
   int32_t commandStep_ = -1;  // the step the last command went with
@@ -76,6 +81,13 @@ class OnlineMatch : public rooms::RoomCallbacks {
   int32_t endStep_ = -1;
   bool declared_ = false;
   int32_t desyncStep_ = -1;
+  // A mismatch the server told of: the step, this side's checksum of it and the other's.
+  struct Told {
+    int32_t Step = 0;
+    uint64_t Mine = 0, Theirs = 0;
+  };
+  std::optional<Told> told_;
+  int32_t resyncs_ = 0;
   std::string result_;
   std::string error_;
 };

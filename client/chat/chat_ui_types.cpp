@@ -1,6 +1,8 @@
 #include "client/chat/chat_ui_types.h"
 
 #include "client/chat/chat_view_item.h"
+#include "client/chat/chat_widget.h"
+#include "client/chat/unread_badge.h"
 #include "client/chat/vkr_main_chat_input.h"
 #include "client/chat/vkr_main_menu_chat.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -17,6 +19,38 @@ void RegisterChatUi() {
     auto* c = o.AddComponent<ChatViewItem>();
     b.Bind(p, "_playerText", c->_playerText);
     b.Bind(p, "_contentText", c->_contentText);
+    b.Bind(p, "_playerButton", c->_playerButton);
+  });
+  RegisterComponentType("UnreadBadge", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<UnreadBadge>();
+    c->countKey = p.value("countKey", std::string("Mention"));
+    c->source = p.value("source", std::string("all")) == "private" ? UnreadBadge::Source::Private : UnreadBadge::Source::All;
+    b.Bind(p, "itemObject", c->itemObject);
+    b.Bind(p, "label", c->label);
+  });
+  RegisterComponentType("ChatWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<ChatWidget>();
+    b.Bind(p, "globalTab", c->globalTab);
+    b.Bind(p, "privateTab", c->privateTab);
+    b.Bind(p, "privateSend", c->privateSend);
+    b.Bind(p, "tagButton", c->tagButton);
+    b.Bind(p, "profileButton", c->profileButton);
+    b.Bind(p, "messageButton", c->messageButton);
+    b.Bind(p, "challengeButton", c->challengeButton);
+    b.Bind(p, "blockButton", c->blockButton);
+    b.Bind(p, "playerMenuClose", c->playerMenuClose);
+    b.Bind(p, "globalPanel", c->globalPanel);
+    b.Bind(p, "privatePanel", c->privatePanel);
+    b.Bind(p, "partnerList", c->partnerList);
+    b.Bind(p, "privateLines", c->privateLines);
+    b.Bind(p, "privateTitle", c->privateTitle);
+    b.Bind(p, "privateInput", c->privateInput);
+    b.Bind(p, "chatInput", c->chatInput);
+    b.Bind(p, "tagPanel", c->tagPanel);
+    b.Bind(p, "tagList", c->tagList);
+    b.Bind(p, "playerMenu", c->playerMenu);
+    b.Bind(p, "playerMenuName", c->playerMenuName);
+    b.Bind(p, "playerMenuInfo", c->playerMenuInfo);
   });
   RegisterComponentType("VKR_MainChatInput", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<VKR_MainChatInput>();

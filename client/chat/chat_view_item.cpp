@@ -5,6 +5,13 @@
 void ChatViewItem::Init(const std::string& playerName, const std::string& content, float fontSize,
                         engine::ui::TextAlign alignment) {
   itemId = playerName;
+  if (_playerButton && !listening_) {
+    listening_ = true;
+    engine::Ref<ChatViewItem> self(this);
+    _playerButton->onClick.AddListener([self] {
+      if (self && onPlayerClicked) onPlayerClicked(self->itemId);
+    });
+  }
   if (_playerText) _playerText->SetText(engine::ui::EscapeRichText(playerName));
   if (_contentText) {
     _contentText->fontSize = fontSize;

@@ -3,7 +3,9 @@
 #include <chrono>
 #include <openssl/rand.h>
 
+#include "client/chat/chat_block_list.h"
 #include "client/chat/chat_instance.h"
+#include "client/chat/private_conversations.h"
 #include "client/chat/vkr_main_chat_input.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
@@ -130,8 +132,15 @@ void VKR_MainChat::OnGetMessages(const std::string& channelName, const std::vect
 void VKR_MainChat::OnPrivateMessage(const std::string& sender, const std::string& message, const std::string& channelName) {
   const ChatData record = ChatData::Parse(message);
   const bool fromOther = sender != LocalId();
+  if (fromOther && chat_block::IsBlocked(LocalId(), sender)) {
+    // Nothing of a blocked player is shown; a challenge gets its answer at once.
+    if (record.Type() == ChatType::PrivateChallenge) DeclinePWFRequest(sender, "");
+    return;
+  }
   switch (record.Type()) {
     case ChatType::PM:
+      // Filed under the other player: the author, or for one's own echo the addressee.
+      PrivateConversations::Get().Add(LocalId(), fromOther ? sender : channelName, sender, record.GetMessage(), fromOther);
       if (onDirectText) onDirectText(sender, channelName, record.GetMessage());
       if (fromOther) {
         VKR_GlobalEvent<int>::Send("Mention", 1);
@@ -140,7 +149,10 @@ void VKR_MainChat::OnPrivateMessage(const std::string& sender, const std::string
       }
       break;
     case ChatType::Mention:
-      if (fromOther) VKR_GlobalEvent<int>::Send("Mention", 1);
+      if (fromOther) {
+        ++PrivateConversations::Get().mentions;
+        VKR_GlobalEvent<int>::Send("Mention", 1);
+      }
       break;
     case ChatType::Emoji:
       if (onEmoji) onEmoji(sender, channelName, record.GetMessage());
@@ -256,7 +268,8 @@ void VKR_MainChat::OnAnswer(const std::string& sender, const ChatData& record, b
   if (!entry && start && sender == local) entry = GetChallengeDataByPlayer2(local);
   if (!entry) return;
   if (!start) {
-    if (accept->secret == lastMatchID) return;
+    // The accepting phone's own answer comes back to it too: only the challenger is told.
+    if (sender == local || accept->secret == lastMatchID) return;
     Inform("Challenge accepted", entry->content.matchType == MatchType::pwfLeague ? "Get ready" : "Wait for your opponent");
     return;
   }

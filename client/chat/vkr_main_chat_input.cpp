@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/chat/challenge_player_data.h"
+#include "client/chat/chat_block_list.h"
 #include "client/chat/chat_instance.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
@@ -51,8 +52,9 @@ void VKR_MainChatInput::OnEnable() {
     });
 }
 
-void VKR_MainChatInput::Challenge() {
-  const std::string name = challengeField ? challengeField->GetText() : std::string();
+void VKR_MainChatInput::Challenge() { ChallengePlayer(challengeField ? challengeField->GetText() : std::string()); }
+
+void VKR_MainChatInput::ChallengePlayer(const std::string& name) {
   if (name.empty() || name == PlayerSettings::LocalPlayerID()) return;
   ChallegePlayerData::selectedPlayer = name;
   if (GameManager* gm = GameManager::Existing()) gm->recentMatch.gameData.matchType = MatchType::pwf;
@@ -84,6 +86,7 @@ void VKR_MainChatInput::AddChatMessage(const std::string& sender, const std::str
 }
 
 void VKR_MainChatInput::AddChatMessage(const std::string& sender, const std::string& mssg, MessageType, ChatWindow chatWindow) {
+  if (chat_block::IsBlocked(PlayerSettings::LocalPlayerID(), sender)) return;
   std::vector<engine::Ref<ChatViewItem>>* list = nullptr;
   engine::GameObject* parent = nullptr;
   const std::string* line = nullptr;

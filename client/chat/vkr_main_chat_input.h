@@ -42,6 +42,8 @@ class VKR_MainChatInput : public engine::Component {
   void Send(const std::string& mssg);
   void AddChatMessage(const std::string& sender, const std::string& mssg, const std::string& channelName);
   void AddChatMessage(const std::string& sender, const std::string& mssg, MessageType messageType, ChatWindow chatWindow);
+  // Challenge a player by name: the play-with-friends menu opens and its card sends it.
+  static void ChallengePlayer(const std::string& name);
 
  protected:
   void Awake() override;

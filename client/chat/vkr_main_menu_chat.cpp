@@ -33,6 +33,10 @@ void VKR_MainMenuChat::ConnectToMainMenuChat() {
 void VKR_MainMenuChat::OnStart() {
   engine::Ref<VKR_MainMenuChat> self(this);
   onChallengeReceived = [self](const ChallengeData& request) {
+    if (challengeView) {
+      challengeView(request);
+      return;
+    }
     ConfirmationWidget::ConfirmInfo info;
     info.title = "Challenge";
     info.content = engine::ui::EscapeRichText(request.player1) + " challenges you to a match";

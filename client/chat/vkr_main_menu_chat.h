@@ -11,6 +11,8 @@ class VKR_MainMenuChat : public VKR_MainChat {
   void StartNewConnect() { SetActiveChannel(); }
   // The channels in the order they are subscribed; the country's is the player's.
   static std::vector<std::pair<std::string, int>> MenuChannels(const std::string& country);
+  // The lobby's pop-up of received challenges; while set, a challenge goes there.
+  static inline std::function<void(const ChallengeData&)> challengeView;
 
  protected:
   // A challenge received opens the question: play now, or decline.

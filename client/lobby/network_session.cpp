@@ -7,6 +7,7 @@
 #include "client/lobby/photon_matchmaking.h"
 #include "client/lobby/room_keys.h"
 #include "client/lobby_pages/status_views.h"
+#include "client/match/vkr_gameplay.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -197,6 +198,7 @@ void NetworkSession::Search() {
     sent = PhotonMatchmaking::FindRandomOrCreateMatch(client_, gameID, lobby, 0, -2, match.roomName, match.roomName, config);
   } else if (match.gameData.matchType == MatchType::tournament || match.challengeSource == ChallengeSource::Private) {
     dflog::Info(match.gameData.matchType == MatchType::tournament ? "tournament mode" : "PWF mode");
+    if (!VKR_Gameplay::IsMultiplayer()) VKR_Gameplay::SetIsMultiplayer(true);
     sent = PhotonMatchmaking::JoinOrCreateMatch(client_, gameID, lobby, 0, -2, match.roomName, match.roomName, config);
   } else if (match.challengeSource == ChallengeSource::Random) {
     dflog::Error("maxChallenge " + std::to_string(match.gameData.maxChallenge));
@@ -440,6 +442,8 @@ void NetworkSession::OnInRoom() {
   }
   inRoom = true;
   isLeaving = false;
+  if (const rooms::Room* room = client_.CurrentRoom(); room && client_.LocalPlayer())
+    VKR_Gameplay::SetIsMaster(room->MasterClientId == client_.LocalPlayer()->ActorNumber);
   world_.Match().roomName = world_.Match().roomName.empty() ? client_.CurrentRoom()->Name : world_.Match().roomName;
   if (isRejoin) {
     isRejoin = false;
@@ -848,6 +852,8 @@ void NetworkSession::OnSteps(int32_t first, std::span<const rooms::proto::Confir
 
 void NetworkSession::OnMasterClientSwitched(const rooms::Player& player) {
   dflog::Info("master is now " + player.NickName);
+  const rooms::Player* local = client_.LocalPlayer();
+  VKR_Gameplay::SetIsMaster(local && local->ActorNumber == player.ActorNumber);
 }
 
 // --- Match start ---

@@ -90,10 +90,20 @@ void OnlineMatchLink::OnDesync(int32_t step, uint64_t slot0, uint64_t slot1) {
   if (desyncStep_ < 0) desyncStep_ = step;
   dflog::Error("the two sides differ at step " + std::to_string(step) + ": " + std::to_string(slot0) + " / " +
                std::to_string(slot1));
+  // The server tells only the side its own replay disagrees with.
+  if (slot_ >= 0) told_ = Told{step, slot_ == 0 ? slot0 : slot1, slot_ == 0 ? slot1 : slot0};
 }
 
 void OnlineMatchLink::Update() {
   if (!game_ || !client_ || !session_ || !error_.empty()) return;
+  if (told_) {
+    const Told t = *told_;
+    told_.reset();
+    if (!game_->ResyncFromLog(t.Step, t.Mine, t.Theirs)) {
+      error_ = "the match cannot be followed";
+      return;
+    }
+  }
   const std::vector<rooms::proto::ConfirmedStep>& confirmed = session_->ConfirmedSteps();
   // Catching up (after a rejoin) reports only the batch's last checksum.
   const bool catchingUp = confirmed.size() - static_cast<size_t>(game_->StepsDone()) > 16;

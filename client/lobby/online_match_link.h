@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "platform/engine/component.h"
@@ -50,5 +51,11 @@ class OnlineMatchLink : public engine::Component, public rooms::RoomCallbacks {
   double credit_ = 0;
   bool announcedStart_ = false;
   int32_t desyncStep_ = -1;
+  // A mismatch the server told of, taken from the room's steps at the next update.
+  struct Told {
+    int32_t Step = 0;
+    uint64_t Mine = 0, Theirs = 0;
+  };
+  std::optional<Told> told_;
   std::string error_;
 };

@@ -1,6 +1,7 @@
 #include "client/lobby/quick_match.h"
 
 #include "client/api/api_manager.h"
+#include "client/lobby/goal_rules.h"
 #include "client/lobby/photon_networking.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
@@ -13,14 +14,8 @@
 namespace quickmatch {
 
 GameplayConfig Rules() {
-  GameplayConfig rules;
-  rules.gameID = kGameId;
   // Three goals decide it; with no clock set the match runs until they fall.
-  rules.Gameplay = static_cast<uint8_t>(Gameplay::GoalToWin);
-  rules.goalToWin = 3;
-  rules.MatchTimerDuration = Fixed::FromInt(0);
-  rules.MatchExtraTimeDuration = Fixed::FromInt(0);
-  return rules;
+  return GoalRules(kGameId, 3, 0, 0);
 }
 
 Step AfterAvailability(const MatchInfo& answer, bool alreadyBought) {

@@ -78,6 +78,9 @@ void RegisterIndicators() {
     w->_maxPing = Read<int>(p, "_maxPing", w->_maxPing);
     b.Bind(p, "_text", w->_text);
   });
+  RegisterComponentType("MatchStatusDebug", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "statusText", o.AddComponent<MatchStatusDebug>()->statusText);
+  });
   RegisterComponentType("PhotonNetworkStatus", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     b.Bind(p, "_statusText", o.AddComponent<PhotonNetworkStatus>()->_statusText);
   });

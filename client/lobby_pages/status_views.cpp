@@ -52,6 +52,27 @@ void StatusIndicator::Disconnected() {
   Paint(chatStatusImg, false);
 }
 
+std::string MatchStatusDebug::Status(const rooms::RoomClient& client) {
+  const rooms::Room* room = client.CurrentRoom();
+  if (!room) return "";
+  const rooms::Player* local = client.LocalPlayer();
+  std::string text = std::string("Connected: ") + TrueFalse(client.IsConnected()) + "\nRegion: " + client.CloudRegion() + "\n" + room->Name + " " +
+                     std::to_string(room->PlayerCount()) + "/" + std::to_string(room->MaxPlayers) + "\n";
+  for (const auto& [actor, member] : room->Players) text += "p[" + std::to_string(actor) + "]: " + member.NickName + " vs ";
+  return text + "\nisMaster: " + TrueFalse(local && room->MasterClientId == local->ActorNumber);
+}
+
+void MatchStatusDebug::Update() {
+  if (GameStates::currentState == GAME_STATE::MATCHMAKING) _active = true;
+  auto* text = statusText.Get();
+  if (!text) return;
+  const bool shown = _active && GlobalSettings::Instance().developerViews;
+  if (text->Owner().ActiveSelf() != shown) text->Owner().SetActive(shown);
+  rooms::RoomClient* client = NetworkLinks::Client();
+  // Out of a room the text stays as it was.
+  if (shown && client && client->InRoom()) text->SetText(Status(*client));
+}
+
 std::string PhotonNetworkStatus::StatusLine(const rooms::RoomClient& client) {
   const rooms::Room* room = client.CurrentRoom();
   const rooms::Player* local = client.LocalPlayer();

@@ -35,6 +35,20 @@ class StatusIndicator : public engine::Component {
   engine::ListenerId lobby_ = 0, chat_ = 0;
 };
 
+// For testers (shown with the settings' developer views): the room this client is in, its
+// members and whether this client is the master. It starts with the first search for a
+// match and then keeps following the room in every state and scene.
+class MatchStatusDebug : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Text> statusText;
+  static inline bool _active = false;
+  // "Connected: True\nRegion: eu\nroom-1 2/3\np[1]: ann vs p[2]: bob vs \nisMaster: True"
+  static std::string Status(const rooms::RoomClient& client);
+
+ protected:
+  void Update() override;
+};
+
 class PhotonNetworkStatus : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> _statusText;

@@ -152,6 +152,8 @@ bool DiscInteractor::AttemptDiscSelection(engine::ui::Vec2 p) {
       CenterPoint = {x, y};
       discRadius = r * disc_aim::kDeadZoneFactor;
       selectedDisc = disc->Index;
+      selectedSide_ = turn;
+      TellDiscView(DiscEvent::EventType::Selected);
       CommandSelectDisc select;
       select.DiscSelection = disc->Index;
       game->SendCommandForTurnPlayer(select);
@@ -198,12 +200,18 @@ void DiscInteractor::SetDiscInput(const match_play::FrameTouch& touch) {
     quantumInput_->Angle = stat.Angle;
     quantumInput_->Power = stat.Power;
   }
+  if (touch.phase == TouchPhase::Moved) TellDiscView(DiscEvent::EventType::Aiming);
+}
+
+void DiscInteractor::TellDiscView(DiscEvent::EventType e) const {
+  if (DiscEvent* view = DiscEvent::Of(selectedSide_, selectedDisc)) view->OnStateChanged(e);
 }
 
 void DiscInteractor::ReleaseDisc() {
   QuantumSimulation* game = QuantumSimulation::Default();
   if (!game) return;
   answered_ = true;
+  TellDiscView(DiscEvent::EventType::Release);
   if (discRadius > disc_aim::PowerScale(stat.Power)) {
     CommandReselectDisc reselect;
     game->SendCommandForTurnPlayer(reselect);

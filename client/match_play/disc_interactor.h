@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "client/match_play/disc_turn.h"
 #include "client/match_play/touch_tracker.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
@@ -64,7 +65,7 @@ class DiscInteractor : public engine::Component {
   float deltaX = 0;
   bool _calculatePower = false;
   int selectedDisc = -1;  // the disc this interactor selected, -1 for none
-  engine::Event<bool> OnDiscReselectionPossible;
+  DiscReselectionPossibleEvent OnDiscReselectionPossible;
 
   // What a press at that canvas point selects: the refusals are logged and ignore it.
   bool AttemptDiscSelection(engine::ui::Vec2 canvasPoint);
@@ -87,5 +88,8 @@ class DiscInteractor : public engine::Component {
 
   QuantumInput* quantumInput_ = nullptr;
   std::unique_ptr<match_play::TouchTracker> tracker_;
-  bool answered_ = false;  // a release or reselect went for this priming; wait for the phase to move on
+  bool answered_ = false;
+  int selectedSide_ = -1;  // the side of the selected disc
+  // The selected disc's view hears its pointer events.
+  void TellDiscView(DiscEvent::EventType e) const;  // a release or reselect went for this priming; wait for the phase to move on
 };

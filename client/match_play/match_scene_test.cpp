@@ -12,6 +12,7 @@
 #include "client/match_play/game_page.h"
 #include "client/match_play/match_camera.h"
 #include "client/match_play/match_scene.h"
+#include "client/match_play/match_stadium_view.h"
 #include "client/match_play/quantum_events.h"
 #include "client/match_play/quantum_input.h"
 #include "client/match_play/quantum_simulation.h"
@@ -134,6 +135,44 @@ TEST_F(MatchScene, AShortPullGivesTheDiscBackAndASecondFingerFineTunes) {
   Steps();
   EXPECT_EQ(M().Phase, MatchPhase::DiscSelect) << "released in the dead zone: the disc is given back";
   EXPECT_FALSE(interactor->secondTouchModeEnabled);
+}
+
+TEST_F(MatchScene, TheDiscsTurnViewsShowWhatMayBePickedAndHearThePointer) {
+  Start(LocalOpponent::SecondPlayer);
+  ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
+  const int side = Turn();
+  auto* stadium = loop.runtime.FindFirstObjectOfType<MatchStadiumView>();
+  ASSERT_NE(stadium, nullptr);
+  auto picks = [&](int who) {
+    std::string out;
+    for (int d = 0; d < Constants::PlayerDiscCount; ++d) out += stadium->Selectable(who, d) ? '1' : '0';
+    return out;
+  };
+  EXPECT_EQ(picks(side), "11111") << "the side on turn may pick any of its discs";
+  EXPECT_EQ(picks(1 - side), "00000");
+
+  std::vector<std::string> heard;
+  const auto listener = DiscEvent::onDiscStateChanged().AddListener([&](const DiscEvent::DiscInputEvent& e) {
+    heard.push_back(std::to_string(static_cast<int>(e.disc->turnState)) + "/" + std::to_string(e.disc->discIndex) + " " +
+                    std::to_string(static_cast<int>(e.eventType)));
+  });
+  const engine::ui::Vec2 at = CanvasOf(side, 1);
+  Touch({{0, TouchPhase::Began, at, {}}});
+  Steps();
+  ASSERT_EQ(M().Phase, MatchPhase::DiscPrime);
+  EXPECT_EQ(picks(side), "00000") << "a primed disc: nothing else to pick";
+  // A short pull would give the disc back: the side's discs show as selectable again; a long one would not.
+  Touch({{0, TouchPhase::Moved, {at.x + 2, at.y}, {2, 0}}});
+  EXPECT_EQ(picks(side), "11111");
+  const engine::ui::Vec2 far = CanvasAt(side == 0 ? -30.0f : 30.0f, 0);
+  Touch({{0, TouchPhase::Moved, far, {}}});
+  EXPECT_EQ(picks(side), "00000");
+  Touch({{0, TouchPhase::Ended, far, {}}});
+  DiscEvent::onDiscStateChanged().RemoveListener(listener);
+  const std::string disc = std::to_string(side) + "/1 ";
+  EXPECT_EQ(heard, (std::vector<std::string>{disc + "1", disc + "3", disc + "3", disc + "2"}))
+      << "selected, aiming twice, released - on the disc pressed";
+  EXPECT_EQ(DiscEvent::CurrentDisc().eventType, DiscEvent::EventType::Release);
 }
 
 TEST_F(MatchScene, AgainstTheBotTheOpponentsTurnTakesNoTouch) {

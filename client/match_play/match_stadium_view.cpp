@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
+#include "client/match_play/disc_interactor.h"
+#include "client/match_play/disc_turn.h"
 #include "client/match_play/match_camera.h"
 #include "client/match_play/match_presentation_host.h"
 #include "client/match_play/quantum_events.h"
@@ -35,8 +38,25 @@ render::WorldPoint PositionOf(Frame& f, EntityRef e) {
 
 void MatchStadiumView::Awake() { render::WorldLayer::SetCurrent(this); }
 
+void MatchStadiumView::MakeDiscViews() {
+  DiscInteractor* interactor = GetComponent<DiscInteractor>();
+  for (int side = 0; side < 2; ++side)
+    for (int disc = 0; disc < Constants::PlayerDiscCount; ++disc) {
+      engine::GameObject* o =
+          GetRuntime().CreateObject("DiscView" + std::to_string(side + 1) + "." + std::to_string(disc), &Owner());
+      auto* view = o->AddComponent<DiscEvent>();
+      view->turnState = static_cast<PlayerTurnStatus>(side);
+      view->discIndex = disc;
+      view->onGetTurn.AddListener([this, side, disc](bool on) {
+        selectable_[static_cast<size_t>(side)][static_cast<size_t>(disc)] = on;
+      });
+      if (interactor) view->Register(*interactor);
+    }
+}
+
 void MatchStadiumView::Start() {
   match_play::MatchCamera::ResetViewport();
+  MakeDiscViews();
   keyListener_ = engine::ui::EventSystem::Get().textReceived.AddListener([this](std::string_view text, bool toField) {
     if (!toField && (text == "c" || text == "C")) RefreshCamera();
   });
@@ -151,9 +171,12 @@ void MatchStadiumView::AddOverlays(Frame& f, std::vector<render::WorldSprite>& o
   const Match& m = rules::GetMatch(f);
   if (!m.TurnData.Player.IsValid()) return;
   const int side = m.TurnData.Player.Slot();
-  // The discs a person here may pick now.
-  if (m.Phase == MatchPhase::DiscSelect && game && game->IsHumanPlayer(side)) {
+  // The discs a person here may pick now, as their turn views say: in the selection, and
+  // during a pull while letting go would give the disc back.
+  const bool picking = m.Phase == MatchPhase::DiscSelect || m.Phase == MatchPhase::DiscPrime;
+  if (picking && game && game->IsHumanPlayer(side)) {
     for (int d = 0; d < Constants::PlayerDiscCount; ++d) {
+      if (!Selectable(side, d)) continue;
       const EntityRef e = rules::GetDiscEntity(f, side, d);
       const float r = ToFloat(rules::BoundingRadiusOf(f, e));
       render::WorldSprite ring;

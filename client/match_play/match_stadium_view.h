@@ -1,7 +1,7 @@
 #pragma once
 // The stadium of the running match as the player sees it, drawn under the UI:
 // the pitch and its pieces from the simulation's frame through the stadium
-// camera, a ring under each disc the player on turn may pick, and the charge
+// camera, a ring under each disc its turn view shows as one to pick, and the charge
 // arrow with its circle and dots under the primed disc (the player's drag, or
 // the bot's aim). Each disc has its charge arrow; the runner's views drive them.
 // What never moves (the pitch, goals and walls) is drawn once through the kept
@@ -35,6 +35,8 @@ class MatchStadiumView : public engine::Component, public render::WorldLayer {
   void RefreshCamera() { refreshCamera_ = true; }
   // The ball as seen: it rolls as it moves.
   const BallEntityView& Ball() const { return ball_; }
+  // Whether a disc's view shows it as one its side may pick now (its turn view's word).
+  bool Selectable(int side, int disc) const { return selectable_[static_cast<size_t>(side)][static_cast<size_t>(disc)]; }
 
  protected:
   void Awake() override;
@@ -49,7 +51,11 @@ class MatchStadiumView : public engine::Component, public render::WorldLayer {
   void AddOverlays(Frame& f, std::vector<render::WorldSprite>& out);
   void AddBallMarks(std::vector<render::WorldSprite>& out) const;
 
+  // The discs' views with their turn views, one object each under this one.
+  void MakeDiscViews();
+
   std::array<std::array<ChargeArrow, 5>, 2> arrows_{};
+  std::array<std::array<bool, 5>, 2> selectable_{};
   int shownSide_ = -1, shownDisc_ = -1;
   bool refreshCamera_ = false;
   BallEntityView ball_;

@@ -369,6 +369,26 @@ bool QuantumSimulation::ApplyStep(const replay::LoggedStep& step) {
   return true;
 }
 
+bool QuantumSimulation::ResyncFromLog(int32_t step, uint64_t mine, uint64_t theirs) {
+  if (!runner_) return false;
+  uint64_t replayed = 0;
+  std::string error;
+  std::vector<uint64_t> checksums;
+  if (!runner_->Resync(log_.Steps, step, replayed, error, &checksums)) {
+    dflog::Error("the room's steps cannot be replayed: " + error);
+    return false;
+  }
+  if (replayed != mine && replayed != theirs) {
+    dflog::Error("this phone cannot follow the match: its replay of the room's steps differs at step " + std::to_string(step));
+    return false;
+  }
+  log_.Checksums = std::move(checksums);
+  // A replay that agrees with this side: the mismatch was the other side's.
+  if (replayed == theirs)
+    dflog::Warning("this phone's simulation went wrong at step " + std::to_string(step) + ": it follows the room's steps again");
+  return true;
+}
+
 void QuantumSimulation::Update() {
   if (submitIn_ >= 0) {
     submitIn_ -= engine::Time::DeltaTime();

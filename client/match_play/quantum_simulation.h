@@ -123,6 +123,11 @@ class QuantumSimulation : public engine::Component {
   replay::SlotStep TakeLocalInput(int32_t slot);
   // One confirmed step; false (logged) when the simulation refuses it.
   bool ApplyStep(const replay::LoggedStep& step);
+  // The server says this phone's simulation went wrong at `step` (this side's checksum of it
+  // `mine`, the other side's `theirs`): the room's steps applied so far, replayed afresh,
+  // take its place. False (logged) when the replay gives neither checksum: the match cannot
+  // be followed here.
+  bool ResyncFromLog(int32_t step, uint64_t mine, uint64_t theirs);
 
   // Reports the state of an online match to the game server (with the turn, goals and times).
   void UpdateState(MatchState state);

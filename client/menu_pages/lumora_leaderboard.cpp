@@ -59,6 +59,14 @@ void Lumora_LeaderBoard::OnAwake() {
     const Filter filter = tab.second;
     Bind(*tab.first, [self, filter] { if (self) self->LoadLeaderBoard(filter); });
   }
+  if (TabManager* tabbed = statTabs.Get()) {
+    // The headers now select their tab, and the tab in view loads its statistic.
+    tabbed->initOnStart = false;
+    tabbed->Init();
+    tabbed->onChangedTabContent = [self](int id) {
+      if (self && id >= 0 && id <= static_cast<int>(Filter::userRounds)) self->LoadLeaderBoard(static_cast<Filter>(id));
+    };
+  }
   Bind(_backButton, [] { GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU); });
   Bind(_statsButton, [self] {
     if (!self) return;
@@ -88,7 +96,17 @@ void Lumora_LeaderBoard::OnDestroy() {
   MainMenuPage::Event::OnEvent().RemoveListener(menuListener_);
 }
 
+void Lumora_LeaderBoard::ShowTab(Filter filter) {
+  TabManager* tabbed = statTabs.Get();
+  if (!tabbed) return;
+  auto listener = std::move(tabbed->onChangedTabContent);
+  tabbed->onChangedTabContent = nullptr;
+  tabbed->SelectTabById(static_cast<int>(filter));
+  tabbed->onChangedTabContent = std::move(listener);
+}
+
 void Lumora_LeaderBoard::OnRequestFilter(const RequestData& request) {
+  ShowTab(Filter::all);
   requestFilter = request;
   dflog::Info("leaderboard request: " + request.name + " " + std::string(MatchTypeName(request.matchTypeBoard)) + " " +
               request.m_GameIDFilter + " " + request.betType);
@@ -212,6 +230,10 @@ void Lumora_LeaderBoard::SetDropdownItem(const std::vector<CardData>& cards) {
 
 void Lumora_LeaderBoard::SetFilter(const std::string& gameID, bool updateData) {
   requestFilter.m_GameIDFilter = gameID;
+  if (VKR_PrizePoolUpdater* pool = prizePool.Get()) {
+    if (gameID.empty()) pool->NoData();
+    else pool->Show(gameID);
+  }
   if (updateData) LoadData(requestFilter.filter);
 }
 
@@ -312,8 +334,12 @@ void Lumora_LeaderBoard::UpdateCountryFilter() {
 void Lumora_LeaderBoard::OnToggle(bool on, const StateData&) {
   if (!on) {
     CancelLeaderBoardRefresh();
+    if (VKR_PrizePoolUpdater* pool = prizePool.Get()) pool->Hide();
     return;
   }
+  ShowTab(Filter::all);
+  if (VKR_PrizePoolUpdater* pool = prizePool.Get(); pool && !requestFilter.m_GameIDFilter.empty())
+    pool->Show(requestFilter.m_GameIDFilter);
   ClearContainer();
   Show(highlightPrefab, false);
   const GameManager* manager = GameManager::Existing();

@@ -13,6 +13,8 @@
 #include "client/api/wire_enums.h"
 #include "client/menu_pages/card_data.h"
 #include "client/services/page.h"
+#include "client/services/tab_manager.h"
+#include "client/services/vkr_prize_pool_updater.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
@@ -68,6 +70,9 @@ class Lumora_LeaderBoard : public Page {
       m_AvgPPMButton, m_UserStatsBtn, _backButton;
   // Opens the statistics header page on the statistic in view.
   engine::Ref<engine::ui::Button> _statsButton;
+  // The statistic buttons as tabs (their ids are the filters); the prize pool of the game in view.
+  engine::Ref<TabManager> statTabs;
+  engine::Ref<VKR_PrizePoolUpdater> prizePool;
   engine::Ref<engine::ui::Text> mLeaderBoardName, defaultLable;
   // The rows' parent of the list in view, the row template and the pinned row.
   engine::Ref<engine::GameObject> LeaderBoardPointParentObject, highlightPrefab;
@@ -104,6 +109,8 @@ class Lumora_LeaderBoard : public Page {
   void Update() override;
 
  private:
+  // Marks the filter's tab as the one in view, without loading anything.
+  void ShowTab(Filter filter);
   void SetLeaderboardData(Lumora_LeaderBoardPlayer& row, const LeaderboardData& entry, int rank, bool highlight);
   engine::ListenerId eventListener_ = 0, menuListener_ = 0;
   double nextRefresh_ = -1;  // seconds of game time; below 0: no repetition

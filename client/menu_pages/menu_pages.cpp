@@ -253,6 +253,8 @@ void RegisterCardPages() {
     b.Bind(p, "m_UserStatsBtn", l->m_UserStatsBtn);
     b.Bind(p, "_backButton", l->_backButton);
     b.Bind(p, "_statsButton", l->_statsButton);
+    b.Bind(p, "statTabs", l->statTabs);
+    b.Bind(p, "prizePool", l->prizePool);
     b.Bind(p, "mLeaderBoardName", l->mLeaderBoardName);
     b.Bind(p, "defaultLable", l->defaultLable);
   });

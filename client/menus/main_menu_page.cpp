@@ -6,9 +6,12 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/auth_manager.h"
+#include "client/api/global_settings.h"
 #include "client/api/player_data.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/match/game_manager.h"
+#include "client/match/vkr_gameplay.h"
+#include "client/phone_services/open_hyperlinks.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
@@ -73,6 +76,12 @@ void MainMenuPage::OnAwake() {
   });
   bind(_walletButton, [] { Open(Widget_ID::Wallet); });
   bind(_playWithAIButton, [] { Open(Widget_ID::VsAIMenu); });
+  bind(_waButton, [] { OpenHyperlinks::Open(GlobalSettings::Instance().waGroupLink); });
+  bind(_waLocalButton, [] {
+    const std::string country = PlayerSettings::LocalCountry();
+    dflog::Info("country: " + country);
+    OpenHyperlinks::Open(GlobalSettings::Instance().GetWALocal(country));
+  });
   bind(_infoButton, [] { Open(Widget_ID::Tutorial); });
   bind(_leaderboardButton, [self] { if (self) self->HandleLeaderboardButton(); });
   bind(_tournamentButton, [self] { if (self) self->HandleTournamentButton(); });
@@ -92,6 +101,12 @@ void MainMenuPage::OnAwake() {
 void MainMenuPage::OnDestroy() { lobby::OnMainMenuEvent().RemoveListener(sessionEvents_); }
 
 void MainMenuPage::OnStart() {
+  // Back in the menus: no multiplayer match in hand, and the league lobby's mark is read once.
+  VKR_Gameplay::isMp = false;
+  if (VKR_Gameplay::FromPWFLeagueLobby) {
+    dflog::Info("main menu entered from the league lobby");
+    VKR_Gameplay::FromPWFLeagueLobby = false;
+  }
   if (PlayerSettings::IsOffline()) {
     if (PlayerSettings::IsLoggedIn()) {
       SetUserName(PlayerSettings::LocalPlayerID());
@@ -108,6 +123,9 @@ void MainMenuPage::OnStart() {
 }
 
 void MainMenuPage::OnToggle(bool on, const StateData&) {
+  // A country without a group of its own shows no button for it.
+  if (on && _waLocalButton)
+    _waLocalButton->Owner().SetActive(!GlobalSettings::Instance().GetWALocal(PlayerSettings::LocalCountry()).empty());
   if (on && !PlayerSettings::IsOffline() && PlayerSettings::IsLoggedIn()) RefreshBalance();
 }
 

@@ -24,6 +24,7 @@
 #include "client/tutorial/tutorial_widget.h"
 #include "client/widgets/widget_components.h"
 #include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/text.h"
 
 using engine::ui::Json;
 using engine::ui::LayoutBinder;
@@ -66,6 +67,8 @@ void RegisterScreens() {
     b.Bind(p, "_infoButton", page->_infoButton);
     b.Bind(p, "_profileButton", page->_profileButton);
     b.Bind(p, "quickChallengeButton", page->quickChallengeButton);
+    b.Bind(p, "_waButton", page->_waButton);
+    b.Bind(p, "_waLocalButton", page->_waLocalButton);
   });
   RegisterComponentType("LoginPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* page = AddPage<LoginPage>(o, PageIdOf(p));
@@ -98,6 +101,11 @@ void RegisterWidgets() {
     b.Bind(p, "__sfxVolumeSlider", w->__sfxVolumeSlider);
     b.Bind(p, "buttonLanguageLeft", w->buttonLanguageLeft);
     b.Bind(p, "buttonLanguageRight", w->buttonLanguageRight);
+    b.Bind(p, "languageChanger", w->languageChanger);
+  });
+  // The current language's native name is the object's own text.
+  RegisterComponentType("LanguageChanger", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<LanguageChanger>()->textLanguageNativeName = o.GetComponent<engine::ui::Text>();
   });
 }
 

@@ -18,6 +18,13 @@ void SettingsWidget::OnAwake() {
   if (auto* s = __masterVolumeSlider.Get()) s->onValueChanged.AddListener([this](float v) { OnMaster(v); });
   if (auto* s = __musicVolumeSlider.Get()) s->onValueChanged.AddListener([this](float v) { OnMusic(v); });
   if (auto* s = __sfxVolumeSlider.Get()) s->onValueChanged.AddListener([this](float v) { OnSfx(v); });
+  engine::Ref<LanguageChanger> changer = languageChanger;
+  if (auto* b = buttonLanguageLeft.Get()) b->onClick.AddListener([changer] {
+    if (changer) changer->OnLeftButton();
+  });
+  if (auto* b = buttonLanguageRight.Get()) b->onClick.AddListener([changer] {
+    if (changer) changer->OnRightButton();
+  });
   Widget::OnAwake();
   SetVolume();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The settings pop-up: master, music and sound-effect volume sliders (music and
-// effects never louder than the master), Back and Log out.
+// effects never louder than the master), the language switch, Back and Log out.
 
+#include "client/phone_services/language_changer.h"
 #include "client/services/widget.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
@@ -16,6 +17,7 @@ class SettingsWidget : public Widget {
   engine::Ref<engine::ui::Slider> __sfxVolumeSlider;
   engine::Ref<engine::ui::Button> buttonLanguageLeft;
   engine::Ref<engine::ui::Button> buttonLanguageRight;
+  engine::Ref<LanguageChanger> languageChanger;
 
   // The menu's music source; the audio layer plays it at this volume.
   float audioSourceVolume = 1;

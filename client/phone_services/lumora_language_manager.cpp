@@ -2,6 +2,7 @@
 
 #include "client/services/player_settings.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui/localized_label.h"
 #include "platform/log/log.h"
 
 void LumoraLanguageManager::InstallPackage(std::shared_ptr<phone::Localization> package) {
@@ -26,6 +27,8 @@ void LumoraLanguageManager::ChangeLanguage(int index) {
   const std::string code = languages[static_cast<size_t>(index)].languageCode;
   package.SetLanguage(code);
   PlayerSettings::SetLanguage(code);
+  // What is shown now follows at once.
+  engine::ui::LocalizedLabel::RefreshAll();
   if (LumoraLanguageManager* live = Instance()) live->OnChangeLanguageIndex.Invoke(index);
 }
 

@@ -2,6 +2,9 @@
 
 #include "client/phone_services/lumora_language_manager.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "platform/log/log.h"
@@ -31,16 +34,36 @@ engine::GameObject* MakeToast(engine::Runtime& runtime, engine::GameObject* pare
   if (engine::GameObject* templ = Shared().templ.Get()) return runtime.Instantiate(*templ, parent);
   engine::Runtime::BuildScope scope(runtime);
   engine::GameObject* toast = runtime.CreateObject("Message", parent);
+  toast->AddComponent<engine::ui::RectTransform>()->SetAnchors({0, 0}, {1, 1});
   engine::GameObject* panel = runtime.CreateObject("Panel", toast);
-  panel->AddComponent<engine::ui::RectTransform>();
+  // A strip wide enough for a sentence on every screen shape, over a dark frame.
+  panel->AddComponent<engine::ui::RectTransform>()->SetSize({960, 96});
   engine::GameObject* frame = runtime.CreateObject("Frame", panel);
-  runtime.CreateObject("Text", frame)->AddComponent<engine::ui::Text>();
+  frame->AddComponent<engine::ui::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+  frame->AddComponent<engine::ui::Image>()->color = {0.08f, 0.1f, 0.16f, 0.92f};
+  engine::GameObject* label = runtime.CreateObject("Text", frame);
+  auto* rect = label->AddComponent<engine::ui::RectTransform>();
+  rect->SetAnchors({0, 0}, {1, 1});
+  rect->SetSize({-32, -12});
+  auto* text = label->AddComponent<engine::ui::Text>();
+  text->fontSize = 30;
+  text->color = {1, 1, 1, 1};
   return toast;
+}
+
+// The scene's first canvas: a toast outside every canvas is never drawn.
+engine::GameObject* SceneCanvas(engine::Runtime& runtime) {
+  if (runtime.LoadedScenes().empty()) return nullptr;
+  for (engine::GameObject* root : runtime.ActiveScene().RootObjects())
+    if (root->ActiveSelf() && root->GetComponent<engine::ui::Canvas>()) return root;
+  return nullptr;
 }
 
 void Show(const std::string& text, SSTools::Position position, SSTools::Time time) {
   engine::Runtime& runtime = engine::Runtime::Get();
-  engine::GameObject* toast = MakeToast(runtime, Shared().parent.Get());
+  engine::GameObject* parent = Shared().parent.Get();
+  if (!parent) parent = SceneCanvas(runtime);
+  engine::GameObject* toast = MakeToast(runtime, parent);
   toast->SetActive(true);
   if (engine::ui::Text* label = TextOf(*toast)) label->SetText(text);
   else dflog::Warning("toast: the message template has no text where it is expected");
@@ -48,8 +71,9 @@ void Show(const std::string& text, SSTools::Position position, SSTools::Time tim
     auto* rect = panel->GetComponent<engine::ui::RectTransform>();
     if (!rect) rect = panel->AddComponent<engine::ui::RectTransform>();
     const bool top = position == SSTools::Position::top;
-    rect->SetAnchors({0.5f, top ? 1.0f : 0.0f}, {0.5f, top ? 1.0f : 0.0f});
-    rect->geometry.anchoredPosition = {0.5f, top ? -100.0f : 100.0f};
+    // Rect y grows downwards: the top edge is anchor 0.
+    rect->SetAnchors({0.5f, top ? 0.0f : 1.0f}, {0.5f, top ? 0.0f : 1.0f});
+    rect->geometry.anchoredPosition = {0.0f, top ? 200.0f : -200.0f};
   }
   runtime.Destroy(toast, SSTools::Seconds(time));
   Shared().last = toast;

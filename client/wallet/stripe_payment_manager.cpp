@@ -180,6 +180,8 @@ void StripePaymentManager::OnSubmitAddCard() {
         Inform("Failed", m);
       },
       key);
+  // Sent: the card lives in the request alone from here on.
+  ClearCard();
   wallet::Wipe(number);
   wallet::Wipe(card);
 }

@@ -19,8 +19,9 @@
 
 class StripePaymentManager : public engine::Component {
  public:
-  // Seconds the card payment's answer is waited for (the request itself gives up later).
-  static constexpr double kAnswerSeconds = 20;
+  // Seconds the card payment's answer is waited for (the request and the loading
+  // overlay give up later).
+  static constexpr double kAnswerSeconds = 15;
   static constexpr const char* kNoAnswerText =
       "The card payment did not answer in time. Check your balance, then try again: the same top-up is not charged twice.";
 

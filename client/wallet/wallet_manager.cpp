@@ -34,6 +34,14 @@ struct TopupStatus {
   std::string userId, status, ticket;
   template <typename V> void Visit(V& v) { v("userId", userId); v("status", status); v("ticket", ticket); }
 };
+struct WithdrawData {
+  int originalAmount = 0, pgPaymentCharges = 0, networkCharges = 0;
+  std::string amountAfterCharges;
+  template <typename V> void Visit(V& v) {
+    v("originalAmount", originalAmount); v("pgPaymentCharges", pgPaymentCharges); v("networkCharges", networkCharges);
+    v("amountAfterCharges", amountAfterCharges);
+  }
+};
 struct DepositQuote {
   int amountAfterCharges = 0, originalAmount = 0;
   std::string message;
@@ -91,6 +99,11 @@ std::string AmountText(const std::string& typed) {
   return v && *v > 0 ? std::to_string(*v) : std::string();
 }
 const PlayerData* Profile() { return MainUser::GetPlayerData(); }
+
+struct PhoneFields {
+  const engine::Ref<InputField>&amount, &mobile, &confirm;
+  const engine::Ref<Text>&amountMessage, &mobileMessage, &confirmMessage;
+};
 APIManager* Api() { return APIManager::Instance(); }
 
 }  // namespace
@@ -141,6 +154,11 @@ void WalletManager::Init() {
   Bind(_cardTopupButton, call(&WalletManager::ShowCardTopupMenu));
   Bind(__topupButton, call(&WalletManager::TopUpHandler));
   Bind(__closeTopupButton, call(&WalletManager::BackToMenu));
+  Bind(btnEnterWithdrawMenu, call(&WalletManager::OnPressEnterWithdrawMenu));
+  Bind(__withdrawButton, call(&WalletManager::WithdrawHandler));
+  Bind(__withdrawProcessButton, call(&WalletManager::WithdrawProcessHandler));
+  Bind(__closeWithdrawButton, call(&WalletManager::BackToMenu));
+  Bind(__backWithdrawButton, call(&WalletManager::BackToMenu));
   Bind(__backTopupButton, call(&WalletManager::BackToMenu));
   Bind(addToWalletAmountSubmitBtn, call(&WalletManager::SubmitPawapayPreTopup));
   Bind(addToWalletSubmitBtn, call(&WalletManager::SubmitPawapayTopup));
@@ -157,6 +175,8 @@ void WalletManager::Init() {
   if (__balanceDropdown) __balanceDropdown->onValueChanged.AddListener([self](int i) { if (self) self->SetSelectedCoinInfo(i); });
   for (const auto* f : {&__amountTopupInput, &__mobileTopupInput, &__mobileTopupInputConfirm})
     OnChange(*f, call(&WalletManager::CheckTopupButton));
+  for (const auto* f : {&__amountWithdrawInput, &__mobileWithdrawInput, &__mobileWithdrawInputConfirm})
+    OnChange(*f, call(&WalletManager::CheckWithdrawButton));
   for (const auto* f : {&addToWalletAmount, &__mobileAddToWalletInput, &__mobileAddToWalletInputConfirm})
     OnChange(*f, call(&WalletManager::CheckDepositButtons));
   for (const auto* f : {&walletToBankAmount, &__mobileWalletToBankInput, &__mobileWalletToBankInputConfirm})
@@ -186,17 +206,31 @@ void WalletManager::Init() {
   if (OnInitComplete) OnInitComplete();
 }
 
-void WalletManager::CheckTopupButton() {
-  const bool amountWrong = wallet::CheckAmount(TextOf(__amountTopupInput), _minTopup);
-  const bool numberWrong = wallet::CheckPhoneDigits(TextOf(__mobileTopupInput));
-  const bool confirmWrong = wallet::CheckConfirmation(TextOf(__mobileTopupInputConfirm), TextOf(__mobileTopupInput));
+// The amount, number and confirmation of a phone page: each wrong one says why
+// (an empty one says nothing); true when all three are right.
+static bool PhonePageRight(const PhoneFields& page, int minimum) {
+  const bool amountWrong = wallet::CheckAmount(TextOf(page.amount), minimum);
+  const bool numberWrong = wallet::CheckPhoneDigits(TextOf(page.mobile));
+  const bool confirmWrong = wallet::CheckConfirmation(TextOf(page.confirm), TextOf(page.mobile));
   auto message = [](const engine::Ref<InputField>& f, const engine::Ref<Text>& t, bool wrong, const std::string& m) {
     SetText(t, wrong && !TextOf(f).empty() ? m : "");
   };
-  message(__amountTopupInput, __amountTopupMessage, amountWrong, "minimum amount is " + std::to_string(_minTopup));
-  message(__mobileTopupInput, __mobileTopupMessage, numberWrong, "number only, without 0 at the begining");
-  message(__mobileTopupInputConfirm, __mobileTopupConfirmMessage, confirmWrong, "please confirm the number");
-  Usable(__topupButton, !amountWrong && !numberWrong && !confirmWrong);
+  message(page.amount, page.amountMessage, amountWrong, "minimum amount is " + std::to_string(minimum));
+  message(page.mobile, page.mobileMessage, numberWrong, "number only, without 0 at the begining");
+  message(page.confirm, page.confirmMessage, confirmWrong, "please confirm the number");
+  return !amountWrong && !numberWrong && !confirmWrong;
+}
+
+void WalletManager::CheckTopupButton() {
+  Usable(__topupButton, PhonePageRight({__amountTopupInput, __mobileTopupInput, __mobileTopupInputConfirm, __amountTopupMessage,
+                                        __mobileTopupMessage, __mobileTopupConfirmMessage},
+                                       _minTopup));
+}
+
+void WalletManager::CheckWithdrawButton() {
+  Usable(__withdrawButton, PhonePageRight({__amountWithdrawInput, __mobileWithdrawInput, __mobileWithdrawInputConfirm,
+                                           __amountWithdrawMessage, __mobileWithdrawMessage, __mobileWithdrawConfirmMessage},
+                                          _minWithdraw));
 }
 
 void WalletManager::CheckDepositButtons() {
@@ -221,25 +255,30 @@ void WalletManager::ShowWalletMenu() {
   _currency = profile ? profile->userCurrency : std::string();
   if (_stripePaymentManager) _stripePaymentManager->SetCurrency("USD");
   SetMobileExtension(_currency);
-  for (const auto* t : {&__topupMobileExtension, &__topupConfirmMobileExtension, &__addToWalletExtension,
+  for (const auto* t : {&__topupMobileExtension, &__topupConfirmMobileExtension, &__withdrawMobileExtension,
+                        &__withdrawConfirmMobileExtension, &__addToWalletExtension,
                         &__addToWalletConfirmExtension, &__mobileWalletToBankExtension, &__mobileWalletToBankConfirmExtension})
     SetText(*t, ext);
   BackToMenu();
   SetText(__title, TitleLanguage);
   SetText(__topupDetails, "");
   SetText(__minTopupText, "Minimum topup is " + std::to_string(_minTopup) + " " + _currency);
-  for (const auto* f : {&__amountTopupInput, &__mobileTopupInput, &__mobileTopupInputConfirm, &addToWalletAmount,
+  SetText(__minWithdrawText, "Minimum withdrawal is " + std::to_string(_minWithdraw) + " " + _currency);
+  for (const auto* f : {&__amountTopupInput, &__mobileTopupInput, &__mobileTopupInputConfirm, &__amountWithdrawInput,
+                        &__mobileWithdrawInput, &__mobileWithdrawInputConfirm, &__otpWithdrawInput, &addToWalletAmount,
                         &__mobileAddToWalletInput, &__mobileAddToWalletInputConfirm, &walletToBankAmount,
                         &__mobileWalletToBankInput, &__mobileWalletToBankInputConfirm, &otpWalletToBank}) {
     Empty(*f);
     Lock(*f, false);
   }
   Usable(__topupButton, false);
+  Usable(__withdrawButton, false);
   Usable(addToWalletAmountSubmitBtn, false);
   Usable(addToWalletSubmitBtn, false);
   Usable(walletToBankAmountSubmitBtn, false);
   Usable(walletToBankSubmitBtn, false);
   Show(__processingTopupPanel, false);
+  if (__otpWithdrawInput) __otpWithdrawInput->Owner().SetActive(true);
   if (_payToCoinText) _payToCoinText->SetText("Pay With " + _currency);
 }
 
@@ -248,6 +287,9 @@ void WalletManager::BackToMenu() {
   Show(__topupPanel, false);
   Show(__page1Topup, true);
   Show(__page2Topup, false);
+  Show(__withdrawPanel, false);
+  Show(__page1Withdraw, true);
+  Show(__page2Withdraw, false);
   Show(addToWalletMenu, false);
   Show(page1PawapayWallet, true);
   Show(page2PawapayWallet, false);
@@ -335,6 +377,10 @@ void WalletManager::SetMobileExtension(const std::string& currency) {
   ext = wallet::MobileExtension(codes, currency, ext);
 }
 
+std::string WalletManager::GetWithdrawMobileNumber() const {
+  return (__withdrawConfirmMobileExtension ? __withdrawConfirmMobileExtension->GetText() : ext) + TextOf(__mobileWithdrawInput);
+}
+
 std::string WalletManager::GetTopupMobileNumber() const {
   return (__topupConfirmMobileExtension ? __topupConfirmMobileExtension->GetText() : ext) + TextOf(__mobileTopupInput);
 }
@@ -360,26 +406,18 @@ void WalletManager::ShowCardTopupMenu() {
   if (_stripePaymentManager) _stripePaymentManager->Open();
 }
 
-void WalletManager::ShowPawapayWithdrawMenu() {
+bool WalletManager::PassesVerificationGate() {
   const PlayerData* profile = Profile();
   if (!profile) {
     if (OnShowInfo) OnShowInfo("Error", "Player Data not found");
-    return;
+    return false;
   }
   const std::string& status = profile->verificationId.status;
   if (status.empty()) {
     if (OnShowInfo) OnShowInfo("Access Failed", "Please verification your ID");
-    return;
+    return false;
   }
-  if (status == "pending" || status == "verified") {
-    Show(__menuPanel, false);
-    Show(walletToBankMenu, true);
-    Show(page1PawapayBank, true);
-    Show(page2PawapayBank, false);
-    Show(page3PawapayBank, false);
-    CheckBankButtons();
-    return;
-  }
+  if (status == "pending" || status == "verified") return true;
   engine::Ref<WalletManager> self(this);
   InformationWidget::Info info;
   info.title = "Warning";
@@ -387,6 +425,29 @@ void WalletManager::ShowPawapayWithdrawMenu() {
   info.okLable = "Ok";
   info.onClickOk = [self] { if (self) self->OnEnterVerificationForm(); };
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
+  return false;
+}
+
+void WalletManager::ShowPawapayWithdrawMenu() {
+  if (!PassesVerificationGate()) return;
+  Show(__menuPanel, false);
+  Show(walletToBankMenu, true);
+  Show(page1PawapayBank, true);
+  Show(page2PawapayBank, false);
+  Show(page3PawapayBank, false);
+  CheckBankButtons();
+}
+
+void WalletManager::OnPressEnterWithdrawMenu() {
+  if (PassesVerificationGate()) ShowBeyonicWithdrawMenu();
+}
+
+void WalletManager::ShowBeyonicWithdrawMenu() {
+  Show(__menuPanel, false);
+  Show(__withdrawPanel, true);
+  Show(__page1Withdraw, true);
+  Show(__page2Withdraw, false);
+  CheckWithdrawButton();
 }
 
 void WalletManager::OnEnterVerificationForm() {
@@ -471,6 +532,98 @@ void WalletManager::OnTopupFailed(const std::string& reason) {
   Usable(__closeTopupButton, true);
   Show(__processingTopupPanel, false);
   _processing = false;  // a broken top-up is no process to guard any more
+}
+
+// --- Phone withdrawal ---
+
+void WalletManager::WithdrawHandler() {
+  const std::string amount = AmountText(TextOf(__amountWithdrawInput));
+  const std::string phone = GetWithdrawMobileNumber();
+  if (amount.empty() || !Api()) return;
+  withdrawAmount_ = amount;
+  withdrawMobile_ = phone;
+  Usable(__withdrawProcessButton, false);
+  SetText(__title, ConfirmWithdrawLanguage);
+  SetText(__withdrawDetails, "Amount: " + amount + " " + _currency + "\n");
+  SetText(__withdrawStatus, "Processing.....");
+  Show(__page2Withdraw, true);
+  Show(__page1Withdraw, false);
+  if (__closeWithdrawButton) __closeWithdrawButton->Owner().SetActive(false);
+  Empty(__otpWithdrawInput);
+  if (__otpWithdrawInput) __otpWithdrawInput->Owner().SetActive(true);
+  engine::Ref<WalletManager> self(this);
+  Api()->WithdrawRequest<WithdrawData>(
+      {{"amount", amount}, {"mobileNumber", phone}},
+      [self, phone](const WithdrawData& q) {
+        if (!self || !Api()) return;
+        if (self->OnShowInfo) self->OnShowInfo("OTP has been sent", "Please check your registered email to get the code");
+        const std::string& c = self->_currency;
+        auto line = [&c](const std::string& label, const std::string& value) {
+          return label + ": <color=yellow>" + value + " " + c + "</color>\n";
+        };
+        SetText(self->__withdrawDetails, line("Amount", std::to_string(q.originalAmount)) +
+                                             line("Payment charge", std::to_string(q.pgPaymentCharges)) +
+                                             line("Network charge", std::to_string(q.networkCharges)) +
+                                             line("Total Receive", q.amountAfterCharges));
+        Api()->MobileVerification<APIHandler::Response>(
+            {{"mobileNumber", phone}},
+            [self](const APIHandler::Response& r) {
+              if (!self) return;
+              // A code that was not sent is nothing to type.
+              if (!r.status) {
+                self->OnWithdrawFailed(r.message, false);
+                return;
+              }
+              SetText(self->__withdrawStatus, r.message);
+              Usable(self->__withdrawProcessButton, true);
+              if (self->__closeWithdrawButton) self->__closeWithdrawButton->Owner().SetActive(true);
+            },
+            [self](const std::string& m) { if (self) self->OnWithdrawFailed(m, false); });
+      },
+      [self](const std::string& m) { if (self) self->OnWithdrawFailed(m, false); });
+}
+
+void WalletManager::WithdrawProcessHandler() {
+  if (withdrawAmount_.empty() || !Api()) return;
+  Usable(__withdrawProcessButton, false);
+  std::string code = TextOf(__otpWithdrawInput);
+  engine::Ref<WalletManager> self(this);
+  const std::string mobile = withdrawMobile_;
+  Api()->VerifyMobileNumber<JSONNode>(
+      {{"mobileNumber", mobile}, {"otp", code}},
+      [self, mobile](const JSONNode&) {
+        if (!self || !Api()) return;
+        Empty(self->__otpWithdrawInput);
+        const std::string& key = self->withdrawKey_.For(self->withdrawAmount_ + "|" + mobile);
+        Api()->WithdrawProcess<JSONNode>(
+            {{"phoneNumber", mobile}, {"amount", self->withdrawAmount_}},
+            [self](const JSONNode&) {
+              if (!self) return;
+              self->withdrawKey_.Answered();
+              self->UpdateWallet();
+              SetText(self->__withdrawStatus, "<color=green>Withdraw is successful</color>");
+              if (self->__otpWithdrawInput) self->__otpWithdrawInput->Owner().SetActive(false);
+              if (self->__closeWithdrawButton) self->__closeWithdrawButton->Owner().SetActive(true);
+            },
+            [self](const std::string& m) {
+              if (!self) return;
+              self->withdrawKey_.Answered();
+              self->OnWithdrawFailed(m, false);
+            },
+            key);
+      },
+      [self](const std::string& m) { if (self) self->OnWithdrawFailed(m, true); });
+  wallet::Wipe(code);
+}
+
+void WalletManager::OnWithdrawFailed(const std::string& reason, bool atCodeStep) {
+  // Only the code check's "data not found" means a wrong code.
+  const std::string m = atCodeStep && reason == "data not found" ? "OTP code is wrong" : reason;
+  Empty(__otpWithdrawInput);
+  if (OnShowInfo) OnShowInfo("Withdraw Failed", m);
+  SetText(__withdrawStatus, "<color=red>" + m + "</color>");
+  if (__closeWithdrawButton) __closeWithdrawButton->Owner().SetActive(true);
+  Usable(__withdrawProcessButton, false);
 }
 
 // --- Mobile-money deposit ---

@@ -63,6 +63,14 @@ class WalletManager : public engine::Component {
   engine::Ref<engine::ui::Text> __topupMobileExtension, __topupConfirmMobileExtension, __minTopupText, __topupStatus,
       __topupDetails, __amountTopupMessage, __mobileTopupMessage, __mobileTopupConfirmMessage;
   engine::Ref<engine::ui::Button> __topupButton, __closeTopupButton, __backTopupButton;
+  // Phone withdrawal (behind the verification gate, confirmed by a code sent to the mobile).
+  engine::Ref<engine::GameObject> __withdrawPanel, __page1Withdraw, __page2Withdraw;
+  engine::Ref<engine::ui::InputField> __amountWithdrawInput, __mobileWithdrawInput, __mobileWithdrawInputConfirm,
+      __otpWithdrawInput;
+  engine::Ref<engine::ui::Text> __withdrawMobileExtension, __withdrawConfirmMobileExtension, __minWithdrawText,
+      __withdrawStatus, __withdrawDetails, __amountWithdrawMessage, __mobileWithdrawMessage, __mobileWithdrawConfirmMessage;
+  engine::Ref<engine::ui::Button> btnEnterWithdrawMenu, __withdrawButton, __withdrawProcessButton, __closeWithdrawButton,
+      __backWithdrawButton;
   // Mobile-money deposit.
   engine::Ref<engine::GameObject> addToWalletMenu, page1PawapayWallet, page2PawapayWallet;
   engine::Ref<engine::ui::InputField> addToWalletAmount, __mobileAddToWalletInput, __mobileAddToWalletInputConfirm;
@@ -104,9 +112,12 @@ class WalletManager : public engine::Component {
   const Callback::BrandWallet* SelectedBrand() const;
   void SetMobileExtension(const std::string& currency);
   std::string GetTopupMobileNumber() const;
+  std::string GetWithdrawMobileNumber() const;
   static bool CheckAmount(const std::string& text, int minimum);
 
   void ShowBeyonicTopupMenu();
+  void ShowBeyonicWithdrawMenu();
+  void OnPressEnterWithdrawMenu();
   void ShowPawapayTopupMenu();
   void ShowPawapayWithdrawMenu();
   void ShowCardTopupMenu();
@@ -114,6 +125,8 @@ class WalletManager : public engine::Component {
   void OnEnterVerificationForm();
 
   void TopUpHandler();
+  void WithdrawHandler();
+  void WithdrawProcessHandler();
   void SubmitPawapayPreTopup();
   void SubmitPawapayTopup();
   void SubmitPawapayPreWithdraw();
@@ -138,6 +151,10 @@ class WalletManager : public engine::Component {
   void OnTopupStatus(int id, int poll, const std::string& status);
   void OnTopupFailed(const std::string& reason);
   void CheckTopupButton();
+  void CheckWithdrawButton();
+  // The gate in front of money going out: a profile whose verification is pending or done.
+  bool PassesVerificationGate();
+  void OnWithdrawFailed(const std::string& reason, bool atCodeStep);
   void CheckDepositButtons();
   void CheckBankButtons();
   void OnPayoutRefused(const std::string& message);
@@ -145,7 +162,8 @@ class WalletManager : public engine::Component {
   void ShowTransactions(std::vector<WalletTransaction> list);
 
   // One key per player action; kept until an answer comes, so a retry sends it again.
-  ActionKey topupKey_, depositKey_, payoutKey_, coinKey_, cashKey_;
+  ActionKey topupKey_, depositKey_, payoutKey_, withdrawKey_, coinKey_, cashKey_;
+  std::string withdrawAmount_, withdrawMobile_;  // of the withdrawal on page 2
   std::string amountToWallet_, correspondentToWallet_, amountToBank_, correspondentToBank_;
   std::vector<WalletTransaction> transactions_;
 };

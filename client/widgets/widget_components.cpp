@@ -3,9 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "client/services/counter.h"
 #include "client/services/localized_text.h"
 #include "client/services/page.h"
+#include "client/services/tab_manager.h"
 #include "client/services/ui_manager.h"
+#include "client/services/vkr_prize_pool_updater.h"
 #include "client/services/widget.h"
 #include "client/widgets/auto_toggle_grouper.h"
 #include "client/widgets/avatar_position.h"
@@ -18,6 +21,8 @@
 #include "client/widgets/selector_field.h"
 #include "client/widgets/waiting_widget.h"
 #include "client/widgets/warning_popup_widget.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/text.h"
 
 using engine::ui::Json;
 using engine::ui::LayoutBinder;
@@ -105,5 +110,60 @@ void RegisterWidgetComponents() {
   });
   RegisterComponentType("AvatarPosition", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<AvatarPosition>();
+  });
+  // "tabs": [{"id": 0, "name": "Points", "btnHeader": "...", "isOnObject": "...", "canvasContent": "..."}]:
+  // a header's title goes to the first label under its button.
+  RegisterComponentType("TabManager", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* tabs = o.AddComponent<TabManager>();
+    tabs->initOnStart = Read<bool>(p, "initOnStart", true);
+    tabs->defaultId = Read<int>(p, "defaultId", 0);
+    const auto it = p.find("tabs");
+    if (it == p.end() || !it->is_array()) return;
+    tabs->tabs.resize(it->size());  // bound by address below: no reallocation after this
+    for (std::size_t i = 0; i < it->size(); ++i) {
+      const Json& t = (*it)[i];
+      if (!t.is_object()) continue;
+      TabProfile& tab = tabs->tabs[i];
+      tab.id = Read<int>(t, "id", static_cast<int>(i));
+      tab.name = Read<std::string>(t, "name", "");
+      b.Bind(t, "btnHeader", tab.btnHeader);
+      b.Bind(t, "isOnObject", tab.isOnObject);
+      b.Bind(t, "canvasContent", tab.canvasContent);
+      b.Bind(t, "canvasRect", tab.canvasRect);
+    }
+    engine::Ref<TabManager> self(tabs);
+    b.Later([self] {
+      if (!self) return;
+      for (TabProfile& tab : self->tabs)
+        if (tab.btnHeader && !tab.name.empty())
+          tab.textHeader = tab.btnHeader->Owner().GetComponentInChildren<engine::ui::Text>(true);
+    });
+  });
+  // The label is the object's own text.
+  RegisterComponentType("VKR_PrizePoolUpdater", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
+    auto* pool = o.AddComponent<VKR_PrizePoolUpdater>();
+    pool->m_RefreshRate = Read<float>(p, "m_RefreshRate", 0.0f);
+    pool->m_IsInGame = Read<bool>(p, "m_IsInGame", false);
+    pool->m_DisplayText = o.GetComponent<engine::ui::Text>();
+  });
+  // A count badge on the event hub: "countKey" names the count, "itemObject" the badge
+  // (shown while the count is above zero), "_text" its number; "resetButton" is the
+  // control that shows what was counted (pressing it empties the count).
+  RegisterComponentType("ItemCounter", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* counter = o.AddComponent<Counter<int>>();
+    counter->countKey = Read<std::string>(p, "countKey", "");
+    b.Bind(p, "itemObject", counter->itemObject);
+    auto text = std::make_shared<engine::Ref<engine::ui::Text>>();
+    auto reset = std::make_shared<engine::Ref<engine::ui::Button>>();
+    b.Bind(p, "_text", *text);
+    b.Bind(p, "resetButton", *reset);
+    engine::Ref<Counter<int>> self(counter);
+    b.Later([self, text, reset] {
+      if (!self) return;
+      self->_text = text->Get();
+      if (engine::ui::Button* button = reset->Get()) button->onClick.AddListener([self] {
+        if (self) self->Hide();
+      });
+    });
   });
 }

@@ -329,8 +329,11 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
           // Once the server has begun to close, what the client still sends is of no use.
           if (!closing_) Guard([&] { handler_->OnMessage(this->shared_from_this(), e.data, e.binary); });
           break;
-        case ws::Event::Kind::Ping:
+        case ws::Event::Kind::Ping: {
           if (closing_) break;
+          bool answer = false;
+          Guard([&] { answer = handler_->OnPing(this->shared_from_this()); });
+          if (!answer) break;
           // Answered from the queue, so a client that pings and never reads fills it like any other.
           if (queuedBytes_ + e.data.size() + kFrameCost > core_.config.maxWebSocketQueue) {
             dflog::Warning("websocket " + std::to_string(id_) + " closed: it does not read what it is sent");
@@ -339,6 +342,7 @@ class WebSocketSession : public TrackedSocket, public std::enable_shared_from_th
           }
           QueueFrame(ws::Opcode::Pong, std::string(e.data));
           break;
+        }
         case ws::Event::Kind::Pong:
         case ws::Event::Kind::None: break;
         case ws::Event::Kind::Close:

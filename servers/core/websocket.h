@@ -49,6 +49,12 @@ class WebSocketHandler {
   virtual void OnOpen(const std::shared_ptr<WebSocketConnection>& connection) { (void)connection; }
   virtual void OnMessage(const std::shared_ptr<WebSocketConnection>& connection, std::string_view message,
                          bool binary) = 0;
+  // A ping of the client's: answered when this says so. A module that limits how much a
+  // client sends counts pings with its messages, or a flood of them would cost nothing.
+  virtual bool OnPing(const std::shared_ptr<WebSocketConnection>& connection) {
+    (void)connection;
+    return true;
+  }
   // Once, after the connection is closed for any reason (client, server, error).
   virtual void OnClose(const std::shared_ptr<WebSocketConnection>& connection) { (void)connection; }
 };

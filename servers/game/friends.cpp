@@ -67,7 +67,9 @@ void AddFriendRoutes(server::Router& routes, Backend& backend) {
   routes.Add("POST", "/api/PlayWithFriend/searchAllPlayers", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
                const Input in = Input::Read(r, kNameForm);
                auto c = backend.Db().Acquire();
-               return Envelope(Search(*c, p, in.Text("userName"), false));
+               Json found = Search(*c, p, in.Text("userName"), false);
+               const bool any = !found.empty();
+               return Envelope(found, any ? "Players found" : "No player found");
              }));
   routes.Add("POST", "/api/PlayWithFriend/addPlayerFriendList", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
                const std::int64_t id = IdFrom(Input::Read(r, kIdForm).Text("playerId"));

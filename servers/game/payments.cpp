@@ -336,7 +336,9 @@ server::Response Payout(Payments& pay, Connection& c, const Player& p, std::stri
     return refuse("Insufficient balance");
   }
   FinishPayment(c, id, "successful", answer.message, now);
-  const std::string text = Units(amount) + " " + h.currency + " sent to " + phone;
+  // The message is shown and logged: it names the number by its last digits only.
+  const std::string text =
+      Units(amount) + " " + h.currency + " sent to the mobile ending " + phone.substr(phone.size() > 4 ? phone.size() - 4 : 0);
   if (plain) return Plain({{"status", true}, {"message", text}, {"data", std::to_string(id)}});
   return Envelope({{"id", id},
                    {"amount", Units(amount)},

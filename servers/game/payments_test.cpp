@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <span>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -414,6 +415,114 @@ TEST_F(Payments, TheTransactionsListTellsCashFromEachBrandsCoins) {
   EXPECT_TRUE(Get(t, "/api/wallet/getWalletTransactions?count=20&walletType=coinWallet&brandId=brand-none").empty());
   const std::string bob = Player("bob");
   EXPECT_EQ(Get(bob, "/api/wallet/getWalletTransactions?count=20").size(), 1u) << "only the player's own rows";
+}
+
+// Every route that moves money, as a cheating client calls it: amounts that are not
+// whole positive units within the limit, another player's id and a provider's answer
+// claimed in the body, a key replayed with another body, another player's key. The
+// money moves only as the server decides, on the token's own account, once.
+TEST_F(Payments, EveryMoneyRouteHoldsAgainstACheatingClient) {
+  const std::string ann = Player("ann");
+  const std::string bob = Player("bob");
+  const std::string bobId = Get(bob, "/api/auth/checkAuthentication")["data"]["_id"];
+  SetVerification("ann", "verified");
+  const std::string mobile = "+254712345678";
+  const json card = {{"amount", 100}, {"stripeCharges", 3}, {"amountAfterCharges", 97}, {"finalAmount", 97.0},
+                     {"cardNumber", kCanaryCard}, {"expMonth", "12"}, {"expYear", "30"}, {"cvc", kCanaryCvc}};
+  struct Route {
+    const char* path;
+    json body;
+    bool payout;
+  } routes[] = {
+      {"/api/pawapay/addToWallet", {{"amount", "100"}, {"correspondent", "MPESA_KEN"}, {"phoneNumber", mobile}}, false},
+      {"/api/pawapay/transferFromWallet", {{"amount", "100"}, {"correspondent", "MPESA_KEN"}, {"phoneNumber", mobile}}, true},
+      {"/api/wallet/addToWallet", {{"phonenumber", mobile}, {"amount", "50"}, {"currency", "KES"}}, false},
+      {"/api/wallet/transferToBank", {{"phoneNumber", mobile}, {"amount", "100"}}, true},
+      {"/api/stripe/addToWalletFromCard", card, false},
+      {"/api/coin-wallet/creditUserCoinBalance", {{"brandId", "brand-kick"}, {"amount", 1}}, false},
+      {"/api/coin-wallet/redeemedCoinBalanceIntoWallet", {{"brandId", "brand-kick"}, {"amount", 1}}, false},
+  };
+  auto payments = [&] {
+    auto c = module->State()->Db().Acquire();
+    game::Statement s = c->Prepare("SELECT COUNT(*) FROM payments");
+    return s.Step() ? s.Int(0) : -1;
+  };
+  // A payout needs a code typed first; a cheat must not be stopped only by its absence.
+  auto confirm = [&] {
+    clock += 31;
+    Post(ann, "/api/auth/mobileNumberVerification", {{"mobileNumber", mobile}});
+    Post(ann, "/api/auth/verifyMobileNumber", {{"mobileNumber", mobile}, {"otp", LastCode()}});
+  };
+  const double annStart = Cash(ann), bobStart = Cash(bob);
+  const json annCoins = Coins(ann);
+  int key = 0;
+  auto fresh = [&key] { return "cheat-" + std::to_string(key++); };
+
+  // Amounts that are no whole positive number within the limit, as text and as numbers.
+  const json textAmounts[] = {"-5", "0", "2.5", "1e3", "99999999999", "", "abc", " 100", "100 "};
+  const json numberAmounts[] = {-5, 0, 0.001, 1e12, -1e300, "abc", nullptr};
+  for (const Route& r : routes) {
+    const bool numeric = r.body["amount"].is_number();
+    for (const json& amount : numeric ? std::span<const json>(numberAmounts) : std::span<const json>(textAmounts)) {
+      if (r.payout) confirm();
+      json body = r.body;
+      body["amount"] = amount;
+      body["idempotentKey"] = fresh();
+      int status = 0;
+      const json answer = Post(ann, r.path, body, &status);
+      const bool refused = status != 200 || answer.value("status", json(false)) != json(true) || answer.value("id", 1) == 0;
+      EXPECT_TRUE(refused) << r.path << " " << amount.dump() << " -> " << status << " " << answer.dump();
+    }
+  }
+  clock += 10;
+  EXPECT_EQ(Cash(ann), annStart) << "no amount a cheat typed moved any cash";
+  EXPECT_EQ(Coins(ann), annCoins);
+  EXPECT_EQ(payments(), 0) << "nor started a payment";
+
+  // Another player's id or a provider's answer claimed in the body: the request is
+  // refused whole, on either account nothing moves.
+  const json claims[] = {{{"userId", bobId}}, {{"playerId", bobId}}, {{"userName", "bob"}}, {{"status", "successful"}},
+                         {{"state", "successful"}}, {{"paid", true}}};
+  for (const Route& r : routes) {
+    for (const json& claim : claims) {
+      if (r.payout) confirm();
+      json body = r.body;
+      body.update(claim);
+      body["idempotentKey"] = fresh();
+      int status = 0;
+      const json answer = Post(ann, r.path, body, &status);
+      EXPECT_EQ(status, 400) << r.path << " " << claim.dump() << " -> " << answer.dump();
+      EXPECT_NE(answer.value("message", std::string()).find("unknown field"), std::string::npos) << answer.dump();
+    }
+  }
+  // A currency the client names is not the one it is paid in: the player's own is.
+  const json topup = Post(ann, "/api/wallet/addToWallet",
+                          {{"phonenumber", mobile}, {"amount", "50"}, {"currency", "USD"}, {"idempotentKey", fresh()}});
+  EXPECT_EQ(topup["currency"], "KES") << topup.dump();
+  const std::string followed = "/api/collections/status/" + std::to_string(topup.value("id", 0));
+  Get(ann, followed);
+  clock += 10;
+  EXPECT_EQ(Get(ann, followed)["status"], "successful");
+  EXPECT_EQ(Cash(bob), bobStart);
+  EXPECT_EQ(Cash(ann), annStart + 50) << "only the top-up, once its operator said yes";
+
+  // A key replayed with another body is refused; the same body gets the first answer;
+  // another player's use of the key is their own request, not a look at the first answer.
+  const json deposit = {{"amount", "100"}, {"correspondent", "MPESA_KEN"}, {"phoneNumber", mobile}, {"idempotentKey", "replayed"}};
+  const json first = Post(ann, "/api/pawapay/addToWallet", deposit);
+  ASSERT_EQ(first["status"], true) << first.dump();
+  const int started = payments();
+  json bigger = deposit;
+  bigger["amount"] = "1000";
+  int status = 0;
+  EXPECT_EQ(Post(ann, "/api/pawapay/addToWallet", bigger, &status)["message"], "This idempotency key was used for another request");
+  EXPECT_EQ(status, 422);
+  EXPECT_EQ(Post(ann, "/api/pawapay/addToWallet", deposit), first);
+  EXPECT_EQ(payments(), started) << "neither replay started a payment";
+  const json bobs = Post(bob, "/api/pawapay/addToWallet", deposit);
+  EXPECT_NE(bobs["data"], first["data"]) << "bob's request under ann's key is his own payment";
+  EXPECT_EQ(payments(), started + 1);
+  EXPECT_EQ(LedgerSum(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include "servers/room_module/rooms_module.h"
 #include "servers/signalling/signalling_module.h"
 #include "simulation/messages/commands.h"
+#include "simulation/room_steps/room_step.h"
+#include "simulation/state/runtime_config.h"
 
 namespace server {
 
@@ -24,6 +26,15 @@ roomsrv::CommandRules MatchCommandRules() {
   return rules;
 }
 
+// A declared match's deadline, in milliseconds from its start, as its own settings give it.
+std::optional<int64_t> DeclaredDeadlineMs(const std::string& header) {
+  const auto log = replay::ReadDeclaredHeader(header);
+  if (!log) return std::nullopt;
+  const auto config = RuntimeConfig::FromByteArray(log->Config);
+  if (!config || !config->DeadlineEnabled) return std::nullopt;
+  return int64_t{config->DeadlineDuration} * 1000;
+}
+
 }  // namespace
 
 std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) { return AllModulesWith(config, {}); }
@@ -35,6 +46,7 @@ std::vector<std::unique_ptr<Module>> AllModulesWith(const ServerConfig& config, 
   roomsrv::Limits roomLimits;
   roomLimits.StepTimeoutMs = config.roomStepTimeoutMs;
   roomLimits.Commands = MatchCommandRules();
+  roomLimits.MatchDeadlineMs = DeclaredDeadlineMs;
   auto rooms = std::make_unique<roomsrv::RoomsModule>(roomLimits);
   // The observer joins rooms of this room service; it stops before the rooms do.
   auto observer = std::make_unique<observersrv::ObserverModule>(*rooms);

@@ -14,6 +14,8 @@ namespace {
 constexpr size_t kOutcomesKept = 4096;
 // Checksums of the latest steps kept to judge a mismatch reported after the replay passed it.
 constexpr size_t kRecentChecksums = 4096;
+// Steps after a side was told it went wrong in which it is not told again (its checksums on the way).
+constexpr int32_t kRetellAfter = 600;
 
 }  // namespace
 
@@ -26,7 +28,9 @@ struct Referee::Game {
   std::deque<uint64_t> Recent;  // the checksums after steps RecentFrom, RecentFrom + 1, ...
   int32_t RecentFrom = 0;
   std::map<int32_t, Checksums> Disputed;  // mismatches at steps the replay has not reached
-  std::array<bool, rooms::proto::kSlots> Told{};  // a side hears once that it went wrong
+  // The step each side last heard it went wrong at: it then takes the room's log afresh,
+  // and hears again only of a step well past the checksums it sent meanwhile.
+  std::array<int32_t, rooms::proto::kSlots> ToldAt{-1, -1};
 
   // Empty when the match can be followed, else why not.
   std::string Begin() {
@@ -148,8 +152,8 @@ void Referee::Finish(Game& g, std::string outcome) {
 
 void Referee::Judge(Game& g, int32_t step, const Checksums& reported, uint64_t mine) {
   for (size_t k = 0; k < reported.size(); ++k) {
-    if (reported[k] == mine || g.Told[k]) continue;
-    g.Told[k] = true;
+    if (reported[k] == mine || (g.ToldAt[k] >= 0 && step <= g.ToldAt[k] + kRetellAfter)) continue;
+    g.ToldAt[k] = step;
     tell_(g.Match.Room, static_cast<int>(k), step, reported);
   }
 }

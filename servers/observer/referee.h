@@ -80,7 +80,7 @@ class Referee : public roomsrv::MatchWatcher {
   void Run();
   void Handle(Event& e);
   void Finish(Game& g, std::string outcome);
-  // Tells each side whose checksum of `step` is not the replay's (once a match).
+  // Tells each side whose checksum of `step` is not the replay's (not again for the steps just after).
   void Judge(Game& g, int32_t step, const Checksums& reported, uint64_t mine);
 
   std::shared_ptr<server::MatchLedger> ledger_;

@@ -161,6 +161,12 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
       service.Receive(c->Id(), std::move(decoded), NowMs());
     });
   }
+  bool OnPing(const std::shared_ptr<server::WebSocketConnection>& c) override {
+    std::shared_lock lock(mutex);
+    const bool answer = conns.count(c->Id()) && service.AdmitPing(c->Id(), NowMs());
+    FlushAfter(lock);
+    return answer;
+  }
   void OnClose(const std::shared_ptr<server::WebSocketConnection>& c) override {
     Locked([&] {
       conns.erase(c->Id());

@@ -109,7 +109,7 @@ LockstepRelay::InputResult LockstepRelay::Add(int slot, int32_t step, rooms::pro
 void LockstepRelay::Start(int64_t nowMs) {
   if (started_) return;
   started_ = true;
-  lastConfirmMs_ = nowMs;
+  lastConfirmMs_ = startedAtMs_ = nowMs;
 }
 
 int32_t LockstepRelay::Confirm(int64_t nowMs, std::vector<Step>& confirmed, int64_t& timedOut) {
@@ -123,8 +123,10 @@ int32_t LockstepRelay::Confirm(int64_t nowMs, std::vector<Step>& confirmed, int6
         anyone = anyone || (*sent)[k].has_value();
         awayFilled = awayFilled || (!(*sent)[k].has_value() && away_[k]);
       }
+    // The server's end waits for nobody; step 0 carries the players' data and no command.
+    const bool ending = serverEnd_ && NextStep() > 0;
     // With every player away, nothing moves the match but the time-out.
-    if ((!complete || !anyone) && nowMs < Deadline()) break;
+    if (!ending && (!complete || !anyone) && nowMs < Deadline()) break;
     Step& step = confirmed.emplace_back();
     for (size_t k = 0; k < kSlots; ++k) {
       if (sent && (*sent)[k]) {
@@ -134,6 +136,14 @@ int32_t LockstepRelay::Confirm(int64_t nowMs, std::vector<Step>& confirmed, int6
         step[k].Flags = rooms::proto::kFlagSlotAbsent;
       }
       lastInput_[k] = step[k].Input;
+    }
+    if (ending) {
+      // With a slot whose own input carries no command: a player's shot in the last step is moot.
+      const auto command = [&](size_t k) { return (step[k].Flags & rooms::proto::kFlagCommand) != 0; };
+      const size_t k = command(0) && !command(1) ? 1 : 0;
+      step[k].Flags |= rooms::proto::kFlagCommand;
+      step[k].Payload = std::move(*serverEnd_);
+      serverEnd_.reset();
     }
     if (!complete || !anyone || awayFilled) ++timedOut;
     if (sent) pending_.pop_front();

@@ -61,6 +61,11 @@ class LockstepRelay {
   // Starts the clock (once every slot has a member).
   void Start(int64_t nowMs);
   bool Started() const { return started_; }
+  int64_t StartedAt() const { return startedAtMs_; }
+
+  // The server ends the match: `command` (the match's end-match) goes with the next step
+  // after the first, which is confirmed at once with what the slots sent for it.
+  void EndNow(std::vector<uint8_t> command) { serverEnd_ = std::move(command); }
 
   // Confirms what can be confirmed now; returns the first new step's number and appends the new steps.
   // `timedOut` counts the steps confirmed with a missing slot.
@@ -84,7 +89,8 @@ class LockstepRelay {
   int32_t window_, timeoutMs_, maxSteps_;
   size_t maxLogBytes_;
   bool started_ = false;
-  int64_t lastConfirmMs_ = 0;
+  int64_t lastConfirmMs_ = 0, startedAtMs_ = -1;
+  std::optional<std::vector<uint8_t>> serverEnd_;
   // The inputs sent for steps NextStep(), NextStep() + 1, ...
   std::deque<Inputs> pending_;
   StepLog log_;

@@ -63,6 +63,7 @@ struct Room {
   bool Watched = false;   // the match watcher follows its match
   bool Declared = false;  // both players declared their match: a match room, whose watchers only watch
   int64_t DueAt = -1;  // its key in the service's `due` (at most its relay's deadline), while the relay runs
+  int64_t EndsAt = -1;  // when the server ends its match by its own clock (its key in `endings`)
   // Held by the lockstep's calls that run side by side (the room's two members may be on two threads).
   std::mutex Lockstep;
 
@@ -109,13 +110,14 @@ struct RoomService::State {
   std::set<std::pair<int64_t, Room*>> due;
   std::mutex dueMutex;  // `due` and the rooms' DueAt, also changed by the lockstep's calls
   std::set<std::string> unsettled;
+  std::set<std::pair<int64_t, std::string>> endings;  // matches' deadlines by the server's clock
   std::set<std::pair<int64_t, ConnId>> greeting;
   std::map<int64_t, int32_t> roomsBy;            // standing rooms per creating account
   std::map<std::string, int32_t> connectionsFrom;  // open connections per address
   int64_t nextOrder = 0;
   uint64_t nameCounter = 0;
   struct Counters {
-    std::atomic<int64_t> StepsConfirmed{0}, InputsLate{0}, StepsTimedOut{0}, Desyncs{0}, ConnectionsClosed{0},
+    std::atomic<int64_t> StepsConfirmed{0}, InputsLate{0}, StepsTimedOut{0}, EndedAtDeadline{0}, Desyncs{0}, ConnectionsClosed{0},
         MessagesReceived{0}, MessagesSent{0};
   } stats;
   // The time of the call under way, on the thread making it.
@@ -430,6 +432,7 @@ struct RoomService::State {
         Unschedule(r);
       }
       unsettled.erase(r.Name);
+      if (r.EndsAt >= 0) endings.erase({r.EndsAt, r.Name});
       if (r.Watched && watcher) watcher->Ended(r.Name);
       if (auto n = roomsBy.find(r.Creator); n != roomsBy.end() && --n->second <= 0) roomsBy.erase(n);
       rooms.erase(it);
@@ -521,10 +524,38 @@ struct RoomService::State {
     }
     r.Declared = true;
     ElectMaster(r);
+    ScheduleEnd(r, start.Headers);
     if (!watcher) return;
     // Under the exclusive hold: no step is confirmed meanwhile, so the log and the feed meet.
     r.Watched = true;
     watcher->Started(start, r.Relay->Log());
+  }
+
+  // The match's deadline, by the server's clock from the relay's start.
+  void ScheduleEnd(Room& r, const std::array<std::string, proto::kSlots>& headers) {
+    if (!limits.MatchDeadlineMs || limits.Commands.EndMatch == 0 || headers[0] != headers[1]) return;
+    const std::optional<int64_t> length = limits.MatchDeadlineMs(headers[0]);
+    if (!length) return;
+    const int64_t from = r.Relay->Started() ? r.Relay->StartedAt() : now;
+    r.EndsAt = from + std::max<int64_t>(0, *length) + limits.DeadlineGraceMs;
+    endings.insert({r.EndsAt, r.Name});
+  }
+
+  // Ends the matches whose deadline has come: the end goes in the next step, confirmed now.
+  void EndDue() {
+    while (!endings.empty() && endings.begin()->first <= now) {
+      const auto [at, name] = *endings.begin();
+      endings.erase(endings.begin());
+      const auto it = rooms.find(name);
+      if (it == rooms.end() || it->second.EndsAt != at) continue;  // gone, or another room of the name
+      Room& r = it->second;
+      r.EndsAt = -1;
+      dflog::Info("rooms: the match of room \"" + r.Name + "\" reached its deadline at step " + std::to_string(r.Relay->NextStep()));
+      const uint16_t n = limits.Commands.EndMatch;
+      r.Relay->EndNow({static_cast<uint8_t>(n & 0xff), static_cast<uint8_t>(n >> 8)});
+      ++stats.EndedAtDeadline;
+      Relay(r);
+    }
   }
 
   // ---- lockstep ----
@@ -615,6 +646,13 @@ struct RoomService::State {
       return true;
     }
     return false;
+  }
+
+  // Refused, not closed: a burst costs the messages past the limit, once noticed a second.
+  void OverRate(Conn& c) {
+    if (now - c.LastLimitNotice < 1000) return;
+    c.LastLimitNotice = now;
+    Fail(c.Id, proto::Operation::Input, codes::kLimitReached, "more than " + std::to_string(limits.MessagesPerSecond) + " messages a second");
   }
 
   void OnHello(Conn& c, const proto::Hello& m) {
@@ -717,15 +755,18 @@ void RoomService::Receive(ConnId conn, proto::Decoded d, int64_t nowMs) {
   ++s_->stats.MessagesReceived;
   if (!d.Value) return s_->Drop(conn, d.Error);
   if (!proto::FromClient(*d.Value)) return s_->Drop(conn, "a server message from a client");
-  if (!s_->Admit(c)) {
-    // Refused, not closed: a burst costs the messages past the limit, once noticed a second.
-    if (nowMs - c.LastLimitNotice >= 1000) {
-      c.LastLimitNotice = nowMs;
-      s_->Fail(conn, proto::Operation::Input, codes::kLimitReached, "more than " + std::to_string(s_->limits.MessagesPerSecond) + " messages a second");
-    }
-    return;
-  }
+  if (!s_->Admit(c)) return s_->OverRate(c);
   s_->Dispatch(c, *d.Value);
+}
+
+bool RoomService::AdmitPing(ConnId conn, int64_t nowMs) {
+  const auto it = s_->conns.find(conn);
+  if (it == s_->conns.end()) return false;
+  State::now = nowMs;
+  ++s_->stats.MessagesReceived;
+  if (s_->Admit(it->second)) return true;
+  s_->OverRate(it->second);
+  return false;
 }
 
 bool RoomService::IsLockstep(const proto::Decoded& d) {
@@ -785,6 +826,7 @@ void RoomService::Tick(int64_t nowMs) {
     if (r->Relay->Deadline() <= nowMs) s_->Relay(*r);
     s_->Reschedule(*r);  // at its deadline now, if it was filed early
   }
+  s_->EndDue();
   const std::vector<std::string> unsettled(s_->unsettled.begin(), s_->unsettled.end());
   for (const std::string& name : unsettled) {
     const auto it = s_->rooms.find(name);
@@ -807,7 +849,7 @@ size_t RoomService::RoomCount() const { return s_->rooms.size(); }
 size_t RoomService::ConnectionCount() const { return s_->conns.size(); }
 ServiceStats RoomService::Stats() const {
   const State::Counters& c = s_->stats;
-  return {c.StepsConfirmed, c.InputsLate, c.StepsTimedOut, c.Desyncs, c.ConnectionsClosed, c.MessagesReceived, c.MessagesSent};
+  return {c.StepsConfirmed, c.InputsLate, c.StepsTimedOut, c.EndedAtDeadline, c.Desyncs, c.ConnectionsClosed, c.MessagesReceived, c.MessagesSent};
 }
 void RoomService::SetStepObserver(StepObserver observer) { s_->observer = std::move(observer); }
 void RoomService::SetMatchWatcher(MatchWatcher* watcher) { s_->watcher = watcher; }

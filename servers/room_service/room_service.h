@@ -46,6 +46,12 @@ struct Limits {
   int32_t ClockOffsetMs = 0;        // added to the server timestamp (tests start it near the wrap)
   std::string Region = "local";
   CommandRules Commands;  // what a player's input may carry
+  // How long after its start the match its players declared (their kMatchHeaderKey text)
+  // may run by the server's own clock; nothing: it has no deadline. Past it (and the
+  // grace, for a match clock a little behind), the server ends the match with the
+  // end-match command, so that a side that stops sending cannot hold it past its deadline.
+  std::function<std::optional<int64_t>(const std::string& header)> MatchDeadlineMs;
+  int32_t DeadlineGraceMs = 2000;
 };
 
 class Outbox {
@@ -73,6 +79,7 @@ struct ServiceStats {
   int64_t StepsConfirmed = 0;
   int64_t InputsLate = 0;      // arrived after their step was confirmed without them
   int64_t StepsTimedOut = 0;   // confirmed with a slot marked not present
+  int64_t EndedAtDeadline = 0;  // matches the server ended by its own clock
   int64_t Desyncs = 0;
   int64_t ConnectionsClosed = 0;  // by the service, for a bad message or a refused token
   int64_t MessagesReceived = 0, MessagesSent = 0;  // one sent to each member counts once for each
@@ -95,6 +102,10 @@ class RoomService {
   // (the connection over its rate, say): then it goes to Receive.
   static bool IsLockstep(const rooms::proto::Decoded& message);
   bool ReceiveLockstep(ConnId conn, rooms::proto::Decoded& message, int64_t nowMs);
+  // A WebSocket ping of the connection: it costs a message of the connection's rate like
+  // any other. False when the connection is past its rate (the ping goes unanswered). May
+  // run beside ReceiveLockstep calls, as it touches the connection's own state alone.
+  bool AdmitPing(ConnId conn, int64_t nowMs);
   // The transport lost the connection: its member stays as inactive within the room's time-to-live.
   void Closed(ConnId conn, int64_t nowMs);
   // Confirms steps whose time is up, expires inactive members and empty rooms.

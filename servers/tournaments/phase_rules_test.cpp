@@ -81,7 +81,9 @@ TEST(PhaseRules, SingleEliminationPlaysLog2RoundsWithByesForTheFirstSeeds) {
     for (const Match& m : p.matches) {
       byes += m.teams[1] == 0;
       ++perRound[m.round];
-      if (m.teams[1] == 0) EXPECT_LE(m.teams[0], c.byes) << "a bye goes to one of the first seeds";
+      if (m.teams[1] == 0) {
+        EXPECT_LE(m.teams[0], c.byes) << "a bye goes to one of the first seeds";
+      }
     }
     EXPECT_EQ(byes, c.byes) << c.teams;
     // Every round of the bracket has 2^(R-r) slots.
@@ -89,7 +91,9 @@ TEST(PhaseRules, SingleEliminationPlaysLog2RoundsWithByesForTheFirstSeeds) {
     const std::vector<int> ranking = Ranking(p.phase, View(p));
     ASSERT_EQ(ranking.size(), static_cast<size_t>(c.teams));
     EXPECT_EQ(ranking[0], 1) << "the first seed wins when the lower seed always wins";
-    if (c.teams > 1) EXPECT_EQ(ranking[1], 2);
+    if (c.teams > 1) {
+      EXPECT_EQ(ranking[1], 2);
+    }
   }
 }
 
@@ -149,8 +153,11 @@ TEST(PhaseRules, TheArenaPairsNeighbouringStandingsForItsRounds) {
   const Played p = PlayOut(rule, 8, LowerSeed);
   EXPECT_EQ(p.rounds, 3);
   // After round 1 the four winners play among themselves.
-  for (const Match& m : p.matches)
-    if (m.round == 2 && m.number <= 2) EXPECT_TRUE(m.teams[0] % 2 == 1 && m.teams[1] % 2 == 1) << m.teams[0] << "-" << m.teams[1];
+  for (const Match& m : p.matches) {
+    if (m.round == 2 && m.number <= 2) {
+      EXPECT_TRUE(m.teams[0] % 2 == 1 && m.teams[1] % 2 == 1) << m.teams[0] << "-" << m.teams[1];
+    }
+  }
   const std::vector<Score> table = Standings(p.phase, View(p), 0);
   EXPECT_EQ(table[0].teamId, 1);
   EXPECT_EQ(table[0].points, 9);

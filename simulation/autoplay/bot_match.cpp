@@ -15,6 +15,10 @@ RuntimeConfig BotMatchConfig(const MatchOptions& options) {
   c.GameplayConfig.goalToWin = static_cast<uint8_t>(options.Goals);
   c.GameplayConfig.MatchTimerDuration = Fixed::FromInt(int64_t{options.Minutes} * 60);
   c.GameplayConfig.MatchExtraTimeDuration = Fixed::FromInt(60);
+  if (options.DeadlineSeconds >= 0) {
+    c.DeadlineEnabled = true;
+    c.DeadlineDuration = options.DeadlineSeconds;
+  }
   return c;
 }
 

@@ -16,6 +16,7 @@ struct MatchOptions {
   Gameplay Mode = Gameplay::GoalToWin;
   int32_t Goals = 1;    // goal-to-win
   int32_t Minutes = 2;  // regular time; extra time is one more minute
+  int32_t DeadlineSeconds = -1;  // the match's deadline from its start; -1: none
 };
 
 RuntimeConfig BotMatchConfig(const MatchOptions& options);

@@ -207,6 +207,23 @@ bool MatchRunner::Restore(std::span<const uint8_t> snapshot, int32_t stepsDone) 
   return true;
 }
 
+bool MatchRunner::Resync(std::span<const LoggedStep> steps, int32_t checkStep, uint64_t& checksumAt, std::string& error,
+                         std::vector<uint64_t>* checksums) {
+  const std::unique_ptr<MatchRunner> fresh = Create(header_, error);
+  if (!fresh) return false;
+  if (checksums) checksums->clear();
+  for (const LoggedStep& s : steps) {
+    if (!fresh->Step(s, error)) return false;
+    if (fresh->StepsDone() == checkStep + 1) checksumAt = fresh->Checksum();
+    if (checksums) checksums->push_back(fresh->Checksum());
+  }
+  if (!Restore(fresh->Snapshot(), fresh->StepsDone())) {
+    error = "the replayed match cannot be restored";
+    return false;
+  }
+  return true;
+}
+
 bool MatchRunner::Restore(const sim::FrameRing& ring, int32_t stepsDone) {
   if (!ring.Restore(stepsDone, Current())) return false;
   steps_ = stepsDone;

@@ -62,6 +62,12 @@ class MatchRunner {
   // the one kept after `stepsDone` steps (false when the ring no longer holds it).
   void Save(sim::FrameRing& ring) { ring.Save(Current()); }
   bool Restore(const sim::FrameRing& ring, int32_t stepsDone);
+  // Takes the state that `steps` give when replayed afresh from the header: a side whose
+  // simulation went wrong takes the log's word for it. The replay's checksum after step
+  // `checkStep` goes to `checksumAt`, and each step's to `checksums` if given. False, with a
+  // message, when the log cannot be replayed.
+  bool Resync(std::span<const LoggedStep> steps, int32_t checkStep, uint64_t& checksumAt, std::string& error,
+              std::vector<uint64_t>* checksums = nullptr);
   sim::Session& Session() { return *session_; }
   const std::vector<EventRecord>& Events() const { return events_; }
 

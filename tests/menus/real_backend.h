@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
@@ -31,9 +32,19 @@ class RecordingHttpClient : public http::HttpClient {
     r.query = q == std::string::npos ? "" : r.target.substr(q + 1);
     for (const auto& h : request.headers) r.headers.emplace_back(h.name, h.value);
     r.body = request.body;
+    const bool hold = !holdPath_.empty() && r.path == holdPath_;
     sent_.push_back(std::move(r));
+    if (hold) {
+      // Lost on the way: never sent, never answered.
+      holdPath_.clear();
+      held_ = std::move(request);
+      return ++heldIds_;
+    }
     return curl_.Send(std::move(request), std::move(done));
   }
+  // The next request to that path (under the API base) is kept here and never answered.
+  void HoldNext(std::string path) { holdPath_ = std::move(path); }
+  const std::optional<http::Request>& Held() const { return held_; }
   http::RequestId Download(http::DownloadRequest request, http::Progress progress, http::Completion done) override {
     return curl_.Download(std::move(request), std::move(progress), std::move(done));
   }
@@ -50,6 +61,9 @@ class RecordingHttpClient : public http::HttpClient {
 
  private:
   std::string base_;
+  std::string holdPath_;
+  std::optional<http::Request> held_;
+  http::RequestId heldIds_ = 1'000'000;
   http::CurlHttpClient curl_;
   std::vector<fakes::RecordedRequest> sent_;
 };

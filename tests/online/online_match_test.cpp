@@ -22,6 +22,7 @@
 #include "client/lobby_pages/internet_connection_checker.h"
 #include "client/lobby_pages/quantum_network_widget.h"
 #include "client/lobby_pages/watcher_count.h"
+#include "client/match/vkr_gameplay.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "servers/modules/all_modules.h"
@@ -269,16 +270,33 @@ TEST_F(OnlineMatch, OneSideLeavesAndBothResultPagesShowWhatTheServerSettled) {
   ASSERT_TRUE(bob.Started());
   onlinetest::RoadEnd ann;
   int reports = 0;
-  std::string token;
+  std::string token, status;
+  bool flagsRight = true;
   {
     onlinetest::OnlinePlayer player(url, folder.path / "ann");
     ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
+    // A tester's copy: the room's status view follows the match from the search on.
+    GlobalSettings::Instance().developerViews = true;
+    struct Restore {
+      ~Restore() { GlobalSettings::Instance().developerViews = false; }
+    } restore;
     ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
-    ann = player.PlayToTheResult(20000, [&](QuantumSimulation& game) { reports = std::max(reports, game.StateReportsSent()); });
+    ann = player.PlayToTheResult(20000, [&](QuantumSimulation& game) {
+      reports = std::max(reports, game.StateReportsSent());
+      if (status.empty() && game.StepsDone() > 10 && player.Driver().IsShown("MatchStatusLine")) status = player.Driver().Read("MatchStatusLine");
+      // The session's flags follow the room: a multiplayer match, master as the room says.
+      if (const rooms::Room* room = PhotonInterface::Client()->CurrentRoom(); room && PhotonInterface::Client()->LocalPlayer())
+        flagsRight = flagsRight && VKR_Gameplay::IsMultiplayer() &&
+                     VKR_Gameplay::IsMaster() == (room->MasterClientId == PhotonInterface::Client()->LocalPlayer()->ActorNumber);
+    });
     token = APIManager::token;
     ASSERT_EQ(ann.failure, "");
   }
   EXPECT_GT(reports, 0) << "the state of the match went to the game server while it was played";
+  EXPECT_TRUE(flagsRight) << "the gameplay flags said multiplayer and the room's master";
+  EXPECT_NE(status.find("p[1]: "), std::string::npos) << status;
+  EXPECT_NE(status.find("p[2]: "), std::string::npos) << status;
+  EXPECT_NE(status.find("\nisMaster: "), std::string::npos) << status;
   EXPECT_EQ(bob.Wait(), 0);
   const auto seen = ReadLines(folder.path / "bob.txt");
   ASSERT_EQ(seen.at("failure"), "");

@@ -355,12 +355,23 @@ class OnlinePlayer {
 
   render::Rect ScreenRect(engine::GameObject& o) { return view_->Ui().ToCanvas(engine::ui::WorldRectOf(o)); }
 
- private:
+  // The screen as it is now, drawn whole into a PNG; empty on success, else why not.
+  std::string Shot(const std::string& path) {
+    view_->SetDrawing(true);
+    view_->RedrawAll();
+    driver_.Frames(1, kMenuFrame);
+    const std::string failure = view_->Screenshot(path);
+    view_->SetDrawing(false);
+    return failure;
+  }
+  // A tap in the middle of the object, as a finger gives it, and one frame.
   void PressObject(engine::GameObject& o) {
     const render::Rect r = ScreenRect(o);
     input_->Tap(r.x + r.w / 2, r.y + r.h / 2);
     driver_.Frames(1, kMenuFrame);
   }
+
+ private:
 
   std::filesystem::path folder_;
   engine::FakeLoop loop_;

@@ -169,7 +169,8 @@ bool Integrity::PollSides(std::chrono::seconds limit, const std::function<bool()
     if (NowMs() > until) return false;
     for (auto& s : sides) {
       s->client->Service();
-      if (s->client->InRoom()) s->match->Update(NowMs());
+      const bool silent = s->silentFrom >= 0 && s->match->VerifiedSteps() >= s->silentFrom;
+      if (s->client->InRoom() && !silent) s->match->Update(NowMs());
     }
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }

@@ -70,6 +70,8 @@ struct Side {
   Account account;
   std::unique_ptr<rooms::RoomClient> client;
   std::unique_ptr<online::OnlineMatch> match;
+  // Once it has played this many steps the side sends nothing more, its connection kept (-1: never).
+  int32_t silentFrom = -1;
 };
 
 class Integrity : public ::testing::Test {

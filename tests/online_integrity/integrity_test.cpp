@@ -161,7 +161,23 @@ TEST_F(Integrity, AForgedChecksumLeavesTheHonestSidePlayingAndMarksTheForger) {
   ASSERT_TRUE(honest.match->Ended()) << honest.match->Error();
   EXPECT_EQ(honest.match->DesyncStep(), -1) << "the honest side is never told it went wrong";
   EXPECT_GE(forger.match->DesyncStep(), 40) << "the forger is";
+  EXPECT_EQ(forger.match->Result(), honest.match->Result()) << "its replay of the room's log is the honest one";
   EXPECT_EQ(Outcome(ann, "forged-1"), honest.match->Result());
+}
+
+TEST_F(Integrity, ASideWhoseSimulationWentWrongIsToldAloneAndFollowsTheRoomsLogAgain) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob");
+  online::Options broken = QuickMatch(17);
+  broken.AlterAtStep = 120;  // bob's own simulation goes wrong there, once
+  Side& honest = Join(ann, "resync-1", QuickMatch(17));
+  Side& wrong = Join(bob, "resync-1", broken);
+  ASSERT_TRUE(Play(std::chrono::seconds(240)));
+  ASSERT_TRUE(honest.match->Ended() && wrong.match->Ended()) << honest.match->Error() << " / " << wrong.match->Error();
+  EXPECT_EQ(honest.match->DesyncStep(), -1);
+  EXPECT_EQ(wrong.match->DesyncStep(), 120) << "told of the first step its checksum left the server's replay";
+  EXPECT_GE(wrong.match->Resyncs(), 1);
+  EXPECT_EQ(wrong.match->Result(), honest.match->Result()) << "after the replay of the room's log it plays the same match";
+  EXPECT_EQ(Outcome(ann, "resync-1"), honest.match->Result());
 }
 
 TEST_F(Integrity, ALoggedOutTokenIsRefusedByTheRoutesAndTheRoomService) {
@@ -234,13 +250,16 @@ TEST_F(Integrity, JunkPayloadsCloseTheirSenderAndAWatcherCannotWriteTheRoom) {
     ASSERT_TRUE(c->Await<proto::Joined>());
   }
   // Once the two players declared their match, the third member is a watcher: it writes
-  // nothing of the room.
+  // nothing of the room. The watcher waits until it has seen both declarations.
   for (int32_t actor = 1; actor <= 2; ++actor) {
     proto::SetProperties declare;
     declare.Actor = actor;
     declare.Props = {{std::string(rooms::kMatchHeaderKey), std::string("00")}};
     (actor == 1 ? a : b).Send(declare);
-    ASSERT_TRUE((actor == 1 ? a : b).Await<proto::PropertiesChanged>());
+    std::optional<proto::PropertiesChanged> seen;
+    do seen = w.Await<proto::PropertiesChanged>();
+    while (seen && seen->Actor != actor);
+    ASSERT_TRUE(seen) << "the declaration of actor " << actor;
   }
   proto::SetProperties write;
   write.Props = {{"state", int32_t{66}}};
@@ -272,6 +291,18 @@ TEST_F(Integrity, JunkPayloadsCloseTheirSenderAndAWatcherCannotWriteTheRoom) {
   EXPECT_TRUE(a.Await<proto::Refused>());
   a.Drain(std::chrono::milliseconds(500));
   EXPECT_TRUE(a.Closed());
+}
+
+TEST_F(Integrity, ASideThatSendsJunkMidMatchIsClosedAndTheHonestSidePlaysToTheEnd) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob");
+  Side& a = Join(ann, "junk-2", QuickMatch(23));
+  Side& b = Join(bob, "junk-2", QuickMatch(23), InjectAt(300, std::vector<uint8_t>(2048, 0x5a)));
+  ASSERT_TRUE(Play(std::chrono::seconds(240), [&] { return a.match->Ended() || !a.match->Error().empty(); }));
+  ASSERT_TRUE(a.match->Ended()) << a.match->Error();
+  EXPECT_FALSE(b.client->IsConnectedAndReady()) << "the junk's sender is closed";
+  EXPECT_LT(b.match->VerifiedSteps(), 300 + 600) << "and goes no further";
+  EXPECT_NE(a.match->Result().find("winner=0"), std::string::npos) << a.match->Result();
+  EXPECT_EQ(Outcome(ann, "junk-2"), a.match->Result());
 }
 
 TEST_F(Integrity, OneAccountCannotTakeTheRoomsOfEveryoneElse) {
@@ -350,6 +381,25 @@ TEST_F(Integrity, AShotSentAfterItsStepWasConfirmedIsPlayedWithTheNextOpenStep) 
   }
   ASSERT_TRUE(playedAt) << "the late shot is not lost";
   EXPECT_GE(*playedAt, confirmed);
+}
+
+TEST_F(Integrity, ASideThatStopsSendingCannotHoldTheMatchPastItsDeadlineByTheServersClock) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob");
+  online::Options o = QuickMatch(13);
+  o.Match.Goals = 10;
+  o.Match.DeadlineSeconds = 4;
+  const int32_t deadlineSteps = 4 * 60;
+  Side& a = Join(ann, "deadline-1", o);
+  Side& b = Join(bob, "deadline-1", o);
+  // Bob declares the match and plays a few steps, then sends nothing more and stays: each
+  // step waits its time-out for him, far slower than the match's own clock.
+  b.silentFrom = 10;
+  ASSERT_TRUE(Play(std::chrono::seconds(120), [&] { return a.match->Ended() || !a.match->Error().empty(); }));
+  ASSERT_TRUE(a.match->Ended()) << a.match->Error();
+  const ResultParts r = PartsOf(a.match->Result());
+  EXPECT_EQ(r.reason, "Normal") << "the server's end, not the match's own deadline step: " << a.match->Result();
+  EXPECT_LT(a.match->VerifiedSteps(), deadlineSteps) << a.match->Result();
+  EXPECT_EQ(Outcome(ann, "deadline-1"), a.match->Result());
 }
 
 TEST_F(Integrity, AVanishedOpponentLeavesTheOtherPlayingAtTheGamesPaceToTheMatchsEnd) {

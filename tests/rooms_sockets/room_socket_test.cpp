@@ -19,6 +19,7 @@
 #include "servers/room_module/rooms_module.h"
 #include "tests/fakes/poll_until.h"
 #include "tests/rooms/recorder.h"
+#include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 
 namespace roomstest {
@@ -65,12 +66,12 @@ struct Member {
 
 class RoomSockets : public ::testing::Test {
  protected:
-  explicit RoomSockets(std::function<void(server::ServerConfig&)> adjust = {})
+  explicit RoomSockets(std::function<void(server::ServerConfig&)> adjust = {}, roomsrv::Limits limits = SocketLimits())
       : server_(
-            [](const server::ServerConfig&) {
+            [limits](const server::ServerConfig&) {
               std::vector<std::unique_ptr<server::Module>> m;
               m.push_back(std::make_unique<WithTokens>());
-              m.push_back(std::make_unique<roomsrv::RoomsModule>(SocketLimits()));
+              m.push_back(std::make_unique<roomsrv::RoomsModule>(limits));
               return m;
             },
             std::move(adjust)) {}
@@ -521,6 +522,53 @@ TEST_F(RoomSocketsOverTls, MembersMeetAndShareWritesAndAClientThatCannotVerifyTh
   EXPECT_TRUE((*this)["ann"].client->InRoom());
   // Clients on a shared context that are told of news over TLS as over plain sockets.
   OnlyWhenTold(3, 30);
+}
+
+}  // namespace
+}  // namespace roomstest
+
+namespace roomstest {
+namespace {
+
+// A connection may send so many messages a second; WebSocket pings are messages too.
+class RoomSocketsAtALowRate : public RoomSockets {
+ protected:
+  static constexpr int32_t kRate = 20;
+  static roomsrv::Limits LowRate() {
+    roomsrv::Limits l = SocketLimits();
+    l.MessagesPerSecond = kRate;
+    return l;
+  }
+  RoomSocketsAtALowRate() : RoomSockets({}, LowRate()) {}
+};
+
+TEST_F(RoomSocketsAtALowRate, PingsCountAgainstTheMessageRateAndPastItGoUnanswered) {
+  namespace proto = rooms::proto;
+  server::testing::WebSocketClient raw(server_.Port(), "/rooms");
+  ASSERT_TRUE(raw.Connected());
+  const auto bytes = proto::Encode(proto::Hello{"pinger", "t-pinger", "test"});
+  ASSERT_TRUE(raw.Send(std::string(bytes.begin(), bytes.end()), true));
+  const auto next = [&]() -> std::optional<proto::Message> {
+    const auto m = raw.Receive();
+    if (!m) return std::nullopt;
+    return proto::Decode({reinterpret_cast<const uint8_t*>(m->data.data()), m->data.size()}).Value;
+  };
+  const int64_t from = SteadyMs();
+  const auto welcome = next();
+  ASSERT_TRUE(welcome && std::holds_alternative<proto::Welcome>(*welcome));
+  // Far more pings than the rate's burst, sent at once: those past it cost the connection
+  // its notice, and only the burst's worth (less the hello) were answered before it.
+  for (int i = 0; i < kRate * 10; ++i) ASSERT_TRUE(raw.Ping());
+  std::optional<proto::Message> m;
+  do m = next();
+  while (m && !std::holds_alternative<proto::OpFailed>(*m));
+  ASSERT_TRUE(m) << "no notice of the rate: the pings cost nothing";
+  EXPECT_EQ(std::get<proto::OpFailed>(*m).Code, codes::kLimitReached);
+  // The bucket refills as the time goes: what it gave meanwhile is the most beside the burst.
+  const int64_t refilled = (SteadyMs() - from) * kRate / 1000 + 1;
+  EXPECT_LE(raw.Pongs(), kRate - 1 + refilled);
+  EXPECT_LT(raw.Pongs(), kRate * 10);
+  EXPECT_GT(raw.Pongs(), 0) << "pings within the rate are answered";
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 # when given, a text in its output. Screenshots of the script land in SHOTS.
 # With -DSERVER (discfootball-server) the game plays against a fresh local server;
 # -DSERVER_STOPPED=ON stops it before the game starts; -DPLAYER="NAME PASSWORD"
-# registers that player on it first; -DNEXT="A;B" plays those scripts on the game's
+# registers that player on it first (several, separated by an escaped ";", each);
+# -DNEXT="A;B" plays those scripts on the game's
 # next starts (same data folder), -DSTOP_BEFORE_NEXT=ON with the server stopped by then.
 # -DGAME -DSCRIPT -DSIZE -DSHOTS [-DARGS] [-DSERVER] [-DWRAPPER=xvfb-run] [-DEXPECT_CODE] [-DEXPECT_TEXT]
 cmake_minimum_required(VERSION 3.25)
@@ -19,10 +20,12 @@ if(SERVER)
   if(SERVER_STOPPED)
     set(options --stopped)
   endif()
-  if(PLAYER)
-    separate_arguments(player UNIX_COMMAND "${PLAYER}")
+  # One --player NAME PASSWORD for each "# player:" line of the script.
+  string(REPLACE "\\;" ";" PLAYER "${PLAYER}")
+  foreach(line IN LISTS PLAYER)
+    separate_arguments(player UNIX_COMMAND "${line}")
     list(APPEND options --player ${player})
-  endif()
+  endforeach()
   # Several next starts come as one word with escaped separators: a list again.
   string(REPLACE "\\;" ";" NEXT "${NEXT}")
   foreach(next IN LISTS NEXT)

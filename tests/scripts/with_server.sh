@@ -5,18 +5,18 @@
 # removed when the command ends; the command's exit code is returned. With --stopped
 # the server is stopped once it has answered, before the command runs: the game
 # finds its services set up but gone (a lost connection). With --player NAME PASSWORD
-# that player is registered on the server first (a script that starts at the log-in).
+# that player is registered on the server first (a script that starts at the log-in;
+# given again, each is).
 # Each --next SCRIPT runs the command again on that script once the one before held,
 # with the same data folder: the game's next start. --stop-before-next stops the
 # server before those next starts. The text of each "# canary: TEXT" line of the
 # script must be in no file of the data folder (the game's, the server's data and its
 # log) once the command is done.
-#   with_server.sh [--stopped] [--player NAME PASSWORD] [--next SCRIPT]... [--stop-before-next]
+#   with_server.sh [--stopped] [--player NAME PASSWORD]... [--next SCRIPT]... [--stop-before-next]
 #                  SERVER_BINARY COMMAND... (the command's last word is its script)
 set -euo pipefail
 stopped=
-player=
-password=
+players=()
 next=()
 stop_before_next=
 while :; do
@@ -24,7 +24,7 @@ while :; do
     --stopped) stopped=1; shift ;;
     --next) next+=("${2:?script}"); shift 2 ;;
     --stop-before-next) stop_before_next=1; shift ;;
-    --player) player=${2:?name}; password=${3:?password}; shift 3 ;;
+    --player) players+=("${2:?name}" "${3:?password}"); shift 3 ;;
     *) break ;;
   esac
 done
@@ -59,6 +59,10 @@ sandbox_code=$(sed -n 's/^# sandbox-code: //p' "$script_file" | head -n 1)
 if [ -n "$sandbox_code" ]; then export DF_SANDBOX_CODE="$sandbox_code"; fi
 gallery=$(sed -n 's/^# gallery: //p' "$script_file" | head -n 1)
 if [ -n "$gallery" ]; then export DF_GALLERY_IMAGE="$PWD/$gallery"; fi
+# "# verification: asked" has the player ask for identity verification the server's
+# own way before the game starts (two pictures uploaded, then the request they back),
+# so the server holds the account as pending, as after the verification page.
+verification=$(sed -n 's/^# verification: //p' "$script_file" | head -n 1)
 tls="$data/server/tls"
 "$server" --make-local-ca "$tls" >/dev/null
 : >"$data/server.out"
@@ -74,15 +78,35 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 [ -n "$url" ] || { echo "the server did not say where it listens" >&2; exit 1; }
-if [ -n "$player" ]; then
+for ((i = 0; i < ${#players[@]}; i += 2)); do
+  player=${players[i]}
+  password=${players[i + 1]}
   curl -fsS --cacert "$tls/ca.pem" --data-urlencode "userName=$player" --data-urlencode "password=$password" \
     --data-urlencode "confirmPassword=$password" --data-urlencode "countryOfRecidence=Kenya" \
     --data-urlencode "gender=Female" --data-urlencode "whatsapp=+254712345678" \
     "$url/api/auth/registerWithTavrim" >"$data/register.out" ||
-    { echo "the player could not be registered" >&2; exit 1; }
-fi
+    { echo "the player $player could not be registered" >&2; exit 1; }
+  if [ "$verification" = asked ]; then
+    call() { curl -fsS --cacert "$tls/ca.pem" -H "Content-Type: application/json" "$@"; }
+    token=$(call --data "{\"userName\":\"$player\",\"password\":\"$password\",\"idempotentKey\":\"verify-login\"}" \
+      "$url/api/auth/loginwithTavrin" | sed -n 's/.*"token":"\([^"]*\)".*/\1/p')
+    [ -n "$token" ] || { echo "the player could not log in to ask for verification" >&2; exit 1; }
+    upload() {
+      call -H "Authorization: b $token" \
+        --data "{\"base64\":\"$(printf '%s picture' "$1" | base64)\",\"name\":\"$1.jpg\",\"idempotentKey\":\"verify-$1\"}" \
+        "$url/api/uploadUserData" | sed -n 's/.*"url":"\([^"]*\)".*/\1/p'
+    }
+    id_picture=$(upload id)
+    selfie=$(upload selfie)
+    call -H "Authorization: b $token" \
+      --data "{\"id_type\":\"National ID\",\"id_number\":\"12345678\",\"url\":\"$id_picture\",\"selfie\":\"$selfie\"}" \
+      "$url/api/userVerification" | grep -q '"success":true' || { echo "the verification request was refused" >&2; exit 1; }
+    call -H "Authorization: b $token" --data '{}' "$url/api/auth/logout" >/dev/null
+  fi
+done
 if [ -n "$stopped" ]; then stop_server; fi
-export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url"
+# Links the game opens go to `true` (no browser starts in a test run).
+export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url" DF_LINKS_OPENER=true
 set +e
 "$@"
 code=$?

@@ -87,6 +87,7 @@ struct WebSocketClient::Impl {
   bool connected = false;
   int refused = 0;
   int closeCode = 0;
+  int pongs = 0;
 };
 
 WebSocketClient::WebSocketClient(std::uint16_t port, const std::string& target,
@@ -110,6 +111,9 @@ WebSocketClient::WebSocketClient(std::uint16_t port, const std::string& target,
     return;
   }
   beast::get_lowest_layer(impl_->ws).expires_never();
+  impl_->ws.control_callback([impl = impl_.get()](websocket::frame_type kind, beast::string_view) {
+    if (kind == websocket::frame_type::pong) ++impl->pongs;
+  });
   impl_->connected = true;
 }
 
@@ -126,6 +130,15 @@ bool WebSocketClient::Send(const std::string& message, bool binary) {
   impl_->ws.write(asio::buffer(message), ec);
   return !ec;
 }
+
+bool WebSocketClient::Ping(const std::string& payload) {
+  if (!impl_->connected) return false;
+  beast::error_code ec;
+  impl_->ws.ping(websocket::ping_data(payload.c_str()), ec);
+  return !ec;
+}
+
+int WebSocketClient::Pongs() const { return impl_->pongs; }
 
 std::optional<WebSocketClient::Message> WebSocketClient::Receive(std::chrono::milliseconds wait) {
   if (!impl_->connected) return std::nullopt;

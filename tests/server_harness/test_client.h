@@ -41,6 +41,9 @@ class WebSocketClient {
   bool Connected() const;
   int RefusedStatus() const;
   bool Send(const std::string& message, bool binary);
+  // A WebSocket ping; the pongs that came back are counted as later reads pass them.
+  bool Ping(const std::string& payload = {});
+  int Pongs() const;
   struct Message {
     std::string data;
     bool binary = false;

@@ -41,6 +41,8 @@ class InputField : public Selectable {
   size_t CaretPosition() const { return caret_; }
   void ActivateInputField();
   void DeactivateInputField();
+  // The caret to the end of the text (after code put text in).
+  void MoveTextEnd() { caret_ = text_.size(); }
 
   void OnPointerClick(PointerEvent&) override { ActivateInputField(); }
   void OnSelect() override;

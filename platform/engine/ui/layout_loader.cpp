@@ -9,6 +9,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/builtin_components.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/localized_label.h"
 #include "platform/engine/ui/orientation_variant.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
@@ -249,8 +250,17 @@ void Fill(GameObject& o, const Json& node, Runtime& runtime, LayoutBinder& binde
     for (const Json& child : *it) Build(child, &o, runtime, binder, source, depth + 1);
   // "label" or "key" sets the first label of the object's tree (a template's caption).
   if (node.contains("label") || node.contains("key")) {
-    if (Text* t = o.GetComponentInChildren<Text>(true))
-      t->SetText(node.contains("key") ? Localize(node.value("key", "")) : node.value("label", ""));
+    if (Text* t = o.GetComponentInChildren<Text>(true)) {
+      if (node.contains("key")) {
+        // The text follows later changes of language.
+        LocalizedLabel* label = t->Owner().GetComponent<LocalizedLabel>();
+        if (!label) label = t->Owner().AddComponent<LocalizedLabel>();
+        label->key = node.value("key", "");
+        label->Refresh();
+      } else {
+        t->SetText(node.value("label", ""));
+      }
+    }
   }
   // "texts": {"Placeholder": "User name"} sets the labels of named objects of the tree.
   if (auto it = node.find("texts"); it != node.end() && it->is_object()) {

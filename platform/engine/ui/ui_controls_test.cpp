@@ -15,6 +15,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/localized_label.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/slider.h"
@@ -359,6 +360,28 @@ TEST_F(UiControls, EachFingerPressesItsOwnControl) {
   EXPECT_EQ(left + right, 2);
   EXPECT_EQ(seen.front(), (std::pair<int, bool>{0, true}));
   events.touchReceived.RemoveListener(listener);
+}
+
+// A keyed label follows the language: shown or hidden when it changes, and a plain
+// label keeps its text.
+TEST_F(UiControls, KeyedLabelsFollowALanguageChangeAtOnce) {
+  std::string language = "en";
+  SetLocalizer([&language](std::string_view key) { return std::string(key) + "@" + language; });
+  Json hidden = ButtonAt("Hidden", "", {0, 200});
+  hidden.erase("label");
+  hidden["key"] = "Page.Hidden";
+  hidden["active"] = false;
+  Json keyed = ButtonAt("Keyed", "", {0, 0});
+  keyed.erase("label");
+  keyed["key"] = "Page.Title";
+  Screen({keyed, hidden, ButtonAt("Plain", "Back", {0, -200})});
+  EXPECT_EQ(driver.FindAny("Keyed")->Find("Label")->GetComponent<Text>()->GetText(), "Page.Title@en");
+  language = "sw";
+  LocalizedLabel::RefreshAll();
+  EXPECT_EQ(driver.FindAny("Keyed")->Find("Label")->GetComponent<Text>()->GetText(), "Page.Title@sw");
+  EXPECT_EQ(driver.FindAny("Hidden")->Find("Label")->GetComponent<Text>()->GetText(), "Page.Hidden@sw");
+  EXPECT_EQ(driver.FindAny("Plain")->Find("Label")->GetComponent<Text>()->GetText(), "Back");
+  SetLocalizer({});
 }
 
 TEST_F(UiControls, LayoutDataErrorsAreReportedAndLoadTheRest) {

@@ -1,0 +1,111 @@
+#include "client/friends/challenge_rules.h"
+
+#include <gtest/gtest.h>
+
+#include "client/friends/challenge_sender.h"
+#include "client/friends/presence.h"
+
+namespace {
+
+CardInfo Table() {
+  CardInfo t;
+  t._id = "pwf-nairobi";
+  t.betType = "pwf";
+  t.entryFee = 20;
+  t.numberOfGoalsToWin = 3;
+  t.maxChallenge = 4;
+  t.status = "active";
+  return t;
+}
+
+ChallengeContent Honest() {
+  ChallengeContent c;
+  c.game = "pwf-nairobi";
+  c.amount = "20";
+  c.gameConfig = challenge_rules::TableRules(Table());
+  return c;
+}
+
+TEST(ChallengeRules, AChallengeIsPlayedOnlyOnTheTermsOfItsTable) {
+  struct Case {
+    const char* what;
+    void (*change)(ChallengeContent&, CardInfo&);
+    std::optional<std::string> refusal;
+  };
+  const Case cases[] = {
+      {"the table's own terms", [](ChallengeContent&, CardInfo&) {}, std::nullopt},
+      {"another table's id", [](ChallengeContent& c, CardInfo&) { c.game = "pwf-open"; }, "No such table"},
+      {"a lower fee", [](ChallengeContent& c, CardInfo&) { c.amount = "0"; }, "The offer does not match its table"},
+      {"a higher fee", [](ChallengeContent& c, CardInfo&) { c.amount = "2000"; }, "The offer does not match its table"},
+      {"fewer goals", [](ChallengeContent& c, CardInfo&) { c.gameConfig.goalToWin = 1; }, "The offer does not match its table"},
+      {"another gameplay", [](ChallengeContent& c, CardInfo&) { c.gameConfig.Gameplay = 3; }, "The offer does not match its table"},
+      {"a clock", [](ChallengeContent& c, CardInfo&) { c.gameConfig.MatchTimerDuration = Fixed::FromInt(60); },
+       "The offer does not match its table"},
+      {"a one-on-one table", [](ChallengeContent&, CardInfo& t) { t.betType = "1vs1"; }, "Not a play-with-friends table"},
+      {"a closed table", [](ChallengeContent&, CardInfo& t) { t.status = "closed"; }, "Table is closed"},
+      {"an empty answer", [](ChallengeContent&, CardInfo& t) { t._id.clear(); }, "No such table"},
+  };
+  for (const Case& c : cases) {
+    ChallengeContent claimed = Honest();
+    CardInfo table = Table();
+    c.change(claimed, table);
+    EXPECT_EQ(challenge_rules::Refusal(claimed, table), c.refusal) << c.what;
+  }
+}
+
+TEST(ChallengeRules, ThePlayedContentTakesTheTablesFeeRulesAndLimit) {
+  ChallengeContent claimed = Honest();
+  claimed.maxChallenge = 99;
+  claimed.matchType = MatchType::tournament;
+  const ChallengeContent played = challenge_rules::OnTable(claimed, Table());
+  EXPECT_EQ(played.amount, "20");
+  EXPECT_EQ(played.maxChallenge, 4);
+  EXPECT_EQ(played.matchType, MatchType::pwf);
+  EXPECT_EQ(played.gameConfig.goalToWin, 3);
+  EXPECT_EQ(played.gameConfig.gameID.value_or(""), "pwf-nairobi");
+}
+
+TEST(ChallengeRules, OnlyAnAnswerWithoutTicketOrFreeEntryBuys) {
+  struct Case {
+    int remaining, freeBets;
+    challenge_rules::Step step;
+  };
+  for (const Case& c : {Case{1, 0, challenge_rules::Step::Start}, Case{0, 1, challenge_rules::Step::Start},
+                        Case{0, 0, challenge_rules::Step::Buy}, Case{-3, 0, challenge_rules::Step::Buy}}) {
+    MatchInfo answer;
+    answer.remaining = c.remaining;
+    answer.freeBets = c.freeBets;
+    EXPECT_EQ(challenge_rules::AfterAvailability(answer), c.step) << c.remaining << " " << c.freeBets;
+  }
+}
+
+TEST(Presence, TheMarkAndTheChallengeButtonFollowPresenceAndTheChat) {
+  struct Case {
+    bool online, inRoom, chat;
+    engine::ui::Color mark;
+    bool challenge;
+  };
+  const engine::ui::Color red{1, 0, 0, 1}, green{0, 1, 0, 1}, yellow{1, 0.92156863f, 0.015686275f, 1};
+  for (const Case& c : {Case{false, false, true, red, false}, Case{true, false, true, green, true},
+                        Case{true, false, false, green, false}, Case{true, true, true, yellow, false}}) {
+    EXPECT_EQ(presence::Mark(c.online, c.inRoom), c.mark) << c.online << c.inRoom;
+    EXPECT_EQ(presence::CanChallenge(c.online, c.inRoom, c.chat), c.challenge) << c.online << c.inRoom << c.chat;
+  }
+  EXPECT_EQ(presence::OnlineLine("#1 online", 0), "0 online");
+  EXPECT_EQ(presence::OnlineLine("Online: #1", 12), "Online: 12");
+}
+
+TEST(ChallengeSender, ThePendingChallengeCountsDownWholeSecondsForAMinute) {
+  ChallengeSender::Clear();
+  EXPECT_FALSE(ChallengeSender::Pending());
+  ChallengeSender::Sent();
+  EXPECT_EQ(ChallengeSender::PendingText(), "60 sec");
+  ChallengeSender::Tick(0.5);
+  EXPECT_EQ(ChallengeSender::PendingText(), "59 sec");
+  ChallengeSender::Tick(59.4);
+  EXPECT_TRUE(ChallengeSender::Pending());
+  ChallengeSender::Tick(0.2);
+  EXPECT_FALSE(ChallengeSender::Pending()) << "over after sixty seconds";
+}
+
+}  // namespace

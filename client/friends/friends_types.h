@@ -1,0 +1,4 @@
+#pragma once
+// The layout types of the lobby's player lists and challenges.
+
+void RegisterFriendsUi();

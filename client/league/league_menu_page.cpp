@@ -1,0 +1,178 @@
+#include "client/league/league_menu_page.h"
+
+#include "client/api/api_manager.h"
+#include "client/lobby/goal_rules.h"
+#include "client/match/game_manager.h"
+#include "client/services/game_states.h"
+#include "client/services/ui_manager.h"
+#include "client/widgets/confirmation_widget.h"
+#include "client/widgets/information_widget.h"
+#include "client/widgets/user_item.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/ui/layout_loader.h"
+#include "platform/log/log.h"
+
+namespace {
+
+void Inform(const std::string& title, const std::string& text) {
+  InformationWidget::Info info;
+  info.title = title;
+  info.content = text;
+  info.okLable = "Ok";
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
+}
+
+std::string DateLine(const LeagueRow& row) {
+  if (row.status == "active") return "Ending On : " + row.endDate;
+  if (row.status == "closed" || row.status == "ended") return "Ended On: " + row.endDate;
+  return "Starting On : " + row.startDate;
+}
+
+}  // namespace
+
+void LeagueMenuPage::OnToggle(bool on, const StateData&) {
+  if (on) RequestData();
+}
+
+void LeagueMenuPage::RequestData() {
+  APIManager* api = APIManager::Instance();
+  if (!api) return;
+  engine::Ref<LeagueMenuPage> self(this);
+  api->GetLeagueCards<std::vector<LeagueRecord>>(
+      [self](const std::vector<LeagueRecord>& cards) {
+        if (!self) return;
+        for (auto& row : self->rows_)
+          if (row) self->GetRuntime().Destroy(&row->Owner());
+        self->rows_.clear();
+        for (const LeagueRecord& card : cards) {
+          engine::GameObject* o =
+              self->_container ? engine::ui::InstantiateTemplate(self->rowTemplate, self->_container.Get(), self->GetRuntime()) : nullptr;
+          LeagueRow* row = o ? o->GetComponent<LeagueRow>() : nullptr;
+          if (!row) continue;
+          o->SetName("League_" + card._id);
+          row->id = card._id;
+          row->name = card.gameName;
+          row->status = card.status;
+          row->startDate = card.startDate.substr(0, 10);
+          row->endDate = card.endDate.substr(0, 10);
+          row->goals = card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3;
+          row->entryFee = card.entryFee;
+          row->fee = card.entryFee > 0 ? card.gameCurrency + " " + std::to_string(card.entryFee) : "FREE";
+          if (row->nameText) row->nameText->SetText(row->name);
+          if (row->feeText) row->feeText->SetText(row->fee);
+          if (row->dateText) row->dateText->SetText(DateLine(*row));
+          if (row->standingText) row->standingText->SetText("Checking...");
+          if (row->actionButton) {
+            row->actionButton->Owner().SetActive(false);
+            engine::Ref<LeagueRow> target(row);
+            row->actionButton->onClick.AddListener([self, target] {
+              if (self && target) self->OnAction(*target);
+            });
+          }
+          o->SetActive(true);
+          self->rows_.push_back(engine::Ref<LeagueRow>(row));
+          self->CheckAvailability(*row);
+        }
+        if (self->emptyText) self->emptyText->Owner().SetActive(self->rows_.empty());
+      },
+      {});
+}
+
+void LeagueMenuPage::CheckAvailability(LeagueRow& row) {
+  APIManager* api = APIManager::Instance();
+  if (!api) return;
+  engine::Ref<LeagueMenuPage> self(this);
+  engine::Ref<LeagueRow> target(&row);
+  api->GetLeagueAvailabilityRequest<MatchInfo>(row.id, [self, target](const MatchInfo& info) {
+    if (self && target) self->Apply(*target, info);
+  });
+}
+
+void LeagueMenuPage::Apply(LeagueRow& row, const MatchInfo& info) {
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
+  // Played so far: the round the server counts, less the one under way.
+  const int played = info.round > 0 ? info.round - 1 : 0;
+  row.decision = row.status == "active" ? league::Decide(info.remaining, info.freeBets, played, info.maxAllowedMatch)
+                                        : league::Decision::Unavailable;
+  row.answered = true;
+  std::string standing = std::to_string(played) + "/" + std::to_string(info.maxAllowedMatch) + " games played";
+  std::string action;
+  switch (row.decision) {
+    case league::Decision::Available: action = "Play"; break;
+    case league::Decision::Exhausted: action = row.entryFee > 0 ? "Buy ticket" : "Join"; break;
+    case league::Decision::EndMission: standing = "Exhausted all the games"; break;
+    case league::Decision::Unavailable: if (row.status != "active") standing = "Table is closed"; break;
+  }
+  if (row.standingText) row.standingText->SetText(standing);
+  if (row.actionLabel) row.actionLabel->SetText(action);
+  if (row.actionButton) row.actionButton->Owner().SetActive(!action.empty());
+}
+
+void LeagueMenuPage::OnAction(LeagueRow& row) {
+  if (!row.answered) return;
+  if (row.decision == league::Decision::Available) return Play(row);
+  if (row.decision != league::Decision::Exhausted) return;
+  engine::Ref<LeagueMenuPage> self(this);
+  engine::Ref<LeagueRow> target(&row);
+  ConfirmationWidget::ConfirmInfo info;
+  info.title = "Game Count is Exhausted";
+  info.content = "You need to buy a new ticket for your next games, do you want to purchase the ticket now?";
+  info.onClickYes = [self, target] { if (self && target) self->Purchase(*target); };
+  info.onClickNo = [] {};
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Confirmation, info);
+}
+
+void LeagueMenuPage::Purchase(LeagueRow& row) {
+  APIManager* api = APIManager::Instance();
+  if (!api) return;
+  engine::Ref<LeagueMenuPage> self(this);
+  engine::Ref<LeagueRow> target(&row);
+  if (row.actionButton) row.actionButton->SetInteractable(false);
+  api->PurchaseLeague(
+      row.id, std::to_string(row.entryFee),
+      [self, target](bool bought) {
+        if (!self || !target) return;
+        if (target->actionButton) target->actionButton->SetInteractable(true);
+        // Only a purchase the server confirms counts: the availability is asked again either way.
+        if (!bought) Inform("Purchase Failed", "The ticket was not bought");
+        else UserItem::UpdateItem(Callback::ItemType::Wallet, {}, {});
+        self->CheckAvailability(*target);
+      },
+      [self, target](const std::string& reason) {
+        if (target && target->actionButton) target->actionButton->SetInteractable(true);
+        Inform("Purchase Failed", reason + ". Do you want to topup now?");
+      });
+}
+
+void LeagueMenuPage::Play(LeagueRow& row) {
+  GameManager* gm = GameManager::Instance();
+  // Twenty seconds a turn and ten of extra time, to the league's goals.
+  const GameplayConfig rules = GoalRules(row.id, row.goals, 20, 10);
+  gm->ClearLastMatch();
+  gm->recentMatch.gameData = GameData(row.id, row.fee, MatchType::leagueGamePlay, rules, false, "0", 0, MatchInfo{},
+                                      std::vector<::RequestData>{::RequestData{"mode", "normal"}});
+  // A random search of the league's members: the room service names the room.
+  gm->recentMatch.roomName.clear();
+  GameManager::SelectedConfig(rules);
+  dflog::Info("league game: " + row.id);
+  GameStates::SetCurrent_State_TO(GAME_STATE::MATCHMAKING);
+}
+
+void RegisterLeagueUi() {
+  using engine::ui::Json;
+  engine::ui::RegisterComponentType("LeagueMenuPage", [](engine::GameObject& o, const Json& p, engine::ui::LayoutBinder& b) {
+    auto* page = AddPage<LeagueMenuPage>(o, Page_ID::LeagueMenu);
+    page->rowTemplate = engine::ui::Read<std::string>(p, "rowTemplate", page->rowTemplate);
+    b.Bind(p, "_container", page->_container);
+    b.Bind(p, "emptyText", page->emptyText);
+  });
+  engine::ui::RegisterComponentType("LeagueRow", [](engine::GameObject& o, const Json& p, engine::ui::LayoutBinder& b) {
+    auto* row = o.AddComponent<LeagueRow>();
+    b.Bind(p, "nameText", row->nameText);
+    b.Bind(p, "feeText", row->feeText);
+    b.Bind(p, "dateText", row->dateText);
+    b.Bind(p, "standingText", row->standingText);
+    b.Bind(p, "actionButton", row->actionButton);
+    b.Bind(p, "actionLabel", row->actionLabel);
+  });
+}

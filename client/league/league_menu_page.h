@@ -1,0 +1,56 @@
+#pragma once
+// The league menu: the round-based leagues the game server runs, one row each with
+// its fee, dates and the player's standing in it. The availability answer decides
+// the row's action (play, buy a ticket, or none when every game is played); a
+// ticket counts as bought only when the server's answer says so.
+
+#include <string>
+#include <vector>
+
+#include "client/league/league_rules.h"
+#include "client/services/page.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/text.h"
+
+// One league as GET /league lists it (the fields the menu reads).
+struct LeagueRecord {
+  std::string _id, gameName, gameCurrency, startDate, endDate, status;
+  int entryFee = 0, numberOfGoalsToWin = 0;
+  template <typename V>
+  void Visit(V& v) {
+    v("_id", _id); v("gameName", gameName); v("gameCurrency", gameCurrency); v("startDate", startDate);
+    v("endDate", endDate); v("status", status); v("entryFee", entryFee); v("numberOfGoalsToWin", numberOfGoalsToWin);
+  }
+};
+
+class LeagueRow : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Text> nameText, feeText, dateText, standingText, actionLabel;
+  engine::Ref<engine::ui::Button> actionButton;
+  std::string id, name, status, endDate, startDate, fee;
+  int goals = 3;
+  int entryFee = 0;
+  league::Decision decision = league::Decision::Unavailable;
+  bool answered = false;
+};
+
+class LeagueMenuPage : public Page {
+ public:
+  engine::Ref<engine::GameObject> _container;
+  engine::Ref<engine::ui::Text> emptyText;
+  std::string rowTemplate = "LeagueRow";
+
+  void OnToggle(bool on, const StateData& state) override;
+  const std::vector<engine::Ref<LeagueRow>>& Rows() const { return rows_; }
+
+ private:
+  void RequestData();
+  void CheckAvailability(LeagueRow& row);
+  void Apply(LeagueRow& row, const MatchInfo& info);
+  void OnAction(LeagueRow& row);
+  void Purchase(LeagueRow& row);
+  void Play(LeagueRow& row);
+  std::vector<engine::Ref<LeagueRow>> rows_;
+};
+
+void RegisterLeagueUi();

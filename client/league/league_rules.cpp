@@ -1,0 +1,63 @@
+#include "client/league/league_rules.h"
+
+#include <cctype>
+
+namespace league {
+
+Decision Decide(int remaining, int freeBets, int gamesPlayed, int maxAllowed) {
+  const bool ticket = remaining > 0 || freeBets > 0;
+  if (gamesPlayed == maxAllowed) return Decision::EndMission;
+  if (gamesPlayed > maxAllowed) return Decision::Unavailable;
+  return ticket ? Decision::Available : Decision::Exhausted;
+}
+
+HistoryLists History(const std::vector<HistoryEntry>& page, const std::string& localId) {
+  HistoryLists out;
+  int valid = 0, invalid = 0;
+  for (const HistoryEntry& e : page) {
+    std::string status = e.matchStatus;
+    for (char& c : status) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const bool isInvalid = status == "invalid";
+    const std::string outcome = e.winnerName == localId ? "WIN" : e.matchStatus == "finished" ? "LOSE" : e.matchStatus;
+    const int n = isInvalid ? ++invalid : ++valid;
+    const std::string line = std::to_string(n) + " | " + e.playerOneUserName + " VS " + e.playerTwoUserName + "  " +
+                             e.playerOneGoal + ":" + e.playerTwoGoal + " (" + outcome + ")\n";
+    (isInvalid ? out.invalid : out.valid) += line;
+  }
+  return out;
+}
+
+bool HasNextPage(int limit, int page, int count) {
+  return static_cast<long long>(limit) * page < count;
+}
+
+std::optional<int> MinutesOf(const std::string& hhmm) {
+  // Exactly two digits, a colon, two digits: a shorter or longer text is refused, never read past its end.
+  if (hhmm.size() != 5 || hhmm[2] != ':') return std::nullopt;
+  for (size_t i : {0u, 1u, 3u, 4u})
+    if (!std::isdigit(static_cast<unsigned char>(hhmm[i]))) return std::nullopt;
+  const int h = (hhmm[0] - '0') * 10 + (hhmm[1] - '0');
+  const int m = (hhmm[3] - '0') * 10 + (hhmm[4] - '0');
+  if (h > 23 || m > 59) return std::nullopt;
+  return h * 60 + m;
+}
+
+std::optional<bool> InDailyWindow(const std::string& open, const std::string& close, int nowMinutes) {
+  const auto from = MinutesOf(open), to = MinutesOf(close);
+  if (!from || !to) return std::nullopt;
+  if (*from <= *to) return nowMinutes >= *from && nowMinutes < *to;
+  return nowMinutes >= *from || nowMinutes < *to;  // across midnight
+}
+
+std::string CountDown(int seconds) {
+  if (seconds < 0) seconds = 0;
+  auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return two(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
+}
+
+std::optional<long long> Reminders::Schedule(const std::string& id, long long atSeconds, long long nowSeconds) {
+  if (!done_.insert(id).second) return std::nullopt;
+  return atSeconds <= nowSeconds ? nowSeconds + 10 : atSeconds;
+}
+
+}  // namespace league

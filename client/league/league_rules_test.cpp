@@ -1,0 +1,69 @@
+#include "client/league/league_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using league::Decision;
+
+TEST(LeagueRules, TheAvailabilityDecisionTable) {
+  struct Case {
+    int remaining, freeBets, played, max;
+    Decision decision;
+  };
+  const Case cases[] = {
+      {1, 0, 2, 5, Decision::Available},   {0, 1, 2, 5, Decision::Available},  {1, 0, 5, 5, Decision::EndMission},
+      {0, 0, 5, 5, Decision::EndMission},  {1, 0, 6, 5, Decision::Unavailable}, {0, 0, 7, 5, Decision::Unavailable},
+      {0, 0, 2, 5, Decision::Exhausted},   {0, 0, 0, 5, Decision::Exhausted},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(league::Decide(c.remaining, c.freeBets, c.played, c.max), c.decision)
+        << c.remaining << "+" << c.freeBets << " " << c.played << "/" << c.max;
+}
+
+TEST(LeagueRules, HistoryListsNumberValidAndInvalidGamesApart) {
+  const std::vector<league::HistoryEntry> page = {
+      {"ann", "bob", "3", "1", "ann", "finished"}, {"ann", "cai", "0", "3", "cai", "finished"},
+      {"dan", "ann", "1", "1", "", "invalid"},     {"ann", "eve", "2", "0", "", "pending"},
+      {"ann", "fay", "0", "0", "", "INVALID"},
+  };
+  const league::HistoryLists lists = league::History(page, "ann");
+  EXPECT_EQ(lists.valid, "1 | ann VS bob  3:1 (WIN)\n2 | ann VS cai  0:3 (LOSE)\n3 | ann VS eve  2:0 (pending)\n");
+  EXPECT_EQ(lists.invalid, "1 | dan VS ann  1:1 (invalid)\n2 | ann VS fay  0:0 (INVALID)\n");
+}
+
+TEST(LeagueRules, ANextPageOnlyWhileTheCountGoesOn) {
+  EXPECT_FALSE(league::HasNextPage(10, 1, 10));
+  EXPECT_TRUE(league::HasNextPage(10, 1, 11));
+  EXPECT_FALSE(league::HasNextPage(10, 2, 20));
+  EXPECT_FALSE(league::HasNextPage(10, 1, 0));
+}
+
+TEST(LeagueRules, TheDailyWindowReadsOnlyWellFormedTimesAndCrossesMidnight) {
+  struct Case {
+    const char* open;
+    const char* close;
+    int now;
+    std::optional<bool> open_;
+  };
+  const Case cases[] = {
+      {"08:00", "20:00", 8 * 60, true},       {"08:00", "20:00", 20 * 60, false}, {"08:00", "20:00", 7 * 60 + 59, false},
+      {"22:00", "02:00", 23 * 60, true},      {"22:00", "02:00", 60, true},       {"22:00", "02:00", 12 * 60, false},
+      {"22:00", "02:00", 2 * 60, false},      {"8:00", "20:00", 600, std::nullopt}, {"", "20:00", 600, std::nullopt},
+      {"08:0", "20:00", 600, std::nullopt},   {"24:00", "20:00", 600, std::nullopt}, {"08:60", "20:00", 600, std::nullopt},
+      {"08-00", "20:00", 600, std::nullopt},  {"08:00:00", "20:00", 600, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(league::InDailyWindow(c.open, c.close, c.now), c.open_) << c.open << "-" << c.close << " at " << c.now;
+  EXPECT_EQ(league::CountDown(3 * 3600 + 4 * 60 + 5), "03:04:05");
+  EXPECT_EQ(league::CountDown(-5), "00:00:00");
+}
+
+TEST(LeagueRules, OneReminderPerLeagueAndAPastTimeBecomesTenSecondsFromNow) {
+  league::Reminders r;
+  EXPECT_EQ(r.Schedule("l1", 5000, 1000), 5000);
+  EXPECT_EQ(r.Schedule("l1", 6000, 1000), std::nullopt) << "once per id";
+  EXPECT_EQ(r.Schedule("l2", 900, 1000), 1010) << "past: now + 10 s";
+  EXPECT_EQ(r.Schedule("l3", 1000, 1000), 1010) << "now counts as past";
+}
+
+}  // namespace

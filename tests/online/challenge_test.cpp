@@ -1,0 +1,276 @@
+// Challenges between players through the running game: ann's copy of the game
+// against the real backend, chat and room service on loopback, and other players
+// as bare clients of the chat and room protocols, which send what they like (a
+// cheating challenger claims another fee or other rules). ann sees the players
+// online, gets the challenge rows, declines, lets one expire, answers "play later"
+// from a room, and plays only on the terms the server holds for the table.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "client/api/api_manager.h"
+#include "client/assets/asset_downloader.h"
+#include "client/chat/chat_instance.h"
+#include "client/chat/chat_record.h"
+#include "client/chat/vkr_main_menu_chat.h"
+#include "client/friends/challenge_controller.h"
+#include "client/friends/challenge_popup.h"
+#include "client/friends/online_players_page.h"
+#include "client/lobby/photon_matchmaking.h"
+#include "client/lobby/room_keys.h"
+#include "platform/chat/chat_client.h"
+#include "servers/modules/all_modules.h"
+#include "tests/online/online_player.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
+
+namespace {
+
+namespace st = server::testing;
+
+// What a bare chat client heard privately: the records' types and the records.
+struct Heard : chat::ChatListener {
+  std::vector<ChatData> records;
+  void OnPrivateMessage(const std::string& sender, const std::string& message, const std::string&) override {
+    if (sender != self) records.push_back(ChatData::Parse(message));
+  }
+  std::string self;
+  const ChatData* Last(ChatType type) const {
+    for (auto it = records.rbegin(); it != records.rend(); ++it)
+      if (it->Type() == type) return &*it;
+    return nullptr;
+  }
+};
+
+struct Bare {
+  Heard heard;
+  std::unique_ptr<chat::ChatClient> chat;
+  rooms::RoomClient rooms;
+};
+
+class Challenges : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(folder.path);
+    for (const char* name : {"ann", "mallory", "trudy"}) {
+      const auto reply = st::Call(backend.Port(), "POST", "/api/auth/registerWithTavrim",
+                                  std::string("userName=") + name +
+                                      "&password=pw-1234&confirmPassword=pw-1234&countryOfRecidence=Kenya&gender=male",
+                                  {{"Content-Type", "application/x-www-form-urlencoded"}});
+      ASSERT_NE(reply.body.find("\"status\":true"), std::string::npos) << reply.body;
+    }
+  }
+  std::string Token(const std::string& name) {
+    const auto login = st::Call(backend.Port(), "POST", "/api/auth/loginwithTavrin",
+                                R"({"userName":")" + name + R"(","password":"pw-1234"})", {{"Content-Type", "application/json"}});
+    const nlohmann::json j = nlohmann::json::parse(login.body, nullptr, false);
+    return j.contains("data") && j["data"].contains("token") ? j["data"]["token"].get<std::string>() : std::string();
+  }
+  double Balance(const std::string& token) {
+    const auto reply = st::Call(backend.Port(), "GET", "/api/wallet/walletBalance", "", {{"Authorization", token}});
+    const nlohmann::json j = nlohmann::json::parse(reply.body, nullptr, false);
+    return j.contains("data") ? j["data"].value("balance", -1.0) : -1.0;
+  }
+  Bare& Connect(const std::string& name) {
+    Bare& b = bare[name];
+    b.heard.self = name;
+    b.chat = std::make_unique<chat::ChatClient>(b.heard);
+    chat::ConnectSettings s;
+    s.Server.Port = backend.Port();
+    s.Token = Token(name);
+    EXPECT_TRUE(b.chat->Connect(s));
+    return b;
+  }
+  void ServiceBare() {
+    for (auto& [name, b] : bare) {
+      if (b.chat) b.chat->Service();
+      b.rooms.Service();
+    }
+  }
+  bool Until(onlinetest::OnlinePlayer& ann, const std::function<bool()>& done, int frames = 900) {
+    return ann.Until([&] {
+      ServiceBare();
+      return done();
+    }, frames);
+  }
+  // A challenge as a phone sends it, on the free play-with-friends table unless changed.
+  ChallengeContent Offer(Bare& from) {
+    ChallengeContent c;
+    c.source = ChallengeSource::Private;
+    c.game = "pwf-open";
+    c.currency = "KES";
+    c.amount = "0";
+    c.gameConfig.gameID = "pwf-open";
+    c.gameConfig.Gameplay = static_cast<uint8_t>(Gameplay::GoalToWin);
+    c.gameConfig.goalToWin = 3;
+    c.stamp = from.chat->ServerTimeMs();
+    c.build = AssetDownloader::BuildDataInfo ? AssetDownloader::BuildDataInfo->buildCode : 0;
+    c.maxChallenge = 4;
+    c.matchType = MatchType::pwf;
+    return c;
+  }
+  void Send(Bare& from, const ChallengeContent& c) {
+    ASSERT_TRUE(from.chat->SendPrivateMessage("ann", ChatData::CreateJSON(ChatType::PrivateChallenge, c)));
+  }
+  // Screens of the test go where DF_SHOTS_DIR says (else into the test's folder).
+  std::string ShotPath(const std::string& name) const {
+    const char* dir = std::getenv("DF_SHOTS_DIR");
+    return (dir && *dir ? std::filesystem::path(dir) : folder.path).string() + "/" + name + ".png";
+  }
+  static ChallengeInfo* Row(const std::string& challenger) {
+    ChallengePopup* popup = ChallengePopup::current.Get();
+    if (!popup) return nullptr;
+    for (const auto& row : popup->Rows())
+      if (row && row->challengeData.player1 == challenger && row->Owner().ActiveInHierarchy()) return row.Get();
+    return nullptr;
+  }
+
+  server::TestServer backend{server::AllModules, [](server::ServerConfig& c) { c.roomStepTimeoutMs = 1000; }};
+  engine::TempFolder folder{"challenges"};
+  std::map<std::string, Bare> bare;
+};
+
+TEST_F(Challenges, FromTheOnlineListToAMatchOnTheTablesTermsWithEveryRefusalOnTheWay) {
+  onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / "ann");
+  ASSERT_EQ(ann.LogIn("ann", "pw-1234"), "");
+  ASSERT_TRUE(ann.Until([] {
+    ChatInstance* chat = ChatInstance::Existing();
+    return chat && chat->Client() && chat->Client()->CanChat() && VKR_MainMenuChat::challengeView;
+  })) << "ann's chat";
+  const std::string annToken = APIManager::token;  // a second log-in would end the game's session
+  Bare& mallory = Connect("mallory");
+  Bare& trudy = Connect("trudy");
+  ASSERT_TRUE(Until(ann, [&] { return mallory.chat->CanChat() && trudy.chat->CanChat(); }));
+
+  // The players online: mallory on the global channel has a row with a challenge; nobody else.
+  ASSERT_TRUE(mallory.chat->Subscribe({"Global"}, 0, 0));
+  ASSERT_TRUE(ann.Driver().Press("Play with friends"));
+  ASSERT_TRUE(Until(ann, [&] { return ann.Driver().IsShown("FriendsOnline"); })) << ann.Driver().Screen();
+  ASSERT_TRUE(ann.Driver().Press("FriendsOnline"));
+  ASSERT_TRUE(Until(ann, [&] { return ann.Driver().IsShown("Player_mallory"); })) << ann.Driver().Screen();
+  EXPECT_EQ(ann.Driver().Read("OnlineCount"), "1 online");
+  EXPECT_EQ(ann.Shot(ShotPath("players_online")), "");
+  EXPECT_FALSE(ann.Driver().IsShown("Player_trudy")) << "trudy is on no channel of ann's";
+  auto* page = UI_Manager::Instance()->GetPage<OnlinePlayersPage>();
+  ASSERT_NE(page, nullptr);
+  PlayerRow* row = page->list.Find("mallory");
+  ASSERT_NE(row, nullptr);
+  EXPECT_TRUE(row->ChallengeShown()) << "online, in no room, the chat connected";
+  // mallory leaves the channel: the row goes at the next refresh.
+  ASSERT_TRUE(mallory.chat->Unsubscribe({"Global"}));
+  ASSERT_TRUE(Until(ann, [&] { return !ann.Driver().IsShown("Player_mallory"); })) << ann.Driver().Screen();
+  EXPECT_EQ(ann.Driver().Read("OnlineCount"), "0 online");
+  ann.Driver().Press("PlayerOnlineBack");
+
+  // Cheats, each refused before anything is bought; the challenger hears why.
+  struct Cheat {
+    const char* what;
+    std::function<void(ChallengeContent&)> change;
+    std::string reason;
+  };
+  const Cheat cheats[] = {
+      {"fewer goals than the table", [](ChallengeContent& c) { c.gameConfig.goalToWin = 1; }, "The offer does not match its table"},
+      {"a paid table claimed free", [](ChallengeContent& c) { c.game = "pwf-nairobi"; c.gameConfig.gameID = "pwf-nairobi"; },
+       "The offer does not match its table"},
+      {"a one-on-one table", [](ChallengeContent& c) { c.game = "oneonone-200"; c.amount = "200"; c.gameConfig.goalToWin = 5; },
+       "Not a play-with-friends table"},
+      {"no such table", [](ChallengeContent& c) { c.game = "no-such-table"; }, ""},
+  };
+  const double before = Balance(annToken);
+  for (const Cheat& cheat : cheats) {
+    SCOPED_TRACE(cheat.what);
+    ChallengeContent c = Offer(mallory);
+    cheat.change(c);
+    const size_t heard = mallory.heard.records.size();
+    Send(mallory, c);
+    ASSERT_TRUE(Until(ann, [&] { return Row("mallory") != nullptr; })) << ann.Driver().Screen();
+    EXPECT_EQ(ann.Driver().Read("ChallengeLabel"), "You've been challenge");
+    ann.PressObject(Row("mallory")->playButton->Owner());
+    ASSERT_TRUE(Until(ann, [&] { return ann.Driver().IsShown("Could not start the match"); })) << ann.Driver().Screen();
+    ASSERT_TRUE(Until(ann, [&] { return mallory.heard.records.size() > heard && mallory.heard.Last(ChatType::Cantplay); }));
+    if (!cheat.reason.empty()) EXPECT_EQ(mallory.heard.Last(ChatType::Cantplay)->GetMessage(), cheat.reason);
+    EXPECT_EQ(mallory.heard.Last(ChatType::ChallengeStart), nullptr) << "no start for a refused challenge";
+    ann.Driver().Press("Ok");
+    ann.Driver().Frames(3);
+  }
+  EXPECT_EQ(Balance(annToken), before) << "nothing bought for a refused challenge";
+
+  // Declined: the challenger hears "busy" (an empty reason), the row goes.
+  mallory.heard.records.clear();
+  Send(mallory, Offer(mallory));
+  ASSERT_TRUE(Until(ann, [&] { return Row("mallory") != nullptr; }));
+  EXPECT_EQ(ann.Shot(ShotPath("challenge_popup")), "");
+  ann.PressObject(Row("mallory")->declineButton->Owner());
+  ASSERT_TRUE(Until(ann, [&] { return mallory.heard.Last(ChatType::Cantplay) != nullptr; }));
+  EXPECT_EQ(mallory.heard.Last(ChatType::Cantplay)->GetMessage(), "");
+  EXPECT_EQ(Row("mallory"), nullptr);
+
+  // Unanswered: the row closes after its ten seconds and nothing is sent.
+  mallory.heard.records.clear();
+  Send(mallory, Offer(mallory));
+  ASSERT_TRUE(Until(ann, [&] { return Row("mallory") != nullptr; }));
+  ann.Until([&] { ServiceBare(); return false; }, 9 * 30);
+  ASSERT_NE(Row("mallory"), nullptr) << "still open after nine seconds";
+  ASSERT_TRUE(Until(ann, [&] { return Row("mallory") == nullptr; }, 3 * 30)) << "closed by eleven seconds";
+  EXPECT_TRUE(mallory.heard.records.empty()) << "an expired challenge answers nothing";
+
+  // While the phone is in a room (a match it watches or plays): "Play Later", and
+  // playing later answers "not now" and starts nothing.
+  ChallengeController::inRoom = [] { return true; };
+  trudy.heard.records.clear();
+  Send(trudy, Offer(trudy));
+  ASSERT_TRUE(Until(ann, [&] { return Row("trudy") != nullptr; }));
+  EXPECT_EQ(Row("trudy")->playText->GetText(), "Play Later");
+  ann.PressObject(Row("trudy")->playButton->Owner());
+  ASSERT_TRUE(Until(ann, [&] { return trudy.heard.Last(ChatType::ChallengeStart) != nullptr; }));
+  const auto later = trudy.heard.Last(ChatType::ChallengeStart)->GetContent<AcceptMatch>();
+  ASSERT_TRUE(later);
+  EXPECT_FALSE(later->now);
+  EXPECT_EQ(GameStates::currentState, GAME_STATE::CHALLENGEFRIENDS) << "nothing started";
+  ChallengeController::inRoom = nullptr;
+  trudy.heard.records.clear();
+
+  // A repeat replaces the row; then two challengers, and ann accepts both at once: the
+  // second is refused, the first goes on to the match on the table's terms.
+  Send(mallory, Offer(mallory));
+  Send(mallory, Offer(mallory));
+  Send(trudy, Offer(trudy));
+  ASSERT_TRUE(Until(ann, [&] { return Row("mallory") && Row("trudy"); }));
+  EXPECT_EQ(ChallengePopup::current->Rows().size(), 2u) << "one row per challenger";
+  ann.Driver().Frames(3);  // the rows laid out one under the other
+  EXPECT_EQ(ann.Shot(ShotPath("challenge_two_rows")), "");
+  ann.PressObject(Row("mallory")->playButton->Owner());
+  ASSERT_NE(Row("trudy"), nullptr);
+  // The overlay of the first accept covers the rows; the second accept comes while it is checked.
+  ChallengePopup::current->PlayNow(*Row("trudy"));
+  ann.Driver().Frames(2);
+  EXPECT_NE(ann.Driver().Screen().find("You have accepted another opponent"), std::string::npos) << ann.Driver().Screen();
+  EXPECT_NE(Row("trudy"), nullptr) << "the refused row stays";
+  ASSERT_TRUE(Until(ann, [&] { return mallory.heard.Last(ChatType::ChallengeStart) != nullptr; })) << ann.Driver().Screen();
+  const auto start = mallory.heard.Last(ChatType::ChallengeStart)->GetContent<AcceptMatch>();
+  ASSERT_TRUE(start && start->now && !start->secret.empty());
+  EXPECT_EQ(trudy.heard.Last(ChatType::ChallengeStart), nullptr) << "the second accept started nothing";
+  ASSERT_TRUE(Until(ann, [&] { return GameStates::currentState == GAME_STATE::MATCHMAKING; })) << ann.Driver().Screen();
+  const GameData& game = GameManager::Instance()->recentMatch.gameData;
+  EXPECT_EQ(game.gameID, "pwf-open");
+  EXPECT_EQ(game.gameConfig.goalToWin, 3);
+  EXPECT_EQ(GameManager::Instance()->recentMatch.roomName, start->secret);
+  // The challenger joins the private room named by the secret: ann's room fills.
+  rooms::ConnectSettings rs;
+  rs.Server.Port = backend.Port();
+  rs.UserId = "mallory";
+  rs.Token = Token("mallory");
+  ASSERT_TRUE(mallory.rooms.Connect(rs));
+  ASSERT_TRUE(Until(ann, [&] { return mallory.rooms.IsConnectedAndReady(); }));
+  ASSERT_TRUE(PhotonMatchmaking::JoinOrCreateMatch(mallory.rooms, "pwf-open", std::string(roomkeys::kPublicLobby), 0, -2,
+                                                   start->secret, start->secret, "{}"));
+  ASSERT_TRUE(Until(ann, [&] {
+    const rooms::Room* room = PhotonInterface::Client() ? PhotonInterface::Client()->CurrentRoom() : nullptr;
+    return room && room->Name == start->secret && room->PlayerCount() >= 2;
+  })) << "both players in the room of the secret";
+}
+
+}  // namespace
