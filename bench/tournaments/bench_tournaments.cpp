@@ -3,6 +3,7 @@
 // referee's settlement (the replay itself is bench_settle's), the state kept in
 // memory and then once more saved to a file after every change as the server does.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -17,7 +18,8 @@ using Clock = std::chrono::steady_clock;
 using tournamentsrv::Json;
 
 struct Run {
-  double microsPerMatch = 0;
+  double settleMicros = 0;  // a settled game handed in, the rounds advanced (a match each here)
+  double readMicros = 0;    // one player's hub read (the tournament with its match)
   std::size_t matches = 0;
 };
 
@@ -33,30 +35,37 @@ Run Play(int type, int teams, const std::string& stateFile) {
   for (int p = 1; p <= teams; ++p) book.SignUp({p, "p" + std::to_string(p)}, id);
   now += 10;
   book.Advance();
-  const auto start = Clock::now();
-  std::size_t matches = 0;
+  Run run;
+  Clock::duration settling{}, reading{};
+  std::size_t reads = 0;
   for (int guard = 0; guard < 10000; ++guard) {
-    bool any = false;
+    // Each player reads its hub (timed apart), then the referee's settlements come in.
+    std::vector<server::SettledMatch> due;
     for (int p = 1; p <= teams; ++p) {
+      const auto before = Clock::now();
       const auto t = book.Get({p, ""}, id);
+      reading += Clock::now() - before;
+      ++reads;
       if (!t || !(*t)["activeMatch"].is_object()) continue;
       const Json& m = (*t)["activeMatch"];
-      std::array<std::int64_t, 2> players{};
-      for (const Json& u : m["users"]) players[u["team"].get<std::size_t>()] = u["id"].get<std::int64_t>();
+      if (!due.empty() && due.back().room == m["room"].get<std::string>()) continue;
       server::SettledMatch s;
       s.room = m["room"].get<std::string>();
-      s.players = players;
+      for (const Json& u : m["users"]) s.players[u["team"].get<std::size_t>()] = u["id"].get<std::int64_t>();
       s.goals = {1, 0};
       s.winnerSlot = 0;
       s.reason = "Normal";
-      book.Settled(s);
-      ++matches;
-      any = true;
+      if (std::none_of(due.begin(), due.end(), [&](const server::SettledMatch& d) { return d.room == s.room; })) due.push_back(s);
     }
-    if (!any) break;
+    if (due.empty()) break;
+    const auto before = Clock::now();
+    for (const server::SettledMatch& s : due) book.Settled(s);
+    settling += Clock::now() - before;
+    run.matches += due.size();
   }
-  const double micros = std::chrono::duration<double, std::micro>(Clock::now() - start).count();
-  return {matches ? micros / static_cast<double>(matches) : 0, matches};
+  run.settleMicros = run.matches ? std::chrono::duration<double, std::micro>(settling).count() / static_cast<double>(run.matches) : 0;
+  run.readMicros = reads ? std::chrono::duration<double, std::micro>(reading).count() / static_cast<double>(reads) : 0;
+  return run;
 }
 
 }  // namespace
@@ -73,8 +82,8 @@ int main() {
     const Run memory = Play(k.type, 64, "");
     std::filesystem::remove(file);
     const Run saved = Play(k.type, 64, file);
-    std::printf("64 teams, %-24s %4zu matches: %8.1f us a match in memory, %8.1f us saved to a file\n", k.name, memory.matches,
-                memory.microsPerMatch, saved.microsPerMatch);
+    std::printf("64 teams, %-24s %4zu matches: settling %8.1f us a match in memory, %8.1f us saved to a file; a hub read %7.1f us\n",
+                k.name, memory.matches, memory.settleMicros, saved.settleMicros, memory.readMicros);
   }
   std::filesystem::remove(file);
   return 0;
