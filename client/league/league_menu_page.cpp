@@ -6,6 +6,7 @@
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirmation_widget.h"
+#include "client/widgets/widget_components.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/user_item.h"
 #include "platform/engine/runtime.h"
@@ -23,9 +24,12 @@ void Inform(const std::string& title, const std::string& text) {
 }
 
 std::string DateLine(const LeagueRow& row) {
-  if (row.status == "active") return "Ending On : " + row.endDate;
-  if (row.status == "closed" || row.status == "ended") return "Ended On: " + row.endDate;
-  return "Starting On : " + row.startDate;
+  // A league without the date its status names shows no date line.
+  const bool over = row.status == "closed" || row.status == "ended";
+  const std::string& date = row.status == "active" || over ? row.endDate : row.startDate;
+  if (date.empty()) return {};
+  if (row.status == "active") return "Ending On : " + date;
+  return (over ? "Ended On: " : "Starting On : ") + date;
 }
 
 }  // namespace
@@ -38,44 +42,53 @@ void LeagueMenuPage::RequestData() {
   APIManager* api = APIManager::Instance();
   if (!api) return;
   engine::Ref<LeagueMenuPage> self(this);
-  api->GetLeagueCards<std::vector<LeagueRecord>>(
-      [self](const std::vector<LeagueRecord>& cards) {
-        if (!self) return;
-        for (auto& row : self->rows_)
-          if (row) self->GetRuntime().Destroy(&row->Owner());
-        self->rows_.clear();
-        for (const LeagueRecord& card : cards) {
-          engine::GameObject* o =
-              self->_container ? engine::ui::InstantiateTemplate(self->rowTemplate, self->_container.Get(), self->GetRuntime()) : nullptr;
-          LeagueRow* row = o ? o->GetComponent<LeagueRow>() : nullptr;
-          if (!row) continue;
-          o->SetName("League_" + card._id);
-          row->id = card._id;
-          row->name = card.gameName;
-          row->status = card.status;
-          row->startDate = card.startDate.substr(0, 10);
-          row->endDate = card.endDate.substr(0, 10);
-          row->goals = card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3;
-          row->entryFee = card.entryFee;
-          row->fee = card.entryFee > 0 ? card.gameCurrency + " " + std::to_string(card.entryFee) : "FREE";
-          if (row->nameText) row->nameText->SetText(row->name);
-          if (row->feeText) row->feeText->SetText(row->fee);
-          if (row->dateText) row->dateText->SetText(DateLine(*row));
-          if (row->standingText) row->standingText->SetText("Checking...");
-          if (row->actionButton) {
-            row->actionButton->Owner().SetActive(false);
-            engine::Ref<LeagueRow> target(row);
-            row->actionButton->onClick.AddListener([self, target] {
-              if (self && target) self->OnAction(*target);
-            });
-          }
-          o->SetActive(true);
-          self->rows_.push_back(engine::Ref<LeagueRow>(row));
-          self->CheckAvailability(*row);
-        }
-        if (self->emptyText) self->emptyText->Owner().SetActive(self->rows_.empty());
-      },
-      {});
+  auto fill = [self](const std::vector<LeagueRecord>& cards) {
+    if (self) self->Fill(cards);
+  };
+  if (friendsLeagues)
+    api->GetOneOnOnCards<std::vector<LeagueRecord>>(fill, [self](const std::string&) { if (self) self->Fill({}); }, "pwfLeague", "");
+  else
+    api->GetLeagueCards<std::vector<LeagueRecord>>(fill, {});
+}
+
+void LeagueMenuPage::Fill(const std::vector<LeagueRecord>& all) {
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
+  std::vector<LeagueRecord> cards;
+  for (const LeagueRecord& c : all)
+    if (!friendsLeagues || c.betType == "pwfLeague") cards.push_back(c);
+  engine::Ref<LeagueMenuPage> self(this);
+  for (auto& row : rows_)
+    if (row) GetRuntime().Destroy(&row->Owner());
+  rows_.clear();
+  for (const LeagueRecord& card : cards) {
+    engine::GameObject* o = _container ? engine::ui::InstantiateTemplate(rowTemplate, _container.Get(), GetRuntime()) : nullptr;
+    LeagueRow* row = o ? o->GetComponent<LeagueRow>() : nullptr;
+    if (!row) continue;
+    o->SetName("League_" + card._id);
+    row->id = card._id;
+    row->name = card.gameName;
+    row->status = card.status;
+    row->startDate = card.startDate.substr(0, 10);
+    row->endDate = card.endDate.substr(0, 10);
+    row->goals = card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3;
+    row->entryFee = card.entryFee;
+    row->fee = card.entryFee > 0 ? card.gameCurrency + " " + std::to_string(card.entryFee) : "FREE";
+    if (row->nameText) row->nameText->SetText(row->name);
+    if (row->feeText) row->feeText->SetText(row->fee);
+    if (row->dateText) row->dateText->SetText(DateLine(*row));
+    if (row->standingText) row->standingText->SetText("Checking...");
+    if (row->actionButton) {
+      row->actionButton->Owner().SetActive(false);
+      engine::Ref<LeagueRow> target(row);
+      row->actionButton->onClick.AddListener([self, target] {
+        if (self && target) self->OnAction(*target);
+      });
+    }
+    o->SetActive(true);
+    rows_.push_back(engine::Ref<LeagueRow>(row));
+    CheckAvailability(*row);
+  }
+  if (emptyText) emptyText->Owner().SetActive(rows_.empty());
 }
 
 void LeagueMenuPage::CheckAvailability(LeagueRow& row) {
@@ -83,9 +96,11 @@ void LeagueMenuPage::CheckAvailability(LeagueRow& row) {
   if (!api) return;
   engine::Ref<LeagueMenuPage> self(this);
   engine::Ref<LeagueRow> target(&row);
-  api->GetLeagueAvailabilityRequest<MatchInfo>(row.id, [self, target](const MatchInfo& info) {
+  auto apply = [self, target](const MatchInfo& info) {
     if (self && target) self->Apply(*target, info);
-  });
+  };
+  if (friendsLeagues) api->GetOneOnOneAvailabilityRequest<MatchInfo>(row.id, apply, {});
+  else api->GetLeagueAvailabilityRequest<MatchInfo>(row.id, apply);
 }
 
 void LeagueMenuPage::Apply(LeagueRow& row, const MatchInfo& info) {
@@ -99,7 +114,9 @@ void LeagueMenuPage::Apply(LeagueRow& row, const MatchInfo& info) {
   std::string action;
   switch (row.decision) {
     case league::Decision::Available: action = "Play"; break;
-    case league::Decision::Exhausted: action = row.entryFee > 0 ? "Buy ticket" : "Join"; break;
+    case league::Decision::Exhausted:
+      action = friendsLeagues ? "Sign Up" : row.entryFee > 0 ? "Buy ticket" : "Join";
+      break;
     case league::Decision::EndMission: standing = "Exhausted all the games"; break;
     case league::Decision::Unavailable: if (row.status != "active") standing = "Table is closed"; break;
   }
@@ -128,20 +145,23 @@ void LeagueMenuPage::Purchase(LeagueRow& row) {
   engine::Ref<LeagueMenuPage> self(this);
   engine::Ref<LeagueRow> target(&row);
   if (row.actionButton) row.actionButton->SetInteractable(false);
-  api->PurchaseLeague(
-      row.id, std::to_string(row.entryFee),
-      [self, target](bool bought) {
-        if (!self || !target) return;
-        if (target->actionButton) target->actionButton->SetInteractable(true);
-        // Only a purchase the server confirms counts: the availability is asked again either way.
-        if (!bought) Inform("Purchase Failed", "The ticket was not bought");
-        else UserItem::UpdateItem(Callback::ItemType::Wallet, {}, {});
-        self->CheckAvailability(*target);
-      },
-      [self, target](const std::string& reason) {
-        if (target && target->actionButton) target->actionButton->SetInteractable(true);
-        Inform("Purchase Failed", reason + ". Do you want to topup now?");
-      });
+  auto answered = [self, target](bool bought) {
+    if (!self || !target) return;
+    if (target->actionButton) target->actionButton->SetInteractable(true);
+    // Only a purchase the server confirms counts: the availability is asked again either way.
+    if (!bought) Inform("Purchase Failed", "The ticket was not bought");
+    else UserItem::UpdateItem(Callback::ItemType::Wallet, {}, {});
+    self->CheckAvailability(*target);
+  };
+  auto failed = [target](const std::string& reason) {
+    if (target && target->actionButton) target->actionButton->SetInteractable(true);
+    Inform("Purchase Failed", reason + ". Do you want to topup now?");
+  };
+  if (friendsLeagues)
+    api->PurchaseOneOnOne(row.id, std::to_string(row.entryFee), "wallet",
+                          [answered](const Callback::OneOnOnePuchase&) { answered(true); }, failed);
+  else
+    api->PurchaseLeague(row.id, std::to_string(row.entryFee), answered, failed);
 }
 
 void LeagueMenuPage::Play(LeagueRow& row) {
@@ -149,10 +169,12 @@ void LeagueMenuPage::Play(LeagueRow& row) {
   // Twenty seconds a turn and ten of extra time, to the league's goals.
   const GameplayConfig rules = GoalRules(row.id, row.goals, 20, 10);
   gm->ClearLastMatch();
-  gm->recentMatch.gameData = GameData(row.id, row.fee, MatchType::leagueGamePlay, rules, false, "0", 0, MatchInfo{},
+  gm->recentMatch.gameData = GameData(row.id, row.fee, friendsLeagues ? MatchType::pwfLeague : MatchType::leagueGamePlay, rules, false, "0", 0, MatchInfo{},
                                       std::vector<::RequestData>{::RequestData{"mode", "normal"}});
   // A random search of the league's members: the room service names the room.
   gm->recentMatch.roomName.clear();
+  // A play-with-friends league meets a random member not yet played too often.
+  if (friendsLeagues) gm->recentMatch.challengeSource = ChallengeSource::Random;
   GameManager::SelectedConfig(rules);
   dflog::Info("league game: " + row.id);
   GameStates::SetCurrent_State_TO(GAME_STATE::MATCHMAKING);
@@ -161,7 +183,8 @@ void LeagueMenuPage::Play(LeagueRow& row) {
 void RegisterLeagueUi() {
   using engine::ui::Json;
   engine::ui::RegisterComponentType("LeagueMenuPage", [](engine::GameObject& o, const Json& p, engine::ui::LayoutBinder& b) {
-    auto* page = AddPage<LeagueMenuPage>(o, Page_ID::LeagueMenu);
+    auto* page = AddPage<LeagueMenuPage>(o, PageIdOf(p));
+    page->friendsLeagues = engine::ui::Read<bool>(p, "friendsLeagues", false);
     page->rowTemplate = engine::ui::Read<std::string>(p, "rowTemplate", page->rowTemplate);
     b.Bind(p, "_container", page->_container);
     b.Bind(p, "emptyText", page->emptyText);

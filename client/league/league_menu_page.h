@@ -14,12 +14,12 @@
 
 // One league as GET /league lists it (the fields the menu reads).
 struct LeagueRecord {
-  std::string _id, gameName, gameCurrency, startDate, endDate, status;
+  std::string _id, gameName, gameCurrency, startDate, endDate, status, betType;
   int entryFee = 0, numberOfGoalsToWin = 0;
   template <typename V>
   void Visit(V& v) {
     v("_id", _id); v("gameName", gameName); v("gameCurrency", gameCurrency); v("startDate", startDate);
-    v("endDate", endDate); v("status", status); v("entryFee", entryFee); v("numberOfGoalsToWin", numberOfGoalsToWin);
+    v("endDate", endDate); v("status", status); v("betType", betType); v("entryFee", entryFee); v("numberOfGoalsToWin", numberOfGoalsToWin);
   }
 };
 
@@ -39,12 +39,15 @@ class LeagueMenuPage : public Page {
   engine::Ref<engine::GameObject> _container;
   engine::Ref<engine::ui::Text> emptyText;
   std::string rowTemplate = "LeagueRow";
+  // The play-with-friends leagues (tables of bet type "pwfLeague") instead of the round-based ones.
+  bool friendsLeagues = false;
 
   void OnToggle(bool on, const StateData& state) override;
   const std::vector<engine::Ref<LeagueRow>>& Rows() const { return rows_; }
 
  private:
   void RequestData();
+  void Fill(const std::vector<LeagueRecord>& cards);
   void CheckAvailability(LeagueRow& row);
   void Apply(LeagueRow& row, const MatchInfo& info);
   void OnAction(LeagueRow& row);

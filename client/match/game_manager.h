@@ -29,7 +29,7 @@ class GameManager : public Singleton<GameManager> {
   std::vector<std::string> Levels;
   float BackgroundTimeout = 60;
   MatchType SelectedMatch = MatchType::none;
-  static inline int selectedFormation = 4;
+  static inline int selectedFormation = 1;  // Balance: a formation the picker shows
   static inline std::array<int, 2> selectedFormationsLocalMode{1, 1};
 
   void SetPlayMatch();

@@ -121,9 +121,29 @@ void FormationWidget::CreateFormationView() {
     engine::GameObject* c = tab.container.Get();
     if (!t || !c) continue;
     c->SetActive(t->IsOn());
-    t->onValueChanged.AddListener([c](bool on) { c->SetActive(on); });
+    // A tab is a choice too: opening one picks its first formation, unless the choice is already of its type.
+    t->onValueChanged.AddListener([this, c, type = tab.Type](bool on) {
+      c->SetActive(on);
+      if (on && TypeOf(GameManager::selectedFormation) != type)
+        if (const int first = FirstOfType(type); first >= 0) Select(first);
+    });
   }
   SetPlayerName(PlayerSettings::LocalPlayerID());
+}
+
+bool FormationWidget::Pickable(int index) const {
+  return index >= 0 && index < static_cast<int>(formations_.size()) &&
+         formations_[static_cast<size_t>(index)].AssetName.find("Penalty") == std::string::npos;
+}
+
+int FormationWidget::TypeOf(int index) const {
+  return Pickable(index) ? formations_[static_cast<size_t>(index)].Type : -1;
+}
+
+int FormationWidget::FirstOfType(int type) const {
+  for (size_t i = 0; i < formations_.size(); ++i)
+    if (Pickable(static_cast<int>(i)) && formations_[i].Type == type) return static_cast<int>(i);
+  return -1;
 }
 
 void FormationWidget::Select(int index) {
@@ -132,8 +152,19 @@ void FormationWidget::Select(int index) {
 }
 
 void FormationWidget::UpdateUI() {
-  engine::ui::Text* t = _selectedText.Get();
+  // A choice the tabs cannot show (a kick formation, an index from elsewhere) gives way to the first tab's.
+  if (!Pickable(GameManager::selectedFormation))
+    for (const FormationTab& tab : formationTabs)
+      if (const int first = FirstOfType(tab.Type); first >= 0) {
+        GameManager::selectedFormation = first;
+        break;
+      }
   const int selected = GameManager::selectedFormation;
+  // The highlighted tab is the one holding the choice.
+  for (const FormationTab& tab : formationTabs)
+    if (engine::ui::Toggle* toggle = tab.toggle.Get(); toggle && tab.Type == TypeOf(selected) && !toggle->IsOn())
+      toggle->SetIsOn(true);
+  engine::ui::Text* t = _selectedText.Get();
   if (!t || selected < 0 || selected >= static_cast<int>(formations_.size())) return;
   std::string text = Localize("Widget.Formation.FormationSelected");
   const std::string name = formations_[static_cast<size_t>(selected)].DisplayName;

@@ -1,7 +1,8 @@
 #pragma once
 // The formation picker ("Formation"): every formation of the stadium's list
 // under tabs by type (Defensive, Balance, Attacking), the kick formations left
-// out but keeping their index. A press on a formation selects it; Apply hands
+// out but keeping their index. A press on a formation selects it, a press on a
+// tab its first formation, and the highlighted tab is the selection's; Apply hands
 // the choice on (two choices, one after the other, in pass and play); Back
 // returns to the menu. Between rounds of a match it opens without buttons and
 // shows the countdown.
@@ -79,6 +80,9 @@ class FormationWidget : public Widget {
 
  private:
   void SetPlayerName(const std::string& who);
+  bool Pickable(int index) const;  // shown under a tab (not a kick formation)
+  int TypeOf(int index) const;     // -1 when not pickable
+  int FirstOfType(int type) const;
   std::vector<FormationEntry> formations_;
   std::vector<engine::Ref<FormationView>> views_;
 };

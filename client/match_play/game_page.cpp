@@ -15,6 +15,7 @@
 #include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/log/log.h"
 #include "simulation/messages/events.h"
@@ -165,6 +166,12 @@ void GamePage::SetGameplayUI(const RuntimeConfig& config) {
 
 void GamePage::HandleHomeButton() {
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::ConfirmExitGame, {});
+}
+
+bool GamePage::StepBack() {
+  engine::ui::Button* home = __homeButton.Get();
+  if (home && engine::ui::IsShown(home->Owner()) && home->IsInteractable()) HandleHomeButton();
+  return true;
 }
 
 void GamePage::HandleCurveShotToggle(bool on) {

@@ -46,6 +46,9 @@ class GamePage : public Page {
   void SetPlayerInfo(const std::string& p1Name, const std::string& p2Name);
   void SetGameplayUI(const RuntimeConfig& config);
   void HandleHomeButton();
+  // The phone's back key in a match asks the Home button's leave question (where that
+  // button is offered and not cooling down); it never steps out of the match otherwise.
+  bool StepBack() override;
   void HandleRulesButton();
   // The rules of a match played with these settings, one line each.
   static std::vector<std::string> MatchRules(const RuntimeConfig& config);

@@ -41,10 +41,23 @@ void RegistrationPage::OnAwake() {
     __mobileDropdown->AddOptions(prefixes);
   }
   if (__mobileInputField) __mobileInputField->SetValidation(InputFieldValidation::PhoneNumberRules());
-  if (__usernameInputField)
+  if (__usernameInputField) {
     __usernameInputField->onEndEdit.AddListener([self](const std::string& name) {
       if (self) self->CheckAvailableUsername(name);
     });
+    // Too long is said as it is typed: the server would refuse the name anyway.
+    __usernameInputField->onValueChanged.AddListener([self](const std::string& name) {
+      RegistrationPage* page = self.Get();
+      if (!page) return;
+      const bool tooLong = name.size() > kUsernameMaxBytes;
+      if (tooLong) {
+        ++page->usernameCheck_;  // an answer on its way is for another name
+        if (page->__nextButton) page->__nextButton->SetInteractable(false);
+        SetText(page->__usernameNotificationText, kUsernameTooLong);
+      }
+      Show(page->__usernameNotificationText, tooLong);
+    });
+  }
   Show(__usernameNotificationText, false);
   if (__nextButton) __nextButton->SetInteractable(false);
   // The gender choices are the toggles under the group's object; their names are the values.
@@ -78,11 +91,16 @@ void RegistrationPage::CheckAvailableUsername(const std::string& username) {
     if (!page || check != page->usernameCheck_ || TextOf(page->__usernameInputField) != username) return;
     dflog::Info("user name check: " + message);
     if (page->__nextButton) page->__nextButton->SetInteractable(available);
-    Show(page->__usernameNotificationText, !available);
-    if (!available) SetText(page->__usernameNotificationText, kUsernameTaken);
+    Show(page->__usernameNotificationText, !available && !message.empty());
+    // The real reason: "taken" only when the server said the name is another player's.
+    if (!available) SetText(page->__usernameNotificationText, message == kServerNameTaken ? kUsernameTaken : message);
   };
   if (username.empty()) {
-    answer(false, "empty");
+    answer(false, "");
+    return;
+  }
+  if (username.size() > kUsernameMaxBytes) {
+    answer(false, kUsernameTooLong);
     return;
   }
   api->CheckUserNameAvailability(
@@ -141,6 +159,12 @@ void RegistrationPage::HandleBackButton() {
     return;
   }
   ShowStep(_currentPage - 1);
+}
+
+bool RegistrationPage::StepBack() {
+  if (_currentPage <= 0) return false;
+  ShowStep(_currentPage - 1);
+  return true;
 }
 
 std::string RegistrationPage::SelectedGender() const {

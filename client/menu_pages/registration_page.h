@@ -32,6 +32,11 @@ class RegistrationPage : public Page {
                                                          {"Rwanda", "+250"},
                                                          {"Ghana", "+233"}}};
   static constexpr const char* kUsernameTaken = "User name is not available. Please choose another user name!";
+  // The game server keeps names of at most this many bytes; the form says so as the name is typed.
+  static constexpr std::size_t kUsernameMaxBytes = 32;
+  static constexpr const char* kUsernameTooLong = "User name is too long: at most 32 bytes (letters, digits).";
+  // The server's refusal of a name held by another player (any other refusal is shown as it stands).
+  static constexpr std::string_view kServerNameTaken = "User name is taken";
 
   std::vector<engine::Ref<engine::GameObject>> __pages;
   engine::Ref<engine::ui::InputField> __usernameInputField, __passwordInputField, __confirmPasswordInputField;
@@ -48,6 +53,7 @@ class RegistrationPage : public Page {
 
   void HandleNextButton();
   void HandleBackButton();
+  bool StepBack() override;
   void HandleRegisterButton();
   void CheckAvailableUsername(const std::string& username);
   void CheckPasswordMatch(const std::string& currentText, const std::string& otherText);

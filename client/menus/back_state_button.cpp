@@ -1,7 +1,7 @@
 #include "client/menus/back_state_button.h"
 
 #include <algorithm>
-#include <set>
+#include <vector>
 
 #include "client/assets/pack_panel.h"
 #include "client/services/game_states.h"
@@ -11,32 +11,62 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/draw_list.h"
+#include "platform/engine/ui/dropdown.h"
+#include "platform/log/log.h"
+
+namespace {
+
+// States shown by a widget alone, over the page of the state before.
+struct StateScreen {
+  GAME_STATE state;
+  Widget_ID widget;
+};
+constexpr StateScreen kWidgetStates[] = {{GAME_STATE::SELECTFORMATIONPASSANDPLAYMODE, Widget_ID::Formation}};
+
+// Parts of the match's show, not pop-ups a person closes: Back passes over them.
+constexpr Widget_ID kShowWidgets[] = {Widget_ID::MatchStartCountdown, Widget_ID::GoalAnimation, Widget_ID::Foul,
+                                      Widget_ID::RefereeWidget, Widget_ID::Notification, Widget_ID::SlowNetworkWidget};
+
+}  // namespace
 
 void BackStateButton::Back() { GameStates::GoBack(); }
 
 void BackStateButton::BackKey() {
-  UI_Manager* ui = UI_Manager::Instance();
-  // Whatever is shown over the page goes first, the loading overlay included. A widget
-  // listed open but no longer shown (hidden by its own code) is only forgotten: Back
-  // must not be spent on something the player cannot see.
-  const bool overPage = ui && std::any_of(ui->OpenWidgets.begin(), ui->OpenWidgets.end(), [ui](Widget_ID id) {
-    ManagedWidget* widget = ui->GetWidget(id);
-    return widget && engine::ui::IsShown(widget->AsComponent().Owner());
-  });
-  if (ui && !overPage) {
-    const std::set<Widget_ID> stale = ui->OpenWidgets;
-    for (Widget_ID id : stale) ui->RemoveWidget(id, {});
+  // An open drop-down list (the theme picker's) lies over everything: Back folds it.
+  for (engine::ui::Dropdown* list : engine::Runtime::Get().FindObjectsOfType<engine::ui::Dropdown>()) {
+    if (list->IsExpanded()) {
+      list->Hide();
+      return;
+    }
   }
-  if (overPage) {
-    const std::set<Widget_ID> open = ui->OpenWidgets;
-    for (Widget_ID id : open) {
-      if (id == Widget_ID::LoadingOverlay) {
+  UI_Manager* ui = UI_Manager::Instance();
+  // The widget on top goes first, the loading overlay included, and only that one: the
+  // formation picker closes back onto the bot menu it was opened from. A widget listed
+  // open but no longer shown (hidden by its own code) is only forgotten: Back must not
+  // be spent on something the player cannot see.
+  if (ui) {
+    const std::vector<Widget_ID> open = ui->OpenOrder();
+    std::vector<Widget_ID> stale;
+    for (auto it = open.rbegin(); it != open.rend(); ++it) {
+      if (std::find(std::begin(kShowWidgets), std::end(kShowWidgets), *it) != std::end(kShowWidgets)) continue;
+      ManagedWidget* widget = ui->GetWidget(*it);
+      if (!widget || !engine::ui::IsShown(widget->AsComponent().Owner())) {
+        stale.push_back(*it);
+        continue;
+      }
+      dflog::Info("back closes the widget " + NameOf(*it));
+      if (*it == Widget_ID::LoadingOverlay) {
         if (auto* loading = ui->GetWidget<LoadingWidget>()) loading->ForceClose();
       } else {
-        ui->RemoveWidget(id, {});
+        ui->RemoveWidget(*it, {});
+        // A state whose screen is this widget is left with it, or the next Back would be
+        // spent stepping out of a state that shows nothing.
+        for (const StateScreen& s : kWidgetStates)
+          if (s.widget == *it && GameStates::currentState == s.state) Back();
       }
+      return;
     }
-    return;
+    for (Widget_ID id : stale) ui->RemoveWidget(id, {});
   }
   // The theme packs panel opens over the menu on its own, not as a managed widget.
   for (AddressableWithBundles* packs : engine::Runtime::Get().FindObjectsOfType<AddressableWithBundles>()) {
@@ -45,6 +75,10 @@ void BackStateButton::BackKey() {
       return;
     }
   }
+  // A page with steps of its own (the registration form) steps back within itself first.
+  if (ui && ui->OpenPage != Page_ID::None)
+    if (ManagedPage* page = ui->GetPage(ui->OpenPage); page && engine::ui::IsShown(page->AsComponent().Owner()) && page->StepBack())
+      return;
   const GAME_STATE state = GameStates::currentState;
   if (state == GAME_STATE::TOURNAMENTMENU && ui) {
     // The zone menu is no page: the tournament scene's pages open over it, and Back

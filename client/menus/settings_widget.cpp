@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/assets/asset_holder_manager.h"
+#include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
@@ -29,6 +30,12 @@ void SettingsWidget::OnAwake() {
   SetVolume();
 }
 
+void SettingsWidget::OnToggle(bool on, const StateData& state) {
+  Widget::OnToggle(on, state);
+  // On the log-in page nobody is in to log out.
+  if (auto* b = __logoutButton.Get(); on && b) b->Owner().SetActive(PlayerSettings::IsLoggedIn());
+}
+
 void SettingsWidget::SetVolume() {
   audioSourceVolume = std::min(PlayerSettings::MusicVolume(), PlayerSettings::MasterVolume());
   if (auto* s = __masterVolumeSlider.Get()) s->SetValueWithoutNotify(PlayerSettings::MasterVolume());
@@ -47,10 +54,11 @@ void SettingsWidget::OnMusic(float v) {
 
 void SettingsWidget::OnMaster(float v) {
   PlayerSettings::SetMasterVolume(v);
-  OnMusic(v);
-  OnSfx(v);
-  if (auto* s = __musicVolumeSlider.Get()) s->SetValueWithoutNotify(v);
-  if (auto* s = __sfxVolumeSlider.Get()) s->SetValueWithoutNotify(v);
+  // Music and effects stay where the player put them, only held under the master.
+  OnMusic(PlayerSettings::MusicVolume());
+  OnSfx(PlayerSettings::FxVolume());
+  if (auto* s = __musicVolumeSlider.Get()) s->SetValueWithoutNotify(PlayerSettings::MusicVolume());
+  if (auto* s = __sfxVolumeSlider.Get()) s->SetValueWithoutNotify(PlayerSettings::FxVolume());
   engine::ui::Canvas::ForceUpdateCanvases();
 }
 
@@ -62,6 +70,11 @@ void SettingsWidget::Logout() {
   ConfirmationWidget::ConfirmInfo info;
   info.title = "Logout";
   info.content = "Are you sure to logout?";
-  info.onClickYes = [] { GameStates::SetCurrent_State_TO(GAME_STATE::TAVRINLOGIN); };
+  // Not every scene routes the log-in state to the log-out (the tournament zone does
+  // not): the game manager, in every scene, logs out itself.
+  info.onClickYes = [] {
+    GameStates::SetCurrent_State_TO(GAME_STATE::TAVRINLOGIN);
+    if (GameManager* manager = GameManager::Existing()) manager->Logout();
+  };
   ui->AddWidget(Widget_ID::Confirmation, info);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The settings pop-up: master, music and sound-effect volume sliders (music and
-// effects never louder than the master), the language switch, Back and Log out.
+// effects never louder than the master), the language switch, Back and Log out
+// (offered only to a logged-in player; it logs out from whichever scene the pop-up is in).
 
 #include "client/phone_services/language_changer.h"
 #include "client/services/widget.h"
@@ -23,6 +24,7 @@ class SettingsWidget : public Widget {
   float audioSourceVolume = 1;
 
   void SetVolume();
+  void OnToggle(bool on, const StateData& state) override;
 
  protected:
   void OnAwake() override;

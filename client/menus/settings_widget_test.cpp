@@ -61,6 +61,24 @@ TEST_F(SettingsMenu, MusicAndEffectsNeverExceedTheMaster) {
   EXPECT_NEAR(widget->audioSourceVolume, 0.4f, 0.01f);
 }
 
+// The master only caps: moving it never sets music or effects above what the player chose
+// (it used to copy itself into both, so a quiet music came back loud).
+TEST_F(SettingsMenu, MovingTheMasterKeepsTheMusicAndEffectsThePlayerChose) {
+  driver.SetSlider("MusicVolume", 0.3f);
+  driver.SetSlider("SfxVolume", 0.6f);
+  struct Step {
+    float master, music, sfx;
+  };
+  for (const Step& step : {Step{0.8f, 0.3f, 0.6f}, Step{1.0f, 0.3f, 0.6f}, Step{0.5f, 0.3f, 0.5f}, Step{0.9f, 0.3f, 0.5f}}) {
+    SCOPED_TRACE("master at " + std::to_string(step.master));
+    driver.SetSlider("MasterVolume", step.master);
+    EXPECT_NEAR(PlayerSettings::MusicVolume(), step.music, 0.01f);
+    EXPECT_NEAR(PlayerSettings::FxVolume(), step.sfx, 0.01f);
+    EXPECT_NEAR(SliderValue("MusicVolume"), step.music, 0.01f) << "the slider shows what plays";
+    EXPECT_NEAR(SliderValue("SfxVolume"), step.sfx, 0.01f);
+  }
+}
+
 TEST_F(SettingsMenu, BackClosesTheMenu) {
   EXPECT_TRUE(driver.Press("Back"));
   EXPECT_FALSE(driver.IsShown("SettingsMenu"));

@@ -1,5 +1,6 @@
 #include "client/services/scene_loading.h"
 
+#include <memory>
 #include <string>
 
 #include "client/services/game_states.h"
@@ -7,8 +8,20 @@
 
 namespace {
 
+// The load that will switch scenes when done (the runtime holds it until then).
+std::weak_ptr<engine::SceneLoadOperation>& Switching() {
+  static std::weak_ptr<engine::SceneLoadOperation> op;
+  return op;
+}
+
 template <typename Scene>
 std::shared_ptr<engine::SceneLoadOperation> Load(Scene scene, bool activateOnLoad, const std::string& what) {
+  // A second tap on Play while the first one's scene loads starts nothing more: the
+  // scene would be loaded twice, the second over the first.
+  if (auto running = Switching().lock(); activateOnLoad && running && !running->IsDone()) {
+    dflog::Info("a scene is already loading; " + what + " is not loaded again");
+    return running;
+  }
   if (activateOnLoad) GameStates::SetCurrent_State_TO(GAME_STATE::LOADSCENE);
   auto op = engine::Runtime::Get().LoadSceneAsync(scene);
   if (!op) {
@@ -16,6 +29,7 @@ std::shared_ptr<engine::SceneLoadOperation> Load(Scene scene, bool activateOnLoa
     return nullptr;
   }
   op->allowSceneActivation = activateOnLoad;
+  if (activateOnLoad) Switching() = op;
   return op;
 }
 

@@ -87,11 +87,13 @@ void UI_Manager::AddWidget(Widget_ID target, const StateData& refData) {
   }
   widget->Toggle(true, refData);
   OpenWidgets.insert(target);
+  openOrder_.push_back(target);
 }
 
 void UI_Manager::RemoveWidget(Widget_ID target, const StateData& refData) {
   if (!OpenWidgets.count(target)) return;
   OpenWidgets.erase(target);
+  std::erase(openOrder_, target);
   if (ManagedWidget* widget = FindWidget(target)) widget->Toggle(false, refData);
 }
 

@@ -23,6 +23,8 @@ class UI_Manager : public engine::Component {
   Page_ID PreviousPage = Page_ID::None;
   engine::Event<Page_ID> OnPageChange;
   std::set<Widget_ID> OpenWidgets;
+  // The open widgets, the newest last (Back closes the one on top).
+  const std::vector<Widget_ID>& OpenOrder() const { return openOrder_; }
   bool Debug = false;
 
   void RegisterPage(Page_ID id, ManagedPage* page);
@@ -52,6 +54,7 @@ class UI_Manager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  std::vector<Widget_ID> openOrder_;
   template <class Screen>
   struct Entry {
     int id;

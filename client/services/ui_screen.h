@@ -19,6 +19,9 @@ class ManagedPage {
   virtual void InternalToggle(bool on) = 0;
   virtual void OnToggle(bool on, const StateData& state) = 0;
   virtual engine::Component& AsComponent() = 0;
+  // The phone's back key while the page is shown: true when the page stepped back
+  // within itself (a form's earlier step), false to leave the page.
+  virtual bool StepBack() { return false; }
 };
 
 class ManagedWidget {

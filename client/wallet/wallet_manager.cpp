@@ -734,8 +734,7 @@ void WalletManager::SubmitPawapayPreWithdraw() {
 void WalletManager::SubmitPawapayWithdraw() {
   const PlayerData* profile = Profile();
   if (!profile || !Api()) return;
-  const std::string typed = ext + TextOf(__mobileWalletToBankInput);
-  if (typed != profile->mobile) {
+  if (!wallet::IsRegisteredMobile(ext, TextOf(__mobileWalletToBankInput), profile->mobile)) {
     if (OnShowInfo) OnShowInfo("Error", Localize("Widget.Wallet.MobileNumberNotSame"));
     return;
   }

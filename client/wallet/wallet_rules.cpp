@@ -65,6 +65,11 @@ std::string MinorText(std::int64_t minor) {
 
 std::int64_t ToMinor(double value) { return std::llround(value * 100); }
 
+bool IsRegisteredMobile(std::string_view prefix, std::string_view typed, std::string_view registered) {
+  return !registered.empty() && registered.size() == prefix.size() + typed.size() && registered.starts_with(prefix) &&
+         registered.ends_with(typed);
+}
+
 std::string MobileExtension(const std::vector<CallingCode>& entries, std::string_view currency, std::string current) {
   for (const CallingCode& e : entries)
     if (e.currency == currency) return "+" + e.code;

@@ -40,6 +40,8 @@ struct CallingCode {
   std::string currency, code;
 };
 std::string MobileExtension(const std::vector<CallingCode>& entries, std::string_view currency, std::string current);
+// A payout goes only to the registered mobile: the prefix and the typed digits are exactly it.
+bool IsRegisteredMobile(std::string_view prefix, std::string_view typed, std::string_view registered);
 
 // The collection's status words: only these two end the following of a top-up.
 bool IsFinalStatus(std::string_view status);

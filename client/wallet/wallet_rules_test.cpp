@@ -42,6 +42,25 @@ TEST(WalletRules, ThePrefixIsTheFirstCallingCodeOfTheCurrencyElseThePreviousOne)
   EXPECT_EQ(wallet::MobileExtension(codes, "USD", ""), "");
 }
 
+TEST(WalletRules, APayoutNumberMustBeTheRegisteredMobileWithItsPrefix) {
+  struct Case {
+    const char* prefix;
+    const char* typed;
+    const char* registered;
+    bool same;
+  } cases[] = {
+      {"+254", "712345678", "+254712345678", true},
+      {"+254", "712345678", "254712345678", false},  // stored without "+": refused, not guessed
+      {"+254", "712345679", "+254712345678", false},
+      {"+254", "0712345678", "+254712345678", false},
+      {"", "712345678", "+254712345678", false},      // no prefix known yet
+      {"+254", "712345678", "", false},               // no registered mobile
+      {"+25", "4712345678", "+254712345678", true},    // the same whole number
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(wallet::IsRegisteredMobile(c.prefix, c.typed, c.registered), c.same) << c.prefix << " " << c.typed << " " << c.registered;
+}
+
 TEST(WalletRules, ConversionsPreviewTheNumberThatIsSent) {
   const auto hundred = wallet::ParseRate("100");
   const auto half = wallet::ParseRate("0.5");

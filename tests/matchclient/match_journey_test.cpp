@@ -300,6 +300,49 @@ TEST_F(MatchJourney, AWholeMatchAgainstTheBotFromTheMenuToTheResultAndBack) {
   ExpectBackOnTheMenu();
 }
 
+// The pop-up says what will be played: a playable default under its highlighted tab, a
+// tap on a tab selects that tab's formation, and a choice the tabs cannot show (a kick
+// formation) never stands behind a highlighted tab.
+TEST_F(MatchJourney, TheFormationPopupSelectsWhatItHighlights) {
+  const auto tabOn = [&](const char* tab) { return driver.Get(tab).GetComponent<engine::ui::Toggle>()->IsOn(); };
+  Press("PlayVsBot");
+  Press("Formation");
+  ASSERT_TRUE(driver.IsShown("FormationPopup")) << driver.Screen();
+  EXPECT_EQ(GameManager::selectedFormation, 1);
+  EXPECT_EQ(driver.Read("Selected"), "Formation selected Balance");
+  EXPECT_TRUE(tabOn("TabBalance"));
+  struct Case {
+    const char* tab;
+    int formation;
+    const char* name;
+    const char* list;
+  };
+  for (const Case& c : {Case{"TabAttacking", 2, "Attacking", "AttackingList"}, Case{"TabDefensive", 0, "Defensive", "DefensiveList"},
+                        Case{"TabBalance", 1, "Balance", "BalanceList"}, Case{"TabAttacking", 2, "Attacking", "AttackingList"}}) {
+    SCOPED_TRACE(c.tab);
+    Press(c.tab);
+    EXPECT_EQ(GameManager::selectedFormation, c.formation);
+    EXPECT_EQ(driver.Read("Selected"), std::string("Formation selected ") + c.name);
+    EXPECT_TRUE(tabOn(c.tab));
+    EXPECT_TRUE(driver.IsShown(c.list));
+    for (const char* other : {"TabDefensive", "TabBalance", "TabAttacking"})
+      if (std::string_view(other) != c.tab) {
+        EXPECT_FALSE(tabOn(other)) << other;
+      }
+  }
+  Press("Apply");
+  ASSERT_FALSE(driver.IsShown("FormationPopup"));
+  // A kick formation left behind (or any index the tabs do not hold): the pop-up shows
+  // and keeps a formation of its tabs, never "Balance" highlighted over "PenaltyBox".
+  GameManager::selectedFormation = 4;
+  Press("Formation");
+  ASSERT_TRUE(driver.IsShown("FormationPopup"));
+  EXPECT_EQ(GameManager::selectedFormation, 0);
+  EXPECT_EQ(driver.Read("Selected"), "Formation selected Defensive");
+  EXPECT_TRUE(tabOn("TabDefensive"));
+  EXPECT_FALSE(tabOn("TabBalance"));
+}
+
 TEST_F(MatchJourney, PassAndPlayTwoPeopleTakeTurnsOnOneScreen) {
   Press("PassAndPlay");
   ASSERT_TRUE(driver.IsShown("FormationPopup")) << driver.Screen();

@@ -9,6 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "client/friends/friends_types.h"
+#include "client/league/league_menu_page.h"
 #include "client/assets/asset_holder_manager.h"
 #include "client/menu_pages/menu_pages.h"
 #include "client/menus/client_scenes.h"
@@ -31,6 +33,9 @@ class MenuTest : public ::testing::Test {
     engine::ui::EventSystem::Get().Reset();
     LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
     RegisterMenuPages();
+    // The lobby's player lists and leagues are pages of the main menu too.
+    RegisterFriendsUi();
+    RegisterLeagueUi();
     RegisterClientScenes(loop.runtime);
   }
   void TearDown() override {

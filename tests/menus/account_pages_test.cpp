@@ -16,8 +16,11 @@ class AccountPages : public BackendMenuTest {
     BackendMenuTest::SetUp();
     server.Route("GET", "/auth/checkUsernameAvailability/ann",
                  fakes::ScriptedReply::Json(R"({"status":true,"message":"available","data":{"status":true}})"));
+    // The game server's own refusals: a name held by another player, and a name too long to keep.
     server.Route("GET", "/auth/checkUsernameAvailability/bob",
-                 fakes::ScriptedReply::Json(R"({"status":false,"message":"taken"})", 409));
+                 fakes::ScriptedReply::Json(R"({"status":false,"message":"User name is taken"})", 409));
+    server.Route("GET", "/auth/checkUsernameAvailability/bob-b",
+                 fakes::ScriptedReply::Json(R"({"status":false,"message":"userName has a character that is not allowed"})", 400));
     server.Route("POST", "/auth/registerWithTavrim",
                  fakes::ScriptedReply::Json(R"({"status":true,"message":"Welcome ann"})"));
     Open("Splash", 5);
@@ -110,6 +113,33 @@ TEST_F(AccountPages, ATakenUserNameKeepsNextLocked) {
   driver.Frames(2);
   driver.Press("Next");
   EXPECT_EQ(Page()->CurrentPage(), 1);
+}
+
+// The name field says why a name cannot be had: too long as it is typed (the server
+// keeps at most 32 bytes), taken only when the server says so, else the server's reason.
+TEST_F(AccountPages, TheNameFieldSaysTheRealReason) {
+  ASSERT_TRUE(driver.Press("Register"));
+  struct Case {
+    std::string name;
+    std::string shown;
+  };
+  for (const Case& c : {Case{std::string(33, 'a'), RegistrationPage::kUsernameTooLong},
+                        Case{std::string(90, 'z'), RegistrationPage::kUsernameTooLong},
+                        Case{"bob", RegistrationPage::kUsernameTaken},
+                        Case{"bob-b", "userName has a character that is not allowed"}}) {
+    SCOPED_TRACE(c.name);
+    StepOne(c.name.c_str(), "pw-1234", "pw-1234");
+    ASSERT_TRUE(RunUntil([&] { return driver.IsShown(c.shown); })) << driver.Screen();
+    for (const std::string& other : {std::string(RegistrationPage::kUsernameTooLong), std::string(RegistrationPage::kUsernameTaken)})
+      if (other != c.shown) {
+        EXPECT_FALSE(driver.IsShown(other));
+      }
+    driver.Press("Next");
+    EXPECT_EQ(Page()->CurrentPage(), 0) << "a locked Next does nothing";
+  }
+  // 32 bytes is a name the server keeps: the notice goes.
+  StepOne(std::string(32, 'a').c_str(), "pw-1234", "pw-1234");
+  EXPECT_FALSE(driver.IsShown(RegistrationPage::kUsernameTooLong));
 }
 
 TEST_F(AccountPages, TheSecondStepChecksCountryAndMobileBeforeSending) {

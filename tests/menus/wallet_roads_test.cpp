@@ -21,6 +21,7 @@ class WalletRoads : public RealBackendMenuTest {
     SignIn();
     Open("MainMenu");
     ASSERT_TRUE(RunUntil([&] { return driver.Read("Balance") == "KES 1000"; })) << driver.Read("Balance");
+    ASSERT_TRUE(RunUntil([&] { return driver.CanPress("WalletButton"); })) << driver.Screen();
     ASSERT_TRUE(driver.Press("WalletButton"));
     ASSERT_TRUE(RunUntil([&] { return driver.IsShown("1000 KES"); })) << driver.Screen();
   }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -134,7 +136,10 @@ class Challenges : public ::testing::Test {
 };
 
 TEST_F(Challenges, FromTheOnlineListToAMatchOnTheTablesTermsWithEveryRefusalOnTheWay) {
-  onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / "ann");
+  // DF_TEST_SIZE ("720x1280") plays it on another screen shape (for its screenshots).
+  int width = 1280, height = 720;
+  if (const char* size = std::getenv("DF_TEST_SIZE")) std::sscanf(size, "%dx%d", &width, &height);
+  onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / "ann", "local", width, height);
   ASSERT_EQ(ann.LogIn("ann", "pw-1234"), "");
   ASSERT_TRUE(ann.Until([] {
     ChatInstance* chat = ChatInstance::Existing();

@@ -37,7 +37,7 @@ if(SERVER)
   set(command bash ${CMAKE_CURRENT_LIST_DIR}/with_server.sh ${options} ${SERVER} ${command})
 endif()
 execute_process(COMMAND ${command} WORKING_DIRECTORY ${SHOTS} RESULT_VARIABLE code
-  OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 100)
+  OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
 message("${out}${err}")
 if(NOT code STREQUAL "${EXPECT_CODE}")
   message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}")

@@ -55,14 +55,18 @@ stop_server() {
 # it); "# gallery: FILE" is the picture the gallery picker hands the game (a file the
 # script writes, relative to the folder the game runs in).
 script_file=${*: -1}
-sandbox_code=$(sed -n 's/^# sandbox-code: //p' "$script_file" | head -n 1)
+# A script's "# NAME: VALUE" header (nothing when the command is not a script file).
+header() {
+  if [ -f "$script_file" ]; then sed -n "s/^# $1: //p" "$script_file" | head -n 1; fi
+}
+sandbox_code=$(header sandbox-code)
 if [ -n "$sandbox_code" ]; then export DF_SANDBOX_CODE="$sandbox_code"; fi
-gallery=$(sed -n 's/^# gallery: //p' "$script_file" | head -n 1)
+gallery=$(header gallery)
 if [ -n "$gallery" ]; then export DF_GALLERY_IMAGE="$PWD/$gallery"; fi
 # "# verification: asked" has the player ask for identity verification the server's
 # own way before the game starts (two pictures uploaded, then the request they back),
 # so the server holds the account as pending, as after the verification page.
-verification=$(sed -n 's/^# verification: //p' "$script_file" | head -n 1)
+verification=$(header verification)
 tls="$data/server/tls"
 "$server" --make-local-ca "$tls" >/dev/null
 : >"$data/server.out"
@@ -126,5 +130,5 @@ while IFS= read -r canary; do
     echo "\"$canary\" is in the files above" >&2
     code=1
   fi
-done < <(sed -n 's/^# canary: //p' "${@: -1}")
+done < <(if [ -f "$script_file" ]; then sed -n 's/^# canary: //p' "$script_file"; fi)
 exit $code
