@@ -18,6 +18,10 @@
 namespace {
 
 constexpr double kDefaultWait = 10;
+// A drag on a match place waits for the player's turn: the other side's shot, the ball
+// coming to rest and the turn's hand-over can take this long.
+constexpr double kTurnWait = 40;
+constexpr int kMostRounds = 1000;
 constexpr double kLongestWait = 600;
 
 struct Command {
@@ -25,11 +29,11 @@ struct Command {
   size_t minArgs, maxArgs;
 };
 
-constexpr std::array<Command, 13> kCommands{{
+constexpr std::array<Command, 15> kCommands{{
     {"tap", 1, 1},        {"type", 2, 2},       {"drag", 2, 6},        {"key", 1, 1},
     {"wait", 1, 1},       {"wait-text", 1, 2},  {"wait-gone", 1, 2},   {"wait-state", 1, 2},
     {"expect", 1, 1},     {"expect-not", 1, 1}, {"expect-state", 1, 1}, {"screenshot", 1, 1},
-    {"expect-layout", 0, 0},
+    {"expect-layout", 0, 0}, {"repeat-until", 1, 2}, {"end", 0, 0},
 }};
 
 struct KeyName {
@@ -157,6 +161,10 @@ std::string CheckArgs(const ScriptStep& step) {
     if (!FindKey(a[0])) return "unknown key \"" + a[0] + "\" (back, escape, tab, shift-tab, return, backspace)";
   } else if (step.command == "wait") {
     if (!Seconds(a[0])) return "wait takes seconds from 0 to 600, not \"" + a[0] + "\"";
+  } else if (step.command == "repeat-until" && a.size() == 2) {
+    const auto rounds = Number(a[1]);
+    if (!rounds || *rounds < 1 || *rounds > kMostRounds || *rounds != std::floor(*rounds))
+      return "repeat-until takes a whole number of rounds from 1 to " + std::to_string(kMostRounds) + ", not \"" + a[1] + "\"";
   } else if (step.command.starts_with("wait-") && a.size() == 2) {
     if (!Seconds(a[1])) return step.command + " takes seconds from 0 to 600, not \"" + a[1] + "\"";
   }
@@ -167,6 +175,11 @@ class Player {
  public:
   Player(engine::Runtime& runtime, engine::FakeClock& clock, const ScriptHooks& hooks)
       : runtime_(runtime), driver_(runtime, clock), hooks_(hooks) {}
+
+  // While a repeat runs, its text: a step waiting for something gives up quietly once it shows.
+  void StopWhen(std::string text) { stop_ = std::move(text); }
+  bool Stopped() const { return !stop_.empty() && driver_.IsShown(stop_); }
+  bool Shown(const std::string& text) const { return driver_.IsShown(text); }
 
   // Empty when the step held, else why not.
   std::string Play(const ScriptStep& step) {
@@ -229,21 +242,38 @@ class Player {
 
  private:
   void Frames(long count) { driver_.Frames(static_cast<int>(count), kScriptFrameStep); }
-  std::string Where(const DragArgs::Place& p, engine::ui::Vec2& out) const {
-    if (p.point) {
-      out = *p.point;
-      return {};
-    }
+  // A point, a place the game names (a match's "shooter" and "aim"), or a shown object's middle.
+  std::optional<engine::ui::Vec2> Resolve(const DragArgs::Place& p) const {
+    if (p.point) return *p.point;
+    if (hooks_.place)
+      if (auto at = hooks_.place(p.name)) return at;
     engine::GameObject* o = driver_.Find(p.name);
-    if (!o) return "nothing shown is named \"" + p.name + "\"" + Shows();
+    if (!o) return std::nullopt;
     const engine::ui::Rect r = engine::ui::WorldRectOf(*o);
-    out = {r.x + r.width / 2, r.y + r.height / 2};
+    return engine::ui::Vec2{r.x + r.width / 2, r.y + r.height / 2};
+  }
+  std::string Where(const DragArgs::Place& p, engine::ui::Vec2& out) const {
+    const auto at = Resolve(p);
+    if (!at) return "nothing shown is named \"" + p.name + "\"" + Shows();
+    out = *at;
     return {};
   }
+  bool MatchPlace(const DragArgs::Place& p) const { return !p.point && hooks_.isPlace && hooks_.isPlace(p.name); }
   // A finger goes down, moves across the frames of the drag, rests a moment and is lifted,
   // as a person's would; with a second finger, that one touches the screen (beside the
   // path) and lifts again while the first rests at the end.
   std::string Drag(const DragArgs& d) {
+    // A match place is there only on the player's turn: the finger waits for it, as a
+    // person waits for the other side's shot (or for the repeat's end to show).
+    if (MatchPlace(d.from) || MatchPlace(d.to)) {
+      const auto ready = [&] { return Resolve(d.from) && Resolve(d.to); };
+      if (!ready()) {
+        if (hooks_.drawing) hooks_.drawing(false);
+        Until(kTurnWait, [&] { return ready() || Stopped(); });
+        if (hooks_.drawing) hooks_.drawing(true);
+      }
+      if (Stopped()) return {};
+    }
     engine::ui::Vec2 from, to;
     if (std::string why = Where(d.from, from); !why.empty()) return why;
     if (std::string why = Where(d.to, to); !why.empty()) return why;
@@ -296,6 +326,7 @@ class Player {
   engine::Runtime& runtime_;
   engine::ui::UiDriver driver_;
   const ScriptHooks& hooks_;
+  std::string stop_;
 };
 
 }  // namespace
@@ -304,6 +335,8 @@ ParsedScript ParseScript(const std::string& text) {
   ParsedScript out;
   std::istringstream lines(text);
   std::string line;
+  bool open = false;
+  int openLine = 0;
   for (int number = 1; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
     std::vector<std::string> words;
@@ -331,7 +364,22 @@ ParsedScript ParseScript(const std::string& text) {
       out.error = std::to_string(number) + ": " + why;
       return out;
     }
+    // A repeat holds the steps up to its end; repeats do not nest.
+    const bool opens = step.command == "repeat-until", closes = step.command == "end";
+    if ((opens || closes) && open == opens) {
+      out.error = std::to_string(number) + ": " + (opens ? "a repeat inside a repeat" : "end without repeat-until");
+      out.steps.clear();
+      return out;
+    }
+    if (opens || closes) {
+      open = opens;
+      openLine = number;
+    }
     out.steps.push_back(std::move(step));
+  }
+  if (open) {
+    out.error = std::to_string(openLine) + ": repeat-until without end";
+    out.steps.clear();
   }
   return out;
 }
@@ -339,7 +387,25 @@ ParsedScript ParseScript(const std::string& text) {
 std::optional<ScriptFailure> RunScript(const std::vector<ScriptStep>& steps, engine::Runtime& runtime,
                                        engine::FakeClock& clock, const ScriptHooks& hooks) {
   Player player(runtime, clock, hooks);
-  for (const ScriptStep& step : steps)
-    if (std::string why = player.Play(step); !why.empty()) return ScriptFailure{step.line, why};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const ScriptStep& step = steps[i];
+    if (step.command != "repeat-until") {
+      if (std::string why = player.Play(step); !why.empty()) return ScriptFailure{step.line, why};
+      continue;
+    }
+    // The steps up to the end, again and again, until the text shows (checked before each step).
+    size_t end = i + 1;
+    while (steps[end].command != "end") ++end;
+    const std::string& text = step.args[0];
+    const int rounds = step.args.size() == 2 ? static_cast<int>(*Number(step.args[1])) : kMostRounds;
+    player.StopWhen(text);
+    for (int round = 0; round < rounds && !player.Shown(text); ++round)
+      for (size_t j = i + 1; j < end && !player.Shown(text); ++j)
+        if (std::string why = player.Play(steps[j]); !why.empty()) return ScriptFailure{steps[j].line, why};
+    player.StopWhen({});
+    if (!player.Shown(text))
+      return ScriptFailure{step.line, "\"" + text + "\" was not shown after " + std::to_string(rounds) + " rounds"};
+    i = end;
+  }
   return std::nullopt;
 }

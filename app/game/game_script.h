@@ -20,6 +20,12 @@
 //   expect-layout                 the shown texts fit their boxes and the screen, the controls
 //                                 are on the screen, large enough to press and apart
 //   screenshot FILE               write the screen as a PNG
+//   repeat-until TEXT [ROUNDS]    the steps up to "end" again and again until TEXT is
+//   ...                           shown (checked before each step), at most ROUNDS times
+//   end                           (1000 by default), else fail; repeats do not nest
+// In a match, "shooter" and "aim" are places too: on the player's turn the disc nearest
+// behind the ball and the pull behind it that shoots it at the ball (`drag shooter aim`
+// waits for the turn).
 // Game time runs on a fixed step of 1/60 s, so a script plays the same on any machine;
 // a wait-* step also lasts up to its seconds of real time, for outside services' answers.
 
@@ -27,6 +33,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/engine/ui/ui_types.h"
 
 namespace engine {
 class FakeClock;
@@ -55,6 +63,11 @@ struct ScriptHooks {
   std::function<std::string(const std::string& path)> screenshot;  // empty text on success
   std::function<void(const render::InputEvent&)> input;            // keys, as the window gives them
   std::function<std::string()> state;                               // the game state's name
+  // Places the game names (reference pixels), when it has them now; isPlace tells its names.
+  std::function<std::optional<engine::ui::Vec2>(const std::string& name)> place;
+  std::function<bool(const std::string& name)> isPlace;
+  // Drawing off while a finger waits for the turn: the other side's play runs at full speed.
+  std::function<void(bool on)> drawing;
 };
 
 struct ScriptFailure {

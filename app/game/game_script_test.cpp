@@ -46,6 +46,13 @@ TEST(GameScript, MalformedLinesAreRefusedWithTheirLineAndReason) {
       {"drag CoachFrom CoachTo 11", "1: a drag lasts more than 0 and at most 10 seconds, not \"11\""},
       {"drag 1 2 CoachTo 1 twice", "1: drag does not take \"twice\""},
       {"key space", "1: unknown key \"space\" (back, escape, tab, shift-tab, return, backspace)"},
+      {"repeat-until ResultHome\ntap Play", "1: repeat-until without end"},
+      {"tap Play\nend", "2: end without repeat-until"},
+      {"repeat-until A\nrepeat-until B\nend\nend", "2: a repeat inside a repeat"},
+      {"repeat-until ResultHome 0\nend", "1: repeat-until takes a whole number of rounds from 1 to 1000, not \"0\""},
+      {"repeat-until ResultHome 2.5\nend", "1: repeat-until takes a whole number of rounds from 1 to 1000, not \"2.5\""},
+      {"repeat-until ResultHome 1001\nend", "1: repeat-until takes a whole number of rounds from 1 to 1000, not \"1001\""},
+      {"repeat-until\nend", "1: repeat-until takes 1 or 2 argument(s), not 0"},
   };
   for (const auto& row : table) {
     const ParsedScript script = ParseScript(row.text);

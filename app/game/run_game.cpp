@@ -19,6 +19,7 @@
 #include "app/game/game_script.h"
 #include "client/match_play/match_scene.h"
 #include "client/match_play/quantum_simulation.h"
+#include "client/match_play/turn_places.h"
 #include "client/services/game_states.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
@@ -180,6 +181,15 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
       hooks.screenshot = [&](const std::string& path) { return view->Screenshot(path); };
       hooks.input = [&](const render::InputEvent& e) { render::RouteInput(e, view->Ui(), view->handlers); };
       hooks.state = [] { return std::string(GameStateName(GameStates::currentState)); };
+      hooks.drawing = [&](bool on) { view->SetDrawing(on); };
+      hooks.isPlace = [](const std::string& name) { return name == "shooter" || name == "aim"; };
+      hooks.place = [](const std::string& name) -> std::optional<engine::ui::Vec2> {
+        QuantumSimulation* game = QuantumSimulation::Default();
+        if (!game || (name != "shooter" && name != "aim")) return std::nullopt;
+        const auto places = match_play::PlacesForTheTurn(*game);
+        if (!places) return std::nullopt;
+        return name == "shooter" ? places->shooter : places->aim;
+      };
       if (auto failure = RunScript(script.steps, runtime, *fakeClock, hooks)) {
         err << options.script << ":" << failure->line << ": " << failure->why << "\n";
         code = 1;

@@ -115,8 +115,11 @@ void GamePage::SetPlayerTurn(PlayerRef player) {
 
 void GamePage::ShowTurnText() {
   std::string text;
-  if (_playerTurnStatus == PlayerTurnStatus::p1Turn) text = "Player 1's turn";
-  else if (_playerTurnStatus == PlayerTurnStatus::p2Turn) text = "Player 2's turn";
+  const auto name = [](engine::ui::Text* t, const char* fallback) {
+    return t && !t->GetText().empty() ? t->GetText() : std::string(fallback);
+  };
+  if (_playerTurnStatus == PlayerTurnStatus::p1Turn) text = name(__player1Name.Get(), "Player 1") + "'s turn";
+  else if (_playerTurnStatus == PlayerTurnStatus::p2Turn) text = name(__player2Name.Get(), "Player 2") + "'s turn";
   SetText(_turnText.Get(), text);
 }
 
@@ -150,8 +153,10 @@ void GamePage::HandleRulesButton() {
 }
 
 void GamePage::SetPlayerInfo(const std::string& p1, const std::string& p2) {
+  const bool changed = (__player1Name && __player1Name->GetText() != p1) || (__player2Name && __player2Name->GetText() != p2);
   SetText(__player1Name.Get(), p1);
   SetText(__player2Name.Get(), p2);
+  if (changed) ShowTurnText();  // the turn line names the player
 }
 
 void GamePage::SetGameplayUI(const RuntimeConfig& config) {

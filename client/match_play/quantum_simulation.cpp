@@ -272,6 +272,13 @@ void QuantumSimulation::StartLocalGame() {
   players[0].Player = 1;
   players[1].Player = 2;
   players[1].IsBot = opponent_ == LocalOpponent::Bot;
+  // Against the bot the page and the result name the player and the bot; pass and play
+  // has two people on one phone, "Player 1" and "Player 2".
+  if (players[1].IsBot) {
+    const std::string me = PlayerSettings::LocalPlayerID();
+    if (!me.empty()) players[0].Nickname = me;
+    players[1].Nickname = "Bot";
+  }
   if (fixedRules) {
     Config.GameplayConfig = fixedRules->gameplay;
     Config.Seed = fixedRules->seed;

@@ -67,6 +67,7 @@ enum class Widget_ID : int {
   WaitingWidget = 24,
   RulesWidget = 25,
   DownloadWidget = 26,
+  ComentatorWidget = 27,  // the commentator's panel of a watched match
 };
 
 // The id's name ("MainMenu"), or its number for a value outside the table.

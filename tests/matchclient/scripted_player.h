@@ -8,6 +8,7 @@
 
 #include "client/match_play/match_camera.h"
 #include "client/match_play/quantum_simulation.h"
+#include "client/match_play/turn_places.h"
 #include "platform/render/input_event.h"
 #include "platform/render/ui_renderer.h"
 #include "simulation/rules/match_model.h"
@@ -59,29 +60,10 @@ class ScriptedPlayer {
  private:
   static constexpr int kMoves = 4;
 
-  static float F(Fixed v) { return static_cast<float>(v.Raw) / 65536.0f; }
-
   void Aim(Frame& f, int side) {
-    const FixedVector2 ball = rules::GetBallPosition(f);
-    const float bx = F(ball.X), by = F(ball.Y);
-    const float forward = side == 0 ? 1.0f : -1.0f;  // side 0 attacks the goal at +x
-    int pick = 0;
-    float best = 1e9f;
-    for (int d = 0; d < Constants::PlayerDiscCount; ++d) {
-      const FixedVector2 p = rules::PositionOf(f, rules::GetDiscEntity(f, side, d));
-      const float dist = std::hypot(F(p.X) - bx, F(p.Y) - by) + ((bx - F(p.X)) * forward > 0 ? 0 : 50);
-      if (dist < best) best = dist, pick = d;
-    }
-    const EntityRef disc = rules::GetDiscEntity(f, side, pick);
-    const FixedVector2 p = rules::PositionOf(f, disc);
-    // Strike the ball on its far side from the goal mouth, so it heads for the goal.
-    const float gx = 9 * forward - bx, gy = -by, glen = std::max(std::hypot(gx, gy), 1e-3f);
-    const float reach = F(rules::GetBallRadius(f)) + F(rules::BoundingRadiusOf(f, disc));
-    const float ax = bx - gx / glen * reach, ay = by - gy / glen * reach;
-    const float dx = ax - F(p.X), dy = ay - F(p.Y), len = std::max(std::hypot(dx, dy), 1e-3f);
-    const float pull = 2.6f;
-    from_ = {F(p.X), F(p.Y)};
-    to_ = {F(p.X) - dx / len * pull, F(p.Y) - dy / len * pull};
+    const match_play::TurnShot shot = match_play::AimAtTheBall(f, side);
+    from_ = shot.from;
+    to_ = shot.to;
     frame_ = &f;
   }
 
