@@ -59,6 +59,12 @@ endfunction()
 # The include check as a step of every build: it runs again whenever a source, a
 # folder's dependencies or the check changes, and a refused include fails the build.
 function(df_include_check_target)
+  # The check knows test sources by their test targets: a build without tests (the fuzz
+  # build) has none, so it is left to the builds that have them.
+  if(NOT BUILD_TESTING)
+    add_custom_target(df_include_check)
+    return()
+  endif()
   set(sources "")
   foreach(layer IN LISTS DF_LAYERS)
     file(GLOB_RECURSE layerSources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${layer}/*.h
