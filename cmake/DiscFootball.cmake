@@ -20,7 +20,10 @@ if(DF_SANITIZE)
 endif()
 if(DF_FUZZ)
   # A finding stops the run and leaves its input behind as a reproducer.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # clang's function-type check (part of "undefined") cannot be assembled for some of our
+  # units ("a difference across sections"); the rest of the undefined-behaviour checks stay.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
