@@ -305,6 +305,10 @@ TEST_F(MatchJourney, AWholeMatchAgainstTheBotFromTheMenuToTheResultAndBack) {
 // formation) never stands behind a highlighted tab.
 TEST_F(MatchJourney, TheFormationPopupSelectsWhatItHighlights) {
   const auto tabOn = [&](const char* tab) { return driver.Get(tab).GetComponent<engine::ui::Toggle>()->IsOn(); };
+  // The choice is the game's for the process: the next match starts from the default again.
+  struct Restore {
+    ~Restore() { GameManager::selectedFormation = 1; }
+  } restore;
   Press("PlayVsBot");
   Press("Formation");
   ASSERT_TRUE(driver.IsShown("FormationPopup")) << driver.Screen();
