@@ -52,6 +52,9 @@ class MatchJourney : public GameScreen {
     QuantumSimulation::RecordPath.clear();
     LocalMatch::NextStadium = 0;
     LocalMatch::NextMode = Gameplay::GoalToWin;
+    // The choice lives for the process: each test starts from the game's default again.
+    GameManager::selectedFormation = 1;
+    GameManager::selectedFormationsLocalMode = {1, 1};
     GameScreen::TearDown();
   }
 
@@ -305,10 +308,6 @@ TEST_F(MatchJourney, AWholeMatchAgainstTheBotFromTheMenuToTheResultAndBack) {
 // formation) never stands behind a highlighted tab.
 TEST_F(MatchJourney, TheFormationPopupSelectsWhatItHighlights) {
   const auto tabOn = [&](const char* tab) { return driver.Get(tab).GetComponent<engine::ui::Toggle>()->IsOn(); };
-  // The choice is the game's for the process: the next match starts from the default again.
-  struct Restore {
-    ~Restore() { GameManager::selectedFormation = 1; }
-  } restore;
   Press("PlayVsBot");
   Press("Formation");
   ASSERT_TRUE(driver.IsShown("FormationPopup")) << driver.Screen();
