@@ -34,6 +34,8 @@ enum class Page_ID : int {
   VerificationPage = 26,
   LeaderboardPWFMenu = 27,
   LeaderboardHeader = 28,  // the statistics header page, reached from the leaderboard
+  TournamentList = 29,     // the tournaments of a zone, in the tournament scene
+  TournamentHub = 30,      // one tournament: registration, its phase, the match to play
 };
 
 enum class Widget_ID : int {
