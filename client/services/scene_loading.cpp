@@ -9,16 +9,21 @@
 namespace {
 
 // The load that will switch scenes when done (the runtime holds it until then).
-std::weak_ptr<engine::SceneLoadOperation>& Switching() {
-  static std::weak_ptr<engine::SceneLoadOperation> op;
-  return op;
+struct SwitchingLoad {
+  std::weak_ptr<engine::SceneLoadOperation> op;
+  std::string what;  // the scene it loads
+};
+SwitchingLoad& Switching() {
+  static SwitchingLoad load;
+  return load;
 }
 
 template <typename Scene>
 std::shared_ptr<engine::SceneLoadOperation> Load(Scene scene, bool activateOnLoad, const std::string& what) {
   // A second tap on Play while the first one's scene loads starts nothing more: the
-  // scene would be loaded twice, the second over the first.
-  if (auto running = Switching().lock(); activateOnLoad && running && !running->IsDone()) {
+  // same scene would be loaded twice, the second over the first.
+  if (auto running = Switching().op.lock(); activateOnLoad && running && !running->IsDone() && Switching().what == what &&
+                                             GameStates::currentState == GAME_STATE::LOADSCENE) {
     dflog::Info("a scene is already loading; " + what + " is not loaded again");
     return running;
   }
@@ -29,7 +34,7 @@ std::shared_ptr<engine::SceneLoadOperation> Load(Scene scene, bool activateOnLoa
     return nullptr;
   }
   op->allowSceneActivation = activateOnLoad;
-  if (activateOnLoad) Switching() = op;
+  if (activateOnLoad) Switching() = {op, what};
   return op;
 }
 
