@@ -21,6 +21,7 @@ set(DF_ORDER_platform
   df_engine_tutorial
   df_http
   df_engine_assets
+  df_tournaments_client
   df_phone
   df_render
   df_rooms_protocol

@@ -76,16 +76,11 @@ Run Drive(std::uint16_t port) {
                                            "/api/wallet/getWalletTransactions?count=20"};
       for (int n = 0; n < kCalls; ++n) {
         if (n % 5 == 4) {
-          const auto made = timed("POST", "/api/createNewMatch",
-                                  json{{"playerOneUserName", name}, {"playerTwoUserName", "Bot"}}.dump(), h);
-          const json m = json::parse(made.body, nullptr, false);
-          const std::string id = m.is_object() && m.contains("data") ? m["data"].value("_id", "1") : "1";
+          // The player's own history and profile (results come from the server's own replay of
+          // a room's match, not from a call).
+          timed("GET", "/api/getGameHistory?limit=20&playerName=" + name, "", h);
           ++n;
-          timed("POST", "/api/updateoneononmatch",
-                json{{"matchId", id}, {"playerOneUserName", name}, {"playerTwoUserName", "Bot"}, {"playerOneGoal", 3},
-                     {"playerTwoGoal", 1}, {"winnerName", name}}
-                    .dump(),
-                h);
+          timed("GET", "/api/playerProfile", "", h);
         } else {
           timed("GET", kReads[(i + n) % 7], "", h);
         }
@@ -183,6 +178,9 @@ void Fill(const server::TestServer& real, int count) {
   sqlite3_finalize(insert);
   sqlite3_exec(db, "UPDATE matches SET status = 'finished', finished_at = 0 WHERE status = 'pending'", nullptr, nullptr, nullptr);
   sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  // A store played on for a long while has had its log written back long ago: not the
+  // whole fill's at the first write of the run.
+  sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
   sqlite3_close(db);
   std::printf("(%d finished matches stored in %.1f s)\n", count, std::chrono::duration<double>(Clock::now() - t0).count());
 }

@@ -12,6 +12,8 @@ class TournamentBackend {
   virtual bool IsLoggedIn() const = 0;
   virtual std::shared_ptr<engine::AsyncOperation> LoadTournamentList() = 0;
   virtual std::shared_ptr<engine::AsyncOperation> LogOut() = 0;
+  // A tournament's match is under way: its end leads back to the tournament scene.
+  virtual bool PlayingMatch() const { return false; }
 
   // The client in use, or none before the tournament subsystem installs one.
   static TournamentBackend* Current() { return current_; }

@@ -10,9 +10,11 @@
 #include "client/match_play/quantum_events.h"
 #include "client/match_play/quantum_simulation.h"
 #include "client/match_presentation/match_feed.h"
+#include "client/match_presentation/info_widgets.h"
 #include "client/match_presentation/match_presentation.h"
 #include "client/match_presentation/referee_weather.h"
 #include "client/match_view/stadium_view.h"
+#include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
@@ -78,6 +80,14 @@ void MatchPresentationHost::OnGameStarted(QuantumSimulation& game) {
     feed_->isRejoin = manager->recentMatch.isRejoin;
   }
   feed_->onGameStarted.Invoke();
+  // Someone who watches comments the match: the commentator's panel with their name.
+  if (feed_->isSpectating)
+    if (UI_Manager* ui = UI_Manager::Instance()) {
+      ui->AddWidget(Widget_ID::ComentatorWidget);
+      if (auto* panel = ui->GetWidget<ComentatorWidget>())
+        if (engine::GameObject* box = panel->Owner().Find("CommentatorPanel"))
+          if (auto* view = box->GetComponent<CommentatorView>()) view->SetComentatorName(PlayerSettings::LocalPlayerID());
+    }
   // A local match is its own room: it draws its weather as a room's creator would.
   if (game.Mode != TestMode::LocalPlay) return;
   static std::minstd_rand rng{std::random_device{}()};

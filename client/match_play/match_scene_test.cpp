@@ -342,6 +342,8 @@ TEST_F(MatchScene, HomeAsksFirstAndLeavingForfeitsTheMatch) {
   EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::WinLossScreen);
   EXPECT_EQ(driver.Read("ResultScore"), std::to_string(M().Players[0].Score) + "-" + std::to_string(M().Players[1].Score));
   EXPECT_TRUE(driver.IsShown("P2Winner"));
+  EXPECT_EQ(driver.Read("P1Reason"), "Left the match") << "the loser's line says how the match ended";
+  EXPECT_FALSE(driver.IsShown("P2Reason"));
 }
 
 }  // namespace

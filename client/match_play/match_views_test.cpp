@@ -180,6 +180,22 @@ TEST(MatchTexts, ClocksTimersAndTheDeadline) {
   EXPECT_EQ(match_texts::FormationTimer(14), "14 s");
 }
 
+TEST(MatchTexts, TheLineUnderTheLoserSaysHowTheMatchEnded) {
+  const struct {
+    MatchEndReason reason;
+    const char* line;
+  } cases[] = {
+      {MatchEndReason::Normal, ""},
+      {MatchEndReason::None, ""},
+      {MatchEndReason::Forfeit, "Left the match"},
+      {MatchEndReason::DisconnectTime, "Did not come back in time"},
+      {MatchEndReason::TurnDisconnectCount, "Lost the connection too often"},
+      {MatchEndReason::SingleTurnDisconnectCount, "Lost the connection too often in one turn"},
+      {MatchEndReason::Timeout, "The match ran out of time"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(match_texts::EndReasonText(c.reason), c.line) << static_cast<int>(c.reason);
+}
+
 TEST(MatchTexts, ThePanelNamesTheModeAndItsPhase) {
   EXPECT_EQ(match_texts::GameplayText(Gameplay::Knockout), "Knockout");
   EXPECT_EQ(match_texts::GameplayText(Gameplay::Penalty), "Penalty");

@@ -6,6 +6,7 @@
 #include "client/api/api_manager.h"
 #include "client/diagnostics/errlog_data.h"
 #include "client/match/game_manager.h"
+#include "client/match/tournament_backend.h"
 #include "client/match_play/formation_widget_mode.h"
 #include "client/match_play/game_result_controller.h"
 #include "client/match_play/match_texts.h"
@@ -758,6 +759,13 @@ void QuantumSimulation::SendInvalidMatch(const std::string& message) {
 void QuantumSimulation::GoToMenu() {
   GameManager* gm = GameManager::Instance();
   gm->recentMatch.isSpectating = false;
+  // A tournament's match goes back to its hub in the tournament scene.
+  const TournamentBackend* tournament = TournamentBackend::Current();
+  if (tournament && tournament->PlayingMatch()) {
+    gm->activeScene = GameManager::ActiveScene::Tournament;
+    GameManager::LoadScene("Tournament", true);
+    return;
+  }
   gm->activeScene = GameManager::ActiveScene::MainMenu;
   GameManager::LoadScene("MainMenu", true);
 }

@@ -164,6 +164,19 @@ void BuildWidgets(engine::Runtime& rt, GameObject* canvas, GameObject* weatherLa
   text->bold = false;
   text->alignment = engine::ui::TextAlign::TopLeft;
   rules->_rulesText = text;
+
+  // The commentator's panel: who comments the watched match, and the microphone switch.
+  auto* commentator = MakeWidget<ComentatorWidget>(rt, "ComentatorWidget", canvas, Widget_ID::ComentatorWidget);
+  GameObject* box = UiObject(rt, "CommentatorPanel", &commentator->Owner(), {0.82f, 0.2f}, {520, 120});
+  box->AddComponent<engine::ui::Image>()->color = {0.05f, 0.08f, 0.15f, 0.85f};
+  auto* view = box->AddComponent<CommentatorView>();
+  Label(rt, "CommentatorTitle", box, {0.36f, 0.28f}, {320, 44}, "Commentator", 28, {1, 0.85f, 0.3f, 1});
+  view->comentatorNameTxt = Label(rt, "CommentatorName", box, {0.36f, 0.7f}, {320, 50}, "", 34, white);
+  GameObject* mic = UiObject(rt, "CommentatorMic", box, {0.84f, 0.5f}, {110, 90});
+  mic->AddComponent<engine::ui::Image>()->color = {0.2f, 0.25f, 0.35f, 1};
+  view->_micButton = mic->AddComponent<engine::ui::Button>();
+  view->micIsOn = &Label(rt, "MicOn", mic, {0.5f, 0.5f}, {110, 90}, "Mic on", 24, {0.4f, 1, 0.4f, 1})->Owner();
+  view->micIsOff = &Label(rt, "MicOff", mic, {0.5f, 0.5f}, {110, 90}, "Mic off", 24, {1, 0.5f, 0.5f, 1})->Owner();
   GameObject* back = UiObject(rt, "RulesBack", panel, {0.5f, 0.92f}, {240, 80});
   back->AddComponent<engine::ui::Image>()->color = {0.95f, 0.7f, 0.1f, 1};
   rules->_backButton = back->AddComponent<engine::ui::Button>();

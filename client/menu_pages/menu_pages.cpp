@@ -20,6 +20,7 @@
 #include "client/service_pages/input_field_validation.h"
 #include "client/service_pages/verification_page.h"
 #include "client/services/page.h"
+#include "client/tournament/tournament_screens.h"
 #include "client/wallet/wallet_components.h"
 #include "platform/engine/ui/layout_loader.h"
 
@@ -358,4 +359,5 @@ void RegisterMenuPages() {
   RegisterAccountPages();
   RegisterCardPages();
   RegisterWalletComponents();
+  RegisterTournamentComponents();
 }

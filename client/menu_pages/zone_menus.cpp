@@ -9,6 +9,8 @@
 #include "client/menu_pages/page_parts.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
+#include "client/tournament/tournament_core.h"
+#include "client/tournament/tournament_screens.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
@@ -86,6 +88,17 @@ engine::Routine ZoneUIHandler::EnterTournamentLogin() {
   // Signed in, then the zone menu; a scene loaded again (another zone) signs in again.
   GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTLOGIN);
   GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTMENU);
+  // Behind the zone menu: the hub of the tournament last played (after its match, or
+  // after a restart), else the zone's tournaments when a zone card was picked.
+  TournamentCore* core = TournamentCore::Instance();
+  core->BackInTournamentScene();
+  if (const auto hub = core->PendingHub()) {
+    core->HubOpened();
+    OpenTournamentHub(*hub);
+  } else if (core->openListOnLoad) {
+    core->openListOnLoad = false;
+    GoToPage(Page_ID::TournamentList);
+  }
 }
 
 void ZoneUIHandler::Init() {
@@ -220,8 +233,9 @@ void DedicatedMenuManager::HandleDedicatedMenu(const std::string& brandName) {
   if (UI_Manager* ui = UI_Manager::Instance())
     ui->AddWidget(Widget_ID::LoadingOverlay, LoadingWidget::LoadingData{"Widget.Loading.LoadingTournament",
                                                                         LoadingWidget::LoadingType::Connection, "", {}});
-  // The label first: the scene loads the assets of that zone or brand.
+  // The label first: the scene loads the assets of that zone or brand, and shows its tournaments.
   LumoraVessaAssetHolderManager::CurrentAssetLabel = brandName;
+  TournamentCore::Instance()->openListOnLoad = true;
   GameManager::LoadScene("Tournament", true);
 }
 

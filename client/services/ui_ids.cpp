@@ -5,21 +5,22 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 29> kPages = {
+constexpr std::array<std::string_view, 31> kPages = {
     "MainMenu",       "ForgotPasswordMenu", "PlayerProfile",       "FriendsMenu",   "FormationSelection",
     "LoginMenu",      "Leaderboard",        "Game",                "WinLossScreen", "LeagueMenu",
     "RegistrationMenu", "MatchMaking",      "OneOnOneMenu",        "FailedToRejoin", "SearchPlayer",
     "PWFMenu",        "PlayerOnline",       "LiveRoom",            "ZoneMainMenu",  "UploadData",
     "Shop",           "Downloading",        "PWFLeagueTable",      "PrizeMenu",     "QuickPWFLeagueTable",
-    "StreamMenu",     "VerificationPage",   "LeaderboardPWFMenu", "LeaderboardHeader"};
+    "StreamMenu",     "VerificationPage",   "LeaderboardPWFMenu", "LeaderboardHeader",
+    "TournamentList",   "TournamentHub"};
 
-constexpr std::array<std::string_view, 27> kWidgets = {
+constexpr std::array<std::string_view, 28> kWidgets = {
     "VsAIMenu",          "SettingsMenu",  "Confirmation",  "LoadingOverlay",   "Tutorial",
     "ConfirmExitGame",   "NoInternetPopUp", "ReconnectingPopUp", "GoalAnimation", "Formation",
     "Foul",              "MatchStartCountdown", "Notification", "Information",   "Wallet",
     "OtherPlayerMenu",   "ChatMenu",      "Email",         "RetryWidget",      "RefereeWidget",
     "WarningPopup",      "VoiceWidget",   "WatcherWidget", "SlowNetworkWidget", "WaitingWidget",
-    "RulesWidget",       "DownloadWidget"};
+    "RulesWidget",       "DownloadWidget", "ComentatorWidget"};
 
 template <size_t N>
 std::string Lookup(const std::array<std::string_view, N>& names, int value) {

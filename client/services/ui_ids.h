@@ -34,6 +34,8 @@ enum class Page_ID : int {
   VerificationPage = 26,
   LeaderboardPWFMenu = 27,
   LeaderboardHeader = 28,  // the statistics header page, reached from the leaderboard
+  TournamentList = 29,     // the tournaments of a zone, in the tournament scene
+  TournamentHub = 30,      // one tournament: registration, its phase, the match to play
 };
 
 enum class Widget_ID : int {
@@ -65,6 +67,7 @@ enum class Widget_ID : int {
   WaitingWidget = 24,
   RulesWidget = 25,
   DownloadWidget = 26,
+  ComentatorWidget = 27,  // the commentator's panel of a watched match
 };
 
 // The id's name ("MainMenu"), or its number for a value outside the table.

@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "client/services/counter.h"
 #include "client/services/localized_text.h"
 #include "client/services/page.h"
 #include "client/services/tab_manager.h"
@@ -145,25 +144,5 @@ void RegisterWidgetComponents() {
     pool->m_RefreshRate = Read<float>(p, "m_RefreshRate", 0.0f);
     pool->m_IsInGame = Read<bool>(p, "m_IsInGame", false);
     pool->m_DisplayText = o.GetComponent<engine::ui::Text>();
-  });
-  // A count badge on the event hub: "countKey" names the count, "itemObject" the badge
-  // (shown while the count is above zero), "_text" its number; "resetButton" is the
-  // control that shows what was counted (pressing it empties the count).
-  RegisterComponentType("ItemCounter", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* counter = o.AddComponent<Counter<int>>();
-    counter->countKey = Read<std::string>(p, "countKey", "");
-    b.Bind(p, "itemObject", counter->itemObject);
-    auto text = std::make_shared<engine::Ref<engine::ui::Text>>();
-    auto reset = std::make_shared<engine::Ref<engine::ui::Button>>();
-    b.Bind(p, "_text", *text);
-    b.Bind(p, "resetButton", *reset);
-    engine::Ref<Counter<int>> self(counter);
-    b.Later([self, text, reset] {
-      if (!self) return;
-      self->_text = text->Get();
-      if (engine::ui::Button* button = reset->Get()) button->onClick.AddListener([self] {
-        if (self) self->Hide();
-      });
-    });
   });
 }

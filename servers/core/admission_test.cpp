@@ -6,7 +6,10 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -308,6 +311,75 @@ TEST(Admission, TheLimitsAreSettingsOfTheCommandLine) {
     if (b[1]) args.emplace_back(b[1]);
     EXPECT_NE(server::ParseArgs(args).error, "") << b[0];
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Out of descriptors the server stops accepting for a while, says so once, and takes the
+// waiting connections once descriptors are free again. The server runs in a child process
+// of its own whose every descriptor the child takes first, so that each accept fails so.
+TEST(Admission, OutOfDescriptorsTheServerPausesAcceptingOnceAndAnswersTheWaitingConnectionsAfter) {
+  int toParent[2], toChild[2];
+  ASSERT_EQ(::pipe(toParent), 0);
+  ASSERT_EQ(::pipe(toChild), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The child: no test macros here, only what it tells the parent and its exit code.
+    const rlimit few{256, 256};
+    if (::setrlimit(RLIMIT_NOFILE, &few) != 0) ::_exit(10);
+    dflog::Capture log;
+    int code = 0;
+    {
+      server::TestServer s(WithGate(nullptr), [](server::ServerConfig& c) { c.maxConnections = 1000; });
+      std::vector<int> taken;
+      for (int fd; (fd = ::open("/dev/null", O_RDONLY)) >= 0;) taken.push_back(fd);
+      const std::uint16_t port = s.Port();
+      if (::write(toParent[1], &port, sizeof port) != sizeof port) ::_exit(11);
+      // The parent's connections wait in the backlog; the server cannot take them.
+      bool paused = false;
+      for (int i = 0; i < 3000 && !paused; ++i) {
+        paused = log.Contains("accepting paused");
+        if (!paused) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      for (int fd : taken) ::close(fd);
+      char go = 0;
+      if (::read(toChild[0], &go, 1) != 1) code = 12;
+      s.Stop();
+      int pauses = 0, resumes = 0;
+      for (const auto& line : log.Lines()) {
+        pauses += line.text.find("accepting paused") != std::string::npos;
+        resumes += line.text.find("accepting again") != std::string::npos;
+      }
+      const int counts[2] = {pauses, resumes};
+      if (::write(toParent[1], counts, sizeof counts) != sizeof counts) code = 13;
+    }
+    ::_exit(code);
+  }
+  std::uint16_t port = 0;
+  ASSERT_EQ(::read(toParent[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
+  std::vector<std::unique_ptr<Socket>> waiting;
+  for (int i = 0; i < 6; ++i) {
+    waiting.push_back(std::make_unique<Socket>(port, "127.0.0.1"));
+    ASSERT_TRUE(waiting.back()->Connected()) << i;
+    waiting.back()->Send("GET /health HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n");
+  }
+  for (size_t i = 0; i < waiting.size(); ++i) {
+    const std::string answer = waiting[i]->ReadAll();
+    EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << i << ": " << answer;
+  }
+  const char go = 1;
+  ASSERT_EQ(::write(toChild[1], &go, 1), 1);
+  int counts[2] = {-1, -1};
+  EXPECT_EQ(::read(toParent[0], counts, sizeof counts), static_cast<ssize_t>(sizeof counts));
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(counts[0], 1) << "the pause is said once, not once an accept";
+  EXPECT_GE(counts[1], 1) << "and the end of it";
+  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
 }
 
 }  // namespace

@@ -26,9 +26,12 @@ std::string Usage() {
          "       discfootball-server --make-local-ca DIR\n"
          "       discfootball-server --data DIR --backup FILE    (while the server runs)\n"
          "       discfootball-server --data DIR --restore FILE   (while it is stopped)\n"
+         "       discfootball-server --data DIR --add-tournament FILE   (while it is stopped)\n"
          "  --port 0 (the default) takes any free port; the first line of output names it.\n"
          "  --make-local-ca DIR writes ca.pem, server.pem and server.key for 127.0.0.1/localhost\n"
-         "  into DIR unless they are there, and exits.\n";
+         "  into DIR unless they are there, and exits.\n"
+         "  --add-tournament FILE adds the tournaments FILE defines (one JSON object, a list, or\n"
+         "  {\"tournaments\": [...]}) to the tournament service and prints their ids.\n";
 }
 
 ParsedArgs ParseArgs(const std::vector<std::string>& args) {
@@ -89,6 +92,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       if (value(v)) out.makeLocalCa = v;
     } else if (a == "--backup") {
       if (value(v)) out.backUpTo = v;
+    } else if (a == "--add-tournament") {
+      if (value(v)) out.addTournament = v;
     } else if (a == "--restore") {
       if (value(v)) out.restoreFrom = v;
     } else {

@@ -64,6 +64,7 @@ struct ParsedArgs {
   ServerConfig config;
   std::optional<std::string> makeLocalCa;  // --make-local-ca DIR: write the certificates, exit
   std::optional<std::string> backUpTo;     // --backup FILE: copy the store of --data while it runs, exit
+  std::optional<std::string> addTournament;  // --add-tournament FILE: add its tournaments to --data's service, exit
   std::optional<std::string> restoreFrom;  // --restore FILE: put a copy back into --data (stopped), exit
   bool help = false;
   std::string error;  // not empty: the arguments are wrong

@@ -1,6 +1,8 @@
 #include "servers/game/accounts.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "platform/log/log.h"
 #include "servers/game/input.h"
@@ -22,18 +24,7 @@ void CheckUserName(const std::string& name) {
   if (name.front() == ' ' || name.back() == ' ') throw BadRequest("userName must not start or end with a space");
 }
 
-// The name as the limits key it: the store compares names without regard to case.
-std::string FoldedName(std::string name) {
-  for (char& ch : name)
-    if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
-  return name;
-}
-
-bool NameTaken(Connection& c, const std::string& name) {
-  Statement s = c.Prepare("SELECT 1 FROM players WHERE user_name = ?1");
-  s.Bind(1, name);
-  return s.Step();
-}
+bool NameTaken(Connection& c, const std::string& name) { return PlayerByName(c, name).has_value(); }
 
 server::Response StoreNewPlayer(Backend& backend, const Input& in, const std::string& name, const std::string& password);
 server::Response OpenVerifiedSession(Backend& backend, std::int64_t id, const std::string& hash, const std::string& password,
@@ -73,7 +64,8 @@ server::Response StoreNewPlayer(Backend& backend, const Input& in, const std::st
   if (NameTaken(*c, name)) return Plain({{"status", false}, {"message", "User name already exists"}});
   c->Prepare(
        "INSERT INTO players (user_name, password_hash, country, gender, whatsapp, email, date_of_birth, full_name, "
-       "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)")
+       "created_at, name_key) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)")
+      .Bind(10, NameKey(name))
       .Bind(1, name)
       .Bind(2, hash)
       .Bind(3, in.Text("countryOfRecidence"))
@@ -111,7 +103,7 @@ void LogIn(Backend& backend, const server::Request& request, const server::Reply
   // before it costs anything; the account's own is per address, so that guesses
   // from elsewhere never lock its owner out.
   const std::string address = "address:" + request.remoteAddress;
-  const std::string account = "account:" + FoldedName(name) + "@" + address;
+  const std::string account = "account:" + NameKey(name) + "@" + address;
   constexpr std::string_view kTooMany = "Too many log-in attempts; wait a minute and try again";
   if (!backend.AccountLogins().Allow(account)) return reply(TooMany(backend.AccountLogins(), account, kTooMany));
   if (!backend.AddressAttempts().Allow(address)) return reply(TooMany(backend.AddressAttempts(), address, kTooMany));
@@ -120,11 +112,13 @@ void LogIn(Backend& backend, const server::Request& request, const server::Reply
   std::string hash;
   {
     auto c = backend.Db().Acquire();
-    Statement s = c->Prepare("SELECT id, password_hash FROM players WHERE user_name = ?1");
-    s.Bind(1, name);
-    if (s.Step()) {
-      id = s.Int(0);
-      hash = s.Text(1);
+    if (const auto found = PlayerByName(*c, name)) {
+      Statement s = c->Prepare("SELECT password_hash FROM players WHERE id = ?1");
+      s.Bind(1, *found);
+      if (s.Step()) {
+        id = *found;
+        hash = s.Text(0);
+      }
     }
   }
   OnHashingPool(backend, Backend::kLogIns, reply, [b = &backend, id, hash, password = in.Text("password"), address] {
@@ -160,6 +154,38 @@ server::Response CheckName(Backend& backend, const server::Request& request) {
 }
 
 }  // namespace
+
+std::optional<std::int64_t> PlayerByName(Connection& c, std::string_view name) {
+  Statement s = c.Prepare("SELECT id FROM players WHERE name_key = ?1");
+  s.Bind(1, NameKey(name));
+  if (s.Step()) return s.Int(0);
+  // An account made before the keys, whose name folds to an older account's, keeps its own spelling.
+  Statement kept = c.Prepare("SELECT id FROM players WHERE name_key IS NULL AND user_name = ?1");
+  kept.Bind(1, name);
+  if (kept.Step()) return kept.Int(0);
+  return std::nullopt;
+}
+
+void FillNameKeys(Connection& c) {
+  Transaction t(c);
+  std::vector<std::pair<std::int64_t, std::string>> missing;
+  {
+    Statement s = c.Prepare("SELECT id, user_name FROM players WHERE name_key IS NULL ORDER BY id");
+    while (s.Step()) missing.emplace_back(s.Int(0), s.Text(1));
+  }
+  for (const auto& [id, name] : missing) {
+    const std::string key = NameKey(name);
+    Statement taken = c.Prepare("SELECT id FROM players WHERE name_key = ?1");
+    taken.Bind(1, key);
+    if (taken.Step()) {
+      dflog::Warning("game: players " + std::to_string(taken.Int(0)) + " and " + std::to_string(id) +
+                     " have one name but for case; player " + std::to_string(id) + " logs in by its exact name");
+      continue;
+    }
+    c.Prepare("UPDATE players SET name_key = ?2 WHERE id = ?1").Bind(1, id).Bind(2, key).Run();
+  }
+  t.Commit();
+}
 
 Json PlayerRecord(Connection& c, std::int64_t playerId, const std::string& token) {
   Statement s = c.Prepare(

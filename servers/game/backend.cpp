@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/log/log.h"
+#include "servers/game/accounts.h"
 #include "servers/game/input.h"
 #include "servers/game/ledger.h"
 #include "servers/game/schema.h"
@@ -39,7 +40,10 @@ Backend::Backend(const std::string& dataFolder, const server::ServerConfig& conf
       addressAttempts_(config.loginAttemptsPerMinute, config.loginAttemptsPerMinute),
       registrations_(config.registrationsPerHour, config.registrationsPerHour / 60.0),
       cost_{config.passwordPasses, config.passwordMemoryKiB},
-      hashing_("password hashing", HashingThreads(config), config.hashingQueue, /*niceness=*/5, /*lanes=*/2) {}
+      hashing_("password hashing", HashingThreads(config), config.hashingQueue, /*niceness=*/5, /*lanes=*/2) {
+  auto c = db_.Acquire();
+  FillNameKeys(*c);
+}
 
 Backend::~Backend() { hashing_.Stop(); }
 

@@ -114,3 +114,42 @@ TEST_F(Boards, ABoardIsInRankOrderByTheStatisticAskedForAndAStandingIsCounted) {
 }
 
 }  // namespace
+
+namespace {
+
+// The history's counts are kept as matches finish and its pages read from indexes: each
+// filter gives the matches it names, newest first, and their number, pending ones aside.
+TEST_F(Boards, TheHistoryListsAndCountsWhatEachFilterNames) {
+  Finish("ann", "bob", 3, 0, "ann");
+  Finish("bob", "cyd", 1, 2, "cyd", "oneonone-50");
+  Finish("cyd", "ann", 0, 0, "DRAW");
+  Finish("ann", "cyd", 2, 1, "ann", "oneonone-50", 0);  // void: in the history all the same
+  Sql("INSERT INTO matches (player_one, player_two, card_id, created_by, created_at) "
+      "SELECT 'ann', 'bob', 'oneonone-free', id, 0 FROM players WHERE user_name = 'ann'");  // still pending
+  struct Case {
+    const char* query;
+    std::vector<std::string> ids;  // newest first
+  } cases[] = {
+      {"", {"4", "3", "2", "1"}},
+      {"?gameID=oneonone-50", {"4", "2"}},
+      {"?playerName=ann", {"4", "3", "1"}},
+      {"?playerName=cyd&gameID=oneonone-50", {"4", "2"}},
+      {"?playerName=bob&gameID=oneonone-free", {"1"}},
+      {"?playerName=dan", {}},
+      {"?gameID=no-such-card", {}},
+  };
+  for (const Case& c : cases) {
+    const json page = Get(std::string("/api/getGameHistory") + c.query)["data"];
+    EXPECT_EQ(page["count"], c.ids.size()) << c.query << ": " << page.dump();
+    std::vector<std::string> ids;
+    for (const json& m : page["data"]) ids.push_back(m["_id"].get<std::string>());
+    EXPECT_EQ(ids, c.ids) << c.query;
+  }
+  // Pages of one: the second newest of ann's, and her count on every page.
+  const json second = Get("/api/getGameHistory?playerName=ann&limit=1&page=1")["data"];
+  ASSERT_EQ(second["data"].size(), 1u) << second.dump();
+  EXPECT_EQ(second["data"][0]["_id"], "3");
+  EXPECT_EQ(second["count"], 3);
+}
+
+}  // namespace

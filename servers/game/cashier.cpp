@@ -25,13 +25,15 @@ server::PurseAnswer Cashier::Move(std::int64_t playerId, std::int64_t amount, st
     if (!PlayerExists(*c, playerId)) return server::PurseAnswer::Failed;
     bool ran = false, moved = false;
     const std::int64_t now = backend_->Now();
-    Once(*c, playerId, kRoute, std::string(key), [&] {
+    // The key names one movement: the same key for another amount or kind is refused.
+    const std::string digest = std::string(kind) + " " + std::to_string(amount);
+    const server::Response answer = Once(*c, playerId, kRoute, std::string(key), [&] {
       ran = true;
       moved = MoveMoney(*c, playerId, amount, kind, key, now);
       return moved ? Envelope(Json::object(), "moved") : Refusal("Insufficient balance");
-    }, now);
+    }, now, digest);
     t.Commit();
-    if (!ran) return server::PurseAnswer::AlreadyMoved;
+    if (!ran) return answer.status == 200 ? server::PurseAnswer::AlreadyMoved : server::PurseAnswer::Failed;
     return moved ? server::PurseAnswer::Moved : server::PurseAnswer::Insufficient;
   } catch (const std::exception& e) {
     dflog::Error(std::string("purse: a movement of player ") + std::to_string(playerId) + " failed: " + e.what());

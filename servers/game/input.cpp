@@ -29,10 +29,13 @@ bool IsJson(const server::Request& request) {
 // A JSON body read straight into (field, value) pairs: no tree is built, so a body
 // costs about its own size whatever it holds. The fields of a body are scalars; a
 // nested value is kept as an empty marker of its kind (and refused by its field),
-// nesting past a small depth and a field given twice are refused outright.
+// nesting past a small depth, a field not in the route's table and a field given
+// twice are refused as soon as the reader meets them: a body of a million names holds
+// no more than the table's few, and no name is compared with more than those.
 class FlatJson : public nlohmann::json_sax<nlohmann::json> {
  public:
   using Json = nlohmann::json;
+  explicit FlatJson(std::span<const Field> known) : known_(known) {}
   std::vector<std::pair<std::string, Json>> fields;
   std::string error;
 
@@ -41,7 +44,13 @@ class FlatJson : public nlohmann::json_sax<nlohmann::json> {
   bool number_integer(number_integer_t v) override { return Value(Json(v)); }
   bool number_unsigned(number_unsigned_t v) override { return Value(Json(v)); }
   bool number_float(number_float_t v, const string_t&) override { return Value(Json(v)); }
-  bool string(string_t& v) override { return Value(Json(std::move(v))); }
+  bool string(string_t& v) override {
+    // A text past its field's length is refused before it is kept.
+    if (depth_ == 1)
+      if (const Field* f = FindField(known_, key_); f && f->kind == Kind::Text && v.size() > f->maxLength)
+        return Fail(std::string(f->name) + " is longer than " + std::to_string(f->maxLength) + " bytes");
+    return Value(Json(std::move(v)));
+  }
   bool binary(binary_t&) override { return Value(Json::object()); }
   bool start_object(std::size_t) override { return Open(Json::object()); }
   bool start_array(std::size_t) override {
@@ -52,6 +61,7 @@ class FlatJson : public nlohmann::json_sax<nlohmann::json> {
   bool end_array() override { return Close(); }
   bool key(string_t& k) override {
     if (depth_ != 1) return true;
+    if (!FindField(known_, k)) return Fail("unknown field " + k.substr(0, 64));
     for (const auto& [name, value] : fields)
       if (name == k) return Fail("field " + k.substr(0, 64) + " is given twice");
     key_ = std::move(k);
@@ -82,6 +92,7 @@ class FlatJson : public nlohmann::json_sax<nlohmann::json> {
     error = std::move(why);
     return false;
   }
+  std::span<const Field> known_;
   int depth_ = 0;
   std::string key_;
 };
@@ -158,7 +169,7 @@ Input Input::Read(const server::Request& request, std::span<const Field> fields,
   if ((from == From::Body || from == From::BodyOrQuery) && !request.body.empty()) {
     if (!server::IsValidUtf8(request.body)) throw BadRequest("the body is not valid UTF-8");
     if (IsJson(request)) {
-      FlatJson body;
+      FlatJson body(fields);
       if (!nlohmann::json::sax_parse(request.body, &body)) {
         throw BadRequest(body.error.empty() ? "the body is not valid JSON" : body.error);
       }

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/log/log.h"
+#include "servers/game/accounts.h"
 #include "servers/game/input.h"
 #include "servers/game/match_rows.h"
 #include "servers/game/routes.h"
@@ -15,12 +16,7 @@ namespace game {
 
 namespace {
 
-std::optional<std::int64_t> PlayerId(Connection& c, const std::string& name) {
-  Statement s = c.Prepare("SELECT id FROM players WHERE user_name = ?1");
-  s.Bind(1, name);
-  if (!s.Step()) return std::nullopt;
-  return s.Int(0);
-}
+std::optional<std::int64_t> PlayerId(Connection& c, const std::string& name) { return PlayerByName(c, name); }
 
 std::int64_t MatchIdFrom(const std::string& text) {
   std::int64_t id = 0;
@@ -240,13 +236,21 @@ server::Response History(Backend& backend, const server::Request& r, const Playe
   const Input in = Input::Read(r, kFields, From::Query);
   const std::int64_t limit = std::clamp<std::int64_t>(in.Int("limit", 20), 1, 100);
   const std::int64_t page = std::max<std::int64_t>(0, in.Int("page", 0));
-  constexpr std::string_view kWhere =
-      " FROM matches WHERE status = 'finished' AND (?1 = '' OR card_id = ?1) "
-      "AND (?2 = '' OR player_one = ?2 OR player_two = ?2)";
+  const std::string card = in.Text("gameID"), name = in.Text("playerName");
+  // One text per filter, each read from its index: a player's own matches are the newest
+  // the indexes of the two names give down to the page's end, never a walk through all.
+  const std::string cardFilter = card.empty() ? "" : " AND card_id = ?1";
+  std::string where = " FROM matches WHERE ";
+  where += name.empty() ? "status = 'finished'" + cardFilter
+                        : "id IN (SELECT id FROM (SELECT id FROM matches WHERE status = 'finished' AND player_one = ?2" + cardFilter +
+                              " ORDER BY id DESC LIMIT ?5) UNION SELECT id FROM (SELECT id FROM matches WHERE status = 'finished' "
+                              "AND player_two = ?2" + cardFilter + " ORDER BY id DESC LIMIT ?5))";
+  const std::int64_t offset = PageOffset(page, limit);
   auto c = backend.Db().Acquire();
-  Statement s = c->Prepare(std::string("SELECT ") + std::string(kMatchColumns) + std::string(kWhere) +
-                           " ORDER BY id DESC LIMIT ?3 OFFSET ?4");
-  s.Bind(1, in.Text("gameID")).Bind(2, in.Text("playerName")).Bind(3, limit).Bind(4, PageOffset(page, limit));
+  Statement s = c->Prepare(std::string("SELECT ") + std::string(kMatchColumns) + where + " ORDER BY id DESC LIMIT ?3 OFFSET ?4");
+  if (!card.empty()) s.Bind(1, card);
+  if (!name.empty()) s.Bind(2, name).Bind(5, offset > INT64_MAX - limit ? INT64_MAX : offset + limit);
+  s.Bind(3, limit).Bind(4, offset);
   Json list = Json::array();
   while (s.Step()) {
     const MatchRow m = ReadMatch(s);
@@ -255,8 +259,9 @@ server::Response History(Backend& backend, const server::Request& r, const Playe
     entry["isLeaderboardCalculated"] = m.valid;
     list.push_back(std::move(entry));
   }
-  Statement total = c->Prepare(std::string("SELECT COUNT(*)") + std::string(kWhere));
-  total.Bind(1, in.Text("gameID")).Bind(2, in.Text("playerName"));
+  // Counted as each match finished, never by reading them all.
+  Statement total = c->Prepare("SELECT finished FROM history_counts WHERE card_id = ?1 AND player_name = ?2");
+  total.Bind(1, card).Bind(2, name);
   Json answer;
   answer["data"] = std::move(list);
   answer["count"] = total.Step() ? total.Int(0) : 0;

@@ -44,6 +44,18 @@ std::string NormalizedName(std::string_view field, std::string_view name) {
   return out;
 }
 
+std::string NameKey(std::string_view name) {
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::Normalizer2* fold = icu::Normalizer2::getNFKCCasefoldInstance(status);
+  const icu::UnicodeString text = icu::UnicodeString::fromUTF8(icu::StringPiece(name.data(), static_cast<int32_t>(name.size())));
+  icu::UnicodeString key;
+  if (U_SUCCESS(status)) key = fold->normalize(text, status);
+  if (U_FAILURE(status)) throw BadRequest("userName is not valid text");
+  std::string out;
+  key.toUTF8String(out);
+  return out;
+}
+
 void CheckLookAlike(std::string_view field, const std::string& name) {
   std::set<UScriptCode> scripts;
   for (std::size_t i = 0; i < name.size();) {

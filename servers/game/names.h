@@ -13,5 +13,9 @@ namespace game {
 std::string NormalizedName(std::string_view field, std::string_view name);
 // Throws BadRequest when `name` (already normalised) could pass for another's.
 void CheckLookAlike(std::string_view field, const std::string& name);
+// What makes two names one account: the name case-folded in every script and with its
+// compatibility forms unfolded (NFKC_Casefold), so "JOSÉ", "José" and "josé" are one
+// name, as are a fullwidth "ａｎｎ" and "ann". Throws BadRequest when not valid UTF-8.
+std::string NameKey(std::string_view name);
 
 }  // namespace game

@@ -449,6 +449,27 @@ void AddPhoneRoutes(server::Router& routes, const std::shared_ptr<Payments>& pay
                return answer;
              }));
 
+  // The registered mobile is where payouts and their codes go: a player who has one
+  // changes it (or the contact number it falls back to) only with a code confirmed on
+  // it just before, which the change spends. The first number is given freely.
+  static constexpr std::array kPhone{Field{"whatsapp", Kind::Text, false, 24}, Field{"mobile", Kind::Text, false, 24}};
+  routes.Add("POST", "/api/auth/updateMobile", ForPlayer(backend, [pay](const server::Request& r, const Player& p) {
+               const Input in = Input::Read(r, kPhone);
+               auto c = pay->backend.Db().Acquire();
+               Transaction t(*c);
+               const std::string registered = HolderOf(*c, p.id).mobile;
+               const std::string after = in.Text("mobile").empty() ? in.Text("whatsapp") : in.Text("mobile");
+               if (!registered.empty() && after != registered && !Codes::Spend(pay->backend, *c, p, registered))
+                 return Plain({{"status", false}, {"message", "Confirm the change with the code sent to your registered mobile first"}}, 403);
+               c->Prepare("UPDATE players SET whatsapp = ?2, mobile = ?3 WHERE id = ?1")
+                   .Bind(1, p.id)
+                   .Bind(2, in.Text("whatsapp"))
+                   .Bind(3, in.Text("mobile"))
+                   .Run();
+               t.Commit();
+               return Plain({{"status", true}, {"message", "Phone numbers saved"}});
+             }));
+
   routes.Add("POST", "/api/wallet/addToWallet", ForPlayer(backend, [pay](const server::Request& r, const Player& p) {
                const Input in = Input::Read(r, kTopupFields);
                return OnceInWrite(pay->backend, r, p, "phoneTopup", in.Text("idempotentKey"), [&](Connection& c) {

@@ -228,6 +228,31 @@ TEST_F(Payments, APayoutGoesOnlyToTheRegisteredMobileWithTheCodeSentThereAndSpen
   EXPECT_EQ(LedgerSum(), 0);
 }
 
+// A stolen session must not redirect payouts: the registered mobile (or the contact
+// number it falls back to) changes only with a code confirmed on it, once.
+TEST_F(Payments, TheRegisteredMobileChangesOnlyWithACodeConfirmedOnItOnce) {
+  const std::string t = Player("ann");
+  const std::string mine = "+254712345678", other = "+254799999990", next = "+254711111111";
+  int status = 0;
+  EXPECT_EQ(Post(t, "/api/auth/updateMobile", {{"mobile", other}}, &status)["status"], false);
+  EXPECT_EQ(status, 403);
+  EXPECT_EQ(Post(t, "/api/auth/updateMobile", {{"whatsapp", other}}, &status)["status"], false) << "nor through the contact number";
+  EXPECT_EQ(Post(t, "/api/auth/mobileNumberVerification", {{"mobileNumber", other}})["status"], false)
+      << "the registered number is still the old one";
+  EXPECT_EQ(Post(t, "/api/auth/updateMobile", {{"whatsapp", mine}}, &status)["status"], true) << "the same number needs nothing";
+
+  Post(t, "/api/auth/mobileNumberVerification", {{"mobileNumber", mine}});
+  EXPECT_EQ(Post(t, "/api/auth/verifyMobileNumber", {{"mobileNumber", mine}, {"otp", LastCode()}})["status"], true);
+  EXPECT_EQ(Post(t, "/api/auth/updateMobile", {{"whatsapp", mine}, {"mobile", next}}, &status)["status"], true) << status;
+  EXPECT_EQ(Post(t, "/api/auth/updateMobile", {{"mobile", other}}, &status)["status"], false) << "the code was spent";
+  clock += 60;
+  EXPECT_EQ(Post(t, "/api/auth/mobileNumberVerification", {{"mobileNumber", next}})["status"], true) << "codes go to the new number";
+  EXPECT_EQ(outbox->Messages().back().mobile, next);
+
+  const std::string u = Player("bob", "");
+  EXPECT_EQ(Post(u, "/api/auth/updateMobile", {{"mobile", other}}, &status)["status"], true) << "a first number is given freely";
+}
+
 TEST_F(Payments, WrongCodesRunOutAndCodesAreNotSentInABurst) {
   const std::string t = Player("ann");
   const std::string mobile = "+254712345678";

@@ -309,11 +309,59 @@ INSERT INTO ledger_entries (posting_id, account, amount)
 INSERT INTO ledger_accounts (name, balance) SELECT 'house:opening', -SUM(balance) FROM wallets HAVING SUM(balance) <> 0;
 )sql";
 
+// One account per name as people read it, whatever the case or script: the name's key
+// (case-folded, compatibility forms unfolded) is unique. The server fills in the keys
+// of the accounts made before them at its start.
+constexpr std::string_view kNameKeys = R"sql(
+ALTER TABLE players ADD COLUMN name_key TEXT;
+CREATE UNIQUE INDEX players_by_name_key ON players(name_key);
+)sql";
+
+// The match history's counts, kept as each match finishes, and its listings read in
+// order from an index: neither reads every finished match. A count's '' card or name
+// stands for any.
+constexpr std::string_view kHistory = R"sql(
+CREATE TABLE history_counts (
+  card_id TEXT NOT NULL,
+  player_name TEXT NOT NULL,
+  finished INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY (card_id, player_name)
+);
+CREATE TRIGGER history_count AFTER UPDATE OF status ON matches
+WHEN NEW.status = 'finished' AND OLD.status <> 'finished'
+BEGIN
+  INSERT INTO history_counts (card_id, player_name, finished)
+  SELECT c.card_id, n.player_name, 1
+  FROM (SELECT '' AS card_id UNION SELECT NEW.card_id) c,
+       (SELECT '' AS player_name UNION SELECT NEW.player_one UNION SELECT NEW.player_two) n
+  WHERE true
+  ON CONFLICT (card_id, player_name) DO UPDATE SET finished = finished + 1;
+END;
+INSERT INTO history_counts (card_id, player_name, finished)
+  SELECT '', '', COUNT(*) FROM matches WHERE status = 'finished' HAVING COUNT(*) > 0;
+INSERT INTO history_counts (card_id, player_name, finished)
+  SELECT card_id, '', COUNT(*) FROM matches WHERE status = 'finished' AND card_id <> '' GROUP BY card_id;
+INSERT INTO history_counts (card_id, player_name, finished)
+  SELECT '', player_name, COUNT(*) FROM (
+    SELECT id, player_one AS player_name FROM matches WHERE status = 'finished'
+    UNION SELECT id, player_two FROM matches WHERE status = 'finished')
+  WHERE player_name <> '' GROUP BY player_name;
+INSERT INTO history_counts (card_id, player_name, finished)
+  SELECT card_id, player_name, COUNT(*) FROM (
+    SELECT id, card_id, player_one AS player_name FROM matches WHERE status = 'finished'
+    UNION SELECT id, card_id, player_two FROM matches WHERE status = 'finished')
+  WHERE card_id <> '' AND player_name <> '' GROUP BY card_id, player_name;
+CREATE INDEX matches_finished_by_card ON matches(card_id, id) WHERE status = 'finished';
+CREATE INDEX matches_finished_by_one ON matches(player_one, id) WHERE status = 'finished';
+CREATE INDEX matches_finished_by_two ON matches(player_two, id) WHERE status = 'finished';
+)sql";
+
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
   static const std::vector<std::string_view> steps = {kAccounts,       kGame,    kCardDetails,    kRequestDigests,
-                                                      kTallies,        kPlayedByPlayer, kLedger};
+                                                      kTallies,        kPlayedByPlayer, kLedger,
+                                                      kNameKeys,       kHistory};
   return steps;
 }
 

@@ -102,20 +102,6 @@ void AddServiceRoutes(server::Router& routes, Backend& backend) {
                if (s.Step()) return Plain({{"status", false}, {"message", "Already in use"}}, 409);
                return Plain({{"status", true}, {"message", "Available"}});
              }));
-  static constexpr std::array kPhone{Field{"whatsapp", Kind::Text, false, 24}, Field{"mobile", Kind::Text, false, 24}};
-  routes.Add("POST", "/api/auth/updateMobile", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
-               const Input in = Input::Read(r, kPhone);
-               auto c = backend.Db().Acquire();
-               Transaction t(*c);
-               c->Prepare("UPDATE players SET whatsapp = ?2, mobile = ?3 WHERE id = ?1")
-                   .Bind(1, p.id)
-                   .Bind(2, in.Text("whatsapp"))
-                   .Bind(3, in.Text("mobile"))
-                   .Run();
-               t.Commit();
-               return Plain({{"status", true}, {"message", "Phone numbers saved"}});
-             }));
-
   static constexpr std::array kUpload{Field{"base64", Kind::Text, true, 3 * 1024 * 1024}, Field{"name", Kind::Text, false, 128},
                                       Field{"size", Kind::Text, false, 16}, Field{"idempotentKey", Kind::Text, false, 128}};
   // The one route with large bodies (a picture), for a live session only. A repeat with

@@ -2,6 +2,8 @@
 // one process. The first line of output names the address it listens on.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <ctime>
 #include <exception>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "servers/core/tls.h"
 #include "servers/game/backup.h"
 #include "servers/modules/all_modules.h"
+#include "servers/tournaments/tournaments_module.h"
 
 namespace {
 
@@ -47,6 +50,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   LogWithTimes();
+  // The referee replays matches with the stadium data of the content folder, which the
+  // simulation finds through DF_CONTENT_DIR: named here, so that a server started from
+  // any folder settles its matches instead of voiding them.
+  if (const char* set = std::getenv("DF_CONTENT_DIR"); !set || !*set) {
+    std::string content = args.config.contentDir;
+    if (content.empty()) content = std::filesystem::exists("content/stadium") ? "content" : DF_SOURCE_CONTENT;
+    setenv("DF_CONTENT_DIR", content.c_str(), 0);
+  }
   try {
     if (args.backUpTo) {
       game::BackUpStore(args.config.dataDir, *args.backUpTo);
@@ -56,6 +67,11 @@ int main(int argc, char** argv) {
     if (args.restoreFrom) {
       game::RestoreStore(*args.restoreFrom, args.config.dataDir);
       std::printf("restored %s from %s\n", game::StoreFile(args.config.dataDir).c_str(), args.restoreFrom->c_str());
+      return 0;
+    }
+    if (args.addTournament) {
+      for (const std::int64_t id : tournamentsrv::AddTournaments(args.config.dataDir, *args.addTournament))
+        std::printf("tournament %lld\n", static_cast<long long>(id));
       return 0;
     }
     if (args.makeLocalCa) {

@@ -37,7 +37,9 @@ std::optional<int64_t> DeclaredDeadlineMs(const std::string& header) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) {
+std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) { return AllModulesWith(config, {}); }
+
+std::vector<std::unique_ptr<Module>> AllModulesWith(const ServerConfig& config, tournamentsrv::ModuleOptions tournaments) {
   std::vector<std::unique_ptr<Module>> modules;
   // The game backend first: it provides the identities the others check.
   modules.push_back(std::make_unique<game::GameModule>());
@@ -51,6 +53,9 @@ std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) {
   modules.push_back(std::move(rooms));
   modules.push_back(std::make_unique<assetsrv::AssetsModule>());
   modules.push_back(std::make_unique<chatsrv::ChatModule>());
+  // After the rooms (whose places it reads) and before the observer (whose referee's
+  // settlements it hears on their way to the game backend's ledger).
+  modules.push_back(std::make_unique<tournamentsrv::TournamentsModule>(std::move(tournaments)));
   modules.push_back(std::make_unique<signalsrv::SignallingModule>());
   modules.push_back(std::move(observer));
   return modules;

@@ -7,9 +7,12 @@
 
 #include "servers/core/config.h"
 #include "servers/core/module.h"
+#include "servers/tournaments/tournaments_module.h"
 
 namespace server {
 
 std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config);
+// The same, with the tournament service's clock and seed chosen (tests).
+std::vector<std::unique_ptr<Module>> AllModulesWith(const ServerConfig& config, tournamentsrv::ModuleOptions tournaments);
 
 }  // namespace server

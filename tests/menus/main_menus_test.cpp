@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include "client/services/vkr_global_event.h"
-
 #include "client/match/event_manager.h"
 #include "client/match/game_manager.h"
 #include "client/menu_pages/one_on_one_card.h"
@@ -45,27 +43,6 @@ TEST_F(MainMenus, TheMainMenuShowsThePlayerAndTheModes) {
   EXPECT_EQ(driver.Read("Country"), "Kenya");
   for (const char* mode : {"One on one", "Play with friends", "League", "Pass and play", "Play vs bot", "Tournaments"})
     EXPECT_TRUE(driver.IsShown(mode)) << mode;
-}
-
-// The chat button's badge counts what the chat delivers for the player (a mention, a
-// private message: each raises "Mention" on the event hub); opening the chat shows
-// them and empties the count.
-TEST_F(MainMenus, TheChatButtonCountsMentionsUntilTheChatIsOpened) {
-  EXPECT_FALSE(driver.IsShown("ChatBadge"));
-  VKR_GlobalEvent<int>::Send("Mention", 1);
-  VKR_GlobalEvent<int>::Send("Mention", 1);
-  driver.Frames();
-  ASSERT_TRUE(driver.IsShown("ChatBadge")) << driver.Screen();
-  EXPECT_EQ(driver.Read("ChatBadgeCount"), "2");
-  VKR_GlobalEvent<int>::Send("Mention", -1);  // one read elsewhere
-  EXPECT_EQ(driver.Read("ChatBadgeCount"), "1");
-  ASSERT_TRUE(driver.Press("Chat"));
-  driver.Frames();
-  EXPECT_FALSE(driver.IsShown("ChatBadge"));
-  VKR_GlobalEvent<int>::Send("Mention", -1);
-  EXPECT_FALSE(driver.IsShown("ChatBadge")) << "never below zero";
-  VKR_GlobalEvent<int>::Send("Mention", 1);
-  EXPECT_EQ(driver.Read("ChatBadgeCount"), "1");
 }
 
 // The seed highlights one-on-one, friends' and league tables: the tiles of those kinds

@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         << "spectating " << (seen.spectating ? "yes" : "no") << "\n"
         << "controls " << (seen.controls ? "yes" : "no") << "\n"
         << "steps " << seen.stepsSeen << "\n"
-        << "message " << seen.message << "\n";
+        << "message " << seen.message << "\n"
+        << "commentator " << (seen.commentator.empty() ? "none" : seen.commentator) << "\n";
     return seen.failure.empty() ? 0 : 1;
   }
   onlinetest::RoadEnd end;

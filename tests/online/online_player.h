@@ -52,6 +52,7 @@ struct WatchEnd {
   bool spectating = false;
   bool controls = true;    // the match scene offered this copy a control of the shots
   std::string message;     // the result page's line
+  std::string commentator;  // the name on the commentator's panel, when it was shown
 };
 
 struct RoadEnd {
@@ -227,6 +228,7 @@ class OnlinePlayer {
       if (firstSeen < 0 && game->StepsDone() > 0) firstSeen = game->StepsDone();
       end.stepsSeen = game->StepsDone();
       if (i == 0) end.controls = game->Mode != TestMode::Observer || driver_.IsShown("CurveShot");
+      if (end.commentator.empty() && driver_.IsShown("CommentatorName")) end.commentator = driver_.Read("CommentatorName");
       driver_.Frames(1, kMatchFrame);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

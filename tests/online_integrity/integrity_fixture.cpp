@@ -57,6 +57,9 @@ void Cheater::Drain(std::chrono::milliseconds wait) {
 
 Integrity::Integrity() : server(server::AllModules) {}
 
+Integrity::Integrity(server::ModuleFactory modules, std::function<void(server::ServerConfig&)> adjust)
+    : server(std::move(modules), std::move(adjust)) {}
+
 st::HttpReply Integrity::Post(const std::string& path, const Json& body, const std::string& token) {
   std::vector<std::pair<std::string, std::string>> headers{{"Content-Type", "application/json"}};
   if (!token.empty()) headers.emplace_back("Authorization", token);

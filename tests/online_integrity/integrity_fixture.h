@@ -77,6 +77,7 @@ struct Side {
 class Integrity : public ::testing::Test {
  protected:
   Integrity();
+  explicit Integrity(server::ModuleFactory modules, std::function<void(server::ServerConfig&)> adjust = {});
 
   st::HttpReply Post(const std::string& path, const Json& body, const std::string& token = "");
   st::HttpReply Get(const std::string& path, const std::string& token);

@@ -67,7 +67,7 @@ TEST_F(BadRequests, EachIsRefusedCleanlyAndNothingChanges) {
       {"forged session", "GET", "/api/wallet/walletBalance", "", json, 401, "already logged in", false},
       {"a field given twice in JSON", "POST", "/api/createNewMatch",
        R"({"playerOneUserName":"ann","playerTwoUserName":"Bot","playerTwoUserName":"ann"})", json, 400, "given twice"},
-      {"JSON nested past reason", "POST", "/api/createNewMatch", "{\"a\":" + std::string(5000, '[') + std::string(5000, ']') + "}",
+      {"JSON nested past reason", "POST", "/api/createNewMatch", "{\"playerOneUserName\":" + std::string(5000, '[') + std::string(5000, ']') + "}",
        json, 400, "nested"},
       {"a page past any count", "GET", "/api/getGameHistory?page=9223372036854775807&limit=100", "", json, 400, "page"},
       {"unknown route", "GET", "/api/nothing-here", "", json, 404, "not found"},

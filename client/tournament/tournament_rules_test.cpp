@@ -1,0 +1,167 @@
+// The tournament screens' tables: the sign-up button's four cases, the entry fee and
+// status texts, the match titles, the bracket's labels, slots and winners-bracket test,
+// the knock-out split, and the match start's room, settings and data list.
+#include "client/tournament/tournament_rules.h"
+
+#include <gtest/gtest.h>
+
+namespace tournament_rules {
+namespace {
+
+using tournaments::InviteStatus;
+using tournaments::TournamentStatus;
+
+tournaments::Tournament WithStatus(TournamentStatus s, std::optional<InviteStatus> invite, bool invitationOnly = false) {
+  tournaments::Tournament t;
+  t.status = s;
+  t.invite = invite;
+  t.invitationOnly = invitationOnly;
+  return t;
+}
+
+TEST(TournamentRules, TheSignUpButtonFollowsTheTournamentAndTheInvite) {
+  struct Case {
+    TournamentStatus status;
+    std::optional<InviteStatus> invite;
+    bool invitationOnly, shown, clickable;
+  };
+  const Case cases[] = {
+      {TournamentStatus::NotStarted, std::nullopt, false, true, false},
+      {TournamentStatus::InvitationOpen, InviteStatus::Confirmed, false, false, false},
+      {TournamentStatus::InvitationOpen, std::nullopt, true, true, false},
+      {TournamentStatus::InvitationOpen, InviteStatus::Invited, true, true, true},
+      {TournamentStatus::InvitationOpen, InviteStatus::SignUpFailed, true, true, true},
+      {TournamentStatus::InvitationOpen, std::nullopt, false, true, true},
+      {TournamentStatus::InvitationOpen, InviteStatus::ProcessingSignUp, false, true, false},
+      {TournamentStatus::InvitationOpen, InviteStatus::Declined, false, true, true},
+      {TournamentStatus::Running, std::nullopt, false, false, false},
+      {TournamentStatus::Finished, InviteStatus::Confirmed, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const SignUpButton b = SignUpButtonFor(WithStatus(c.status, c.invite, c.invitationOnly));
+    EXPECT_EQ(b.shown, c.shown) << static_cast<int>(c.status) << "/" << (c.invite ? static_cast<int>(*c.invite) : -9);
+    EXPECT_EQ(b.clickable, c.clickable) << static_cast<int>(c.status) << "/" << (c.invite ? static_cast<int>(*c.invite) : -9);
+  }
+}
+
+TEST(TournamentRules, TextsOfTheRegistrationPanel) {
+  tournaments::Tournament t = WithStatus(TournamentStatus::InvitationOpen, std::nullopt);
+  t.entryFee = {{5000, "KES"}, {10000, "UGX"}};
+  EXPECT_EQ(EntryFeeText(t), "Entry Fee: 50 Null|100 Null");
+  t.customProperties["currencyIcon"] = "KES";
+  t.entryFee = {{1250, "KES"}};
+  EXPECT_EQ(EntryFeeText(t), "Entry Fee: 12.50 <sprite name=\"kes\">");
+  t.customProperties["currencyIcon"] = "<b>";
+  EXPECT_EQ(EntryFeeText(t).find("<b>"), std::string::npos) << "a property cannot open a tag";
+  struct Status {
+    std::optional<InviteStatus> invite;
+    bool invitationOnly;
+    std::string text;
+  };
+  for (const Status& s : {Status{std::nullopt, true, "Not invited"}, Status{std::nullopt, false, "Not signed up"},
+                          Status{InviteStatus::Confirmed, false, "<color=#006D07>Signed up</color>"},
+                          Status{InviteStatus::KickedOutByAdmin, false, "<color=#8E0707>Removed by admin</color>"},
+                          Status{InviteStatus::ProcessingSignOut, false, "Processing..."}, Status{InviteStatus::Unknown, false, "-"}})
+    EXPECT_EQ(PlayerStatusText(WithStatus(TournamentStatus::InvitationOpen, s.invite, s.invitationOnly)), s.text);
+  tournaments::Tournament party = WithStatus(TournamentStatus::InvitationOpen, InviteStatus::Confirmed);
+  party.partySize = 4;
+  party.party = tournaments::Party{1, true, "", {{1, "ann", true}, {2, "bob", false}}};
+  EXPECT_EQ(PartyWarning(party), "(2/4) Your party is not filled. Form a full party before tournament starts.");
+  party.partySize = 2;
+  EXPECT_EQ(PartyWarning(party), "");
+  EXPECT_EQ(EscapeRichText("<color=red>x</color>"), "\xE2\x80\xB9" "color=red\xE2\x80\xBA" "x\xE2\x80\xB9/color\xE2\x80\xBA");
+}
+
+TEST(TournamentRules, MatchTitlesAndTheBracket) {
+  tournaments::Match m;
+  m.phase = 2;
+  m.round = 3;
+  m.maxGames = 3;
+  EXPECT_EQ(MatchTitle(m), "Phase 2 | Round 3 | BO3 series");
+  m.status = tournaments::MatchStatus::WaitingForOpponent;
+  EXPECT_EQ(MatchDetailTitle(m), "BO3 | Not started");
+  m.curGame = 1;
+  EXPECT_EQ(MatchDetailTitle(m), "BO3 | Game 2");
+  m.status = tournaments::MatchStatus::MatchFinished;
+  EXPECT_EQ(MatchDetailTitle(m), "BO3 | Finished");
+  struct Round {
+    int round, rounds, slots;
+    std::string label;
+  };
+  for (const Round& r : {Round{6, 6, 1, "Final |"}, Round{5, 6, 2, "Semifinals |"}, Round{4, 6, 4, "Quaterfinals |"},
+                         Round{1, 6, 32, "Round 1 |"}, Round{1, 99, 1 << 20, "Round 1 |"}}) {
+    EXPECT_EQ(BracketSlots(r.round, r.rounds), r.slots) << r.round << "/" << r.rounds;
+    EXPECT_EQ(BracketRoundLabel(r.round, r.rounds), r.label);
+  }
+  // m <= (2^((R-r+1) div 2) + 1) div 2
+  EXPECT_TRUE(InWinnersBracket(1, 4, 4));
+  EXPECT_FALSE(InWinnersBracket(2, 4, 4));
+  EXPECT_TRUE(InWinnersBracket(2, 1, 4));
+  EXPECT_FALSE(InWinnersBracket(3, 1, 4));
+  EXPECT_EQ(BracketSpacing(0, 100), 0);
+  EXPECT_EQ(BracketSpacing(3, 100), 700);
+  EXPECT_EQ(KnockoutLine(8, 2), 4);
+  EXPECT_EQ(KnockoutLine(8, 0), 0);
+  EXPECT_EQ(KnockoutLineText(4, false), "Top 4 players move to next phase");
+  EXPECT_EQ(PageCount(250, 100), 3);
+  EXPECT_EQ(PageCount(100, 100), 1);
+  EXPECT_EQ(PageCount(0, 100), 0);
+}
+
+tournaments::Tournament Cup() {
+  tournaments::Tournament t;
+  t.id = 7;
+  t.currentPhaseId = 1;
+  t.customProperties = {{"mode", "goaltowin"}, {"matchTime", "180"}, {"goal", "3"}, {"stadium", "Night"}, {"currencyIcon", "KES"}};
+  t.customRequirements = {{"chillZone", "Default"}};
+  t.prizes = {{1, 1, {{100000, "KES"}, {5000, "KES"}}}, {2, 2, {{40000, "KES"}}}};
+  return t;
+}
+
+tournaments::Match Semifinal() {
+  tournaments::Match m;
+  m.id = 12;
+  m.group = 1;
+  m.round = 2;
+  m.sharedKey = "abc123";
+  m.curGame = 2;
+  m.startsAt = 1'900'000'000;
+  m.deadline = m.nextGameFinish = 1'900'000'900;
+  return m;
+}
+
+TEST(TournamentRules, AMatchStartHandsTheOnlineMatchItsRoomSettingsAndDataList) {
+  const MatchStart s = BuildMatchStart(Cup(), Semifinal(), "KES");
+  ASSERT_TRUE(s.valid) << s.error;
+  EXPECT_EQ(s.room, "abc123_2");
+  EXPECT_EQ(s.config.Gameplay, static_cast<uint8_t>(Gameplay::GoalToWin));
+  EXPECT_EQ(s.config.MatchTimerDuration.Raw, 180 * 65536);
+  EXPECT_EQ(s.config.goalToWin, 3);
+  EXPECT_EQ(s.stadium, "Night");
+  EXPECT_EQ(s.deadlineUnix, 1'900'000'900 - 120);
+  std::vector<std::string> keys;
+  for (const RequestData& d : s.data) keys.push_back(d.key);
+  const std::vector<std::string> expected{"tournamentId", "phaseId", "gameSessionId", "matchId", "groupId", "round", "duration",
+                                          "endTime", "currencies", "chillZone", "deadline", "prize1", "prize1", "prize2",
+                                          "currencyIcon", "goal", "matchTime", "mode", "stadium"};
+  EXPECT_EQ(keys, expected);
+  EXPECT_EQ(s.data[6].value, "900");
+  EXPECT_EQ(s.data[10].value, std::to_string((1'900'000'780LL + 62'135'596'800LL) * 10'000'000LL));
+  EXPECT_EQ(s.data[11].value, "1000");
+  EXPECT_EQ(s.data[12].value, "50");
+  // Settings that are not whole numbers in range, or no mode, start nothing.
+  struct Bad {
+    std::string key, value;
+  };
+  for (const Bad& b : {Bad{"matchTime", "1.5"}, Bad{"matchTime", "-3"}, Bad{"goal", "256"}, Bad{"goal", "x"}, Bad{"mode", "Golf"}}) {
+    tournaments::Tournament t = Cup();
+    t.customProperties[b.key] = b.value;
+    EXPECT_FALSE(BuildMatchStart(t, Semifinal(), "KES").valid) << b.key << "=" << b.value;
+  }
+  tournaments::Tournament noMode = Cup();
+  noMode.customProperties.erase("mode");
+  EXPECT_EQ(BuildMatchStart(noMode, Semifinal(), "KES").error, "game mode property is not setup, use default one");
+}
+
+}  // namespace
+}  // namespace tournament_rules

@@ -1,0 +1,444 @@
+#include "client/tournament/tournament_screens.h"
+
+#include <algorithm>
+#include <map>
+
+#include "client/api/player_data.h"
+#include "client/assets/asset_holder_core.h"
+#include "client/match/game_manager.h"
+#include "client/services/game_states.h"
+#include "client/services/player_settings.h"
+#include "client/services/ui_manager.h"
+#include "client/tournament/tournament_core.h"
+#include "client/tournament/tournament_rules.h"
+#include "client/widgets/confirmation_widget.h"
+#include "client/widgets/information_widget.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/ui/layout_element.h"
+#include "platform/engine/ui/layout_loader.h"
+#include "platform/log/log.h"
+
+namespace {
+
+using tournament_rules::EscapeRichText;
+using tournaments::TournamentStatus;
+
+void Say(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
+  if (text) text->SetText(value);
+}
+
+template <class T>
+void Show(const engine::Ref<T>& part, bool on) {
+  if (part) part->Owner().SetActive(on);
+}
+
+void OnClick(const engine::Ref<engine::ui::Button>& button, std::function<void()> action) {
+  if (button) button->onClick.AddListener(std::move(action));
+}
+
+void Inform(const std::string& title, const std::string& content) {
+  InformationWidget::Info info;
+  info.title = title;
+  info.content = content;
+  info.okLable = "Ok";
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
+}
+
+std::string StatusWord(TournamentStatus s) {
+  switch (s) {
+    case TournamentStatus::NotStarted: return "not yet open";
+    case TournamentStatus::InvitationOpen: return "open";
+    case TournamentStatus::Running: return "running";
+    case TournamentStatus::Finished: return "finished";
+    case TournamentStatus::Cancelled: return "cancelled";
+    default: return "closed";
+  }
+}
+
+std::string Clock(std::int64_t unix) {
+  const std::time_t t = static_cast<std::time_t>(unix);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "<b>%d. %b</b> %H:%M", &utc);
+  return text;
+}
+
+std::string Remaining(std::int64_t seconds) {
+  if (seconds <= 0) return "now";
+  if (seconds >= 86400) return std::to_string(seconds / 86400) + "d " + std::to_string(seconds % 86400 / 3600) + "h";
+  if (seconds >= 3600) return std::to_string(seconds / 3600) + "h " + std::to_string(seconds % 3600 / 60) + "m";
+  return std::to_string(seconds / 60) + "m " + std::to_string(seconds % 60) + "s";
+}
+
+std::string Names(const std::vector<tournaments::MatchUser>& users, int team) {
+  std::string out;
+  for (const tournaments::MatchUser& u : users)
+    if (u.team == team) out += (out.empty() ? "" : " & ") + EscapeRichText(u.nick);
+  return out.empty() ? "TBD" : out;
+}
+
+}  // namespace
+
+// ---- The list ----
+
+std::vector<const tournaments::Tournament*> TournamentListPage::Shown(const std::vector<tournaments::Tournament>& all,
+                                                                       const std::string& country, const std::string& zone) {
+  const auto allowed = [&](const tournaments::Tournament& t, const char* key, const std::string& value) {
+    const auto it = t.customRequirements.find(key);
+    if (it == t.customRequirements.end() || it->second.empty()) return true;
+    std::string v = it->second;
+    std::transform(v.begin(), v.end(), v.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::string want = value;
+    std::transform(want.begin(), want.end(), want.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return v == "all" || v.find(want) != std::string::npos;
+  };
+  std::vector<const tournaments::Tournament*> upcoming, finished;
+  for (const tournaments::Tournament& t : all) {
+    if (!allowed(t, "country", country.empty() ? "all" : country)) continue;
+    if (!zone.empty() && zone != "Default" && !allowed(t, "zone", zone)) continue;
+    (t.status == TournamentStatus::Finished || t.status == TournamentStatus::Cancelled ? finished : upcoming).push_back(&t);
+  }
+  std::stable_sort(upcoming.begin(), upcoming.end(), [](auto* a, auto* b) { return a->startsAt < b->startsAt; });
+  std::stable_sort(finished.begin(), finished.end(), [](auto* a, auto* b) { return a->startsAt > b->startsAt; });
+  if (upcoming.size() > 50) upcoming.resize(50);
+  if (finished.size() > 4) finished.resize(4);
+  upcoming.insert(upcoming.end(), finished.begin(), finished.end());
+  return upcoming;
+}
+
+void TournamentListPage::OnStart() {
+  OnClick(backButton, [] {
+    if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::None);
+  });
+}
+
+void TournamentListPage::OnToggle(bool on, const StateData&) {
+  open_ = on;
+  if (on) Reload();
+}
+
+void TournamentListPage::Update() {
+  if (!open_) return;
+  sinceLoad_ += engine::Time::UnscaledDeltaTime();
+  if (sinceLoad_ >= kRefreshSeconds) Reload();
+}
+
+void TournamentListPage::Reload() {
+  sinceLoad_ = 0;
+  engine::Ref<TournamentListPage> self(this);
+  TournamentCore& core = *TournamentCore::Instance();
+  core.EnsureLoggedIn([self](bool ok) {
+    if (!self) return;
+    if (!ok) {
+      Say(self->emptyText, "The tournament server cannot be reached; trying again");
+      return;
+    }
+    TournamentCore::Instance()->Client().LoadTournamentList([self](bool loaded) {
+      if (!self) return;
+      if (!loaded) Say(self->emptyText, "The tournaments could not be loaded; trying again");
+      else self->Fill();
+    });
+  });
+}
+
+void TournamentListPage::Fill() {
+  if (!rows) return;
+  tournaments::TournamentClient& client = TournamentCore::Instance()->Client();
+  const std::string zone = Senvara::Projects::LumoraVessaAssetHolderManager::CurrentAssetLabel;
+  const auto shown = Shown(client.TournamentList(), PlayerSettings::LocalCountry(), zone);
+  Say(title, "Tournaments" + (zone.empty() || zone == "Default" ? std::string() : " | " + EscapeRichText(zone)));
+  Say(emptyText, shown.empty() ? "No tournaments here yet" : "");
+  const std::vector<engine::GameObject*> old = rows->Children();
+  for (engine::GameObject* o : old) GetRuntime().DestroyImmediate(o);
+  const std::int64_t now = client.ServerUtcNow();
+  for (const tournaments::Tournament* t : shown) {
+    engine::GameObject* row = engine::ui::InstantiateTemplate(rowTemplate, rows.Get(), GetRuntime());
+    if (!row) break;
+    row->SetName("Tournament" + std::to_string(t->id));
+    auto* height = row->GetComponent<engine::ui::LayoutElement>();
+    if (!height) height = row->AddComponent<engine::ui::LayoutElement>();
+    height->minHeight = height->preferredHeight = 80;
+    const bool play = t->startsAt <= now && t->Confirmed() && t->status != TournamentStatus::Finished && t->status != TournamentStatus::Cancelled;
+    std::string label = EscapeRichText(t->name) + "  |  " + StatusWord(t->status) + "  |  " + std::to_string(t->signUps) + "/" +
+                        std::to_string(t->maxTeams) + (play ? "  |  Play" : "  |  Open");
+    if (auto* text = row->GetComponentInChildren<engine::ui::Text>()) text->SetText(label);
+    if (auto* button = row->GetComponent<engine::ui::Button>()) {
+      const std::int64_t id = t->id;
+      button->onClick.AddListener([id] { OpenTournamentHub(id); });
+    }
+  }
+}
+
+// ---- The hub ----
+
+void OpenTournamentHub(std::int64_t tournamentId) {
+  UI_Manager* ui = UI_Manager::Instance();
+  if (!ui) return;
+  if (auto* hub = ui->GetPage<TournamentHubPage>()) hub->tournamentId = tournamentId;
+  ui->GoToPage(Page_ID::TournamentHub);
+}
+
+void TournamentHubPage::OnStart() {
+  OnClick(backButton, [] {
+    if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::TournamentList);
+  });
+  engine::Ref<TournamentHubPage> self(this);
+  OnClick(signUpButton, [self] { if (self) self->SignUp(); });
+  OnClick(joinCodeButton, [self] { if (self) self->JoinByCode(); });
+  OnClick(createCodeButton, [self] { if (self) self->CreateCode(); });
+  OnClick(playButton, [self] { if (self) self->Play(); });
+}
+
+void TournamentHubPage::OnToggle(bool on, const StateData&) {
+  open_ = on;
+  if (on) Open(tournamentId);
+}
+
+void TournamentHubPage::Update() {
+  if (!open_) return;
+  sinceLoad_ += engine::Time::UnscaledDeltaTime();
+  if (sinceLoad_ >= kRefreshSeconds) Reload();
+}
+
+void TournamentHubPage::Open(std::int64_t id) {
+  tournamentId = id;
+  matches_.clear();
+  scores_.clear();
+  if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(id)) Bind(*t);
+  Reload();
+}
+
+void TournamentHubPage::Reload() {
+  sinceLoad_ = 0;
+  engine::Ref<TournamentHubPage> self(this);
+  const std::int64_t id = tournamentId;
+  TournamentCore::Instance()->EnsureLoggedIn([self, id](bool ok) {
+    if (!self || !ok) return;
+    TournamentCore::Instance()->Client().LoadTournament(id, [self, id](bool loaded) {
+      if (!self || self->tournamentId != id) return;
+      const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(id);
+      if (!loaded || !t) {
+        Say(self->info, "The tournament could not be loaded; trying again");
+        return;
+      }
+      self->Bind(*t);
+      self->LoadPhase(*t);
+    });
+  });
+}
+
+void TournamentHubPage::LoadPhase(const tournaments::Tournament& t) {
+  const tournaments::Phase* phase = t.FindPhase(t.currentPhaseId);
+  if (!phase) return;
+  LoadMatchesFrom(t.id, phase->id, 0, {});
+}
+
+// Every page of the phase's matches (pages of 100 until the total is in), then its table.
+void TournamentHubPage::LoadMatchesFrom(std::int64_t id, int phaseId, int page, std::vector<tournaments::Match> collected) {
+  tournaments::MatchQuery q;
+  q.tournamentId = id;
+  q.phaseId = phaseId;
+  q.perPage = 100;
+  q.page = page;
+  engine::Ref<TournamentHubPage> self(this);
+  TournamentCore::Instance()->Client().LoadMatchesPage(q, [self, id, phaseId, page, collected = std::move(collected)](tournaments::Page<tournaments::Match> p) mutable {
+    if (!self || self->tournamentId != id || p.isError) return;
+    collected.insert(collected.end(), p.items.begin(), p.items.end());
+    if (page + 1 < tournament_rules::PageCount(p.total, p.perPage)) return self->LoadMatchesFrom(id, phaseId, page + 1, std::move(collected));
+    self->matches_ = std::move(collected);
+    TournamentCore::Instance()->Client().LoadScoresPage(id, phaseId, 100, 0, 0, [self, id](tournaments::Page<tournaments::Score> s) {
+      if (!self || self->tournamentId != id) return;
+      if (!s.isError) self->scores_ = s.items;
+      if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(id))
+        Say(self->phaseView, PhaseText(*t, self->matches_, self->scores_));
+    });
+  });
+}
+
+std::string TournamentHubPage::PhaseText(const tournaments::Tournament& t, const std::vector<tournaments::Match>& matches,
+                                         const std::vector<tournaments::Score>& scores) {
+  const tournaments::Phase* phase = t.FindPhase(t.currentPhaseId);
+  if (!phase) return t.status == TournamentStatus::Running ? "" : "The bracket is drawn when the tournament starts";
+  std::string out = "Phase " + std::to_string(phase->id) + "\n";
+  const bool bracket = phase->type == tournaments::PhaseType::SingleElimination || phase->type == tournaments::PhaseType::DoubleElimination ||
+                       phase->type == tournaments::PhaseType::DynamicBrackets;
+  if (bracket) {
+    const int rounds = std::max(static_cast<int>(phase->rounds.size()), phase->round);
+    std::map<int, std::vector<const tournaments::Match*>> byRound;
+    for (const tournaments::Match& m : matches) byRound[m.round].push_back(&m);
+    for (auto& [round, list] : byRound) {
+      std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->numberInRound < b->numberInRound; });
+      out += phase->type == tournaments::PhaseType::SingleElimination ? tournament_rules::BracketRoundLabel(round, rounds)
+                                                                       : "Round " + std::to_string(round) + " |";
+      out += "\n";
+      for (const tournaments::Match* m : list) {
+        if (m->bye) {
+          out += "  " + Names(m->users, 0) + " (bye)\n";
+          continue;
+        }
+        out += "  " + Names(m->users, 0) + " " + std::to_string(m->wins[0]) + "-" + std::to_string(m->wins[1]) + " " + Names(m->users, 1);
+        out += m->Finished() ? "  Finished\n" : "  " + tournament_rules::MatchDetailTitle(*m) + "\n";
+      }
+    }
+    return out;
+  }
+  out += "#  Player  Pts  W-D-L\n";
+  for (const tournaments::Score& s : scores) {
+    std::string names;
+    for (const tournaments::PartyUser& u : s.users) names += (names.empty() ? "" : " & ") + EscapeRichText(u.nick);
+    out += "#" + std::to_string(s.position) + "  " + names + "  " + std::to_string(s.points) + "pts  " + std::to_string(s.matchesWon) + "-" +
+           std::to_string(s.matchesDrawn) + "-" + std::to_string(s.matchesLost) + "\n";
+  }
+  return out;
+}
+
+void TournamentHubPage::Bind(const tournaments::Tournament& t) {
+  tournaments::TournamentClient& client = TournamentCore::Instance()->Client();
+  const std::int64_t now = client.ServerUtcNow();
+  Say(title, EscapeRichText(t.name));
+  std::string about = EscapeRichText(t.description) + "\nStarts " + Clock(t.startsAt) + "  |  " + std::to_string(t.signUps) + "/" +
+                      std::to_string(t.maxTeams) + (t.partySize > 1 ? " parties of " + std::to_string(t.partySize) : " players");
+  if (t.status == TournamentStatus::InvitationOpen || t.status == TournamentStatus::NotStarted) about += "  |  starts in " + Remaining(t.startsAt - now);
+  Say(info, about);
+  Say(registration, "Registration " + StatusWord(t.status) + " | " + tournament_rules::PlayerStatusText(t));
+  Say(entryFee, tournament_rules::EntryFeeText(t));
+  Say(partyWarning, tournament_rules::PartyWarning(t));
+  const tournament_rules::SignUpButton button = tournament_rules::SignUpButtonFor(t);
+  Show(signUpButton, button.shown);
+  if (signUpButton) signUpButton->SetInteractable(button.clickable && !busy_);
+  const bool partyOpen = t.partySize > 1 && t.Confirmed() && t.status == TournamentStatus::InvitationOpen;
+  Show(codeInput, partyOpen);
+  Show(joinCodeButton, partyOpen);
+  Show(createCodeButton, partyOpen && t.party && t.party->isLeader && t.party->code.empty());
+  std::string party;
+  if (t.party && t.partySize > 1) {
+    party = "Party";
+    if (!t.party->code.empty()) party += " code: " + t.party->code;
+    for (const tournaments::PartyUser& u : t.party->users) party += "\n  " + EscapeRichText(u.nick) + (u.leader ? " (Captain)" : "");
+  }
+  Say(partyText, party);
+  const tournament_rules::ActiveMatchPanel panel = tournament_rules::ActiveMatchFor(t, client.CurrentUser() ? client.CurrentUser()->id : 0, now);
+  Say(matchTitle, t.activeMatch ? tournament_rules::MatchTitle(*t.activeMatch) + "\n" + Names(t.activeMatch->users, 0) + " vs " +
+                                      Names(t.activeMatch->users, 1)
+                                : "");
+  Say(matchStatus, panel.status);
+  Show(playButton, panel.playShown);
+  if (playButton) playButton->SetInteractable(panel.playClickable);
+  std::string won;
+  if (t.status == TournamentStatus::Finished)
+    for (const tournaments::Winner& w : t.winners) {
+      std::string names;
+      for (const tournaments::PartyUser& u : w.users) names += (names.empty() ? "" : " & ") + EscapeRichText(u.nick);
+      won += "Rank #" + std::to_string(w.place) + "  " + names + "\n";
+    }
+  Say(winners, won.empty() ? "" : "Winners\n" + won);
+  if (phaseView && matches_.empty() && scores_.empty()) Say(phaseView, PhaseText(t, matches_, scores_));
+}
+
+void TournamentHubPage::SignUp() {
+  const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(tournamentId);
+  if (!t || busy_) return;
+  engine::Ref<TournamentHubPage> self(this);
+  const std::int64_t id = tournamentId;
+  const auto go = [self, id] {
+    if (!self) return;
+    self->busy_ = true;
+    TournamentCore::Instance()->Client().SignUp(id, [self](tournaments::Answer a) {
+      if (!self) return;
+      self->busy_ = false;
+      if (!a.ok) Inform("Sign up", a.message.empty() ? "The sign-up failed" : EscapeRichText(a.message));
+      self->Reload();
+    });
+  };
+  if (t->entryFee.empty()) return go();
+  // A paid entry only once the player agreed to the fee.
+  ConfirmationWidget::ConfirmInfo confirm;
+  confirm.title = "Purchase Ticket";
+  confirm.content = "Sign up to " + EscapeRichText(t->name) + "?\n" + tournament_rules::EntryFeeText(*t) + " is taken from your wallet.";
+  confirm.onClickYes = go;
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Confirmation, confirm);
+}
+
+void TournamentHubPage::JoinByCode() {
+  std::string code = codeInput ? codeInput->GetText() : "";
+  std::transform(code.begin(), code.end(), code.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  engine::Ref<TournamentHubPage> self(this);
+  TournamentCore::Instance()->Client().AcceptPartyCode(tournamentId, code, [self](tournaments::Answer a) {
+    if (!self) return;
+    static const std::map<std::string, std::string> kTexts{
+        {"ok", "You joined the party"}, {"malformed", "A party code is 6 letters or digits"},
+        {"notExist", "No party has this code"}, {"full", "That party is full"}, {"gone", "That party is gone"},
+        {"regClosed", "Registration is closed"}, {"notSignedUp", "Sign up first"}};
+    const auto it = kTexts.find(a.ok ? "ok" : a.code);
+    Inform("Party", it != kTexts.end() ? it->second : "The party could not be joined");
+    self->Reload();
+  });
+}
+
+void TournamentHubPage::CreateCode() {
+  engine::Ref<TournamentHubPage> self(this);
+  TournamentCore::Instance()->Client().CreatePartyCode(tournamentId, [self](tournaments::Answer a) {
+    if (!self) return;
+    if (!a.ok) Inform("Party", EscapeRichText(a.message));
+    self->Reload();
+  });
+}
+
+void TournamentHubPage::Play() {
+  const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(tournamentId);
+  if (!t || !t->activeMatch) return;
+  const PlayerData* me = MainUser::GetPlayerData();
+  const tournament_rules::MatchStart start = tournament_rules::BuildMatchStart(*t, *t->activeMatch, me ? me->userCurrency : "");
+  if (!start.valid) {
+    dflog::Warning("tournament " + std::to_string(t->id) + ": " + start.error);
+    Inform("Match Cancelled", EscapeRichText(start.error));
+    return;
+  }
+  GameManager* manager = GameManager::Instance();
+  RecetMatch match;
+  match.roomName = start.room;
+  match.challengeSource = ChallengeSource::Private;
+  match.gameData.matchType = MatchType::tournament;
+  match.gameData.gameID = "";
+  match.gameData.amount = "0" + (me ? me->userCurrency : std::string());
+  match.gameData.gameConfig = start.config;
+  match.gameData.stadium = start.stadium.empty() ? "0" : start.stadium;
+  match.gameData.data = start.data;
+  manager->recentMatch = match;
+  TournamentCore::Instance()->MatchStarted(t->id, start.deadlineUnix);
+  dflog::Info("PlayTournament in room " + start.room);
+  GameStates::SetCurrent_State_TO(GAME_STATE::MATCHMAKING);
+}
+
+void RegisterTournamentComponents() {
+  using engine::ui::Json;
+  using engine::ui::LayoutBinder;
+  engine::ui::RegisterComponentType("TournamentListPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* page = AddPage<TournamentListPage>(o, Page_ID::TournamentList);
+    b.Bind(p, "backButton", page->backButton);
+    b.Bind(p, "title", page->title);
+    b.Bind(p, "emptyText", page->emptyText);
+    b.Bind(p, "rows", page->rows);
+    page->rowTemplate = engine::ui::Read<std::string>(p, "rowTemplate", page->rowTemplate);
+  });
+  engine::ui::RegisterComponentType("TournamentHubPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* page = AddPage<TournamentHubPage>(o, Page_ID::TournamentHub);
+    b.Bind(p, "backButton", page->backButton);
+    b.Bind(p, "signUpButton", page->signUpButton);
+    b.Bind(p, "createCodeButton", page->createCodeButton);
+    b.Bind(p, "joinCodeButton", page->joinCodeButton);
+    b.Bind(p, "playButton", page->playButton);
+    b.Bind(p, "title", page->title);
+    b.Bind(p, "info", page->info);
+    b.Bind(p, "registration", page->registration);
+    b.Bind(p, "entryFee", page->entryFee);
+    b.Bind(p, "partyWarning", page->partyWarning);
+    b.Bind(p, "partyText", page->partyText);
+    b.Bind(p, "phaseView", page->phaseView);
+    b.Bind(p, "matchTitle", page->matchTitle);
+    b.Bind(p, "matchStatus", page->matchStatus);
+    b.Bind(p, "winners", page->winners);
+    b.Bind(p, "codeInput", page->codeInput);
+  });
+}

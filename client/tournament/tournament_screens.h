@@ -1,0 +1,81 @@
+#pragma once
+// The tournament screens of the tournament scene: the list of the zone's
+// tournaments and a tournament's hub (its information, the registration panel with
+// the party code, the phase's bracket or table, the active match with its play
+// button, the winners). Both read the tournament backend through TournamentCore;
+// the hub reloads its tournament every few seconds while it is open.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/services/page.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/text.h"
+#include "platform/tournaments/tournament_records.h"
+
+class TournamentListPage : public Page {
+ public:
+  static constexpr double kRefreshSeconds = 5;
+  engine::Ref<engine::ui::Button> backButton;
+  engine::Ref<engine::ui::Text> title, emptyText;
+  engine::Ref<engine::GameObject> rows;  // a vertical layout of row buttons
+  std::string rowTemplate = "SmallButton";
+
+  void Reload();
+  // Which of the loaded tournaments the list shows and in what order: the country's and
+  // the zone's, upcoming and running by start (at most 50), then the 4 last finished.
+  static std::vector<const tournaments::Tournament*> Shown(const std::vector<tournaments::Tournament>& all, const std::string& country,
+                                                           const std::string& zone);
+
+ protected:
+  void OnStart() override;
+  void OnToggle(bool on, const StateData& state) override;
+  void Update() override;
+
+ private:
+  void Fill();
+  bool open_ = false;
+  double sinceLoad_ = 0;
+};
+
+class TournamentHubPage : public Page {
+ public:
+  static constexpr double kRefreshSeconds = 2;
+  engine::Ref<engine::ui::Button> backButton, signUpButton, createCodeButton, joinCodeButton, playButton;
+  engine::Ref<engine::ui::Text> title, info, registration, entryFee, partyWarning, partyText, phaseView, matchTitle, matchStatus,
+      winners;
+  engine::Ref<engine::ui::InputField> codeInput;
+  std::int64_t tournamentId = 0;
+
+  void Open(std::int64_t id);
+  void Reload();
+  void Bind(const tournaments::Tournament& t);
+  // The phase as text: a bracket's rounds with their matches, or a round robin's or arena's table.
+  static std::string PhaseText(const tournaments::Tournament& t, const std::vector<tournaments::Match>& matches,
+                               const std::vector<tournaments::Score>& scores);
+
+ protected:
+  void OnStart() override;
+  void OnToggle(bool on, const StateData& state) override;
+  void Update() override;
+
+ private:
+  void SignUp();
+  void JoinByCode();
+  void CreateCode();
+  void Play();
+  void LoadPhase(const tournaments::Tournament& t);
+  void LoadMatchesFrom(std::int64_t id, int phaseId, int page, std::vector<tournaments::Match> collected);
+  bool open_ = false;
+  double sinceLoad_ = 0;
+  bool busy_ = false;
+  std::vector<tournaments::Match> matches_;
+  std::vector<tournaments::Score> scores_;
+};
+
+// Opens the hub of a tournament (the list's rows and the return after a match).
+void OpenTournamentHub(std::int64_t tournamentId);
+void RegisterTournamentComponents();

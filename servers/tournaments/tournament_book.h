@@ -1,0 +1,115 @@
+#pragma once
+// The tournament service's state and every rule that changes it: sign-ups with their
+// fee taken once through the wallet, parties by code and by invitation, the start
+// (or the cancellation, fees returned), the rounds of each phase, the matches'
+// games as the server's referee settled them from the room's inputs, the deadlines,
+// and the prizes. A player is the verified id of a session token; what a client
+// claims never decides a result. Thread-safe (one lock); saved after each change.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "servers/core/match_services.h"
+#include "servers/core/module.h"
+#include "servers/core/purse.h"
+#include "servers/tournaments/tournament.h"
+
+namespace tournamentsrv {
+
+using Json = nlohmann::json;
+
+struct BookOptions {
+  std::function<std::int64_t()> now;                  // unix seconds
+  std::shared_ptr<server::Purse> purse;              // none: fees and prizes are refused
+  std::shared_ptr<server::MatchRooms> rooms;         // who holds a match room's places
+  std::string stateFile;                             // "" keeps the state in memory only
+  std::function<std::string()> makeKey;              // a match's shared key (random by default)
+};
+
+// What a party or sign-up request came to: "ok" or the refusal's word, and what to show.
+struct Outcome {
+  std::string code = "ok";
+  std::string message;
+  Json data = Json::object();
+  bool Ok() const { return code == "ok"; }
+};
+
+class Book {
+ public:
+  explicit Book(BookOptions options);
+
+  // A tournament from a definition; a definition with a key already made gives that one's id.
+  std::int64_t Create(const Definition& def);
+  // Due starts, round changes and deadlines up to now (each request runs it too).
+  void Advance();
+
+  Json List(const server::Identity& caller);
+  std::optional<Json> Get(const server::Identity& caller, std::int64_t tournamentId);
+  std::optional<Json> MatchesPage(const server::Identity& caller, std::int64_t tournamentId, int phase, int fromRound, int toRound,
+                                  int perPage, int page, bool onlyInProgress, int group);
+  std::optional<Json> ScoresPage(const server::Identity& caller, std::int64_t tournamentId, int phase, int perPage, int page, int group);
+  std::optional<Json> GetMatch(const server::Identity& caller, std::int64_t matchId);
+  Json Notifications(const server::Identity& caller);
+
+  Outcome SignUp(const server::Identity& caller, std::int64_t tournamentId);
+  Outcome SignOut(const server::Identity& caller, std::int64_t tournamentId);
+  Outcome PartyCode(const server::Identity& caller, std::int64_t tournamentId);
+  Outcome JoinByCode(const server::Identity& caller, std::int64_t tournamentId, const std::string& code);
+  Outcome RemoveFromParty(const server::Identity& caller, std::int64_t tournamentId, std::int64_t playerId);
+  Outcome Invite(const server::Identity& caller, std::int64_t tournamentId, const std::string& nick, std::int64_t hash);
+  Outcome AcceptInvite(const server::Identity& caller, std::int64_t inviteId);
+  Outcome DeclineInvite(const server::Identity& caller, std::int64_t inviteId);
+
+  // The referee's word on a room's game (rooms of no tournament match are passed over).
+  void Settled(const server::SettledMatch& match);
+  void Voided(const server::VoidedMatch& match);
+
+  std::int64_t Now() const { return options_.now(); }
+  // Counts for the bench and the tests.
+  std::size_t MatchCount(std::int64_t tournamentId);
+
+ private:
+  Tournament* Find(std::int64_t id);
+  void AdvanceLocked(std::int64_t now);
+  void AdvanceOne(Tournament& t, std::int64_t now);
+  void Start(Tournament& t, std::int64_t now);
+  void StartPhase(Tournament& t, int phaseIndex, std::vector<int> teams, std::int64_t now);
+  bool StartRound(Tournament& t, Phase& phase, std::int64_t now);
+  void FinishTournament(Tournament& t);
+  void CancelTournament(Tournament& t, const std::string& why);
+  void ResolveAtDeadline(Tournament& t, Match& m);
+  void FinishMatch(Tournament& t, Match& m, int winnerSide, const std::string& reason);
+  std::vector<const Match*> PhaseMatches(const Tournament& t, int phase) const;
+  int SideOf(const Tournament& t, const Match& m, std::int64_t playerId) const;
+  bool InRoom(const Match& m, std::int64_t playerId) const;
+  void Refund(Tournament& t, Entry& e);
+  Team& SoloTeam(Tournament& t, Entry& e);
+  void LeaveTeam(Tournament& t, Entry& e);
+  Outcome Join(Tournament& t, Entry& e, Team& team);
+  Outcome SignUpLocked(Tournament& t, const server::Identity& caller);
+
+  Json TournamentJson(const Tournament& t, const server::Identity& caller, bool full) const;
+  Json MatchJson(const Tournament& t, const Match& m, const server::Identity& caller) const;
+  Json TeamJson(const Tournament& t, int teamId) const;
+  void Save();
+  void Load();
+
+  BookOptions options_;
+  mutable std::mutex mutex_;
+  std::vector<Tournament> tournaments_;
+  std::int64_t nextTournamentId_ = 1, nextMatchId_ = 1, nextInviteId_ = 1;
+  std::map<std::string, std::int64_t> matchOfRoom_;  // "{sharedKey}_{n}" of a match's next game -> match id
+  std::map<std::int64_t, std::int64_t> tournamentOfMatch_;
+};
+
+// A definition from its JSON form (the seed file's and the admin command's); throws
+// std::invalid_argument with what is wrong. `now` places relative times.
+Definition ReadDefinition(const Json& j, std::int64_t now);
+
+}  // namespace tournamentsrv

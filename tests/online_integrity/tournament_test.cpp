@@ -1,0 +1,289 @@
+// The tournament service as players and cheaters meet it over HTTP and in its match
+// rooms: the fee is taken once per sign-up whatever is replayed, identities are the
+// tokens' and never a sent id, parties take only who the rules let in, results come
+// only from the server's own settlement of a room's inputs (a claimed result has no
+// road in, a room played by outsiders does not count), deadlines decide matches
+// nobody finished, and a 64-player tournament runs to its winner on real matches.
+
+#include <atomic>
+#include <map>
+#include <set>
+
+#include "servers/tournaments/tournament_book.h"
+#include "tests/online_integrity/integrity_fixture.h"
+
+namespace integritytest {
+namespace {
+
+std::atomic<std::int64_t> gClock{1'900'000'000};
+tournamentsrv::TournamentsModule* gModule = nullptr;
+
+server::ModuleFactory WithClock() {
+  return [](const server::ServerConfig& c) {
+    tournamentsrv::ModuleOptions o;
+    o.now = [] { return gClock.load(); };
+    o.seed = false;
+    o.ticker = false;
+    auto modules = server::AllModulesWith(c, std::move(o));
+    for (auto& m : modules)
+      if (m->Name() == "tournaments") gModule = static_cast<tournamentsrv::TournamentsModule*>(m.get());
+    return modules;
+  };
+}
+
+online::Options Quick(int32_t seed) {
+  online::Options o;
+  o.Match.Seed = seed;
+  o.Match.Goals = 1;
+  o.StepsPerSecond = 0;
+  return o;
+}
+
+class Tournaments : public Integrity {
+ protected:
+  // Many accounts from one address, hashed at a test's cost.
+  Tournaments()
+      : Integrity(WithClock(), [](server::ServerConfig& c) {
+          c.registrationsPerHour = 1000;
+          c.maxConnectionsPerAddress = 1000;  // 64 bots on one address
+          c.passwordPasses = 1;
+          c.passwordMemoryKiB = 64;
+        }) {}
+
+  tournamentsrv::Book& Book() { return *gModule->State(); }
+  std::int64_t Make(Json def) {
+    def["invitationOpensAt"] = gClock.load();
+    if (!def.contains("startsAt")) def["startsAt"] = gClock.load() + 600;
+    if (!def.contains("name")) def["name"] = "Cup";
+    return Book().Create(tournamentsrv::ReadDefinition(def, gClock.load()));
+  }
+  Json Call(const Account& a, const std::string& method, const std::string& path, const Json& body = Json::object()) {
+    const auto r = method == "GET" ? Get(path, a.token) : Post(path, body, a.token);
+    const Json j = Json::parse(r.body, nullptr, false);
+    return j.is_object() ? j : Json{{"status", false}, {"raw", r.body}, {"http", r.status}};
+  }
+  Json Of(const Account& a, std::int64_t id) { return Call(a, "GET", Tp(id))["data"]; }
+  static std::string Tp(std::int64_t id, const std::string& rest = "") { return "/tournaments/" + std::to_string(id) + rest; }
+  void StartAt(std::int64_t id, const Account& asking) {
+    gClock = Of(asking, id)["startsAt"].get<std::int64_t>();
+    Book().Advance();
+  }
+  // The referee's word on a room, as it hands it in.
+  void Settle(const std::string& room, std::int64_t p0, std::int64_t p1, int winnerSlot) {
+    server::SettledMatch m;
+    m.room = room;
+    m.players = {p0, p1};
+    m.goals = {winnerSlot == 0 ? 1 : 0, winnerSlot == 1 ? 1 : 0};
+    m.winnerSlot = winnerSlot;
+    m.reason = "Normal";
+    Book().Settled(m);
+  }
+};
+
+TEST_F(Tournaments, TheFeeIsTakenOncePerSignUpAndReturnedOnceWhenItIsCancelled) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob");
+  const double start = Balance(ann);
+  const std::int64_t id = Make({{"entryFee", 5000}});
+  // A replayed sign-up (twice, and once more with another id in the body) charges once.
+  for (int i = 0; i < 3; ++i) {
+    Json r = Call(ann, "POST", Tp(id, "/signup"), {{"playerId", bob.id}, {"userId", bob.id}});
+    EXPECT_EQ(r["status"], true) << r.dump();
+    EXPECT_EQ(r["data"]["inviteStatus"], 1);
+  }
+  EXPECT_DOUBLE_EQ(Balance(ann), start - 50);
+  EXPECT_DOUBLE_EQ(Balance(bob), start) << "the sent id signed nobody else up";
+  EXPECT_TRUE(Of(bob, id)["invite"].is_null());
+  // Out and in again: the fee back, then taken again; and out once more.
+  EXPECT_EQ(Call(ann, "POST", Tp(id, "/signout"))["status"], true);
+  EXPECT_EQ(Call(ann, "POST", Tp(id, "/signout"))["code"], "notSignedUp") << "a replayed sign-out returns nothing twice";
+  EXPECT_DOUBLE_EQ(Balance(ann), start);
+  EXPECT_EQ(Call(ann, "POST", Tp(id, "/signup"))["status"], true);
+  EXPECT_DOUBLE_EQ(Balance(ann), start - 50);
+  // Alone at the start: cancelled, the fee back once.
+  StartAt(id, ann);
+  EXPECT_EQ(Of(ann, id)["status"], 4);
+  Book().Advance();
+  EXPECT_DOUBLE_EQ(Balance(ann), start);
+  EXPECT_EQ(Call(ann, "POST", Tp(id, "/signup"))["code"], "regClosed");
+  // Without the token nothing answers.
+  EXPECT_EQ(Post(Tp(id, "/signup"), Json::object()).status, 401);
+}
+
+TEST_F(Tournaments, ASignUpThePurseRefusesTakesNothingAndSaysWhy) {
+  const Account ann = SignUp("ann");
+  const double start = Balance(ann);
+  const std::int64_t id = Make({{"entryFee", static_cast<std::int64_t>(start * 100) + 1}});
+  Json r = Call(ann, "POST", Tp(id, "/signup"));
+  EXPECT_EQ(r["status"], false);
+  EXPECT_EQ(r["code"], "failed");
+  EXPECT_EQ(Of(ann, id)["invite"]["status"], 5) << "sign-up failed";
+  EXPECT_DOUBLE_EQ(Balance(ann), start);
+}
+
+TEST_F(Tournaments, PartiesTakeOnlyWhoTheRulesLetIn) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob"), cat = SignUp("cat"), dan = SignUp("dan");
+  const std::int64_t id = Make({{"partySize", 2}});
+  const std::int64_t solo = Make({{"partySize", 1}});
+  EXPECT_EQ(Call(ann, "POST", Tp(id, "/party/code"))["code"], "notSignedUp");
+  for (const Account* a : {&ann, &bob, &cat}) ASSERT_EQ(Call(*a, "POST", Tp(id, "/signup"))["status"], true);
+  ASSERT_EQ(Call(ann, "POST", Tp(solo, "/signup"))["status"], true);
+  EXPECT_EQ(Call(ann, "POST", Tp(solo, "/party/code"))["code"], "other") << "a tournament played alone has no parties";
+  Json code = Call(ann, "POST", Tp(id, "/party/code"));
+  ASSERT_EQ(code["status"], true) << code.dump();
+  const std::string c = code["data"]["code"];
+  EXPECT_EQ(c.size(), 6u);
+  EXPECT_EQ(Call(ann, "POST", Tp(id, "/party/code"))["data"]["code"], c) << "asked again: the same code";
+  struct Case {
+    const Account* who;
+    std::string code, expected;
+  };
+  const std::string other = c[0] == 'A' ? "B" + c.substr(1) : "A" + c.substr(1);
+  for (const Case& k : std::vector<Case>{{&dan, c, "notSignedUp"}, {&bob, "abc", "malformed"}, {&bob, c + "X", "malformed"},
+                                         {&bob, "a" + c.substr(1), "malformed"}, {&bob, other, "notExist"}, {&bob, c, "ok"},
+                                         {&cat, c, "full"}}) {
+    Json r = Call(*k.who, "POST", Tp(id, "/party/join"), {{"code", k.code}});
+    EXPECT_EQ(r["code"], k.expected) << k.who->name << " with " << k.code << ": " << r.dump();
+  }
+  Json party = Of(bob, id)["party"];
+  ASSERT_EQ(party["users"].size(), 2u);
+  EXPECT_EQ(party["users"][0]["id"], ann.id);
+  EXPECT_EQ(party["isLeader"], false);
+  // Only the leader removes another; a member may leave; nobody removes a stranger.
+  EXPECT_EQ(Call(bob, "POST", Tp(id, "/party/remove"), {{"userId", ann.id}})["code"], "notLeader");
+  EXPECT_EQ(Call(cat, "POST", Tp(id, "/party/remove"), {{"userId", bob.id}})["code"], "other");
+  EXPECT_EQ(Call(ann, "POST", Tp(id, "/party/remove"), {{"userId", bob.id}})["status"], true);
+  EXPECT_EQ(Of(ann, id)["party"]["users"].size(), 1u);
+  // Invitations: by name and id together, answered only by the one invited, never twice.
+  EXPECT_EQ(Call(ann, "POST", Tp(id, "/party/invite"), {{"nick", "cat"}, {"hash", bob.id}})["code"], "notFound");
+  Json inv = Call(ann, "POST", Tp(id, "/party/invite"), {{"nick", "cat"}, {"hash", cat.id}});
+  ASSERT_EQ(inv["status"], true) << inv.dump();
+  const std::int64_t inviteId = inv["data"]["inviteId"];
+  Json notes = Call(cat, "GET", "/tournaments/notifications")["data"];
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0]["fromNick"], "ann");
+  EXPECT_EQ(Call(bob, "GET", "/tournaments/notifications")["data"].size(), 0u);
+  EXPECT_EQ(Call(bob, "POST", "/tournaments/invites/" + std::to_string(inviteId) + "/accept")["status"], false) << "not bob's invitation";
+  EXPECT_EQ(Call(cat, "POST", "/tournaments/invites/" + std::to_string(inviteId) + "/accept")["status"], true);
+  EXPECT_EQ(Call(cat, "POST", "/tournaments/invites/" + std::to_string(inviteId) + "/accept")["status"], false) << "used once";
+  EXPECT_EQ(Of(cat, id)["party"]["users"][0]["id"], ann.id);
+  // Once it starts, parties are fixed.
+  StartAt(id, ann);
+  EXPECT_EQ(Call(ann, "POST", Tp(id, "/party/remove"), {{"userId", cat.id}})["code"], "regClosed");
+}
+
+TEST_F(Tournaments, AFloodOfInvitationsStopsAtTheLimit) {
+  const Account ann = SignUp("ann");
+  const std::int64_t id = Make({{"partySize", 2}});
+  ASSERT_EQ(Call(ann, "POST", Tp(id, "/signup"))["status"], true);
+  std::vector<Account> others;
+  for (int i = 0; i < 21; ++i) {
+    others.push_back(SignUp("player" + std::to_string(i)));
+    ASSERT_EQ(Call(others.back(), "POST", Tp(id, "/signup"))["status"], true);
+  }
+  int taken = 0;
+  for (const Account& o : others) taken += Call(ann, "POST", Tp(id, "/party/invite"), {{"nick", o.name}, {"hash", o.id}})["status"] == true;
+  EXPECT_EQ(taken, 20);
+}
+
+TEST_F(Tournaments, OnlyTheServersSettlementOfTheMatchsOwnPlayersDecidesAndTheDeadlineEndsTheRest) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob"), cat = SignUp("cat"), dan = SignUp("dan"), eve = SignUp("eve");
+  const std::int64_t id = Make({{"prizes", Json::array({{{"fromPlace", 1}, {"amount", 10000}}})}});
+  for (const Account* a : {&ann, &bob, &cat, &dan}) ASSERT_EQ(Call(*a, "POST", Tp(id, "/signup"))["status"], true);
+  StartAt(id, ann);
+  Json t = Of(ann, id);
+  ASSERT_EQ(t["status"], 5);
+  Json mine = t["activeMatch"];
+  ASSERT_TRUE(mine.is_object());
+  const std::string room = mine["room"];
+  EXPECT_EQ(room, mine["sharedKey"].get<std::string>() + "_0");
+  // Only the match's own players are told its room.
+  Json seen = Call(eve, "GET", "/tournaments/match/" + std::to_string(mine["id"].get<std::int64_t>()))["data"];
+  EXPECT_FALSE(seen.contains("room"));
+  EXPECT_FALSE(seen.contains("sharedKey"));
+  // No road takes a claimed result.
+  EXPECT_EQ(Post(Tp(id, "/result"), {{"winner", ann.id}}, ann.token).status, 404);
+  EXPECT_EQ(Post("/tournaments/match/" + std::to_string(mine["id"].get<std::int64_t>()), {{"winner", ann.id}}, ann.token).status, 405);
+  // A room played by an outsider, by one side twice, or a room of no match: nothing counts.
+  std::int64_t opponent = 0;
+  for (const Json& u : mine["users"])
+    if (u["id"] != ann.id) opponent = u["id"];
+  Settle(room, ann.id, eve.id, 0);
+  Settle(room, ann.id, ann.id, 0);
+  Settle("nobody_0", ann.id, opponent, 0);
+  EXPECT_EQ(Of(ann, id)["activeMatch"]["curGame"], 0);
+  // The real settlement, in either slot order: the opponent won it.
+  Settle(room, ann.id, opponent, 1);
+  EXPECT_TRUE(Of(ann, id)["activeMatch"].is_null()) << "ann is out";
+  Settle(room, ann.id, opponent, 0);  // replayed: the finished match stays as it was
+  Json page = Call(ann, "GET", Tp(id, "/matches?phase=1&from=1&to=1"))["data"];
+  ASSERT_EQ(page["total"], 2);
+  // The other semifinal runs out: nobody came, so the first seed goes on.
+  gClock += 901;
+  Book().Advance();
+  Json final = Call(ann, "GET", Tp(id, "/matches?phase=1&from=2&to=2"))["data"]["items"];
+  ASSERT_EQ(final.size(), 1u);
+  int endedByDeadline = 0;
+  Json semis = Call(ann, "GET", Tp(id, "/matches?phase=1&from=1&to=1"));
+  for (Json& m : semis["data"]["items"]) endedByDeadline += m["endReason"] == "deadline";
+  EXPECT_EQ(endedByDeadline, 1);
+  // The final's two players settle it; the winner is paid the prize once.
+  std::array<std::int64_t, 2> finalists{};
+  for (const Json& u : final[0]["users"]) finalists[u["team"].get<size_t>()] = u["id"];
+  std::map<std::int64_t, const Account*> byId{{ann.id, &ann}, {bob.id, &bob}, {cat.id, &cat}, {dan.id, &dan}};
+  const Account& champ = *byId[finalists[0]];
+  const double before = Balance(champ);
+  const std::string finalRoom = Of(champ, id)["activeMatch"]["room"];
+  Settle(finalRoom, finalists[0], finalists[1], 0);
+  Json done = Of(champ, id);
+  EXPECT_EQ(done["status"], 3);
+  EXPECT_EQ(done["winners"][0]["users"][0]["id"], finalists[0]);
+  EXPECT_DOUBLE_EQ(Balance(champ), before + 100);
+  Book().Advance();
+  EXPECT_DOUBLE_EQ(Balance(champ), before + 100);
+}
+
+// 64 bots, each match played online in its shared-key room through the room service and
+// settled by the server's referee from the room's inputs, round after round to the winner.
+TEST_F(Tournaments, SixtyFourBotsPlayAKnockoutToItsWinnerEveryMatchSettledByTheServer) {
+  std::vector<Account> bots;
+  for (int i = 0; i < 64; ++i) bots.push_back(SignUp("bot" + std::to_string(i)));
+  const std::int64_t id = Make({{"maxTeams", 64}, {"entryFee", 100}});
+  for (const Account& b : bots) ASSERT_EQ(Call(b, "POST", Tp(id, "/signup"))["status"], true) << b.name;
+  StartAt(id, bots[0]);
+  int played = 0, seed = 1;
+  for (int round = 1; round <= 6; ++round) {
+    // Each bot with a match under way joins its room; games end in a draw are played again.
+    for (int attempt = 0; attempt < 4; ++attempt) {
+      sides.clear();
+      std::set<std::string> rooms;
+      for (const Account& b : bots) {
+        Json m = Of(b, id)["activeMatch"];
+        if (!m.is_object() || !m.contains("room")) continue;
+        Join(b, m["room"], Quick(seed + static_cast<int32_t>(m["curGame"].get<int>())));
+        rooms.insert(m["room"].get<std::string>());
+      }
+      if (rooms.empty()) break;
+      ASSERT_TRUE(Play(std::chrono::seconds(600))) << "round " << round;
+      for (const std::string& r : rooms) {
+        EXPECT_NE(Outcome(bots[0], r), "") << r;
+        ++played;
+      }
+      ++seed;
+    }
+  }
+  sides.clear();
+  Json done = Of(bots[0], id);
+  EXPECT_EQ(done["status"], 3) << done.dump();
+  ASSERT_EQ(done["winners"].size(), 3u);
+  EXPECT_GE(played, 63);
+  int byDeadline = 0;
+  for (int round = 1; round <= 6; ++round) {
+    Json page = Call(bots[0], "GET", Tp(id, "/matches?phase=1&per=100&from=" + std::to_string(round) + "&to=" + std::to_string(round)));
+    for (Json& m : page["data"]["items"]) byDeadline += m["endReason"] != "played";
+  }
+  EXPECT_EQ(byDeadline, 0) << "every match was decided by its settled games";
+  EXPECT_EQ(Book().MatchCount(id), 63u);
+}
+
+}  // namespace
+}  // namespace integritytest

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Two games against one fresh server (with_server.sh), each playing its own script at
+# once: ann's and bob's side of a tournament whose seed (tournament_match/cup.json)
+# starts it soon after the server. Both scripts must hold.
+#   tournament_match.sh SERVER GAME SIZE SHOTS
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "${1:-}" = "--games" ]; then
+  game=$2 size=$3
+  ca="$DF_DATA_DIR/server/tls/ca.pem"
+  curl -fsS --cacert "$ca" --data-urlencode "userName=bob" --data-urlencode "password=pw-bob-1" \
+    --data-urlencode "confirmPassword=pw-bob-1" --data-urlencode "countryOfRecidence=Kenya" \
+    "$DF_SERVER_URL/api/auth/registerWithTavrim" >/dev/null
+  pids=()
+  for who in ann bob; do
+    mkdir -p "$DF_DATA_DIR/$who"
+    ln -s "$DF_DATA_DIR/server" "$DF_DATA_DIR/$who/server"
+    DF_DATA_DIR="$DF_DATA_DIR/$who" DF_KEY_DIR="$DF_DATA_DIR/$who/keys" \
+      "$game" --headless --size "$size" --script "$here/tournament_match/$who.script" >"$who.log" 2>&1 &
+    pids+=($!)
+  done
+  code=0
+  for i in 0 1; do
+    wait "${pids[$i]}" || { code=1; echo "== the game of side $i failed:"; tail -40 "$([ $i = 0 ] && echo ann || echo bob).log"; }
+  done
+  # The match ran out: one of the two games ended it by its deadline guard.
+  if [ $code = 0 ] && ! grep -q "tournament match ended: its deadline came" ann.log bob.log; then
+    echo "neither game's deadline guard ended the match"
+    code=1
+  fi
+  exit $code
+fi
+server=${1:?server} game=${2:?game} size=${3:?size} shots=${4:?shots}
+mkdir -p "$shots"
+export DF_TOURNAMENTS_FILE="$here/tournament_match/cup.json"
+cd "$shots"
+exec bash "$here/with_server.sh" --player ann pw-ann-1 "$server" bash "$here/tournament_match.sh" --games "$game" "$size" "$here/tournament_match/bob.script"
