@@ -20,7 +20,10 @@ if(DF_SANITIZE)
 endif()
 if(DF_FUZZ)
   # A finding stops the run and leaves its input behind as a reproducer.
-  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  # clang's function-type check (part of "undefined") cannot be assembled for some of our
+  # units ("a difference across sections"); the rest of the undefined-behaviour checks stay.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-omit-frame-pointer
+                      -fno-sanitize-recover=all)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
@@ -59,6 +62,12 @@ endfunction()
 # The include check as a step of every build: it runs again whenever a source, a
 # folder's dependencies or the check changes, and a refused include fails the build.
 function(df_include_check_target)
+  # The check knows test sources by their test targets: a build without tests (the fuzz
+  # build) has none, so it is left to the builds that have them.
+  if(NOT BUILD_TESTING)
+    add_custom_target(df_include_check)
+    return()
+  endif()
   set(sources "")
   foreach(layer IN LISTS DF_LAYERS)
     file(GLOB_RECURSE layerSources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${layer}/*.h

@@ -3,6 +3,7 @@
 #include "client/chat/chat_view_item.h"
 #include "client/chat/chat_widget.h"
 #include "client/chat/unread_badge.h"
+#include "client/chat/vkr_mp_chat.h"
 #include "client/chat/vkr_main_chat_input.h"
 #include "client/chat/vkr_main_menu_chat.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -28,6 +29,17 @@ void RegisterChatUi() {
     b.Bind(p, "itemObject", c->itemObject);
     b.Bind(p, "label", c->label);
   });
+  RegisterComponentType("VKR_MPChat", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<VKR_MPChat>();
+    b.Bind(p, "panel", c->panel);
+    b.Bind(p, "log", c->log);
+    b.Bind(p, "state", c->state);
+    b.Bind(p, "emojiLeft", c->emojiLeft);
+    b.Bind(p, "emojiRight", c->emojiRight);
+    b.Bind(p, "input", c->input);
+    b.Bind(p, "send", c->send);
+    b.BindList(p, "emojiButtons", c->emojiButtons);
+  });
   RegisterComponentType("ChatWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<ChatWidget>();
     b.Bind(p, "globalTab", c->globalTab);
@@ -51,6 +63,7 @@ void RegisterChatUi() {
     b.Bind(p, "playerMenu", c->playerMenu);
     b.Bind(p, "playerMenuName", c->playerMenuName);
     b.Bind(p, "playerMenuInfo", c->playerMenuInfo);
+    b.Bind(p, "chatStatus", c->chatStatus);
   });
   RegisterComponentType("VKR_MainChatInput", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<VKR_MainChatInput>();

@@ -84,6 +84,15 @@ void ChatWidget::OnEnable() {
   ShowGlobal();
 }
 
+void ChatWidget::Update() {
+  if (!chatStatus) return;
+  ChatInstance* chat = ChatInstance::Existing();
+  chat::ChatClient* client = chat ? chat->Client() : nullptr;
+  const bool online = client && client->CanChat() && client->TryGetChannel(VKR_MainChat::k_GlobalChannel);
+  const std::string shown = online ? "Chat online" : "Chat connecting...";
+  if (chatStatus->GetText() != shown) chatStatus->SetText(shown);
+}
+
 void ChatWidget::OnDisable() {
   for (auto& [b, id] : listeners_)
     if (b) b->onClick.RemoveListener(id);

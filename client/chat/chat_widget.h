@@ -34,6 +34,8 @@ class ChatWidget : public engine::Component {
   engine::Ref<engine::GameObject> playerMenu;
   engine::Ref<engine::ui::Text> playerMenuName, playerMenuInfo;
   engine::Ref<engine::ui::Button> profileButton, messageButton, challengeButton, blockButton, playerMenuClose;
+  // Whether the chat service has the player on the global channel now.
+  engine::Ref<engine::ui::Text> chatStatus;
 
   std::string selectedUser;     // the conversation shown
   std::string selectedUserName;  // the player whose menu is open
@@ -52,6 +54,7 @@ class ChatWidget : public engine::Component {
  protected:
   void Awake() override;
   void OnEnable() override;
+  void Update() override;
   void OnDisable() override;
   void OnDestroy() override;
 

@@ -36,17 +36,18 @@ TEST_F(UtilitiesTest, ToastsSitAtTheirEdgeAndGoAfterTheirTime) {
     float anchorY, offsetY;
     double seconds;
   };
-  for (const Case c : {Case{SSTools::Position::bottom, SSTools::Time::twoSecond, 0, 100, 2},
-                       Case{SSTools::Position::top, SSTools::Time::sixSecond, 1, -100, 6},
-                       Case{SSTools::Position::top, SSTools::Time::oneSecond, 1, -100, 1},
-                       Case{SSTools::Position::bottom, SSTools::Time::threeSecond, 0, 100, 3}}) {
+  // Rect y grows downwards: the top edge is anchor 0.
+  for (const Case c : {Case{SSTools::Position::bottom, SSTools::Time::twoSecond, 1, -200, 2},
+                       Case{SSTools::Position::top, SSTools::Time::sixSecond, 0, 200, 6},
+                       Case{SSTools::Position::top, SSTools::Time::oneSecond, 0, 200, 1},
+                       Case{SSTools::Position::bottom, SSTools::Time::threeSecond, 1, -200, 3}}) {
     SSTools::ShowActualMessage("Player left", c.position, c.time);
     engine::GameObject* toast = SSTools::LastToast();
     ASSERT_NE(toast, nullptr);
     const auto& geometry = toast->Child(0)->GetComponent<engine::ui::RectTransform>()->geometry;
     EXPECT_EQ(geometry.anchorMin.x, 0.5f);
     EXPECT_EQ(geometry.anchorMin.y, c.anchorY);
-    EXPECT_EQ(geometry.anchoredPosition.x, 0.5f);
+    EXPECT_EQ(geometry.anchoredPosition.x, 0.0f);
     EXPECT_EQ(geometry.anchoredPosition.y, c.offsetY);
     EXPECT_EQ(SSTools::LastToastText(), "Player left");
     loop.Frame(c.seconds - 0.05);

@@ -40,7 +40,10 @@ engine::GameObject* MakeToast(engine::Runtime& runtime, engine::GameObject* pare
   panel->AddComponent<engine::ui::RectTransform>()->SetSize({960, 96});
   engine::GameObject* frame = runtime.CreateObject("Frame", panel);
   frame->AddComponent<engine::ui::RectTransform>()->SetAnchors({0, 0}, {1, 1});
-  frame->AddComponent<engine::ui::Image>()->color = {0.08f, 0.1f, 0.16f, 0.92f};
+  // A toast only tells: presses go through it to what lies under it.
+  auto* back = frame->AddComponent<engine::ui::Image>();
+  back->color = {0.08f, 0.1f, 0.16f, 0.92f};
+  back->raycastTarget = false;
   engine::GameObject* label = runtime.CreateObject("Text", frame);
   auto* rect = label->AddComponent<engine::ui::RectTransform>();
   rect->SetAnchors({0, 0}, {1, 1});

@@ -52,6 +52,9 @@ class MatchJourney : public GameScreen {
     QuantumSimulation::RecordPath.clear();
     LocalMatch::NextStadium = 0;
     LocalMatch::NextMode = Gameplay::GoalToWin;
+    // The choice lives for the process: each test starts from the game's default again.
+    GameManager::selectedFormation = 1;
+    GameManager::selectedFormationsLocalMode = {1, 1};
     GameScreen::TearDown();
   }
 

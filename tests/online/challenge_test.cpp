@@ -196,7 +196,9 @@ TEST_F(Challenges, FromTheOnlineListToAMatchOnTheTablesTermsWithEveryRefusalOnTh
     ann.PressObject(Row("mallory")->playButton->Owner());
     ASSERT_TRUE(Until(ann, [&] { return ann.Driver().IsShown("Could not start the match"); })) << ann.Driver().Screen();
     ASSERT_TRUE(Until(ann, [&] { return mallory.heard.records.size() > heard && mallory.heard.Last(ChatType::Cantplay); }));
-    if (!cheat.reason.empty()) EXPECT_EQ(mallory.heard.Last(ChatType::Cantplay)->GetMessage(), cheat.reason);
+    if (!cheat.reason.empty()) {
+      EXPECT_EQ(mallory.heard.Last(ChatType::Cantplay)->GetMessage(), cheat.reason);
+    }
     EXPECT_EQ(mallory.heard.Last(ChatType::ChallengeStart), nullptr) << "no start for a refused challenge";
     ann.Driver().Press("Ok");
     ann.Driver().Frames(3);

@@ -1,0 +1,152 @@
+#include "client/chat/vkr_mp_chat.h"
+
+#include <algorithm>
+
+#include "client/api/api_manager.h"
+#include "client/api/global_settings.h"
+#include "client/chat/chat_record.h"
+#include "client/lobby/photon_interface.h"
+#include "client/match/game_manager.h"
+#include "client/services/player_settings.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/ui/rich_text.h"
+#include "platform/log/log.h"
+
+namespace {
+
+// The data room sits beside the game backend, on its host, over the same TLS and trust.
+std::optional<rtc::NetworkSettings> RoomSettings() {
+  const GlobalSettings& g = GlobalSettings::Instance();
+  const bool prod = g.server == GlobalSettings::BACKEND::PROD;
+  auto endpoint = PhotonInterface::EndpointFor(prod ? g.PROD_SERVER_BASEURL : g.DEV_SERVER_BASEURL, g.trustFile);
+  if (!endpoint) return std::nullopt;
+  rtc::NetworkSettings s;
+  s.Signalling = *endpoint;
+  s.Signalling.Path = "/chatapp";
+  s.Token = APIManager::BareToken();
+  return s;
+}
+
+}  // namespace
+
+std::string VKR_MPChat::EmojiText(const std::string& key) {
+  if (key == "hi") return "HI!";
+  if (key == "haha") return "HA HA!";
+  if (key == "wow") return "WOW!";
+  if (key == "ohno") return "OH NO!";
+  return "";
+}
+
+bool VKR_MPChat::MessageOK(int sender, const std::string& text) const {
+  if (std::find(m_MutedPlayers.begin(), m_MutedPlayers.end(), sender) != m_MutedPlayers.end()) return false;
+  return text.find("jar jar binks") == std::string::npos && text.find("f00k") == std::string::npos;
+}
+
+void VKR_MPChat::Start() {
+  const GameManager* gm = GameManager::Existing();
+  const PlayerMatchData* me = gm ? gm->recentMatch.LocalPlayer() : nullptr;
+  const PlayerMatchData* other = gm ? gm->recentMatch.OtherPlayer() : nullptr;
+  const auto settings = RoomSettings();
+  // Only an online match with two players has a room to chat in.
+  const bool online = me && other && !gm->recentMatch.roomName.empty() && settings && !settings->Token.empty();
+  if (panel) panel->SetActive(online);
+  if (!online) return;
+  local_ = me->userName;
+  // The match's first player (its left side) hosts the room; both phones agree on who that is.
+  player0_ = gm->recentMatch.GetPlayerMatchData().front().userName;
+  room_ = std::make_unique<MatchChatRoom>(rtc::MakeRelayNetworkFactory(), *settings, gm->recentMatch.roomName, player0_ == local_,
+                                          me->userName, other->userName);
+  engine::Ref<VKR_MPChat> self(this);
+  room_->onState = [self](const std::string& s) {
+    if (self && self->state) self->state->SetText(s);
+  };
+  room_->onPublic = [self](const std::string& sender, const std::string& record) {
+    if (!self) return;
+    const ChatData r = ChatData::Parse(record);
+    if (r.Type() == ChatType::Emoji) {
+      // A flood of emojis from the other phone shows one a pause.
+      if (self->sinceTheirs_ < kEmojiPause) return;
+      self->sinceTheirs_ = 0;
+      self->ShowEmoji(sender, r.GetMessage());
+    } else if (r.Type() == ChatType::Global && self->MessageOK(1, r.GetMessage())) {
+      self->AddGameMessage(sender, r.GetMessage().substr(0, MaxMessageLength - 1));
+    }
+  };
+  if (state) state->SetText("Connecting the chat...");
+  if (send) listeners_.push_back({send, send->onClick.AddListener([self] { if (self) self->Send(); })});
+  if (input) {
+    input->characterLimit = static_cast<int>(MaxMessageLength);
+    input->onSubmit.AddListener([self](const std::string&) { if (self) self->Send(); });
+    // A line that reaches the limit loses its last character.
+    input->onValueChanged.AddListener([self](const std::string& text) {
+      if (self && self->input && text.size() >= MaxMessageLength) self->input->SetTextWithoutNotify(text.substr(0, MaxMessageLength - 1));
+    });
+  }
+  for (auto& b : emojiButtons) {
+    if (!b) continue;
+    const std::string name = b->Owner().Name();
+    const std::string key = name.starts_with("Emoji_") ? name.substr(6) : name;
+    listeners_.push_back({b, b->onClick.AddListener([self, key] { if (self) self->SendEmoji(key); })});
+  }
+}
+
+void VKR_MPChat::OnDestroy() {
+  for (auto& [b, id] : listeners_)
+    if (b) b->onClick.RemoveListener(id);
+  room_.reset();
+}
+
+void VKR_MPChat::Update() {
+  const double dt = engine::Time::UnscaledDeltaTime();
+  sinceMine_ += dt;
+  sinceTheirs_ += dt;
+  if (room_) room_->Update(dt);
+  for (auto [left, text] : {std::pair{&leftLeft_, emojiLeft.Get()}, std::pair{&rightLeft_, emojiRight.Get()}}) {
+    if (*left <= 0) continue;
+    *left -= dt;
+    if (*left <= 0 && text) text->Owner().SetActive(false);
+  }
+}
+
+void VKR_MPChat::Send() {
+  if (!input) return;
+  const std::string line = input->GetText();
+  input->SetTextWithoutNotify("");
+  if (line.empty() || !MessageOK(-1, line)) return;
+  AddGameMessage(local_, line);
+  if (room_) room_->SendPublic(ChatData::CreateMessage(ChatType::Global, line));
+}
+
+void VKR_MPChat::SendEmoji(const std::string& key) {
+  if (EmojiText(key).empty() || sinceMine_ < kEmojiPause) return;
+  sinceMine_ = 0;
+  if (room_) room_->SendPublic(ChatData::CreateMessage(ChatType::Emoji, key));
+  ShowEmoji(local_, key);
+}
+
+bool VKR_MPChat::LeftSide(const std::string& sender) const { return sender == player0_; }
+
+void VKR_MPChat::ShowEmoji(const std::string& sender, const std::string& key) {
+  const std::string shown = EmojiText(key);
+  if (shown.empty()) return;  // a key this game does not know shows nothing
+  const bool left = LeftSide(sender);
+  engine::ui::Text* text = left ? emojiLeft.Get() : emojiRight.Get();
+  if (!text) return;
+  text->SetText(shown);
+  text->Owner().SetActive(true);
+  (left ? leftLeft_ : rightLeft_) = kEmojiSeconds;
+}
+
+void VKR_MPChat::AddGameMessage(const std::string& sender, const std::string& message) {
+  m_Messages.push_back(engine::ui::EscapeRichText(sender) + ": " + engine::ui::EscapeRichText(message));
+  while (m_Messages.size() > kLinesKept) m_Messages.pop_front();
+  Redraw();
+}
+
+void VKR_MPChat::Redraw() {
+  if (!log) return;
+  std::string shown;
+  const size_t from = m_Messages.size() > kLinesShown ? m_Messages.size() - kLinesShown : 0;
+  for (size_t i = from; i < m_Messages.size(); ++i) shown += (shown.empty() ? "" : "\n") + m_Messages[i];
+  log->SetText(shown);
+}

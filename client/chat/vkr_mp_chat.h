@@ -1,0 +1,59 @@
+#pragma once
+// The chat of an online match: a small overlay at the lower left with the room's
+// lines (the newest 100 kept), a one-line field (at most 99 characters), and a row
+// of emojis that pop up for a moment on the sender's side on both phones. Lines and
+// emojis travel through the match's data room; what a filter refuses is not sent.
+
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "client/chat/match_chat_room.h"
+#include "platform/engine/component.h"
+#include "platform/engine/event.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/engine/ui/text.h"
+
+class VKR_MPChat : public engine::Component {
+ public:
+  static constexpr size_t MaxMessageLength = 100;
+  static constexpr size_t kLinesKept = 100;
+  static constexpr size_t kLinesShown = 5;
+  static constexpr double kEmojiSeconds = 2.5;
+  static constexpr double kEmojiPause = 1;  // between two emojis of one player
+
+  engine::Ref<engine::GameObject> panel;
+  engine::Ref<engine::ui::Text> log, state, emojiLeft, emojiRight;
+  engine::Ref<engine::ui::InputField> input;
+  engine::Ref<engine::ui::Button> send;
+  std::vector<engine::Ref<engine::ui::Button>> emojiButtons;  // named "Emoji_<key>"
+  std::vector<int> m_MutedPlayers;
+
+  // The default filter: false for a muted sender or a text with a refused phrase.
+  bool MessageOK(int sender, const std::string& text) const;
+  void Send();
+  void AddGameMessage(const std::string& sender, const std::string& message);
+  void ShowEmoji(const std::string& sender, const std::string& key);
+  const std::deque<std::string>& Messages() const { return m_Messages; }
+  static std::string EmojiText(const std::string& key);
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void SendEmoji(const std::string& key);
+  void Redraw();
+  bool LeftSide(const std::string& sender) const;
+
+  std::unique_ptr<MatchChatRoom> room_;
+  std::deque<std::string> m_Messages;
+  std::string player0_, local_;
+  double leftLeft_ = 0, rightLeft_ = 0;  // seconds an emoji stays on each side
+  double sinceMine_ = kEmojiPause, sinceTheirs_ = kEmojiPause;
+  std::vector<std::pair<engine::Ref<engine::ui::Button>, engine::ListenerId>> listeners_;
+};
