@@ -245,6 +245,8 @@ void Lumora_LeaderBoard::LoadLeaderBoard(Filter filter) {
       g->SetActive(std::find(requestFilter.groupList.begin(), requestFilter.groupList.end(), g->Name()) !=
                    requestFilter.groupList.end());
   Show(tabPanel, requestFilter.showTab);
+  // The game list names the game in view; the name line is for a board of one game.
+  Show(mLeaderBoardName, !requestFilter.showTab);
   LoadData(filter);
 }
 

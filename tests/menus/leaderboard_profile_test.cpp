@@ -241,8 +241,8 @@ TEST_F(Boards, TheMainMenusButtonOpensTheOneOnOneTablesWithTheirResults) {
   EXPECT_EQ(OpenPage(), Page_ID::Leaderboard);
   EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("gameId"), kTable);
   EXPECT_EQ(Names(), (std::vector<std::string>{"1 bob", "2 cyrus", "3 <color=#FBF719>ann</color>"}));
-  EXPECT_EQ(driver.Read("BoardName"), "Friendly");
   EXPECT_TRUE(driver.IsShown("GameChoice")) << "the other tables are a choice away";
+  EXPECT_FALSE(driver.IsShown("BoardName")) << "the game list names the game";
   ASSERT_FALSE(board->gameDropdown->options.empty());
   EXPECT_EQ(board->gameDropdown->options[0].text, "Friendly");
 }
