@@ -28,14 +28,16 @@ bool UsableRoomName(std::string_view s, size_t max) {
 }  // namespace
 
 struct SignallingService::State {
-  State(Limits l, Outbox& o, Verifier v)
+  State(Limits l, Outbox& o, Verifier v, ListenerRule r)
       : limits(std::move(l)),
         out(o),
         verify(std::move(v)),
+        listenerRule(std::move(r)),
         accountMessages(limits.MessageBurst, limits.MessagesPerSecond * 60),
-        addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60) {}
+        addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60),
+        accountMedia(limits.MediaBurst, limits.MediaPacketsPerSecond * 60) {}
 
-  enum class Role { None, Host, Client };
+  enum class Role { None, Host, Client, Member };
   struct Conn {
     std::string address;
     int64_t openedAt = 0;
@@ -44,7 +46,12 @@ struct SignallingService::State {
     int64_t playerId = 0;
     Role role = Role::None;
     std::string room;
-    uint16_t idAtHost = 0;  // a client's connection id on its host's side
+    uint16_t idAtHost = 0;  // a client's connection id on its host's side; a member's number
+    bool listener = false;
+  };
+  struct Conference {
+    std::map<uint16_t, ConnId> members;
+    uint16_t next = 1;
   };
   struct Room {
     ConnId host = 0;
@@ -59,9 +66,11 @@ struct SignallingService::State {
   Limits limits;
   Outbox& out;
   Verifier verify;
-  server::RateLimiter accountMessages, addressMessages;
+  ListenerRule listenerRule;
+  server::RateLimiter accountMessages, addressMessages, accountMedia;
   std::map<ConnId, Conn> conns;
   std::map<std::string, Room> rooms;
+  std::map<std::string, Conference> conferences;
   std::map<int64_t, std::set<ConnId>> accounts;  // by verified player id
   std::map<int64_t, size_t> hosted;
   std::map<int64_t, ByteBucket> bytes;
@@ -115,7 +124,7 @@ struct SignallingService::State {
     if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
     if (rooms.count(m.Room)) return fail(proto::codes::kRoomTaken, "the room has a host");
     if (hosted[c.playerId] >= limits.RoomsPerAccount) return fail(proto::codes::kTooManyRooms, "too many rooms hosted by this account");
-    if (rooms.size() >= limits.MaxRooms) return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
+    if (rooms.size() + conferences.size() >= limits.MaxRooms) return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
     rooms[m.Room].host = id;
     ++hosted[c.playerId];
     c.role = Role::Host;
@@ -225,12 +234,85 @@ struct SignallingService::State {
     Send(id, proto::ServerClosed{room});
   }
 
+  void OnJoinConference(ConnId id, Conn& c, const proto::JoinConference& m) {
+    const auto fail = [&](int16_t code, std::string why) {
+      ++stats.Refused;
+      Send(id, proto::ConferenceFailed{UsableRoomName(m.Room, limits.MaxRoomNameBytes) ? m.Room : std::string(), code, std::move(why)});
+    };
+    if (c.role != Role::None) return fail(proto::codes::kBusy, "this network is in a room already");
+    if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
+    const auto existing = conferences.find(m.Room);
+    if (existing == conferences.end() && rooms.size() + conferences.size() >= limits.MaxRooms)
+      return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
+    if (existing != conferences.end() && existing->second.members.size() >= limits.MembersPerConference)
+      return fail(proto::codes::kRoomFull, "the conference is full");
+    Conference& conf = conferences[m.Room];
+    uint16_t at = conf.next;
+    while (at < 1 || conf.members.count(at)) at = static_cast<uint16_t>(at + 1);
+    conf.next = static_cast<uint16_t>(at + 1);
+    c.role = Role::Member;
+    c.room = m.Room;
+    c.idAtHost = at;
+    c.listener = listenerRule && listenerRule(c.playerId, m.Room);
+    Send(id, proto::ConferenceJoined{m.Room, at, c.listener});
+    for (const auto& [number, other] : conf.members) {
+      const Conn& o = conns.at(other);
+      Send(id, proto::MemberJoined{number, o.name, o.playerId, o.listener});
+      Send(other, proto::MemberJoined{at, c.name, c.playerId, c.listener});
+    }
+    conf.members[at] = id;
+  }
+
+  // Whether a payload of this kind goes from one member to another.
+  static bool Reaches(proto::Payload kind, const Conn& from, const Conn& to) {
+    if (kind == proto::Payload::Text) return !from.listener || to.listener;
+    return !from.listener && !to.listener;
+  }
+
+  void OnConferenceSend(ConnId id, Conn& c, const proto::ConferenceSend& m, int64_t nowMs) {
+    if (c.role != Role::Member) return Fail(id, proto::ConferenceSend::kType, proto::codes::kNoSuchRoom, "this network is in no conference");
+    if (m.Kind >= proto::kPayloadKinds) return Fail(id, proto::ConferenceSend::kType, proto::codes::kBadMessage, "no payload kind " + std::to_string(m.Kind));
+    const auto kind = static_cast<proto::Payload>(m.Kind);
+    if (c.listener && kind != proto::Payload::Text)
+      return Fail(id, proto::ConferenceSend::kType, proto::codes::kNotAllowed, "a listener sends no media");
+    const bool media = kind == proto::Payload::Audio || kind == proto::Payload::Video;
+    const std::string account = "account:" + std::to_string(c.playerId);
+    if (!(media ? accountMedia.Allow(account, At(nowMs)) : accountMessages.Allow(account, At(nowMs))) ||
+        !addressMessages.Allow("address:" + c.address, At(nowMs)) || !TakeBytes(c.playerId, m.Bytes.size(), nowMs))
+      return Fail(id, proto::ConferenceSend::kType, proto::codes::kRateLimited, "too much relayed traffic");
+    ++stats.Relayed;
+    for (const auto& [number, other] : conferences.at(c.room).members)
+      if (other != id && Reaches(kind, c, conns.at(other))) Send(other, proto::ConferenceReceived{c.idAtHost, m.Kind, m.Reliable, m.Bytes});
+  }
+
+  void LeaveConference(ConnId id, Conn& c) {
+    const auto f = conferences.find(c.room);
+    if (f != conferences.end()) {
+      f->second.members.erase(c.idAtHost);
+      for (const auto& [number, other] : f->second.members) Send(other, proto::MemberLeft{c.idAtHost});
+      if (f->second.members.empty()) conferences.erase(f);
+    }
+    (void)id;
+    c.role = Role::None;
+    c.room.clear();
+    c.idAtHost = 0;
+    c.listener = false;
+  }
+
+  void OnLeaveConference(ConnId id, Conn& c) {
+    if (c.role != Role::Member) return Fail(id, proto::LeaveConference::kType, proto::codes::kNoSuchRoom, "this network is in no conference");
+    const uint16_t self = c.idAtHost;
+    LeaveConference(id, c);
+    Send(id, proto::MemberLeft{self});
+  }
+
   void Drop(ConnId id) {
     const auto it = conns.find(id);
     if (it == conns.end()) return;
     Conn& c = it->second;
     if (c.role == Role::Host) EndRoom(c);
     else if (c.role == Role::Client) Part(id, c);
+    else if (c.role == Role::Member) LeaveConference(id, c);
     if (const auto n = perAddress.find(c.address); n != perAddress.end() && --n->second == 0) perAddress.erase(n);
     if (c.hello)
       if (const auto a = accounts.find(c.playerId); a != accounts.end()) {
@@ -244,8 +326,8 @@ struct SignallingService::State {
   }
 };
 
-SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify)
-    : s_(std::make_unique<State>(std::move(limits), out, std::move(verify))) {}
+SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener)
+    : s_(std::make_unique<State>(std::move(limits), out, std::move(verify), std::move(listener))) {}
 
 SignallingService::~SignallingService() = default;
 
@@ -280,6 +362,9 @@ void SignallingService::Receive(ConnId conn, std::span<const uint8_t> bytes, int
         else if constexpr (std::is_same_v<T, proto::Send>) s_->OnSend(conn, c, x, nowMs);
         else if constexpr (std::is_same_v<T, proto::Disconnect>) s_->OnDisconnect(conn, c, x);
         else if constexpr (std::is_same_v<T, proto::StopServer>) s_->OnStop(conn, c);
+        else if constexpr (std::is_same_v<T, proto::JoinConference>) s_->OnJoinConference(conn, c, x);
+        else if constexpr (std::is_same_v<T, proto::LeaveConference>) s_->OnLeaveConference(conn, c);
+        else if constexpr (std::is_same_v<T, proto::ConferenceSend>) s_->OnConferenceSend(conn, c, x, nowMs);
       },
       m);
 }
