@@ -62,13 +62,6 @@ void Fields(Io& io, M& m) {
 }
 
 template <class Io, class M>
-  requires Is<M, Refused>
-void Fields(Io& io, M& m) {
-  io(m.Code);
-  io(m.Message);
-}
-
-template <class Io, class M>
   requires Is<M, Subscribed>
 void Fields(Io& io, M& m) {
   io(m.Channel);
@@ -116,14 +109,6 @@ template <class Io, class M>
 void Fields(Io& io, M& m) {
   io(m.Channel);
   io(m.User);
-}
-
-template <class Io, class M>
-  requires Is<M, Failed>
-void Fields(Io& io, M& m) {
-  io(m.Request);
-  io(m.Code);
-  io(m.Message);
 }
 
 constexpr auto kFields = [](auto& io, auto& m) { Fields(io, m); };

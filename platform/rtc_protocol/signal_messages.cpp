@@ -44,13 +44,6 @@ void Fields(Io& io, M& m) {
 }
 
 template <class Io, class M>
-  requires Is<M, Refused>
-void Fields(Io& io, M& m) {
-  io(m.Code);
-  io(m.Message);
-}
-
-template <class Io, class M>
   requires Is<M, ServerInitFailed> || Is<M, ConnectionFailed> || Is<M, ConferenceFailed>
 void Fields(Io& io, M& m) {
   io(m.Room);
@@ -64,14 +57,6 @@ void Fields(Io& io, M& m) {
   io(m.Connection);
   io(m.Name);
   io(m.PlayerId);
-}
-
-template <class Io, class M>
-  requires Is<M, Failed>
-void Fields(Io& io, M& m) {
-  io(m.Request);
-  io(m.Code);
-  io(m.Message);
 }
 
 template <class Io, class M>

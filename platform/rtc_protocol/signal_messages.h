@@ -13,7 +13,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/rooms_protocol/field_io.h"
+#include "platform/rooms_protocol/service_messages.h"
 
 namespace rtc::proto {
 
@@ -24,9 +24,9 @@ inline constexpr size_t kMaxBytes = 64 * 1024;  // one relayed payload
 inline constexpr uint16_t kHostConnection = 1;
 
 namespace codes {
-inline constexpr int16_t kBadToken = 1;
-inline constexpr int16_t kBadMessage = 2;
-inline constexpr int16_t kRateLimited = 3;
+inline constexpr int16_t kBadToken = rooms::wire::codes::kBadToken;
+inline constexpr int16_t kBadMessage = rooms::wire::codes::kBadMessage;
+inline constexpr int16_t kRateLimited = rooms::wire::codes::kRateLimited;
 inline constexpr int16_t kRoomTaken = 4;
 inline constexpr int16_t kNoSuchRoom = 5;
 inline constexpr int16_t kRoomFull = 6;
@@ -94,11 +94,7 @@ struct Welcome {
   std::string Name;  // the verified player of the token
   int64_t PlayerId = 0;
 };
-struct Refused {  // sent before the relay closes the connection
-  static constexpr uint8_t kType = 65;
-  int16_t Code = 0;
-  std::string Message;
-};
+using Refused = rooms::wire::Refused;  // sent before the connection is closed
 struct ServerInitialized {
   static constexpr uint8_t kType = 66;
   std::string Room;
@@ -137,12 +133,7 @@ struct Received {
   bool Reliable = true;
   std::vector<uint8_t> Bytes;
 };
-struct Failed {  // a request refused; the connection stays
-  static constexpr uint8_t kType = 73;
-  uint8_t Request = 0;
-  int16_t Code = 0;
-  std::string Message;
-};
+using Failed = rooms::wire::Failed;  // a request refused; the connection stays
 
 struct ConferenceJoined {
   static constexpr uint8_t kType = 74;
@@ -184,5 +175,6 @@ std::vector<uint8_t> Encode(const Message& m);
 using Decoded = rooms::wire::DecodedMessage<Message>;
 Decoded Decode(std::span<const uint8_t> bytes);
 bool FromClient(const Message& m);
+using Wire = rooms::wire::ServiceProtocol<Message, Hello, &Encode, &Decode, codes::kTooManyConnections>;
 
 }  // namespace rtc::proto

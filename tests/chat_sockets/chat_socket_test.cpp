@@ -19,12 +19,16 @@ namespace {
 
 namespace proto = chat::proto;
 
-// Tokens "t-<name>" belong to <name>, whose player id is its length times 1000.
+// Tokens "t-<name>" belong to <name>, whose player id is the name's first seven
+// bytes read as one number (each test name has its own).
 class Tokens : public server::IdentityProvider {
  public:
   std::optional<server::Identity> Verify(std::string_view token) override {
     if (token.substr(0, 2) != "t-" || token.size() < 3) return std::nullopt;
-    return server::Identity{static_cast<int64_t>(token.size() - 2) * 1000, std::string(token.substr(2))};
+    const std::string name(token.substr(2));
+    int64_t id = 0;
+    for (size_t i = 0; i < name.size() && i < 7; ++i) id = id * 256 + static_cast<unsigned char>(name[i]);
+    return server::Identity{id, name};
   }
 };
 
