@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 
 #include <nlohmann/json.hpp>
 
@@ -111,6 +112,8 @@ struct LostAnswer {
   const char* shown;  // once the retry is answered
   double after;       // the cash balance then (the deposit's once its operator said yes)
 };
+
+void PrintTo(const LostAnswer& road, std::ostream* os) { *os << road.name; }
 
 constexpr const char* kCode = "135790";
 
