@@ -19,3 +19,9 @@ void ChatViewItem::Init(const std::string& playerName, const std::string& conten
     _contentText->SetText(content);
   }
 }
+
+void ChatViewItem::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(_playerText);
+  map.Remap(_contentText);
+  map.Remap(_playerButton);
+}

@@ -21,6 +21,10 @@ class ChatViewItem : public engine::Component {
   virtual void Init(const std::string& playerName, const std::string& content, float fontSize,
                     engine::ui::TextAlign alignment);
 
+ protected:
+  // A line made from a template writes into its own texts, not the template's.
+  void RemapReferences(const engine::CloneMap& map) override;
+
  private:
   bool listening_ = false;
 };
