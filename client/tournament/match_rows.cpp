@@ -2,15 +2,14 @@
 
 #include <ctime>
 
+#include "client/tournament/view_parts.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/ui_types.h"
 
 namespace {
 
-void Say(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
-  if (text) text->SetText(value);
-}
+using tournament_view::Say;
 
 engine::ui::Color ColourOf(tournament_rules::NickColour c) {
   switch (c) {

@@ -3,17 +3,13 @@
 #include <algorithm>
 
 #include "client/tournament/tournament_core.h"
+#include "client/tournament/view_parts.h"
 #include "platform/log/log.h"
 
 namespace {
 
-void Say(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
-  if (text) text->SetText(value);
-}
-
-void Show(const engine::Ref<engine::GameObject>& part, bool on) {
-  if (part) part->SetActive(on);
-}
+using tournament_view::Say;
+using tournament_view::Show;
 
 int PartySize(std::int64_t tournamentId) {
   const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(tournamentId);

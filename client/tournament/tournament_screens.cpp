@@ -14,6 +14,7 @@
 #include "client/tournament/tournament_rules.h"
 #include "client/widgets/confirmation_widget.h"
 #include "client/widgets/information_widget.h"
+#include "client/tournament/view_parts.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -21,17 +22,11 @@
 
 namespace {
 
+using tournament_view::Say;
+using tournament_view::Show;
+
 using tournament_rules::EscapeRichText;
 using tournaments::TournamentStatus;
-
-void Say(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
-  if (text) text->SetText(value);
-}
-
-template <class T>
-void Show(const engine::Ref<T>& part, bool on) {
-  if (part) part->Owner().SetActive(on);
-}
 
 void OnClick(const engine::Ref<engine::ui::Button>& button, std::function<void()> action) {
   if (button) button->onClick.AddListener(std::move(action));
