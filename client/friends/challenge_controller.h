@@ -10,6 +10,7 @@
 #include <string>
 
 #include "client/match/match_records.h"
+#include "client/services/client_context.h"
 
 class ChallengeController {
  public:
@@ -26,5 +27,8 @@ class ChallengeController {
   static void Check(const ChallengeData& challenge);
   static void Start(const ChallengeData& challenge);
   static void Fail(const ChallengeData& challenge, const std::string& reason);
-  static inline bool accepting_ = false;
+  struct State {
+    bool accepting_ = false;
+  };
+  static inline bool& accepting_ = ClientContext::Part<State>().accepting_;
 };
