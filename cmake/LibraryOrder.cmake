@@ -30,7 +30,9 @@ set(DF_ORDER_platform
   df_boost_net
   df_rooms
   df_chat_client
+  df_rtc_media
   df_rtc
+  df_call_audio
   df_sim
   df_sim_assets
   df_sim_bt
@@ -65,6 +67,7 @@ set(DF_ORDER_client
   df_lobby_pages
   df_lobby
   df_chat
+  df_calls
   df_friends
   df_league
   df_wallet
@@ -97,6 +100,8 @@ set(DF_ORDER_tests
   df_api_test_support
   df_test_bundles
   df_server_harness
+  df_signalling_support
+  df_call_fakes
   df_presentation_test_support
   df_menu_test_support)
 

@@ -344,7 +344,8 @@ class LumoraVessaAssetHolderManager : public Senvara::Asset::AssetHolderManager 
     std::string CurrentAssetLabel;
   };
   static inline std::string& CurrentAssetLabel = ClientContext::Part<State>().CurrentAssetLabel;
-  // The theme-zone label of the settings record for the player's country.
+  // The theme the player picked, when one is kept; else the theme-zone label of the
+  // settings record for the player's country.
   static void ResetToDefault();
 
  protected:

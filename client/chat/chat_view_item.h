@@ -20,6 +20,13 @@ class ChatViewItem : public engine::Component {
 
   virtual void Init(const std::string& playerName, const std::string& content, float fontSize,
                     engine::ui::TextAlign alignment);
+  // A line from a channel as it came (peer text): mentions become links, the rest is
+  // escaped. A line of another kind reads the message its own way.
+  virtual void Show(const std::string& sender, const std::string& message, float fontSize, engine::ui::TextAlign alignment);
+
+ protected:
+  // A line made from a template writes into its own texts, not the template's.
+  void RemapReferences(const engine::CloneMap& map) override;
 
  private:
   bool listening_ = false;

@@ -199,7 +199,8 @@ void DedicatedMenuManager::LoadChillZones() {
           Bind(card->button, [self, name] { if (self) self->HandleDedicatedMenu(name); });
         }
         self->isLoad = false;
-        self->StartRoutine(self->RemoveLoadingLater());
+        // The cards are there: the overlay goes now, or it swallows the first taps on them.
+        HideLoading();
       },
       // A failed fetch must not keep later entries from fetching again.
       [self](const std::string& reason) {
@@ -210,11 +211,6 @@ void DedicatedMenuManager::LoadChillZones() {
       });
 }
 
-engine::Routine DedicatedMenuManager::RemoveLoadingLater() {
-  co_await engine::WaitForSeconds(1);
-  HideLoading();
-}
-
 void DedicatedMenuManager::BuildBrandCards() {
   engine::Ref<DedicatedMenuManager> self(this);
   for (const Brand& brand : brands) {
@@ -222,7 +218,9 @@ void DedicatedMenuManager::BuildBrandCards() {
     if (!card) break;
     card->brand = brand;
     card->SetText(brand.brandName);
-    card->LoadImage(LumoraVessaAssetHolderManager::CurrentAssetLabel + "[" + brand.brandName + "Card]", "");
+    // As the zones' cards: a label without the brand's card (a country's) takes the
+    // default zone's, rather than leaving the card blank.
+    card->LoadImage(LumoraVessaAssetHolderManager::CurrentAssetLabel, "[" + brand.brandName + "Card]");
     const std::string name = brand.brandName;
     Bind(card->button, [self, name] { if (self) self->HandleDedicatedMenu(name); });
   }

@@ -33,6 +33,13 @@ void Fields(Io& io, M& m) {
 }
 
 template <class Io, class M>
+  requires Is<M, BlockUsers>
+void Fields(Io& io, M& m) {
+  io(m.Names);
+  io(m.Blocked);
+}
+
+template <class Io, class M>
   requires Is<M, Publish>
 void Fields(Io& io, M& m) {
   io(m.Channel);

@@ -33,6 +33,7 @@ inline constexpr int16_t kNoSuchUser = 6;
 inline constexpr int16_t kTooLong = 7;
 inline constexpr int16_t kTooManyConnections = 8;
 inline constexpr int16_t kStrangerLimit = 9;
+inline constexpr int16_t kTooManyBlocked = 10;
 }  // namespace codes
 
 // ---- client to server ----
@@ -69,6 +70,15 @@ struct SetStatus {
 struct WatchUsers {  // whose status changes to tell (friends)
   static constexpr uint8_t kType = 7;
   std::vector<std::string> Names;
+};
+// Players whose messages the service keeps from this account (public lines, the
+// history given on subscribing, private messages), or lets through again. The
+// list lasts while the account has a connection: the game sends its whole list
+// after each hello, before it subscribes.
+struct BlockUsers {
+  static constexpr uint8_t kType = 8;
+  std::vector<std::string> Names;
+  bool Blocked = true;
 };
 
 // ---- server to client ----
@@ -124,7 +134,7 @@ struct UserUnsubscribed {
 };
 using Failed = rooms::wire::Failed;  // a request refused; the connection stays
 
-using Message = std::variant<Hello, Subscribe, Unsubscribe, Publish, SendPrivate, SetStatus, WatchUsers, Welcome, Refused,
+using Message = std::variant<Hello, Subscribe, Unsubscribe, Publish, SendPrivate, SetStatus, WatchUsers, BlockUsers, Welcome, Refused,
                              Subscribed, Unsubscribed, Messages, PrivateMessage, StatusUpdate, UserSubscribed,
                              UserUnsubscribed, Failed>;
 

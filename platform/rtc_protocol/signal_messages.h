@@ -35,6 +35,7 @@ inline constexpr int16_t kNoSuchConnection = 8;
 inline constexpr int16_t kTooLarge = 9;
 inline constexpr int16_t kTooManyConnections = 10;
 inline constexpr int16_t kTooManyRooms = 11;
+inline constexpr int16_t kNotAllowed = 12;  // a listener's media, say
 }  // namespace codes
 
 // ---- peer to relay ----
@@ -63,6 +64,27 @@ struct Disconnect {  // one connection of this network (a client's 1 leaves the 
 };
 struct StopServer {
   static constexpr uint8_t kType = 6;
+};
+
+// A conference: every member of a room of this name reaches every other through
+// the relay, which numbers the members (from 1, per conference) and stamps each
+// payload with its sender. A member the relay counts as a listener (a spectator
+// of that match) sends and receives no media, and its texts reach listeners only.
+enum class Payload : uint8_t { Text = 0, Data = 1, Audio = 2, Video = 3 };
+inline constexpr uint8_t kPayloadKinds = 4;
+
+struct JoinConference {
+  static constexpr uint8_t kType = 7;
+  std::string Room;
+};
+struct LeaveConference {
+  static constexpr uint8_t kType = 8;
+};
+struct ConferenceSend {  // to every other member the rules let it reach
+  static constexpr uint8_t kType = 9;
+  uint8_t Kind = 0;  // a Payload
+  bool Reliable = true;
+  std::vector<uint8_t> Bytes;
 };
 
 // ---- relay to peer ----
@@ -113,8 +135,41 @@ struct Received {
 };
 using Failed = rooms::wire::Failed;  // a request refused; the connection stays
 
-using Message = std::variant<Hello, StartServer, ConnectTo, Send, Disconnect, StopServer, Welcome, Refused, ServerInitialized,
-                             ServerInitFailed, ServerClosed, NewConnection, ConnectionFailed, Disconnected, Received, Failed>;
+struct ConferenceJoined {
+  static constexpr uint8_t kType = 74;
+  std::string Room;
+  uint16_t Member = 0;  // this network's number in the conference
+  bool Listener = false;
+};
+struct MemberJoined {  // also sent, one each, for the members already there
+  static constexpr uint8_t kType = 75;
+  uint16_t Member = 0;
+  std::string Name;
+  int64_t PlayerId = 0;
+  bool Listener = false;
+};
+struct MemberLeft {
+  static constexpr uint8_t kType = 76;
+  uint16_t Member = 0;
+};
+struct ConferenceReceived {
+  static constexpr uint8_t kType = 77;
+  uint16_t From = 0;
+  uint8_t Kind = 0;
+  bool Reliable = true;
+  std::vector<uint8_t> Bytes;
+};
+struct ConferenceFailed {  // the join refused, or the conference left
+  static constexpr uint8_t kType = 78;
+  std::string Room;
+  int16_t Code = 0;
+  std::string Message;
+};
+
+using Message = std::variant<Hello, StartServer, ConnectTo, Send, Disconnect, StopServer, JoinConference, LeaveConference,
+                             ConferenceSend, Welcome, Refused, ServerInitialized, ServerInitFailed, ServerClosed, NewConnection,
+                             ConnectionFailed, Disconnected, Received, Failed, ConferenceJoined, MemberJoined, MemberLeft,
+                             ConferenceReceived, ConferenceFailed>;
 
 std::vector<uint8_t> Encode(const Message& m);
 using Decoded = rooms::wire::DecodedMessage<Message>;

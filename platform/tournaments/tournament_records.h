@@ -68,8 +68,10 @@ struct GameSession {
   std::int64_t id = 0, matchId = 0;
   int winnerSide = -1;
   std::array<int, 2> goals{};
-  std::int64_t playDate = 0, playTime = 0;
+  std::int64_t playDate = 0, playTime = 0;  // unix seconds; seconds
   std::string reason;
+  int replayStatus = 0;  // 0 unavailable, 1 processing, 2 ready, 3 expired
+  bool replayLoaded = false;
 };
 
 struct Match {
@@ -108,7 +110,7 @@ struct Tournament {
   std::string name, description, image;
   TournamentStatus status = TournamentStatus::Unknown;
   std::int64_t startsAt = 0, invitationOpensAt = 0, serverNow = 0;
-  bool invitationOnly = false, allDataLoaded = false;
+  bool invitationOnly = false, allDataLoaded = false, isAdmin = false;
   int signUps = 0, maxTeams = 0, partySize = 1, phaseCount = 0, currentPhaseId = 0;
   std::vector<Money> entryFee;
   std::vector<PrizeTier> prizes;
@@ -127,6 +129,11 @@ struct Tournament {
 struct Score {
   int position = 0, teamId = 0, points = 0, matchesWon = 0, matchesLost = 0, matchesDrawn = 0, gamesWon = 0, gamesLost = 0;
   int goalsFor = 0, goalsAgainst = 0, losses = 0, rounds = 0;
+  // The party has shown up in the phase (been in a match's room or won without playing).
+  bool checkedIn = false;
+  // The two summed statistics of the phase and the weight of the losses (how the table breaks ties).
+  double stat1Sum = 0, stat2Sum = 0;
+  int loseWeight = 0;
   std::vector<PartyUser> users;
 };
 

@@ -66,7 +66,20 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
   std::map<std::string, Account> accounts;  // online players, by verified name
   std::map<std::string, Channel> channels;
   std::map<std::string, std::set<ConnId>> watchers;  // by watched name
+  std::map<int64_t, std::set<std::string>> blocked;   // by blocker's player id: the names kept from it
   ChatStats stats;
+
+  bool Blocks(int64_t player, const std::string& sender) const {
+    const auto it = blocked.find(player);
+    return it != blocked.end() && it->second.count(sender);
+  }
+  // `to` without the connections whose player blocks `sender`.
+  std::set<ConnId> Unblocked(const std::set<ConnId>& to, const std::string& sender) const {
+    std::set<ConnId> open;
+    for (ConnId id : to)
+      if (const auto it = conns.find(id); it != conns.end() && !Blocks(it->second.playerId, sender)) open.insert(id);
+    return open;
+  }
 
   // A message a player sends to others: within the account's and the address's rate.
   bool Rate(ConnId id, const Conn& c, uint8_t request, int64_t nowMs) {
@@ -107,6 +120,7 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
           else if constexpr (std::is_same_v<T, proto::SendPrivate>) OnPrivate(id, c, x, nowMs);
           else if constexpr (std::is_same_v<T, proto::SetStatus>) OnSetStatus(id, c, x);
           else if constexpr (std::is_same_v<T, proto::WatchUsers>) OnWatch(id, c, x);
+          else if constexpr (std::is_same_v<T, proto::BlockUsers>) OnBlock(id, c, x);
         },
         m);
   }
@@ -152,7 +166,7 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
       Send(id, proto::Subscribed{name, true, m.PublishSubscribers ? SubscriberNames(*ch) : std::vector<std::string>{}});
       proto::Messages history{name, {}};
       for (const proto::Entry& e : ch->history)
-        if (e.Id > m.LastId) history.Entries.push_back(e);
+        if (e.Id > m.LastId && !Blocks(c.playerId, e.Sender)) history.Entries.push_back(e);
       const size_t keep = m.History < 0 ? history.Entries.size() : std::min(history.Entries.size(), static_cast<size_t>(m.History));
       history.Entries.erase(history.Entries.begin(), history.Entries.end() - static_cast<std::ptrdiff_t>(keep));
       if (!history.Entries.empty()) Send(id, history);
@@ -195,14 +209,15 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
       ch.history.pop_front();
     }
     ++stats.Published;
-    SendAll(ch.subscribers, proto::Messages{m.Channel, {std::move(e)}});
+    SendAll(Unblocked(ch.subscribers, c.name), proto::Messages{m.Channel, {std::move(e)}});
   }
 
   void OnPrivate(ConnId id, Conn& c, const proto::SendPrivate& m, int64_t nowMs) {
     if (m.Text.empty() || m.Text.size() > limits.MaxTextBytes || !server::IsValidUtf8(m.Text))
       return Fail(id, proto::SendPrivate::kType, proto::codes::kTooLong, "a private text of " + std::to_string(m.Text.size()) + " bytes");
     const auto target = accounts.find(m.Target);
-    if (target == accounts.end() || m.Target == c.name)
+    // A blocker is not online for the players it blocked: they learn nothing more.
+    if (target == accounts.end() || m.Target == c.name || Blocks(target->second.playerId, c.name))
       return Fail(id, proto::SendPrivate::kType, proto::codes::kNoSuchUser, "the player is not online");
     Account& mine = accounts[c.name];
     // Answering a player who wrote first is free; opening a conversation counts.
@@ -242,6 +257,23 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
     }
   }
 
+  void OnBlock(ConnId id, Conn& c, const proto::BlockUsers& m) {
+    std::set<std::string>& mine = blocked[c.playerId];
+    for (const std::string& name : m.Names) {
+      if (!m.Blocked) {
+        mine.erase(name);
+        continue;
+      }
+      if (name.empty() || name.size() > limits.MaxNameBytes || name == c.name) continue;
+      if (!mine.count(name) && mine.size() >= limits.MaxBlocked) {
+        Fail(id, proto::BlockUsers::kType, proto::codes::kTooManyBlocked, "too many players blocked");
+        break;
+      }
+      mine.insert(name);
+    }
+    if (mine.empty()) blocked.erase(c.playerId);
+  }
+
   void OnLeave(ConnId id, const Conn& c, bool last) {
     for (const std::string& w : c.watching)
       if (const auto ws = watchers.find(w); ws != watchers.end()) {
@@ -250,6 +282,7 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
       }
     for (const std::string& name : c.channels) Leave(id, c, name);
     if (!last) return;
+    blocked.erase(c.playerId);
     accounts.erase(c.name);
     Status(c.name);
   }

@@ -26,13 +26,14 @@ bool UsableRoomName(std::string_view s, size_t max) {
   return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
 }
 
-enum class Role { None, Host, Client };
+enum class Role { None, Host, Client, Member };
 
 // A relay connection's own part: the room it hosts or joined.
 struct RelayConn {
   Role role = Role::None;
   std::string room;
-  uint16_t idAtHost = 0;  // a client's connection id on its host's side
+  uint16_t idAtHost = 0;  // a client's connection id on its host's side; a member's number
+  bool listener = false;   // a member that gets no media
 };
 
 server::SessionLimits SessionLimitsOf(const Limits& l) {
@@ -42,11 +43,18 @@ server::SessionLimits SessionLimitsOf(const Limits& l) {
 }  // namespace
 
 struct SignallingService::State : server::SessionService<SignallingService::State, proto::Wire, RelayConn> {
-  State(Limits l, Outbox& o, Verifier v)
+  State(Limits l, Outbox& o, Verifier v, ListenerRule r)
       : SessionService("signalling", SessionLimitsOf(l), o, std::move(v)),
         limits(std::move(l)),
+        listenerRule(std::move(r)),
         accountMessages(limits.MessageBurst, limits.MessagesPerSecond * 60),
-        addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60) {}
+        addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60),
+        accountMedia(limits.MediaBurst, limits.MediaPacketsPerSecond * 60) {}
+
+  struct Conference {
+    std::map<uint16_t, ConnId> members;
+    uint16_t next = 1;
+  };
 
   struct Room {
     ConnId host = 0;
@@ -59,8 +67,10 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
   };
 
   Limits limits;
-  server::RateLimiter accountMessages, addressMessages;
+  ListenerRule listenerRule;
+  server::RateLimiter accountMessages, addressMessages, accountMedia;
   std::map<std::string, Room> rooms;
+  std::map<std::string, Conference> conferences;
   std::map<int64_t, size_t> hosted;
   std::map<int64_t, ByteBucket> bytes;
   SignallingStats stats;
@@ -86,6 +96,9 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
           else if constexpr (std::is_same_v<T, proto::Send>) OnSend(id, c, x, nowMs);
           else if constexpr (std::is_same_v<T, proto::Disconnect>) OnDisconnect(id, c, x);
           else if constexpr (std::is_same_v<T, proto::StopServer>) OnStop(id, c);
+          else if constexpr (std::is_same_v<T, proto::JoinConference>) OnJoinConference(id, c, x);
+          else if constexpr (std::is_same_v<T, proto::LeaveConference>) OnLeaveConference(id, c);
+          else if constexpr (std::is_same_v<T, proto::ConferenceSend>) OnConferenceSend(id, c, x, nowMs);
         },
         m);
   }
@@ -99,7 +112,7 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
     if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
     if (rooms.count(m.Room)) return fail(proto::codes::kRoomTaken, "the room has a host");
     if (hosted[c.playerId] >= limits.RoomsPerAccount) return fail(proto::codes::kTooManyRooms, "too many rooms hosted by this account");
-    if (rooms.size() >= limits.MaxRooms) return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
+    if (rooms.size() + conferences.size() >= limits.MaxRooms) return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
     rooms[m.Room].host = id;
     ++hosted[c.playerId];
     c.role = Role::Host;
@@ -209,15 +222,90 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
     Send(id, proto::ServerClosed{room});
   }
 
+  void OnJoinConference(ConnId id, Conn& c, const proto::JoinConference& m) {
+    const auto fail = [&](int16_t code, std::string why) {
+      CountRefused();
+      Send(id, proto::ConferenceFailed{UsableRoomName(m.Room, limits.MaxRoomNameBytes) ? m.Room : std::string(), code, std::move(why)});
+    };
+    if (c.role != Role::None) return fail(proto::codes::kBusy, "this network is in a room already");
+    if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
+    const auto existing = conferences.find(m.Room);
+    if (existing == conferences.end() && rooms.size() + conferences.size() >= limits.MaxRooms)
+      return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
+    if (existing != conferences.end() && existing->second.members.size() >= limits.MembersPerConference)
+      return fail(proto::codes::kRoomFull, "the conference is full");
+    Conference& conf = conferences[m.Room];
+    uint16_t at = conf.next;
+    while (at < 1 || conf.members.count(at)) at = static_cast<uint16_t>(at + 1);
+    conf.next = static_cast<uint16_t>(at + 1);
+    c.role = Role::Member;
+    c.room = m.Room;
+    c.idAtHost = at;
+    c.listener = listenerRule && listenerRule(c.playerId, m.Room);
+    Send(id, proto::ConferenceJoined{m.Room, at, c.listener});
+    for (const auto& [number, other] : conf.members) {
+      const Conn& o = conns.at(other);
+      Send(id, proto::MemberJoined{number, o.name, o.playerId, o.listener});
+      Send(other, proto::MemberJoined{at, c.name, c.playerId, c.listener});
+    }
+    conf.members[at] = id;
+  }
+
+  // Whether a payload of this kind goes from one member to another.
+  static bool Reaches(proto::Payload kind, const Conn& from, const Conn& to) {
+    if (kind == proto::Payload::Text) return !from.listener || to.listener;
+    return !from.listener && !to.listener;
+  }
+
+  void OnConferenceSend(ConnId id, Conn& c, const proto::ConferenceSend& m, int64_t nowMs) {
+    if (c.role != Role::Member) return Fail(id, proto::ConferenceSend::kType, proto::codes::kNoSuchRoom, "this network is in no conference");
+    if (m.Kind >= proto::kPayloadKinds) return Fail(id, proto::ConferenceSend::kType, proto::codes::kBadMessage, "no payload kind " + std::to_string(m.Kind));
+    const auto kind = static_cast<proto::Payload>(m.Kind);
+    if (c.listener && kind != proto::Payload::Text)
+      return Fail(id, proto::ConferenceSend::kType, proto::codes::kNotAllowed, "a listener sends no media");
+    const bool media = kind == proto::Payload::Audio || kind == proto::Payload::Video;
+    const std::string account = "account:" + std::to_string(c.playerId);
+    if (!(media ? accountMedia.Allow(account, At(nowMs)) : accountMessages.Allow(account, At(nowMs))) ||
+        !addressMessages.Allow("address:" + c.address, At(nowMs)) || !TakeBytes(c.playerId, m.Bytes.size(), nowMs))
+      return Fail(id, proto::ConferenceSend::kType, proto::codes::kRateLimited, "too much relayed traffic");
+    ++stats.Relayed;
+    const proto::Message out = proto::ConferenceReceived{c.idAtHost, m.Kind, m.Reliable, m.Bytes};
+    std::set<ConnId> to;
+    for (const auto& [number, other] : conferences.at(c.room).members)
+      if (other != id && Reaches(kind, c, conns.at(other))) to.insert(other);
+    SendAll(to, out);
+  }
+
+  void LeaveConference(Conn& c) {
+    const auto f = conferences.find(c.room);
+    if (f != conferences.end()) {
+      f->second.members.erase(c.idAtHost);
+      for (const auto& [number, other] : f->second.members) Send(other, proto::MemberLeft{c.idAtHost});
+      if (f->second.members.empty()) conferences.erase(f);
+    }
+    c.role = Role::None;
+    c.room.clear();
+    c.idAtHost = 0;
+    c.listener = false;
+  }
+
+  void OnLeaveConference(ConnId id, Conn& c) {
+    if (c.role != Role::Member) return Fail(id, proto::LeaveConference::kType, proto::codes::kNoSuchRoom, "this network is in no conference");
+    const uint16_t self = c.idAtHost;
+    LeaveConference(c);
+    Send(id, proto::MemberLeft{self});
+  }
+
   void OnLeave(ConnId id, Conn& c, bool last) {
     if (c.role == Role::Host) EndRoom(c);
     else if (c.role == Role::Client) Part(id, c);
+    else if (c.role == Role::Member) LeaveConference(c);
     if (last) bytes.erase(c.playerId);
   }
 };
 
-SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify)
-    : s_(std::make_unique<State>(std::move(limits), out, std::move(verify))) {}
+SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener)
+    : s_(std::make_unique<State>(std::move(limits), out, std::move(verify), std::move(listener))) {}
 
 SignallingService::~SignallingService() = default;
 
