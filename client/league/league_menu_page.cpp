@@ -1,5 +1,6 @@
 #include "client/league/league_menu_page.h"
 
+#include "client/league/league_lobby.h"
 #include "client/api/api_manager.h"
 #include "client/lobby/goal_rules.h"
 #include "client/match/game_manager.h"
@@ -173,15 +174,20 @@ void LeagueMenuPage::Play(LeagueRow& row) {
                                       std::vector<::RequestData>{::RequestData{"mode", "normal"}});
   // A random search of the league's members: the room service names the room.
   gm->recentMatch.roomName.clear();
-  // A play-with-friends league meets a random member not yet played too often.
-  if (friendsLeagues) gm->recentMatch.challengeSource = ChallengeSource::Random;
   GameManager::SelectedConfig(rules);
+  // A play-with-friends league is played from its own lobby: its members, its history.
+  if (friendsLeagues) {
+    dflog::Info("league lobby: " + row.id);
+    GameManager::LoadScene("League", true);
+    return;
+  }
   dflog::Info("league game: " + row.id);
   GameStates::SetCurrent_State_TO(GAME_STATE::MATCHMAKING);
 }
 
 void RegisterLeagueUi() {
   using engine::ui::Json;
+  RegisterLeagueLobbyTypes();
   engine::ui::RegisterComponentType("LeagueMenuPage", [](engine::GameObject& o, const Json& p, engine::ui::LayoutBinder& b) {
     auto* page = AddPage<LeagueMenuPage>(o, PageIdOf(p));
     page->friendsLeagues = engine::ui::Read<bool>(p, "friendsLeagues", false);

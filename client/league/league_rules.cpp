@@ -31,6 +31,23 @@ bool HasNextPage(int limit, int page, int count) {
   return static_cast<long long>(limit) * page < count;
 }
 
+std::string PanelHeader(std::string localized, int remaining, int freeBets, int gamesPlayed, int maxAllowed) {
+  auto replace = [&localized](std::string_view mark, const std::string& with) {
+    for (size_t at = localized.find(mark); at != std::string::npos; at = localized.find(mark, at + with.size()))
+      localized.replace(at, mark.size(), with);
+  };
+  replace("#1", std::to_string(remaining) + "+" + std::to_string(freeBets));
+  replace("#2", remaining > 0 ? "s" : "");
+  replace("#3", std::to_string(gamesPlayed) + "/" + std::to_string(maxAllowed));
+  return localized;
+}
+
+std::string MatchesLine(int played, int maxChallenge) {
+  if (maxChallenge <= 0) return std::to_string(played) + "matches";
+  if (played >= maxChallenge) return "Exhausted all the games";
+  return std::to_string(played) + "/" + std::to_string(maxChallenge) + "matches";
+}
+
 std::optional<int> MinutesOf(const std::string& hhmm) {
   // Exactly two digits, a colon, two digits: a shorter or longer text is refused, never read past its end.
   if (hhmm.size() != 5 || hhmm[2] != ':') return std::nullopt;

@@ -188,6 +188,8 @@ void NetworkSession::Search() {
   randomSearch_ = isQuickMatch || (match.gameData.matchType != MatchType::leagueGamePlay &&
                                    match.gameData.matchType != MatchType::tournament &&
                                    match.challengeSource == ChallengeSource::Random);
+  leagueSearch_ = !isQuickMatch && match.gameData.matchType == MatchType::pwfLeague && match.challengeSource == ChallengeSource::Random;
+  answering_ = false;
   if (isQuickMatch) {
     const int32_t addCount = world_.ObserverActive() ? 1 : 0;
     sent = PhotonMatchmaking::FindRandomOrCreateMatch(client_, gameID, lobby, 0, addCount,
@@ -203,7 +205,13 @@ void NetworkSession::Search() {
   } else if (match.challengeSource == ChallengeSource::Random) {
     dflog::Error("maxChallenge " + std::to_string(match.gameData.maxChallenge));
     sent = PhotonMatchmaking::FindLeagueRandom(client_, gameID, world_.LocalPlayerId(),
-                                               BlockedOpponents(world_.OpponentCounts(), match.gameData.maxChallenge));
+                                               BlockedOpponents(world_.OpponentCounts(), match.gameData.maxChallenge),
+                                               match.roomName);
+  } else if (match.challengeSource == ChallengeSource::Public && match.gameData.matchType == MatchType::pwfLeague &&
+             !match.roomName.empty()) {
+    // An announced league room: joined by its name, never made anew when it is gone.
+    answering_ = true;
+    sent = client_.JoinRoom(match.roomName);
   } else {
     dflog::Warning("no search for this kind of match");
     return;
@@ -329,6 +337,7 @@ void NetworkSession::OnCreatedRoom() {
                              {K(roomkeys::kWeather), weather}});
   // The listing made with the room stays: its search keys keep it findable.
   client_.SetPropertiesListedInLobby(LobbyListing(room->PropertiesListedInLobby, true));
+  if (leagueSearch_) lobby::OnLeagueRoomOpened().Invoke(room->Name);
 }
 
 std::vector<std::string> NetworkSession::LobbyListing(const std::vector<std::string>& current, bool searchKeys) {
@@ -351,11 +360,26 @@ void NetworkSession::OnCreateRoomFailed(int16_t code, const std::string& message
 void NetworkSession::OnJoinRandomFailed(int16_t code, const std::string& message) {
   world_.HideLoading("");
   dflog::Info("random join failed " + std::to_string(code) + ": " + message);
+  if (!leagueSearch_) return;
+  // No league room could be joined: the player opens one, named by the secret, and it is announced.
+  const RecetMatch& match = world_.Match();
+  dflog::Error("PWF League Lobby OnJoinRandomFailed: " + std::to_string(code) + "|" + message);
+  if (!PhotonMatchmaking::CreateLeagueRoom(client_, match.gameData.gameID, match.roomName, 0, world_.LocalPlayerId()))
+    dflog::Error("the league room could not be asked for");
 }
 
 void NetworkSession::OnJoinRoomFailed(int16_t code, const std::string& message) {
   world_.HideLoading("");
   isQuickMatch = false;
+  if (answering_) {
+    // The announced room is gone or full: the player is back in the league's lobby.
+    answering_ = false;
+    dflog::Info("the announced league room cannot be joined " + std::to_string(code) + ": " + message);
+    world_.ClearLastMatch();
+    world_.Inform("League", "This game is no longer open, please look for another one", {});
+    world_.SetState(GAME_STATE::TOURNAMENTMENU);
+    return;
+  }
   if (Watching()) {
     OnWatchFailed(code, message);
     return;
@@ -768,6 +792,7 @@ void NetworkSession::ForgetRoom() {
   wroteReady_ = false;
   isQuickMatch = false;
   randomSearch_ = false;
+  leagueSearch_ = answering_ = false;
   searchAgain_ = false;
   trusted_.clear();
 }
