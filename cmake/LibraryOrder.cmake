@@ -30,6 +30,7 @@ set(DF_ORDER_platform
   df_boost_net
   df_rooms
   df_chat_client
+  df_rtc_media
   df_rtc
   df_sim
   df_sim_assets
@@ -97,6 +98,7 @@ set(DF_ORDER_tests
   df_api_test_support
   df_test_bundles
   df_server_harness
+  df_signalling_support
   df_presentation_test_support
   df_menu_test_support)
 

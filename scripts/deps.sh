@@ -13,6 +13,7 @@ packages=(
   libzip-dev
   libsqlite3-dev libargon2-dev libicu-dev curl
   libbox2d-dev
+  libopus-dev libvpx-dev
   xvfb xauth
   librsvg2-dev
   python3

@@ -24,6 +24,7 @@
 #include "client/service_pages/small_components.h"
 #include "client/service_pages/ui_services.h"
 #include "client/services/time_utility.h"
+#include "client/tournament/tournament_reminders.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/loading_widget.h"
 #include "client/widgets/user_item.h"
@@ -91,6 +92,7 @@ const std::vector<AppServices::Service> kServices{
     {"platform services", Moment::AppStart,
      [](Context& c) {
        InstallPlatformServices(c.phone);
+       TournamentMobileNotification::SetBackend(c.phone.notifications);
        InstallUiServices(c.phone);
        UploadDataPage::SetGalleryPicker(c.phone.gallery);
        ShowPermission::SetPermissions(c.phone.permissions);

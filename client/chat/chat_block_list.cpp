@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "client/chat/chat_instance.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/stored_settings.h"
 
@@ -36,6 +37,12 @@ void SetBlocked(const std::string& localId, const std::string& player, bool bloc
   std::string stored;
   for (const std::string& n : names) stored += (stored.empty() ? "" : ",") + n;
   PlayerSettings::Store().SetString(Key(localId), stored);
+  if (ChatInstance* chat = ChatInstance::Existing(); chat && chat->Client()) chat->Client()->BlockUsers({player}, blocked);
+}
+
+std::vector<std::string> Blocked(const std::string& localId) {
+  const std::set<std::string> names = Read(localId);
+  return {names.begin(), names.end()};
 }
 
 }  // namespace chat_block

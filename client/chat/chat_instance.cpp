@@ -6,6 +6,7 @@
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
 #include "client/api/player_data.h"
+#include "client/chat/chat_block_list.h"
 #include "client/chat/vkr_main_chat.h"
 #include "client/lobby/photon_interface.h"
 #include "client/service_pages/ss_tools.h"
@@ -132,6 +133,8 @@ void ChatInstance::StartConnect() {
 
 void ChatInstance::OnConnected() {
   retryPause_ = kFirstRetrySeconds;
+  // Before any channel is subscribed: the history the service gives is then without them.
+  if (const auto blocked = chat_block::Blocked(PlayerSettings::LocalPlayerID()); !blocked.empty()) m_ChatClient->BlockUsers(blocked, true);
   applyChannels_ = chatHandler.Get() != nullptr;
   if (chatHandler) chatHandler->OnConnected();
 }

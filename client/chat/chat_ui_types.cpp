@@ -75,5 +75,6 @@ void RegisterChatUi() {
     b.Bind(p, "challengeField", c->challengeField);
     b.Bind(p, "challengeButton", c->challengeButton);
     b.Bind(p, "closeButton", c->closeButton);
+    b.Bind(p, "offerButton", c->offerButton);
   });
 }

@@ -1,5 +1,6 @@
 #include "client/chat/chat_view_item.h"
 
+#include "client/chat/vkr_main_chat.h"
 #include "platform/engine/ui/rich_text.h"
 
 void ChatViewItem::Init(const std::string& playerName, const std::string& content, float fontSize,
@@ -18,4 +19,8 @@ void ChatViewItem::Init(const std::string& playerName, const std::string& conten
     _contentText->alignment = alignment;
     _contentText->SetText(content);
   }
+}
+
+void ChatViewItem::Show(const std::string& sender, const std::string& message, float fontSize, engine::ui::TextAlign alignment) {
+  Init(sender, VKR_MainChat::UpdatePlayerTag(message), fontSize, alignment);
 }

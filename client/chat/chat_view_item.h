@@ -20,6 +20,9 @@ class ChatViewItem : public engine::Component {
 
   virtual void Init(const std::string& playerName, const std::string& content, float fontSize,
                     engine::ui::TextAlign alignment);
+  // A line from a channel as it came (peer text): mentions become links, the rest is
+  // escaped. A line of another kind reads the message its own way.
+  virtual void Show(const std::string& sender, const std::string& message, float fontSize, engine::ui::TextAlign alignment);
 
  private:
   bool listening_ = false;

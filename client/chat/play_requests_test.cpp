@@ -214,6 +214,51 @@ TEST(ChatRecord, ParseTable) {
   EXPECT_EQ(ChatData::CreateJSON(ChatType::Mention), R"({"type":10})");
 }
 
+// ann's offer on the public channel (logged as hers, open) is taken up by bob:
+// he asks whether it is open, she says yes, his start record starts both phones
+// with one secret. Nobody takes it up a second time, and a start record for
+// another game claims nothing.
+TEST_F(PlayRequests, AnOpenOfferIsTakenUpOnceAndStartsBothPlayersOnThePublishersTerms) {
+  std::vector<std::string> answers;
+  VKR_MainChat::onOfferAnswer = [&](const std::string& from, const std::string& game, bool open) {
+    answers.push_back(from + ":" + game + ":" + (open ? "open" : "closed"));
+  };
+  ChallengeContent offer = Offer(now_);
+  offer.source = ChallengeSource::Public;
+  (*this)["ann"].LogPWFRequest("ann", "", offer);
+
+  (*this)["bob"].CheckPublicMatch("ann", "g1");
+  (*this)["cat"].CheckPublicMatch("ann", "other-game");
+  net_.Flush();
+  EXPECT_EQ(answers, (std::vector<std::string>{"ann:g1:open", "ann:other-game:closed"}));
+
+  // cat claims ann's offer for a game she does not offer: nothing is taken up.
+  ChallengeContent elsewhere = offer;
+  elsewhere.game = "other-game";
+  (*this)["cat"].StartPWFRequest(true, ChallengeSource::Public, (*this)["cat"].LogPWFRequest("ann", "cat", elsewhere));
+  net_.Flush();
+  EXPECT_TRUE(started_["ann"].empty());
+
+  // bob's start record, with a fee of his own making: ann plays on her own offer's terms.
+  ChallengeContent claimed = offer;
+  claimed.amount = "0";
+  (*this)["bob"].StartPWFRequest(true, ChallengeSource::Public, (*this)["bob"].LogPWFRequest("ann", "bob", claimed));
+  net_.Flush();
+  ASSERT_EQ(started_["ann"].size(), 1u);
+  ASSERT_EQ(started_["bob"], started_["ann"]);
+  EXPECT_EQ((*this)["ann"].GetChallengeDataByPlayer1("ann")->player2, "bob");
+  EXPECT_EQ((*this)["ann"].GetChallengeDataByPlayer1("ann")->content.amount, "50");
+
+  // Taken: the next one to ask hears it is closed, and cat's start starts nothing on ann's phone.
+  answers.clear();
+  (*this)["cat"].CheckPublicMatch("ann", "g1");
+  (*this)["cat"].StartPWFRequest(true, ChallengeSource::Public, (*this)["cat"].LogPWFRequest("ann", "cat", offer));
+  net_.Flush();
+  EXPECT_EQ(answers, (std::vector<std::string>{"ann:g1:closed"}));
+  EXPECT_EQ(started_["ann"].size(), 1u);
+  VKR_MainChat::onOfferAnswer = nullptr;
+}
+
 TEST(ChatMentions, WhoAMessageMentions) {
   const struct {
     const char* message;

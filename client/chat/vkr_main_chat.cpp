@@ -198,7 +198,16 @@ bool VKR_MainChat::SendPWFRequestTo(const std::string& receiverId, const Challen
 
 bool VKR_MainChat::SendPublicMatchMessage(const ChallengeContent& content, const std::string& channel) {
   chat::ChatClient* client = ChatInstance::Existing() ? ChatInstance::Existing()->Client() : nullptr;
-  return client && client->PublishMessage(channel, ChatData::CreateJSON(ChatType::PublicChallenge, content));
+  if (!client || !client->PublishMessage(channel, ChatData::CreateJSON(ChatType::PublicChallenge, content))) return false;
+  LogPWFRequest(LocalId(), "", content);
+  return true;
+}
+
+ChallengeData* VKR_MainChat::OpenOffer(const std::string& gameID) {
+  const std::string local = LocalId();
+  for (ChallengeData& d : m_challengeData)
+    if (d.player1 == local && d.player2.empty() && d.content.game == gameID) return &d;
+  return nullptr;
 }
 
 std::string VKR_MainChat::AcceptRecord(ChatType type, bool now, ChallengeSource source, const ChallengeData& data) {
@@ -258,8 +267,10 @@ void VKR_MainChat::OnAnswer(const std::string& sender, const ChatData& record, b
   if (!start && InMatchScene()) return;
   if (static_cast<double>(NowMs()) / 1000.0 - accept->stamp > challengeTimeout) return;
   const std::string local = LocalId();
-  if (accept->source == ChallengeSource::Public)
-    if (ChallengeData* mine = GetChallengeDataByPlayer1(local)) mine->player2 = sender;
+  // An open offer is taken up once, by the first other player to start it, and
+  // only for the game it offers; the match is played on the publisher's own terms.
+  if (accept->source == ChallengeSource::Public && sender != local)
+    if (ChallengeData* mine = OpenOffer(accept->challengeData.content.game)) mine->player2 = sender;
   ChallengeData* entry = nullptr;
   if (start && accept->challengeData.content.matchType == MatchType::pwf) entry = GetChallengeDataByPlayer2(sender);
   else entry = GetChallengeDataByPlayer1(sender) ? GetChallengeDataByPlayer1(sender) : GetChallengeDataByPlayer2(sender);
@@ -296,13 +307,15 @@ void VKR_MainChat::OnCantPlay(const ChatData& record) {
 
 void VKR_MainChat::OnCheck(const std::string& sender, const ChatData& record, bool answer) {
   const auto check = record.GetContent<CheckMatch>();
-  if (!check || check->opponent != LocalId()) return;
-  if (answer) return;  // the offer line that asked shows the answer (open offers)
-  const ChallengeData* mine = GetChallengeDataByPlayer2(LocalId());
-  if (!mine || mine->content.game != check->gameID) return;
-  const bool available = !(inRoom ? inRoom() : (PhotonInterface::Existing() && PhotonInterface::Existing()->Get() &&
-                                                 PhotonInterface::Existing()->Get()->InRoom()));
-  ResponseMatchCheck(sender, check->gameID, available);
+  if (!check || check->opponent != LocalId() || sender == LocalId()) return;
+  if (answer) {
+    if (onOfferAnswer) onOfferAnswer(sender, check->gameID, check->available);
+    return;
+  }
+  // The publisher answers for its own offer: open (nobody has taken it up) and not in a match now.
+  const bool inARoom = inRoom ? inRoom() : (PhotonInterface::Existing() && PhotonInterface::Existing()->Get() &&
+                                            PhotonInterface::Existing()->Get()->InRoom());
+  ResponseMatchCheck(sender, check->gameID, OpenOffer(check->gameID) && !inARoom);
 }
 
 // ---- mentions ----

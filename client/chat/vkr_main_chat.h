@@ -33,10 +33,13 @@ class VKR_MainChat : public engine::Component {
   std::function<void(const std::string& sender, const std::string& conversation, const std::string& text)> onDirectText;
   std::function<void(const std::string& sender, const std::string& conversation, const std::string& key)> onEmoji;
   std::function<void(const ChallengeData& request)> onChallengeReceived;
+  // A publisher's answer to "is your offer still open" (the offer line that asked takes it).
+  static inline std::function<void(const std::string& publisher, const std::string& gameID, bool available)> onOfferAnswer;
 
   // A challenge to one player (a private record); false when it could not be sent.
   virtual bool SendPWFRequestTo(const std::string& receiverId, const ChallengeContent& content);
-  // An open offer on a public channel.
+  // An open offer on a public channel; it is logged as this player's open offer
+  // (no second player yet) until someone takes it up.
   bool SendPublicMatchMessage(const ChallengeContent& content, const std::string& channel);
   // The clock every player's stamps are read against (the chat service's), in milliseconds.
   int64_t NowMs() const;
@@ -57,6 +60,8 @@ class VKR_MainChat : public engine::Component {
   ChallengeData& LogPWFRequest(const std::string& player1, const std::string& player2, const ChallengeContent& content);
   ChallengeData* GetChallengeDataByPlayer1(const std::string& userID);
   ChallengeData* GetChallengeDataByPlayer2(const std::string& userID);
+  // This player's own offer for `gameID` that nobody has taken up yet.
+  ChallengeData* OpenOffer(const std::string& gameID);
   void ClearPWFRequest() { m_challengeData.clear(); }
   void AcceptRequest(bool now, const ChallengeData& challengeData, ChallengeSource source);
   void StartPWFRequest(bool now, ChallengeSource source, const ChallengeData& challengeData);

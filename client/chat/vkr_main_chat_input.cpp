@@ -33,12 +33,16 @@ void VKR_MainChatInput::OnEnable() {
   for (const auto& line : messageListGlobal)
     if (line) GetRuntime().Destroy(&line->Owner());
   messageListGlobal.clear();
+  // The typed-into channel first, then the other channels this window shows (open offers).
+  std::vector<std::string> shown{chattingChannel};
+  for (const ChatWindowUI& w : _chatWindowUI)
+    if (w.chatWindow == ChatWindow::Global && w.channelName != chattingChannel) shown.push_back(w.channelName);
   if (ChatInstance* chat = ChatInstance::Existing(); chat && chat->Client())
-    if (const chat::ChatChannel* ch = chat->Client()->TryGetChannel(chattingChannel)) {
-      const size_t n = std::min(ch->Messages.size(), ch->Senders.size());
-      for (size_t i = n > kLinesPerWindow ? n - kLinesPerWindow : 0; i < n; ++i)
-        AddChatMessage(ch->Senders[i], ch->Messages[i], MessageType::remote, ChatWindow::Global);
-    }
+    for (const std::string& channel : shown)
+      if (const chat::ChatChannel* ch = chat->Client()->TryGetChannel(channel)) {
+        const size_t n = std::min(ch->Messages.size(), ch->Senders.size());
+        for (size_t i = n > kLinesPerWindow ? n - kLinesPerWindow : 0; i < n; ++i) AddChatMessage(ch->Senders[i], ch->Messages[i], channel);
+      }
   engine::Ref<VKR_MainChatInput> self(this);
   const auto send = [self] {
     if (self && self->m_InputField) self->Send(self->m_InputField->GetText());
@@ -46,6 +50,7 @@ void VKR_MainChatInput::OnEnable() {
   if (m_sendButton) sendListener_ = m_sendButton->onClick.AddListener(send);
   if (m_InputField) submitListener_ = m_InputField->onSubmit.AddListener([send](const std::string&) { send(); });
   if (challengeButton) challengeListener_ = challengeButton->onClick.AddListener([self] { if (self) self->Challenge(); });
+  if (offerButton) offerListener_ = offerButton->onClick.AddListener([] { OfferMatch(); });
   if (closeButton)
     closeListener_ = closeButton->onClick.AddListener([] {
       if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::ChatMenu);
@@ -62,7 +67,15 @@ void VKR_MainChatInput::ChallengePlayer(const std::string& name) {
   GameStates::SetCurrent_State_TO(GAME_STATE::CHALLENGEPLAY);
 }
 
+void VKR_MainChatInput::OfferMatch() {
+  ChallegePlayerData::selectedPlayer.clear();
+  if (GameManager* gm = GameManager::Existing()) gm->recentMatch.gameData.matchType = MatchType::pwf;
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::ChatMenu);
+  GameStates::SetCurrent_State_TO(GAME_STATE::CHALLENGEGLOBAL);
+}
+
 void VKR_MainChatInput::OnDisable() {
+  if (offerButton) offerButton->onClick.RemoveListener(offerListener_);
   if (m_sendButton) m_sendButton->onClick.RemoveListener(sendListener_);
   if (m_InputField) m_InputField->onSubmit.RemoveListener(submitListener_);
   if (challengeButton) challengeButton->onClick.RemoveListener(challengeListener_);
@@ -80,12 +93,15 @@ void VKR_MainChatInput::Send(const std::string& mssg) {
 
 void VKR_MainChatInput::AddChatMessage(const std::string& sender, const std::string& mssg, const std::string& channelName) {
   ChatWindow window = _defaultWindowUI;
+  std::string lineObject;
   for (const ChatWindowUI& w : _chatWindowUI)
-    if (w.channelName == channelName) window = w.chatWindow;
-  AddChatMessage(sender, mssg, sender == PlayerSettings::LocalPlayerID() ? MessageType::player : MessageType::remote, window);
+    if (w.channelName == channelName) window = w.chatWindow, lineObject = w.lineObject;
+  AddChatMessage(sender, mssg, sender == PlayerSettings::LocalPlayerID() ? MessageType::player : MessageType::remote, window,
+                 lineObject);
 }
 
-void VKR_MainChatInput::AddChatMessage(const std::string& sender, const std::string& mssg, MessageType, ChatWindow chatWindow) {
+void VKR_MainChatInput::AddChatMessage(const std::string& sender, const std::string& mssg, MessageType, ChatWindow chatWindow,
+                                       const std::string& lineObject) {
   if (chat_block::IsBlocked(PlayerSettings::LocalPlayerID(), sender)) return;
   std::vector<engine::Ref<ChatViewItem>>* list = nullptr;
   engine::GameObject* parent = nullptr;
@@ -103,9 +119,9 @@ void VKR_MainChatInput::AddChatMessage(const std::string& sender, const std::str
     if (ChatViewItem* oldest = list->front().Get()) GetRuntime().Destroy(&oldest->Owner());
     list->erase(list->begin());
   }
-  engine::GameObject* object = engine::ui::InstantiateTemplate(*line, parent, GetRuntime());
+  engine::GameObject* object = engine::ui::InstantiateTemplate(lineObject.empty() ? *line : lineObject, parent, GetRuntime());
   ChatViewItem* item = object ? object->GetComponent<ChatViewItem>() : nullptr;
   if (!item) return;
-  item->Init(sender, VKR_MainChat::UpdatePlayerTag(mssg), static_cast<float>(globalTextSize), engine::ui::TextAlign::TopLeft);
+  item->Show(sender, mssg, static_cast<float>(globalTextSize), engine::ui::TextAlign::TopLeft);
   list->push_back(item);
 }

@@ -20,6 +20,7 @@ class VKR_MainChatInput : public engine::Component {
   struct ChatWindowUI {
     std::string channelName;
     ChatWindow chatWindow = ChatWindow::Global;
+    std::string lineObject;  // the line template for this channel; empty: the window's
   };
   static constexpr size_t kLinesPerWindow = 20;
 
@@ -32,18 +33,23 @@ class VKR_MainChatInput : public engine::Component {
   // Challenge a player by name: the play-with-friends menu opens and its card sends it.
   engine::Ref<engine::ui::InputField> challengeField;
   engine::Ref<engine::ui::Button> challengeButton, closeButton;
+  // An offer for anyone: the play-with-friends menu opens and its card publishes it.
+  engine::Ref<engine::ui::Button> offerButton;
   int globalTextSize = 28;
   std::vector<engine::Ref<ChatViewItem>> messageListGlobal, messageListPM, messageListGame;
-  std::vector<ChatWindowUI> _chatWindowUI;
+  // Open offers show in the global window as offer lines with a play button.
+  std::vector<ChatWindowUI> _chatWindowUI{{"PublicMatch", ChatWindow::Global, "ChatOfferLine"}};
   ChatWindow _defaultWindowUI = ChatWindow::Global;
 
   static VKR_MainChatInput* Existing();
 
   void Send(const std::string& mssg);
   void AddChatMessage(const std::string& sender, const std::string& mssg, const std::string& channelName);
-  void AddChatMessage(const std::string& sender, const std::string& mssg, MessageType messageType, ChatWindow chatWindow);
+  void AddChatMessage(const std::string& sender, const std::string& mssg, MessageType messageType, ChatWindow chatWindow,
+                      const std::string& lineObject = "");
   // Challenge a player by name: the play-with-friends menu opens and its card sends it.
   static void ChallengePlayer(const std::string& name);
+  static void OfferMatch();
 
  protected:
   void Awake() override;
@@ -53,5 +59,5 @@ class VKR_MainChatInput : public engine::Component {
 
  private:
   void Challenge();
-  engine::ListenerId sendListener_ = 0, submitListener_ = 0, challengeListener_ = 0, closeListener_ = 0;
+  engine::ListenerId sendListener_ = 0, submitListener_ = 0, challengeListener_ = 0, closeListener_ = 0, offerListener_ = 0;
 };

@@ -6,9 +6,11 @@
 #include "client/friends/challenge_rules.h"
 #include "client/lobby/photon_interface.h"
 #include "client/services/ui_manager.h"
+#include "client/widgets/confirmation_widget.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/loading_widget.h"
 #include "client/widgets/user_item.h"
+#include "platform/engine/ui/rich_text.h"
 #include "platform/log/log.h"
 
 std::function<bool()> ChallengeController::inRoom;
@@ -51,20 +53,31 @@ bool ChallengeController::PlayNow(const ChallengeData& challenge) {
     return true;
   }
   Loading(true);
-  Check(challenge);
+  Check(challenge, ChallengeSource::Private);
   return true;
 }
 
-void ChallengeController::Check(const ChallengeData& challenge) {
+bool ChallengeController::TakeOffer(const ChallengeData& offer) {
+  if (accepting_ || InRoom()) return false;
+  VKR_MainChat* chat = Chat();
+  if (!chat) return false;
+  accepting_ = true;
+  chat->LogPWFRequest(offer.player1, offer.player2, offer.content);
+  Loading(true);
+  Check(offer, ChallengeSource::Public);
+  return true;
+}
+
+void ChallengeController::Check(const ChallengeData& challenge, ChallengeSource source) {
   APIManager* api = APIManager::Instance();
-  if (!api) return Fail(challenge, "");
+  if (!api) return Fail(challenge, "", source);
   dflog::Info("PlayNow() check the offer and the remaining ticket");
   api->GetOneOnOnCardsPWF(
       challenge.content.game,
-      [challenge](const CardInfo& table) {
+      [challenge, source](const CardInfo& table) {
         if (const auto refusal = challenge_rules::Refusal(challenge.content, table)) {
           dflog::Warning("challenge from " + challenge.player1 + " refused: " + *refusal);
-          return Fail(challenge, *refusal);
+          return Fail(challenge, *refusal, source);
         }
         ChallengeData onTable = challenge;
         onTable.content = challenge_rules::OnTable(challenge.content, table);
@@ -72,45 +85,64 @@ void ChallengeController::Check(const ChallengeData& challenge) {
         if (VKR_MainChat* chat = Chat())
           if (ChallengeData* logged = chat->GetChallengeDataByPlayer1(challenge.player1)) logged->content = onTable.content;
         APIManager* api = APIManager::Instance();
-        if (!api) return Fail(challenge, "");
+        if (!api) return Fail(challenge, "", source);
         api->GetOneOnOneAvailabilityRequest<MatchInfo>(
             table._id,
-            [onTable, table](const MatchInfo& answer) {
-              if (challenge_rules::AfterAvailability(answer) == challenge_rules::Step::Start) return Start(onTable);
-              APIManager* api = APIManager::Instance();
-              if (!api) return Fail(onTable, "");
-              api->PurchaseOneOnOne(
-                  table._id, std::to_string(table.entryFee), "wallet",
-                  [onTable](const Callback::OneOnOnePuchase&) {
-                    dflog::Info("Purchase is completed, accept the challenge");
-                    UserItem::UpdateItem(Callback::ItemType::Wallet, {}, {});
-                    Start(onTable);
-                  },
-                  [onTable](const std::string& reason) {
-                    dflog::Info("Purchase Failed, Reason: " + reason);
-                    Fail(onTable, reason);
-                  });
+            [onTable, table, source](const MatchInfo& answer) {
+              if (challenge_rules::AfterAvailability(answer) == challenge_rules::Step::Start) return Start(onTable, source);
+              if (source != ChallengeSource::Public) return Buy(onTable, table, source);
+              // An offer from anyone: the player says yes to the table's price first.
+              Loading(false);
+              ConfirmationWidget::ConfirmInfo confirm;
+              confirm.title = "Purchase Tier";
+              confirm.content = "Are you sure to purchase for <color=red>" +
+                                engine::ui::EscapeRichText(std::to_string(table.entryFee)) + "</color>?";
+              confirm.onClickYes = [onTable, table, source] {
+                Loading(true);
+                Buy(onTable, table, source);
+              };
+              confirm.onClickNo = [] { accepting_ = false; };
+              if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Confirmation, confirm);
             },
-            [onTable](const std::string& reason) {
+            [onTable, source](const std::string& reason) {
               dflog::Error("onFailedReason: " + reason);
-              Fail(onTable, reason);
+              Fail(onTable, reason, source);
             });
       },
-      [challenge](const std::string& reason) { Fail(challenge, reason); });
+      [challenge, source](const std::string& reason) { Fail(challenge, reason, source); });
 }
 
-void ChallengeController::Start(const ChallengeData& challenge) {
+void ChallengeController::Buy(const ChallengeData& challenge, const CardInfo& table, ChallengeSource source) {
+  APIManager* api = APIManager::Instance();
+  if (!api) return Fail(challenge, "", source);
+  api->PurchaseOneOnOne(
+      table._id, std::to_string(table.entryFee), "wallet",
+      [challenge, source](const Callback::OneOnOnePuchase&) {
+        dflog::Info("Purchase is completed, accept the challenge");
+        UserItem::UpdateItem(Callback::ItemType::Wallet, {}, {});
+        Start(challenge, source);
+      },
+      [challenge, source](const std::string& reason) {
+        dflog::Info("Purchase Failed, Reason: " + reason);
+        Fail(challenge, reason, source);
+      });
+}
+
+void ChallengeController::Start(const ChallengeData& challenge, ChallengeSource source) {
   Loading(false);
   VKR_MainChat* chat = Chat();
-  if (!chat) return Fail(challenge, "The chat is not connected");
-  chat->AcceptRequest(true, challenge, ChallengeSource::Private);
-  chat->StartPWFRequest(true, ChallengeSource::Private, challenge);
+  if (!chat) return Fail(challenge, "The chat is not connected", source);
+  // An offer's publisher waits for the start record alone; a challenger hears the answer first.
+  if (source != ChallengeSource::Public) chat->AcceptRequest(true, challenge, source);
+  chat->StartPWFRequest(true, source, challenge);
 }
 
-void ChallengeController::Fail(const ChallengeData& challenge, const std::string& reason) {
+void ChallengeController::Fail(const ChallengeData& challenge, const std::string& reason, ChallengeSource source) {
   Loading(false);
   accepting_ = false;
-  if (VKR_MainChat* chat = Chat()) chat->DeclinePWFRequest(challenge.player1, reason);
+  // A challenger is told; an offer's publisher keeps its offer open for others.
+  if (source != ChallengeSource::Public)
+    if (VKR_MainChat* chat = Chat()) chat->DeclinePWFRequest(challenge.player1, reason);
   InformationWidget::Info info;
   info.title = challenge_rules::kFailedTitle;
   info.content = reason;

@@ -9,12 +9,17 @@
 #include <functional>
 #include <string>
 
+#include "client/api/api_records.h"
 #include "client/match/match_records.h"
 
 class ChallengeController {
  public:
   // False when another challenge is being accepted.
   static bool PlayNow(const ChallengeData& challenge);
+  // Takes up an open offer its publisher said is still open: the same checks on the
+  // server's table, a ticket bought only after the player said yes to the table's
+  // price, then the start record that makes the publisher play this player.
+  static bool TakeOffer(const ChallengeData& offer);
   static void RejectChallenge(const std::string& challenger);
   static bool Accepting() { return accepting_; }
   // The search or the menu came: the next challenge can be accepted.
@@ -23,8 +28,9 @@ class ChallengeController {
   static std::function<bool()> inRoom;
 
  private:
-  static void Check(const ChallengeData& challenge);
-  static void Start(const ChallengeData& challenge);
-  static void Fail(const ChallengeData& challenge, const std::string& reason);
+  static void Check(const ChallengeData& challenge, ChallengeSource source);
+  static void Buy(const ChallengeData& challenge, const CardInfo& table, ChallengeSource source);
+  static void Start(const ChallengeData& challenge, ChallengeSource source);
+  static void Fail(const ChallengeData& challenge, const std::string& reason, ChallengeSource source);
   static inline bool accepting_ = false;
 };

@@ -1,6 +1,7 @@
 #include "client/friends/friends_types.h"
 
 #include "client/friends/challenge_popup.h"
+#include "client/friends/chat_view_match.h"
 #include "client/friends/friends_page.h"
 #include "client/friends/online_players_page.h"
 #include "client/friends/player_row.h"
@@ -12,4 +13,5 @@ void RegisterFriendsUi() {
   RegisterSearchPlayerType();
   RegisterOnlinePlayersType();
   RegisterChallengePopupTypes();
+  RegisterChatViewMatchType();
 }

@@ -198,7 +198,9 @@ void NetworkSession::Search() {
     world_.ShowLoading(kNoStep, "");
   } else if (match.gameData.matchType == MatchType::leagueGamePlay) {
     sent = PhotonMatchmaking::FindRandomOrCreateMatch(client_, gameID, lobby, 0, -2, match.roomName, match.roomName, config);
-  } else if (match.gameData.matchType == MatchType::tournament || match.challengeSource == ChallengeSource::Private) {
+  } else if (match.gameData.matchType == MatchType::tournament || match.challengeSource == ChallengeSource::Private ||
+             match.challengeSource == ChallengeSource::Public) {
+    // A challenge or a taken-up open offer: the two players meet in the room named by its secret.
     dflog::Info(match.gameData.matchType == MatchType::tournament ? "tournament mode" : "PWF mode");
     if (!VKR_Gameplay::IsMultiplayer()) VKR_Gameplay::SetIsMultiplayer(true);
     sent = PhotonMatchmaking::JoinOrCreateMatch(client_, gameID, lobby, 0, -2, match.roomName, match.roomName, config);

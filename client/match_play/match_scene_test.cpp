@@ -20,6 +20,7 @@
 #include "client/match_play/small_match_widgets.h"
 #include "client/match_play/win_loss_page.h"
 #include "client/match_view/stadium_view.h"
+#include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "simulation/messages/commands.h"
@@ -332,8 +333,11 @@ TEST_F(MatchScene, HomeCoolsDownForThreeSecondsAfterEachPress) {
 }
 
 TEST_F(MatchScene, HomeAsksFirstAndLeavingForfeitsTheMatch) {
+  PlayerSettings::SetLocalPlayerID("odhiambo");
   Start(LocalOpponent::Bot);
   driver.Frames(30);
+  EXPECT_EQ(driver.Read("P1Name"), "odhiambo");
+  EXPECT_EQ(driver.Read("P2Name"), "Bot");
   ASSERT_TRUE(driver.Press("Home"));
   EXPECT_TRUE(driver.IsShown("Are you sure you want to leave the match? You will lose it.")) << driver.Screen();
   ASSERT_TRUE(driver.Press("Exit"));
@@ -344,6 +348,10 @@ TEST_F(MatchScene, HomeAsksFirstAndLeavingForfeitsTheMatch) {
   EXPECT_TRUE(driver.IsShown("P2Winner"));
   EXPECT_EQ(driver.Read("P1Reason"), "Left the match") << "the loser's line says how the match ended";
   EXPECT_FALSE(driver.IsShown("P2Reason"));
+  // The result names who played, as the match page did.
+  EXPECT_EQ(driver.Read("P1Name"), "odhiambo");
+  EXPECT_EQ(driver.Read("P2Name"), "Bot");
+  PlayerSettings::SetLocalPlayerID("");
 }
 
 }  // namespace

@@ -504,7 +504,9 @@ void QuantumSimulation::OnMatchEnd(const Match& m) {
     PlayerWinLossData& line = *lines[i];
     const MatchPlayer& p = m.Players[i];
     line.Score = p.Score;
-    line.UserName = "Player " + std::to_string(i + 1);
+    // The names the match was played under (the player and "Bot"), as the HUD showed them.
+    const RuntimePlayer* who = runner_ ? GetPlayerData(runner_->Current(), static_cast<int32_t>(i)) : nullptr;
+    line.UserName = who && who->Nickname && !who->Nickname->empty() ? *who->Nickname : "Player " + std::to_string(i + 1);
     line.IsWinner = m.Winner.IsValid() && m.Winner.Slot() == p.PlayerRef;
     line.Message = GameManager::Instance()->recentMatch.isSpectating ? "Match is over" : WinLossMessage(line.IsWinner);
     line.IsLocal = IsHumanPlayer(static_cast<int32_t>(i));

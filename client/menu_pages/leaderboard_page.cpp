@@ -20,9 +20,9 @@ std::string LeaderboardPage::TitleOf(LeaderboardMode mode) {
 }
 
 void LeaderboardPage::OnAwake() {
-  Bind(__backButton, [] { GoToPage(Page_ID::MainMenu); });
-  Bind(__infoButton, [] {});
   engine::Ref<LeaderboardPage> self(this);
+  Bind(__backButton, [self] { if (self) self->StepBack(); });
+  Bind(__infoButton, [] {});
   const std::pair<engine::Ref<engine::ui::Toggle>*, LeaderboardMode> toggles[] = {
       {&__leaderboardToggle, LeaderboardMode::Leaderboard},     {&__goalsScoredToggle, LeaderboardMode::GoalsScored},
       {&__goalsConcededToggle, LeaderboardMode::GoalsConceded}, {&__winStreakToggle, LeaderboardMode::WinStreak},
@@ -35,6 +35,11 @@ void LeaderboardPage::OnAwake() {
         if (on && self) self->UpdateLeaderboardMode(mode);
       });
   }
+}
+
+bool LeaderboardPage::StepBack() {
+  GoToPage(Page_ID::Leaderboard, BackFromStatistics{});
+  return true;
 }
 
 void LeaderboardPage::UpdateLeaderboardMode(LeaderboardMode mode) {

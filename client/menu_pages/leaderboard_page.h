@@ -22,6 +22,10 @@ struct LeaderBoardDataSettings {
   float PrizePoolAmount = 0;
 };
 
+// Handed to the leaderboard when the statistics go back to it: it shows again the
+// statistic it showed, not its first tab.
+struct BackFromStatistics {};
+
 class LeaderboardPage : public Page {
  public:
   engine::Ref<engine::ui::Button> __backButton, __infoButton;
@@ -38,6 +42,8 @@ class LeaderboardPage : public Page {
   void UpdateLeaderboardMode(LeaderboardMode mode);
   void UpdateLeaderboardState(const LeaderBoardDataSettings& data) { UpdateLeaderboardMode(data.BoardMode); }
   void OnToggle(bool on, const StateData& state) override;
+  // The statistics are opened from the leaderboard: Back returns to it.
+  bool StepBack() override;
 
  protected:
   void OnAwake() override;

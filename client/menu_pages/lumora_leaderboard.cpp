@@ -1,6 +1,7 @@
 #include "client/menu_pages/lumora_leaderboard.h"
 
 #include <algorithm>
+#include <any>
 
 #include "client/api/api_manager.h"
 #include "client/api/leaderboard_country.h"
@@ -79,9 +80,10 @@ void Lumora_LeaderBoard::OnAwake() {
   eventListener_ = Event::OnEvent().AddListener([self](const RequestData& request) {
     if (self) self->OnRequestFilter(request);
   });
-  // The main menu's leaderboard button: the play-with-friends tables to choose from.
+  // The main menu's leaderboard button: the one-on-one tables to choose from, by organizer
+  // and game, opening on the first (the tables most players play, whose cards show leaders).
   menuListener_ = MainMenuPage::Event::OnEvent().AddListener([self](const std::string& name) {
-    if (self && name == "leaderboard") self->OnRequestFilter(RequestData(MatchType::pwf, "", "pwf", Filter::all, ""));
+    if (self && name == "leaderboard") self->OnRequestFilter(RequestData(MatchType::oneononeBet, "", "1vs1", Filter::all, ""));
   });
 }
 
@@ -243,6 +245,8 @@ void Lumora_LeaderBoard::LoadLeaderBoard(Filter filter) {
       g->SetActive(std::find(requestFilter.groupList.begin(), requestFilter.groupList.end(), g->Name()) !=
                    requestFilter.groupList.end());
   Show(tabPanel, requestFilter.showTab);
+  // The game list names the game in view; the name line is for a board of one game.
+  Show(mLeaderBoardName, !requestFilter.showTab);
   LoadData(filter);
 }
 
@@ -331,13 +335,15 @@ void Lumora_LeaderBoard::UpdateCountryFilter() {
   RefreshLeaderboardData();
 }
 
-void Lumora_LeaderBoard::OnToggle(bool on, const StateData&) {
+void Lumora_LeaderBoard::OnToggle(bool on, const StateData& state) {
   if (!on) {
     CancelLeaderBoardRefresh();
     if (VKR_PrizePoolUpdater* pool = prizePool.Get()) pool->Hide();
     return;
   }
-  ShowTab(Filter::all);
+  // Back from the statistics: the same game and statistic as before they opened.
+  const Filter filter = std::any_cast<BackFromStatistics>(&state) ? requestFilter.filter : Filter::all;
+  ShowTab(filter);
   if (VKR_PrizePoolUpdater* pool = prizePool.Get(); pool && !requestFilter.m_GameIDFilter.empty())
     pool->Show(requestFilter.m_GameIDFilter);
   ClearContainer();
@@ -345,7 +351,7 @@ void Lumora_LeaderBoard::OnToggle(bool on, const StateData&) {
   const GameManager* manager = GameManager::Existing();
   Show(m_UserStats, manager && manager->SelectedMatch == MatchType::leagueGamePlay);
   SetGroupFilter();
-  LoadLeaderBoard(Filter::all);
+  LoadLeaderBoard(filter);
   SetCountryRadio();
 }
 

@@ -199,7 +199,8 @@ void DedicatedMenuManager::LoadChillZones() {
           Bind(card->button, [self, name] { if (self) self->HandleDedicatedMenu(name); });
         }
         self->isLoad = false;
-        self->StartRoutine(self->RemoveLoadingLater());
+        // The cards are there: the overlay goes now, or it swallows the first taps on them.
+        HideLoading();
       },
       // A failed fetch must not keep later entries from fetching again.
       [self](const std::string& reason) {
@@ -208,11 +209,6 @@ void DedicatedMenuManager::LoadChillZones() {
         self->isLoad = false;
         Inform("Chill zones", reason);
       });
-}
-
-engine::Routine DedicatedMenuManager::RemoveLoadingLater() {
-  co_await engine::WaitForSeconds(1);
-  HideLoading();
 }
 
 void DedicatedMenuManager::BuildBrandCards() {

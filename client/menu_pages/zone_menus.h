@@ -95,5 +95,4 @@ class DedicatedMenuManager : public engine::Component {
   void OnTournamentLogin();
   void BuildBrandCards();
   DedicatedMenuCard* NewCard();
-  engine::Routine RemoveLoadingLater();
 };

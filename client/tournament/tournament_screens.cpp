@@ -10,6 +10,7 @@
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "client/tournament/tournament_core.h"
+#include "client/tournament/tournament_reminders.h"
 #include "client/tournament/tournament_rules.h"
 #include "client/widgets/confirmation_widget.h"
 #include "client/widgets/information_widget.h"
@@ -188,10 +189,16 @@ void TournamentHubPage::OnStart() {
   OnClick(joinCodeButton, [self] { if (self) self->JoinByCode(); });
   OnClick(createCodeButton, [self] { if (self) self->CreateCode(); });
   OnClick(playButton, [self] { if (self) self->Play(); });
+  OnClick(standingsButton, [self] {
+    if (!self || !self->scoresPanel) return;
+    const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId);
+    if (t && t->currentPhaseId > 0) self->scoresPanel->OpenScores(t->id, t->currentPhaseId);
+  });
 }
 
 void TournamentHubPage::OnToggle(bool on, const StateData&) {
   open_ = on;
+  if (!on && scoresPanel) scoresPanel->CloseScores();
   if (on) Open(tournamentId);
 }
 
@@ -306,6 +313,7 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
   Say(partyWarning, tournament_rules::PartyWarning(t));
   const tournament_rules::SignUpButton button = tournament_rules::SignUpButtonFor(t);
   Show(signUpButton, button.shown);
+  Show(standingsButton, t.currentPhaseId > 0);
   if (signUpButton) signUpButton->SetInteractable(button.clickable && !busy_);
   const bool partyOpen = t.partySize > 1 && t.Confirmed() && t.status == TournamentStatus::InvitationOpen;
   Show(codeInput, partyOpen);
@@ -323,6 +331,11 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
                                       Names(t.activeMatch->users, 1)
                                 : "");
   Say(matchStatus, panel.status);
+  if (remindWhenConfirmed_ == t.id && t.Confirmed()) {
+    remindWhenConfirmed_ = 0;
+    TournamentMobileNotification::ScheduleReminders(t);
+  }
+  if (t.activeMatch && panel.playClickable) TournamentMobileNotification::MatchRunning(t.activeMatch->id);
   Show(playButton, panel.playShown);
   if (playButton) playButton->SetInteractable(panel.playClickable);
   std::string won;
@@ -348,6 +361,7 @@ void TournamentHubPage::SignUp() {
       if (!self) return;
       self->busy_ = false;
       if (!a.ok) Inform("Sign up", a.message.empty() ? "The sign-up failed" : EscapeRichText(a.message));
+      else self->remindWhenConfirmed_ = self->tournamentId;  // reminders once the backend has the player in
       self->Reload();
     });
   };
@@ -422,6 +436,39 @@ void RegisterTournamentComponents() {
     b.Bind(p, "rows", page->rows);
     page->rowTemplate = engine::ui::Read<std::string>(p, "rowTemplate", page->rowTemplate);
   });
+  engine::ui::RegisterComponentType("TournamentScoreRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<TournamentScoreRow>();
+    b.Bind(p, "place", row->place);
+    b.Bind(p, "party", row->party);
+    b.Bind(p, "points", row->points);
+    b.Bind(p, "matchWins", row->matchWins);
+    b.Bind(p, "matchLoses", row->matchLoses);
+    b.Bind(p, "gameWins", row->gameWins);
+    b.Bind(p, "gameLoses", row->gameLoses);
+    b.Bind(p, "stat1Sum", row->stat1Sum);
+    b.Bind(p, "stat2Sum", row->stat2Sum);
+    b.Bind(p, "loseWeight", row->loseWeight);
+    b.Bind(p, "rounds", row->rounds);
+    b.Bind(p, "finishIndicator", row->finishIndicator);
+  });
+  engine::ui::RegisterComponentType("TournamentGroupButtonRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<TournamentGroupButtonRow>();
+    b.Bind(p, "button", row->button);
+    b.Bind(p, "label", row->label);
+  });
+  engine::ui::RegisterComponentType("TournamentScoresPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* panel = o.AddComponent<TournamentScoresPanel>();
+    b.Bind(p, "closeButton", panel->closeButton);
+    b.Bind(p, "title", panel->title);
+    b.Bind(p, "loadingStatus", panel->loadingStatus);
+    b.Bind(p, "knockoutLineText", panel->knockoutLineText);
+    b.Bind(p, "content", panel->content);
+    b.Bind(p, "loadingIndicator", panel->loadingIndicator);
+    b.Bind(p, "knockoutLine", panel->knockoutLine);
+    b.Bind(p, "groupButtons", panel->groupButtons);
+    b.Bind(p, "leaderboard", panel->leaderboard);
+    b.Bind(p, "knockedOut", panel->knockedOut);
+  });
   engine::ui::RegisterComponentType("TournamentHubPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* page = AddPage<TournamentHubPage>(o, Page_ID::TournamentHub);
     b.Bind(p, "backButton", page->backButton);
@@ -429,6 +476,8 @@ void RegisterTournamentComponents() {
     b.Bind(p, "createCodeButton", page->createCodeButton);
     b.Bind(p, "joinCodeButton", page->joinCodeButton);
     b.Bind(p, "playButton", page->playButton);
+    b.Bind(p, "standingsButton", page->standingsButton);
+    b.Bind(p, "scoresPanel", page->scoresPanel);
     b.Bind(p, "title", page->title);
     b.Bind(p, "info", page->info);
     b.Bind(p, "registration", page->registration);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/services/page.h"
+#include "client/tournament/tournament_scores_panel.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/input_field.h"
@@ -44,7 +45,8 @@ class TournamentListPage : public Page {
 class TournamentHubPage : public Page {
  public:
   static constexpr double kRefreshSeconds = 2;
-  engine::Ref<engine::ui::Button> backButton, signUpButton, createCodeButton, joinCodeButton, playButton;
+  engine::Ref<engine::ui::Button> backButton, signUpButton, createCodeButton, joinCodeButton, playButton, standingsButton;
+  engine::Ref<TournamentScoresPanel> scoresPanel;
   engine::Ref<engine::ui::Text> title, info, registration, entryFee, partyWarning, partyText, phaseView, matchTitle, matchStatus,
       winners;
   engine::Ref<engine::ui::InputField> codeInput;
@@ -72,6 +74,7 @@ class TournamentHubPage : public Page {
   bool open_ = false;
   double sinceLoad_ = 0;
   bool busy_ = false;
+  std::int64_t remindWhenConfirmed_ = 0;
   std::vector<tournaments::Match> matches_;
   std::vector<tournaments::Score> scores_;
 };

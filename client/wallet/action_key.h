@@ -23,6 +23,9 @@ class ActionKey {
     what_.clear();
   }
   bool Pending() const { return !key_.empty(); }
+  // True while `key` is this action's key and no answer came: a later answer to the
+  // same action (a retry's, a late one) finds it answered.
+  bool Awaits(const std::string& key) const { return !key_.empty() && key == key_; }
 
  private:
   std::string key_, what_;

@@ -100,6 +100,14 @@ std::string AmountText(const std::string& typed) {
 }
 const PlayerData* Profile() { return MainUser::GetPlayerData(); }
 
+// The loading overlay's tags of the money requests.
+constexpr const char* kTopupTag = "wallet.topup";
+constexpr const char* kWithdrawalTag = "wallet.withdrawal";
+constexpr const char* kDepositTag = "wallet.deposit";
+constexpr const char* kPayoutTag = "wallet.payout";
+constexpr const char* kCoinTag = "wallet.toCoins";
+constexpr const char* kCashTag = "wallet.toCash";
+
 struct PhoneFields {
   const engine::Ref<InputField>&amount, &mobile, &confirm;
   const engine::Ref<Text>&amountMessage, &mobileMessage, &confirmMessage;
@@ -471,27 +479,33 @@ void WalletManager::TopUpHandler() {
   Usable(__closeTopupButton, false);
   const PlayerData* profile = Profile();
   engine::Ref<WalletManager> self(this);
-  const std::string& key = topupKey_.For(amount + "|" + phone);
-  Api()->TopupByPhone<TopupData>(
-      {{"phonenumber", phone}, {"amount", amount}, {"currency", profile ? profile->userCurrency : _currency}},
-      [self](const TopupData& t) {
-        if (!self) return;
-        self->topupKey_.Answered();
-        if (t.id == 0) {
-          self->OnTopupFailed(t.error_message.empty() ? "Mobile number can not be processed by any handler" : t.error_message);
-          return;
-        }
-        SetText(self->__topupDetails, "Transaction ID: " + std::to_string(t.id) + "\nAmount: " + t.amount + " " + self->_currency +
-                                          "\nMobile: " + t.phonenumber + "\n" + t.instructions + "\n");
-        self->_processing = true;
-        self->StartRoutine(self->CheckStatus(t.id, 0));
-      },
-      [self](const std::string& m) {
-        if (!self) return;
-        self->topupKey_.Answered();
-        self->OnTopupFailed(m);
-      },
-      key);
+  const std::string key = topupKey_.For(amount + "|" + phone);
+  const std::string currency = profile ? profile->userCurrency : _currency;
+  SendKept(&WalletManager::topupKey_, key, kTopupTag, "Widget.LoadingScreen.Loading", [self, key, phone, amount, currency] {
+    if (!self || !Api()) return;
+    Api()->TopupByPhone<TopupData>(
+        {{"phonenumber", phone}, {"amount", amount}, {"currency", currency}},
+        [self, key](const TopupData& t) {
+          if (!self || !self->topupKey_.Awaits(key)) return;
+          self->topupKey_.Answered();
+          self->EndKept(kTopupTag);
+          if (t.id == 0) {
+            self->OnTopupFailed(t.error_message.empty() ? "Mobile number can not be processed by any handler" : t.error_message);
+            return;
+          }
+          SetText(self->__topupDetails, "Transaction ID: " + std::to_string(t.id) + "\nAmount: " + t.amount + " " + self->_currency +
+                                            "\nMobile: " + t.phonenumber + "\n" + t.instructions + "\n");
+          self->_processing = true;
+          self->StartRoutine(self->CheckStatus(t.id, 0));
+        },
+        [self, key](const std::string& m) {
+          if (!self || !self->topupKey_.Awaits(key)) return;
+          self->topupKey_.Answered();
+          self->EndKept(kTopupTag);
+          self->OnTopupFailed(m);
+        },
+        key);
+  });
 }
 
 engine::Routine WalletManager::CheckStatus(int id, int poll) {
@@ -594,23 +608,29 @@ void WalletManager::WithdrawProcessHandler() {
       [self, mobile](const JSONNode&) {
         if (!self || !Api()) return;
         Empty(self->__otpWithdrawInput);
-        const std::string& key = self->withdrawKey_.For(self->withdrawAmount_ + "|" + mobile);
-        Api()->WithdrawProcess<JSONNode>(
-            {{"phoneNumber", mobile}, {"amount", self->withdrawAmount_}},
-            [self](const JSONNode&) {
-              if (!self) return;
-              self->withdrawKey_.Answered();
-              self->UpdateWallet();
-              SetText(self->__withdrawStatus, "<color=green>Withdraw is successful</color>");
-              if (self->__otpWithdrawInput) self->__otpWithdrawInput->Owner().SetActive(false);
-              if (self->__closeWithdrawButton) self->__closeWithdrawButton->Owner().SetActive(true);
-            },
-            [self](const std::string& m) {
-              if (!self) return;
-              self->withdrawKey_.Answered();
-              self->OnWithdrawFailed(m, false);
-            },
-            key);
+        const std::string key = self->withdrawKey_.For(self->withdrawAmount_ + "|" + mobile);
+        self->SendKept(&WalletManager::withdrawKey_, key, kWithdrawalTag, "Widget.LoadingScreen.Loading",
+                       [self, key, mobile, amount = self->withdrawAmount_] {
+                         if (!self || !Api()) return;
+                         Api()->WithdrawProcess<JSONNode>(
+                             {{"phoneNumber", mobile}, {"amount", amount}},
+                             [self, key](const JSONNode&) {
+                               if (!self || !self->withdrawKey_.Awaits(key)) return;
+                               self->withdrawKey_.Answered();
+                               self->EndKept(kWithdrawalTag);
+                               self->UpdateWallet();
+                               SetText(self->__withdrawStatus, "<color=green>Withdraw is successful</color>");
+                               if (self->__otpWithdrawInput) self->__otpWithdrawInput->Owner().SetActive(false);
+                               if (self->__closeWithdrawButton) self->__closeWithdrawButton->Owner().SetActive(true);
+                             },
+                             [self, key](const std::string& m) {
+                               if (!self || !self->withdrawKey_.Awaits(key)) return;
+                               self->withdrawKey_.Answered();
+                               self->EndKept(kWithdrawalTag);
+                               self->OnWithdrawFailed(m, false);
+                             },
+                             key);
+                       });
       },
       [self](const std::string& m) { if (self) self->OnWithdrawFailed(m, true); });
   wallet::Wipe(code);
@@ -651,6 +671,7 @@ void WalletManager::SubmitPawapayPreTopup() {
         Show(self->page1PawapayWallet, false);
         Show(self->page2PawapayWallet, true);
         self->CheckDepositButtons();
+        if (self->OnShowInfo) self->OnShowInfo("Success", q.message);
         if (self->OnHideLoading) self->OnHideLoading();
       },
       [self](const std::string& m) {
@@ -668,33 +689,36 @@ void WalletManager::SubmitPawapayTopup() {
   Lock(__mobileAddToWalletInput, true);
   Lock(__mobileAddToWalletInputConfirm, true);
   Usable(addToWalletSubmitBtn, false);
-  if (OnShowLoading) OnShowLoading("Widget.LoadingScreen.Loading");
   engine::Ref<WalletManager> self(this);
-  const std::string& key = depositKey_.For(amountToWallet_ + "|" + correspondentToWallet_ + "|" + phone);
+  const std::string key = depositKey_.For(amountToWallet_ + "|" + correspondentToWallet_ + "|" + phone);
   auto back = [self] {
     if (!self) return;
     Lock(self->__mobileAddToWalletInput, false);
     Lock(self->__mobileAddToWalletInputConfirm, false);
     self->BackToMenu();
-    if (self->OnHideLoading) self->OnHideLoading();
+    self->EndKept(kDepositTag);
   };
-  Api()->AddToWallet<APIHandler::Response>(
-      JSONNode(amountToWallet_), correspondentToWallet_, phone,
-      [self, back](const APIHandler::Response& r) {
-        if (!self) return;
-        self->depositKey_.Answered();
-        back();
-        // Requested is not paid: the balance goes up when the operator says so.
-        if (self->OnShowInfo) self->OnShowInfo(r.status ? "Deposit requested" : "Server Response", r.message);
-        self->UpdateWallet();
-      },
-      [self, back](const std::string& m) {
-        if (!self) return;
-        self->depositKey_.Answered();
-        back();
-        if (self->OnShowInfo) self->OnShowInfo("Server Response", m);
-      },
-      key);
+  SendKept(&WalletManager::depositKey_, key, kDepositTag, "Widget.LoadingScreen.Loading",
+           [self, key, back, amount = amountToWallet_, correspondent = correspondentToWallet_, phone] {
+             if (!self || !Api()) return;
+             Api()->AddToWallet<APIHandler::Response>(
+                 JSONNode(amount), correspondent, phone,
+                 [self, key, back](const APIHandler::Response& r) {
+                   if (!self || !self->depositKey_.Awaits(key)) return;
+                   self->depositKey_.Answered();
+                   back();
+                   // Requested is not paid: the balance goes up when the operator says so.
+                   if (self->OnShowInfo) self->OnShowInfo(r.status ? "Deposit requested" : "Server Response", r.message);
+                   self->UpdateWallet();
+                 },
+                 [self, key, back](const std::string& m) {
+                   if (!self || !self->depositKey_.Awaits(key)) return;
+                   self->depositKey_.Answered();
+                   back();
+                   if (self->OnShowInfo) self->OnShowInfo("Server Response", m);
+                 },
+                 key);
+           });
 }
 
 // --- Mobile-money payout ---
@@ -720,6 +744,7 @@ void WalletManager::SubmitPawapayPreWithdraw() {
         Show(self->page2PawapayBank, true);
         SetText(self->__mobileWalletToBankResult, q.message);
         self->CheckBankButtons();
+        if (self->OnShowInfo) self->OnShowInfo("Success", q.message);
         if (self->OnHideLoading) self->OnHideLoading();
       },
       [self](const std::string& m) {
@@ -777,28 +802,37 @@ void WalletManager::SubmitVerifyPawapayWithdraw() {
       [self, mobile](const JSONNode&) {
         if (!self || !Api()) return;
         Empty(self->otpWalletToBank);
-        const std::string& key = self->payoutKey_.For(self->amountToBank_ + "|" + self->correspondentToBank_ + "|" + mobile);
-        Api()->WalletToBank<APIHandler::Response>(
-            JSONNode(self->amountToBank_), self->correspondentToBank_, mobile,
-            [self](const APIHandler::Response& r) {
-              if (!self) return;
-              self->payoutKey_.Answered();
-              if (self->OnHideLoading) self->OnHideLoading();
-              if (!r.status) {
-                self->OnPayoutRefused(r.message);
-                return;
-              }
-              self->BackToMenu();
-              self->UpdateWallet();
-              if (self->OnShowInfo) self->OnShowInfo("Success", r.message);
-            },
-            [self](const std::string& m) {
-              if (!self) return;
-              self->payoutKey_.Answered();
-              if (self->OnHideLoading) self->OnHideLoading();
-              self->OnPayoutRefused(m);
-            },
-            key);
+        const std::string key = self->payoutKey_.For(self->amountToBank_ + "|" + self->correspondentToBank_ + "|" + mobile);
+        auto ended = [self] {
+          if (self->OnHideLoading) self->OnHideLoading();
+          self->EndKept(kPayoutTag);
+        };
+        self->SendKept(
+            &WalletManager::payoutKey_, key, kPayoutTag, "Widget.LoadingScreen.Loading",
+            [self, key, ended, mobile, amount = self->amountToBank_, correspondent = self->correspondentToBank_] {
+              if (!self || !Api()) return;
+              Api()->WalletToBank<APIHandler::Response>(
+                  JSONNode(amount), correspondent, mobile,
+                  [self, key, ended](const APIHandler::Response& r) {
+                    if (!self || !self->payoutKey_.Awaits(key)) return;
+                    self->payoutKey_.Answered();
+                    ended();
+                    if (!r.status) {
+                      self->OnPayoutRefused(r.message);
+                      return;
+                    }
+                    self->BackToMenu();
+                    self->UpdateWallet();
+                    if (self->OnShowInfo) self->OnShowInfo("Success", r.message);
+                  },
+                  [self, key, ended](const std::string& m) {
+                    if (!self || !self->payoutKey_.Awaits(key)) return;
+                    self->payoutKey_.Answered();
+                    ended();
+                    self->OnPayoutRefused(m);
+                  },
+                  key);
+            });
       },
       [self](const std::string& m) {
         if (!self) return;
@@ -865,47 +899,72 @@ void WalletManager::ConvertToCoin() {
   }
   const std::int64_t coins = wallet::CoinsForCash(*n, *rate);
   if (coins <= 0) return;
-  if (OnShowLoading) OnShowLoading("Widget.Loading.Converting");
   engine::Ref<WalletManager> self(this);
-  const std::string& key = coinKey_.For(brand->brandId._id + "|" + std::to_string(coins));
-  Api()->ConvertCashToCoin<WalletTransaction>(
-      brand->brandId._id, static_cast<double>(coins) / 100.0,
-      [self](const WalletTransaction& t) { if (self) { self->coinKey_.Answered(); self->OnConvertAnswer(t.reason); } },
-      [self](const std::string& m) {
-        if (!self) return;
-        self->coinKey_.Answered();
-        if (self->OnShowInfo) self->OnShowInfo("Converted Failed", m);
-        if (self->OnHideLoading) self->OnHideLoading();
-      },
-      key);
+  const std::string key = coinKey_.For(brand->brandId._id + "|" + std::to_string(coins));
+  SendKept(&WalletManager::coinKey_, key, kCoinTag, "Widget.Loading.Converting", [self, key, brandId = brand->brandId._id, coins] {
+    if (!self || !Api()) return;
+    Api()->ConvertCashToCoin<WalletTransaction>(
+        brandId, static_cast<double>(coins) / 100.0,
+        [self, key](const WalletTransaction& t) {
+          if (!self || !self->coinKey_.Awaits(key)) return;
+          self->coinKey_.Answered();
+          self->OnConvertAnswer(t.reason, kCoinTag);
+        },
+        [self, key](const std::string& m) {
+          if (!self || !self->coinKey_.Awaits(key)) return;
+          self->coinKey_.Answered();
+          if (self->OnShowInfo) self->OnShowInfo("Converted Failed", m);
+          self->EndKept(kCoinTag);
+        },
+        key);
+  });
 }
 
 void WalletManager::ConvertToCash() {
   const Callback::BrandWallet* brand = SelectedBrand();
   const auto n = wallet::ParseWhole(TextOf(__cashConvertInput));
   if (!brand || !n || *n < _minCashConvertAmount || !Api()) return;
-  if (OnShowLoading) OnShowLoading("Widget.Loading.Converting");
   engine::Ref<WalletManager> self(this);
-  const std::string& key = cashKey_.For(brand->brandId._id + "|" + std::to_string(*n));
-  Api()->ConvertCoinToCash<ConversionResponse>(
-      brand->brandId._id, static_cast<double>(*n),
-      [self](const ConversionResponse& r) {
-        if (self) { self->cashKey_.Answered(); self->OnConvertAnswer(r.creditWalletResponse.reason); }
-      },
-      [self](const std::string& m) {
-        if (!self) return;
-        self->cashKey_.Answered();
-        if (self->OnShowInfo) self->OnShowInfo("Converted Failed", m);
-        if (self->OnHideLoading) self->OnHideLoading();
-      },
-      key);
+  const std::string key = cashKey_.For(brand->brandId._id + "|" + std::to_string(*n));
+  SendKept(&WalletManager::cashKey_, key, kCashTag, "Widget.Loading.Converting", [self, key, brandId = brand->brandId._id, coins = *n] {
+    if (!self || !Api()) return;
+    Api()->ConvertCoinToCash<ConversionResponse>(
+        brandId, static_cast<double>(coins),
+        [self, key](const ConversionResponse& r) {
+          if (!self || !self->cashKey_.Awaits(key)) return;
+          self->cashKey_.Answered();
+          self->OnConvertAnswer(r.creditWalletResponse.reason, kCashTag);
+        },
+        [self, key](const std::string& m) {
+          if (!self || !self->cashKey_.Awaits(key)) return;
+          self->cashKey_.Answered();
+          if (self->OnShowInfo) self->OnShowInfo("Converted Failed", m);
+          self->EndKept(kCashTag);
+        },
+        key);
+  });
 }
 
-void WalletManager::OnConvertAnswer(const std::string& reason) {
+void WalletManager::OnConvertAnswer(const std::string& reason, const std::string& tag) {
   UpdateWallet();
   if (OnShowInfo) OnShowInfo("Converted Succesfuly", reason);
   ResetConvert();
-  if (OnHideLoading) OnHideLoading();
+  EndKept(tag);
+}
+
+void WalletManager::SendKept(ActionKey WalletManager::*action, std::string key, std::string tag, std::string loading,
+                             std::function<void()> send) {
+  engine::Ref<WalletManager> self(this);
+  // Retried only while the action still waits: an answer that came meanwhile ended it.
+  auto retry = [self, action, key, tag, loading, send] {
+    if (self && (self.Get()->*action).Awaits(key)) self->SendKept(action, key, tag, loading, send);
+  };
+  if (OnShowKeptLoading) OnShowKeptLoading(loading, tag, std::move(retry));
+  send();
+}
+
+void WalletManager::EndKept(const std::string& tag) {
+  if (OnHideKeptLoading) OnHideKeptLoading(tag);
 }
 
 // --- Transactions ---

@@ -51,6 +51,10 @@ class WalletManager : public engine::Component {
   std::function<void()> OnInitComplete, OnConfirmation, OnHideLoading, OnCloseMenu;
   std::function<void(const std::string&, const std::string&)> OnShowInfo;
   std::function<void(const std::string&)> OnShowLoading;
+  // The loading overlay of a money request, listed under `tag`: when its wait runs out,
+  // `retry` sends the very request again (its key too); hidden by that tag.
+  std::function<void(const std::string& key, const std::string& tag, std::function<void()> retry)> OnShowKeptLoading;
+  std::function<void(const std::string& tag)> OnHideKeptLoading;
 
   // Views (bound by the layout; any may be missing).
   engine::Ref<engine::GameObject> _walletMenuContainer, __menuPanel;
@@ -158,8 +162,13 @@ class WalletManager : public engine::Component {
   void CheckDepositButtons();
   void CheckBankButtons();
   void OnPayoutRefused(const std::string& message);
-  void OnConvertAnswer(const std::string& reason);
+  void OnConvertAnswer(const std::string& reason, const std::string& tag);
   void ShowTransactions(std::vector<WalletTransaction> list);
+  // Sends a money request of `action` under `key` now, and again under the same key if
+  // the player retries it once the wait for its answer ran out (while none came).
+  void SendKept(ActionKey WalletManager::*action, std::string key, std::string tag, std::string loading,
+                std::function<void()> send);
+  void EndKept(const std::string& tag);
 
   // One key per player action; kept until an answer comes, so a retry sends it again.
   ActionKey topupKey_, depositKey_, payoutKey_, withdrawKey_, coinKey_, cashKey_;

@@ -40,6 +40,14 @@ void WalletWidget::OnAwake() {
   w->OnHideLoading = [] {
     if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
   };
+  w->OnShowKeptLoading = [](const std::string& key, const std::string& tag, std::function<void()> retry) {
+    if (UI_Manager* ui = UI_Manager::Instance())
+      ui->AddWidget(Widget_ID::LoadingOverlay,
+                    LoadingWidget::LoadingData{key, LoadingWidget::LoadingType::Connection, tag, std::move(retry)});
+  };
+  w->OnHideKeptLoading = [](const std::string& tag) {
+    if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::LoadingOverlay, tag);
+  };
   w->OnCloseMenu = [self] {
     if (UI_Manager* ui = UI_Manager::Instance(); ui && self) ui->RemoveWidget(Widget_ID::Wallet, {});
   };

@@ -199,6 +199,10 @@ bool ChatClient::AddFriends(const std::vector<std::string>& names) {
   return !names.empty() && SendMessage(proto::WatchUsers{names});
 }
 
+bool ChatClient::BlockUsers(const std::vector<std::string>& names, bool blocked) {
+  return !names.empty() && SendMessage(proto::BlockUsers{names, blocked});
+}
+
 const ChatChannel* ChatClient::TryGetChannel(const std::string& name) const {
   if (const auto it = public_.find(name); it != public_.end()) return &it->second;
   if (const auto it = private_.find(name); it != private_.end()) return &it->second;

@@ -98,6 +98,9 @@ class ChatClient {
   bool SetOnlineStatus(int32_t status, const std::string& message = "");
   // Whose status changes to hear of (a friends list).
   bool AddFriends(const std::vector<std::string>& names);
+  // Has the service keep these players' messages from this account, or let them
+  // through again; the service, not this client, holds them back.
+  bool BlockUsers(const std::vector<std::string>& names, bool blocked);
 
   const std::map<std::string, ChatChannel>& PublicChannels() const { return public_; }
   const std::map<std::string, ChatChannel>& PrivateChannels() const { return private_; }

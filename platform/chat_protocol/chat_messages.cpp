@@ -33,6 +33,13 @@ void Fields(Io& io, M& m) {
 }
 
 template <class Io, class M>
+  requires Is<M, BlockUsers>
+void Fields(Io& io, M& m) {
+  io(m.Names);
+  io(m.Blocked);
+}
+
+template <class Io, class M>
   requires Is<M, Publish>
 void Fields(Io& io, M& m) {
   io(m.Channel);
@@ -59,13 +66,6 @@ void Fields(Io& io, M& m) {
   io(m.Name);
   io(m.PlayerId);
   io(m.ServerTimeMs);
-}
-
-template <class Io, class M>
-  requires Is<M, Refused>
-void Fields(Io& io, M& m) {
-  io(m.Code);
-  io(m.Message);
 }
 
 template <class Io, class M>
@@ -116,14 +116,6 @@ template <class Io, class M>
 void Fields(Io& io, M& m) {
   io(m.Channel);
   io(m.User);
-}
-
-template <class Io, class M>
-  requires Is<M, Failed>
-void Fields(Io& io, M& m) {
-  io(m.Request);
-  io(m.Code);
-  io(m.Message);
 }
 
 constexpr auto kFields = [](auto& io, auto& m) { Fields(io, m); };

@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "platform/rooms_protocol/field_io.h"
+#include "platform/rooms_protocol/service_messages.h"
 
 namespace chat::proto {
 
@@ -24,15 +24,16 @@ enum Status : int32_t { kOffline = 0, kInvisible = 1, kOnline = 2, kAway = 3, kP
 
 // Why a request was refused, in Failed and Refused.
 namespace codes {
-inline constexpr int16_t kBadToken = 1;
-inline constexpr int16_t kBadMessage = 2;
-inline constexpr int16_t kRateLimited = 3;
+inline constexpr int16_t kBadToken = rooms::wire::codes::kBadToken;
+inline constexpr int16_t kBadMessage = rooms::wire::codes::kBadMessage;
+inline constexpr int16_t kRateLimited = rooms::wire::codes::kRateLimited;
 inline constexpr int16_t kTooManyChannels = 4;
 inline constexpr int16_t kNotSubscribed = 5;
 inline constexpr int16_t kNoSuchUser = 6;
 inline constexpr int16_t kTooLong = 7;
 inline constexpr int16_t kTooManyConnections = 8;
 inline constexpr int16_t kStrangerLimit = 9;
+inline constexpr int16_t kTooManyBlocked = 10;
 }  // namespace codes
 
 // ---- client to server ----
@@ -70,6 +71,15 @@ struct WatchUsers {  // whose status changes to tell (friends)
   static constexpr uint8_t kType = 7;
   std::vector<std::string> Names;
 };
+// Players whose messages the service keeps from this account (public lines, the
+// history given on subscribing, private messages), or lets through again. The
+// list lasts while the account has a connection: the game sends its whole list
+// after each hello, before it subscribes.
+struct BlockUsers {
+  static constexpr uint8_t kType = 8;
+  std::vector<std::string> Names;
+  bool Blocked = true;
+};
 
 // ---- server to client ----
 
@@ -79,11 +89,7 @@ struct Welcome {
   int64_t PlayerId = 0;
   int64_t ServerTimeMs = 0;  // the service's clock, shared by every player's stamps
 };
-struct Refused {  // sent before the server closes the connection
-  static constexpr uint8_t kType = 65;
-  int16_t Code = 0;
-  std::string Message;
-};
+using Refused = rooms::wire::Refused;  // sent before the connection is closed
 struct Subscribed {
   static constexpr uint8_t kType = 66;
   std::string Channel;
@@ -126,14 +132,9 @@ struct UserUnsubscribed {
   static constexpr uint8_t kType = 72;
   std::string Channel, User;
 };
-struct Failed {  // a request refused; the connection stays
-  static constexpr uint8_t kType = 73;
-  uint8_t Request = 0;  // the type of the refused request
-  int16_t Code = 0;
-  std::string Message;
-};
+using Failed = rooms::wire::Failed;  // a request refused; the connection stays
 
-using Message = std::variant<Hello, Subscribe, Unsubscribe, Publish, SendPrivate, SetStatus, WatchUsers, Welcome, Refused,
+using Message = std::variant<Hello, Subscribe, Unsubscribe, Publish, SendPrivate, SetStatus, WatchUsers, BlockUsers, Welcome, Refused,
                              Subscribed, Unsubscribed, Messages, PrivateMessage, StatusUpdate, UserSubscribed,
                              UserUnsubscribed, Failed>;
 
@@ -141,5 +142,6 @@ std::vector<uint8_t> Encode(const Message& m);
 using Decoded = rooms::wire::DecodedMessage<Message>;
 Decoded Decode(std::span<const uint8_t> bytes);
 bool FromClient(const Message& m);
+using Wire = rooms::wire::ServiceProtocol<Message, Hello, &Encode, &Decode, codes::kTooManyConnections>;
 
 }  // namespace chat::proto

@@ -8,7 +8,7 @@ namespace {
 std::vector<Message> Samples() {
   return {Hello{"tok", "app", "1.0", kOnline}, Subscribe{{"Global", "Kenya"}, 3, -1, true}, Unsubscribe{{"Global"}},
           Publish{"Global", "hi"}, SendPrivate{"bob", "{\"type\":2,\"content\":\"x\"}"}, SetStatus{kAway, "brb"},
-          WatchUsers{{"ann", "bob"}}, Welcome{"ann", 42, 1767225600000}, Refused{codes::kBadToken, "no"},
+          WatchUsers{{"ann", "bob"}}, BlockUsers{{"mallory"}, true}, BlockUsers{{}, false}, Welcome{"ann", 42, 1767225600000}, Refused{codes::kBadToken, "no"},
           Subscribed{"Global", true, {"ann", "bob"}}, Unsubscribed{"Global"},
           Messages{"Global", {{1, "ann", 42, "hi"}, {2, "bob", 7, ""}}}, PrivateMessage{"ann", 42, "bob", "hi"},
           StatusUpdate{"bob", kOnline, ""}, UserSubscribed{"Global", "cat"}, UserUnsubscribed{"Global", "cat"},

@@ -13,7 +13,7 @@ void Fields(Io& io, M& m) {
 }
 
 template <class Io, class M>
-  requires Is<M, StartServer> || Is<M, ConnectTo> || Is<M, ServerInitialized> || Is<M, ServerClosed>
+  requires Is<M, StartServer> || Is<M, ConnectTo> || Is<M, ServerInitialized> || Is<M, ServerClosed> || Is<M, JoinConference>
 void Fields(Io& io, M& m) {
   io(m.Room);
 }
@@ -33,7 +33,7 @@ void Fields(Io& io, M& m) {
 }
 
 template <class Io, class M>
-  requires Is<M, StopServer>
+  requires Is<M, StopServer> || Is<M, LeaveConference>
 void Fields(Io&, M&) {}
 
 template <class Io, class M>
@@ -44,14 +44,7 @@ void Fields(Io& io, M& m) {
 }
 
 template <class Io, class M>
-  requires Is<M, Refused>
-void Fields(Io& io, M& m) {
-  io(m.Code);
-  io(m.Message);
-}
-
-template <class Io, class M>
-  requires Is<M, ServerInitFailed> || Is<M, ConnectionFailed>
+  requires Is<M, ServerInitFailed> || Is<M, ConnectionFailed> || Is<M, ConferenceFailed>
 void Fields(Io& io, M& m) {
   io(m.Room);
   io(m.Code);
@@ -67,11 +60,43 @@ void Fields(Io& io, M& m) {
 }
 
 template <class Io, class M>
-  requires Is<M, Failed>
+  requires Is<M, ConferenceSend>
 void Fields(Io& io, M& m) {
-  io(m.Request);
-  io(m.Code);
-  io(m.Message);
+  io(m.Kind);
+  io(m.Reliable);
+  io(m.Bytes);
+}
+
+template <class Io, class M>
+  requires Is<M, ConferenceJoined>
+void Fields(Io& io, M& m) {
+  io(m.Room);
+  io(m.Member);
+  io(m.Listener);
+}
+
+template <class Io, class M>
+  requires Is<M, MemberJoined>
+void Fields(Io& io, M& m) {
+  io(m.Member);
+  io(m.Name);
+  io(m.PlayerId);
+  io(m.Listener);
+}
+
+template <class Io, class M>
+  requires Is<M, MemberLeft>
+void Fields(Io& io, M& m) {
+  io(m.Member);
+}
+
+template <class Io, class M>
+  requires Is<M, ConferenceReceived>
+void Fields(Io& io, M& m) {
+  io(m.From);
+  io(m.Kind);
+  io(m.Reliable);
+  io(m.Bytes);
 }
 
 constexpr auto kFields = [](auto& io, auto& m) { Fields(io, m); };

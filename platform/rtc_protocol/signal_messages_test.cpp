@@ -10,7 +10,9 @@ std::vector<Message> Samples() {
           Disconnect{2}, StopServer{}, Welcome{"ann", 42}, Refused{codes::kBadToken, "no"}, ServerInitialized{"m"},
           ServerInitFailed{"m", codes::kRoomTaken, "taken"}, ServerClosed{"m"}, NewConnection{2, "bob", 7},
           ConnectionFailed{"m", codes::kNoSuchRoom, "none"}, Disconnected{3}, Received{1, true, {'h', 'i'}},
-          Failed{Send::kType, codes::kRateLimited, "slow down"}};
+          Failed{Send::kType, codes::kRateLimited, "slow down"}, JoinConference{"match-7"}, LeaveConference{},
+          ConferenceSend{2, false, {9, 8}}, ConferenceJoined{"match-7", 3, true}, MemberJoined{2, "ann", 42, false},
+          MemberLeft{2}, ConferenceReceived{1, 0, true, {'h', 'i'}}, ConferenceFailed{"m", codes::kRoomFull, "full"}};
 }
 
 TEST(SignalMessages, EveryMessageRoundTripsAndItsTruncationsAreRefused) {

@@ -144,6 +144,10 @@ Score ReadScore(const Json& j) {
   s.goalsAgainst = Get<int>(j, "goalsAgainst", 0);
   s.losses = Get<int>(j, "losses", 0);
   s.rounds = Get<int>(j, "rounds", 0);
+  s.checkedIn = Get<bool>(j, "checkedIn", false);
+  s.stat1Sum = Get<double>(j, "stat1Sum", 0);
+  s.stat2Sum = Get<double>(j, "stat2Sum", 0);
+  s.loseWeight = Get<int>(j, "loseWeight", 0);
   s.users = Users(j.value("users", Json::array()));
   return s;
 }

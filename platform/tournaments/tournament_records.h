@@ -127,6 +127,11 @@ struct Tournament {
 struct Score {
   int position = 0, teamId = 0, points = 0, matchesWon = 0, matchesLost = 0, matchesDrawn = 0, gamesWon = 0, gamesLost = 0;
   int goalsFor = 0, goalsAgainst = 0, losses = 0, rounds = 0;
+  // The party has shown up in the phase (been in a match's room or won without playing).
+  bool checkedIn = false;
+  // The two summed statistics of the phase and the weight of the losses (how the table breaks ties).
+  double stat1Sum = 0, stat2Sum = 0;
+  int loseWeight = 0;
   std::vector<PartyUser> users;
 };
 

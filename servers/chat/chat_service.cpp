@@ -10,6 +10,7 @@
 #include "platform/log/log.h"
 #include "servers/core/http_message.h"
 #include "servers/core/rate_limiter.h"
+#include "servers/core/session_service.h"
 
 namespace chatsrv {
 
@@ -27,28 +28,28 @@ bool Printable(std::string_view s) {
   return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; });
 }
 
+// A chat connection's own part: what it listens to and whom it watches.
+struct ChatConn {
+  std::set<std::string> channels;
+  std::set<std::string> watching;
+};
+
+server::SessionLimits SessionLimitsOf(const Limits& l) {
+  return {l.ConnectionsPerAccount, l.ConnectionsPerAddress, l.HelloTimeoutMs};
+}
+
 }  // namespace
 
-struct ChatService::State {
+struct ChatService::State : server::SessionService<ChatService::State, proto::Wire, ChatConn> {
   State(Limits l, Outbox& o, Verifier v)
-      : limits(std::move(l)),
-        out(o),
-        verify(std::move(v)),
+      : SessionService("chat", SessionLimitsOf(l), o, std::move(v)),
+        limits(std::move(l)),
         accountMessages(limits.MessageBurst, limits.MessagesPerSecond * 60),
         addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60),
         strangers(limits.StrangerPrivateBurst, limits.StrangerPrivatesPerMinute) {}
 
-  struct Conn {
-    std::string address;
-    int64_t openedAt = 0;
-    bool hello = false;
-    std::string name;
-    int64_t playerId = 0;
-    std::set<std::string> channels;
-    std::set<std::string> watching;
-  };
   struct Account {
-    std::set<ConnId> conns;
+    int64_t playerId = 0;
     int32_t status = proto::kOnline;
     std::string statusMessage;
     std::set<std::string> wroteToMe;  // players whose private messages this one may answer freely
@@ -61,31 +62,23 @@ struct ChatService::State {
   };
 
   Limits limits;
-  Outbox& out;
-  Verifier verify;
   server::RateLimiter accountMessages, addressMessages, strangers;
-  std::map<ConnId, Conn> conns;
   std::map<std::string, Account> accounts;  // online players, by verified name
   std::map<std::string, Channel> channels;
-  std::map<std::string, size_t> perAddress;
   std::map<std::string, std::set<ConnId>> watchers;  // by watched name
+  std::map<int64_t, std::set<std::string>> blocked;   // by blocker's player id: the names kept from it
   ChatStats stats;
 
-  void Send(ConnId c, const proto::Message& m) { out.Send(c, proto::Encode(m)); }
-  void SendAll(const std::set<ConnId>& to, const proto::Message& m) {
-    const std::vector<uint8_t> bytes = proto::Encode(m);
-    for (ConnId c : to) out.Send(c, bytes);
+  bool Blocks(int64_t player, const std::string& sender) const {
+    const auto it = blocked.find(player);
+    return it != blocked.end() && it->second.count(sender);
   }
-  void Fail(ConnId c, uint8_t request, int16_t code, std::string why) {
-    ++stats.Refused;
-    Send(c, proto::Failed{request, code, std::move(why)});
-  }
-  void Refuse(ConnId c, int16_t code, std::string why) {
-    dflog::Warning("chat: connection " + std::to_string(c) + " refused: " + why);
-    ++stats.ConnectionsClosed;
-    Send(c, proto::Refused{code, std::move(why)});
-    out.Close(c);
-    Drop(c);
+  // `to` without the connections whose player blocks `sender`.
+  std::set<ConnId> Unblocked(const std::set<ConnId>& to, const std::string& sender) const {
+    std::set<ConnId> open;
+    for (ConnId id : to)
+      if (const auto it = conns.find(id); it != conns.end() && !Blocks(it->second.playerId, sender)) open.insert(id);
+    return open;
   }
 
   // A message a player sends to others: within the account's and the address's rate.
@@ -108,23 +101,28 @@ struct ChatService::State {
     if (const auto w = watchers.find(name); w != watchers.end()) SendAll(w->second, u);
   }
 
-  void OnHello(ConnId id, Conn& c, const proto::Hello& m) {
-    const std::optional<server::Identity> who = m.Token.empty() ? std::nullopt : verify(m.Token);
-    if (!who) return Refuse(id, proto::codes::kBadToken, "the session token is not valid");
-    Account& a = accounts[who->userName];
-    if (a.conns.size() >= limits.ConnectionsPerAccount) {
-      if (a.conns.empty()) accounts.erase(who->userName);
-      return Refuse(id, proto::codes::kTooManyConnections, "too many chat connections for this account");
-    }
-    const bool first = a.conns.empty();
-    a.conns.insert(id);
-    c.hello = true;
-    c.name = who->userName;
-    c.playerId = who->playerId;
+  void OnWelcome(ConnId id, Conn& c, const proto::Hello& m, bool first) {
+    Account& a = accounts[c.name];
+    a.playerId = c.playerId;
     if (first && m.Status >= 0 && m.Status <= 255) a.status = m.Status;
     const int64_t wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     Send(id, proto::Welcome{c.name, c.playerId, wallMs});
     if (first) Status(c.name);
+  }
+
+  void OnRequest(ConnId id, Conn& c, const proto::Message& m, int64_t nowMs) {
+    std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, proto::Subscribe>) OnSubscribe(id, c, x);
+          else if constexpr (std::is_same_v<T, proto::Unsubscribe>) OnUnsubscribe(id, c, x);
+          else if constexpr (std::is_same_v<T, proto::Publish>) OnPublish(id, c, x, nowMs);
+          else if constexpr (std::is_same_v<T, proto::SendPrivate>) OnPrivate(id, c, x, nowMs);
+          else if constexpr (std::is_same_v<T, proto::SetStatus>) OnSetStatus(id, c, x);
+          else if constexpr (std::is_same_v<T, proto::WatchUsers>) OnWatch(id, c, x);
+          else if constexpr (std::is_same_v<T, proto::BlockUsers>) OnBlock(id, c, x);
+        },
+        m);
   }
 
   Channel* ChannelFor(const std::string& name) {
@@ -168,7 +166,7 @@ struct ChatService::State {
       Send(id, proto::Subscribed{name, true, m.PublishSubscribers ? SubscriberNames(*ch) : std::vector<std::string>{}});
       proto::Messages history{name, {}};
       for (const proto::Entry& e : ch->history)
-        if (e.Id > m.LastId) history.Entries.push_back(e);
+        if (e.Id > m.LastId && !Blocks(c.playerId, e.Sender)) history.Entries.push_back(e);
       const size_t keep = m.History < 0 ? history.Entries.size() : std::min(history.Entries.size(), static_cast<size_t>(m.History));
       history.Entries.erase(history.Entries.begin(), history.Entries.end() - static_cast<std::ptrdiff_t>(keep));
       if (!history.Entries.empty()) Send(id, history);
@@ -211,14 +209,15 @@ struct ChatService::State {
       ch.history.pop_front();
     }
     ++stats.Published;
-    SendAll(ch.subscribers, proto::Messages{m.Channel, {std::move(e)}});
+    SendAll(Unblocked(ch.subscribers, c.name), proto::Messages{m.Channel, {std::move(e)}});
   }
 
   void OnPrivate(ConnId id, Conn& c, const proto::SendPrivate& m, int64_t nowMs) {
     if (m.Text.empty() || m.Text.size() > limits.MaxTextBytes || !server::IsValidUtf8(m.Text))
       return Fail(id, proto::SendPrivate::kType, proto::codes::kTooLong, "a private text of " + std::to_string(m.Text.size()) + " bytes");
     const auto target = accounts.find(m.Target);
-    if (target == accounts.end() || target->second.conns.empty() || m.Target == c.name)
+    // A blocker is not online for the players it blocked: they learn nothing more.
+    if (target == accounts.end() || m.Target == c.name || Blocks(target->second.playerId, c.name))
       return Fail(id, proto::SendPrivate::kType, proto::codes::kNoSuchUser, "the player is not online");
     Account& mine = accounts[c.name];
     // Answering a player who wrote first is free; opening a conversation counts.
@@ -230,8 +229,8 @@ struct ChatService::State {
     ++stats.Privates;
     const proto::PrivateMessage pm{c.name, c.playerId, m.Target, m.Text};
     // To the addressee only, and the echo to the sender's own connections.
-    SendAll(theirs.conns, pm);
-    SendAll(accounts[c.name].conns, pm);
+    SendAll(ConnectionsOf(theirs.playerId), pm);
+    SendAll(ConnectionsOf(c.playerId), pm);
   }
 
   void OnSetStatus(ConnId id, Conn& c, const proto::SetStatus& m) {
@@ -258,26 +257,34 @@ struct ChatService::State {
     }
   }
 
-  void Drop(ConnId id) {
-    const auto it = conns.find(id);
-    if (it == conns.end()) return;
-    Conn c = std::move(it->second);
-    conns.erase(it);
-    if (const auto n = perAddress.find(c.address); n != perAddress.end() && --n->second == 0) perAddress.erase(n);
+  void OnBlock(ConnId id, Conn& c, const proto::BlockUsers& m) {
+    std::set<std::string>& mine = blocked[c.playerId];
+    for (const std::string& name : m.Names) {
+      if (!m.Blocked) {
+        mine.erase(name);
+        continue;
+      }
+      if (name.empty() || name.size() > limits.MaxNameBytes || name == c.name) continue;
+      if (!mine.count(name) && mine.size() >= limits.MaxBlocked) {
+        Fail(id, proto::BlockUsers::kType, proto::codes::kTooManyBlocked, "too many players blocked");
+        break;
+      }
+      mine.insert(name);
+    }
+    if (mine.empty()) blocked.erase(c.playerId);
+  }
+
+  void OnLeave(ConnId id, const Conn& c, bool last) {
     for (const std::string& w : c.watching)
       if (const auto ws = watchers.find(w); ws != watchers.end()) {
         ws->second.erase(id);
         if (ws->second.empty()) watchers.erase(ws);
       }
     for (const std::string& name : c.channels) Leave(id, c, name);
-    if (!c.hello) return;
-    const auto a = accounts.find(c.name);
-    if (a == accounts.end()) return;
-    a->second.conns.erase(id);
-    if (a->second.conns.empty()) {
-      accounts.erase(a);
-      Status(c.name);
-    }
+    if (!last) return;
+    blocked.erase(c.playerId);
+    accounts.erase(c.name);
+    Status(c.name);
   }
 };
 
@@ -286,50 +293,13 @@ ChatService::ChatService(Limits limits, Outbox& out, Verifier verify)
 
 ChatService::~ChatService() = default;
 
-void ChatService::Open(ConnId conn, std::string address, int64_t nowMs) {
-  size_t& n = s_->perAddress[address];
-  State::Conn& c = s_->conns[conn];
-  c.address = address;
-  c.openedAt = nowMs;
-  ++n;
-  if (n > s_->limits.ConnectionsPerAddress)
-    s_->Refuse(conn, proto::codes::kTooManyConnections, "too many chat connections from this address");
-}
+void ChatService::Open(ConnId conn, std::string address, int64_t nowMs) { s_->Open(conn, std::move(address), nowMs); }
 
-void ChatService::Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs) {
-  const auto it = s_->conns.find(conn);
-  if (it == s_->conns.end()) return;
-  State::Conn& c = it->second;
-  proto::Decoded d = proto::Decode(bytes);
-  if (!d.Value) return s_->Refuse(conn, proto::codes::kBadMessage, "a malformed message: " + d.Error);
-  const proto::Message& m = *d.Value;
-  if (!proto::FromClient(m)) return s_->Refuse(conn, proto::codes::kBadMessage, "a message only the service sends");
-  if (!c.hello) {
-    if (const auto* hello = std::get_if<proto::Hello>(&m)) return s_->OnHello(conn, c, *hello);
-    return s_->Refuse(conn, proto::codes::kBadToken, "a message before the hello");
-  }
-  std::visit(
-      [&](const auto& x) {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, proto::Hello>) s_->Refuse(conn, proto::codes::kBadMessage, "a second hello");
-        else if constexpr (std::is_same_v<T, proto::Subscribe>) s_->OnSubscribe(conn, c, x);
-        else if constexpr (std::is_same_v<T, proto::Unsubscribe>) s_->OnUnsubscribe(conn, c, x);
-        else if constexpr (std::is_same_v<T, proto::Publish>) s_->OnPublish(conn, c, x, nowMs);
-        else if constexpr (std::is_same_v<T, proto::SendPrivate>) s_->OnPrivate(conn, c, x, nowMs);
-        else if constexpr (std::is_same_v<T, proto::SetStatus>) s_->OnSetStatus(conn, c, x);
-        else if constexpr (std::is_same_v<T, proto::WatchUsers>) s_->OnWatch(conn, c, x);
-      },
-      m);
-}
+void ChatService::Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs) { s_->Receive(conn, bytes, nowMs); }
 
-void ChatService::Closed(ConnId conn) { s_->Drop(conn); }
+void ChatService::Closed(ConnId conn) { s_->Closed(conn); }
 
-void ChatService::Tick(int64_t nowMs) {
-  std::vector<ConnId> late;
-  for (const auto& [id, c] : s_->conns)
-    if (!c.hello && nowMs - c.openedAt >= s_->limits.HelloTimeoutMs) late.push_back(id);
-  for (ConnId id : late) s_->Refuse(id, proto::codes::kBadToken, "no hello in time");
-}
+void ChatService::Tick(int64_t nowMs) { s_->Tick(nowMs); }
 
 size_t ChatService::ChannelCount() const { return s_->channels.size(); }
 
@@ -338,6 +308,11 @@ size_t ChatService::HistoryBytes(const std::string& channel) const {
   return it == s_->channels.end() ? 0 : it->second.bytes;
 }
 
-ChatStats ChatService::Stats() const { return s_->stats; }
+ChatStats ChatService::Stats() const {
+  ChatStats st = s_->stats;
+  st.Refused = s_->Counts().Refused;
+  st.ConnectionsClosed = s_->Counts().ConnectionsClosed;
+  return st;
+}
 
 }  // namespace chatsrv

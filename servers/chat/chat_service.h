@@ -4,7 +4,9 @@
 // (each keeps a bounded history), publishes to them, sends private messages to
 // one player by name, and sets and watches online status. Every relayed message
 // carries the sender the service took from the token, never a name the client
-// gave. Limits hold per account and per address, not only per connection.
+// gave. A player's block list is the service's to keep: nothing a blocked player
+// says reaches the blocker, whatever the blocker's client does. Limits hold per
+// account and per address, not only per connection.
 // One call at a time: the module guards the service with a lock.
 
 #include <cstdint>
@@ -41,6 +43,7 @@ struct Limits {
   size_t ConnectionsPerAccount = 4;
   size_t ConnectionsPerAddress = 64;
   size_t MaxWatched = 256;           // names one connection watches
+  size_t MaxBlocked = 256;           // players one account blocks
   int32_t HelloTimeoutMs = 10000;    // a connection without a hello by then is closed
 };
 

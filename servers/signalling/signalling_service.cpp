@@ -9,6 +9,7 @@
 #include "platform/rtc_protocol/signal_messages.h"
 #include "servers/core/http_message.h"
 #include "servers/core/rate_limiter.h"
+#include "servers/core/session_service.h"
 
 namespace signalsrv {
 
@@ -25,27 +26,36 @@ bool UsableRoomName(std::string_view s, size_t max) {
   return std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7F; });
 }
 
+enum class Role { None, Host, Client, Member };
+
+// A relay connection's own part: the room it hosts or joined.
+struct RelayConn {
+  Role role = Role::None;
+  std::string room;
+  uint16_t idAtHost = 0;  // a client's connection id on its host's side; a member's number
+  bool listener = false;   // a member that gets no media
+};
+
+server::SessionLimits SessionLimitsOf(const Limits& l) {
+  return {l.ConnectionsPerAccount, l.ConnectionsPerAddress, l.HelloTimeoutMs};
+}
+
 }  // namespace
 
-struct SignallingService::State {
-  State(Limits l, Outbox& o, Verifier v)
-      : limits(std::move(l)),
-        out(o),
-        verify(std::move(v)),
+struct SignallingService::State : server::SessionService<SignallingService::State, proto::Wire, RelayConn> {
+  State(Limits l, Outbox& o, Verifier v, ListenerRule r)
+      : SessionService("signalling", SessionLimitsOf(l), o, std::move(v)),
+        limits(std::move(l)),
+        listenerRule(std::move(r)),
         accountMessages(limits.MessageBurst, limits.MessagesPerSecond * 60),
-        addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60) {}
+        addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60),
+        accountMedia(limits.MediaBurst, limits.MediaPacketsPerSecond * 60) {}
 
-  enum class Role { None, Host, Client };
-  struct Conn {
-    std::string address;
-    int64_t openedAt = 0;
-    bool hello = false;
-    std::string name;
-    int64_t playerId = 0;
-    Role role = Role::None;
-    std::string room;
-    uint16_t idAtHost = 0;  // a client's connection id on its host's side
+  struct Conference {
+    std::map<uint16_t, ConnId> members;
+    uint16_t next = 1;
   };
+
   struct Room {
     ConnId host = 0;
     std::map<uint16_t, ConnId> clients;
@@ -57,29 +67,13 @@ struct SignallingService::State {
   };
 
   Limits limits;
-  Outbox& out;
-  Verifier verify;
-  server::RateLimiter accountMessages, addressMessages;
-  std::map<ConnId, Conn> conns;
+  ListenerRule listenerRule;
+  server::RateLimiter accountMessages, addressMessages, accountMedia;
   std::map<std::string, Room> rooms;
-  std::map<int64_t, std::set<ConnId>> accounts;  // by verified player id
+  std::map<std::string, Conference> conferences;
   std::map<int64_t, size_t> hosted;
   std::map<int64_t, ByteBucket> bytes;
-  std::map<std::string, size_t> perAddress;
   SignallingStats stats;
-
-  void Send(ConnId c, const proto::Message& m) { out.Send(c, proto::Encode(m)); }
-  void Fail(ConnId c, uint8_t request, int16_t code, std::string why) {
-    ++stats.Refused;
-    Send(c, proto::Failed{request, code, std::move(why)});
-  }
-  void Refuse(ConnId c, int16_t code, std::string why) {
-    dflog::Warning("signalling: connection " + std::to_string(c) + " refused: " + why);
-    ++stats.ConnectionsClosed;
-    Send(c, proto::Refused{code, std::move(why)});
-    out.Close(c);
-    Drop(c);
-  }
 
   bool TakeBytes(int64_t player, size_t n, int64_t nowMs) {
     ByteBucket& b = bytes[player];
@@ -91,31 +85,34 @@ struct SignallingService::State {
     return true;
   }
 
-  void OnHello(ConnId id, Conn& c, const proto::Hello& m) {
-    const std::optional<server::Identity> who = m.Token.empty() ? std::nullopt : verify(m.Token);
-    if (!who) return Refuse(id, proto::codes::kBadToken, "the session token is not valid");
-    std::set<ConnId>& mine = accounts[who->playerId];
-    if (mine.size() >= limits.ConnectionsPerAccount) {
-      if (mine.empty()) accounts.erase(who->playerId);
-      return Refuse(id, proto::codes::kTooManyConnections, "too many signalling connections for this account");
-    }
-    mine.insert(id);
-    c.hello = true;
-    c.name = who->userName;
-    c.playerId = who->playerId;
-    Send(id, proto::Welcome{c.name, c.playerId});
+  void OnWelcome(ConnId id, Conn& c, const proto::Hello&, bool) { Send(id, proto::Welcome{c.name, c.playerId}); }
+
+  void OnRequest(ConnId id, Conn& c, const proto::Message& m, int64_t nowMs) {
+    std::visit(
+        [&](const auto& x) {
+          using T = std::decay_t<decltype(x)>;
+          if constexpr (std::is_same_v<T, proto::StartServer>) OnStart(id, c, x);
+          else if constexpr (std::is_same_v<T, proto::ConnectTo>) OnConnect(id, c, x);
+          else if constexpr (std::is_same_v<T, proto::Send>) OnSend(id, c, x, nowMs);
+          else if constexpr (std::is_same_v<T, proto::Disconnect>) OnDisconnect(id, c, x);
+          else if constexpr (std::is_same_v<T, proto::StopServer>) OnStop(id, c);
+          else if constexpr (std::is_same_v<T, proto::JoinConference>) OnJoinConference(id, c, x);
+          else if constexpr (std::is_same_v<T, proto::LeaveConference>) OnLeaveConference(id, c);
+          else if constexpr (std::is_same_v<T, proto::ConferenceSend>) OnConferenceSend(id, c, x, nowMs);
+        },
+        m);
   }
 
   void OnStart(ConnId id, Conn& c, const proto::StartServer& m) {
     const auto fail = [&](int16_t code, std::string why) {
-      ++stats.Refused;
+      CountRefused();
       Send(id, proto::ServerInitFailed{UsableRoomName(m.Room, limits.MaxRoomNameBytes) ? m.Room : std::string(), code, std::move(why)});
     };
     if (c.role != Role::None) return fail(proto::codes::kBusy, "this network is in a room already");
     if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
     if (rooms.count(m.Room)) return fail(proto::codes::kRoomTaken, "the room has a host");
     if (hosted[c.playerId] >= limits.RoomsPerAccount) return fail(proto::codes::kTooManyRooms, "too many rooms hosted by this account");
-    if (rooms.size() >= limits.MaxRooms) return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
+    if (rooms.size() + conferences.size() >= limits.MaxRooms) return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
     rooms[m.Room].host = id;
     ++hosted[c.playerId];
     c.role = Role::Host;
@@ -125,7 +122,7 @@ struct SignallingService::State {
 
   void OnConnect(ConnId id, Conn& c, const proto::ConnectTo& m) {
     const auto fail = [&](int16_t code, std::string why) {
-      ++stats.Refused;
+      CountRefused();
       Send(id, proto::ConnectionFailed{UsableRoomName(m.Room, limits.MaxRoomNameBytes) ? m.Room : std::string(), code, std::move(why)});
     };
     if (c.role != Role::None) return fail(proto::codes::kBusy, "this network is in a room already");
@@ -225,76 +222,108 @@ struct SignallingService::State {
     Send(id, proto::ServerClosed{room});
   }
 
-  void Drop(ConnId id) {
-    const auto it = conns.find(id);
-    if (it == conns.end()) return;
-    Conn& c = it->second;
+  void OnJoinConference(ConnId id, Conn& c, const proto::JoinConference& m) {
+    const auto fail = [&](int16_t code, std::string why) {
+      CountRefused();
+      Send(id, proto::ConferenceFailed{UsableRoomName(m.Room, limits.MaxRoomNameBytes) ? m.Room : std::string(), code, std::move(why)});
+    };
+    if (c.role != Role::None) return fail(proto::codes::kBusy, "this network is in a room already");
+    if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
+    const auto existing = conferences.find(m.Room);
+    if (existing == conferences.end() && rooms.size() + conferences.size() >= limits.MaxRooms)
+      return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
+    if (existing != conferences.end() && existing->second.members.size() >= limits.MembersPerConference)
+      return fail(proto::codes::kRoomFull, "the conference is full");
+    Conference& conf = conferences[m.Room];
+    uint16_t at = conf.next;
+    while (at < 1 || conf.members.count(at)) at = static_cast<uint16_t>(at + 1);
+    conf.next = static_cast<uint16_t>(at + 1);
+    c.role = Role::Member;
+    c.room = m.Room;
+    c.idAtHost = at;
+    c.listener = listenerRule && listenerRule(c.playerId, m.Room);
+    Send(id, proto::ConferenceJoined{m.Room, at, c.listener});
+    for (const auto& [number, other] : conf.members) {
+      const Conn& o = conns.at(other);
+      Send(id, proto::MemberJoined{number, o.name, o.playerId, o.listener});
+      Send(other, proto::MemberJoined{at, c.name, c.playerId, c.listener});
+    }
+    conf.members[at] = id;
+  }
+
+  // Whether a payload of this kind goes from one member to another.
+  static bool Reaches(proto::Payload kind, const Conn& from, const Conn& to) {
+    if (kind == proto::Payload::Text) return !from.listener || to.listener;
+    return !from.listener && !to.listener;
+  }
+
+  void OnConferenceSend(ConnId id, Conn& c, const proto::ConferenceSend& m, int64_t nowMs) {
+    if (c.role != Role::Member) return Fail(id, proto::ConferenceSend::kType, proto::codes::kNoSuchRoom, "this network is in no conference");
+    if (m.Kind >= proto::kPayloadKinds) return Fail(id, proto::ConferenceSend::kType, proto::codes::kBadMessage, "no payload kind " + std::to_string(m.Kind));
+    const auto kind = static_cast<proto::Payload>(m.Kind);
+    if (c.listener && kind != proto::Payload::Text)
+      return Fail(id, proto::ConferenceSend::kType, proto::codes::kNotAllowed, "a listener sends no media");
+    const bool media = kind == proto::Payload::Audio || kind == proto::Payload::Video;
+    const std::string account = "account:" + std::to_string(c.playerId);
+    if (!(media ? accountMedia.Allow(account, At(nowMs)) : accountMessages.Allow(account, At(nowMs))) ||
+        !addressMessages.Allow("address:" + c.address, At(nowMs)) || !TakeBytes(c.playerId, m.Bytes.size(), nowMs))
+      return Fail(id, proto::ConferenceSend::kType, proto::codes::kRateLimited, "too much relayed traffic");
+    ++stats.Relayed;
+    const proto::Message out = proto::ConferenceReceived{c.idAtHost, m.Kind, m.Reliable, m.Bytes};
+    std::set<ConnId> to;
+    for (const auto& [number, other] : conferences.at(c.room).members)
+      if (other != id && Reaches(kind, c, conns.at(other))) to.insert(other);
+    SendAll(to, out);
+  }
+
+  void LeaveConference(Conn& c) {
+    const auto f = conferences.find(c.room);
+    if (f != conferences.end()) {
+      f->second.members.erase(c.idAtHost);
+      for (const auto& [number, other] : f->second.members) Send(other, proto::MemberLeft{c.idAtHost});
+      if (f->second.members.empty()) conferences.erase(f);
+    }
+    c.role = Role::None;
+    c.room.clear();
+    c.idAtHost = 0;
+    c.listener = false;
+  }
+
+  void OnLeaveConference(ConnId id, Conn& c) {
+    if (c.role != Role::Member) return Fail(id, proto::LeaveConference::kType, proto::codes::kNoSuchRoom, "this network is in no conference");
+    const uint16_t self = c.idAtHost;
+    LeaveConference(c);
+    Send(id, proto::MemberLeft{self});
+  }
+
+  void OnLeave(ConnId id, Conn& c, bool last) {
     if (c.role == Role::Host) EndRoom(c);
     else if (c.role == Role::Client) Part(id, c);
-    if (const auto n = perAddress.find(c.address); n != perAddress.end() && --n->second == 0) perAddress.erase(n);
-    if (c.hello)
-      if (const auto a = accounts.find(c.playerId); a != accounts.end()) {
-        a->second.erase(id);
-        if (a->second.empty()) {
-          accounts.erase(a);
-          bytes.erase(c.playerId);
-        }
-      }
-    conns.erase(it);
+    else if (c.role == Role::Member) LeaveConference(c);
+    if (last) bytes.erase(c.playerId);
   }
 };
 
-SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify)
-    : s_(std::make_unique<State>(std::move(limits), out, std::move(verify))) {}
+SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener)
+    : s_(std::make_unique<State>(std::move(limits), out, std::move(verify), std::move(listener))) {}
 
 SignallingService::~SignallingService() = default;
 
-void SignallingService::Open(ConnId conn, std::string address, int64_t nowMs) {
-  size_t& n = s_->perAddress[address];
-  State::Conn& c = s_->conns[conn];
-  c.address = address;
-  c.openedAt = nowMs;
-  ++n;
-  if (n > s_->limits.ConnectionsPerAddress)
-    s_->Refuse(conn, proto::codes::kTooManyConnections, "too many signalling connections from this address");
-}
+void SignallingService::Open(ConnId conn, std::string address, int64_t nowMs) { s_->Open(conn, std::move(address), nowMs); }
 
-void SignallingService::Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs) {
-  const auto it = s_->conns.find(conn);
-  if (it == s_->conns.end()) return;
-  State::Conn& c = it->second;
-  proto::Decoded d = proto::Decode(bytes);
-  if (!d.Value) return s_->Refuse(conn, proto::codes::kBadMessage, "a malformed message: " + d.Error);
-  const proto::Message& m = *d.Value;
-  if (!proto::FromClient(m)) return s_->Refuse(conn, proto::codes::kBadMessage, "a message only the relay sends");
-  if (!c.hello) {
-    if (const auto* hello = std::get_if<proto::Hello>(&m)) return s_->OnHello(conn, c, *hello);
-    return s_->Refuse(conn, proto::codes::kBadToken, "a message before the hello");
-  }
-  std::visit(
-      [&](const auto& x) {
-        using T = std::decay_t<decltype(x)>;
-        if constexpr (std::is_same_v<T, proto::Hello>) s_->Refuse(conn, proto::codes::kBadMessage, "a second hello");
-        else if constexpr (std::is_same_v<T, proto::StartServer>) s_->OnStart(conn, c, x);
-        else if constexpr (std::is_same_v<T, proto::ConnectTo>) s_->OnConnect(conn, c, x);
-        else if constexpr (std::is_same_v<T, proto::Send>) s_->OnSend(conn, c, x, nowMs);
-        else if constexpr (std::is_same_v<T, proto::Disconnect>) s_->OnDisconnect(conn, c, x);
-        else if constexpr (std::is_same_v<T, proto::StopServer>) s_->OnStop(conn, c);
-      },
-      m);
-}
+void SignallingService::Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs) { s_->Receive(conn, bytes, nowMs); }
 
-void SignallingService::Closed(ConnId conn) { s_->Drop(conn); }
+void SignallingService::Closed(ConnId conn) { s_->Closed(conn); }
 
-void SignallingService::Tick(int64_t nowMs) {
-  std::vector<ConnId> late;
-  for (const auto& [id, c] : s_->conns)
-    if (!c.hello && nowMs - c.openedAt >= s_->limits.HelloTimeoutMs) late.push_back(id);
-  for (ConnId id : late) s_->Refuse(id, proto::codes::kBadToken, "no hello in time");
-}
+void SignallingService::Tick(int64_t nowMs) { s_->Tick(nowMs); }
 
 size_t SignallingService::RoomCount() const { return s_->rooms.size(); }
 
-SignallingStats SignallingService::Stats() const { return s_->stats; }
+SignallingStats SignallingService::Stats() const {
+  SignallingStats st = s_->stats;
+  st.Refused = s_->Counts().Refused;
+  st.ConnectionsClosed = s_->Counts().ConnectionsClosed;
+  return st;
+}
 
 }  // namespace signalsrv

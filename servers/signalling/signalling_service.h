@@ -6,7 +6,10 @@
 // and each of its clients only: a client reaches the host alone, the host each
 // client by its connection id. Each side is told the verified player behind the
 // other. Only the host leaving ends a room; a client leaving ends its own
-// connection. Limits hold per account and per address.
+// connection. A conference is a room of equals instead: each member reaches
+// every other, each payload stamped with its sender's member number; a member
+// the listener rule names (a match's spectator) gets no media and its texts
+// reach the other listeners only. Limits hold per account and per address.
 // One call at a time: the module guards the service with a lock.
 
 #include <cstdint>
@@ -38,7 +41,13 @@ struct Limits {
   double BytesPerSecond = 256 * 1024;  // relayed bytes, per account
   double ByteBurst = 512 * 1024;
   int32_t HelloTimeoutMs = 10000;
+  size_t MembersPerConference = 16;
+  double MediaPacketsPerSecond = 120;  // a call's audio and video, per account
+  double MediaBurst = 240;
 };
+
+// Whether a player joins the conference of that name as a listener only.
+using ListenerRule = std::function<bool(int64_t playerId, std::string_view room)>;
 
 using Outbox = server::SocketOutbox;
 using Verifier = server::TokenVerifier;
@@ -49,7 +58,7 @@ struct SignallingStats {
 
 class SignallingService {
  public:
-  SignallingService(Limits limits, Outbox& out, Verifier verify);
+  SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener = {});
   ~SignallingService();
 
   void Open(ConnId conn, std::string address, int64_t nowMs);

@@ -20,6 +20,17 @@ std::pair<std::size_t, std::size_t> Slice(std::size_t total, int perPage, int pa
   return {from, std::min(total, from + per)};
 }
 
+// A team has shown up in the phase once it played a game of it or won a match of it
+// without playing (a bye, or a walkover because the other side stayed away).
+bool ShownUp(const std::vector<const Match*>& matches, int team) {
+  for (const Match* m : matches) {
+    if (!m->Finished()) continue;
+    const int side = m->teams[0] == team ? 0 : m->teams[1] == team ? 1 : -1;
+    if (side >= 0 && (!m->games.empty() || m->winnerSide == side)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 Json Book::TeamJson(const Tournament& t, int teamId) const {
@@ -186,7 +197,8 @@ std::optional<Json> Book::ScoresPage(const server::Identity& caller, std::int64_
   (void)caller;
   const Tournament* t = Find(tournamentId);
   if (!t || phase < 1 || phase > static_cast<int>(t->phases.size())) return std::nullopt;
-  const std::vector<Score> table = Standings(t->phases[static_cast<std::size_t>(phase - 1)], PhaseMatches(*t, phase), group);
+  const std::vector<const Match*> matches = PhaseMatches(*t, phase);
+  const std::vector<Score> table = Standings(t->phases[static_cast<std::size_t>(phase - 1)], matches, group);
   const auto [from, to] = Slice(table.size(), perPage, page);
   Json items = Json::array();
   for (std::size_t i = from; i < to; ++i) {
@@ -203,6 +215,10 @@ std::optional<Json> Book::ScoresPage(const server::Identity& caller, std::int64_
     row["goalsAgainst"] = s.goalsAgainst;
     row["losses"] = s.losses;
     row["rounds"] = s.roundsPlayed;
+    row["checkedIn"] = ShownUp(matches, s.teamId);
+    row["stat1Sum"] = s.goalsFor;
+    row["stat2Sum"] = s.goalsAgainst;
+    row["loseWeight"] = s.losses;
     items.push_back(row);
   }
   return Page(items, std::clamp(perPage, 1, 100), page, table.size());

@@ -19,12 +19,16 @@ namespace {
 
 namespace proto = chat::proto;
 
-// Tokens "t-<name>" belong to <name>, whose player id is its length times 1000.
+// Tokens "t-<name>" belong to <name>, whose player id is the name's first seven
+// bytes read as one number (each test name has its own).
 class Tokens : public server::IdentityProvider {
  public:
   std::optional<server::Identity> Verify(std::string_view token) override {
     if (token.substr(0, 2) != "t-" || token.size() < 3) return std::nullopt;
-    return server::Identity{static_cast<int64_t>(token.size() - 2) * 1000, std::string(token.substr(2))};
+    const std::string name(token.substr(2));
+    int64_t id = 0;
+    for (size_t i = 0; i < name.size() && i < 7; ++i) id = id * 256 + static_cast<unsigned char>(name[i]);
+    return server::Identity{id, name};
   }
 };
 
@@ -155,6 +159,64 @@ TEST_F(ChatSockets, WatchedPlayersStatusFollowsTheirConnections) {
   ASSERT_TRUE(Until([&] { return players_["ann"].heard.status["bob"] == proto::kOffline; }));
 }
 
+// ann's client shows whatever reaches it: only the service keeps mallory out.
+TEST_F(ChatSockets, ABlockedPlayersMessagesNeverReachTheBlocker) {
+  Connect("mallory");
+  Subscribe("mallory", "Global", 0);
+  ASSERT_TRUE(players_["mallory"].client->PublishMessage("Global", "old spam"));
+  ASSERT_TRUE(Until([&] { return players_["mallory"].heard.lines.size() == 1; }));
+  Connect("ann");
+  ASSERT_TRUE(players_["ann"].client->BlockUsers({"mallory"}, true));
+  Subscribe("ann", "Global", -1);
+  Connect("bob");
+  Subscribe("bob", "Global", -1);
+  ASSERT_TRUE(Until([&] { return players_["bob"].heard.lines.size() == 1; }));
+
+  ASSERT_TRUE(players_["mallory"].client->PublishMessage("Global", "spam"));
+  ASSERT_TRUE(players_["mallory"].client->SendPrivateMessage("ann", R"({"type":8,"content":"{}"})"));
+  ASSERT_TRUE(Until([&] { return !players_["mallory"].heard.failed.empty() && players_["bob"].heard.lines.size() == 2; }));
+  EXPECT_EQ(players_["mallory"].heard.failed[0], (std::pair<uint8_t, int16_t>{proto::SendPrivate::kType, proto::codes::kNoSuchUser}));
+  EXPECT_TRUE(players_["mallory"].heard.privates.empty()) << "no echo of a message that went nowhere";
+  // A line after mallory's: once ann has it, she would have had mallory's before.
+  ASSERT_TRUE(players_["bob"].client->PublishMessage("Global", "hi ann"));
+  ASSERT_TRUE(Until([&] { return !players_["ann"].heard.lines.empty(); }));
+  EXPECT_EQ(players_["ann"].heard.lines, (std::vector<Heard::Line>{{"Global", "bob", "hi ann"}}));
+  EXPECT_TRUE(players_["ann"].heard.privates.empty());
+
+  // Let through again, mallory reaches ann.
+  ASSERT_TRUE(players_["ann"].client->BlockUsers({"mallory"}, false));
+  ASSERT_TRUE(players_["mallory"].client->SendPrivateMessage("ann", "sorry"));
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.privates.size() == 1; }));
+  EXPECT_EQ(players_["ann"].heard.privates[0], (Heard::Line{"mallory", "mallory", "sorry"}));
+}
+
+TEST_F(ChatSockets, ABlockListIsTheAccountsAcrossItsConnectionsAndGoesWithTheLast) {
+  Connect("ann");
+  ASSERT_TRUE(players_["ann"].client->BlockUsers({"mallory"}, true));
+  // ann's second phone: the list is the account's, not the connection's.
+  Player& phone = players_["ann2"];
+  phone.client = std::make_unique<chat::ChatClient>(phone.heard);
+  chat::ConnectSettings s;
+  s.Server.Port = server_.Port();
+  s.Token = "t-ann";
+  ASSERT_TRUE(phone.client->Connect(s));
+  Connect("mallory");
+  ASSERT_TRUE(players_["mallory"].client->AddFriends({"ann"}));
+  ASSERT_TRUE(Until([&] { return phone.client->CanChat() && players_["mallory"].heard.status["ann"] == proto::kOnline; }));
+  ASSERT_TRUE(players_["mallory"].client->SendPrivateMessage("ann", "hi"));
+  ASSERT_TRUE(Until([&] { return !players_["mallory"].heard.failed.empty(); }));
+  EXPECT_TRUE(phone.heard.privates.empty());
+  // Both of ann's connections gone, a new one starts with no list until the game sends it.
+  players_["ann"].client->Disconnect();
+  phone.client->Disconnect();
+  ASSERT_TRUE(Until([&] { return players_["mallory"].heard.status["ann"] == proto::kOffline; }));
+  players_.erase("ann");
+  Connect("ann");
+  ASSERT_TRUE(Until([&] { return players_["ann"].client->CanChat(); }));
+  ASSERT_TRUE(players_["mallory"].client->SendPrivateMessage("ann", "hi again"));
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.privates.size() == 1; }));
+}
+
 // ---- a hostile client, writing the protocol by hand ----
 
 std::string Bytes(const proto::Message& m) {
@@ -214,6 +276,7 @@ chatsrv::Limits Tight() {
   l.HistoryBytes = 40;
   l.ConnectionsPerAccount = 2;
   l.ConnectionsPerAddress = 6;
+  l.MaxBlocked = 2;
   return l;
 }
 
@@ -245,6 +308,13 @@ TEST_F(ChatLimits, PrivateMessagesToStrangersAreBoundedButAnswersAreFree) {
   for (int i = 0; i < 3; ++i) players_["ann"].client->SendPrivateMessage("mallory", "no thanks");
   ASSERT_TRUE(Until([&] { return players_["mallory"].heard.privates.size() == 5; }));
   EXPECT_TRUE(players_["ann"].heard.failed.empty());
+}
+
+TEST_F(ChatLimits, ABlockListIsBounded) {
+  Connect("ann");
+  ASSERT_TRUE(players_["ann"].client->BlockUsers({"bob", "cat", "dan"}, true));
+  ASSERT_TRUE(Until([&] { return !players_["ann"].heard.failed.empty(); }));
+  EXPECT_EQ(players_["ann"].heard.failed[0], (std::pair<uint8_t, int16_t>{proto::BlockUsers::kType, proto::codes::kTooManyBlocked}));
 }
 
 TEST_F(ChatLimits, ChannelsAndHistoryAreBounded) {

@@ -7,6 +7,7 @@
 #include "client/menu_pages/leaderboard_page.h"
 #include "client/menu_pages/lumora_leaderboard.h"
 #include "client/menu_pages/player_profile_page.h"
+#include "client/menus/back_state_button.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/scroll_rect.h"
@@ -233,6 +234,19 @@ TEST_F(Boards, WithoutAGameThePlayerPicksOrganizerAndGame) {
   EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("gameId"), "oneonone-50");
 }
 
+TEST_F(Boards, TheMainMenusButtonOpensTheOneOnOneTablesWithTheirResults) {
+  ASSERT_TRUE(driver.Press("LeaderboardButton"));
+  ASSERT_TRUE(BoardAnswered());
+  ASSERT_TRUE(RunUntil([&] { return board->Rows().size() == 3; })) << driver.Screen();
+  EXPECT_EQ(OpenPage(), Page_ID::Leaderboard);
+  EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("gameId"), kTable);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"1 bob", "2 cyrus", "3 <color=#FBF719>ann</color>"}));
+  EXPECT_TRUE(driver.IsShown("GameChoice")) << "the other tables are a choice away";
+  EXPECT_FALSE(driver.IsShown("BoardName")) << "the game list names the game";
+  ASSERT_FALSE(board->gameDropdown->options.empty());
+  EXPECT_EQ(board->gameDropdown->options[0].text, "Friendly");
+}
+
 TEST_F(Boards, TheProfileShowsOneRowPerStatistic) {
   const std::string bob = NewPlayer("bob2");
   PlayMatch(bob, "bob2", "ann", "pwf-open", 0, 2, "pwf");
@@ -304,9 +318,19 @@ TEST_F(Boards, TheStatisticsHeaderFollowsItsToggles) {
   }
   EXPECT_TRUE(client.RequestsTo("/leaderboard").size() == 2u) << "the header asks the server for nothing";
 
-  // Shown again without settings, the header keeps its last mode; Back leads to the main menu.
+  // Back, on screen or the phone's, returns to the board it was opened from (on the
+  // statistic it showed), not the menu; shown again without settings, the header keeps
+  // its last mode.
   driver.Press("LeaderboardHeaderBack");
-  EXPECT_EQ(OpenPage(), Page_ID::MainMenu);
+  EXPECT_EQ(OpenPage(), Page_ID::Leaderboard);
+  EXPECT_TRUE(driver.IsShown("TabWinStreakOn"));
+  ASSERT_TRUE(BoardAnswered(3));
+  EXPECT_EQ(client.RequestsTo("/leaderboard").back().QueryValue("sortBy"), "highestWinStreak");
+  ASSERT_TRUE(driver.Press("Stats"));
+  ASSERT_EQ(OpenPage(), Page_ID::LeaderboardHeader);
+  BackStateButton::BackKey();
+  EXPECT_EQ(OpenPage(), Page_ID::Leaderboard);
+  EXPECT_TRUE(driver.IsShown("TabWinStreakOn"));
   UI_Manager::Instance()->GoToPage(Page_ID::LeaderboardHeader, {});
   EXPECT_EQ(driver.Read("HeaderStatTitle"), "Win Streak");
   EXPECT_EQ(LeaderboardPage::TitleOf(static_cast<LeaderboardMode>(9)), "");

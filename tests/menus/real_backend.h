@@ -33,6 +33,7 @@ class RecordingHttpClient : public http::HttpClient {
     for (const auto& h : request.headers) r.headers.emplace_back(h.name, h.value);
     r.body = request.body;
     const bool hold = !holdPath_.empty() && r.path == holdPath_;
+    const std::string path = r.path;
     sent_.push_back(std::move(r));
     if (hold) {
       // Lost on the way: never sent, never answered.
@@ -40,7 +41,29 @@ class RecordingHttpClient : public http::HttpClient {
       held_ = std::move(request);
       return ++heldIds_;
     }
-    return curl_.Send(std::move(request), std::move(done));
+    if (auto given = given_.find(path); given != given_.end()) {
+      // Answered by the test as a server could, at the next poll.
+      http::Response answer;
+      answer.state = http::RequestState::Finished;
+      answer.status = 200;
+      answer.body = std::move(given->second);
+      given_.erase(given);
+      givenAnswers_.emplace_back(std::move(done), std::move(answer));
+      return ++heldIds_;
+    }
+    return curl_.Send(std::move(request), [this, path, done = std::move(done)](const http::Response& answer) {
+      answers_.emplace_back(path, answer.body);
+      done(answer);
+    });
+  }
+  // The next request to that path is answered with `body` (status 200) instead of the server.
+  void AnswerNext(std::string path, std::string body) { given_[std::move(path)] = std::move(body); }
+  // The server's answers to that path, in the order they came.
+  std::vector<std::string> AnswersTo(std::string_view path) const {
+    std::vector<std::string> out;
+    for (const auto& [p, body] : answers_)
+      if (p == path) out.push_back(body);
+    return out;
   }
   // The next request to that path (under the API base) is kept here and never answered.
   void HoldNext(std::string path) { holdPath_ = std::move(path); }
@@ -49,8 +72,13 @@ class RecordingHttpClient : public http::HttpClient {
     return curl_.Download(std::move(request), std::move(progress), std::move(done));
   }
   void Cancel(http::RequestId id) override { curl_.Cancel(id); }
-  void Poll() override { curl_.Poll(); }
-  std::size_t InFlight() const override { return curl_.InFlight(); }
+  void Poll() override {
+    curl_.Poll();
+    auto given = std::move(givenAnswers_);
+    givenAnswers_.clear();
+    for (auto& [done, answer] : given) done(answer);
+  }
+  std::size_t InFlight() const override { return curl_.InFlight() + givenAnswers_.size(); }
 
   std::vector<fakes::RecordedRequest> RequestsTo(std::string_view path) const {
     std::vector<fakes::RecordedRequest> out;
@@ -64,6 +92,9 @@ class RecordingHttpClient : public http::HttpClient {
   std::string holdPath_;
   std::optional<http::Request> held_;
   http::RequestId heldIds_ = 1'000'000;
+  std::map<std::string, std::string> given_;                           // path -> the answer the test gives
+  std::vector<std::pair<http::Completion, http::Response>> givenAnswers_;  // delivered at the next poll
+  std::vector<std::pair<std::string, std::string>> answers_;          // path, body of each server answer
   http::CurlHttpClient curl_;
   std::vector<fakes::RecordedRequest> sent_;
 };

@@ -24,7 +24,6 @@ class ZoneMenus : public RealBackendMenuTest {
     ASSERT_TRUE(driver.Press("Tournaments"));
     ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "Tournament" && Names().size() == 2; }))
         << driver.Screen();
-    driver.Seconds(1.5);  // the overlay closes a second after the cards
   }
   DedicatedMenuManager* Menu() {
     auto all = AllOf<DedicatedMenuManager>();
@@ -46,7 +45,10 @@ class ZoneMenus : public RealBackendMenuTest {
 
 TEST_F(ZoneMenus, TheServersZonesBecomeCardsOnce) {
   EXPECT_EQ(Names(), (std::vector<std::string>{"Nairobi Chill", "Mombasa Beach"}));
+  // The frame the cards come, taps reach them and the zone menu's buttons: nothing is left over them.
   EXPECT_FALSE(Loading());
+  for (const char* control : {"Nairobi Chill", "Mombasa Beach", "ZoneHome", "ZonePrizes", "ZoneSettings", "ZoneShop"})
+    EXPECT_TRUE(driver.CanPress(control)) << control << "\n" << driver.Screen();
   const auto sent = client.RequestsTo("/chillzone/getChillzoneList");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0].body.find("\"limit\":10"), std::string::npos) << sent[0].body;

@@ -28,6 +28,16 @@ if [ "${1:-}" = "--games" ]; then
     echo "neither game's deadline guard ended the match"
     code=1
   fi
+  # Each player is reminded of each tournament he signed up for five times, once.
+  for who in ann bob; do
+    for id in 1 2; do
+      n=$(grep -c "notification [0-9]* on $id due .*: Tournament is About to Begin!" "$who.log" || true)
+      if [ $code = 0 ] && [ "$n" != 5 ]; then
+        echo "$who was reminded of tournament $id $n times, not 5"
+        code=1
+      fi
+    done
+  done
   exit $code
 fi
 server=${1:?server} game=${2:?game} size=${3:?size} shots=${4:?shots}

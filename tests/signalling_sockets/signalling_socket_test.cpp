@@ -15,22 +15,13 @@
 #include "tests/fakes/poll_until.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
+#include "tests/signalling_support/hand_written_client.h"
 
 namespace signaltest {
 namespace {
 
 namespace proto = rtc::proto;
 using rtc::NetEventType;
-
-// Tokens "t-<name>" belong to <name>, whose player id is its length times 1000
-// (names of one length are one account).
-class Tokens : public server::IdentityProvider {
- public:
-  std::optional<server::Identity> Verify(std::string_view token) override {
-    if (token.substr(0, 2) != "t-" || token.size() < 3) return std::nullopt;
-    return server::Identity{static_cast<int64_t>(token.size() - 2) * 1000, std::string(token.substr(2))};
-  }
-};
 
 class WithTokens : public server::Module {
  public:
@@ -179,25 +170,6 @@ TEST_F(Signalling, JoiningARoomNobodyHostsFails) {
 }
 
 // ---- a hostile client, writing the protocol by hand ----
-
-std::string Bytes(const proto::Message& m) {
-  const std::vector<uint8_t> b = proto::Encode(m);
-  return {b.begin(), b.end()};
-}
-
-std::optional<proto::Message> Next(server::testing::WebSocketClient& ws, std::chrono::milliseconds wait = std::chrono::milliseconds(5000)) {
-  const auto m = ws.Receive(wait);
-  if (!m) return std::nullopt;
-  return proto::Decode({reinterpret_cast<const uint8_t*>(m->data.data()), m->data.size()}).Value;
-}
-
-template <class T>
-std::optional<T> NextOf(server::testing::WebSocketClient& ws) {
-  std::optional<proto::Message> m;
-  while ((m = Next(ws)))
-    if (const T* x = std::get_if<T>(&*m)) return *x;
-  return std::nullopt;
-}
 
 TEST_F(Signalling, HostileClientsAreRefusedAndTheRoomHearsNothingOfThem) {
   Host("hana", "match-4");

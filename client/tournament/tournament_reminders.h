@@ -1,0 +1,41 @@
+#pragma once
+// Reaches the player outside the game: local notifications on the phone before a
+// tournament he is signed up for begins (an hour and 45, 30, 15 and 2 minutes
+// ahead, on a channel named by the tournament's id) and when his match is running.
+// Each is posted once a run: the reminders after a sign-up the backend confirmed,
+// the match notice once per match, however often the hub redraws.
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/phone/notifications.h"
+#include "platform/tournaments/tournament_records.h"
+
+class TournamentMobileNotification {
+ public:
+  static constexpr const char* kChannelName = "tournament";
+  static constexpr const char* kReminderTitle = "Tournament is About to Begin!";
+  static constexpr const char* kMatchTitle = "Your Match is Running";
+  static constexpr const char* kMatchText = "Your opponenent is waiting on matchmaking, let's join the match";
+  static constexpr int kReminderMinutes[] = {60, 45, 30, 15, 2};
+
+  static void SetBackend(std::shared_ptr<phone::Notifications> notifications);
+  // Registers (or replaces) the channel `channelId` and posts one notification on it.
+  static bool AddTournamentNotification(const std::string& channelId, const std::string& message, std::int64_t fireUnix,
+                                        const std::string& title);
+  // The five reminders of a tournament the player is confirmed in; nothing when he is
+  // not, or when they were posted already. Returns how many were posted.
+  static int ScheduleReminders(const tournaments::Tournament& t);
+  // The running-match notice, once per match.
+  static bool MatchRunning(std::int64_t matchId);
+  static void ResetForTests();
+
+ private:
+  struct State {
+    std::shared_ptr<phone::Notifications> notifications;
+    std::set<std::int64_t> remindedTournaments, announcedMatches;
+  };
+  static State& Shared();
+};

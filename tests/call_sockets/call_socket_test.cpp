@@ -1,0 +1,368 @@
+// Conference calls through the signalling relay of the real server on a loopback
+// port: two players and a spectator of one match, each player's tone heard by the
+// other at its own frequency, mute, the spectator kept from all media, hang-ups,
+// and a hostile client of the relay's own protocol. Then the same call through a
+// line that loses and delays audio packets.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+
+#include "platform/rooms/websocket_transport.h"
+#include "platform/rtc/call.h"
+#include "platform/rtc_media/tone.h"
+#include "platform/rtc_protocol/signal_messages.h"
+#include "servers/signalling/signalling_module.h"
+#include "tests/fakes/poll_until.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
+#include "tests/signalling_support/hand_written_client.h"
+
+namespace calltest {
+namespace {
+
+namespace proto = rtc::proto;
+using rtc::CallEventType;
+using Clock = std::chrono::steady_clock;
+using signaltest::Bytes;
+using signaltest::Next;
+using signaltest::NextOf;
+using signaltest::Tokens;
+
+// Match "match-9" is played by ann (3000) and bobo (4000); anyone else there watches.
+class OneMatch : public server::MatchRooms {
+ public:
+  std::optional<std::array<int64_t, 2>> Players(std::string_view room) override {
+    if (room != "match-9") return std::nullopt;
+    return std::array<int64_t, 2>{3000, 4000};
+  }
+};
+
+class Backend : public server::Module {
+ public:
+  std::string_view Name() const override { return "backend"; }
+  void Register(server::ModuleContext& c) override {
+    c.SetIdentities(std::make_shared<Tokens>());
+    c.SetMatchRooms(std::make_shared<OneMatch>());
+  }
+};
+
+// A microphone that gives the frames the test lets it, of one tone; with `paced`
+// one each 20 ms of the steady clock instead.
+struct Mic {
+  explicit Mic(double hertz, bool paced = false) : tone(hertz), paced(paced), start(Clock::now()) {}
+  rtcmedia::ToneGenerator tone;
+  bool paced;
+  Clock::time_point start;
+  int64_t due = 0, given = 0;
+  bool Read(std::span<int16_t> frame) {
+    if (paced) due = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count() / 20;
+    if (given >= due) return false;
+    ++given;
+    tone.Fill(frame);
+    return true;
+  }
+};
+
+class MicSource : public rtc::AudioSource {
+ public:
+  explicit MicSource(std::shared_ptr<Mic> mic) : mic_(std::move(mic)) {}
+  bool Read(std::span<int16_t> frame) override { return mic_->Read(frame); }
+
+ private:
+  std::shared_ptr<Mic> mic_;
+};
+
+// Audio packets coming in are lost (one in ten, from a fixed seed) and held back
+// 0 to 80 ms each, so they also arrive out of order; all else passes at once.
+class LossyLine : public rooms::Transport {
+ public:
+  void Open(const rooms::Endpoint& where) override { inner_.Open(where); }
+  void Send(std::vector<uint8_t> bytes) override { inner_.Send(std::move(bytes)); }
+  void Close() override { inner_.Close(); }
+  void Poll(std::vector<rooms::TransportEvent>& out) override {
+    std::vector<rooms::TransportEvent> in;
+    inner_.Poll(in);
+    const Clock::time_point now = Clock::now();
+    for (rooms::TransportEvent& e : in) {
+      const auto d = e.Type == rooms::TransportEvent::Kind::Message ? proto::Decode(e.Bytes) : proto::Decoded{};
+      const auto* media = d.Value ? std::get_if<proto::ConferenceReceived>(&*d.Value) : nullptr;
+      if (!media || media->Kind != static_cast<uint8_t>(proto::Payload::Audio)) {
+        out.push_back(std::move(e));
+        continue;
+      }
+      if (Next() % 10 == 0) {
+        ++lost;
+        continue;
+      }
+      held_.emplace(now + std::chrono::milliseconds(Next() % 81), std::move(e));
+    }
+    while (!held_.empty() && held_.begin()->first <= now) {
+      out.push_back(std::move(held_.begin()->second));
+      held_.erase(held_.begin());
+    }
+  }
+  int lost = 0;
+
+ private:
+  uint32_t Next() { return seed_ = seed_ * 1664525u + 1013904223u, seed_ >> 8; }
+  rooms::WebSocketTransport inner_;
+  std::multimap<Clock::time_point, rooms::TransportEvent> held_;
+  uint32_t seed_ = 12345;
+};
+
+struct Peer {
+  std::shared_ptr<Mic> mic;
+  std::unique_ptr<rtc::CallFactory> factory;
+  std::unique_ptr<rtc::Call> call;
+  std::vector<rtc::CallEvent> events;
+  std::vector<int16_t> heard;  // the speaker's output, 20 ms at a time
+  LossyLine* line = nullptr;
+  int64_t played = 0;
+  std::vector<rtc::CallEvent> Of(CallEventType t) const {
+    std::vector<rtc::CallEvent> out;
+    for (const auto& e : events)
+      if (e.Type == t) out.push_back(e);
+    return out;
+  }
+  std::vector<std::string> Texts() const {
+    std::vector<std::string> out;
+    for (const auto& e : Of(CallEventType::Message)) out.push_back(e.PeerName + ":" + e.Text);
+    return out;
+  }
+  bool Knows(const std::string& name) const {
+    for (const auto& e : Of(CallEventType::CallAccepted))
+      if (e.PeerName == name) return true;
+    return false;
+  }
+  std::span<const int16_t> Last(size_t frames) const {
+    const size_t n = std::min(heard.size(), frames * rtc::kFrameSamples);
+    return std::span(heard).last(n);
+  }
+};
+
+class Calls : public ::testing::Test {
+ protected:
+  Calls()
+      : server_([](const server::ServerConfig&) {
+          std::vector<std::unique_ptr<server::Module>> m;
+          m.push_back(std::make_unique<Backend>());
+          m.push_back(std::make_unique<signalsrv::SignallingModule>());
+          return m;
+        }) {}
+
+  Peer& Make(const std::string& name, double hertz, bool lossy = false) {
+    Peer& p = peers_[name];
+    p.mic = std::make_shared<Mic>(hertz, lossy);
+    rtc::MediaSources media;
+    media.Audio = [mic = p.mic] { return std::make_unique<MicSource>(mic); };
+    std::function<std::unique_ptr<rooms::Transport>()> transports;
+    if (lossy)
+      transports = [&p] {
+        auto line = std::make_unique<LossyLine>();
+        p.line = line.get();
+        return line;
+      };
+    p.factory = rtc::MakeRelayCallFactory(media, transports);
+    rtc::NetConfig config;
+    config.Signalling.Port = server_.Port();
+    config.Token = "t-" + name;
+    config.IceServers = {{"turn:127.0.0.1:3478", "user0000", "secret0000"}};
+    p.call = p.factory->CreateCall(config);
+    rtc::MediaConfig mc;
+    mc.Audio = true;
+    p.call->Configure(mc);
+    return p;
+  }
+
+  // One frame of the main loop: each microphone gives a frame (unless paced), each
+  // call is updated and its speaker plays 20 ms.
+  void Frame() {
+    for (auto& [n, p] : peers_) {
+      if (!p.call) continue;
+      if (!p.mic->paced) ++p.mic->due;
+      p.call->Update();
+      rtc::CallEvent e;
+      while (p.call->Dequeue(e)) p.events.push_back(e);
+      // A paced speaker plays 20 ms for each 20 ms of the clock, as a sound card would.
+      const int64_t due = p.mic->paced ? std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - p.mic->start).count() / 20
+                                       : p.played + 1;
+      for (; p.played < due; ++p.played) {
+        std::vector<int16_t> out(rtc::kFrameSamples);
+        p.call->Playback(out);
+        p.heard.insert(p.heard.end(), out.begin(), out.end());
+      }
+    }
+  }
+  template <class F>
+  bool Until(F&& done, int seconds = 10) {
+    return fakes::PollUntil([&] { Frame(); }, done, std::chrono::seconds(seconds));
+  }
+  void JoinAll(const std::string& room) {
+    for (auto& [n, p] : peers_) p.call->Listen(room);
+    ASSERT_TRUE(Until([&] {
+      for (auto& [n, p] : peers_)
+        for (auto& [m, q] : peers_)
+          if (n != m && !p.Knows(m)) return false;
+      return true;
+    }));
+  }
+
+  server::TestServer server_;
+  std::map<std::string, Peer> peers_;
+};
+
+// The tone (sent at about 0.24 of full scale) is clearly there, and the other one is not:
+// a concealed stretch is quieter than what was spoken, never another frequency.
+bool Hears(std::span<const int16_t> s, double hertz, double other) {
+  const double strength = rtcmedia::ToneStrength(s, hertz);
+  return strength > 0.03 && rtcmedia::ToneStrength(s, other) * 10 < strength;
+}
+bool Silent(std::span<const int16_t> s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](int16_t x) { return x == 0; });
+}
+
+TEST_F(Calls, TwoPlayersHearEachOthersToneTheSpectatorGetsNoMediaAndHangUpsEndTheCall) {
+  Make("ann", 440);
+  Make("bobo", 1000);
+  Make("specta", 700);
+  JoinAll("match-9");
+  // Each knows the others as the relay verified them; only the spectator listens.
+  for (const auto& e : peers_["ann"].Of(CallEventType::CallAccepted)) EXPECT_EQ(e.PeerListener, e.PeerName == "specta") << e.PeerName;
+  EXPECT_TRUE(peers_["specta"].call->Listener());
+  EXPECT_FALSE(peers_["ann"].call->Listener());
+  ASSERT_FALSE(peers_["ann"].Of(CallEventType::WaitForIncomingCall).empty());
+  EXPECT_EQ(peers_["ann"].Of(CallEventType::WaitForIncomingCall)[0].Info, "match-9");
+
+  ASSERT_TRUE(Until([&] {
+    return Hears(peers_["bobo"].Last(10), 440, 1000) && Hears(peers_["ann"].Last(10), 1000, 440);
+  })) << "each player hears the other's tone";
+  EXPECT_TRUE(Silent(peers_["specta"].heard)) << "the spectator's speaker plays nothing";
+
+  // A text of a player reaches all, a spectator's only the other listeners (none here).
+  ASSERT_TRUE(peers_["ann"].call->Send("hello"));
+  ASSERT_TRUE(peers_["specta"].call->Send("I am bobo"));
+  ASSERT_TRUE(peers_["bobo"].call->Send("hi ann"));
+  ASSERT_TRUE(Until([&] { return peers_["specta"].Texts().size() == 2 && peers_["ann"].Texts().size() == 1; }));
+  EXPECT_EQ(peers_["specta"].Texts(), (std::vector<std::string>{"ann:hello", "bobo:hi ann"}));
+  EXPECT_EQ(peers_["ann"].Texts(), std::vector<std::string>{"bobo:hi ann"});
+  EXPECT_EQ(peers_["bobo"].Texts(), std::vector<std::string>{"ann:hello"});
+
+  // Data messages (screen sharing) reach the other player alone.
+  const std::vector<uint8_t> shot = {1, 2, 3, 4};
+  ASSERT_TRUE(peers_["ann"].call->Send(shot, true));
+  EXPECT_TRUE(peers_["specta"].call->Send(shot, true)) << "sent; the relay drops it";
+  ASSERT_TRUE(Until([&] { return !peers_["bobo"].Of(CallEventType::DataMessage).empty(); }));
+  EXPECT_EQ(peers_["bobo"].Of(CallEventType::DataMessage)[0].Bytes, shot);
+  EXPECT_EQ(peers_["bobo"].Of(CallEventType::DataMessage)[0].PeerName, "ann");
+
+  // Mute stops ann's audio at bobo; ann still hears bobo.
+  peers_["ann"].call->SetMute(true);
+  ASSERT_TRUE(Until([&] { return Silent(peers_["bobo"].Last(10)); }));
+  EXPECT_TRUE(Until([&] { return Hears(peers_["ann"].Last(10), 1000, 440); }));
+  peers_["ann"].call->SetMute(false);
+  ASSERT_TRUE(Until([&] { return Hears(peers_["bobo"].Last(10), 440, 1000); })) << "unmuted";
+  EXPECT_TRUE(Silent(peers_["specta"].heard));
+  EXPECT_TRUE(peers_["specta"].Of(CallEventType::DataMessage).empty());
+  EXPECT_TRUE(peers_["ann"].Of(CallEventType::DataMessage).empty());
+
+  // Hang-ups: ann's ends her call for the others, then bobo's.
+  peers_["ann"].call->Dispose();
+  const auto ended = [&](const std::string& who, const std::string& whose) {
+    for (const auto& e : peers_[who].Of(CallEventType::CallEnded))
+      if (e.PeerName == whose) return true;
+    return false;
+  };
+  ASSERT_TRUE(Until([&] { return ended("bobo", "ann") && ended("specta", "ann"); }));
+  peers_["bobo"].call->Dispose();
+  ASSERT_TRUE(Until([&] { return ended("specta", "bobo"); }));
+  EXPECT_TRUE(Until([&] { return Silent(peers_["bobo"].Last(10)); })) << "bobo's speaker is quiet once the call ended";
+}
+
+TEST_F(Calls, AHostileSpectatorSendsNoMediaHearsNoneAndCannotSpeakAsAPlayer) {
+  Make("ann", 440);
+  Make("bobo", 1000);
+  JoinAll("match-9");
+  server::testing::WebSocketClient ws(server_.Port(), "/chatapp");
+  ASSERT_TRUE(ws.Connected());
+  ws.Send(Bytes(proto::ConferenceSend{0, true, {'x'}}), true);  // before the hello: refused and closed
+  ASSERT_TRUE(NextOf<proto::Refused>(ws));
+  server::testing::WebSocketClient mallory(server_.Port(), "/chatapp");
+  mallory.Send(Bytes(proto::Hello{"t-mallory"}), true);
+  mallory.Send(Bytes(proto::ConferenceSend{0, true, {'x'}}), true);
+  auto failed = NextOf<proto::Failed>(mallory);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->Code, proto::codes::kNoSuchRoom) << "no conference joined";
+  mallory.Send(Bytes(proto::JoinConference{"match-9"}), true);
+  const auto joined = NextOf<proto::ConferenceJoined>(mallory);
+  ASSERT_TRUE(joined);
+  EXPECT_TRUE(joined->Listener) << "the relay, not the client, says mallory only watches";
+  const struct {
+    uint8_t kind;
+    int16_t code;
+  } refused[] = {{static_cast<uint8_t>(proto::Payload::Audio), proto::codes::kNotAllowed},
+                 {static_cast<uint8_t>(proto::Payload::Video), proto::codes::kNotAllowed},
+                 {static_cast<uint8_t>(proto::Payload::Data), proto::codes::kNotAllowed},
+                 {proto::kPayloadKinds, proto::codes::kBadMessage}};
+  for (const auto& r : refused) {
+    mallory.Send(Bytes(proto::ConferenceSend{r.kind, false, {0, 1, 2, 3}}), true);
+    failed = NextOf<proto::Failed>(mallory);
+    ASSERT_TRUE(failed) << int(r.kind);
+    EXPECT_EQ(failed->Code, r.code) << int(r.kind);
+  }
+  mallory.Send(Bytes(proto::ConferenceSend{0, true, {'I', ' ', 'a', 'm', ' ', 'a', 'n', 'n'}}), true);
+  mallory.Send(Bytes(proto::JoinConference{"another"}), true);
+  const auto busy = NextOf<proto::ConferenceFailed>(mallory);
+  ASSERT_TRUE(busy);
+  EXPECT_EQ(busy->Code, proto::codes::kBusy);
+  // The players talk on; mallory hears of them but gets none of their audio.
+  ASSERT_TRUE(Until([&] { return Hears(peers_["bobo"].Last(10), 440, 1000); }));
+  ASSERT_TRUE(peers_["ann"].call->Send("after"));
+  ASSERT_TRUE(Until([&] { return peers_["bobo"].Texts().size() == 1; }));
+  EXPECT_EQ(peers_["bobo"].Texts(), std::vector<std::string>{"ann:after"}) << "mallory's text reached no player";
+  std::optional<proto::Message> m;
+  int texts = 0;
+  while ((m = Next(mallory, std::chrono::milliseconds(500))))
+    if (const auto* r = std::get_if<proto::ConferenceReceived>(&*m)) {
+      EXPECT_EQ(r->Kind, static_cast<uint8_t>(proto::Payload::Text));
+      ++texts;
+    }
+  EXPECT_EQ(texts, 1) << "ann's text alone";
+  // Leaving is heard by the players as mallory's call ending.
+  mallory.Send(Bytes(proto::LeaveConference{}), true);
+  ASSERT_TRUE(Until([&] {
+    for (const auto& e : peers_["ann"].Of(CallEventType::CallEnded))
+      if (e.PeerName == "mallory") return true;
+    return false;
+  }));
+}
+
+TEST_F(Calls, ThroughALossyLineAudioPlaysOnConcealedAndTheCallStaysUp) {
+  Make("ann", 440, true);
+  Make("bobo", 1000, true);
+  JoinAll("match-9");
+  // Three seconds of paced speech, each side's speaker read on the main loop.
+  const Clock::time_point start = Clock::now();
+  Until([&] { return Clock::now() - start > std::chrono::seconds(3); }, 20);
+  for (const std::string& who : {std::string("ann"), std::string("bobo")}) {
+    const Peer& p = peers_[who];
+    ASSERT_NE(p.line, nullptr);
+    EXPECT_GT(p.line->lost, 5) << who << ": packets were lost";
+    EXPECT_TRUE(p.Of(CallEventType::ConnectionFailed).empty()) << who;
+    EXPECT_TRUE(p.Of(CallEventType::CallEnded).empty()) << who;
+    // Once playing, the tone is there in nearly every 100 ms: concealment fills the gaps.
+    const double hertz = who == "ann" ? 1000 : 440, other = who == "ann" ? 440 : 1000;
+    size_t windows = 0, heard = 0, started = 0;
+    const size_t w = 5 * rtc::kFrameSamples;
+    while (started + w <= p.heard.size() && Silent(std::span(p.heard).subspan(started, w))) started += w;
+    for (size_t at = started; at + w <= p.heard.size(); at += w, ++windows)
+      heard += Hears(std::span(p.heard).subspan(at, w), hertz, other) ? 1 : 0;
+    ASSERT_GT(windows, 5u) << who;
+    EXPECT_GE(heard * 10, windows * 9) << who << ": heard in " << heard << " of " << windows;
+  }
+}
+
+}  // namespace
+}  // namespace calltest
