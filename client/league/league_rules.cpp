@@ -48,6 +48,21 @@ std::string MatchesLine(int played, int maxChallenge) {
   return std::to_string(played) + "/" + std::to_string(maxChallenge) + "matches";
 }
 
+SignUp SignUpButton(bool requiresVerified, const std::string& verification, int registered, int seats) {
+  const bool canSignUp = !requiresVerified || verification == "verified" || verification == "pending";
+  if (!canSignUp) return {"Verify Account", true};
+  if (seats > 0 && registered >= seats) return {"Full", false};
+  return {"Sign Up", true};
+}
+
+std::optional<std::string> ShortDateTime(const std::string& text) {
+  // Digits where the form has them, at the positions it has them: anything else is no date.
+  if (text.size() < 16 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':') return std::nullopt;
+  for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u, 14u, 15u})
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+  return text.substr(0, 10) + " " + text.substr(11, 5);
+}
+
 std::optional<int> MinutesOf(const std::string& hhmm) {
   // Exactly two digits, a colon, two digits: a shorter or longer text is refused, never read past its end.
   if (hhmm.size() != 5 || hhmm[2] != ':') return std::nullopt;

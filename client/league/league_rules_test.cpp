@@ -59,6 +59,31 @@ TEST(LeagueRules, ThePanelHeaderAndTheMembersLines) {
   for (const Line& l : lines) EXPECT_EQ(league::MatchesLine(l.played, l.cap), l.text) << l.played << "/" << l.cap;
 }
 
+TEST(LeagueRules, TheSignUpButtonAndTheRegistrationDates) {
+  struct Case {
+    bool verifiedOnly;
+    const char* verification;
+    int registered, seats;
+    const char* label;
+    bool usable;
+  };
+  const Case cases[] = {
+      {false, "", 3, 10, "Sign Up", true},         {false, "", 10, 10, "Full", false},
+      {true, "unverified", 3, 10, "Verify Account", true}, {true, "", 10, 10, "Verify Account", true},
+      {true, "pending", 3, 10, "Sign Up", true},   {true, "verified", 10, 10, "Full", false},
+      {false, "", 50, 0, "Sign Up", true},
+  };
+  for (const Case& c : cases) {
+    const league::SignUp s = league::SignUpButton(c.verifiedOnly, c.verification, c.registered, c.seats);
+    EXPECT_EQ(s.label, c.label) << c.verification << " " << c.registered << "/" << c.seats;
+    EXPECT_EQ(s.usable, c.usable) << c.label;
+  }
+  EXPECT_EQ(league::ShortDateTime("2026-12-01T08:30:00Z"), "2026-12-01 08:30");
+  EXPECT_EQ(league::ShortDateTime("2026-12-01T08:30"), "2026-12-01 08:30");
+  for (const char* bad : {"", "2026-12-01", "2026-12-01 08:30", "2026-1x-01T08:30", "2026-12-01T08-30"})
+    EXPECT_EQ(league::ShortDateTime(bad), std::nullopt) << bad;
+}
+
 TEST(LeagueRules, TheDailyWindowReadsOnlyWellFormedTimesAndCrossesMidnight) {
   struct Case {
     const char* open;

@@ -60,17 +60,6 @@ std::vector<std::string> BlockedOpponents(const std::map<std::string, int>& coun
   return blocked;
 }
 
-std::string RedactedMatchLog(const RecetMatch& match) {
-  RecetMatch copy = match;
-  // The room name of an agreed match is its secret, and the secret also keys payments.
-  if (!copy.roomName.empty()) copy.roomName = "<redacted>";
-  if (copy.matchRequest) {
-    copy.matchRequest->secretID = copy.matchRequest->secretID.empty() ? "" : "<redacted>";
-    copy.matchRequest->roomName = copy.matchRequest->roomName.empty() ? "" : "<redacted>";
-  }
-  return WriteRecord(copy).ToString();
-}
-
 NetworkSession::NetworkSession(SessionWorld& world, rooms::RoomClient& client) : world_(world), client_(client) {
   totalPlayer = world_.ObserverActive() ? 3 : 2;
   client_.AddCallbackTarget(this);
@@ -127,7 +116,7 @@ void NetworkSession::OnStateEntered(GAME_STATE state) {
         break;
       }
       if (world_.IsMatchActive()) {
-        dflog::Info("Last Match is Active: " + world_.Match().roomName);
+        dflog::Info("the last match is active: its room is rejoined");
         pendingSearch_ = false;
         if (client_.IsConnectedAndReady()) Rejoin();
         else {
@@ -332,7 +321,8 @@ void NetworkSession::OnJoinedLobby() {
 void NetworkSession::OnCreatedRoom() {
   const rooms::Room* room = client_.CurrentRoom();
   if (!room) return;
-  dflog::Info("room created: " + room->Name);
+  // The name of an agreed match's room is its secret: never logged.
+  dflog::Info("room created");
   static thread_local std::mt19937 random{std::random_device{}()};
   const int32_t weather = std::uniform_int_distribution<int32_t>(0, 3)(random);
   client_.SetRoomProperties({{K(roomkeys::kType), static_cast<int32_t>(world_.Match().gameData.matchType)},
@@ -415,7 +405,7 @@ void NetworkSession::OnJoinRoomFailed(int16_t code, const std::string& message) 
 void NetworkSession::OnJoinedRoom() {
   const rooms::Room* room = client_.CurrentRoom();
   if (!room) return;
-  dflog::Error("joined room " + room->Name + " in state " + std::string(GameStateName(world_.State())) + " max " +
+  dflog::Error("joined the room in state " + std::string(GameStateName(world_.State())) + " max " +
                std::to_string(room->MaxPlayers));
   if (world_.State() == GAME_STATE::CHOOSEOPPONENT) return;
   if (Watching() && room->Name == selectedRoom && !inRoom) {

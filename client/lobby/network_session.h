@@ -229,5 +229,3 @@ class NetworkSession : public rooms::RoomCallbacks {
 // (no limit when the offer sets none).
 std::vector<std::string> BlockedOpponents(const std::map<std::string, int>& counts, int maxChallenge);
 
-// Room property values as they travel: JSON text of records.
-std::string RedactedMatchLog(const RecetMatch& match);

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "servers/game/friends_league.h"
 #include "servers/game/input.h"
 #include "servers/game/routes.h"
 
@@ -84,6 +85,11 @@ void AddStanding(Connection& c, const Player& p, const std::string& cardId, Json
   record["remainingBet"] = unused;
   record["freeBets"] = free && (maxChallenge == 0 || played < maxChallenge) ? 1 : 0;
   record["remainingChallenges"] = maxChallenge > 0 ? std::max<std::int64_t>(0, maxChallenge - played) : 0;
+  // A friends league's entry is a sign-up for its season; its seats are the players signed up.
+  if (record.value("betType", std::string()) == "pwfLeague") {
+    record["isBetAlreadyPurchased"] = IsSignedUp(c, cardId, p.id);
+    record["TotalRegisteredPlayers"] = SignedUp(c, cardId);
+  }
 }
 
 // The active cards of a kind (of one bet type and organizer when given), with the player's standing.
@@ -147,9 +153,11 @@ void AddCatalogRoutes(server::Router& routes, Backend& backend) {
                const std::int64_t unused = Count(*c, kUnusedTickets, p.id, id);
                const std::int64_t bought = Count(*c, kAnyTicket, p.id, id);
                const std::int64_t played = Count(*c, kPlayed, p.id, id);
+               // A friends league's games are for its members only.
+               const bool member = card->betType != "pwfLeague" || IsSignedUp(*c, id, p.id);
                const bool free = card->entryFee == 0;
                const std::int64_t allowed = card->GamesAllowed();
-               const std::int64_t freeLeft = free ? std::max<std::int64_t>(0, allowed - played) : 0;
+               const std::int64_t freeLeft = free && member ? std::max<std::int64_t>(0, allowed - played) : 0;
                const auto [rank, ranked] = BoardStanding(*c, id, p.userName);
                return Envelope({{"round", 1},
                                 {"remaining", free ? freeLeft : unused},
@@ -188,9 +196,12 @@ void AddCatalogRoutes(server::Router& routes, Backend& backend) {
                auto c = backend.Db().Acquire();
                const auto card = FindCard(*c, id);
                if (!card) return Plain({{"status", "false"}, {"message", "No such table " + id}}, 404);
+               // The server's clock decides: a friends league is playable in its season and daily window.
+               const auto league = ReadFriendsLeague(*c, id);
+               const std::string closed = league ? NotPlayable(*league, backend.Now()) : std::string();
                return Plain({{"status", "true"},
-                             {"data", {{"status", "playable"}, {"currentTime", std::to_string(backend.Now())}}},
-                             {"message", "The table is open"}});
+                             {"data", {{"status", closed.empty() ? "PLAYABLE" : "NOTPLAYABLE"}, {"currentTime", std::to_string(backend.Now())}}},
+                             {"message", closed.empty() ? "The table is open" : closed}});
              }));
   routes.Add("GET", "/api/highLightedTables", ForPlayer(backend, [&backend](const server::Request&, const Player&) {
                auto c = backend.Db().Acquire();

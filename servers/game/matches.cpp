@@ -8,6 +8,7 @@
 
 #include "platform/log/log.h"
 #include "servers/game/accounts.h"
+#include "servers/game/friends_league.h"
 #include "servers/game/input.h"
 #include "servers/game/match_rows.h"
 #include "servers/game/routes.h"
@@ -72,29 +73,6 @@ std::optional<std::int64_t> FreeTicket(Connection& c, std::int64_t player, const
   return s.Int(0);
 }
 
-// A friends league takes a pair only while they have met fewer times than it allows, and a
-// player only while games of the season are left: what a match would count, refused
-// before it is made. Empty when the match may go ahead.
-std::string LeagueLimit(Connection& c, const std::string& card, std::int64_t one, std::int64_t two) {
-  Statement s = c.Prepare("SELECT bet_type, max_challenge, max_matches FROM cards WHERE id = ?1");
-  s.Bind(1, card);
-  if (!s.Step() || s.Text(0) != "pwfLeague") return {};
-  const std::int64_t perOpponent = s.Int(1), season = s.Int(2);
-  Statement met = c.Prepare(
-      "SELECT COUNT(*) FROM matches WHERE card_id = ?1 AND status = 'finished' AND is_valid = 1 AND "
-      "((player_one_id = ?2 AND player_two_id = ?3) OR (player_one_id = ?3 AND player_two_id = ?2))");
-  met.Bind(1, card).Bind(2, one).Bind(3, two);
-  if (perOpponent > 0 && met.Step() && met.Int(0) >= perOpponent) return "These players have met as often as the league allows";
-  for (const std::int64_t player : {one, two}) {
-    Statement played = c.Prepare(
-        "SELECT COUNT(*) FROM matches WHERE card_id = ?1 AND status = 'finished' AND is_valid = 1 AND "
-        "(player_one_id = ?2 OR player_two_id = ?2)");
-    played.Bind(1, card).Bind(2, player);
-    if (season > 0 && played.Step() && played.Int(0) >= season) return "Every game of this league's season is played";
-  }
-  return {};
-}
-
 // A match is made only for the two accounts that hold the room's two places (player one in
 // the first), each with an entry when the table asks one; both entries go into it.
 server::Response Create(Backend& backend, const server::ModuleContext& context, const server::Request& r, const Player& p) {
@@ -108,7 +86,9 @@ server::Response Create(Backend& backend, const server::ModuleContext& context, 
   const auto oneId = PlayerId(*c, one), twoId = PlayerId(*c, two);
   if (oneId != p.id && twoId != p.id) return Refusal("A match is made by one of its players", 403);
   if (!oneId || !twoId || *oneId == *twoId) return Refusal("A match is for two players of this server", 403);
-  if (const std::string refused = LeagueLimit(*c, card, *oneId, *twoId); !refused.empty()) return Refusal(refused, 403);
+  if (const auto league = ReadFriendsLeague(*c, card))
+    if (const std::string refused = MatchRefusal(*c, *league, card, *oneId, *twoId, backend.Now()); !refused.empty())
+      return Refusal(refused, 403);
   const auto rooms = context.GetMatchRooms();
   const auto seated = rooms ? rooms->Players(room) : std::nullopt;
   if (!seated || (*seated)[0] != *oneId || (*seated)[1] != *twoId) {
