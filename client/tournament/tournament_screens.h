@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/services/page.h"
+#include "client/tournament/tournament_match_detail.h"
 #include "client/tournament/tournament_scores_panel.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
@@ -45,8 +46,9 @@ class TournamentListPage : public Page {
 class TournamentHubPage : public Page {
  public:
   static constexpr double kRefreshSeconds = 2;
-  engine::Ref<engine::ui::Button> backButton, signUpButton, createCodeButton, joinCodeButton, playButton, standingsButton;
+  engine::Ref<engine::ui::Button> backButton, signUpButton, createCodeButton, joinCodeButton, playButton, standingsButton, matchesButton;
   engine::Ref<TournamentScoresPanel> scoresPanel;
+  engine::Ref<TournamentMatchesPanel> matchesPanel;
   engine::Ref<engine::ui::Text> title, info, registration, entryFee, partyWarning, partyText, phaseView, matchTitle, matchStatus,
       winners;
   engine::Ref<engine::ui::InputField> codeInput;

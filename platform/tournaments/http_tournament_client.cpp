@@ -191,6 +191,13 @@ void HttpTournamentClient::LoadMatch(std::int64_t matchId, std::function<void(st
   });
 }
 
+void HttpTournamentClient::LoadGameSessions(std::int64_t matchId, std::function<void(std::optional<std::vector<GameSession>>)> done) {
+  LoadMatch(matchId, [done = std::move(done)](std::optional<Match> m) {
+    if (!m) return done(std::nullopt);
+    done(std::move(m->games));
+  });
+}
+
 void HttpTournamentClient::LoadScoresPage(std::int64_t tournamentId, int phaseId, int perPage, int page, int groupId,
                                           std::function<void(Page<Score>)> done) {
   const std::string path = "/tournaments/" + Id(tournamentId) + "/scores?phase=" + Id(phaseId) + "&per=" + Id(perPage) + "&page=" + Id(page) +

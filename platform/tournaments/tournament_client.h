@@ -54,6 +54,8 @@ class TournamentClient {
 
   virtual void LoadMatchesPage(MatchQuery query, std::function<void(Page<Match>)> done) = 0;
   virtual void LoadMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) = 0;
+  // The games of a match played so far (with their replays' state); none when the backend could not say.
+  virtual void LoadGameSessions(std::int64_t matchId, std::function<void(std::optional<std::vector<GameSession>>)> done) = 0;
   virtual void LoadScoresPage(std::int64_t tournamentId, int phaseId, int perPage, int page, int groupId,
                               std::function<void(Page<Score>)> done) = 0;
 

@@ -72,7 +72,7 @@ Match ReadMatch(const Json& j) {
     for (const Json& g : j["games"])
       m.games.push_back({Get<std::int64_t>(g, "id", 0), Get<std::int64_t>(g, "matchId", m.id), Get<int>(g, "winnerSide", -1),
                          Get<std::array<int, 2>>(g, "goals", {}), Get<std::int64_t>(g, "playDate", 0), Get<std::int64_t>(g, "playTime", 0),
-                         Get<std::string>(g, "reason", "")});
+                         Get<std::string>(g, "reason", ""), Get<int>(g, "replayStatus", 0), false});
   return m;
 }
 
@@ -88,6 +88,7 @@ Tournament ReadTournament(const Json& j) {
   t.invitationOpensAt = Get<std::int64_t>(j, "invitationOpensAt", 0);
   t.serverNow = Get<std::int64_t>(j, "serverNow", 0);
   t.invitationOnly = Get<bool>(j, "invitationOnly", false);
+  t.isAdmin = Get<bool>(j, "isAdmin", false);
   t.signUps = Get<int>(j, "signUps", 0);
   t.maxTeams = Get<int>(j, "maxTeams", 0);
   t.partySize = Get<int>(j, "partySize", 1);

@@ -68,8 +68,10 @@ struct GameSession {
   std::int64_t id = 0, matchId = 0;
   int winnerSide = -1;
   std::array<int, 2> goals{};
-  std::int64_t playDate = 0, playTime = 0;
+  std::int64_t playDate = 0, playTime = 0;  // unix seconds; seconds
   std::string reason;
+  int replayStatus = 0;  // 0 unavailable, 1 processing, 2 ready, 3 expired
+  bool replayLoaded = false;
 };
 
 struct Match {
@@ -108,7 +110,7 @@ struct Tournament {
   std::string name, description, image;
   TournamentStatus status = TournamentStatus::Unknown;
   std::int64_t startsAt = 0, invitationOpensAt = 0, serverNow = 0;
-  bool invitationOnly = false, allDataLoaded = false;
+  bool invitationOnly = false, allDataLoaded = false, isAdmin = false;
   int signUps = 0, maxTeams = 0, partySize = 1, phaseCount = 0, currentPhaseId = 0;
   std::vector<Money> entryFee;
   std::vector<PrizeTier> prizes;
