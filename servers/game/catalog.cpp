@@ -7,6 +7,7 @@
 #include "servers/game/friends_league.h"
 #include "servers/game/input.h"
 #include "servers/game/routes.h"
+#include "servers/game/table_access.h"
 
 namespace game {
 
@@ -70,8 +71,12 @@ std::int64_t Count(Connection& c, std::string_view sql, std::int64_t player, con
 
 constexpr std::string_view kUnusedTickets = "SELECT COUNT(*) FROM tickets WHERE player_id = ?1 AND card_id = ?2 AND match_id IS NULL";
 constexpr std::string_view kAnyTicket = "SELECT COUNT(*) FROM tickets WHERE player_id = ?1 AND card_id = ?2";
+// Counted from each seat's (player, card, status) index alone: as one condition with OR,
+// SQLite reads every finished match of the card instead (tens of milliseconds on a busy
+// table). A match never seats one player twice, so the two counts do not overlap.
 constexpr std::string_view kPlayed =
-    "SELECT COUNT(*) FROM matches WHERE card_id = ?2 AND status = 'finished' AND (player_one_id = ?1 OR player_two_id = ?1)";
+    "SELECT (SELECT COUNT(*) FROM matches WHERE player_one_id = ?1 AND card_id = ?2 AND status = 'finished') + "
+    "(SELECT COUNT(*) FROM matches WHERE player_two_id = ?1 AND card_id = ?2 AND status = 'finished')";
 
 // The player's own standing in a card: games played, unused tickets, free games left.
 void AddStanding(Connection& c, const Player& p, const std::string& cardId, Json& record) {
@@ -97,10 +102,15 @@ Json Cards(Connection& c, const Player& p, std::string_view kind, const std::str
            const std::string& organizer = "") {
   std::vector<std::pair<std::string, Json>> rows;
   {
+    const PlayerPlace place = PlaceOf(c, p.id);
     Statement s = c.Prepare(std::string("SELECT ") + std::string(kCardColumns) +
                             " FROM cards WHERE kind = ?1 AND status = 'Active' AND (?2 = '' OR bet_type = ?2) ORDER BY position");
     s.Bind(1, kind).Bind(2, betType);
-    while (s.Step()) rows.emplace_back(s.Text(0), CardRecord(s, 0));
+    while (s.Step()) {
+      // Only the tables this player may enter: of the player's country, paid in the wallet's currency.
+      if (TableClosedTo(Json::parse(s.Text(14), nullptr, false), s.Text(5), s.Int(4), place)) continue;
+      rows.emplace_back(s.Text(0), CardRecord(s, 0));
+    }
   }
   Json list = Json::array();
   for (auto& [id, record] : rows) {
