@@ -36,6 +36,8 @@ void InGameChatSetup::Awake() {
 }
 
 void InGameChatSetup::Start() {
+  // Decided once the scene stands: the panel is a child, and the match is known by then.
+  if (_panel) _panel->SetActive(!PassAndPlay());
   if (PassAndPlay()) return;
   engine::Ref<InGameChatSetup> self(this);
   const auto on = [&](engine::Ref<engine::ui::Button>& b, std::function<void()> f) {

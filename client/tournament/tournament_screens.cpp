@@ -107,10 +107,15 @@ void TournamentListPage::OnStart() {
   OnClick(backButton, [] {
     if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::None);
   });
+  engine::Ref<TournamentListPage> self(this);
+  OnClick(seasonButton, [self] {
+    if (self && self->seasonPanel) self->seasonPanel->Open();
+  });
 }
 
 void TournamentListPage::OnToggle(bool on, const StateData&) {
   open_ = on;
+  if (!on && seasonPanel) seasonPanel->Close();
   if (on) Reload();
 }
 
@@ -447,6 +452,8 @@ void RegisterTournamentComponents() {
     b.Bind(p, "title", page->title);
     b.Bind(p, "emptyText", page->emptyText);
     b.Bind(p, "rows", page->rows);
+    b.Bind(p, "seasonButton", page->seasonButton);
+    b.Bind(p, "seasonPanel", page->seasonPanel);
     page->rowTemplate = engine::ui::Read<std::string>(p, "rowTemplate", page->rowTemplate);
   });
   engine::ui::RegisterComponentType("TournamentScoreRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
@@ -510,6 +517,24 @@ void RegisterTournamentComponents() {
     b.Bind(p, "emptyText", panel->emptyText);
     b.Bind(p, "matchList", panel->matchList);
     b.Bind(p, "detail", panel->detail);
+  });
+  engine::ui::RegisterComponentType("TournamentWinningsRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<TournamentWinningsRow>();
+    b.Bind(p, "itemTitle", row->itemTitle);
+    b.Bind(p, "itemId", row->itemId);
+    b.Bind(p, "itemAmount", row->itemAmount);
+  });
+  engine::ui::RegisterComponentType("SeasonStatsPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* panel = o.AddComponent<SeasonStatsPanel>();
+    b.Bind(p, "closeButton", panel->closeButton);
+    b.Bind(p, "title", panel->title);
+    b.Bind(p, "statTournamentsPlayed", panel->statTournamentsPlayed);
+    b.Bind(p, "statTournamentsWon", panel->statTournamentsWon);
+    b.Bind(p, "statGameSessionPlayed", panel->statGameSessionPlayed);
+    b.Bind(p, "status", panel->status);
+    b.Bind(p, "statsContainer", panel->statsContainer);
+    b.Bind(p, "loadingIndicator", panel->loadingIndicator);
+    b.Bind(p, "seasonWinningsList", panel->seasonWinningsList);
   });
   engine::ui::RegisterComponentType("TournamentScoresPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* panel = o.AddComponent<TournamentScoresPanel>();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/services/page.h"
+#include "client/tournament/season_stats_panel.h"
 #include "client/tournament/tournament_match_detail.h"
 #include "client/tournament/tournament_scores_panel.h"
 #include "platform/engine/ref.h"
@@ -21,7 +22,8 @@
 class TournamentListPage : public Page {
  public:
   static constexpr double kRefreshSeconds = 5;
-  engine::Ref<engine::ui::Button> backButton;
+  engine::Ref<engine::ui::Button> backButton, seasonButton;
+  engine::Ref<SeasonStatsPanel> seasonPanel;
   engine::Ref<engine::ui::Text> title, emptyText;
   engine::Ref<engine::GameObject> rows;  // a vertical layout of row buttons
   std::string rowTemplate = "SmallButton";

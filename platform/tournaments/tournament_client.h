@@ -69,6 +69,10 @@ class TournamentClient {
   virtual void DeclineInvite(std::int64_t inviteId, std::function<void(Answer)> done) = 0;
   virtual void LoadNotifications(std::function<void(std::vector<Notification>)> done) = 0;
 
+  // The backend's season now, and the logged-in player's record of a season (none on a failure).
+  virtual void CurrentSeason(std::function<void(std::optional<int>)> done) = 0;
+  virtual void LoadSeasonProfile(int season, std::function<void(std::optional<SeasonProfile>)> done) = 0;
+
   // The backend's clock (unix seconds), as of its last answer plus the time since.
   virtual std::int64_t ServerUtcNow() const = 0;
   virtual void Poll() = 0;

@@ -153,6 +153,29 @@ Score ReadScore(const Json& j) {
   return s;
 }
 
+SeasonProfile ReadSeasonProfile(const Json& j) {
+  SeasonProfile p;
+  if (!j.is_object()) return p;
+  p.season = Get<int>(j, "season", 0);
+  p.tournamentsPlayed = Get<int>(j, "tournamentsPlayed", 0);
+  p.tournamentsWon = Get<int>(j, "tournamentsWon", 0);
+  const auto counts = [&](const char* key) {
+    std::vector<SeasonCount> out;
+    const Json list = j.value(key, Json::array());
+    if (list.is_array())
+      for (const Json& c : list) out.push_back({Get<int>(c, "type", 0), Get<int>(c, "statId", 0), Get<std::int64_t>(c, "total", 0)});
+    return out;
+  };
+  p.sessionCounts = counts("sessionCounts");
+  p.valueStats = counts("valueStats");
+  const Json prizes = j.value("winnings", Json::array());
+  if (prizes.is_array())
+    for (const Json& w : prizes)
+      p.winnings.push_back({Get<int>(w, "itemType", 0), Get<std::int64_t>(w, "itemId", 0), Get<std::string>(w, "externalId", ""),
+                            Get<std::int64_t>(w, "amount", 0)});
+  return p;
+}
+
 Notification ReadNotification(const Json& j) {
   Notification n;
   n.type = Get<std::string>(j, "type", "");

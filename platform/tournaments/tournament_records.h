@@ -152,6 +152,23 @@ struct Notification {
   bool dismissed = false, processing = false;
 };
 
+// A player's record of one season of the backend.
+struct SeasonPrize {
+  int itemType = 0;  // 1 currency, 2 store item, 10 external currency, 11 external item
+  std::int64_t itemId = 0;
+  std::string externalId;
+  std::int64_t amount = 0;  // minor units for a currency
+};
+struct SeasonCount {
+  int type = 0, statId = 0;
+  std::int64_t total = 0;
+};
+struct SeasonProfile {
+  int season = 0, tournamentsPlayed = 0, tournamentsWon = 0;
+  std::vector<SeasonCount> sessionCounts, valueStats;
+  std::vector<SeasonPrize> winnings;
+};
+
 // A request's answer: ok, or the backend's word for the refusal and its text.
 struct Answer {
   bool ok = false;
@@ -165,5 +182,6 @@ Tournament ReadTournament(const nlohmann::json& j);
 Match ReadMatch(const nlohmann::json& j);
 Score ReadScore(const nlohmann::json& j);
 Notification ReadNotification(const nlohmann::json& j);
+SeasonProfile ReadSeasonProfile(const nlohmann::json& j);
 
 }  // namespace tournaments
