@@ -160,12 +160,15 @@ void RegisterCardPages() {
   RegisterComponentType("OneOnOneCard", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     BindCard(o.AddComponent<OneOnOneCard>(), p, b);
   });
+  RegisterComponentType("WebView", [](engine::GameObject& o, const Json&, LayoutBinder&) { o.AddComponent<WebView>(); });
   RegisterComponentType("PWFCard", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<PWFCard>();
     BindCard(c, p, b);
     b.Bind(p, "m_payMainButton", c->m_payMainButton);
     b.Bind(p, "m_payVirtualButton", c->m_payVirtualButton);
     b.Bind(p, "remainingChallengeTxt", c->remainingChallengeTxt);
+    b.Bind(p, "_GetVirtualCoin", c->_GetVirtualCoin);
+    b.Bind(p, "webView", c->webView);
   });
   RegisterComponentType("PWFMenu", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* menu = AddPage<PWFMenu>(o, Page_ID::PWFMenu);

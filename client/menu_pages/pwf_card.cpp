@@ -33,11 +33,16 @@ void PWFCard::OnEnable() {
   engine::Ref<PWFCard> self(this);
   BindWhileEnabled(m_payMainButton, [self] { if (self) self->Pay("wallet"); });
   BindWhileEnabled(m_payVirtualButton, [self] { if (self) self->Pay("coinWallet"); });
+  BindWhileEnabled(_GetVirtualCoin, [self] { if (self) self->OpenCoinForm(); });
+}
+
+void PWFCard::OpenCoinForm() {
+  if (WebView* view = webView.Get()) view->ShowUrlPopupDefault();
 }
 
 void PWFCard::InitPWF(const std::vector<float>& prizes, const std::vector<std::string>& rulesInfo,
                       const std::vector<std::string>& allowedCountries, bool hasTickets, int gameCount,
-                      bool /*coinAvailable*/, const CardData& record) {
+                      bool coinAvailable, const CardData& record) {
   cardData = record;
   CoinName = Lower(record.coinName);
   // The common steps (status, dates, rules, tickets); the prizes and fee are this card's own.
@@ -56,6 +61,10 @@ void PWFCard::InitPWF(const std::vector<float>& prizes, const std::vector<std::s
   Show(m_MVPJoinNowButton, hasTickets);
   Show(m_payMainButton, WalletType == "wallet");
   Show(m_payVirtualButton, WalletType == "coinWallet");
+  // The table's coin form: only a web address is offered (the web view refuses any other).
+  const bool form = coinAvailable && (WebviewURL.starts_with("https://") || WebviewURL.starts_with("http://"));
+  Show(_GetVirtualCoin, form);
+  if (WebView* view = webView.Get()) view->url = form ? WebviewURL : std::string();
   if (WalletType == "wallet")
     if (const PlayerData* player = MainUser::GetPlayerData(); player && !player->userCurrency.empty() && m_payMainButton)
       if (auto* label = m_payMainButton->Owner().GetComponentInChildren<engine::ui::Text>(true))

@@ -11,6 +11,7 @@
 
 #include "client/menu_pages/card_data.h"
 #include "client/menu_pages/one_on_one_card.h"
+#include "client/phone_services/web_view.h"
 
 class PWFCard : public OneOnOneCard {
  public:
@@ -21,6 +22,9 @@ class PWFCard : public OneOnOneCard {
   std::string betType = "pwf";
   engine::Ref<engine::ui::Button> m_payMainButton, m_payVirtualButton;
   engine::Ref<engine::ui::Text> remainingChallengeTxt;
+  // Shown where the table offers a web form that gives its coins: opens it in the web view.
+  engine::Ref<engine::ui::Button> _GetVirtualCoin;
+  engine::Ref<WebView> webView;
   std::map<std::string, Callback::BrandWallet> _coinIDs;
   std::vector<std::string> cacheAllowedCountries;
   CardData cardData;
@@ -45,4 +49,5 @@ class PWFCard : public OneOnOneCard {
 
  private:
   void Pay(const std::string& mode);
+  void OpenCoinForm();
 };

@@ -8,6 +8,7 @@
 #include "client/menu_pages/prize_page.h"
 #include "client/menu_pages/pwf_card.h"
 #include "client/menu_pages/pwf_menu.h"
+#include "platform/phone/web_view.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "tests/menus/page_shots.h"
@@ -130,6 +131,29 @@ TEST_F(FriendsTables, ACoinTableNeedsThatBrandsCoins) {
   Card("pwf-tusker")->m_purchaseButton->Press();
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Not enough balance"); })) << "no Tusker coins for a fee of 3";
   EXPECT_TRUE(client.RequestsTo("/purchaseBet").empty());
+}
+
+// The Tusker table's web form gives its coins: the card's button opens it in the web
+// view as a pop-up; a table without a form shows no such button.
+TEST_F(FriendsTables, ACoinTablesWebFormOpensInTheWebView) {
+  const auto web = std::make_shared<phone::FakeWebView>([](std::function<void()> f) { f(); });
+  WebView::SetBackend(web);
+  struct Restore {
+    ~Restore() { WebView::SetBackend(nullptr); }
+  } restore;
+  PWFCard* tusker = Card("pwf-tusker");
+  ASSERT_TRUE(tusker && tusker->_GetVirtualCoin);
+  ASSERT_TRUE(driver.IsShown("Get coins")) << driver.Screen();
+  ASSERT_TRUE(driver.Press("Get coins"));
+  ASSERT_EQ(web->shown.size(), 1u);
+  EXPECT_EQ(web->shown[0].url, "https://example.com/tusker/coins");
+  EXPECT_EQ(web->shown[0].config.style, phone::WebViewStyle::Popup);
+  EXPECT_FALSE(web->shown[0].config.showNavigationBar);
+  EXPECT_TRUE(web->shown[0].config.clearCookies);
+  driver.Press("PWFOrganizers");
+  driver.Press("Tvr");
+  ASSERT_TRUE(RunUntil([&] { return Card("pwf-nairobi") != nullptr; }));
+  EXPECT_FALSE(driver.IsShown("Get coins")) << "the cash tables carry no coin form";
 }
 
 TEST_F(FriendsTables, ChallengesAbroadOfferOnlyCoinTables) {
