@@ -31,7 +31,9 @@ struct RecentMatch {
   std::string matchType, oneonone, bettingCompanyId, secretID, senderId, updatedBysenderId;
   int playerOneAmount = 0;
   float playerTwoAmount = 0;
+  std::string reason;  // how a settled match ended ("DisconnectTime"), or why it is void
   template <typename V> void Visit(V& v) {
+    v("reason", reason);
     v("matchStatus", matchStatus); v("winnerName", winnerName); v("playerOneGoal", playerOneGoal);
     v("playerTwoGoal", playerTwoGoal); v("playerOneMatchDuration", playerOneMatchDuration);
     v("playerTwoMatchDuration", playerTwoMatchDuration); v("matchDuration", matchDuration); v("_id", _id);

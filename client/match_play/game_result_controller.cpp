@@ -4,6 +4,7 @@
 
 #include "client/api/api_manager.h"
 #include "client/match/game_manager.h"
+#include "client/match_play/match_texts.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
@@ -64,7 +65,8 @@ WinLossPageData PageFromSettledMatch(const APIResponse::RecentMatch& match, cons
   line(page.PlayerData1, match.playerOneUserName, match.playerOneGoal, static_cast<float>(match.playerOneAmount));
   line(page.PlayerData2, match.playerTwoUserName, match.playerTwoGoal, match.playerTwoAmount);
   page.ExtraGameplay = false;
-  page.DisconnectReason.clear();
+  // How the server's own replay says the match ended, under the loser.
+  page.DisconnectReason = match_texts::EndReasonTextNamed(match.reason);
   return page;
 }
 

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "simulation/rules/enum_names.h"
+
 namespace match_texts {
 
 std::string Clock(long long seconds) {
@@ -76,6 +78,12 @@ std::string EndReasonText(MatchEndReason reason) {
     case MatchEndReason::NotReady:
       break;
   }
+  return "";
+}
+
+std::string EndReasonTextNamed(std::string_view name) {
+  for (int32_t r = 0; r <= static_cast<int32_t>(MatchEndReason::NotReady); ++r)
+    if (rules::NameOf(static_cast<MatchEndReason>(r)) == name) return EndReasonText(static_cast<MatchEndReason>(r));
   return "";
 }
 

@@ -3,6 +3,7 @@
 // timer, the match deadline and the panel's mode and phase lines.
 
 #include <string>
+#include <string_view>
 
 #include "simulation/state/enums.h"
 #include "simulation/state/sim_types.h"
@@ -30,6 +31,9 @@ std::string PhaseText(Gameplay mode, int phase);
 // The line under the loser's name on the result page for how the match ended: nothing
 // for a match played out, else what the loser did ("Left the match").
 std::string EndReasonText(MatchEndReason reason);
+// The same line for an end reason by its name, as the game server keeps a settled match's
+// ("DisconnectTime"); nothing for a name of no end reason.
+std::string EndReasonTextNamed(std::string_view name);
 
 // The penalty kick marker of a kick turn: (turn - 1) / 2.
 inline int PenaltyMarker(int turn) { return (turn - 1) / 2; }

@@ -11,6 +11,7 @@
 #include "client/match_play/disc_interactor.h"
 #include "client/match_play/match_camera.h"
 #include "client/match_play/match_texts.h"
+#include "simulation/rules/enum_names.h"
 
 namespace {
 
@@ -200,7 +201,13 @@ TEST(MatchTexts, TheLineUnderTheLoserSaysHowTheMatchEnded) {
       {MatchEndReason::SingleTurnDisconnectCount, "Lost the connection too often in one turn"},
       {MatchEndReason::Timeout, "The match ran out of time"},
   };
-  for (const auto& c : cases) EXPECT_EQ(match_texts::EndReasonText(c.reason), c.line) << static_cast<int>(c.reason);
+  for (const auto& c : cases) {
+    EXPECT_EQ(match_texts::EndReasonText(c.reason), c.line) << static_cast<int>(c.reason);
+    // The game server names a settled match's end as the simulation does.
+    EXPECT_EQ(match_texts::EndReasonTextNamed(rules::NameOf(c.reason)), c.line) << rules::NameOf(c.reason);
+  }
+  for (const char* other : {"", "the room went before the end", "forfeit"})
+    EXPECT_EQ(match_texts::EndReasonTextNamed(other), "") << other;
 }
 
 TEST(MatchTexts, ThePanelNamesTheModeAndItsPhase) {

@@ -370,6 +370,9 @@ TEST_F(OnlineMatch, OneSideLeavesAndBothResultPagesShowWhatTheServerSettled) {
   EXPECT_TRUE(ann.page.ends_with("|Congratulations! You won!")) << ann.page;
   EXPECT_TRUE(seen.at("page").ends_with("|You lose!")) << seen.at("page");
   EXPECT_EQ(ann.page.find("Normal"), std::string::npos) << "no end reason's name on the page: " << ann.page;
+  // Under the loser, on both pages, how the server's replay says it ended.
+  EXPECT_NE(ann.page.find("|Did not come back in time|"), std::string::npos) << ann.page;
+  EXPECT_NE(seen.at("page").find("|Did not come back in time|"), std::string::npos) << seen.at("page");
   std::cout << "the match: " << ann.result << "; the stayer's page " << ann.page << "; the leaver's " << seen.at("page") << "\n";
 }
 
