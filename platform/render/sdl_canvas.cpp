@@ -268,10 +268,10 @@ void SdlCanvas::FillPie(float cx, float cy, float radius, float fill, Color c) {
   fill = std::clamp(fill, 0.0f, 1.0f);
   Touch({cx - radius, cy - radius, 2 * radius, 2 * radius});
   PixelTarget target;
-  if (fill >= 1.0f && Direct(target)) {
+  if (Direct(target)) {
     // SDL's software renderer draws a fan of triangles a pixel at a time, with a hard
-    // edge: in memory the disc is laid in row spans, its edge smoothed.
-    BlendDisc(target, ClipBox(), cx, cy, radius, Packed(c));
+    // edge: in memory the disc (or a timer's part of it) is laid in row spans, its round edge smoothed.
+    BlendPie(target, ClipBox(), cx, cy, radius, fill, Packed(c));
     return;
   }
   const int segments = std::max(3, static_cast<int>(std::max(12.0f, radius * 0.8f) * fill));

@@ -254,13 +254,20 @@ constexpr DiscCase kDiscs[] = {
     {300.0f, 20.0f, 35.0f, render::Color::Rgba(255, 255, 255, 200)},  // cut by the canvas's edge
 };
 
-// The share of pixel (x, y) inside the disc, from 32 x 32 samples.
-double Covered(int x, int y, const DiscCase& d) {
+// The clockwise angle of (dx, dy) from twelve o'clock, y running down, in [0, 2 pi).
+double Clockwise(double dx, double dy) {
+  const double a = std::atan2(dx, -dy);
+  return a < 0 ? a + 2 * M_PI : a;
+}
+
+// The share of pixel (x, y) inside the disc (or the part of it swept clockwise from twelve
+// o'clock by `fill` of a turn), from 32 x 32 samples.
+double Covered(int x, int y, const DiscCase& d, double fill = 1) {
   int inside = 0;
   for (int i = 0; i < 32; ++i)
     for (int j = 0; j < 32; ++j) {
       const double px = x + (i + 0.5) / 32 - d.cx, py = y + (j + 0.5) / 32 - d.cy;
-      inside += px * px + py * py <= static_cast<double>(d.radius) * d.radius;
+      inside += px * px + py * py <= static_cast<double>(d.radius) * d.radius && (fill >= 1 || Clockwise(px, py) < 2 * M_PI * fill);
     }
   return inside / 1024.0;
 }
@@ -297,6 +304,51 @@ TEST_F(OffscreenCanvas, ADiscCoversEachPixelByItsShareOfTheExactDisc) {
     // An edge pixel is shaded by its centre's distance, not its area: within a tenth of a pixel.
     EXPECT_LT(worst, 0.1);
     EXPECT_NEAR(drawn, exact, 0.01 * exact + 1) << "the disc's area";
+  }
+}
+
+// A timer's ring: the part of a disc swept clockwise from twelve o'clock.
+struct PieCase {
+  DiscCase disc;
+  float fill;
+};
+constexpr PieCase kPies[] = {
+    {{80.3f, 85.7f, 60.2f, render::Color::Rgba(230, 20, 10)}, 0.1f},
+    {{160.5f, 90.5f, 40.0f, render::Color::Rgba(20, 200, 60)}, 0.25f},
+    {{200.25f, 80.8f, 33.4f, render::Color::Rgba(250, 250, 250)}, 0.5f},
+    {{230.0f, 100.0f, 47.5f, render::Color::Rgba(0, 0, 255, 128)}, 0.62f},
+    {{100.6f, 90.1f, 57.0f, render::Color::Rgba(240, 240, 0)}, 0.9f},
+    {{300.0f, 20.0f, 35.0f, render::Color::Rgba(255, 255, 255, 200)}, 0.77f},  // cut by the canvas's edge
+    {{150.0f, 90.0f, 20.0f, render::Color::Rgba(255, 80, 80)}, 0.999f},
+};
+
+TEST_F(OffscreenCanvas, APieCoversEachPixelOfItsSweepByItsShareOfTheExactPie) {
+  for (const PieCase& p : kPies) {
+    const DiscCase& d = p.disc;
+    SCOPED_TRACE("pie of radius " + std::to_string(d.radius) + " filled " + std::to_string(p.fill));
+    canvas->Clear(kGround);
+    canvas->FillPie(d.cx, d.cy, d.radius, p.fill, d.colour);
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    double drawn = 0, exact = 0, worst = 0;
+    for (int y = 0; y < shot->h; ++y)
+      for (int x = 0; x < shot->w; ++x) {
+        const double share = Covered(x, y, d, p.fill) * d.colour.a / 255.0;
+        exact += share;
+        const Pixel px = PixelAt(shot, x, y);
+        // Where the straight edges meet, a pixel's share is not its centre's distance from either.
+        if (std::hypot(x + 0.5 - d.cx, y + 0.5 - d.cy) >= 1.5)
+          for (int c = 0; c < 3; ++c) {
+            const double want = Channel(kGround, c) + (Channel(d.colour, c) - Channel(kGround, c)) * share;
+            worst = std::max(worst, std::abs(Channel(px, c) - want) / 255.0);
+          }
+        const int c = d.colour.b > d.colour.r ? 2 : 0;
+        drawn += static_cast<double>(Channel(px, c) - Channel(kGround, c)) / (Channel(d.colour, c) - Channel(kGround, c));
+      }
+    SDL_FreeSurface(shot);
+    // Each edge pixel, round or straight, is shaded by its centre's distance: within a tenth of a pixel.
+    EXPECT_LT(worst, 0.1);
+    EXPECT_NEAR(drawn, exact, 0.01 * exact + 1) << "the pie's area";
   }
 }
 
