@@ -263,11 +263,13 @@ bool MoveMoney(Connection& c, std::int64_t playerId, std::int64_t amount, std::s
 }
 
 server::Response Envelope(const Json& data, std::string_view message) {
-  Json body;
-  body["status"] = true;
-  body["message"] = std::string(message);
-  body["data"] = data;
-  return server::Response::Json(200, body.dump());
+  // Written around the data's own text: a long list (a board) is never copied as a tree.
+  std::string body = R"({"status":true,"message":)";
+  body += Json(std::string(message)).dump();
+  body += R"(,"data":)";
+  body += data.dump();
+  body += '}';
+  return server::Response::Json(200, std::move(body));
 }
 
 server::Response Refusal(std::string_view message, int status) {
