@@ -101,8 +101,13 @@ class APIManager : public Singleton<APIManager> {
                         OnAnswer<APIHandler::Response> onSuccess, OnFailed onFailed);
   void GetVerificationEmailRequest(const std::string& email, OnAnswer<APIHandler::Response> callback,
                                    OnFailed onFailed);
-  void ForgotPasswordRequest(const std::string& email, OnAnswer<APIHandler::Response> callback, OnFailed onFailed);
-  void ForgotUserNameRequest(const std::string& email, OnAnswer<APIHandler::Response> callback, OnFailed onFailed);
+  // Recovery with what registration took: a reset code to the registered number, the
+  // code and a new password, the user name sent to the number.
+  void ForgotPasswordRequest(const std::string& userName, const std::string& mobile, OnAnswer<APIHandler::Response> callback,
+                             OnFailed onFailed);
+  void ResetPasswordRequest(const std::string& userName, const std::string& code, const std::string& password,
+                            const std::string& confirmPassword, OnAnswer<APIHandler::Response> callback, OnFailed onFailed);
+  void ForgotUserNameRequest(const std::string& mobile, OnAnswer<APIHandler::Response> callback, OnFailed onFailed);
   void GetActivateAcountVerifacitionRequest();
   template <typename T>
   void MobileVerification(const TextPairs& pairs, OnAnswer<T> callback, OnFailed onFailed) {

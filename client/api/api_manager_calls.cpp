@@ -68,17 +68,29 @@ void APIManager::GetVerificationEmailRequest(const std::string& email, OnAnswer<
                              std::move(callback), std::move(onFailed));
 }
 
-void APIManager::ForgotPasswordRequest(const std::string& email, OnAnswer<APIHandler::Response> callback,
-                                       OnFailed onFailed) {
+void APIManager::ForgotPasswordRequest(const std::string& userName, const std::string& mobile,
+                                       OnAnswer<APIHandler::Response> callback, OnFailed onFailed) {
   Send<APIHandler::Response>(endpoints::ForgotPassword,
-                             Build(endpoints::ForgotPassword, "", Body::Form({{"email", email}})), std::move(callback),
-                             std::move(onFailed));
+                             Build(endpoints::ForgotPassword, "", Body::Form({{"userName", userName}, {"mobile", mobile}})),
+                             std::move(callback), std::move(onFailed));
 }
 
-void APIManager::ForgotUserNameRequest(const std::string& email, OnAnswer<APIHandler::Response> callback,
+void APIManager::ResetPasswordRequest(const std::string& userName, const std::string& code, const std::string& password,
+                                      const std::string& confirmPassword, OnAnswer<APIHandler::Response> callback,
+                                      OnFailed onFailed) {
+  Send<APIHandler::Response>(endpoints::ResetPassword,
+                             Build(endpoints::ResetPassword, "",
+                                   Body::Form({{"userName", userName},
+                                               {"code", code},
+                                               {"password", password},
+                                               {"confirmPassword", confirmPassword}})),
+                             std::move(callback), std::move(onFailed));
+}
+
+void APIManager::ForgotUserNameRequest(const std::string& mobile, OnAnswer<APIHandler::Response> callback,
                                        OnFailed onFailed) {
   Send<APIHandler::Response>(endpoints::ForgotUsername,
-                             Build(endpoints::ForgotUsername, "", Body::Form({{"email", email}})), std::move(callback),
+                             Build(endpoints::ForgotUsername, "", Body::Form({{"mobile", mobile}})), std::move(callback),
                              std::move(onFailed));
 }
 

@@ -42,6 +42,7 @@ inline constexpr Endpoint CheckUserName{API::CheckUsernameAvailability, M::Get, 
 inline constexpr Endpoint CheckEmailNumber{API::CheckEmailNumberAvailability, M::Post, S::Manager, A::Plain, true, true, true};
 inline constexpr Endpoint ResendVerificationEmail{API::ResendVerificationEmail, M::Post, S::Manager, A::Plain};
 inline constexpr Endpoint ForgotPassword{API::ForgotPassword, M::Post, S::Manager, A::Plain};
+inline constexpr Endpoint ResetPassword{API::ResetPassword, M::Post, S::Manager, A::Plain};
 inline constexpr Endpoint ForgotUsername{API::ForgotUsername, M::Post, S::Manager, A::Plain};
 inline constexpr Endpoint ActivateAccount{API::ActivateAccount, M::Get, S::Bare, A::Direct};
 inline constexpr Endpoint MobileVerification{API::MobileVerification, M::Post, S::Manager, A::Plain, true, false, true};

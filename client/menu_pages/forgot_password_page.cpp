@@ -4,7 +4,6 @@
 
 #include "client/api/api_manager.h"
 #include "client/menu_pages/page_parts.h"
-#include "client/menus/tavrin_registerdata_manager.h"
 #include "platform/log/log.h"
 
 using namespace page_parts;
@@ -12,6 +11,10 @@ using namespace page_parts;
 namespace {
 constexpr const char* kTitle = "Forget Account";
 constexpr const char* kTag = "forgot-account";
+
+void Clear(const engine::Ref<engine::ui::InputField>& field) {
+  if (field) field->SetText("");
+}
 }  // namespace
 
 void ForgotPasswordPage::OnAwake() {
@@ -25,11 +28,35 @@ void ForgotPasswordPage::OnToggle(bool on, const StateData& state) {
   if (!on) return;
   const auto* target = std::any_cast<std::string>(&state);
   _target = target ? *target : std::string();
-  SetText(__infoText, _target == "password" ? "Enter your account's e-mail to reset your password"
-                                            : "Enter your account's e-mail to get your user name");
+  for (const auto* field : {&__userNameInputField, &__mobileInputField, &__codeInputField, &__newPasswordInputField,
+                            &__confirmPasswordInputField})
+    Clear(*field);
+  ShowStep(false);
 }
 
-void ForgotPasswordPage::HandleBackButton() { GoToPage(Page_ID::LoginMenu); }
+void ForgotPasswordPage::ShowStep(bool codeSent) {
+  _codeSent = codeSent;
+  const bool password = _target == "password";
+  Show(__userNameInputField, password && !codeSent);
+  Show(__mobileInputField, !codeSent);
+  Show(__codeInputField, codeSent);
+  Show(__newPasswordInputField, codeSent);
+  Show(__confirmPasswordInputField, codeSent);
+  ToggleError(false, "");
+  if (codeSent) SetText(__infoText, "Enter the code sent to your mobile number and a new password");
+  else if (password) SetText(__infoText, "Enter your user name and the mobile number you registered with");
+  else SetText(__infoText, "Enter the mobile number you registered with to get your user name");
+}
+
+bool ForgotPasswordPage::StepBack() {
+  if (!_codeSent) return false;
+  ShowStep(false);
+  return true;
+}
+
+void ForgotPasswordPage::HandleBackButton() {
+  if (!StepBack()) GoToPage(Page_ID::LoginMenu);
+}
 
 void ForgotPasswordPage::ToggleError(bool on, const std::string& message) {
   Show(__errorImage, on);
@@ -38,30 +65,105 @@ void ForgotPasswordPage::ToggleError(bool on, const std::string& message) {
 }
 
 void ForgotPasswordPage::HandleSubmitButton() {
-  const std::string email = TextOf(__emailInputField);
-  ShowLoading("", kTag);
-  dflog::Info("forgot account request submitted");  // the address itself stays out of the log
-  if (!TavrinRegisterdataManager::ValidateEmail(email)) {
-    HideLoading(kTag);
-    Inform("Forget Password", "Please Enter Valid Email");
+  // What was typed stays out of the log: names and numbers are personal.
+  dflog::Info("forgot account request submitted");
+  if (_target != "password") AskForUserName();
+  else if (_codeSent) ChangePassword();
+  else AskForCode();
+}
+
+void ForgotPasswordPage::AskForCode() {
+  const std::string name = TextOf(__userNameInputField), mobile = TextOf(__mobileInputField);
+  if (name.empty() || mobile.empty()) {
+    ToggleError(true, "Enter your user name and mobile number");
     return;
   }
   APIManager* api = APIManager::Instance();
-  if (!api) {
-    HideLoading(kTag);
+  if (!api) return;
+  ShowLoading("", kTag);
+  engine::Ref<ForgotPasswordPage> self(this);
+  api->ForgotPasswordRequest(
+      name, mobile,
+      [self, name](const APIHandler::Response& answer) {
+        HideLoading(kTag);
+        if (!self) return;
+        if (!answer.status) {
+          self->ToggleError(true, answer.message);
+          return;
+        }
+        self->_userName = name;
+        self->ShowStep(true);
+        Inform(kTitle, answer.message);
+      },
+      [self](const std::string& reason) {
+        HideLoading(kTag);
+        if (self) self->ToggleError(true, reason);
+      });
+}
+
+void ForgotPasswordPage::ChangePassword() {
+  const std::string code = TextOf(__codeInputField), password = TextOf(__newPasswordInputField),
+                    confirm = TextOf(__confirmPasswordInputField);
+  // The same rules as registration's, said before anything is sent.
+  if (code.empty()) {
+    ToggleError(true, "Enter the code sent to your mobile number");
     return;
   }
-  auto answered = [](const APIHandler::Response& answer) {
-    HideLoading(kTag);
-    Inform(kTitle, answer.message);
-  };
-  auto refused = [](const std::string& reason) {
-    HideLoading(kTag);
-    Inform(kTitle, reason);
-  };
-  if (_target == "password")
-    api->ForgotPasswordRequest(email, answered, refused);
-  else
-    api->ForgotUserNameRequest(email, answered, refused);
-  if (__emailInputField) __emailInputField->SetText("");
+  if (password.size() < 6) {
+    ToggleError(true, "The password must have at least 6 characters");
+    return;
+  }
+  if (password != confirm) {
+    ToggleError(true, "Your Password does not match!");
+    return;
+  }
+  APIManager* api = APIManager::Instance();
+  if (!api) return;
+  ShowLoading("", kTag);
+  engine::Ref<ForgotPasswordPage> self(this);
+  api->ResetPasswordRequest(
+      _userName, code, password, confirm,
+      [self](const APIHandler::Response& answer) {
+        HideLoading(kTag);
+        if (!self) return;
+        if (!answer.status) {
+          self->ToggleError(true, answer.message);
+          Clear(self->__codeInputField);
+          return;
+        }
+        Inform(kTitle, answer.message);
+        GoToPage(Page_ID::LoginMenu);
+      },
+      [self](const std::string& reason) {
+        HideLoading(kTag);
+        if (self) self->ToggleError(true, reason);
+      });
+}
+
+void ForgotPasswordPage::AskForUserName() {
+  const std::string mobile = TextOf(__mobileInputField);
+  if (mobile.empty()) {
+    ToggleError(true, "Enter the mobile number you registered with");
+    return;
+  }
+  APIManager* api = APIManager::Instance();
+  if (!api) return;
+  ShowLoading("", kTag);
+  engine::Ref<ForgotPasswordPage> self(this);
+  api->ForgotUserNameRequest(
+      mobile,
+      [self](const APIHandler::Response& answer) {
+        HideLoading(kTag);
+        if (!self) return;
+        if (!answer.status) {
+          self->ToggleError(true, answer.message);
+          return;
+        }
+        self->ToggleError(false, "");
+        Inform(kTitle, answer.message);
+      },
+      [self](const std::string& reason) {
+        HideLoading(kTag);
+        if (self) self->ToggleError(true, reason);
+      });
 }

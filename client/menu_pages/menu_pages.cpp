@@ -63,7 +63,11 @@ void RegisterAccountPages() {
     auto* page = AddPage<ForgotPasswordPage>(o, Page_ID::ForgotPasswordMenu);
     b.Bind(p, "__backButton", page->__backButton);
     b.Bind(p, "__submitButton", page->__submitButton);
-    b.Bind(p, "__emailInputField", page->__emailInputField);
+    b.Bind(p, "__userNameInputField", page->__userNameInputField);
+    b.Bind(p, "__mobileInputField", page->__mobileInputField);
+    b.Bind(p, "__codeInputField", page->__codeInputField);
+    b.Bind(p, "__newPasswordInputField", page->__newPasswordInputField);
+    b.Bind(p, "__confirmPasswordInputField", page->__confirmPasswordInputField);
     b.Bind(p, "__infoText", page->__infoText);
     b.Bind(p, "__errorImage", page->__errorImage);
     b.Bind(p, "__errorText", page->__errorText);

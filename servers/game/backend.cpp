@@ -24,9 +24,10 @@ int HashingThreads(const server::ServerConfig& config) {
 }  // namespace
 
 namespace {
-// The module's own option wins; otherwise the server's --content folder.
+// The module's own options win; otherwise the server's --content folder and the sandboxes.
 GameOptions WithContent(GameOptions options, const server::ServerConfig& config) {
   if (options.contentDir.empty()) options.contentDir = config.contentDir;
+  if (!options.payments) options.payments = std::make_shared<PaymentProviders>(PaymentProviders::Sandboxes());
   return options;
 }
 }  // namespace

@@ -30,7 +30,8 @@ struct GameOptions {
   std::function<std::int64_t()> now;
   int connections = 8;  // storage connections
   std::string contentDir;  // where server/seed.json is; empty: the game's content folder
-  // The outside payment services; none: the sandboxes.
+  // The outside payment services (their code sender carries recovery messages too);
+  // none: the sandboxes.
   std::shared_ptr<PaymentProviders> payments;
 };
 
@@ -74,6 +75,11 @@ class Backend : public server::IdentityProvider {
   server::RateLimiter& Registrations() { return registrations_; }  // per address
   server::RateLimiter& ContactChecks() { return contactChecks_; }  // per account
   server::RateLimiter& Uploads() { return uploads_; }              // per account
+  // Recovery requests and reset codes tried, per address and per account.
+  server::RateLimiter& RecoveryAddresses() { return recoveryAddresses_; }
+  server::RateLimiter& RecoveryAccounts() { return recoveryAccounts_; }
+  // The outside services (the sandboxes unless the options gave others).
+  PaymentProviders& Providers() { return *options_.payments; }
 
   // Password hashing, off the request workers: log-ins and registrations wait in
   // lanes of their own, served in turn.
@@ -96,6 +102,8 @@ class Backend : public server::IdentityProvider {
   server::RateLimiter registrations_;
   server::RateLimiter contactChecks_{10, 10};
   server::RateLimiter uploads_{10, 10.0 / (24 * 60)};  // ten a day: a verification needs two
+  server::RateLimiter recoveryAddresses_{30, 30.0 / 60};  // thirty an hour
+  server::RateLimiter recoveryAccounts_{10, 10.0 / 60};   // ten an hour
   PasswordCost cost_;
   std::once_flag dummyOnce_;
   std::string dummyHash_;

@@ -32,6 +32,7 @@ void GameModule::Register(server::ModuleContext& context) {
   AddBoardRoutes(routes, *backend_);
   AddFriendRoutes(routes, *backend_);
   AddServiceRoutes(routes, *backend_);
+  AddRecoveryRoutes(routes, *backend_);
 }
 
 void GameModule::Stop() {

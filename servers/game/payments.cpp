@@ -720,10 +720,8 @@ void AddBalanceRoutes(server::Router& routes, const std::shared_ptr<Payments>& p
 }  // namespace
 
 void AddPaymentRoutes(server::Router& routes, Backend& backend) {
-  auto pay = std::make_shared<Payments>(Payments{backend,
-                                                 backend.Options().payments ? backend.Options().payments
-                                                                            : std::make_shared<PaymentProviders>(PaymentProviders::Sandboxes()),
-                                                 LoadTerms(backend.ContentPath("server/payments.json"))});
+  auto pay = std::make_shared<Payments>(
+      Payments{backend, backend.Options().payments, LoadTerms(backend.ContentPath("server/payments.json"))});
   AddBalanceRoutes(routes, pay);
   AddMobileMoneyRoutes(routes, pay);
   AddPhoneRoutes(routes, pay);

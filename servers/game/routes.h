@@ -15,7 +15,8 @@ void AddPaymentRoutes(server::Router& routes, Backend& backend);
 void AddMatchRoutes(server::Router& routes, Backend& backend, const server::ModuleContext& context);
 void AddBoardRoutes(server::Router& routes, Backend& backend);    // leaderboards and profile stats
 void AddFriendRoutes(server::Router& routes, Backend& backend);   // friends and player search
-void AddServiceRoutes(server::Router& routes, Backend& backend);  // ip, world time, geolocation, recovery, uploads
+void AddServiceRoutes(server::Router& routes, Backend& backend);  // ip, world time, geolocation, uploads
+void AddRecoveryRoutes(server::Router& routes, Backend& backend);  // a forgotten password or user name
 
 // The player's place on a card's board (0 when not on it) and the number of players on it.
 std::pair<std::int64_t, std::int64_t> BoardStanding(Connection& c, const std::string& cardId, const std::string& userName);

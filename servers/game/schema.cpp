@@ -356,12 +356,24 @@ CREATE INDEX matches_finished_by_one ON matches(player_one, id) WHERE status = '
 CREATE INDEX matches_finished_by_two ON matches(player_two, id) WHERE status = 'finished';
 )sql";
 
+// A forgotten password's reset code, sent to the account's registered number: its salted
+// digest only, spent as it is checked.
+constexpr std::string_view kPasswordResets = R"sql(
+CREATE TABLE password_resets (
+  player_id INTEGER PRIMARY KEY REFERENCES players(id),
+  salt TEXT NOT NULL,
+  digest TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0
+);
+)sql";
+
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
   static const std::vector<std::string_view> steps = {kAccounts,       kGame,    kCardDetails,    kRequestDigests,
                                                       kTallies,        kPlayedByPlayer, kLedger,
-                                                      kNameKeys,       kHistory};
+                                                      kNameKeys,       kHistory, kPasswordResets};
   return steps;
 }
 

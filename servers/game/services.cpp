@@ -1,5 +1,5 @@
 // What the app needs of outside services (its address, the world time, the
-// country of an address), account recovery requests and verification uploads.
+// country of an address), verification e-mail requests and verification uploads.
 // Uploaded pictures and verification data are personal: they go to storage
 // (files 0600) and never into the log.
 #include <sys/stat.h>
@@ -79,9 +79,7 @@ void AddServiceRoutes(server::Router& routes, Backend& backend) {
                return Plain({{"ip", r.remoteAddress}, {"country", s.Text(0)}, {"country_name", s.Text(1)}});
              }));
 
-  for (const char* path : {"/api/auth/forgotpassword", "/api/auth/getUsername", "/api/auth/resendVerificationEmail"}) {
-    routes.Add("POST", path, Open(RecoveryRequest));
-  }
+  routes.Add("POST", "/api/auth/resendVerificationEmail", Open(RecoveryRequest));
   static constexpr std::array kAvailability{Field{"type", Kind::Text, true, 16}, Field{"email", Kind::Text, false, 128},
                                             Field{"mobile", Kind::Text, false, 24}};
   // Asked by the verification page of a signed-in player: whether another player has the

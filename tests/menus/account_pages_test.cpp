@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "client/menu_pages/registration_page.h"
+#include "client/menus/back_state_button.h"
 #include "client/services/localized_text.h"
 #include "tests/menus/backend_fixture.h"
 #include "tests/menus/page_shots.h"
@@ -110,7 +111,8 @@ TEST_F(AccountPages, ATakenUserNameKeepsNextLocked) {
   EXPECT_EQ(Page()->CurrentPage(), 0) << "a locked Next does nothing";
   Retype("RegUserName", "ann");
   ASSERT_TRUE(RunUntil([&] { return !driver.IsShown(RegistrationPage::kUsernameTaken); }));
-  driver.Frames(2);
+  // Next unlocks when the server has said the new name is free, not as the old mark goes.
+  ASSERT_TRUE(NameFree());
   driver.Press("Next");
   EXPECT_EQ(Page()->CurrentPage(), 1);
 }
@@ -203,47 +205,108 @@ TEST_F(AccountPages, BackLeavesStepByStepThenToLogIn) {
   EXPECT_EQ(OpenPage(), Page_ID::LoginMenu);
 }
 
-TEST_F(AccountPages, ForgotPasswordAndUserNameSendTheirRequests) {
-  server.Route("POST", "/auth/forgotpassword",
-               fakes::ScriptedReply::Json(R"({"status":true,"message":"Reset link sent"})"));
-  server.Route("POST", "/auth/getUsername",
-               fakes::ScriptedReply::Json(R"({"status":true,"message":"User name sent"})"));
+TEST_F(AccountPages, AForgottenPasswordIsChangedWithTheCodeSentToTheRegisteredNumber) {
+  server.Route("POST", "/auth/forgotpassword", fakes::ScriptedReply::Json(R"({"status":true,"message":"A code is on its way"})"));
+  server.Route("POST", "/auth/resetPassword",
+               fakes::ScriptedReply::Json(R"({"status":false,"message":"The code is wrong or has expired; ask for a new one"})"));
+  ASSERT_TRUE(driver.Press("Forgot password?"));
+  ASSERT_EQ(OpenPage(), Page_ID::ForgotPasswordMenu);
+  EXPECT_TRUE(driver.IsShown("ForgotUserName"));
+  EXPECT_FALSE(driver.IsShown("ResetCode"));
+  driver.Press("ForgotSubmit");
+  EXPECT_EQ(driver.Read("ForgotError"), "Enter your user name and mobile number");
+  EXPECT_TRUE(server.RequestsTo("/auth/forgotpassword").empty());
+  Retype("ForgotUserName", "ann");
+  Retype("ForgotMobile", "+254712345678");
+  driver.Press("ForgotSubmit");
+  ASSERT_TRUE(Answered("/auth/forgotpassword"));
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("A code is on its way"); })) << driver.Screen();
+  EXPECT_EQ(server.RequestsTo("/auth/forgotpassword")[0].FormValue("userName"), "ann");
+  EXPECT_EQ(server.RequestsTo("/auth/forgotpassword")[0].FormValue("mobile"), "+254712345678");
+  driver.Press("Ok");
+  // The code step: the code and the new password twice, checked before they are sent.
+  EXPECT_TRUE(driver.IsShown("ResetCode"));
+  EXPECT_FALSE(driver.IsShown("ForgotUserName"));
   struct Case {
-    const char* button;
-    const char* path;
-    const char* answer;
-  };
-  const Case cases[] = {{"Forgot password?", "/auth/forgotpassword", "Reset link sent"},
-                        {"Forgot user name?", "/auth/getUsername", "User name sent"}};
+    const char* code;
+    const char* password;
+    const char* confirm;
+    const char* error;
+  } local[] = {{"", "fresh-pass", "fresh-pass", "Enter the code sent to your mobile number"},
+               {"123456", "short", "short", "The password must have at least 6 characters"},
+               {"123456", "fresh-pass", "other-pass", "Your Password does not match!"}};
+  for (const Case& c : local) {
+    SCOPED_TRACE(c.error);
+    Retype("ResetCode", c.code);
+    Retype("NewPassword", c.password);
+    Retype("ConfirmNewPassword", c.confirm);
+    driver.Press("ForgotSubmit");
+    EXPECT_EQ(driver.Read("ForgotError"), c.error);
+  }
+  EXPECT_TRUE(server.RequestsTo("/auth/resetPassword").empty());
+  Retype("ResetCode", "123456");
+  Retype("NewPassword", "fresh-pass");
+  Retype("ConfirmNewPassword", "fresh-pass");
+  driver.Press("ForgotSubmit");
+  ASSERT_TRUE(Answered("/auth/resetPassword"));
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("ForgotError"); })) << driver.Screen();
+  EXPECT_EQ(driver.Read("ForgotError"), "The code is wrong or has expired; ask for a new one");
+  EXPECT_TRUE(driver.IsShown("ResetCode")) << "a wrong code: the player types it again";
+  const auto sent = server.RequestsTo("/auth/resetPassword")[0];
+  EXPECT_EQ(sent.FormValue("userName"), "ann");
+  EXPECT_EQ(sent.FormValue("code"), "123456");
+  EXPECT_EQ(sent.FormValue("password"), "fresh-pass");
+  server.Route("POST", "/auth/resetPassword",
+               fakes::ScriptedReply::Json(R"({"status":true,"message":"Your password is changed; log in with it"})"));
+  Retype("ResetCode", "654321");
+  driver.Press("ForgotSubmit");
+  ASSERT_TRUE(Answered("/auth/resetPassword", 2));
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Your password is changed; log in with it"); })) << driver.Screen();
+  EXPECT_EQ(OpenPage(), Page_ID::LoginMenu);
+  EXPECT_FALSE(Loading());
+}
+
+TEST_F(AccountPages, BackFromTheCodeStepReturnsToTheNameAndNumber) {
+  server.Route("POST", "/auth/forgotpassword", fakes::ScriptedReply::Json(R"({"status":true,"message":"A code is on its way"})"));
+  driver.Press("Forgot password?");
+  Retype("ForgotUserName", "ann");
+  Retype("ForgotMobile", "+254712345678");
+  driver.Press("ForgotSubmit");
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("A code is on its way"); })) << driver.Screen();
+  driver.Press("Ok");
+  ASSERT_TRUE(driver.IsShown("ResetCode"));
+  BackStateButton::BackKey();
+  EXPECT_TRUE(driver.IsShown("ForgotUserName"));
+  EXPECT_EQ(OpenPage(), Page_ID::ForgotPasswordMenu);
+  driver.Press("ForgotBack");
+  EXPECT_EQ(OpenPage(), Page_ID::LoginMenu);
+}
+
+TEST_F(AccountPages, AForgottenUserNameIsAskedForByTheRegisteredNumber) {
+  struct Case {
+    int status;
+    const char* body;
+    const char* shown;  // the answer's message, or the refusal under the field
+  } cases[] = {{200, R"({"status":true,"message":"If an account has this number, its user name is on its way to it"})",
+                "If an account has this number, its user name is on its way to it"},
+               {429, R"({"status":false,"message":"Too many recovery requests; try again later"})", "ForgotError"}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.button);
-    ASSERT_TRUE(driver.Press(c.button));
+    SCOPED_TRACE(c.shown);
+    server.Route("POST", "/auth/getUsername", fakes::ScriptedReply::Json(c.body, c.status));
+    driver.Press("Forgot user name?");
     ASSERT_EQ(OpenPage(), Page_ID::ForgotPasswordMenu);
-    Retype("Email", "ann@host");  // no dot in the host: refused before sending
+    EXPECT_FALSE(driver.IsShown("ForgotUserName")) << "the number alone";
+    const std::size_t before = server.RequestsTo("/auth/getUsername").size();
+    Retype("ForgotMobile", "+254712345678");
     driver.Press("ForgotSubmit");
-    EXPECT_TRUE(driver.IsShown("Please Enter Valid Email"));
+    ASSERT_TRUE(Answered("/auth/getUsername", before + 1));
+    ASSERT_TRUE(RunUntil([&] { return driver.IsShown(c.shown); })) << driver.Screen();
+    EXPECT_EQ(server.RequestsTo("/auth/getUsername").back().FormValue("mobile"), "+254712345678");
     EXPECT_FALSE(Loading());
-    driver.Press("Ok");
-    Retype("Email", "ann@example.com");
-    driver.Press("ForgotSubmit");
-    ASSERT_TRUE(Answered(c.path));
-    ASSERT_TRUE(RunUntil([&] { return driver.IsShown(c.answer); })) << driver.Screen();
-    EXPECT_TRUE(driver.IsShown("Forget Account"));
-    EXPECT_EQ(server.RequestsTo(c.path)[0].FormValue("email"), "ann@example.com");
-    EXPECT_TRUE(driver.IsShown("E-mail address")) << "the field is cleared: its placeholder shows";
-    driver.Press("Ok");
+    if (driver.IsShown("Ok")) driver.Press("Ok");
     driver.Press("ForgotBack");
     EXPECT_EQ(OpenPage(), Page_ID::LoginMenu);
   }
-}
-
-TEST_F(AccountPages, ARefusedRecoveryShowsTheReasonAndTakesTheOverlayDown) {
-  server.Route("POST", "/auth/getUsername", fakes::ScriptedReply::Json(R"({"status":false,"message":"No such e-mail"})", 404));
-  driver.Press("Forgot user name?");
-  Retype("Email", "nobody@example.com");
-  driver.Press("ForgotSubmit");
-  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Forget Account"); })) << driver.Screen();
-  EXPECT_FALSE(Loading());
 }
 
 TEST_F(AccountPages, TheAccountPagesFitAPhoneScreen) {
