@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -33,6 +34,7 @@ constexpr int kCalls = 20;
 
 struct Run {
   std::vector<double> callMs;   // every call after the log-in
+  std::map<std::string, std::vector<double>> byRoute;  // the same, by route (the target without its query)
   std::vector<double> loginMs;  // the log-ins
   int failed = 0;
   double seconds = 0;
@@ -54,11 +56,13 @@ Run Drive(std::uint16_t port) {
   for (int i = 0; i < kPlayers; ++i) {
     players.emplace_back([&, i] {
       std::vector<double> mine;
+      std::vector<std::pair<std::string, double>> routes;
       auto timed = [&](const std::string& method, const std::string& target, const std::string& body,
                        const std::vector<std::pair<std::string, std::string>>& headers) {
         const auto t0 = Clock::now();
         st::HttpReply r = st::Call(port, method, target, body, headers);
         mine.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        routes.emplace_back(target.substr(0, target.find('?')), mine.back());
         if (r.status != 200) ++failed;
         return r;
       };
@@ -67,6 +71,7 @@ Run Drive(std::uint16_t port) {
                            {{"Content-Type", "application/json"}});
       const double login = mine.back();
       mine.clear();
+      routes.clear();
       const json body = json::parse(r.body, nullptr, false);
       const std::string token = body.is_object() && body.contains("data") ? "b " + body["data"].value("token", "") : "";
       const std::vector<std::pair<std::string, std::string>> h{{"Authorization", token}, {"Content-Type", "application/json"}};
@@ -87,6 +92,7 @@ Run Drive(std::uint16_t port) {
       }
       std::lock_guard lock(mutex);
       run.callMs.insert(run.callMs.end(), mine.begin(), mine.end());
+      for (const auto& [route, ms] : routes) run.byRoute[route].push_back(ms);
       run.loginMs.push_back(login);
     });
   }
@@ -106,6 +112,12 @@ void Print(const char* name, const Run& r) {
               Percentile(r.callMs, 0.5), Percentile(r.callMs, 0.99));
   std::printf("%-12s   log-ins:            %5zu  p50 %7.2f ms  p99 %7.2f ms\n", "", r.loginMs.size(),
               Percentile(r.loginMs, 0.5), Percentile(r.loginMs, 0.99));
+}
+
+void PrintRoutes(const Run& r) {
+  for (const auto& [route, ms] : r.byRoute)
+    std::printf("%-14s %-36s %5zu  p50 %7.2f ms  p99 %7.2f ms  max %7.2f ms\n", "", route.c_str(), ms.size(),
+                Percentile(ms, 0.5), Percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()));
 }
 
 // A real server with the players registered before the clock starts.
@@ -231,6 +243,7 @@ int main() {
     played = Drive(real->Port());
   }
   Print("100k played", played);
+  PrintRoutes(played);
 
   const double playedP99 = Percentile(played.callMs, 0.99);
   std::printf("aim: with %d finished matches stored, calls after log-in p99 <= 10 ms with no failed request: %s "

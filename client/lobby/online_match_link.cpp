@@ -103,6 +103,7 @@ void OnlineMatchLink::Update() {
       error_ = "the match cannot be followed";
       return;
     }
+    ++resyncs_;
   }
   const std::vector<rooms::proto::ConfirmedStep>& confirmed = session_->ConfirmedSteps();
   // Catching up (after a rejoin) reports only the batch's last checksum.

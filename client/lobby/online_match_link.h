@@ -33,6 +33,8 @@ class OnlineMatchLink : public engine::Component, public rooms::RoomCallbacks {
   static RuntimeConfig MatchConfig(const RecetMatch& match);
 
   int32_t DesyncStep() const { return desyncStep_; }
+  // Times this side replayed the room's steps after the server said it went wrong.
+  int32_t Resyncs() const { return resyncs_; }
 
   void OnDesync(int32_t step, uint64_t slot0, uint64_t slot1) override;
 
@@ -51,6 +53,7 @@ class OnlineMatchLink : public engine::Component, public rooms::RoomCallbacks {
   double credit_ = 0;
   bool announcedStart_ = false;
   int32_t desyncStep_ = -1;
+  int32_t resyncs_ = 0;
   // A mismatch the server told of, taken from the room's steps at the next update.
   struct Told {
     int32_t Step = 0;

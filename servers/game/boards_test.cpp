@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -111,6 +112,12 @@ TEST_F(Boards, ABoardIsInRankOrderByTheStatisticAskedForAndAStandingIsCounted) {
   EXPECT_EQ(standing["data"]["totalRankCount"], 3);
   const json streak = Get("/api/leaderboard?gameId=oneonone-free");
   EXPECT_EQ(streak["data"][0]["highestWinStreak"], 2);
+  // ann's own games of each table, in either seat (first in both free ones, second in the paid one).
+  std::map<std::string, int> played;
+  const json cards = Get("/api/getOneonOneCards?betType=");
+  for (const json& card : cards["data"]) played[card["_id"]] = card["gamesPlayed"];
+  EXPECT_EQ(played["oneonone-free"], 2);
+  EXPECT_EQ(played["oneonone-50"], 1);
 }
 
 }  // namespace

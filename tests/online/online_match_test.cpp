@@ -17,6 +17,7 @@
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
 #include "client/lobby/lobby_hooks.h"
+#include "client/lobby/online_match_link.h"
 #include "client/lobby/photon_matchmaking.h"
 #include "client/lobby/room_keys.h"
 #include "client/lobby_pages/internet_connection_checker.h"
@@ -257,6 +258,51 @@ TEST_F(OnlineMatch, ADropMidMatchIsTakenBackAndEndsOnTheSameChecksum) {
   EXPECT_EQ(seen.at("checksum"), std::to_string(ann.checksum)) << "the side that dropped ends where the other did";
   EXPECT_EQ(seen.at("steps"), std::to_string(ann.steps));
   std::cout << "the match: " << ann.result << " after " << ann.steps << " steps\n";
+}
+
+// Bob's copy of the game goes wrong once mid-match (its own state disturbed, its inputs honest):
+// the server's replay of the room's inputs tells bob alone, bob's match link replays the room's
+// log and plays on, and both copies end on the same checksum and the result the server settled.
+TEST_F(OnlineMatch, ACopyWhoseSimulationWentWrongFollowsTheRoomsLogToTheSettledResult) {
+  const std::string url = backend.BaseUrl();
+  constexpr int kAlterAt = 150;
+  Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard}, {"--alter-at", std::to_string(kAlterAt)},
+            {"--folder", (folder.path / "bob").string()}, {"--out", (folder.path / "bob.txt").string()}});
+  ASSERT_TRUE(bob.Started());
+  onlinetest::RoadEnd ann;
+  int32_t annToldAt = -1;
+  std::string token;
+  {
+    onlinetest::OnlinePlayer player(url, folder.path / "ann");
+    ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
+    ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
+    ann = player.PlayToTheResult(20000, [&](QuantumSimulation& game) {
+      if (const OnlineMatchLink* link = game.Owner().GetComponent<OnlineMatchLink>()) annToldAt = link->DesyncStep();
+    });
+    token = APIManager::token;
+    ASSERT_EQ(ann.failure, "");
+    ASSERT_TRUE(player.Until([&] { return APIManager::Instance()->Outbox().Pending("ann").empty(); }, 600));
+  }
+  EXPECT_EQ(bob.Wait(), 0);
+  const auto seen = ReadLines(folder.path / "bob.txt");
+  ASSERT_EQ(seen.at("failure"), "");
+  EXPECT_EQ(annToldAt, -1) << "the side that kept to the room's log is never told it went wrong";
+  EXPECT_GE(std::stoi(seen.at("desync")), kAlterAt) << "bob is told of a step after his state went wrong";
+  EXPECT_GE(std::stoi(seen.at("resyncs")), 1) << "bob's copy replayed the room's log";
+  EXPECT_EQ(seen.at("checksum"), std::to_string(ann.checksum)) << "after the replay both copies play the same match";
+  EXPECT_EQ(seen.at("steps"), std::to_string(ann.steps));
+  EXPECT_EQ(seen.at("result"), ann.result);
+  EXPECT_EQ(seen.at("page").substr(0, seen.at("page").rfind('|')), ann.page.substr(0, ann.page.rfind('|')))
+      << "the same score and names on both pages";
+  // The server's record is its own replay's: the score both pages show.
+  const auto reply = st::Call(backend.Port(), "POST", "/api/getLastPlayedMatchDetails", R"({"matchId":")" + ann.matchId + R"("})",
+                              {{"Authorization", token}, {"Content-Type", "application/json"}});
+  const nlohmann::json details = nlohmann::json::parse(reply.body, nullptr, false);
+  ASSERT_TRUE(details.contains("data")) << reply.body;
+  const nlohmann::json& m = details["data"];
+  EXPECT_EQ(m["matchStatus"], "finished") << reply.body;
+  const std::string score = m["playerOneGoal"].get<std::string>() + "-" + m["playerTwoGoal"].get<std::string>();
+  EXPECT_EQ(ann.page.substr(0, score.size() + 1), score + "|") << ann.page;
 }
 
 // One side leaves mid-match for good (its room connection lost, no retry): the other plays on

@@ -3,7 +3,8 @@
 // the match to the result page and writes what it saw to a file, one
 // "key value" a line. With --board it then opens the table's leaderboard; with
 // --kept it only starts again (the data folder of an earlier start) and sends the
-// results that start kept.
+// results that start kept. With --alter-at its own simulation goes wrong once
+// (its state disturbed, its inputs honest) and it writes what the server told it.
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "client/api/data_saver.h"
 #include "client/api/result_outbox.h"
+#include "client/lobby/online_match_link.h"
 #include "tests/online/online_player.h"
 
 int main(int argc, char** argv) {
@@ -22,7 +24,8 @@ int main(int argc, char** argv) {
   for (const char* need : {"--server", "--user", "--password", "--folder", "--out", "--card"})
     if (!args.count(need)) {
       std::cerr << "usage: online_peer --server URL --user NAME --password PW --folder DIR --out FILE --card ID"
-                   " [--frames N] [--environment NAME] [--size WxH] [--board 1] [--kept 1] [--ended FILE] [--lose-at STEP]\n";
+                   " [--frames N] [--environment NAME] [--size WxH] [--board 1] [--kept 1] [--ended FILE] [--lose-at STEP]"
+                   " [--alter-at STEP]\n";
       return 2;
     }
   int width = 1280, height = 720;
@@ -69,6 +72,7 @@ int main(int argc, char** argv) {
   }
   onlinetest::RoadEnd end;
   onlinetest::BoardSeen board;
+  int32_t desyncStep = -1, resyncs = 0;
   {
     onlinetest::OnlinePlayer player(args["--server"], args["--folder"], environment, width, height);
     end.failure = player.LogIn(args["--user"], args["--password"]);
@@ -79,7 +83,18 @@ int main(int argc, char** argv) {
       const std::string ended = args.count("--ended") ? args["--ended"] : "";
       // --lose-at N: the room service is out of reach from step N on, and nobody retries.
       const int loseAt = args.count("--lose-at") ? std::stoi(args["--lose-at"]) : -1;
+      // --alter-at N: once N steps are played, this copy's random state moves on by one draw.
+      const int alterAt = args.count("--alter-at") ? std::stoi(args["--alter-at"]) : -1;
+      bool altered = false;
       end = player.PlayToTheResult(frames, [&](QuantumSimulation& game) {
+        if (alterAt >= 0 && !altered && game.StepsDone() >= alterAt && game.IsRunning()) {
+          altered = true;
+          game.Verified()->RNG().NextUInt32();
+        }
+        if (const OnlineMatchLink* link = game.Owner().GetComponent<OnlineMatchLink>()) {
+          desyncStep = link->DesyncStep();
+          resyncs = link->Resyncs();
+        }
         if (loseAt >= 0 && game.StepsDone() >= loseAt && game.IsRunning())
           if (rooms::RoomClient* client = PhotonInterface::Client(); client && client->IsConnected()) client->SimulateConnectionLoss();
         if (!ended.empty() && GameStates::currentState == GAME_STATE::MATCHFINISH && !std::filesystem::exists(ended))
@@ -100,6 +115,8 @@ int main(int argc, char** argv) {
       << "match " << end.matchId << "\n"
       << "notice " << (end.notice.empty() ? "none" : "shown") << "\n"
       << "page " << end.page << "\n"
+      << "desync " << desyncStep << "\n"
+      << "resyncs " << resyncs << "\n"
       << "board-failure " << board.failure << "\n"
       << "rows " << joined(board.rows) << "\n"
       << "own " << board.ownRow << "\n"

@@ -35,12 +35,19 @@ class OnlineRunners : public ::testing::Test {
  protected:
   // The runners play as fast as they can (500 steps a second, inputs two steps ahead): on a loaded
   // machine a side held up past the usual 50 ms step time-out would lose its turns as if gone.
-  // Each side registers a throwaway player and connects, all from this one address.
+  // Each side registers a throwaway player, logs in and connects, all from this one address.
+  // Forty sides start at once: at the usual password cost their 80 hashes queue on the
+  // server's few hashing threads, which yield to every side already playing, and on a
+  // loaded machine the last registrations wait past the runner's 30 s bound on a call.
+  // What is checked here is the match, not the hashing: a cheap cost keeps the queue short.
   OnlineRunners()
       : server_(server::AllModules, [](server::ServerConfig& c) {
           c.roomStepTimeoutMs = 1000;
           c.registrationsPerHour = 1000;
+          c.loginAttemptsPerMinute = 1000;
           c.maxConnectionsPerAddress = 1000;
+          c.passwordPasses = 1;
+          c.passwordMemoryKiB = 64;
         }) {
     home_ = std::filesystem::temp_directory_path() / ("df-online-" + std::to_string(getpid()));
     std::filesystem::create_directories(home_);
@@ -141,7 +148,8 @@ TEST_F(OnlineRunners, AHundredSeededPairsEndOnTheResultTheServerSettled) {
       auto& [a, b] = pairs[static_cast<size_t>(i)];
       const std::string room = "seeded-" + std::to_string(from + i);
       const std::string lineA = a->WaitFor("result: "), lineB = b->WaitFor("result: ");
-      ASSERT_FALSE(lineA.empty()) << room << ": " << ::testing::PrintToString(a->Lines());
+      ASSERT_FALSE(lineA.empty()) << room << ": " << ::testing::PrintToString(a->Lines()) << " / "
+                                  << ::testing::PrintToString(b->Lines());
       EXPECT_EQ(lineA, lineB) << room;
       EXPECT_EQ(outcome(room), lineA) << room;
       agreed += lineA == lineB && outcome(room) == lineA;
