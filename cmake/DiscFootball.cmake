@@ -84,10 +84,15 @@ function(df_include_check_target)
   add_custom_target(df_include_check ALL DEPENDS ${stamp})
 endfunction()
 
-# df_test(<name> SOURCES <files...> [DEPS <targets...>])
+# df_test(<name> SOURCES <files...> [DEPS <targets...>] [TIMEOUT <seconds>])
 # FOLDER_TESTS: the tests of the library in the same folder (df_library passes it).
+# TIMEOUT: for tests that play many whole matches (the run's default otherwise).
 function(df_test name)
-  cmake_parse_arguments(A "FOLDER_TESTS" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(A "FOLDER_TESTS" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  set(timeout)
+  if(A_TIMEOUT)
+    set(timeout TIMEOUT ${A_TIMEOUT})
+  endif()
   if(A_FOLDER_TESTS)
     df_record_unit(${name} librarytest "${A_DEPS}")
   else()
@@ -98,7 +103,7 @@ function(df_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main df_warnings)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
-    PROPERTIES ENVIRONMENT "DF_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content")
+    PROPERTIES ENVIRONMENT "DF_CONTENT_DIR=${PROJECT_SOURCE_DIR}/content" ${timeout})
   # The whole binary in one process as well (label "whole", run by `make test-whole`):
   # state one test leaves behind for the next shows only there, as each test of the
   # runs above has a process of its own.

@@ -32,6 +32,7 @@ set(DF_ORDER_platform
   df_chat_client
   df_rtc_media
   df_rtc
+  df_call_audio
   df_sim
   df_sim_assets
   df_sim_bt
@@ -66,6 +67,7 @@ set(DF_ORDER_client
   df_lobby_pages
   df_lobby
   df_chat
+  df_calls
   df_friends
   df_league
   df_wallet
@@ -99,6 +101,7 @@ set(DF_ORDER_tests
   df_test_bundles
   df_server_harness
   df_signalling_support
+  df_call_fakes
   df_presentation_test_support
   df_menu_test_support)
 

@@ -9,7 +9,7 @@ packages=(
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev
   libboost-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-wqy-microhei
   libzip-dev
   libsqlite3-dev libargon2-dev libicu-dev curl
   libbox2d-dev

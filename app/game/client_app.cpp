@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "client/calls/calls_ui_types.h"
 #include "client/chat/chat_ui_types.h"
 #include "client/api/global_settings.h"
 #include "client/friends/friends_types.h"
@@ -95,6 +96,7 @@ ClientApp::ClientApp(engine::Runtime& runtime)
   RegisterLiveRoomTypes();
   RegisterQuickMatchType();
   RegisterChatUi();
+  RegisterCallsUi();
   RegisterFriendsUi();
   RegisterLeagueUi();
 

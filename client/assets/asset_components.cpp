@@ -1,6 +1,7 @@
 #include "client/assets/asset_components.h"
 
 #include <functional>
+#include <type_traits>
 
 #include "client/assets/asset_controllers.h"
 #include "client/assets/asset_downloader_ui.h"
@@ -19,26 +20,32 @@ using engine::ui::RegisterComponentType;
 namespace {
 
 // "holders": [{"group": "background", "holder": "Background", "zone": ""}], the
-// holder being the path of an object with an image; `add` gets each once the
-// layout is built.
-using AddImageHolder = std::function<void(const std::string& group, engine::ui::Image* image, const std::string& zone)>;
-void ForEachImageHolder(const Json& p, LayoutBinder& b, AddImageHolder add) {
+// holder being the path of an object with a `Target` (an image, or a sprite renderer
+// in the world); `add` gets each once the layout is built.
+template <class Target>
+using AddHolder = std::function<void(const std::string& group, Target* target, const std::string& zone)>;
+template <class Target>
+void ForEachHolder(const Json& p, LayoutBinder& b, const char* kind, AddHolder<Target> add) {
   if (!p.contains("holders") || !p["holders"].is_array()) return;
   engine::GameObject* scope = b.Current();
   for (const Json& h : p["holders"]) {
     const std::string group = Read<std::string>(h, "group", "");
     const std::string path = Read<std::string>(h, "holder", "");
     const std::string zone = Read<std::string>(h, "zone", "");
-    b.Later([add, &b, scope, group, path, zone] {
-      engine::GameObject* target = b.Find(path, scope);
-      engine::ui::Image* image = target ? target->GetComponent<engine::ui::Image>() : nullptr;
-      if (!image) {
-        engine::ui::LogLayoutError(b.Source(), "asset holder " + group + ": no image at " + path);
+    b.Later([add, &b, scope, group, path, zone, kind] {
+      engine::GameObject* object = b.Find(path, scope);
+      Target* target = object ? object->GetComponent<Target>() : nullptr;
+      if (!target) {
+        engine::ui::LogLayoutError(b.Source(), "asset holder " + group + ": no " + kind + " at " + path);
         return;
       }
-      add(group, image, zone);
+      add(group, target, zone);
     });
   }
+}
+using AddImageHolder = AddHolder<engine::ui::Image>;
+void ForEachImageHolder(const Json& p, LayoutBinder& b, AddImageHolder add) {
+  ForEachHolder<engine::ui::Image>(p, b, "image", std::move(add));
 }
 
 template <class Controller>
@@ -52,6 +59,25 @@ void BindImageHolders(Controller* c, const Json& p, LayoutBinder& b) {
 void BindCardRecords(MenuCardHolder* card, const Json& p, LayoutBinder& b) {
   ForEachImageHolder(p, b, [card](const std::string& group, engine::ui::Image* image, const std::string&) {
     card->holders.push_back({group, CardImageRef(image)});
+  });
+}
+
+// The holders are objects with a sprite renderer in the world.
+template <class Controller>
+void BindSpriteHolders(Controller* c, const Json& p, LayoutBinder& b) {
+  ForEachHolder<engine::fx::SpriteRenderer>(
+      p, b, "sprite renderer", [c](const std::string& group, engine::fx::SpriteRenderer* renderer, const std::string& zone) {
+        c->serialzeHolders.push_back({group, Senvara::Asset::SpriteRendererRef(renderer), zone});
+      });
+}
+
+template <class Controller>
+void RegisterSpriteController(const char* type) {
+  RegisterComponentType(type, [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<Controller>();
+    if constexpr (std::is_base_of_v<Senvara::Asset::SpriteRendererAtlasController, Controller>)
+      c->reverseAddress = Read<bool>(p, "reverseAddress", false);
+    BindSpriteHolders(c, p, b);
   });
 }
 
@@ -85,6 +111,30 @@ void RegisterAssetComponents() {
   RegisterImageController<Senvara::Asset::ThemeAtlasHolderController>("ThemeAtlasHolderController");
   RegisterImageController<Senvara::Asset::ImageAssetHolderController>("ImageAssetHolderController");
   RegisterImageController<Senvara::Asset::WinLossAssetsHolder>("WinLossAssetsHolder");
+  RegisterSpriteController<Senvara::Asset::SpriteAssetHolderController>("SpriteAssetHolderController");
+  RegisterSpriteController<Senvara::Asset::SpriteAtlasHolderController>("SpriteAtlasHolderController");
+  RegisterSpriteController<Senvara::Asset::SpriteAtlasStadiumHolderController>("SpriteAtlasStadiumHolderController");
+  RegisterSpriteController<Senvara::Asset::AdsSpriteRendererAtlasController>("AdsSpriteRendererAtlasController");
+  // The match scene's theme manager (its label is the current one) and the component
+  // that announces the current label when the scene starts.
+  RegisterComponentType("InGameThemeManager", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<InGameThemeManager>();
+  });
+  RegisterComponentType("BrandAssetManager", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<BrandAssetManager>();
+  });
+  // A sprite in the world: "position" and "size" in world units, "rotation" in degrees.
+  RegisterComponentType("SpriteRenderer", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
+    auto* r = o.AddComponent<engine::fx::SpriteRenderer>();
+    r->sprite = Read<std::string>(p, "sprite", "");
+    const auto position = Read<std::vector<float>>(p, "position", {0, 0});
+    const auto size = Read<std::vector<float>>(p, "size", {1, 1});
+    if (position.size() == 2) r->position = {position[0], position[1]};
+    if (size.size() == 2) r->size = {size[0], size[1]};
+    r->rotation = Read<float>(p, "rotation", 0);
+    r->sortingOrder = Read<int>(p, "sortingOrder", engine::fx::SpriteRenderer::kPitch);
+    if (p.contains("color")) r->color = engine::ui::ReadColor(p["color"], r->color);
+  });
   RegisterComponentType("ImageAssetHolder", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* h = o.AddComponent<Senvara::Asset::ImageAssetHolder>();
     h->reverse = Read<bool>(p, "reverse", false);

@@ -339,7 +339,8 @@ namespace Senvara::Projects {
 class LumoraVessaAssetHolderManager : public Senvara::Asset::AssetHolderManager {
  public:
   static inline std::string CurrentAssetLabel;
-  // The theme-zone label of the settings record for the player's country.
+  // The theme the player picked, when one is kept; else the theme-zone label of the
+  // settings record for the player's country.
   static void ResetToDefault();
 
  protected:

@@ -111,7 +111,8 @@ constexpr const char* kThemeLoad = "theme assets";  // the overlay's tag for a w
 }  // namespace
 
 void LumoraVessaAssetHolderManager::ResetToDefault() {
-  CurrentAssetLabel = GlobalSettings::Instance().GetThemeZoneLabel(PlayerSettings::LocalCountry());
+  const std::string picked = PlayerSettings::Theme();
+  CurrentAssetLabel = picked.empty() ? GlobalSettings::Instance().GetThemeZoneLabel(PlayerSettings::LocalCountry()) : picked;
 }
 
 void LumoraVessaAssetHolderManager::Start() {

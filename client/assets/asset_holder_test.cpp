@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <type_traits>
+
 #include "client/assets/asset_controllers.h"
 #include "client/assets/asset_downloader_ui.h"
 #include "client/assets/asset_holder_manager.h"
 #include "client/assets/formulas.h"
 #include "client/assets/pack_panel.h"
+#include "platform/engine/fx/sprite_renderer.h"
 #include "platform/engine/test_support.h"
 #include "platform/log/log.h"
 #include "tests/test_bundles/test_bundles.h"
@@ -123,6 +126,56 @@ TEST_F(HolderCore, AWholeSceneLoadAppliesTheLabelAndFallsBackToTheDefaultZoneOnc
   AssetHolderManager::LoadAllAssets("Night");
   Settle();
   EXPECT_TRUE(bg->sprite.ends_with("Night/background.svg")) << bg->sprite;
+}
+
+// The match scene's world sprites follow the label of the whole-scene load: the
+// stadium's own pictures and the boards from the label's atlas (l[g] reversed), and
+// back to the default zone's picture for a label without one; the plain sprite
+// controller addresses g+l. Each kind registers under its own identity.
+TEST_F(HolderCore, WorldSpritesFollowTheLabelOfTheSceneLoad) {
+  root->AddComponent<Senvara::Projects::InGameAssetHolderManager>();
+  const auto renderer = [&](const char* name) {
+    engine::GameObject* o = loop.runtime.CreateObject(name);
+    o->SetParent(root);
+    return o->AddComponent<engine::fx::SpriteRenderer>();
+  };
+  const auto controller = [&]<class C>(C*, const std::vector<std::pair<std::string, engine::fx::SpriteRenderer*>>& holders,
+                                       bool reverse) {
+    engine::GameObject* o = loop.runtime.CreateObject("controller");
+    o->SetParent(root);
+    o->SetActive(false);
+    C* c = o->AddComponent<C>();
+    if constexpr (std::is_base_of_v<SpriteRendererAtlasController, C>) c->reverseAddress = reverse;
+    for (const auto& [group, r] : holders) c->serialzeHolders.push_back({group, SpriteRendererRef(r), ""});
+    o->SetActive(true);
+    return c;
+  };
+  engine::fx::SpriteRenderer* grounds = renderer("grounds");
+  engine::fx::SpriteRenderer* board = renderer("board");
+  engine::fx::SpriteRenderer* straight = renderer("straight");
+  engine::fx::SpriteRenderer* logo = renderer("logo");
+  controller(static_cast<SpriteAtlasHolderController*>(nullptr), {{"background", straight}}, false);
+  controller(static_cast<SpriteAtlasStadiumHolderController*>(nullptr), {{"background", grounds}}, true);
+  controller(static_cast<AdsSpriteRendererAtlasController*>(nullptr), {{"button", board}}, true);
+  controller(static_cast<SpriteAssetHolderController*>(nullptr), {{"Lo", logo}}, false);              // "Lo" + "go"
+  std::vector<std::string> identities;
+  for (const ILoadAssetsController* c : AssetHolderManager::instance->Controllers()) identities.push_back(c->Identity());
+  EXPECT_EQ(identities, (std::vector<std::string>{"general_spriteatlas", "ads_spriteatlas", "general_spriterenderer"}));
+
+  AssetHolderManager::LoadAllAssets("Night");
+  Settle();
+  EXPECT_TRUE(grounds->sprite.ends_with("Night/background.svg")) << grounds->sprite;
+  EXPECT_TRUE(board->sprite.ends_with("Night/button.svg")) << board->sprite;
+  // The stadium controller, woken last, replaced the general atlas one (one identity):
+  // "straight" is not loaded at all.
+  EXPECT_EQ(straight->sprite, "");
+  AssetHolderManager::LoadAllAssets("Savanna");  // no such atlas here: the default zone's
+  Settle();
+  EXPECT_TRUE(grounds->sprite.ends_with("Default/background.svg")) << grounds->sprite;
+  EXPECT_TRUE(board->sprite.ends_with("Default/button.svg")) << board->sprite;
+  AssetHolderManager::LoadAllAssets("go");
+  Settle();
+  EXPECT_TRUE(logo->sprite.ends_with("Logo.svg")) << logo->sprite;
 }
 
 TEST_F(HolderCore, ControllersOfOneIdentityReplaceEachOtherAndTheManagerIsForgottenWhenDestroyed) {

@@ -2,6 +2,7 @@
 
 #include "client/assets/asset_holder_manager.h"
 #include "client/assets/theme_events.h"
+#include "client/services/player_settings.h"
 
 namespace Senvara::Projects {
 
@@ -35,6 +36,9 @@ void ThemeDropdownSelect::OnValueChanged(int index) {
   if (!d || index < 0 || index >= static_cast<int>(d->options.size())) return;
   const std::string label = d->options[static_cast<std::size_t>(index)].text;
   Senvara::Asset::AssetHolderManager::LoadAllAssets(label);
+  // Kept for the menu's next wake-up (after a match, say) and the next start; a pick made
+  // while a load runs is loaded after it, so it is the one kept.
+  PlayerSettings::SetTheme(label);
   if (raiseThemeEvent) ThemeManager::ChangeTheme(label);
 }
 

@@ -32,3 +32,9 @@ void ChatViewItem::Init(const std::string& playerName, const std::string& conten
 void ChatViewItem::Show(const std::string& sender, const std::string& message, float fontSize, engine::ui::TextAlign alignment) {
   Init(sender, VKR_MainChat::UpdatePlayerTag(message), fontSize, alignment);
 }
+
+void ChatViewItem::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(_playerText);
+  map.Remap(_contentText);
+  map.Remap(_playerButton);
+}

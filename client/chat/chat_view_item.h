@@ -24,6 +24,10 @@ class ChatViewItem : public engine::Component {
   // escaped. A line of another kind reads the message its own way.
   virtual void Show(const std::string& sender, const std::string& message, float fontSize, engine::ui::TextAlign alignment);
 
+ protected:
+  // A line made from a template writes into its own texts, not the template's.
+  void RemapReferences(const engine::CloneMap& map) override;
+
  private:
   bool listening_ = false;
 };

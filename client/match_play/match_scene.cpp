@@ -14,6 +14,7 @@
 #include "client/match_play/quantum_testing.h"
 #include "client/match_play/small_match_widgets.h"
 #include "client/match_play/game_result_controller.h"
+#include "client/match_play/win_loss_offline_widget.h"
 #include "client/match_play/win_loss_page.h"
 #include "client/match_presentation/presentation_components.h"
 #include "client/widgets/widget_components.h"
@@ -36,7 +37,7 @@ T* AddScreen(engine::GameObject& o, const Json& p) {
     for (int i = -1; i <= 27; ++i)
       if (NameOf(static_cast<Page_ID>(i)) == id) screen->PageID = static_cast<Page_ID>(i);
   } else {
-    for (int i = -1; i <= 26; ++i)
+    for (int i = -1; i <= static_cast<int>(Widget_ID::WinLossOffline); ++i)
       if (NameOf(static_cast<Widget_ID>(i)) == id) screen->WidgetID = static_cast<Widget_ID>(i);
   }
   return screen;
@@ -203,6 +204,13 @@ void RegisterMatchComponents() {
     b.Bind(p, "__homeButton", w->__homeButton);
     b.Bind(p, "__rematchButton", w->__rematchButton);
     b.Bind(p, "DrawObject", w->DrawObject);
+  });
+  RegisterComponentType("WinLossOfflineWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddScreen<WinLossOfflineWidget>(o, p);
+    b.Bind(p, "__scoreText", w->__scoreText);
+    b.Bind(p, "__messageText", w->__messageText);
+    b.Bind(p, "__homeButton", w->__homeButton);
+    b.Bind(p, "__playAgainButton", w->__playAgainButton);
   });
 }
 

@@ -13,6 +13,7 @@
 #include "client/match_presentation/fog_banks.h"
 #include "client/match_presentation/match_presentation.h"
 #include "client/match_view/stadium_view.h"
+#include "client/match_view/world_pictures.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/render/ui_renderer.h"
 #include "platform/sim/engine_components.h"
@@ -127,6 +128,7 @@ std::vector<render::WorldSprite> MatchStadiumView::Sprites() {
   if (!f) return {};
   std::vector<render::WorldSprite> out;
   match_view::AddStaticSprites(*f, match_view::StadiumLookAt(game->Stadium()), out);
+  match_view::AddWorldPictures(true, out);
   AddMoving(*f, out);
   return out;
 }
@@ -135,6 +137,7 @@ void MatchStadiumView::AddMoving(Frame& f, std::vector<render::WorldSprite>& out
   QuantumSimulation* game = QuantumSimulation::Default();
   const size_t first = out.size();
   match_view::AddPieceSprites(f, match_view::StadiumLookAt(game ? game->Stadium() : 0), out);
+  match_view::AddWorldPictures(false, out);
   // Round pieces are drawn unturned: the software renderer's turned copy costs more than
   // the whole rest of the frame, and a disc looks the same at any turn (the ball's marks
   // show its roll).
@@ -254,11 +257,13 @@ void MatchStadiumView::DrawWorld(render::Canvas& canvas, const render::UiRendere
   const render::Rect hazeArea = haze ? ui.ToCanvas(FogBanks::HazeArea()) : render::Rect{};
   const uint64_t version = match_play::MatchCamera::Version() * 1000003u + static_cast<uint64_t>(canvas.Width()) * 4099u +
                            static_cast<uint64_t>(canvas.Height()) * 31u + static_cast<uint64_t>(game->Stadium()) * 2u +
-                           (haze ? 1u : 0u) + static_cast<uint64_t>(hazeArea.y) * 7919u;
+                           (haze ? 1u : 0u) + static_cast<uint64_t>(hazeArea.y) * 7919u +
+                           match_view::StillPicturesVersion() * 131u;
   canvas.DrawBackdrop(version, [&](render::Canvas& c) {
     c.FillRect(screen, look.outside);
     backdrop_.clear();
     match_view::AddStaticSprites(*f, look, backdrop_);
+    match_view::AddWorldPictures(true, backdrop_);
     render::DrawWorld(c, camera, screen, backdrop_);
     if (haze) c.FillRect(hazeArea, render::ToColor(FogBanks::Haze()));
   });

@@ -13,6 +13,7 @@
 #include "client/match_play/quantum_events.h"
 #include "client/match_play/quantum_input.h"
 #include "client/match_play/selected_disk_event.h"
+#include "client/match_play/win_loss_offline_widget.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
@@ -523,7 +524,17 @@ void QuantumSimulation::OnMatchEnd(const Match& m) {
     formationSceneOn = false;
   }
   OnMatchCompletedEvent().Invoke(data);
-  if (UI_Manager* ui = Ui()) ui->GoToPage(Page_ID::WinLossScreen, data);
+  UI_Manager* ui = Ui();
+  // Two people on this phone: the one-phone result with its Play again.
+  const bool onePhone = data.PlayerData1.IsLocal && data.PlayerData2.IsLocal && !gm->recentMatch.isSpectating;
+  if (ui && onePhone && ui->GetWidget(Widget_ID::WinLossOffline)) {
+    const PlayerWinLossData& shown = data.PlayerData2.IsWinner ? data.PlayerData2 : data.PlayerData1;
+    ui->AddWidget(Widget_ID::WinLossOffline,
+                  WinLossOfflineWidget::Result{data.PlayerData1.Score, data.PlayerData2.Score,
+                                               data.Draw() ? std::string("Draw") : shown.Message});
+  } else if (ui) {
+    ui->GoToPage(Page_ID::WinLossScreen, data);
+  }
   Shutdown();
 }
 

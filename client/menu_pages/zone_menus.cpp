@@ -218,7 +218,9 @@ void DedicatedMenuManager::BuildBrandCards() {
     if (!card) break;
     card->brand = brand;
     card->SetText(brand.brandName);
-    card->LoadImage(LumoraVessaAssetHolderManager::CurrentAssetLabel + "[" + brand.brandName + "Card]", "");
+    // As the zones' cards: a label without the brand's card (a country's) takes the
+    // default zone's, rather than leaving the card blank.
+    card->LoadImage(LumoraVessaAssetHolderManager::CurrentAssetLabel, "[" + brand.brandName + "Card]");
     const std::string name = brand.brandName;
     Bind(card->button, [self, name] { if (self) self->HandleDedicatedMenu(name); });
   }

@@ -15,6 +15,8 @@
 #include "client/menus/scene_handler_splash.h"
 #include "client/menus/settings_widget.h"
 #include "client/menus/vs_ai_menu_widget.h"
+#include "client/phone_services/text_content_item.h"
+#include "client/phone_services/text_content_viewer.h"
 #include "client/services/game_state.h"
 #include "client/services/localized_text.h"
 #include "client/tutorial/scene_tutorial.h"
@@ -133,6 +135,20 @@ void RegisterMenuComponents() {
   static bool registered = false;
   if (registered) return;
   registered = true;
+  // A content page built from a localised tagged text: "holders" name, per tag, the
+  // template a block of that tag is copied from; the copies go under "_container".
+  RegisterComponentType("LocalizationContentViewer", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* v = o.AddComponent<LocalizationContentViewer>();
+    v->localizationKey = Read<std::string>(p, "localizationKey", "");
+    b.Bind(p, "_container", v->_container);
+    if (!p.contains("holders") || !p["holders"].is_array()) return;
+    for (const Json& h : p["holders"]) v->holders.push_back({Read<std::string>(h, "group", ""), {}});
+    // Bound once the list stops growing: the binder keeps the field's place.
+    for (std::size_t i = 0; i < v->holders.size(); ++i) b.Bind(p["holders"][i], "holder", v->holders[i].holder);
+  });
+  RegisterComponentType("ScreenTextItem", [](engine::GameObject& o, const Json&, LayoutBinder&) {
+    o.AddComponent<ScreenTextItem>();
+  });
   RegisterWidgetComponents();
   RegisterScreens();
   RegisterAnimationComponents();

@@ -21,3 +21,10 @@ class LabelTextItem : public TextContentItem, public engine::TextTarget {
  private:
   std::string text_;
 };
+
+// The item a content page shows on the screen: the label on its own object takes the
+// text (a copy of the template finds its own), and the item is shown or hidden with it.
+class ScreenTextItem : public TextContentItem {
+ public:
+  void UpdateText(const std::string& text, bool show) override;
+};

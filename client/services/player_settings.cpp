@@ -118,6 +118,8 @@ void PlayerSettings::SetIsMutedMic(bool on) { SetFlag("$isMutedMic", on); }
 
 std::string PlayerSettings::Language() { return GetText("language"); }
 void PlayerSettings::SetLanguage(std::string_view v) { SetText("language", v); }
+std::string PlayerSettings::Theme() { return GetText("theme"); }
+void PlayerSettings::SetTheme(std::string_view v) { SetText("theme", v); }
 std::string PlayerSettings::Organizer() { return GetText("org", "Tvr"); }
 void PlayerSettings::SetOrganizer(std::string_view v) { SetText("org", v); }
 std::string PlayerSettings::FCMToken() { return GetText("fcmtoken"); }

@@ -71,6 +71,9 @@ class PlayerSettings {
 
   static std::string Language();
   static void SetLanguage(std::string_view value);
+  // The theme the player picked last (an asset label); empty: the country's theme.
+  static std::string Theme();
+  static void SetTheme(std::string_view value);
   static std::string Organizer();
   static void SetOrganizer(std::string_view value);
   static std::string FCMToken();

@@ -14,13 +14,13 @@ constexpr std::array<std::string_view, 31> kPages = {
     "StreamMenu",     "VerificationPage",   "LeaderboardPWFMenu", "LeaderboardHeader",
     "TournamentList",   "TournamentHub"};
 
-constexpr std::array<std::string_view, 28> kWidgets = {
+constexpr std::array<std::string_view, 29> kWidgets = {
     "VsAIMenu",          "SettingsMenu",  "Confirmation",  "LoadingOverlay",   "Tutorial",
     "ConfirmExitGame",   "NoInternetPopUp", "ReconnectingPopUp", "GoalAnimation", "Formation",
     "Foul",              "MatchStartCountdown", "Notification", "Information",   "Wallet",
     "OtherPlayerMenu",   "ChatMenu",      "Email",         "RetryWidget",      "RefereeWidget",
     "WarningPopup",      "VoiceWidget",   "WatcherWidget", "SlowNetworkWidget", "WaitingWidget",
-    "RulesWidget",       "DownloadWidget", "ComentatorWidget"};
+    "RulesWidget",       "DownloadWidget", "ComentatorWidget", "WinLossOffline"};
 
 template <size_t N>
 std::string Lookup(const std::array<std::string_view, N>& names, int value) {

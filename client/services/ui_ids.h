@@ -68,6 +68,7 @@ enum class Widget_ID : int {
   RulesWidget = 25,
   DownloadWidget = 26,
   ComentatorWidget = 27,  // the commentator's panel of a watched match
+  WinLossOffline = 28,    // the result of a match two people played on one phone
 };
 
 // The id's name ("MainMenu"), or its number for a value outside the table.

@@ -257,4 +257,28 @@ int PageCount(int total, int per) {
   return (total + per - 1) / per;
 }
 
+SeasonLines SeasonStatLines(const tournaments::SeasonProfile& p) {
+  SeasonLines l;
+  l.played = "Tournaments played: <b>" + std::to_string(p.tournamentsPlayed) + "</b>";
+  l.won = "Tournaments won: <b>" + std::to_string(p.tournamentsWon) + "</b>";
+  // The first kind of game only, as the backend counts them per kind.
+  l.games = "Games played: <b>" + std::to_string(p.sessionCounts.empty() ? 0 : p.sessionCounts.front().total) + "</b>";
+  return l;
+}
+
+std::string SeasonItemTitle(int itemType) {
+  switch (itemType) {
+    case 1: return "Currency/Points";
+    case 2: return "Item";
+    case 10: return "External Currency/Points";
+    case 11: return "External Item";
+    default: return "Unknown type";
+  }
+}
+
+std::string SeasonItemAmount(const tournaments::SeasonPrize& item) {
+  if (item.itemType != 1 && item.itemType != 10) return std::to_string(item.amount);
+  return Units(item.amount) + (item.externalId.empty() ? "" : " " + EscapeRichText(item.externalId));
+}
+
 }  // namespace tournament_rules

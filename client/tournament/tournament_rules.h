@@ -74,6 +74,15 @@ inline constexpr std::int64_t kDeadlineMarginSeconds = 120;
 std::int64_t TicksOf(std::int64_t unixSeconds);
 MatchStart BuildMatchStart(const tournaments::Tournament& t, const tournaments::Match& m, const std::string& userCurrency);
 
+// The season statistics screen's lines and a season prize's title.
+struct SeasonLines {
+  std::string played, won, games;
+};
+SeasonLines SeasonStatLines(const tournaments::SeasonProfile& p);
+std::string SeasonItemTitle(int itemType);
+// A season prize's amount as shown: whole units of a currency ("15", "15.50"), else the count.
+std::string SeasonItemAmount(const tournaments::SeasonPrize& item);
+
 // How many pages of `per` hold `total` (the paged loads ask 0..pages-1).
 int PageCount(int total, int per);
 

@@ -2,18 +2,14 @@
 
 #include "client/tournament/score_rows.h"
 #include "client/tournament/tournament_core.h"
+#include "client/tournament/view_parts.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 
 namespace {
 
-void Say(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
-  if (text) text->SetText(value);
-}
-
-void Show(const engine::Ref<engine::GameObject>& part, bool on) {
-  if (part) part->SetActive(on);
-}
+using tournament_view::Say;
+using tournament_view::Show;
 
 template <class T, class Row>
 void Attach(GroupList<T, Row>& list, const engine::Ref<engine::GameObject>& container, const std::string& templ) {

@@ -14,6 +14,7 @@
 #include "client/tournament/tournament_rules.h"
 #include "client/widgets/confirmation_widget.h"
 #include "client/widgets/information_widget.h"
+#include "client/tournament/view_parts.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -21,17 +22,11 @@
 
 namespace {
 
+using tournament_view::Say;
+using tournament_view::Show;
+
 using tournament_rules::EscapeRichText;
 using tournaments::TournamentStatus;
-
-void Say(const engine::Ref<engine::ui::Text>& text, const std::string& value) {
-  if (text) text->SetText(value);
-}
-
-template <class T>
-void Show(const engine::Ref<T>& part, bool on) {
-  if (part) part->Owner().SetActive(on);
-}
 
 void OnClick(const engine::Ref<engine::ui::Button>& button, std::function<void()> action) {
   if (button) button->onClick.AddListener(std::move(action));
@@ -112,10 +107,15 @@ void TournamentListPage::OnStart() {
   OnClick(backButton, [] {
     if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::None);
   });
+  engine::Ref<TournamentListPage> self(this);
+  OnClick(seasonButton, [self] {
+    if (self && self->seasonPanel) self->seasonPanel->Open();
+  });
 }
 
 void TournamentListPage::OnToggle(bool on, const StateData&) {
   open_ = on;
+  if (!on && seasonPanel) seasonPanel->Close();
   if (on) Reload();
 }
 
@@ -194,11 +194,25 @@ void TournamentHubPage::OnStart() {
     const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId);
     if (t && t->currentPhaseId > 0) self->scoresPanel->OpenScores(t->id, t->currentPhaseId);
   });
+  OnClick(matchesButton, [self] {
+    if (!self || !self->matchesPanel) return;
+    if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId))
+      self->matchesPanel->Open(*t, self->matches_);
+  });
+  if (matchesPanel && matchesPanel->detail)
+    matchesPanel->detail->onJoinTournamentMatch = [self](std::int64_t tournamentId, const tournaments::Match& m) {
+      // Only the player's own match of this hub's tournament is joined from its detail.
+      const tournaments::Tournament* t = self ? TournamentCore::Instance()->Client().FindTournament(self->tournamentId) : nullptr;
+      if (!t || t->id != tournamentId || !t->activeMatch || t->activeMatch->id != m.id) return;
+      self->matchesPanel->Close();
+      self->Play();
+    };
 }
 
 void TournamentHubPage::OnToggle(bool on, const StateData&) {
   open_ = on;
   if (!on && scoresPanel) scoresPanel->CloseScores();
+  if (!on && matchesPanel) matchesPanel->Close();
   if (on) Open(tournamentId);
 }
 
@@ -254,6 +268,9 @@ void TournamentHubPage::LoadMatchesFrom(std::int64_t id, int phaseId, int page, 
     collected.insert(collected.end(), p.items.begin(), p.items.end());
     if (page + 1 < tournament_rules::PageCount(p.total, p.perPage)) return self->LoadMatchesFrom(id, phaseId, page + 1, std::move(collected));
     self->matches_ = std::move(collected);
+    // An open match list follows the phase as the hub reloads it.
+    if (self->matchesPanel && self->matchesPanel->Owner().ActiveSelf())
+      if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(id)) self->matchesPanel->Open(*t, self->matches_);
     TournamentCore::Instance()->Client().LoadScoresPage(id, phaseId, 100, 0, 0, [self, id](tournaments::Page<tournaments::Score> s) {
       if (!self || self->tournamentId != id) return;
       if (!s.isError) self->scores_ = s.items;
@@ -314,6 +331,7 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
   const tournament_rules::SignUpButton button = tournament_rules::SignUpButtonFor(t);
   Show(signUpButton, button.shown);
   Show(standingsButton, t.currentPhaseId > 0);
+  Show(matchesButton, t.currentPhaseId > 0);
   if (signUpButton) signUpButton->SetInteractable(button.clickable && !busy_);
   const bool partyOpen = t.partySize > 1 && t.Confirmed() && t.status == TournamentStatus::InvitationOpen;
   Show(codeInput, partyOpen);
@@ -434,6 +452,8 @@ void RegisterTournamentComponents() {
     b.Bind(p, "title", page->title);
     b.Bind(p, "emptyText", page->emptyText);
     b.Bind(p, "rows", page->rows);
+    b.Bind(p, "seasonButton", page->seasonButton);
+    b.Bind(p, "seasonPanel", page->seasonPanel);
     page->rowTemplate = engine::ui::Read<std::string>(p, "rowTemplate", page->rowTemplate);
   });
   engine::ui::RegisterComponentType("TournamentScoreRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
@@ -455,6 +475,66 @@ void RegisterTournamentComponents() {
     auto* row = o.AddComponent<TournamentGroupButtonRow>();
     b.Bind(p, "button", row->button);
     b.Bind(p, "label", row->label);
+  });
+  engine::ui::RegisterComponentType("TournamentMemberRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<TournamentMemberRow>();
+    b.Bind(p, "nick", row->nick);
+    b.Bind(p, "disconnectIndicator", row->disconnectIndicator);
+    b.Bind(p, "readyIndicator", row->readyIndicator);
+  });
+  engine::ui::RegisterComponentType("TournamentTeamRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<TournamentTeamRow>();
+    b.Bind(p, "teamPoints", row->teamPoints);
+    b.Bind(p, "winIndicator", row->winIndicator);
+    b.Bind(p, "members", row->members);
+  });
+  engine::ui::RegisterComponentType("TournamentMatchRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<TournamentMatchRow>();
+    b.Bind(p, "button", row->button);
+    b.Bind(p, "matchTitle", row->matchTitle);
+    b.Bind(p, "teams", row->teams);
+  });
+  engine::ui::RegisterComponentType("TournamentGameRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<TournamentGameRow>();
+    b.Bind(p, "info", row->info);
+    b.Bind(p, "status", row->status);
+  });
+  engine::ui::RegisterComponentType("TournamentMatchDetailPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* panel = o.AddComponent<TournamentMatchDetailPanel>();
+    b.Bind(p, "closeButton", panel->closeButton);
+    b.Bind(p, "joinMatchButton", panel->joinMatchButton);
+    b.Bind(p, "matchTitle", panel->matchTitle);
+    b.Bind(p, "gameSessionStatus", panel->gameSessionStatus);
+    b.Bind(p, "matchTeamList", panel->matchTeamList);
+    b.Bind(p, "gameSessionList", panel->gameSessionList);
+    b.Bind(p, "gameSessionLoadingIndicator", panel->gameSessionLoadingIndicator);
+    b.Bind(p, "adminContainer", panel->adminContainer);
+  });
+  engine::ui::RegisterComponentType("TournamentMatchesPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* panel = o.AddComponent<TournamentMatchesPanel>();
+    b.Bind(p, "closeButton", panel->closeButton);
+    b.Bind(p, "title", panel->title);
+    b.Bind(p, "emptyText", panel->emptyText);
+    b.Bind(p, "matchList", panel->matchList);
+    b.Bind(p, "detail", panel->detail);
+  });
+  engine::ui::RegisterComponentType("TournamentWinningsRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<TournamentWinningsRow>();
+    b.Bind(p, "itemTitle", row->itemTitle);
+    b.Bind(p, "itemId", row->itemId);
+    b.Bind(p, "itemAmount", row->itemAmount);
+  });
+  engine::ui::RegisterComponentType("SeasonStatsPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* panel = o.AddComponent<SeasonStatsPanel>();
+    b.Bind(p, "closeButton", panel->closeButton);
+    b.Bind(p, "title", panel->title);
+    b.Bind(p, "statTournamentsPlayed", panel->statTournamentsPlayed);
+    b.Bind(p, "statTournamentsWon", panel->statTournamentsWon);
+    b.Bind(p, "statGameSessionPlayed", panel->statGameSessionPlayed);
+    b.Bind(p, "status", panel->status);
+    b.Bind(p, "statsContainer", panel->statsContainer);
+    b.Bind(p, "loadingIndicator", panel->loadingIndicator);
+    b.Bind(p, "seasonWinningsList", panel->seasonWinningsList);
   });
   engine::ui::RegisterComponentType("TournamentScoresPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* panel = o.AddComponent<TournamentScoresPanel>();
@@ -478,6 +558,8 @@ void RegisterTournamentComponents() {
     b.Bind(p, "playButton", page->playButton);
     b.Bind(p, "standingsButton", page->standingsButton);
     b.Bind(p, "scoresPanel", page->scoresPanel);
+    b.Bind(p, "matchesButton", page->matchesButton);
+    b.Bind(p, "matchesPanel", page->matchesPanel);
     b.Bind(p, "title", page->title);
     b.Bind(p, "info", page->info);
     b.Bind(p, "registration", page->registration);

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "client/services/page.h"
+#include "client/tournament/season_stats_panel.h"
+#include "client/tournament/tournament_match_detail.h"
 #include "client/tournament/tournament_scores_panel.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
@@ -20,7 +22,8 @@
 class TournamentListPage : public Page {
  public:
   static constexpr double kRefreshSeconds = 5;
-  engine::Ref<engine::ui::Button> backButton;
+  engine::Ref<engine::ui::Button> backButton, seasonButton;
+  engine::Ref<SeasonStatsPanel> seasonPanel;
   engine::Ref<engine::ui::Text> title, emptyText;
   engine::Ref<engine::GameObject> rows;  // a vertical layout of row buttons
   std::string rowTemplate = "SmallButton";
@@ -45,8 +48,9 @@ class TournamentListPage : public Page {
 class TournamentHubPage : public Page {
  public:
   static constexpr double kRefreshSeconds = 2;
-  engine::Ref<engine::ui::Button> backButton, signUpButton, createCodeButton, joinCodeButton, playButton, standingsButton;
+  engine::Ref<engine::ui::Button> backButton, signUpButton, createCodeButton, joinCodeButton, playButton, standingsButton, matchesButton;
   engine::Ref<TournamentScoresPanel> scoresPanel;
+  engine::Ref<TournamentMatchesPanel> matchesPanel;
   engine::Ref<engine::ui::Text> title, info, registration, entryFee, partyWarning, partyText, phaseView, matchTitle, matchStatus,
       winners;
   engine::Ref<engine::ui::InputField> codeInput;

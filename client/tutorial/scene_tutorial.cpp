@@ -33,9 +33,11 @@ void SceneTutorial::ON_TUTORIAL() {
 
 engine::Routine SceneTutorial::StartTutorial(TutorialManager::Tutorial tutorial) {
   switch (tutorial) {
-    case TutorialManager::Tutorial::Pwf: {
+    case TutorialManager::Tutorial::Pwf:
+    case TutorialManager::Tutorial::InviteFriend: {
+      // Both tours are the main menu's: offered once it is reached.
       co_await engine::WaitUntil([] { return GameStates::currentState == GAME_STATE::MAIN_MENU; });
-      if (TutorialManager* m = _tutorialManager.Get()) m->TriggerTutorial(TutorialManager::Tutorial::Pwf);
+      if (TutorialManager* m = _tutorialManager.Get()) m->TriggerTutorial(tutorial);
       break;
     }
     case TutorialManager::Tutorial::FirstMatch: {

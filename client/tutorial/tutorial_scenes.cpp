@@ -7,6 +7,7 @@
 #include "client/tutorial/coach_pointer.h"
 #include "client/tutorial/custom_object_raycast.h"
 #include "client/tutorial/quantum_tutorial.h"
+#include "client/tutorial/t_ui_attach_mask_selected_disk.h"
 #include "client/tutorial/tutorial_event_controller.h"
 #include "client/tutorial/tutorial_event_view.h"
 #include "platform/engine/runtime.h"
@@ -37,6 +38,13 @@ void RegisterTutorialMatchComponents() {
     b.Bind(p, "hand", c->hand);
     b.Bind(p, "from", c->from);
     b.Bind(p, "to", c->to);
+  });
+  RegisterComponentType("T_UIAttachMaskSelectedDisk", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
+    auto* m = o.AddComponent<T_UIAttachMaskSelectedDisk>();
+    const engine::ui::Vec2 ratio = engine::ui::ReadVec2(p.value("ratio", Json()), {1, 1});
+    m->ratio[0] = ratio.x;
+    m->ratio[1] = ratio.y;
+    m->alwaysUpdate = Read<bool>(p, "alwaysUpdate", false);
   });
   RegisterComponentType("TutorialEventController", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
     auto* c = o.AddComponent<TutorialEventController>();

@@ -4,7 +4,9 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -123,6 +125,12 @@ std::string DefaultFontPath(bool bold) {
   return {};
 }
 
+std::string FallbackFontPath() {
+  for (const char* path : {"/usr/share/fonts/truetype/wqy/wqy-microhei.ttc", "/usr/share/fonts/wqy-microhei/wqy-microhei.ttc"})
+    if (std::filesystem::exists(path)) return path;
+  return {};
+}
+
 std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::string* error) {
   auto fail = [&](std::string why) -> std::unique_ptr<SdlCanvas> {
     if (error) *error = std::move(why);
@@ -185,6 +193,8 @@ SdlCanvas::~SdlCanvas() {
   for (auto& [key, tile] : fillTiles_) SDL_DestroyTexture(tile);
   if (backdrop_) SDL_DestroyTexture(backdrop_);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+  for (auto& [key, font] : fallbackFonts_)
+    if (font) TTF_CloseFont(font);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
@@ -613,6 +623,75 @@ TTF_Font* SdlCanvas::Font(const TextStyle& style) {
   return font;
 }
 
+TTF_Font* SdlCanvas::FallbackFont(const TextStyle& style) {
+  const auto key = std::make_tuple(style.size, style.bold, style.italic, style.underline);
+  if (auto it = fallbackFonts_.find(key); it != fallbackFonts_.end()) return it->second;
+  const std::string path = FallbackFontPath();
+  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), std::max(1, style.size));
+  if (font)
+    TTF_SetFontStyle(font, (style.bold ? TTF_STYLE_BOLD : 0) | (style.underline ? TTF_STYLE_UNDERLINE : 0) |
+                               (style.italic ? TTF_STYLE_ITALIC : 0));
+  fallbackFonts_[key] = font;
+  return font;
+}
+
+std::vector<SdlCanvas::Run> SdlCanvas::Runs(std::string_view utf8, const TextStyle& style) {
+  TTF_Font* main = Font(style);
+  std::vector<Run> runs;
+  if (!main) return runs;
+  TTF_Font* fallback = nullptr;
+  bool fallbackLooked = false;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    // One code point (a broken byte counts as one and is left to the main font).
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    const std::size_t end = std::min(utf8.size(), i + length);
+    std::uint32_t code = length == 1 ? lead : lead & (0xFFu >> (length + 1));
+    for (std::size_t k = i + 1; k < end; ++k) code = (code << 6) | (static_cast<unsigned char>(utf8[k]) & 0x3Fu);
+    TTF_Font* font = main;
+    if (code > 0x7F && !TTF_GlyphIsProvided32(main, code)) {
+      if (!fallbackLooked) {
+        fallback = FallbackFont(style);
+        fallbackLooked = true;
+      }
+      if (fallback && TTF_GlyphIsProvided32(fallback, code)) font = fallback;
+    }
+    if (runs.empty() || runs.back().font != font) runs.push_back({{}, font});
+    runs.back().text.append(utf8.substr(i, end - i));
+    i = end;
+  }
+  return runs;
+}
+
+SDL_Surface* SdlCanvas::RenderRuns(const std::vector<Run>& runs, Color color) {
+  const SDL_Color c{color.r, color.g, color.b, 255};
+  if (runs.size() == 1) return TTF_RenderUTF8_Blended(runs[0].font, runs[0].text.c_str(), c);
+  std::vector<SDL_Surface*> parts;
+  int width = 0, ascent = 0, descent = 0;
+  for (const Run& run : runs) {
+    SDL_Surface* part = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), c);
+    parts.push_back(part);
+    if (!part) continue;
+    width += part->w;
+    ascent = std::max(ascent, TTF_FontAscent(run.font));
+    descent = std::max(descent, part->h - TTF_FontAscent(run.font));
+  }
+  SDL_Surface* whole = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, ascent + descent, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+  int x = 0;
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    if (!parts[k]) continue;
+    if (whole) {
+      SDL_SetSurfaceBlendMode(parts[k], SDL_BLENDMODE_NONE);
+      SDL_Rect at{x, ascent - TTF_FontAscent(runs[k].font), parts[k]->w, parts[k]->h};
+      SDL_BlitSurface(parts[k], nullptr, whole, &at);
+    }
+    x += parts[k]->w;
+    SDL_FreeSurface(parts[k]);
+  }
+  return whole;
+}
+
 SdlCanvas::TextEntry* SdlCanvas::TextTexture(std::string_view utf8, const TextStyle& style) {
   if (utf8.empty()) return nullptr;
   // Drawn in its own colour: a tinted copy is the renderer's slow path. A fading text
@@ -621,11 +700,9 @@ SdlCanvas::TextEntry* SdlCanvas::TextTexture(std::string_view utf8, const TextSt
   key += '#';
   key += std::to_string(Packed(style.color, false));
   if (auto it = texts_.find(key); it != texts_.end()) return &it->second;
-  TTF_Font* font = Font(style);
-  if (!font) return nullptr;
-  const std::string text(utf8);
-  SDL_Surface* surface =
-      TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{style.color.r, style.color.g, style.color.b, 255});
+  const std::vector<Run> runs = Runs(utf8, style);
+  if (runs.empty()) return nullptr;
+  SDL_Surface* surface = RenderRuns(runs, style.color);
   if (!surface) return nullptr;
   TextEntry entry{SDL_CreateTextureFromSurface(renderer_, surface), surface, surface->w, surface->h};
   if (!entry.texture) {
@@ -669,9 +746,15 @@ TextSize SdlCanvas::MeasureText(std::string_view utf8, const TextStyle& style) {
   if (utf8.empty()) return {0, TTF_FontHeight(font)};
   std::string key = TextKey(utf8, style);
   if (auto it = measured_.find(key); it != measured_.end()) return it->second;
-  int w = 0, h = 0;
-  const std::string text(utf8);
-  TTF_SizeUTF8(font, text.c_str(), &w, &h);
+  int w = 0, h = 0, ascent = 0, descent = 0;
+  for (const Run& run : Runs(utf8, style)) {
+    int rw = 0, rh = 0;
+    TTF_SizeUTF8(run.font, run.text.c_str(), &rw, &rh);
+    w += rw;
+    ascent = std::max(ascent, TTF_FontAscent(run.font));
+    descent = std::max(descent, rh - TTF_FontAscent(run.font));
+  }
+  h = ascent + descent;
   // Changing texts (clocks, scores, typing) would grow it for ever: it starts again when full.
   if (measured_.size() >= kMaxMeasuredTexts) measured_.clear();
   measured_.emplace(std::move(key), TextSize{w, h});

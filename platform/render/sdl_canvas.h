@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <vector>
@@ -42,6 +43,9 @@ struct VideoOptions {
 
 // Picks the font shipped by fonts-dejavu-core, or empty when it is missing.
 std::string DefaultFontPath(bool bold);
+// The font for what the default one lacks (Chinese, Japanese and Korean names and
+// chat); empty when none is installed.
+std::string FallbackFontPath();
 
 class SdlCanvas final : public Canvas {
  public:
@@ -128,6 +132,15 @@ class SdlCanvas final : public Canvas {
   // A square of one see-through colour, kept.
   SDL_Texture* FillTile(Color c);
   TTF_Font* Font(const TextStyle& style);
+  TTF_Font* FallbackFont(const TextStyle& style);
+  // The text cut where the font changes: each run in the first font that has its glyphs.
+  struct Run {
+    std::string text;
+    TTF_Font* font = nullptr;
+  };
+  std::vector<Run> Runs(std::string_view utf8, const TextStyle& style);
+  // The text drawn run by run into one surface, on one baseline.
+  SDL_Surface* RenderRuns(const std::vector<Run>& runs, Color color);
   struct TextEntry {
     SDL_Texture* texture = nullptr;
     SDL_Surface* surface = nullptr;
@@ -180,6 +193,7 @@ class SdlCanvas final : public Canvas {
   std::optional<uint64_t> backdropVersion_;
   int backdropRedraws_ = 0;
   std::map<std::tuple<int, bool, bool, bool>, TTF_Font*> fonts_;
+  std::map<std::tuple<int, bool, bool, bool>, TTF_Font*> fallbackFonts_;
   std::unordered_map<std::string, TextEntry> texts_;
   std::list<std::string> textOrder_;
   // Laid-out sizes of texts: a whole frame measures each label several times.

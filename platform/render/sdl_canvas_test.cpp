@@ -89,6 +89,42 @@ TEST_F(OffscreenCanvas, TextIsDrawnInItsColourAndMeasured) {
   SDL_FreeSurface(shot);
 }
 
+// Names typed in Chinese, Japanese or Korean: each character drawn as itself (the main
+// font has none of them, and would draw the same box for each), measured as drawn, and
+// mixed with Latin text on one line.
+TEST_F(OffscreenCanvas, CharactersTheMainFontLacksAreDrawnWithTheFallbackFont) {
+  ASSERT_FALSE(render::FallbackFontPath().empty()) << "scripts/deps.sh installs fonts-wqy-microhei";
+  render::TextStyle style;
+  style.size = 40;
+  style.color = render::Color::Rgba(255, 255, 255);
+  // The white pixels of one text drawn alone, as rows of 0/1.
+  auto ink = [&](const char* text) {
+    canvas->Clear(render::Color::Rgba(0, 0, 0));
+    const auto size = canvas->DrawText(text, 10, 10, style);
+    EXPECT_EQ(canvas->MeasureText(text, style).w, size.w) << text;
+    SDL_Surface* shot = Shot();
+    std::string bits;
+    for (int y = 10; shot && y < 10 + size.h && y < shot->h; ++y)
+      for (int x = 10; x < 10 + size.w && x < shot->w; ++x) bits += PixelAt(shot, x, y).r > 128 ? '1' : '0';
+    if (shot) SDL_FreeSurface(shot);
+    return bits;
+  };
+  struct Case {
+    const char* a;
+    const char* b;
+  } pairs[] = {{"\u540d", "\u5b57"},    // Chinese
+               {"\u3042", "\u3044"},    // Japanese kana
+               {"\ud55c", "\uae00"}};   // Korean
+  for (const Case& c : pairs) {
+    SCOPED_TRACE(c.a);
+    const std::string a = ink(c.a), b = ink(c.b);
+    EXPECT_NE(a.find('1'), std::string::npos) << "something is drawn";
+    EXPECT_NE(a, b) << "two characters, two shapes";
+  }
+  const auto latin = canvas->MeasureText("Ann ", style), mixed = canvas->MeasureText("Ann \u540d\u5b57", style);
+  EXPECT_GT(mixed.w, latin.w + 40) << "the characters after the Latin run take their room";
+}
+
 // A w x h image all of one opaque colour.
 std::string WriteOpaqueImage(const std::filesystem::path& dir, int w, int h, uint32_t rgb) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);

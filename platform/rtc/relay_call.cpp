@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <map>
 
@@ -7,6 +8,7 @@
 #include "platform/rtc/call.h"
 #include "platform/rtc_media/jitter_buffer.h"
 #include "platform/rtc_media/opus_codec.h"
+#include "platform/rtc_media/vp8_codec.h"
 #include "platform/rtc_protocol/signal_messages.h"
 
 namespace rtc {
@@ -41,7 +43,31 @@ struct Peer {
   rtcmedia::JitterBuffer jitter;
   rtcmedia::OpusFrameDecoder decoder;
   std::vector<int16_t> pcm;  // decoded, not played yet
+  rtcmedia::Vp8Decoder video;
 };
+
+// Colour bars at the asked size and rate where there is no camera.
+class PatternSource : public VideoSource {
+ public:
+  bool Read(const MediaConfig& c, Frame& out) override {
+    const auto now = std::chrono::steady_clock::now();
+    const int fps = std::clamp(c.IdealFps, 1, 60);
+    if (started_ && now - last_ < std::chrono::microseconds(1000000 / fps)) return false;
+    started_ = true;
+    last_ = now;
+    rtcmedia::RgbaFrame f = rtcmedia::TestPattern(std::clamp(c.IdealWidth, 16, 1920) & ~1, std::clamp(c.IdealHeight, 16, 1920) & ~1, frame_++);
+    out = {f.Width, f.Height, 0, PixelFormat::Rgba, std::move(f.Pixels)};
+    return true;
+  }
+
+ private:
+  bool started_ = false;
+  std::chrono::steady_clock::time_point last_;
+  int64_t frame_ = 0;
+};
+
+// The most a peer's video frame may be: what a phone camera sends in a call.
+constexpr int64_t kMaxVideoPixels = 1920 * 1080;
 
 class RelayCall : public Call {
  public:
@@ -53,9 +79,15 @@ class RelayCall : public Call {
   ~RelayCall() override { Dispose(); }
 
   void Configure(const MediaConfig& config) override {
+    const bool otherDevice = config.VideoDevice != mediaConfig_.VideoDevice;
     mediaConfig_ = config;
     if (!config.Audio) audioIn_.reset();
     else if (!audioIn_ && media_.Audio) audioIn_ = media_.Audio();
+    if (!config.Video || otherDevice) videoIn_.reset();
+    if (config.Video && !videoIn_) {
+      if (media_.Video) videoIn_ = media_.Video(config.VideoDevice);
+      if (!videoIn_) videoIn_ = std::make_unique<PatternSource>();
+    }
   }
   const MediaConfig& Media() const override { return mediaConfig_; }
 
@@ -85,6 +117,7 @@ class RelayCall : public Call {
       }
     }
     SendAudio();
+    SendVideo();
   }
   bool Dequeue(CallEvent& out) override {
     if (events_.empty()) return false;
@@ -147,6 +180,24 @@ class RelayCall : public Call {
       ++sequence_;
       Put(proto::Payload::Audio, false, std::move(packet));
     }
+  }
+
+  void SendVideo() {
+    if (!videoIn_) return;
+    Frame frame;
+    if (!videoIn_->Read(mediaConfig_, frame) || frame.Pixels.size() != static_cast<size_t>(frame.Width) * frame.Height * 4) return;
+    if (!listener_ && joined_ && mediaConfig_.Video) {
+      if (!videoOut_ || videoOut_->Width() != (frame.Width & ~1) || videoOut_->Height() != (frame.Height & ~1))
+        videoOut_ = std::make_unique<rtcmedia::Vp8Encoder>(frame.Width, frame.Height, mediaConfig_.IdealFps);
+      if (videoOut_->Ok() && videoOut_->Width() == frame.Width && videoOut_->Height() == frame.Height) {
+        std::vector<uint8_t> packet = videoOut_->Encode({frame.Width, frame.Height, frame.Pixels});
+        if (!packet.empty()) {
+          packet.insert(packet.begin(), static_cast<uint8_t>((frame.Rotation / 90) & 3));
+          Put(proto::Payload::Video, false, std::move(packet));
+        }
+      }
+    }
+    Event({CallEventType::FrameUpdate, kLocalPeer, {}, {}, std::move(frame), {}, {}, 0, false});
   }
 
   // Every peer's call ends (the conference was left or the line lost).
@@ -246,8 +297,14 @@ class RelayCall : public Call {
         if (x.Bytes.size() < 3) return;
         it->second.jitter.Put(static_cast<uint16_t>(x.Bytes[0] << 8 | x.Bytes[1]), {x.Bytes.begin() + 2, x.Bytes.end()});
         return;
-      case proto::Payload::Video:
+      case proto::Payload::Video: {
+        if (x.Bytes.size() < 2) return;
+        std::optional<rtcmedia::RgbaFrame> f = it->second.video.Decode(std::span(x.Bytes).subspan(1), kMaxVideoPixels);
+        if (!f) return;
+        Event({CallEventType::FrameUpdate, x.From, {}, {}, {f->Width, f->Height, (x.Bytes[0] & 3) * 90, PixelFormat::Rgba, std::move(f->Pixels)}, {},
+               it->second.name, it->second.playerId, it->second.listener});
         return;
+      }
     }
   }
 
@@ -265,6 +322,8 @@ class RelayCall : public Call {
   uint16_t self_ = 0;
   std::map<ConnectionId, Peer> peers_;
   std::unique_ptr<AudioSource> audioIn_;
+  std::unique_ptr<VideoSource> videoIn_;
+  std::unique_ptr<rtcmedia::Vp8Encoder> videoOut_;
   rtcmedia::OpusFrameEncoder encoder_;
   uint16_t sequence_ = 0;
 };

@@ -191,6 +191,29 @@ void HttpTournamentClient::LoadMatch(std::int64_t matchId, std::function<void(st
   });
 }
 
+void HttpTournamentClient::LoadGameSessions(std::int64_t matchId, std::function<void(std::optional<std::vector<GameSession>>)> done) {
+  LoadMatch(matchId, [done = std::move(done)](std::optional<Match> m) {
+    if (!m) return done(std::nullopt);
+    done(std::move(m->games));
+  });
+}
+
+void HttpTournamentClient::CurrentSeason(std::function<void(std::optional<int>)> done) {
+  Call(http::Method::Get, "/tournaments/season", nullptr, [done = std::move(done)](long status, const Json* body) {
+    if (status != 200 || !body || !body->contains("data")) return done(std::nullopt);
+    const Json& d = (*body)["data"];
+    const int season = d.is_object() && d.contains("season") && d["season"].is_number_integer() ? d["season"].get<int>() : 0;
+    done(season > 0 ? std::optional<int>(season) : std::nullopt);
+  });
+}
+
+void HttpTournamentClient::LoadSeasonProfile(int season, std::function<void(std::optional<SeasonProfile>)> done) {
+  Call(http::Method::Get, "/tournaments/season/" + Id(season), nullptr, [done = std::move(done)](long status, const Json* body) {
+    if (status != 200 || !body || !body->contains("data")) return done(std::nullopt);
+    done(ReadSeasonProfile((*body)["data"]));
+  });
+}
+
 void HttpTournamentClient::LoadScoresPage(std::int64_t tournamentId, int phaseId, int perPage, int page, int groupId,
                                           std::function<void(Page<Score>)> done) {
   const std::string path = "/tournaments/" + Id(tournamentId) + "/scores?phase=" + Id(phaseId) + "&per=" + Id(perPage) + "&page=" + Id(page) +

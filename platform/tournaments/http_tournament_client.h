@@ -30,6 +30,9 @@ class HttpTournamentClient : public TournamentClient {
 
   void LoadMatchesPage(MatchQuery query, std::function<void(Page<Match>)> done) override;
   void LoadMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) override;
+  void CurrentSeason(std::function<void(std::optional<int>)> done) override;
+  void LoadSeasonProfile(int season, std::function<void(std::optional<SeasonProfile>)> done) override;
+  void LoadGameSessions(std::int64_t matchId, std::function<void(std::optional<std::vector<GameSession>>)> done) override;
   void LoadScoresPage(std::int64_t tournamentId, int phaseId, int perPage, int page, int groupId,
                       std::function<void(Page<Score>)> done) override;
 

@@ -54,6 +54,8 @@ class TournamentClient {
 
   virtual void LoadMatchesPage(MatchQuery query, std::function<void(Page<Match>)> done) = 0;
   virtual void LoadMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) = 0;
+  // The games of a match played so far (with their replays' state); none when the backend could not say.
+  virtual void LoadGameSessions(std::int64_t matchId, std::function<void(std::optional<std::vector<GameSession>>)> done) = 0;
   virtual void LoadScoresPage(std::int64_t tournamentId, int phaseId, int perPage, int page, int groupId,
                               std::function<void(Page<Score>)> done) = 0;
 
@@ -66,6 +68,10 @@ class TournamentClient {
   virtual void AcceptInvite(std::int64_t inviteId, std::function<void(Answer)> done) = 0;
   virtual void DeclineInvite(std::int64_t inviteId, std::function<void(Answer)> done) = 0;
   virtual void LoadNotifications(std::function<void(std::vector<Notification>)> done) = 0;
+
+  // The backend's season now, and the logged-in player's record of a season (none on a failure).
+  virtual void CurrentSeason(std::function<void(std::optional<int>)> done) = 0;
+  virtual void LoadSeasonProfile(int season, std::function<void(std::optional<SeasonProfile>)> done) = 0;
 
   // The backend's clock (unix seconds), as of its last answer plus the time since.
   virtual std::int64_t ServerUtcNow() const = 0;

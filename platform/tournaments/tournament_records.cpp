@@ -72,7 +72,7 @@ Match ReadMatch(const Json& j) {
     for (const Json& g : j["games"])
       m.games.push_back({Get<std::int64_t>(g, "id", 0), Get<std::int64_t>(g, "matchId", m.id), Get<int>(g, "winnerSide", -1),
                          Get<std::array<int, 2>>(g, "goals", {}), Get<std::int64_t>(g, "playDate", 0), Get<std::int64_t>(g, "playTime", 0),
-                         Get<std::string>(g, "reason", "")});
+                         Get<std::string>(g, "reason", ""), Get<int>(g, "replayStatus", 0), false});
   return m;
 }
 
@@ -88,6 +88,7 @@ Tournament ReadTournament(const Json& j) {
   t.invitationOpensAt = Get<std::int64_t>(j, "invitationOpensAt", 0);
   t.serverNow = Get<std::int64_t>(j, "serverNow", 0);
   t.invitationOnly = Get<bool>(j, "invitationOnly", false);
+  t.isAdmin = Get<bool>(j, "isAdmin", false);
   t.signUps = Get<int>(j, "signUps", 0);
   t.maxTeams = Get<int>(j, "maxTeams", 0);
   t.partySize = Get<int>(j, "partySize", 1);
@@ -150,6 +151,29 @@ Score ReadScore(const Json& j) {
   s.loseWeight = Get<int>(j, "loseWeight", 0);
   s.users = Users(j.value("users", Json::array()));
   return s;
+}
+
+SeasonProfile ReadSeasonProfile(const Json& j) {
+  SeasonProfile p;
+  if (!j.is_object()) return p;
+  p.season = Get<int>(j, "season", 0);
+  p.tournamentsPlayed = Get<int>(j, "tournamentsPlayed", 0);
+  p.tournamentsWon = Get<int>(j, "tournamentsWon", 0);
+  const auto counts = [&](const char* key) {
+    std::vector<SeasonCount> out;
+    const Json list = j.value(key, Json::array());
+    if (list.is_array())
+      for (const Json& c : list) out.push_back({Get<int>(c, "type", 0), Get<int>(c, "statId", 0), Get<std::int64_t>(c, "total", 0)});
+    return out;
+  };
+  p.sessionCounts = counts("sessionCounts");
+  p.valueStats = counts("valueStats");
+  const Json prizes = j.value("winnings", Json::array());
+  if (prizes.is_array())
+    for (const Json& w : prizes)
+      p.winnings.push_back({Get<int>(w, "itemType", 0), Get<std::int64_t>(w, "itemId", 0), Get<std::string>(w, "externalId", ""),
+                            Get<std::int64_t>(w, "amount", 0)});
+  return p;
 }
 
 Notification ReadNotification(const Json& j) {

@@ -68,8 +68,10 @@ struct GameSession {
   std::int64_t id = 0, matchId = 0;
   int winnerSide = -1;
   std::array<int, 2> goals{};
-  std::int64_t playDate = 0, playTime = 0;
+  std::int64_t playDate = 0, playTime = 0;  // unix seconds; seconds
   std::string reason;
+  int replayStatus = 0;  // 0 unavailable, 1 processing, 2 ready, 3 expired
+  bool replayLoaded = false;
 };
 
 struct Match {
@@ -108,7 +110,7 @@ struct Tournament {
   std::string name, description, image;
   TournamentStatus status = TournamentStatus::Unknown;
   std::int64_t startsAt = 0, invitationOpensAt = 0, serverNow = 0;
-  bool invitationOnly = false, allDataLoaded = false;
+  bool invitationOnly = false, allDataLoaded = false, isAdmin = false;
   int signUps = 0, maxTeams = 0, partySize = 1, phaseCount = 0, currentPhaseId = 0;
   std::vector<Money> entryFee;
   std::vector<PrizeTier> prizes;
@@ -150,6 +152,23 @@ struct Notification {
   bool dismissed = false, processing = false;
 };
 
+// A player's record of one season of the backend.
+struct SeasonPrize {
+  int itemType = 0;  // 1 currency, 2 store item, 10 external currency, 11 external item
+  std::int64_t itemId = 0;
+  std::string externalId;
+  std::int64_t amount = 0;  // minor units for a currency
+};
+struct SeasonCount {
+  int type = 0, statId = 0;
+  std::int64_t total = 0;
+};
+struct SeasonProfile {
+  int season = 0, tournamentsPlayed = 0, tournamentsWon = 0;
+  std::vector<SeasonCount> sessionCounts, valueStats;
+  std::vector<SeasonPrize> winnings;
+};
+
 // A request's answer: ok, or the backend's word for the refusal and its text.
 struct Answer {
   bool ok = false;
@@ -163,5 +182,6 @@ Tournament ReadTournament(const nlohmann::json& j);
 Match ReadMatch(const nlohmann::json& j);
 Score ReadScore(const nlohmann::json& j);
 Notification ReadNotification(const nlohmann::json& j);
+SeasonProfile ReadSeasonProfile(const nlohmann::json& j);
 
 }  // namespace tournaments

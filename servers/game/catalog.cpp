@@ -6,6 +6,7 @@
 
 #include "servers/game/input.h"
 #include "servers/game/routes.h"
+#include "servers/game/table_access.h"
 
 namespace game {
 
@@ -91,10 +92,15 @@ Json Cards(Connection& c, const Player& p, std::string_view kind, const std::str
            const std::string& organizer = "") {
   std::vector<std::pair<std::string, Json>> rows;
   {
+    const PlayerPlace place = PlaceOf(c, p.id);
     Statement s = c.Prepare(std::string("SELECT ") + std::string(kCardColumns) +
                             " FROM cards WHERE kind = ?1 AND status = 'Active' AND (?2 = '' OR bet_type = ?2) ORDER BY position");
     s.Bind(1, kind).Bind(2, betType);
-    while (s.Step()) rows.emplace_back(s.Text(0), CardRecord(s, 0));
+    while (s.Step()) {
+      // Only the tables this player may enter: of the player's country, paid in the wallet's currency.
+      if (TableClosedTo(Json::parse(s.Text(14), nullptr, false), s.Text(5), s.Int(4), place)) continue;
+      rows.emplace_back(s.Text(0), CardRecord(s, 0));
+    }
   }
   Json list = Json::array();
   for (auto& [id, record] : rows) {

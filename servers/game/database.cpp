@@ -125,6 +125,16 @@ void Transaction::Commit() {
   done_ = true;
 }
 
+ReadSnapshot::ReadSnapshot(Connection& c) : c_(c) { c_.Prepare("BEGIN").Run(); }
+
+ReadSnapshot::~ReadSnapshot() {
+  try {
+    c_.Prepare("COMMIT").Run();
+  } catch (const StorageError&) {
+    // Nothing was written; the connection resets itself on the next BEGIN.
+  }
+}
+
 namespace {
 
 // The file holds names, birth dates, e-mails and phones: this user's alone from the

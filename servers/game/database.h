@@ -87,6 +87,17 @@ class Transaction {
   bool done_ = false;
 };
 
+// A consistent view for several reads, without the write lock: in WAL mode it waits for
+// no writer. Ended when left.
+class ReadSnapshot {
+ public:
+  explicit ReadSnapshot(Connection& c);
+  ~ReadSnapshot();
+
+ private:
+  Connection& c_;
+};
+
 class Database {
  public:
   // Opens (creating) the file and brings its schema to the newest version.

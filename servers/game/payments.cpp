@@ -683,16 +683,31 @@ Json BrandWallets(const Payments& pay, Connection& c, std::int64_t playerId) {
   return list;
 }
 
+// A balance read settles the player's finished top-ups first. Settling writes, and a write
+// queues behind every other writer of the store (each log-in's synced commit among them):
+// the write lock is taken only when the player has a top-up pending.
+void SettleDueTopUps(Payments& pay, Connection& c, std::int64_t playerId) {
+  {
+    Statement s = c.Prepare(
+        "SELECT 1 FROM payments WHERE player_id = ?1 AND status = 'pending' AND direction = 'in' AND road IN ('collection', 'deposit') "
+        "LIMIT 1");
+    s.Bind(1, playerId);
+    if (!s.Step()) return;
+  }
+  Transaction t(c);
+  SettleDuePayments(pay, c, playerId);
+  t.Commit();
+}
+
 void AddBalanceRoutes(server::Router& routes, const std::shared_ptr<Payments>& pay) {
   routes.Add("GET", "/api/wallet/walletBalance", ForPlayer(pay->backend, [pay](const server::Request&, const Player& p) {
                auto c = pay->backend.Db().Acquire();
-               Transaction t(*c);
-               SettleDuePayments(*pay, *c, p.id);
+               SettleDueTopUps(*pay, *c, p.id);
+               ReadSnapshot snapshot(*c);
                Statement s = c->Prepare("SELECT balance, currency FROM wallets WHERE player_id = ?1");
                s.Bind(1, p.id);
                if (!s.Step()) return Refusal("No wallet", 404);
                Json wallet = {{"balance", Major(s.Int(0))}, {"currency", s.Text(1)}, {"brandWallet", BrandWallets(*pay, *c, p.id)}};
-               t.Commit();
                return Envelope(wallet);
              }));
   static constexpr std::array kTransactionQuery{Field{"count", Kind::Int, false}, Field{"walletType", Kind::Text, false, 32},
@@ -702,8 +717,7 @@ void AddBalanceRoutes(server::Router& routes, const std::shared_ptr<Payments>& p
                const std::int64_t count = std::clamp<std::int64_t>(in.Int("count", 20), 1, 100);
                const bool coins = in.Text("walletType") == "coinWallet";
                auto c = pay->backend.Db().Acquire();
-               Transaction t(*c);
-               SettleDuePayments(*pay, *c, p.id);
+               SettleDueTopUps(*pay, *c, p.id);
                Statement s = c->Prepare(
                    "SELECT id, amount, balance_after, kind, reference, created_at, wallet_type, brand_id, status FROM transactions "
                    "WHERE player_id = ?1 AND wallet_type = ?2 AND brand_id = ?3 ORDER BY id DESC LIMIT ?4");
@@ -712,7 +726,6 @@ void AddBalanceRoutes(server::Router& routes, const std::shared_ptr<Payments>& p
                while (s.Step())
                  list.push_back(TransactionJson(s.Int(0), s.Int(1), s.Int(2), s.Text(3), s.Text(4), s.Int(5), s.Text(6),
                                                 s.Text(7), s.Text(8)));
-               t.Commit();
                return Plain(list);
              }));
 }

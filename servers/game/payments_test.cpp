@@ -2,6 +2,7 @@
 // and as a cheating client would use them: retries with one key, another
 // player's ids, tampered quotes, codes that are wrong or spent.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,24 @@ TEST_F(Payments, AMobileMoneyDepositIsPendingUntilTheOperatorSucceedsAndCreditsO
   clock += 3;
   EXPECT_EQ(Cash(t), start + 98) << "the operator refused it: the balance is unchanged";
   EXPECT_EQ(LedgerSum(), 0);
+}
+
+// A balance or statement read takes no write lock when nothing is due to settle: another
+// writer holding the store (a log-in's synced commit, a long payout) does not hold it up.
+TEST_F(Payments, TheBalanceAndStatementAreReadWhileAnotherWriterHoldsTheStore) {
+  const std::string t = Player("ann");
+  const double start = Cash(t);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((std::filesystem::path(server.DataDir()) / "game" / "game.sqlite").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  for (const char* path : {"/api/wallet/walletBalance", "/api/wallet/getWalletTransactions?count=5"}) {
+    int status = 0;
+    const json answer = Get(t, path, &status);
+    EXPECT_EQ(status, 200) << path << ": " << answer.dump();
+  }
+  EXPECT_EQ(Cash(t), start);
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
 }
 
 TEST_F(Payments, MobileMoneyRequestsAreCheckedBeforeAnythingIsStored) {

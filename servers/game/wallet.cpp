@@ -6,6 +6,7 @@
 #include "platform/log/log.h"
 #include "servers/game/input.h"
 #include "servers/game/routes.h"
+#include "servers/game/table_access.h"
 
 namespace game {
 
@@ -18,13 +19,14 @@ const std::array kPurchaseFields{Field{"mode", Kind::Text, true, 16}, Field{"gam
 struct Price {
   std::int64_t fee = 0;
   std::int64_t prize = 0;  // first prize
+  std::optional<std::string> closed;  // why the buyer may not enter the table
 };
 
-std::optional<Price> CardPrice(Connection& c, const std::string& id, std::string_view kind) {
-  Statement s = c.Prepare("SELECT entry_fee, prizes FROM cards WHERE id = ?1 AND kind = ?2 AND status = 'Active'");
+std::optional<Price> CardPrice(Connection& c, const std::string& id, std::string_view kind, std::int64_t buyer) {
+  Statement s = c.Prepare("SELECT entry_fee, prizes, currency, details FROM cards WHERE id = ?1 AND kind = ?2 AND status = 'Active'");
   s.Bind(1, id).Bind(2, kind);
   if (!s.Step()) return std::nullopt;
-  Price p{s.Int(0), 0};
+  Price p{s.Int(0), 0, TableClosedTo(Json::parse(s.Text(3), nullptr, false), s.Text(2), s.Int(0), PlaceOf(c, buyer))};
   const Json prizes = Json::parse(s.Text(1), nullptr, false);
   if (prizes.is_array() && !prizes.empty() && prizes[0].is_number()) p.prize = prizes[0].get<std::int64_t>();
   return p;
@@ -43,8 +45,9 @@ server::Response Purchase(Backend& backend, const server::Request& r, const Play
   auto c = backend.Db().Acquire();
   Transaction t(*c);
   server::Response answer = Once(*c, p.id, kind == "league" ? "purchaseLeague" : "purchaseBet", key, [&] {
-    const auto price = CardPrice(*c, id, kind);
+    const auto price = CardPrice(*c, id, kind, p.id);
     if (!price) return Refusal("No such entry " + id, 404);
+    if (price->closed) return Refusal(*price->closed, 403);
     if (price->fee > 0 && !MoveMoney(*c, p.id, -price->fee, "entry", id, now)) return Refusal("Insufficient balance");
     c->Prepare("INSERT INTO tickets (player_id, card_id, price, created_at) VALUES (?1, ?2, ?3, ?4)")
         .Bind(1, p.id)

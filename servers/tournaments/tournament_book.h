@@ -56,6 +56,12 @@ class Book {
   std::optional<Json> ScoresPage(const server::Identity& caller, std::int64_t tournamentId, int phase, int perPage, int page, int group);
   std::optional<Json> GetMatch(const server::Identity& caller, std::int64_t matchId);
   Json Notifications(const server::Identity& caller);
+  // A season is a calendar year (UTC) of tournament starts.
+  static int SeasonOf(std::int64_t unix);
+  int CurrentSeason() const { return SeasonOf(Now()); }
+  // The caller's own record of a season: tournaments played and won, games played, goals
+  // and the prizes won; nothing for a season out of range.
+  std::optional<Json> SeasonProfile(const server::Identity& caller, int season);
 
   Outcome SignUp(const server::Identity& caller, std::int64_t tournamentId);
   Outcome SignOut(const server::Identity& caller, std::int64_t tournamentId);

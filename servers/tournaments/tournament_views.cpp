@@ -1,6 +1,7 @@
 // What the routes answer: the tournament, its matches and standings as the player
 // asking may see them (a match's room only to its own players).
 #include <algorithm>
+#include <ctime>
 
 #include "servers/tournaments/phase_rules.h"
 #include "servers/tournaments/tournament_book.h"
@@ -244,6 +245,51 @@ Json Book::Notifications(const server::Identity& caller) {
         out.push_back({{"type", "partyInvite"}, {"tournamentId", t.id}, {"tournamentName", t.def.name}, {"inviteId", i.id},
                        {"from", i.from}, {"fromNick", i.fromNick}, {"dismissed", false}});
   return out;
+}
+
+int Book::SeasonOf(std::int64_t unix) {
+  const std::time_t t = static_cast<std::time_t>(unix);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  return utc.tm_year + 1900;
+}
+
+std::optional<Json> Book::SeasonProfile(const server::Identity& caller, int season) {
+  if (season < 2000 || season > 9999) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  AdvanceLocked(Now());
+  const std::int64_t me = caller.playerId;
+  int played = 0, won = 0, games = 0, goals = 0;
+  Json winnings = Json::array();
+  for (const Tournament& t : tournaments_) {
+    if (SeasonOf(t.def.startsAt) != season) continue;
+    if (t.status != TournamentStatus::Running && t.status != TournamentStatus::Finished) continue;
+    const auto entry = std::find_if(t.entries.begin(), t.entries.end(), [&](const Entry& e) { return e.playerId == me; });
+    if (entry == t.entries.end() || entry->status != InviteStatus::Confirmed) continue;
+    ++played;
+    for (const Match& m : t.matches)
+      for (const GameRecord& g : m.games)
+        for (std::size_t side = 0; side < 2; ++side)
+          if (g.players[side] == me) {
+            ++games;
+            goals += g.goals[side];
+          }
+    if (t.status != TournamentStatus::Finished) continue;
+    for (std::size_t place = 0; place < t.placing.size(); ++place) {
+      if (t.placing[place] != entry->teamId) continue;
+      won += place == 0;
+      const int p = static_cast<int>(place) + 1;
+      for (const PrizeTier& tier : t.def.prizes)
+        if (p >= tier.fromPlace && p <= tier.toPlace && tier.amount > 0)
+          winnings.push_back({{"itemType", 1}, {"itemId", t.id}, {"externalId", t.def.currency}, {"amount", tier.amount}});
+    }
+  }
+  return Json{{"season", season},
+              {"tournamentsPlayed", played},
+              {"tournamentsWon", won},
+              {"sessionCounts", Json::array({{{"type", 0}, {"total", games}}})},
+              {"valueStats", Json::array({{{"type", 0}, {"statId", 1}, {"total", goals}}})},
+              {"winnings", winnings}};
 }
 
 }  // namespace tournamentsrv

@@ -157,6 +157,16 @@ void TournamentsModule::Register(server::ModuleContext& context) {
   routes.Add("GET", "/tournaments/notifications", player([book](const server::Request&, const server::Identity& who) {
                return Answer(200, Json{{"status", true}, {"data", book->Notifications(who)}});
              }));
+  routes.Add("GET", "/tournaments/season", player([book](const server::Request&, const server::Identity&) {
+               return Answer(200, Json{{"status", true}, {"data", {{"season", book->CurrentSeason()}}}});
+             }));
+  // Only the caller's own season: whatever else a request names, the token says whose.
+  routes.Add("GET", "/tournaments/season/{season}", player([book](const server::Request& r, const server::Identity& who) {
+               const auto season = Number(r.Param("season"));
+               const auto profile = season ? book->SeasonProfile(who, static_cast<int>(std::clamp<std::int64_t>(*season, 0, 1'000'000))) : std::nullopt;
+               if (!profile) return Refused(400, "invalidSeason", "No such season");
+               return Answer(200, Json{{"status", true}, {"data", *profile}});
+             }));
   routes.Add("GET", "/tournaments/{id}", player([book, tournamentId](const server::Request& r, const server::Identity& who) {
                const auto t = book->Get(who, tournamentId(r));
                if (!t) return Refused(404, "invalidTid", "No such tournament");

@@ -26,7 +26,8 @@ class ZoneCards : public RealBackendMenuTest {
     Open("MainMenu");
     ASSERT_TRUE(RunUntil([&] { return !Loading(); }));  // the theme's art is in
     ASSERT_TRUE(driver.Press("Tournaments"));
-    ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "Tournament" && Cards().size() == 2; }))
+    // The layout's brand card, then the server's two zones.
+    ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "Tournament" && Cards().size() == 3; }))
         << driver.Screen();
   }
   void TearDown() override {
@@ -45,7 +46,7 @@ class ZoneCards : public RealBackendMenuTest {
   }
 };
 
-TEST_F(ZoneCards, EachZoneCardShowsItsPictureFromTheCurrentLabelOrOnceFromTheDefaultZone) {
+TEST_F(ZoneCards, EachZoneAndBrandCardShowsItsPictureFromTheCurrentLabelOrOnceFromTheDefaultZone) {
   struct Case {
     const char* label;
     const char* atlas;  // where the pictures come from
@@ -58,13 +59,15 @@ TEST_F(ZoneCards, EachZoneCardShowsItsPictureFromTheCurrentLabelOrOnceFromTheDef
     // A new entry to the signed-in state builds the cards afresh under the label.
     GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTLOGIN);
     GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTMENU);
+    const std::string brand = std::string(c.atlas) + "/SavannaCard.svg";
     const std::string nairobi = std::string(c.atlas) + "/Nairobi ChillCard.svg";
     const std::string mombasa = std::string(c.atlas) + "/Mombasa BeachCard.svg";
     ASSERT_TRUE(RunUntil([&] {
       auto cards = Cards();
-      return cards.size() == 2 && Picture(cards[0]) == nairobi && Picture(cards[1]) == mombasa;
+      return cards.size() == 3 && Picture(cards[0]) == brand && Picture(cards[1]) == nairobi && Picture(cards[2]) == mombasa;
     })) << (Cards().empty() ? "no cards" : Picture(Cards()[0]));
-    DedicatedMenuCard* first = Cards()[0];
+    EXPECT_EQ(Cards()[0]->holder->brand.brandName, "Savanna");
+    DedicatedMenuCard* first = Cards()[1];
     ASSERT_TRUE(first->holder);
     EXPECT_EQ(first->holder->chill_zone.chillzoneName, "Nairobi Chill") << "the card holds the zone it stands for";
     EXPECT_EQ(first->holder->brand.brandName, "Tusker");

@@ -13,6 +13,8 @@
 #include "platform/rooms/websocket_transport.h"
 #include "platform/rtc/call.h"
 #include "platform/rtc_media/tone.h"
+#include "platform/rtc_media/vp8_codec.h"
+#include "tests/call_fakes/pattern_check.h"
 #include "platform/rtc_protocol/signal_messages.h"
 #include "servers/signalling/signalling_module.h"
 #include "tests/fakes/poll_until.h"
@@ -30,6 +32,7 @@ using signaltest::Bytes;
 using signaltest::Next;
 using signaltest::NextOf;
 using signaltest::Tokens;
+using callfakes::ShowsTheBars;
 
 // Match "match-9" is played by ann (3000) and bobo (4000); anyone else there watches.
 class OneMatch : public server::MatchRooms {
@@ -267,6 +270,35 @@ TEST_F(Calls, TwoPlayersHearEachOthersToneTheSpectatorGetsNoMediaAndHangUpsEndTh
   EXPECT_TRUE(Silent(peers_["specta"].heard));
   EXPECT_TRUE(peers_["specta"].Of(CallEventType::DataMessage).empty());
   EXPECT_TRUE(peers_["ann"].Of(CallEventType::DataMessage).empty());
+
+  // Video: each player's test pattern arrives at the other at its size with its bars;
+  // the spectator gets none.
+  for (const std::string& who : {std::string("ann"), std::string("bobo")}) {
+    rtc::MediaConfig mc;
+    mc.Audio = true;
+    mc.Video = true;
+    mc.IdealWidth = who == "ann" ? 320 : 176;
+    mc.IdealHeight = who == "ann" ? 240 : 144;
+    mc.IdealFps = 15;
+    peers_[who].call->Configure(mc);
+  }
+  const auto framesFrom = [&](const std::string& who, const std::string& from) {
+    std::vector<rtc::Frame> out;
+    for (const auto& e : peers_[who].Of(CallEventType::FrameUpdate))
+      if (e.PeerName == from && e.Peer != rtc::kLocalPeer) out.push_back(e.VideoFrame);
+    return out;
+  };
+  ASSERT_TRUE(Until([&] { return framesFrom("bobo", "ann").size() >= 3 && framesFrom("ann", "bobo").size() >= 3; }));
+  for (const auto& [who, from, w, h] : {std::tuple{"bobo", "ann", 320, 240}, std::tuple{"ann", "bobo", 176, 144}}) {
+    const rtc::Frame f = framesFrom(who, from).back();
+    EXPECT_EQ(f.Width, w) << who;
+    EXPECT_EQ(f.Height, h) << who;
+    EXPECT_TRUE(ShowsTheBars({f.Width, f.Height, f.Pixels})) << who << " sees " << from << "'s pattern";
+  }
+  bool localShown = false;
+  for (const auto& e : peers_["ann"].Of(CallEventType::FrameUpdate)) localShown |= e.Peer == rtc::kLocalPeer && e.VideoFrame.Width == 320;
+  EXPECT_TRUE(localShown) << "the local picture is shown too";
+  EXPECT_TRUE(peers_["specta"].Of(CallEventType::FrameUpdate).empty());
 
   // Hang-ups: ann's ends her call for the others, then bobo's.
   peers_["ann"].call->Dispose();

@@ -151,7 +151,7 @@ class MatchJourney : public GameScreen {
         DrawnShot("round_formation.png");
         EXPECT_NE(driver.Read("TimerText").find(" s"), std::string::npos) << "the countdown runs";
       }
-      if (UI_Manager::Instance() && UI_Manager::Instance()->OpenPage == Page_ID::WinLossScreen) {
+      if ((UI_Manager::Instance() && UI_Manager::Instance()->OpenPage == Page_ID::WinLossScreen) || driver.IsShown("PlayAgain")) {
         seen.result = true;
         break;
       }
@@ -370,12 +370,28 @@ TEST_F(MatchJourney, PassAndPlayTwoPeopleTakeTurnsOnOneScreen) {
   EXPECT_TRUE(seen.drag);
   EXPECT_TRUE(seen.goal);
   Shot("result.png");
-  // One phone, two people: the page names who won, whichever side it was.
-  const std::string score = driver.Read("ResultScore");
+  // One phone, two people: the one-phone result names who won, whichever side it was.
+  EXPECT_NE(UI_Manager::Instance()->OpenPage, Page_ID::WinLossScreen);
+  const std::string score = driver.Read("OfflineScore");
   ASSERT_EQ(score.size(), 3u) << score;
-  EXPECT_EQ(driver.Read("ResultMessage"), score[0] > score[2] ? "Player 1 wins!" : "Player 2 wins!") << score;
+  EXPECT_EQ(driver.Read("OfflineMessage"), score[0] > score[2] ? "Player 1 wins!" : "Player 2 wins!") << score;
   ExpectTheLogReplays();
-  ExpectBackOnTheMenu();
+  // Play again: the same two people and formations, at once in a fresh match.
+  Press("PlayAgain");
+  Seconds(1);
+  ASSERT_TRUE(InScene("InGame")) << loop.runtime.ActiveScene().Name();
+  EXPECT_FALSE(driver.IsShown("PlayAgain"));
+  EXPECT_EQ(QuantumSimulation::Default()->LocalHumanPlayers(), (std::vector<int32_t>{0, 1}));
+  EXPECT_EQ(GameManager::selectedFormationsLocalMode, (std::array<int, 2>{2, 0}));
+  const Match* fresh = QuantumSimulation::Default()->CurrentMatch();
+  ASSERT_NE(fresh, nullptr);
+  EXPECT_EQ(fresh->Players[0].Score + fresh->Players[1].Score, 0);
+  const Seen again = PlayToTheEnd();
+  ASSERT_TRUE(again.result) << "no result after " << again.frames << " frames\n" << driver.Screen();
+  Press("OfflineHome");
+  Seconds(1);
+  EXPECT_TRUE(InScene("MainMenu")) << loop.runtime.ActiveScene().Name();
+  EXPECT_TRUE(driver.IsShown("Play vs bot")) << driver.Screen();
 }
 
 TEST_F(MatchJourney, TheCurveSwitchShowsWhetherItIsOn) { ExpectTheCurveSwitchShowsItsState(); }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "client/match/event_manager.h"
 #include "client/match/game_manager.h"
 #include "client/menu_pages/one_on_one_card.h"
@@ -170,13 +172,24 @@ TEST_F(MainMenus, AOneOnOneCardFromPurchaseToTheFormationSelection) {
   EXPECT_EQ(next.gameID, "oneonone-50");
   EXPECT_EQ(next.matchType, MatchType::oneononeBet);
   EXPECT_EQ(next.amount, "50KES ");
-  EXPECT_EQ(next.gameConfig.GetGameplay(), Gameplay::RegularTime) << "a table without gameplay plays regular time";
-  EXPECT_EQ(next.gameConfig.MatchTimerDuration, Fixed::FromInt(20));
-  EXPECT_EQ(next.gameConfig.MatchExtraTimeDuration, Fixed::FromInt(10));
+  EXPECT_EQ(next.gameConfig.GetGameplay(), Gameplay::GoalToWin) << "the table's own game play, as its card says";
   EXPECT_EQ(next.gameConfig.goalToWin, 3);
   // The server charged its own price, once.
   EXPECT_EQ(Call(http::Method::Get, "/wallet/walletBalance", {}, APIManager::BareToken())["data"].value("balance", 0.0),
             before - 50.0);
+}
+
+TEST_F(MainMenus, EachTableIsPlayedAsItsCardPromises) {
+  OpenOneOnOne();
+  const auto cards = AllOf<OneOnOneCard>();
+  ASSERT_GE(cards.size(), 3u);
+  for (OneOnOneCard* card : cards) {
+    SCOPED_TRACE(card->GameID);
+    const std::string promise = "First to " + std::to_string(card->gameConfig.goalToWin) + " goals wins";
+    EXPECT_NE(std::find(card->rulesSet.begin(), card->rulesSet.end(), promise), card->rulesSet.end())
+        << "the card shows the goal count it is played to";
+    EXPECT_EQ(card->gameConfig.GetGameplay(), Gameplay::GoalToWin) << "played to that count, not against a clock";
+  }
 }
 
 TEST_F(MainMenus, EveryFailedCardRequestTakesTheOverlayDownAndSaysWhy) {

@@ -22,7 +22,8 @@ class ZoneMenus : public RealBackendMenuTest {
     SignIn();
     Open("MainMenu");
     ASSERT_TRUE(driver.Press("Tournaments"));
-    ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "Tournament" && Names().size() == 2; }))
+    // The layout's brand card, then the server's two zones.
+    ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "Tournament" && Names().size() == 3; }))
         << driver.Screen();
   }
   DedicatedMenuManager* Menu() {
@@ -44,15 +45,19 @@ class ZoneMenus : public RealBackendMenuTest {
 };
 
 TEST_F(ZoneMenus, TheServersZonesBecomeCardsOnce) {
-  EXPECT_EQ(Names(), (std::vector<std::string>{"Nairobi Chill", "Mombasa Beach"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"Savanna", "Nairobi Chill", "Mombasa Beach"}));
   // The frame the cards come, taps reach them and the zone menu's buttons: nothing is left over them.
   EXPECT_FALSE(Loading());
-  for (const char* control : {"Nairobi Chill", "Mombasa Beach", "ZoneHome", "ZonePrizes", "ZoneSettings", "ZoneShop"})
+  for (const char* control : {"Savanna", "Nairobi Chill", "Mombasa Beach", "ZoneHome", "ZonePrizes", "ZoneSettings", "ZoneShop"})
     EXPECT_TRUE(driver.CanPress(control)) << control << "\n" << driver.Screen();
   const auto sent = client.RequestsTo("/chillzone/getChillzoneList");
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_NE(sent[0].body.find("\"limit\":10"), std::string::npos) << sent[0].body;
-  DedicatedMenuCard* first = Menu()->Cards()[0];
+  DedicatedMenuCard* brand = Menu()->Cards()[0];
+  EXPECT_EQ(brand->imageKey, LumoraVessaAssetHolderManager::CurrentAssetLabel + "[SavannaCard]");
+  EXPECT_FALSE(brand->zone.has_value());
+  EXPECT_EQ(brand->brand.brandName, "Savanna");
+  DedicatedMenuCard* first = Menu()->Cards()[1];
   EXPECT_EQ(first->imageKey, LumoraVessaAssetHolderManager::CurrentAssetLabel + "[Nairobi ChillCard]")
       << "the current asset label, then the card's key";
   EXPECT_EQ(first->picture->sprite, "Banner/texture/Default") << "no picture of its own: the default banner";
@@ -66,18 +71,19 @@ TEST_F(ZoneMenus, TheServersZonesBecomeCardsOnce) {
   Enter();
   EXPECT_EQ(Fetches(), 2u);
   ASSERT_TRUE(RunUntil([&] { return !Menu()->isLoad; }));
-  EXPECT_EQ(Names().size(), 2u) << "earlier cards are not doubled";
+  EXPECT_EQ(Names().size(), 3u) << "earlier cards are not doubled";
 
   PageShots shots(loop.runtime);
   shots.Check("zone_menu", [&] { driver.Frames(); });
 }
 
 TEST_F(ZoneMenus, PickingAZoneLoadsTheTournamentSceneUnderItsLabel) {
-  Menu()->Cards()[1]->button->Press();
+  Menu()->Cards()[2]->button->Press();
   EXPECT_EQ(LumoraVessaAssetHolderManager::CurrentAssetLabel, "Mombasa Beach") << "set before the scene starts";
   EXPECT_TRUE(Loading());
-  ASSERT_TRUE(RunUntil([&] { return Names().size() == 2 && Menu()->Cards()[0]->imageKey == "Mombasa Beach[Nairobi ChillCard]"; }))
+  ASSERT_TRUE(RunUntil([&] { return Names().size() == 3 && Menu()->Cards()[1]->imageKey == "Mombasa Beach[Nairobi ChillCard]"; }))
       << "the new scene's cards ask for that zone's pictures";
+  EXPECT_EQ(Menu()->Cards()[0]->imageKey, "Mombasa Beach[SavannaCard]");
 }
 
 TEST_F(ZoneMenus, TheZoneButtonsLeadWhereTheySay) {
@@ -151,7 +157,7 @@ TEST_F(ZoneMenus, AFailedFetchClosesTheOverlayAndAllowsTheNext) {
   backend.Stop();
   Enter();
   ASSERT_TRUE(RunUntil([&] { return !Menu()->isLoad; }));
-  EXPECT_TRUE(Names().empty());
+  EXPECT_EQ(Names(), std::vector<std::string>{"Savanna"}) << "the layout's brand, and no zone";
   EXPECT_FALSE(Loading());
   EXPECT_TRUE(driver.IsShown("Chill zones")) << driver.Screen();
 }

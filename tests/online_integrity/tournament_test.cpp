@@ -242,6 +242,46 @@ TEST_F(Tournaments, OnlyTheServersSettlementOfTheMatchsOwnPlayersDecidesAndTheDe
   EXPECT_DOUBLE_EQ(Balance(champ), before + 100);
 }
 
+// A season's record is the caller's own, whatever the request names: tournaments played
+// and won, games played and the prizes won, from what the server settled.
+TEST_F(Tournaments, ASeasonRecordIsTheCallersOwnFromTheSettledMatches) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob"), eve = SignUp("eve");
+  const std::int64_t id = Make({{"prizes", Json::array({{{"fromPlace", 1}, {"amount", 1500}}})}});
+  for (const Account* a : {&ann, &bob}) ASSERT_EQ(Call(*a, "POST", Tp(id, "/signup"))["status"], true);
+  const int season = Call(ann, "GET", "/tournaments/season")["data"]["season"];
+  EXPECT_EQ(season, 2030);  // the test clock's year
+  const std::string path = "/tournaments/season/" + std::to_string(season);
+  EXPECT_EQ(Call(ann, "GET", path)["data"]["tournamentsPlayed"], 0) << "not started yet";
+  StartAt(id, ann);
+  const Json final = Of(ann, id)["activeMatch"];
+  std::array<std::int64_t, 2> sides{};
+  for (const Json& u : final["users"]) sides[u["team"].get<size_t>()] = u["id"];
+  Settle(final["room"], sides[0], sides[1], 0);
+  ASSERT_EQ(Of(ann, id)["status"], 3);
+  const Account& champ = sides[0] == ann.id ? ann : bob;
+  const Account& other = sides[0] == ann.id ? bob : ann;
+  struct Want {
+    const Account* who;
+    int played, won, games;
+    std::size_t prizes;
+  };
+  for (const Want& w : {Want{&champ, 1, 1, 1, 1}, Want{&other, 1, 0, 1, 0}, Want{&eve, 0, 0, 0, 0}}) {
+    // eve names the champion in every way a request could: she still gets her own record.
+    const Json p = Call(*w.who, "GET", path + "?userId=" + std::to_string(champ.id) + "&playerId=" + std::to_string(champ.id))["data"];
+    EXPECT_EQ(p["tournamentsPlayed"], w.played) << w.who->name;
+    EXPECT_EQ(p["tournamentsWon"], w.won) << w.who->name;
+    EXPECT_EQ(p["sessionCounts"][0]["total"], w.games) << w.who->name;
+    ASSERT_EQ(p["winnings"].size(), w.prizes) << w.who->name;
+    if (w.prizes) {
+      EXPECT_EQ(p["winnings"][0]["amount"], 1500);
+    }
+  }
+  EXPECT_EQ(Call(ann, "GET", "/tournaments/season/2029")["data"]["tournamentsPlayed"], 0);
+  for (const char* bad : {"abc", "1999", "4294969296", "-2030"})
+    EXPECT_EQ(Get(std::string("/tournaments/season/") + bad, ann.token).status, 400) << bad;
+  EXPECT_EQ(Get(path, "").status, 401);
+}
+
 // 64 bots, each match played online in its shared-key room through the room service and
 // settled by the server's referee from the room's inputs, round after round to the winner.
 TEST_F(Tournaments, SixtyFourBotsPlayAKnockoutToItsWinnerEveryMatchSettledByTheServer) {

@@ -1,0 +1,333 @@
+// The match's call on a fake clock, over a call the test drives: the listen
+// address and its cut, names from the relay and never from a first text, one call
+// made for any number of listens with retries that back off, the spectator's
+// media, and the in-match panel's lines, lock and reminder; the voice role table.
+
+#include <gtest/gtest.h>
+
+#include "client/calls/in_game_chat_setup.h"
+#include "client/calls/main_chat_app.h"
+#include "client/calls/voice_chat.h"
+#include "client/chat/chat_record.h"
+#include "client/chat/chat_view_item.h"
+#include "client/match/game_manager.h"
+#include "client/services/player_stores_fixture.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/test_support.h"
+#include "platform/engine/ui/rich_text.h"
+#include "tests/call_fakes/fake_call.h"
+
+namespace {
+
+using callfakes::FakeCall;
+using callfakes::FakeCallFactory;
+
+class CallTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    shared = std::make_shared<FakeCallFactory::Shared>();
+    MainChatApp::makeFactory = [s = shared] { return std::make_unique<FakeCallFactory>(s); };
+    perms = std::make_shared<phone::FakePermissions>();
+    MainChatApp::permissions = perms;
+    MainChatApp::playThroughSpeaker = false;
+    PlayerSettings::SetLocalPlayerID("ann");
+  }
+  void TearDown() override {
+    MainChatApp::makeFactory = nullptr;
+    MainChatApp::permissions = nullptr;
+    MainChatApp::forwardToPanel = nullptr;
+    MainChatApp::Instance = nullptr;
+    InGameChatSetup::Instance = nullptr;
+    if (GameManager* gm = GameManager::Existing()) gm->recentMatch = {};
+  }
+  // An online match of ann and bobo in room "match-9" (or pass-and-play without a room).
+  void Match(bool online = true, bool spectating = false) {
+    GameManager* gm = GameManager::Instance();
+    gm->recentMatch = {};
+    gm->recentMatch.roomName = online ? "match-9" : "";
+    gm->recentMatch.isSpectating = spectating;
+    MatchRequest r;
+    r.players = {{"ann", 0, true, 1, 0}, {"bobo", 0, false, 2, 1}};
+    gm->recentMatch.SetMatchRequest(r);
+  }
+  MainChatApp* App(bool inGame = true) {
+    auto* app = loop.runtime.CreateObject("Call")->AddComponent<MainChatApp>();
+    app->isInGame = inGame;
+    loop.Frame();
+    return app;
+  }
+  FakeCall& Last() { return *shared->made.back(); }
+  void Accepted(FakeCall& call, rtc::ConnectionId id, const std::string& name, bool listener = false) {
+    rtc::CallEvent e;
+    e.Type = rtc::CallEventType::CallAccepted;
+    e.Peer = id;
+    e.PeerName = name;
+    e.PeerListener = listener;
+    call.events.push_back(e);
+  }
+  void Text(FakeCall& call, rtc::ConnectionId id, const std::string& text) {
+    rtc::CallEvent e;
+    e.Type = rtc::CallEventType::Message;
+    e.Peer = id;
+    e.Text = text;
+    call.events.push_back(e);
+  }
+
+  PlayerStoresFixture stores{"calls"};
+  engine::FakeLoop loop;
+  std::shared_ptr<FakeCallFactory::Shared> shared;
+  std::shared_ptr<phone::FakePermissions> perms;
+};
+
+TEST(ListenAddress, IsCutTo256CharactersAndFallsBackToTheDefaultRoom) {
+  const struct {
+    std::string address, fallback, listened;
+  } cases[] = {
+      {"match-9", "default1", "match-9"},
+      {"", "default1", "default1"},
+      {std::string(256, 'a'), "", std::string(256, 'a')},
+      {std::string(300, 'b'), "", std::string(256, 'b')},
+      {"", std::string(257, 'c'), std::string(256, 'c')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MainChatApp::ListenAddress(c.address, c.fallback), c.listened) << c.address.size();
+}
+
+TEST_F(CallTest, PeersAreNamedByTheRelayAndAFirstTextIsNeverTakenForAName) {
+  Match();
+  MainChatApp* app = App();
+  std::vector<std::string> online, chat;
+  const auto a = MainChatApp::onPlayerOnline.AddListener([&](const std::string& n) { online.push_back(n); });
+  const auto b = MainChatApp::onReceivedChat.AddListener([&](const std::string& n, const std::string& t) { chat.push_back(n + "|" + t); });
+  app->ListenRoom("");
+  ASSERT_EQ(shared->made.size(), 1u);
+  FakeCall& call = Last();
+  EXPECT_EQ(call.listened, std::vector<std::string>{"match-9"}) << "the match's room is the default";
+  Accepted(call, 2, "bobo");
+  Accepted(call, 3, "mallory");
+  Text(call, 2, "bobo");       // bobo's announcement of himself
+  Text(call, 2, "hi");
+  Text(call, 3, "I am bobo");  // mallory's first text claims a name
+  Text(call, 3, "bobo");
+  Text(call, 9, "from nobody");
+  loop.Frame();
+  EXPECT_EQ(online, (std::vector<std::string>{"bobo", "mallory"}));
+  EXPECT_EQ(chat, (std::vector<std::string>{"bobo|hi", "mallory|I am bobo", "mallory|bobo"}));
+  EXPECT_EQ(app->OnlineList().at(3), "mallory");
+  // Each new peer is sent this phone's name, for peers that still expect it first.
+  EXPECT_EQ(call.texts, (std::vector<std::string>{"ann", "ann"}));
+  MainChatApp::onPlayerOnline.RemoveListener(a);
+  MainChatApp::onReceivedChat.RemoveListener(b);
+}
+
+TEST_F(CallTest, ListeningWithoutACallMakesOneAndRetriesTheAskedAddressWithBackOff) {
+  Match();
+  MainChatApp* app = App();
+  shared->fail = true;
+  app->ListenRoom("room-a");
+  app->ListenRoom("room-b");
+  app->ListenRoom("room-b");
+  EXPECT_EQ(shared->asked, 1) << "asks while a retry waits make no call";
+  loop.Frames(29);  // 2.9 s
+  EXPECT_EQ(shared->asked, 1);
+  loop.Frames(2);
+  EXPECT_EQ(shared->asked, 2) << "after 3 s";
+  loop.Frames(58);
+  EXPECT_EQ(shared->asked, 2);
+  shared->fail = false;
+  loop.Frames(3);
+  EXPECT_EQ(shared->asked, 3) << "after 6 s more";
+  ASSERT_EQ(shared->made.size(), 1u);
+  EXPECT_EQ(Last().listened, std::vector<std::string>{"room-b"}) << "the last address asked, never the default";
+  loop.Frames(300);
+  EXPECT_EQ(shared->asked, 3);
+  // Without the relay at all, the tries end.
+  app->ShutdownButtonPressed();
+  shared->fail = true;
+  shared->asked = 0;
+  app->ListenRoom("room-c");
+  loop.Frames(600);
+  EXPECT_EQ(shared->asked, MainChatApp::kMaxCallAttempts);
+}
+
+TEST_F(CallTest, ASpectatorListensWithMediaOffMakesNoViewsAndCannotSwitchThemOn) {
+  Match(true, true);
+  MainChatApp* app = App();
+  app->CustomSetting(true, true);
+  app->mMediaConfig.Audio = true;
+  app->ListenRoom("");
+  FakeCall& call = Last();
+  EXPECT_FALSE(call.media.Audio);
+  EXPECT_FALSE(call.media.Video);
+  Accepted(call, 2, "bobo");
+  loop.Frame();
+  EXPECT_EQ(app->ConnectionCount(), 0u);
+  app->ToggleAudio();
+  app->ToggleVideo();
+  loop.Frame();
+  EXPECT_FALSE(call.media.Audio);
+  EXPECT_FALSE(call.media.Video);
+  EXPECT_TRUE(perms->requested.empty());
+}
+
+TEST_F(CallTest, TheMicrophoneAsksOnceThenFlipsAndTheCameraOnlySwitchesOn) {
+  Match();
+  MainChatApp* app = App();
+  app->ListenRoom("");
+  FakeCall& call = Last();
+  perms->answers[std::string(phone::kRecordAudioPermission)] = phone::PermissionStatus::Denied;
+  app->ToggleAudio();
+  loop.Frames(2);
+  EXPECT_FALSE(call.media.Audio) << "refused: stays off";
+  perms->answers[std::string(phone::kRecordAudioPermission)] = phone::PermissionStatus::Allowed;
+  app->ToggleAudio();
+  loop.Frames(2);
+  EXPECT_TRUE(call.media.Audio) << "granted: on";
+  app->ToggleAudio();
+  EXPECT_FALSE(call.media.Audio) << "with the permission, a press flips it";
+  app->ToggleVideo();
+  loop.Frames(2);
+  EXPECT_TRUE(call.media.Video);
+  app->ToggleVideo();
+  EXPECT_TRUE(call.media.Video) << "the camera button never switches it off";
+  app->MuteMic(true);
+  EXPECT_TRUE(call.muted);
+  app->ScreenShare = false;
+  app->SendData(std::vector<uint8_t>{1, 2});
+  EXPECT_TRUE(call.data.empty()) << "no screen sharing, no data";
+  app->ScreenShare = true;
+  app->SendData(std::vector<uint8_t>{1, 2});
+  EXPECT_EQ(call.data.size(), 1u);
+  GameStates::SetCurrent_State_TO(GAME_STATE::RESULT);
+  EXPECT_EQ(shared->disposed, 1) << "the match's end phase ends the call";
+  EXPECT_EQ(app->GetCall(), nullptr);
+}
+
+TEST_F(CallTest, ASecondCallInASceneDestroysItself) {
+  Match();
+  MainChatApp* first = App();
+  engine::GameObject* other = loop.runtime.CreateObject("Call2");
+  other->AddComponent<MainChatApp>();
+  loop.Frames(2);
+  EXPECT_EQ(MainChatApp::Instance, first);
+  EXPECT_EQ(loop.runtime.FindObjectsOfType<MainChatApp>().size(), 1u);
+}
+
+class PanelTest : public CallTest {
+ protected:
+  InGameChatSetup* Panel() {
+    engine::GameObject* o = loop.runtime.CreateObject("Panel");
+    auto* p = o->AddComponent<InGameChatSetup>();
+    p->_chatInputField = loop.runtime.CreateObject("Input", o)->AddComponent<engine::ui::InputField>();
+    for (auto [prefab, container, name] : {std::tuple{&p->_player1ChatItemPrefab, &p->_player1ChatContainer, "1"},
+                                           std::tuple{&p->_player2ChatItemPrefab, &p->_player2ChatContainer, "2"}}) {
+      engine::GameObject* item = loop.runtime.CreateObject(std::string("Item") + name, o);
+      auto* view = item->AddComponent<ChatViewItem>();
+      view->_contentText = loop.runtime.CreateObject("Content", item)->AddComponent<engine::ui::Text>();
+      item->SetActive(false);
+      *prefab = item;
+      *container = loop.runtime.CreateObject(std::string("Lines") + name, o);
+    }
+    for (auto* b : {&p->_player1CameraButton, &p->_player2CameraButton, &p->_player1MicButton, &p->_player2MicButton})
+      *b = loop.runtime.CreateObject("Button", o)->AddComponent<engine::ui::Button>();
+    loop.Frame();
+    return p;
+  }
+  void Say(InGameChatSetup* p, const std::string& text) {
+    p->_chatInputField->SetTextWithoutNotify(text);
+    p->SendChat();
+  }
+};
+
+TEST_F(PanelTest, LinesAreTrimmedCutAndTheOldestGoesAtTheThird) {
+  Match();
+  MainChatApp* app = App();
+  app->ListenRoom("");
+  InGameChatSetup* p = Panel();
+  ASSERT_EQ(InGameChatSetup::Instance, p);
+  Say(p, "  abcdefghijklmnopqrstuvwxy  ");  // 25 characters
+  EXPECT_EQ(p->Lines(1), std::vector<std::string>{"abcdefghijklmnopqrst"});
+  ASSERT_EQ(Last().texts.size(), 1u);
+  EXPECT_EQ(ChatData::Parse(Last().texts[0]).GetMessage(), "abcdefghijklmnopqrst");
+  EXPECT_EQ(ChatData::Parse(Last().texts[0]).Type(), ChatType::PM);
+  // Within a second the next send is ignored, and its text stays in the field.
+  Say(p, "second");
+  EXPECT_EQ(p->Lines(1).size(), 1u);
+  loop.Frames(11);
+  Say(p, "second");
+  Say(p, "");
+  loop.Frames(11);
+  Say(p, "third");
+  EXPECT_EQ(p->Lines(1), (std::vector<std::string>{"second", "third"})) << "two kept; the oldest went";
+  // The other side's lines come from the call, by the sender the relay named.
+  p->ReceiveChat("bobo", ChatData::CreateMessage(ChatType::PM, "<b>gg</b> and then some more text"));
+  p->ReceiveChat("mallory", ChatData::CreateMessage(ChatType::PM, "I am bobo"));
+  p->ReceiveChat("bobo", "bobo");
+  p->ReceiveChat("bobo", ChatData::CreateMessage(ChatType::Global, "other type"));
+  EXPECT_EQ(p->Lines(2), std::vector<std::string>{engine::ui::EscapeRichText("<b>gg</b> and then s")}) << "shown as typed";
+  // Multi-byte characters count as one and are never split.
+  loop.Frames(11);
+  Say(p, std::string(19, 'x') + "\xC3\xA9\xC3\xA9");
+  EXPECT_EQ(p->Lines(1).back(), std::string(19, 'x') + "\xC3\xA9");
+}
+
+TEST(InGameChatSetupRules, WhatCountsAsALine) {
+  const struct {
+    const char* text;
+    bool valid;
+  } cases[] = {{"hi", true}, {"", false}, {"   ", false}, {" hi", false}, {"\t", false}, {"h i", true}};
+  for (const auto& c : cases) EXPECT_EQ(InGameChatSetup::IsChatValid(c.text), c.valid) << '"' << c.text << '"';
+}
+
+TEST_F(PanelTest, TheCameraReminderComesOnceAfterPlayStartsWhileTheCameraIsOff) {
+  Match();
+  App()->ListenRoom("");
+  InGameChatSetup* p = Panel();
+  loop.Frames(20);  // 2 s before play
+  EXPECT_NEAR(p->CurrentTime(), 2.1, 1e-6);
+  EXPECT_FALSE(p->NotifyFired());
+  GameStates::SetCurrent_State_TO(GAME_STATE::STARTMATCH);
+  // Past 10 s of screen time, counted twice a frame once armed: at once.
+  loop.Frames(40);
+  EXPECT_TRUE(p->NotifyFired());
+}
+
+TEST_F(PanelTest, PassAndPlayLeavesThePanelAsleep) {
+  Match(false);
+  InGameChatSetup* p = Panel();
+  EXPECT_EQ(InGameChatSetup::Instance, nullptr);
+  Say(p, "hello");
+  EXPECT_TRUE(p->Lines(1).empty());
+}
+
+TEST(VoiceRoles, TheTagDecidesMediaJoinAndVoiceButton) {
+  using R = VoiceChatInGame::RoleEffect;
+  const struct {
+    std::optional<std::string> tag;
+    R effect;
+  } cases[] = {
+      {std::nullopt, {"player", false, false, false, false, std::nullopt}},
+      {"spectator", {"spectator", true, false, true, true, true}},
+      {"watcher", {"watcher", true, false, false, false, false}},
+      {"player", {"player", true, true, true, true, true}},
+      {"referee", {"player", false, false, false, false, std::nullopt}},
+  };
+  for (const auto& c : cases) {
+    const R r = VoiceChatInGame::ForTag(c.tag);
+    const std::string what = c.tag.value_or("(none)");
+    EXPECT_EQ(r.tag, c.effect.tag) << what;
+    EXPECT_EQ(r.setsMedia, c.effect.setsMedia) << what;
+    EXPECT_EQ(r.video, c.effect.video) << what;
+    EXPECT_EQ(r.audio, c.effect.audio) << what;
+    EXPECT_EQ(r.joins, c.effect.joins) << what;
+    EXPECT_EQ(r.voiceButtonShown, c.effect.voiceButtonShown) << what;
+  }
+}
+
+TEST(VoiceRooms, LeagueAndTournamentRoomsAreNamedPerMatch) {
+  EXPECT_EQ(VoiceChat::SceneRoom("brand", "m-17"), "brand_m-17");
+  EXPECT_EQ(VoiceChat::SceneRoom("brand", ""), "") << "no match: no call, not the brand's shared room";
+  EXPECT_EQ(VoiceChat::Address("brand_m-17", std::string("room-4")), "room-4") << "a realtime room wins";
+  EXPECT_EQ(VoiceChat::Address("brand_m-17", std::nullopt), "brand_m-17");
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#include "client/calls/calls_ui_types.h"
+
+#include "client/calls/in_game_chat_setup.h"
+#include "client/calls/main_chat_app.h"
+#include "client/calls/voice_chat.h"
+#include "platform/engine/ui/layout_loader.h"
+
+using engine::ui::Json;
+using engine::ui::LayoutBinder;
+using engine::ui::RegisterComponentType;
+
+void RegisterCallsUi() {
+  RegisterComponentType("MainChatApp", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<MainChatApp>();
+    c->isInGame = p.value("isInGame", false);
+    c->defaultRoom = p.value("defaultRoom", std::string());
+    c->useFullScreen = p.value("useFullScreen", false);
+    c->linesShown = p.value("linesShown", c->linesShown);
+    b.Bind(p, "uOutput", c->uOutput);
+    b.Bind(p, "uMessageField", c->uMessageField);
+    b.Bind(p, "uJoin", c->uJoin);
+    b.Bind(p, "uSend", c->uSend);
+    b.Bind(p, "uShutdown", c->uShutdown);
+    b.Bind(p, "uSetupPanel", c->uSetupPanel);
+    b.Bind(p, "parentLeft", c->parentLeft);
+    b.Bind(p, "parentRight", c->parentRight);
+    b.Bind(p, "parentLocal", c->parentLocal);
+    b.Bind(p, "parentRemote", c->parentRemote);
+    b.Bind(p, "localVideoState", c->localVideoState);
+    b.Bind(p, "remoteVideoState", c->remoteVideoState);
+  });
+  RegisterComponentType("InGameChatSetup", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<InGameChatSetup>();
+    c->_notifyKey = p.value("_notifyKey", std::string());
+    c->_useNotifyKey = p.value("_useNotifyKey", true);
+    b.Bind(p, "_chatInputField", c->_chatInputField);
+    b.Bind(p, "_sendButton", c->_sendButton);
+    b.Bind(p, "_player1ChatItemPrefab", c->_player1ChatItemPrefab);
+    b.Bind(p, "_player2ChatItemPrefab", c->_player2ChatItemPrefab);
+    b.Bind(p, "_player1ChatContainer", c->_player1ChatContainer);
+    b.Bind(p, "_player2ChatContainer", c->_player2ChatContainer);
+    b.Bind(p, "_player1CameraButton", c->_player1CameraButton);
+    b.Bind(p, "_player2CameraButton", c->_player2CameraButton);
+    b.Bind(p, "_player1MicButton", c->_player1MicButton);
+    b.Bind(p, "_player2MicButton", c->_player2MicButton);
+    b.Bind(p, "_player1ScreenShareUtilContainer", c->_player1ScreenShareUtilContainer);
+    b.Bind(p, "_player2ScreenShareUtilContainer", c->_player2ScreenShareUtilContainer);
+    b.Bind(p, "_notifyObject", c->_notifyObject);
+    b.Bind(p, "_notifyContainer", c->_notifyContainer);
+    b.Bind(p, "_player1VideoPointerContainer", c->_player1VideoPointerContainer);
+    b.Bind(p, "_player2VideoPointerContainer", c->_player2VideoPointerContainer);
+    b.Bind(p, "_pointerTransform", c->_pointerTransform);
+  });
+  RegisterComponentType("InGameMicUi", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<InGameMicUi>();
+    b.Bind(p, "_micOff", c->_micOff);
+    b.Bind(p, "_micOn", c->_micOn);
+  });
+  RegisterComponentType("VoiceChatInGame", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<VoiceChatInGame>();
+    c->roomName = p.value("roomName", std::string());
+    b.Bind(p, "button_voiceWidget", c->button_voiceWidget);
+  });
+  RegisterComponentType("VoiceChatTournament", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<VoiceChat>();
+    c->roomName = p.value("roomName", std::string());
+    b.Bind(p, "button_voiceWidget", c->button_voiceWidget);
+  });
+  RegisterComponentType("VoiceSettingsToggle", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<VoiceSettingsToggle>();
+    b.Bind(p, "micP1", c->micP1);
+    b.Bind(p, "micP2", c->micP2);
+    b.Bind(p, "voiceSetting", c->voiceSetting);
+    b.Bind(p, "p1", c->p1);
+    b.Bind(p, "p2", c->p2);
+  });
+}

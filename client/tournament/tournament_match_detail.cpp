@@ -1,0 +1,114 @@
+#include "client/tournament/tournament_match_detail.h"
+
+#include <algorithm>
+
+#include "client/tournament/tournament_core.h"
+#include "client/tournament/view_parts.h"
+#include "platform/log/log.h"
+
+namespace {
+
+using tournament_view::Say;
+using tournament_view::Show;
+
+int PartySize(std::int64_t tournamentId) {
+  const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(tournamentId);
+  return t ? std::max(1, t->partySize) : 1;
+}
+
+}  // namespace
+
+void TournamentMatchDetailPanel::Awake() {
+  AttachTemplate(teams_, matchTeamList, "TournamentTeamRow");
+  AttachTemplate(games_, gameSessionList, "TournamentGameRow");
+  engine::Ref<TournamentMatchDetailPanel> self(this);
+  if (closeButton) closeButton->onClick.AddListener([self] {
+    if (self) self->CloseMatchDetail();
+  });
+  if (joinMatchButton) joinMatchButton->onClick.AddListener([self] {
+    if (self) self->JoinMatch();
+  });
+}
+
+void TournamentMatchDetailPanel::ShowMatchDetail(std::int64_t tournamentId, const tournaments::Match& match) {
+  tournamentId_ = tournamentId;
+  match_ = match;
+  Owner().SetActive(true);
+  BindData();
+  Show(gameSessionLoadingIndicator, true);
+  if (gameSessionStatus) gameSessionStatus->Owner().SetActive(false);
+  engine::Ref<TournamentMatchDetailPanel> self(this);
+  const int load = ++load_;
+  const std::int64_t matchId = match.id;
+  TournamentCore::Instance()->Client().LoadGameSessions(matchId, [self, load, matchId](std::optional<std::vector<tournaments::GameSession>> games) {
+    if (!self || self->load_ != load || !self->match_ || self->match_->id != matchId) return;
+    if (games) self->match_->games = std::move(*games);
+    self->BindData();
+  });
+}
+
+void TournamentMatchDetailPanel::CloseMatchDetail() { Owner().SetActive(false); }
+
+void TournamentMatchDetailPanel::OnDisable() {
+  ++load_;
+  match_.reset();
+  teams_.Drop(DestroyRow);
+  games_.Drop(DestroyRow);
+}
+
+void TournamentMatchDetailPanel::JoinMatch() {
+  if (match_ && onJoinTournamentMatch) onJoinTournamentMatch(tournamentId_, *match_);
+}
+
+void TournamentMatchDetailPanel::BindData() {
+  if (!match_) return;
+  const tournaments::Match& m = *match_;
+  if (const std::optional<std::string> title = tournament_rules::MatchStatusTitle(m)) Say(matchTitle, *title);
+  std::vector<TournamentTeamEntry> teams;
+  for (const int team : tournament_rules::TeamNumbers(2)) teams.push_back({tournamentId_, m, team, PartySize(tournamentId_)});
+  teams_.Fill(teams);
+  std::vector<TournamentGameEntry> games;
+  for (std::size_t i = 0; i < m.games.size(); ++i) games.push_back({static_cast<int>(i), m.games[i]});
+  games_.Fill(games);
+  Show(gameSessionLoadingIndicator, false);
+  if (gameSessionStatus) {
+    gameSessionStatus->Owner().SetActive(games.empty());
+    gameSessionStatus->SetText(games.empty() ? "No games found" : "");
+  }
+  const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(tournamentId_);
+  Show(adminContainer, t && t->isAdmin);
+  if (joinMatchButton) joinMatchButton->Owner().SetActive(!m.Finished());
+}
+
+void TournamentMatchesPanel::Awake() {
+  AttachTemplate(rows_, matchList, "TournamentMatchRow");
+  engine::Ref<TournamentMatchesPanel> self(this);
+  if (closeButton) closeButton->onClick.AddListener([self] {
+    if (self) self->Close();
+  });
+}
+
+void TournamentMatchesPanel::Open(const tournaments::Tournament& t, const std::vector<tournaments::Match>& matches) {
+  Owner().SetActive(true);
+  dflog::Info("match list of tournament " + std::to_string(t.id) + ": " + std::to_string(matches.size()) + " matches");
+  Say(title, "Matches | Phase " + std::to_string(t.currentPhaseId));
+  Say(emptyText, matches.empty() ? "No matches yet" : "");
+  std::vector<TournamentMatchEntry> entries;
+  for (const tournaments::Match& m : matches) entries.push_back({t.id, m, 2, std::max(1, t.partySize)});
+  std::stable_sort(entries.begin(), entries.end(), [](const TournamentMatchEntry& a, const TournamentMatchEntry& b) {
+    return a.match.round != b.match.round ? a.match.round < b.match.round : a.match.numberInRound < b.match.numberInRound;
+  });
+  rows_.Fill(entries);
+  engine::Ref<TournamentMatchesPanel> self(this);
+  for (int i = 0; i < rows_.Count(); ++i)
+    rows_.At(i).onShowDetail = [self](const TournamentMatchEntry& e) {
+      if (self && self->detail) self->detail->ShowMatchDetail(e.tournamentId, e.match);
+    };
+}
+
+void TournamentMatchesPanel::Close() {
+  if (detail) detail->CloseMatchDetail();
+  Owner().SetActive(false);
+}
+
+void TournamentMatchesPanel::OnDisable() { rows_.Drop(DestroyRow); }
