@@ -33,6 +33,7 @@ void RegisterCallsUi() {
     auto* c = o.AddComponent<InGameChatSetup>();
     c->_notifyKey = p.value("_notifyKey", std::string());
     c->_useNotifyKey = p.value("_useNotifyKey", true);
+    b.Bind(p, "_panel", c->_panel);
     b.Bind(p, "_chatInputField", c->_chatInputField);
     b.Bind(p, "_sendButton", c->_sendButton);
     b.Bind(p, "_player1ChatItemPrefab", c->_player1ChatItemPrefab);

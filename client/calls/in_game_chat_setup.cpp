@@ -31,6 +31,7 @@ std::string InGameChatSetup::LocalName() const {
 bool InGameChatSetup::LocalIsPlayer1() const { return _player1Name == LocalName(); }
 
 void InGameChatSetup::Awake() {
+  if (_panel) _panel->SetActive(!PassAndPlay());
   if (PassAndPlay()) return;
   Instance = this;
 }

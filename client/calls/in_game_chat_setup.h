@@ -24,6 +24,7 @@ class InGameChatSetup : public engine::Component {
   int _maxChatView = 2;
   size_t _maxTextLength = 20;
   double _delayNextChat = 1;
+  engine::Ref<engine::GameObject> _panel;  // shown in an online match only
   engine::Ref<engine::ui::InputField> _chatInputField;
   engine::Ref<engine::ui::Button> _sendButton;
   engine::Ref<engine::GameObject> _player1ChatItemPrefab, _player2ChatItemPrefab;

@@ -51,7 +51,7 @@ class VKR_MainChat : public engine::Component {
   virtual void SetActiveChannel();
   virtual void ConnectTo(const std::string& channel, int lastMessageID, int historyID);
   virtual void OnDisconnected();
-  void OnGetMessages(const std::string& channelName, const std::vector<std::string>& senders,
+  virtual void OnGetMessages(const std::string& channelName, const std::vector<std::string>& senders,
                      const std::vector<std::string>& messages);
   // `sender` is the author, `channelName` the conversation.
   void OnPrivateMessage(const std::string& sender, const std::string& message, const std::string& channelName);

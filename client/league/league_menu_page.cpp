@@ -1,6 +1,8 @@
 #include "client/league/league_menu_page.h"
 
+#include "client/league/league_lobby.h"
 #include "client/api/api_manager.h"
+#include "client/api/player_data.h"
 #include "client/lobby/goal_rules.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
@@ -21,6 +23,14 @@ void Inform(const std::string& title, const std::string& text) {
   info.content = text;
   info.okLable = "Ok";
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
+}
+
+// A friends league's sign-up window, as far as its dates can be read (the server holds
+// the sign-up to both ends).
+std::string SignUpLine(const LeagueRecord& card) {
+  if (const auto to = league::ShortDateTime(card.RegistrationEndDate)) return "Sign up by " + *to;
+  if (const auto from = league::ShortDateTime(card.RegistrationStartDate)) return "Sign up from " + *from;
+  return {};
 }
 
 std::string DateLine(const LeagueRow& row) {
@@ -73,9 +83,13 @@ void LeagueMenuPage::Fill(const std::vector<LeagueRecord>& all) {
     row->goals = card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3;
     row->entryFee = card.entryFee;
     row->fee = card.entryFee > 0 ? card.gameCurrency + " " + std::to_string(card.entryFee) : "FREE";
+    row->signedUp = card.isBetAlreadyPurchased;
+    row->verifiedOnly = card.verified;
+    row->registered = card.TotalRegisteredPlayers;
+    row->seats = card.MaxAllowedPlayer;
     if (row->nameText) row->nameText->SetText(row->name);
     if (row->feeText) row->feeText->SetText(row->fee);
-    if (row->dateText) row->dateText->SetText(DateLine(*row));
+    if (row->dateText) row->dateText->SetText(friendsLeagues ? SignUpLine(card) : DateLine(*row));
     if (row->standingText) row->standingText->SetText("Checking...");
     if (row->actionButton) {
       row->actionButton->Owner().SetActive(false);
@@ -112,6 +126,22 @@ void LeagueMenuPage::Apply(LeagueRow& row, const MatchInfo& info) {
   row.answered = true;
   std::string standing = std::to_string(played) + "/" + std::to_string(info.maxAllowedMatch) + " games played";
   std::string action;
+  bool usable = true;
+  if (friendsLeagues && !row.signedUp && row.status == "active") {
+    // Not a member yet: the card offers the sign-up the seats and the account allow.
+    const PlayerData* me = MainUser::GetPlayerData();
+    const league::SignUp s = league::SignUpButton(row.verifiedOnly, me ? me->verificationId.status : std::string(), row.registered, row.seats);
+    row.signUpLabel = s.label;
+    row.decision = league::Decision::Exhausted;
+    if (row.standingText)
+      row.standingText->SetText("Slots taken " + std::to_string(row.registered) + "/" + (row.seats > 0 ? std::to_string(row.seats) : "-"));
+    if (row.actionLabel) row.actionLabel->SetText(s.label);
+    if (row.actionButton) {
+      row.actionButton->Owner().SetActive(true);
+      row.actionButton->SetInteractable(s.usable);
+    }
+    return;
+  }
   switch (row.decision) {
     case league::Decision::Available: action = "Play"; break;
     case league::Decision::Exhausted:
@@ -122,13 +152,18 @@ void LeagueMenuPage::Apply(LeagueRow& row, const MatchInfo& info) {
   }
   if (row.standingText) row.standingText->SetText(standing);
   if (row.actionLabel) row.actionLabel->SetText(action);
-  if (row.actionButton) row.actionButton->Owner().SetActive(!action.empty());
+  if (row.actionButton) {
+    row.actionButton->Owner().SetActive(!action.empty());
+    row.actionButton->SetInteractable(usable);
+  }
 }
 
 void LeagueMenuPage::OnAction(LeagueRow& row) {
   if (!row.answered) return;
+  if (friendsLeagues && row.decision == league::Decision::Available) return OpenLobby(row);
   if (row.decision == league::Decision::Available) return Play(row);
   if (row.decision != league::Decision::Exhausted) return;
+  if (friendsLeagues && !row.signedUp) return SignUp(row);
   engine::Ref<LeagueMenuPage> self(this);
   engine::Ref<LeagueRow> target(&row);
   ConfirmationWidget::ConfirmInfo info;
@@ -151,17 +186,54 @@ void LeagueMenuPage::Purchase(LeagueRow& row) {
     // Only a purchase the server confirms counts: the availability is asked again either way.
     if (!bought) Inform("Purchase Failed", "The ticket was not bought");
     else UserItem::UpdateItem(Callback::ItemType::Wallet, {}, {});
+    if (bought) target->signedUp = true;
     self->CheckAvailability(*target);
   };
-  auto failed = [target](const std::string& reason) {
+  auto failed = [target, signUp = friendsLeagues](const std::string& reason) {
     if (target && target->actionButton) target->actionButton->SetInteractable(true);
-    Inform("Purchase Failed", reason + ". Do you want to topup now?");
+    // A refused sign-up says the server's reason (closed, full, verified accounts only).
+    if (signUp) Inform("Sign Up", reason);
+    else Inform("Purchase Failed", reason + ". Do you want to topup now?");
   };
   if (friendsLeagues)
     api->PurchaseOneOnOne(row.id, std::to_string(row.entryFee), "wallet",
                           [answered](const Callback::OneOnOnePuchase&) { answered(true); }, failed);
   else
     api->PurchaseLeague(row.id, std::to_string(row.entryFee), answered, failed);
+}
+
+void LeagueMenuPage::SignUp(LeagueRow& row) {
+  if (row.signUpLabel == "Verify Account") {
+    if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::VerificationPage, {});
+    return;
+  }
+  if (row.signUpLabel != "Sign Up") return;
+  engine::Ref<LeagueMenuPage> self(this);
+  engine::Ref<LeagueRow> target(&row);
+  ConfirmationWidget::ConfirmInfo info;
+  info.title = "Sign Up";
+  info.content = "Sign up for " + row.name + " (" + row.fee + ")?";
+  info.onClickYes = [self, target] {
+    if (self && target) self->Purchase(*target);
+  };
+  info.onClickNo = [] {};
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Confirmation, info);
+}
+
+void LeagueMenuPage::OpenLobby(LeagueRow& row) {
+  APIManager* api = APIManager::Instance();
+  if (!api) return;
+  engine::Ref<LeagueMenuPage> self(this);
+  engine::Ref<LeagueRow> target(&row);
+  // The server's clock says whether the league's games are on now (its season, its daily window).
+  api->GetCheckPlayableTable(
+      row.id,
+      [self, target](const CheckPlayableResponse& answer) {
+        if (!self || !target) return;
+        if (answer.data.status == "PLAYABLE") return self->Play(*target);
+        Inform("Error", answer.message.empty() ? "The league cannot be played now" : answer.message);
+      },
+      [](const std::string&) { Inform("Error", "Error checking time network"); });
 }
 
 void LeagueMenuPage::Play(LeagueRow& row) {
@@ -173,15 +245,20 @@ void LeagueMenuPage::Play(LeagueRow& row) {
                                       std::vector<::RequestData>{::RequestData{"mode", "normal"}});
   // A random search of the league's members: the room service names the room.
   gm->recentMatch.roomName.clear();
-  // A play-with-friends league meets a random member not yet played too often.
-  if (friendsLeagues) gm->recentMatch.challengeSource = ChallengeSource::Random;
   GameManager::SelectedConfig(rules);
+  // A play-with-friends league is played from its own lobby: its members, its history.
+  if (friendsLeagues) {
+    dflog::Info("league lobby: " + row.id);
+    GameManager::LoadScene("League", true);
+    return;
+  }
   dflog::Info("league game: " + row.id);
   GameStates::SetCurrent_State_TO(GAME_STATE::MATCHMAKING);
 }
 
 void RegisterLeagueUi() {
   using engine::ui::Json;
+  RegisterLeagueLobbyTypes();
   engine::ui::RegisterComponentType("LeagueMenuPage", [](engine::GameObject& o, const Json& p, engine::ui::LayoutBinder& b) {
     auto* page = AddPage<LeagueMenuPage>(o, PageIdOf(p));
     page->friendsLeagues = engine::ui::Read<bool>(p, "friendsLeagues", false);

@@ -16,10 +16,17 @@
 struct LeagueRecord {
   std::string _id, gameName, gameCurrency, startDate, endDate, status, betType;
   int entryFee = 0, numberOfGoalsToWin = 0;
+  // A friends league's sign-up: its window, its seats, whether it asks for a verified account.
+  std::string RegistrationStartDate, RegistrationEndDate;
+  int TotalRegisteredPlayers = 0, MaxAllowedPlayer = 0;
+  bool verified = false, isBetAlreadyPurchased = false;
   template <typename V>
   void Visit(V& v) {
     v("_id", _id); v("gameName", gameName); v("gameCurrency", gameCurrency); v("startDate", startDate);
     v("endDate", endDate); v("status", status); v("betType", betType); v("entryFee", entryFee); v("numberOfGoalsToWin", numberOfGoalsToWin);
+    v("RegistrationStartDate", RegistrationStartDate); v("RegistrationEndDate", RegistrationEndDate);
+    v("TotalRegisteredPlayers", TotalRegisteredPlayers); v("MaxAllowedPlayer", MaxAllowedPlayer);
+    v("verified", verified); v("isBetAlreadyPurchased", isBetAlreadyPurchased);
   }
 };
 
@@ -32,6 +39,10 @@ class LeagueRow : public engine::Component {
   int entryFee = 0;
   league::Decision decision = league::Decision::Unavailable;
   bool answered = false;
+  // A friends league's sign-up.
+  bool signedUp = false, verifiedOnly = false;
+  int registered = 0, seats = 0;
+  std::string signUpLabel;
 };
 
 class LeagueMenuPage : public Page {
@@ -53,6 +64,8 @@ class LeagueMenuPage : public Page {
   void OnAction(LeagueRow& row);
   void Purchase(LeagueRow& row);
   void Play(LeagueRow& row);
+  void SignUp(LeagueRow& row);
+  void OpenLobby(LeagueRow& row);
   std::vector<engine::Ref<LeagueRow>> rows_;
 };
 

@@ -33,6 +33,24 @@ HistoryLists History(const std::vector<HistoryEntry>& page, const std::string& l
 // Whether a next page exists: `limit` × `page` below the total `count`.
 bool HasNextPage(int limit, int page, int count);
 
+// The availability line: "#1" the tickets and free entries ("2+1"), "#2" a plural
+// "s" when tickets are left, "#3" the games played of those allowed ("3/5").
+std::string PanelHeader(std::string localized, int remaining, int freeBets, int gamesPlayed, int maxAllowed);
+// A member's line: "c/mmatches" while games against that member are left, else
+// "Exhausted all the games" (no cap: the count alone).
+std::string MatchesLine(int played, int maxChallenge);
+
+// The sign-up of a friends league's card: "Verify Account" when the league asks for a
+// verified account the player has not (a pending one counts), "Sign Up" while seats
+// are left, else "Full" (which cannot be pressed).
+struct SignUp {
+  std::string label;
+  bool usable = false;
+};
+SignUp SignUpButton(bool requiresVerified, const std::string& verification, int registered, int seats);
+// "yyyy-MM-dd HH:mm" of a date-time text ("2026-12-01T08:30:00Z"); nothing when it is none.
+std::optional<std::string> ShortDateTime(const std::string& text);
+
 // A time of day in minutes from midnight, read from "HH:MM" (and nothing else).
 std::optional<int> MinutesOf(const std::string& hhmm);
 // The daily window from `open` to `close` (both "HH:MM"); a close before the open

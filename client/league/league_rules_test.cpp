@@ -39,6 +39,51 @@ TEST(LeagueRules, ANextPageOnlyWhileTheCountGoesOn) {
   EXPECT_FALSE(league::HasNextPage(10, 1, 0));
 }
 
+TEST(LeagueRules, ThePanelHeaderAndTheMembersLines) {
+  struct Header {
+    int remaining, freeBets, played, max;
+    const char* text;
+  };
+  const Header headers[] = {
+      {2, 1, 3, 5, "Tickets 2+1 tickets | 3/5 games"}, {0, 1, 0, 5, "Tickets 0+1 ticket | 0/5 games"},
+      {0, 0, 5, 5, "Tickets 0+0 ticket | 5/5 games"}};
+  for (const Header& h : headers)
+    EXPECT_EQ(league::PanelHeader("Tickets #1 ticket#2 | #3 games", h.remaining, h.freeBets, h.played, h.max), h.text);
+  EXPECT_EQ(league::PanelHeader("no marks", 1, 0, 0, 5), "no marks");
+  struct Line {
+    int played, cap;
+    const char* text;
+  };
+  const Line lines[] = {{1, 3, "1/3matches"}, {0, 3, "0/3matches"}, {3, 3, "Exhausted all the games"},
+                        {4, 3, "Exhausted all the games"}, {2, 0, "2matches"}};
+  for (const Line& l : lines) EXPECT_EQ(league::MatchesLine(l.played, l.cap), l.text) << l.played << "/" << l.cap;
+}
+
+TEST(LeagueRules, TheSignUpButtonAndTheRegistrationDates) {
+  struct Case {
+    bool verifiedOnly;
+    const char* verification;
+    int registered, seats;
+    const char* label;
+    bool usable;
+  };
+  const Case cases[] = {
+      {false, "", 3, 10, "Sign Up", true},         {false, "", 10, 10, "Full", false},
+      {true, "unverified", 3, 10, "Verify Account", true}, {true, "", 10, 10, "Verify Account", true},
+      {true, "pending", 3, 10, "Sign Up", true},   {true, "verified", 10, 10, "Full", false},
+      {false, "", 50, 0, "Sign Up", true},
+  };
+  for (const Case& c : cases) {
+    const league::SignUp s = league::SignUpButton(c.verifiedOnly, c.verification, c.registered, c.seats);
+    EXPECT_EQ(s.label, c.label) << c.verification << " " << c.registered << "/" << c.seats;
+    EXPECT_EQ(s.usable, c.usable) << c.label;
+  }
+  EXPECT_EQ(league::ShortDateTime("2026-12-01T08:30:00Z"), "2026-12-01 08:30");
+  EXPECT_EQ(league::ShortDateTime("2026-12-01T08:30"), "2026-12-01 08:30");
+  for (const char* bad : {"", "2026-12-01", "2026-12-01 08:30", "2026-1x-01T08:30", "2026-12-01T08-30"})
+    EXPECT_EQ(league::ShortDateTime(bad), std::nullopt) << bad;
+}
+
 TEST(LeagueRules, TheDailyWindowReadsOnlyWellFormedTimesAndCrossesMidnight) {
   struct Case {
     const char* open;

@@ -24,4 +24,9 @@ engine::Event<const std::string&>& OnMainMenuEvent() {
   return event;
 }
 
+engine::Event<const std::string&>& OnLeagueRoomOpened() {
+  static engine::Event<const std::string&> event;
+  return event;
+}
+
 }  // namespace lobby

@@ -39,5 +39,7 @@ engine::Event<bool>& OnInternetStatusChanged();
 engine::Event<>& OnRetryReconnect();
 // What the session tells the main menu ("offline", "online"...); the menu listens.
 engine::Event<const std::string&>& OnMainMenuEvent();
+// A league room of this player's opened and waits for a member: its name, to announce.
+engine::Event<const std::string&>& OnLeagueRoomOpened();
 
 }  // namespace lobby

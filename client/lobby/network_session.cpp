@@ -60,17 +60,6 @@ std::vector<std::string> BlockedOpponents(const std::map<std::string, int>& coun
   return blocked;
 }
 
-std::string RedactedMatchLog(const RecetMatch& match) {
-  RecetMatch copy = match;
-  // The room name of an agreed match is its secret, and the secret also keys payments.
-  if (!copy.roomName.empty()) copy.roomName = "<redacted>";
-  if (copy.matchRequest) {
-    copy.matchRequest->secretID = copy.matchRequest->secretID.empty() ? "" : "<redacted>";
-    copy.matchRequest->roomName = copy.matchRequest->roomName.empty() ? "" : "<redacted>";
-  }
-  return WriteRecord(copy).ToString();
-}
-
 NetworkSession::NetworkSession(SessionWorld& world, rooms::RoomClient& client) : world_(world), client_(client) {
   totalPlayer = world_.ObserverActive() ? 3 : 2;
   client_.AddCallbackTarget(this);
@@ -127,7 +116,7 @@ void NetworkSession::OnStateEntered(GAME_STATE state) {
         break;
       }
       if (world_.IsMatchActive()) {
-        dflog::Info("Last Match is Active: " + world_.Match().roomName);
+        dflog::Info("the last match is active: its room is rejoined");
         pendingSearch_ = false;
         if (client_.IsConnectedAndReady()) Rejoin();
         else {
@@ -188,6 +177,8 @@ void NetworkSession::Search() {
   randomSearch_ = isQuickMatch || (match.gameData.matchType != MatchType::leagueGamePlay &&
                                    match.gameData.matchType != MatchType::tournament &&
                                    match.challengeSource == ChallengeSource::Random);
+  leagueSearch_ = !isQuickMatch && match.gameData.matchType == MatchType::pwfLeague && match.challengeSource == ChallengeSource::Random;
+  answering_ = false;
   if (isQuickMatch) {
     const int32_t addCount = world_.ObserverActive() ? 1 : 0;
     sent = PhotonMatchmaking::FindRandomOrCreateMatch(client_, gameID, lobby, 0, addCount,
@@ -205,7 +196,13 @@ void NetworkSession::Search() {
   } else if (match.challengeSource == ChallengeSource::Random) {
     dflog::Error("maxChallenge " + std::to_string(match.gameData.maxChallenge));
     sent = PhotonMatchmaking::FindLeagueRandom(client_, gameID, world_.LocalPlayerId(),
-                                               BlockedOpponents(world_.OpponentCounts(), match.gameData.maxChallenge));
+                                               BlockedOpponents(world_.OpponentCounts(), match.gameData.maxChallenge),
+                                               match.roomName);
+  } else if (match.challengeSource == ChallengeSource::Public && match.gameData.matchType == MatchType::pwfLeague &&
+             !match.roomName.empty()) {
+    // An announced league room: joined by its name, never made anew when it is gone.
+    answering_ = true;
+    sent = client_.JoinRoom(match.roomName);
   } else {
     dflog::Warning("no search for this kind of match");
     return;
@@ -324,13 +321,15 @@ void NetworkSession::OnJoinedLobby() {
 void NetworkSession::OnCreatedRoom() {
   const rooms::Room* room = client_.CurrentRoom();
   if (!room) return;
-  dflog::Info("room created: " + room->Name);
+  // The name of an agreed match's room is its secret: never logged.
+  dflog::Info("room created");
   static thread_local std::mt19937 random{std::random_device{}()};
   const int32_t weather = std::uniform_int_distribution<int32_t>(0, 3)(random);
   client_.SetRoomProperties({{K(roomkeys::kType), static_cast<int32_t>(world_.Match().gameData.matchType)},
                              {K(roomkeys::kWeather), weather}});
   // The listing made with the room stays: its search keys keep it findable.
   client_.SetPropertiesListedInLobby(LobbyListing(room->PropertiesListedInLobby, true));
+  if (leagueSearch_) lobby::OnLeagueRoomOpened().Invoke(room->Name);
 }
 
 std::vector<std::string> NetworkSession::LobbyListing(const std::vector<std::string>& current, bool searchKeys) {
@@ -353,11 +352,26 @@ void NetworkSession::OnCreateRoomFailed(int16_t code, const std::string& message
 void NetworkSession::OnJoinRandomFailed(int16_t code, const std::string& message) {
   world_.HideLoading("");
   dflog::Info("random join failed " + std::to_string(code) + ": " + message);
+  if (!leagueSearch_) return;
+  // No league room could be joined: the player opens one, named by the secret, and it is announced.
+  const RecetMatch& match = world_.Match();
+  dflog::Error("PWF League Lobby OnJoinRandomFailed: " + std::to_string(code) + "|" + message);
+  if (!PhotonMatchmaking::CreateLeagueRoom(client_, match.gameData.gameID, match.roomName, 0, world_.LocalPlayerId()))
+    dflog::Error("the league room could not be asked for");
 }
 
 void NetworkSession::OnJoinRoomFailed(int16_t code, const std::string& message) {
   world_.HideLoading("");
   isQuickMatch = false;
+  if (answering_) {
+    // The announced room is gone or full: the player is back in the league's lobby.
+    answering_ = false;
+    dflog::Info("the announced league room cannot be joined " + std::to_string(code) + ": " + message);
+    world_.ClearLastMatch();
+    world_.Inform("League", "This game is no longer open, please look for another one", {});
+    world_.SetState(GAME_STATE::TOURNAMENTMENU);
+    return;
+  }
   if (Watching()) {
     OnWatchFailed(code, message);
     return;
@@ -391,7 +405,7 @@ void NetworkSession::OnJoinRoomFailed(int16_t code, const std::string& message) 
 void NetworkSession::OnJoinedRoom() {
   const rooms::Room* room = client_.CurrentRoom();
   if (!room) return;
-  dflog::Error("joined room " + room->Name + " in state " + std::string(GameStateName(world_.State())) + " max " +
+  dflog::Error("joined the room in state " + std::string(GameStateName(world_.State())) + " max " +
                std::to_string(room->MaxPlayers));
   if (world_.State() == GAME_STATE::CHOOSEOPPONENT) return;
   if (Watching() && room->Name == selectedRoom && !inRoom) {
@@ -770,6 +784,7 @@ void NetworkSession::ForgetRoom() {
   wroteReady_ = false;
   isQuickMatch = false;
   randomSearch_ = false;
+  leagueSearch_ = answering_ = false;
   searchAgain_ = false;
   trusted_.clear();
 }

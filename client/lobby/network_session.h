@@ -206,6 +206,9 @@ class NetworkSession : public rooms::RoomCallbacks {
   // The room in hand came from a random search: once its two players are in, no
   // other searcher may take a place in it, and a searcher who got in late leaves.
   bool randomSearch_ = false;
+  // A league search (its room is announced when this player opens it), and an announced room being joined.
+  bool leagueSearch_ = false;
+  bool answering_ = false;
   bool searchAgain_ = false;
   bool raising_ = false;
   bool goToGame_ = false;
@@ -226,5 +229,3 @@ class NetworkSession : public rooms::RoomCallbacks {
 // (no limit when the offer sets none).
 std::vector<std::string> BlockedOpponents(const std::map<std::string, int>& counts, int maxChallenge);
 
-// Room property values as they travel: JSON text of records.
-std::string RedactedMatchLog(const RecetMatch& match);

@@ -73,7 +73,8 @@ PhotonMatchmaking::Request PhotonMatchmaking::JoinOrCreateMatchRequest(const std
 
 PhotonMatchmaking::Request PhotonMatchmaking::FindLeagueRandomRequest(const std::string& lobby,
                                                                       const std::string& playerName,
-                                                                      const std::vector<std::string>& blockedPlayers) {
+                                                                      const std::vector<std::string>& blockedPlayers,
+                                                                      const std::string& secret) {
   std::string blocked;
   for (const std::string& b : blockedPlayers) blocked += (blocked.empty() ? "'" : ",'") + b + "'";
   dflog::Info("FindLeagueRandom blocked: " + blocked + " lobby: " + lobby);
@@ -94,12 +95,14 @@ PhotonMatchmaking::Request PhotonMatchmaking::FindLeagueRandomRequest(const std:
   o.Plugins = {Key(roomkeys::kRoomPlugin)};
   o.IsVisible = true;
   o.IsOpen = true;
+  // No limit: a searcher who got in late leaves again (the session sees to it).
   o.MaxPlayers = 0;
+  r.create.RoomName = secret;
   return r;
 }
 
 PhotonMatchmaking::Request PhotonMatchmaking::CreateLeagueRoomRequest(const std::string& lobby, const std::string& secret,
-                                                                      int32_t addCount) {
+                                                                      int32_t addCount, const std::string& playerName) {
   dflog::Info("CreateRoom for League lobby: " + lobby);
   Request r;
   r.op = Operation::Create;
@@ -109,7 +112,10 @@ PhotonMatchmaking::Request PhotonMatchmaking::CreateLeagueRoomRequest(const std:
   o.Type = rooms::LobbyType::Sql;
   o.MaxPlayers = MaxPlayers(addCount);
   o.Props[Key(roomkeys::kMmr)] = 3;
-  o.Listed = {Key(roomkeys::kMmr)};
+  o.Props[Key(roomkeys::kPlayerName)] = playerName;
+  o.PlayerTtlMs = kPlayerTtlMs;
+  o.Listed = {Key(roomkeys::kMmr), Key(roomkeys::kPlayerName)};
+  o.IsOpen = true;
   o.Plugins = {Key(roomkeys::kRoomPlugin)};
   o.IsVisible = true;
   return r;
@@ -141,11 +147,12 @@ bool PhotonMatchmaking::JoinOrCreateMatch(rooms::RoomClient& client, const std::
 }
 
 bool PhotonMatchmaking::FindLeagueRandom(rooms::RoomClient& client, const std::string& lobby,
-                                         const std::string& playerName, const std::vector<std::string>& blockedPlayers) {
-  return Send(client, FindLeagueRandomRequest(lobby, playerName, blockedPlayers));
+                                         const std::string& playerName, const std::vector<std::string>& blockedPlayers,
+                                         const std::string& secret) {
+  return Send(client, FindLeagueRandomRequest(lobby, playerName, blockedPlayers, secret));
 }
 
 bool PhotonMatchmaking::CreateLeagueRoom(rooms::RoomClient& client, const std::string& lobby, const std::string& secret,
-                                         int32_t addCount) {
-  return Send(client, CreateLeagueRoomRequest(lobby, secret, addCount));
+                                         int32_t addCount, const std::string& playerName) {
+  return Send(client, CreateLeagueRoomRequest(lobby, secret, addCount, playerName));
 }

@@ -45,12 +45,14 @@ class PhotonMatchmaking {
                                                       int32_t addCount, const std::string& secret,
                                                       const std::string& roomName, const std::string& gameConfig);
   // A random league room in the lobby named by the game, skipping rooms opened by
-  // a blocked player; an empty list blocks nobody.
+  // a blocked player; an empty list blocks nobody. None found: a room named
+  // by the secret, listing its creator, so a later search or the announced member finds it.
   static Request FindLeagueRandomRequest(const std::string& lobby, const std::string& playerName,
-                                         const std::vector<std::string>& blockedPlayers);
+                                         const std::vector<std::string>& blockedPlayers, const std::string& secret = {});
   // A league room for two, named by the secret, so the player it was announced
-  // to can join it by name.
-  static Request CreateLeagueRoomRequest(const std::string& lobby, const std::string& secret, int32_t addCount);
+  // to can join it by name; it lists its creator as the search's room does.
+  static Request CreateLeagueRoomRequest(const std::string& lobby, const std::string& secret, int32_t addCount,
+                                         const std::string& playerName = {});
 
   static bool Send(rooms::RoomClient& client, const Request& request);
   static bool FindRandomOrCreateMatch(rooms::RoomClient& client, const std::string& gameID, const std::string& lobby,
@@ -60,7 +62,7 @@ class PhotonMatchmaking {
                                 int32_t mmr, int32_t addCount, const std::string& secret, const std::string& roomName,
                                 const std::string& gameConfig);
   static bool FindLeagueRandom(rooms::RoomClient& client, const std::string& lobby, const std::string& playerName,
-                               const std::vector<std::string>& blockedPlayers);
+                               const std::vector<std::string>& blockedPlayers, const std::string& secret = {});
   static bool CreateLeagueRoom(rooms::RoomClient& client, const std::string& lobby, const std::string& secret,
-                               int32_t addCount);
+                               int32_t addCount, const std::string& playerName = {});
 };

@@ -41,14 +41,14 @@ TEST(PhotonMatchmaking, EachKindOfSearchBuildsItsRequest) {
        {{"C0", Op::Range, {0, 0}}, {"C1", Op::Equals, {std::string("L7")}}}, 0, "room-7", {"C0", "C1"}},
       {"tournament or private challenge", PhotonMatchmaking::JoinOrCreateMatchRequest("T1", "lobby", -4, -2, "sec", "sec", "{}"),
        PhotonMatchmaking::Operation::JoinOrCreate, "", rooms::LobbyType::Default, rooms::MatchMode::FillRoom, {}, 0, "sec", {}},
-      {"random league", PhotonMatchmaking::FindLeagueRandomRequest("L7", "ann", {"bob", "o'neil"}),
+      {"random league", PhotonMatchmaking::FindLeagueRandomRequest("L7", "ann", {"bob", "o'neil"}, "sec-1"),
        PhotonMatchmaking::Operation::JoinRandomOrCreate, "L7", rooms::LobbyType::Sql, rooms::MatchMode::Serial,
-       {{"C2", Op::NotIn, {std::string("bob"), std::string("o'neil")}}}, 0, "", {"C2"}},
+       {{"C2", Op::NotIn, {std::string("bob"), std::string("o'neil")}}}, 0, "sec-1", {"C2"}},
       {"random league, nobody blocked", PhotonMatchmaking::FindLeagueRandomRequest("L7", "ann", {}),
        PhotonMatchmaking::Operation::JoinRandomOrCreate, "L7", rooms::LobbyType::Sql, rooms::MatchMode::Serial,
        {{"C2", Op::NotIn, {}}}, 0, "", {"C2"}},
-      {"league room after a failed search", PhotonMatchmaking::CreateLeagueRoomRequest("L7", "sec-9", 0),
-       PhotonMatchmaking::Operation::Create, "", rooms::LobbyType::Default, rooms::MatchMode::FillRoom, {}, 2, "sec-9", {"C0"}},
+      {"league room after a failed search", PhotonMatchmaking::CreateLeagueRoomRequest("L7", "sec-9", 0, "ann"),
+       PhotonMatchmaking::Operation::Create, "", rooms::LobbyType::Default, rooms::MatchMode::FillRoom, {}, 2, "sec-9", {"C0", "C2"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -27,14 +27,14 @@ void GameManager::Awake() {
 void GameManager::SetPlayMatch() {
   std::string text = WriteRecord(recentMatch).ToString();
   engine::StoredSettings::Default().SetString(kMatchKey, text);
-  dflog::Info("stored match: " + text);
+  dflog::Info("stored match: " + RedactedMatchLog(recentMatch));
 }
 
 void GameManager::ClearLastMatch() { engine::StoredSettings::Default().SetString(kMatchKey, ""); }
 
 bool GameManager::IsMatchActive() {
   std::string stored = engine::StoredSettings::Default().GetString(kMatchKey, "");
-  dflog::Info("stored match: " + stored);
+  dflog::Info(stored.empty() ? "no stored match" : "a stored match");
   if (stored.empty()) return false;
   try {
     auto match = ReadRecordText<RecetMatch>(stored);

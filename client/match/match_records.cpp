@@ -68,3 +68,14 @@ const PlayerMatchData* RecetMatch::GetPlayerDataByName(std::string_view name) co
     if (p.userName == name) return &p;
   return nullptr;
 }
+
+std::string RedactedMatchLog(const RecetMatch& match) {
+  RecetMatch copy = match;
+  // The room name of an agreed match is its secret, and the secret also keys payments.
+  if (!copy.roomName.empty()) copy.roomName = "<redacted>";
+  if (copy.matchRequest) {
+    copy.matchRequest->secretID = copy.matchRequest->secretID.empty() ? "" : "<redacted>";
+    copy.matchRequest->roomName = copy.matchRequest->roomName.empty() ? "" : "<redacted>";
+  }
+  return WriteRecord(copy).ToString();
+}

@@ -171,6 +171,9 @@ struct RecetMatch {
   }
 };
 
+// The match as JSON text for a log: its room name and secrets left out.
+std::string RedactedMatchLog(const RecetMatch& match);
+
 // An offer of a match between two players, as the chat carries it: to one player
 // (a challenge) or published on a channel (an open offer). "stamp" is the sender's
 // room-service time in milliseconds.

@@ -30,4 +30,5 @@ void RegisterClientScenes(engine::Runtime& runtime) {
   runtime.RegisterScene("MainMenu", kMainMenuSceneIndex, FromLayout("MainMenu", GameManager::ActiveScene::MainMenu));
   runtime.RegisterScene("Tournament", kTournamentSceneIndex,
                         FromLayout("Tournament", GameManager::ActiveScene::Tournament));
+  runtime.RegisterScene("League", kLeagueSceneIndex, FromLayout("League", GameManager::ActiveScene::League));
 }

@@ -103,10 +103,8 @@ void MainMenuPage::OnDestroy() { lobby::OnMainMenuEvent().RemoveListener(session
 void MainMenuPage::OnStart() {
   // Back in the menus: no multiplayer match in hand, and the league lobby's mark is read once.
   VKR_Gameplay::isMp = false;
-  if (VKR_Gameplay::FromPWFLeagueLobby) {
-    dflog::Info("main menu entered from the league lobby");
-    VKR_Gameplay::FromPWFLeagueLobby = false;
-  }
+  const bool fromLeague = VKR_Gameplay::FromPWFLeagueLobby;
+  VKR_Gameplay::FromPWFLeagueLobby = false;
   if (PlayerSettings::IsOffline()) {
     if (PlayerSettings::IsLoggedIn()) {
       SetUserName(PlayerSettings::LocalPlayerID());
@@ -120,6 +118,11 @@ void MainMenuPage::OnStart() {
   // Without a stored player the menu is never shown: the log-in state takes over.
   if (!CheckPlayerIsLoggedIn()) return;
   GoTo(GAME_STATE::MAIN_MENU);
+  // Back from a league's lobby: its list of leagues, with the menu behind it.
+  if (fromLeague) {
+    dflog::Info("main menu entered from the league lobby");
+    GoTo(GAME_STATE::PWFLEAGUE);
+  }
 }
 
 void MainMenuPage::OnToggle(bool on, const StateData&) {

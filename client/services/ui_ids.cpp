@@ -5,14 +5,14 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 31> kPages = {
+constexpr std::array<std::string_view, 32> kPages = {
     "MainMenu",       "ForgotPasswordMenu", "PlayerProfile",       "FriendsMenu",   "FormationSelection",
     "LoginMenu",      "Leaderboard",        "Game",                "WinLossScreen", "LeagueMenu",
     "RegistrationMenu", "MatchMaking",      "OneOnOneMenu",        "FailedToRejoin", "SearchPlayer",
     "PWFMenu",        "PlayerOnline",       "LiveRoom",            "ZoneMainMenu",  "UploadData",
     "Shop",           "Downloading",        "PWFLeagueTable",      "PrizeMenu",     "QuickPWFLeagueTable",
     "StreamMenu",     "VerificationPage",   "LeaderboardPWFMenu", "LeaderboardHeader",
-    "TournamentList",   "TournamentHub"};
+    "TournamentList",   "TournamentHub",     "LeagueLobby"};
 
 constexpr std::array<std::string_view, 29> kWidgets = {
     "VsAIMenu",          "SettingsMenu",  "Confirmation",  "LoadingOverlay",   "Tutorial",

@@ -36,6 +36,7 @@ enum class Page_ID : int {
   LeaderboardHeader = 28,  // the statistics header page, reached from the leaderboard
   TournamentList = 29,     // the tournaments of a zone, in the tournament scene
   TournamentHub = 30,      // one tournament: registration, its phase, the match to play
+  LeagueLobby = 31,        // one play-with-friends league, in the league scene
 };
 
 enum class Widget_ID : int {

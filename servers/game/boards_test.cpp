@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 
 #include <nlohmann/json.hpp>
@@ -157,6 +158,117 @@ TEST_F(Boards, TheHistoryListsAndCountsWhatEachFilterNames) {
   ASSERT_EQ(second["data"].size(), 1u) << second.dump();
   EXPECT_EQ(second["data"][0]["_id"], "3");
   EXPECT_EQ(second["count"], 3);
+}
+
+}  // namespace
+
+namespace {
+
+// A friends league counts what each pair played: the counts a player reads are the
+// player's own, and a match the league's limits would not count is never made, whoever asks.
+TEST_F(Boards, AFriendsLeagueCountsEachOpponentAndRefusesAMatchPastItsLimits) {
+  const std::string league = "pwfleague-nairobi";  // two games per opponent, six a season
+  Sql("INSERT INTO tickets (player_id, card_id, price, created_at) SELECT id, 'pwfleague-nairobi', 0, 0 FROM players "
+      "WHERE user_name IN ('ann', 'bob', 'cyd')");
+  Finish("ann", "bob", 3, 0, "ann", league);
+  Finish("bob", "ann", 1, 3, "ann", league);
+  Finish("ann", "cyd", 3, 1, "ann", league);
+  Finish("bob", "cyd", 3, 2, "bob", league);           // not ann's: not in her counts
+  Finish("ann", "cyd", 0, 0, "DRAW", league, 0);       // void: never counted against her
+  Finish("ann", "cyd", 3, 0, "ann", "oneonone-free");  // another table
+  auto post = [&](const std::string& path, const std::string& body) {
+    return st::Call(server.Port(), "POST", path, body, {{"Authorization", token}, {"Content-Type", "application/json"}});
+  };
+  const auto counts = post("/api/CheckChallengeCounts", R"({"gameId":"pwfleague-nairobi","Authorization":"b someone-else"})");
+  EXPECT_EQ(json::parse(counts.body)["data"], json::parse(R"([{"_id":"bob","count":2},{"_id":"cyd","count":1}])")) << counts.body;
+  const json standing = Get("/api/getBetAvailability?gameId=" + league);
+  EXPECT_EQ(standing["data"]["maxAllowedMatch"], 6) << "a season's games, not the games against one member";
+  struct Case {
+    const char* name;
+    std::string body;
+    int status;
+    std::string reason;
+  } cases[] = {
+      {"a pair met twice", R"({"playerOneUserName":"ann","playerTwoUserName":"bob","roomName":"r1","oneonone":"pwfleague-nairobi"})",
+       403, "These players have met as often as the league allows"},
+      {"the pair the other way round", R"({"playerOneUserName":"bob","playerTwoUserName":"ann","roomName":"r1","oneonone":"pwfleague-nairobi"})",
+       403, "These players have met as often as the league allows"},
+      // Met once: the league lets them play; only the room's places then decide.
+      {"a pair met once", R"({"playerOneUserName":"ann","playerTwoUserName":"cyd","roomName":"r2","oneonone":"pwfleague-nairobi"})",
+       403, "A match is made for the two players in its room"},
+  };
+  for (const Case& c : cases) {
+    const auto answer = post("/api/createNewMatch", c.body);
+    EXPECT_EQ(answer.status, c.status) << c.name << ": " << answer.body;
+    EXPECT_NE(answer.body.find(c.reason), std::string::npos) << c.name << ": " << answer.body;
+  }
+  // A season played out: no further match for that player, against anyone (a void game is no game).
+  st::Call(server.Port(), "POST", "/api/auth/registerWithTavrim",
+           "userName=dee&password=secret1&confirmPassword=secret1&countryOfRecidence=Kenya",
+           {{"Content-Type", "application/x-www-form-urlencoded"}});
+  const auto stranger = post("/api/createNewMatch", R"({"playerOneUserName":"dee","playerTwoUserName":"ann","roomName":"r3","oneonone":"pwfleague-nairobi"})");
+  EXPECT_NE(stranger.body.find("Both players must sign up for this league first"), std::string::npos) << stranger.body;
+  Sql("INSERT INTO tickets (player_id, card_id, price, created_at) SELECT id, 'pwfleague-nairobi', 0, 0 FROM players WHERE user_name = 'dee'");
+  for (int i = 0; i < 2; ++i) Finish("ann", "cyd", 1, 0, "ann", league);
+  const auto open = post("/api/createNewMatch", R"({"playerOneUserName":"dee","playerTwoUserName":"ann","roomName":"r3","oneonone":"pwfleague-nairobi"})");
+  EXPECT_NE(open.body.find("A match is made for the two players in its room"), std::string::npos) << "five games: " << open.body;
+  Finish("ann", "bob", 1, 0, "ann", "oneonone-free");
+  Finish("cyd", "ann", 1, 0, "cyd", league);
+  const auto full = post("/api/createNewMatch", R"({"playerOneUserName":"dee","playerTwoUserName":"ann","roomName":"r3","oneonone":"pwfleague-nairobi"})");
+  EXPECT_EQ(full.status, 403) << full.body;
+  EXPECT_NE(full.body.find("Every game of this league's season is played"), std::string::npos) << full.body;
+}
+
+}  // namespace
+
+namespace {
+
+// A friends league's entry is a sign-up, decided by the server: once per player, within
+// its window, to a free seat, and to a verified account when the league asks for one.
+TEST_F(Boards, AFriendsLeagueSignUpIsRefusedTwiceWhenFullClosedOrUnverified) {
+  auto signUp = [&] {
+    return st::Call(server.Port(), "POST", "/api/purchaseBet", "mode=wallet&gameId=pwfleague-nairobi&amount=0",
+                    {{"Authorization", token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+  };
+  auto details = [&](const std::string& path, const std::string& value) {
+    Sql("UPDATE cards SET details = json_set(details, '" + path + "', " + value + ") WHERE id = 'pwfleague-nairobi'");
+  };
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::string refusal;  // empty: signed up
+  } cases[] = {
+      {"the sign-up not yet open", [&] { details("$.RegistrationStartDate", "'2999-01-01T00:00:00Z'"); },
+       "The sign-up for this league has not opened yet"},
+      {"the sign-up closed", [&] {
+         details("$.RegistrationStartDate", "'2000-01-01T00:00:00Z'");
+         details("$.RegistrationEndDate", "'2001-01-01T00:00:00Z'");
+       }, "The sign-up for this league is closed"},
+      {"a verified account asked for", [&] {
+         details("$.RegistrationEndDate", "'2999-01-01T00:00:00Z'");
+         details("$.verified", "json('true')");
+       }, "This league is for verified accounts"},
+      {"every seat taken", [&] {
+         details("$.verified", "json('false')");
+         details("$.MaxAllowedPlayer", "1");
+         Sql("INSERT INTO tickets (player_id, card_id, price, created_at) SELECT id, 'pwfleague-nairobi', 0, 0 FROM players WHERE user_name = 'bob'");
+       }, "The league is full"},
+      {"a free seat", [&] { details("$.MaxAllowedPlayer", "2"); }, ""},
+      {"twice", [] {}, "You have signed up for this league already"},
+  };
+  for (const Case& c : cases) {
+    c.arrange();
+    const auto answer = signUp();
+    if (c.refusal.empty()) {
+      EXPECT_EQ(answer.status, 200) << c.name << ": " << answer.body;
+    } else {
+      EXPECT_EQ(answer.status, 403) << c.name << ": " << answer.body;
+      EXPECT_NE(answer.body.find(c.refusal), std::string::npos) << c.name << ": " << answer.body;
+    }
+  }
+  const json card = Get("/api/getOneonOneCardForPWFMode?gameId=pwfleague-nairobi");
+  EXPECT_EQ(card["data"]["TotalRegisteredPlayers"], 2);
+  EXPECT_EQ(card["data"]["isBetAlreadyPurchased"], true);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 
+#include "servers/game/friends_league.h"
 #include "servers/game/input.h"
 #include "servers/game/routes.h"
 #include "servers/game/table_access.h"
@@ -49,13 +50,17 @@ Json CardRecord(const Statement& s, std::int64_t gamesPlayed) {
 struct CardRow {
   std::string kind;
   std::int64_t entryFee = 0, maxChallenge = 0, maxMatches = 0;
+  std::string betType;
+  // The games a player may play in it: a friends league counts its season's games,
+  // any other table its free legs.
+  std::int64_t GamesAllowed() const { return betType == "pwfLeague" ? maxMatches : maxChallenge; }
 };
 
 std::optional<CardRow> FindCard(Connection& c, const std::string& id) {
-  Statement s = c.Prepare("SELECT kind, entry_fee, max_challenge, max_matches FROM cards WHERE id = ?1");
+  Statement s = c.Prepare("SELECT kind, entry_fee, max_challenge, max_matches, bet_type FROM cards WHERE id = ?1");
   s.Bind(1, id);
   if (!s.Step()) return std::nullopt;
-  return CardRow{s.Text(0), s.Int(1), s.Int(2), s.Int(3)};
+  return CardRow{s.Text(0), s.Int(1), s.Int(2), s.Int(3), s.Text(4)};
 }
 
 std::int64_t Count(Connection& c, std::string_view sql, std::int64_t player, const std::string& card) {
@@ -85,6 +90,11 @@ void AddStanding(Connection& c, const Player& p, const std::string& cardId, Json
   record["remainingBet"] = unused;
   record["freeBets"] = free && (maxChallenge == 0 || played < maxChallenge) ? 1 : 0;
   record["remainingChallenges"] = maxChallenge > 0 ? std::max<std::int64_t>(0, maxChallenge - played) : 0;
+  // A friends league's entry is a sign-up for its season; its seats are the players signed up.
+  if (record.value("betType", std::string()) == "pwfLeague") {
+    record["isBetAlreadyPurchased"] = IsSignedUp(c, cardId, p.id);
+    record["TotalRegisteredPlayers"] = SignedUp(c, cardId);
+  }
 }
 
 // The active cards of a kind (of one bet type and organizer when given), with the player's standing.
@@ -153,15 +163,18 @@ void AddCatalogRoutes(server::Router& routes, Backend& backend) {
                const std::int64_t unused = Count(*c, kUnusedTickets, p.id, id);
                const std::int64_t bought = Count(*c, kAnyTicket, p.id, id);
                const std::int64_t played = Count(*c, kPlayed, p.id, id);
+               // A friends league's games are for its members only.
+               const bool member = card->betType != "pwfLeague" || IsSignedUp(*c, id, p.id);
                const bool free = card->entryFee == 0;
-               const std::int64_t freeLeft = free ? std::max<std::int64_t>(0, card->maxChallenge - played) : 0;
+               const std::int64_t allowed = card->GamesAllowed();
+               const std::int64_t freeLeft = free && member ? std::max<std::int64_t>(0, allowed - played) : 0;
                const auto [rank, ranked] = BoardStanding(*c, id, p.userName);
                return Envelope({{"round", 1},
                                 {"remaining", free ? freeLeft : unused},
-                                {"totalAllowed", free ? card->maxChallenge : bought},
+                                {"totalAllowed", free ? allowed : bought},
                                 {"userRank", rank},
                                 {"totalRankCount", ranked},
-                                {"maxAllowedMatch", card->maxChallenge},
+                                {"maxAllowedMatch", allowed},
                                 {"freeBets", freeLeft > 0 ? 1 : 0}});
              }));
   routes.Add("GET", "/api/getLeagueAvailability", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
@@ -193,9 +206,12 @@ void AddCatalogRoutes(server::Router& routes, Backend& backend) {
                auto c = backend.Db().Acquire();
                const auto card = FindCard(*c, id);
                if (!card) return Plain({{"status", "false"}, {"message", "No such table " + id}}, 404);
+               // The server's clock decides: a friends league is playable in its season and daily window.
+               const auto league = ReadFriendsLeague(*c, id);
+               const std::string closed = league ? NotPlayable(*league, backend.Now()) : std::string();
                return Plain({{"status", "true"},
-                             {"data", {{"status", "playable"}, {"currentTime", std::to_string(backend.Now())}}},
-                             {"message", "The table is open"}});
+                             {"data", {{"status", closed.empty() ? "PLAYABLE" : "NOTPLAYABLE"}, {"currentTime", std::to_string(backend.Now())}}},
+                             {"message", closed.empty() ? "The table is open" : closed}});
              }));
   routes.Add("GET", "/api/highLightedTables", ForPlayer(backend, [&backend](const server::Request&, const Player&) {
                auto c = backend.Db().Acquire();
@@ -214,10 +230,15 @@ void AddCatalogRoutes(server::Router& routes, Backend& backend) {
                auto c = backend.Db().Acquire();
                const auto card = FindCard(*c, id);
                if (!card) return Refusal("No such game " + id, 404);
-               const std::int64_t played = Count(*c, kPlayed, p.id, id);
-               return Envelope({{"challengeCount", played},
-                                {"maxChallenge", card->maxChallenge},
-                                {"canChallenge", card->maxChallenge == 0 || played < card->maxChallenge}});
+               // The session's own games only, one entry per opponent met: never another player's.
+               Statement s = c->Prepare(
+                   "SELECT CASE WHEN player_one_id = ?1 THEN player_two ELSE player_one END AS opponent, COUNT(*) FROM matches "
+                   "WHERE card_id = ?2 AND status = 'finished' AND is_valid = 1 AND (player_one_id = ?1 OR player_two_id = ?1) "
+                   "GROUP BY opponent ORDER BY opponent");
+               s.Bind(1, p.id).Bind(2, id);
+               Json counts = Json::array();
+               while (s.Step()) counts.push_back({{"_id", s.Text(0)}, {"count", s.Int(1)}});
+               return Envelope(counts);
              }));
   static constexpr std::array kListing{Field{"limit", Kind::Int, false}, Field{"page", Kind::Text, false, 16},
                                        Field{"status", Kind::Text, false, 16}};

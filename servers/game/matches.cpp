@@ -8,6 +8,7 @@
 
 #include "platform/log/log.h"
 #include "servers/game/accounts.h"
+#include "servers/game/friends_league.h"
 #include "servers/game/input.h"
 #include "servers/game/match_rows.h"
 #include "servers/game/routes.h"
@@ -85,6 +86,9 @@ server::Response Create(Backend& backend, const server::ModuleContext& context, 
   const auto oneId = PlayerId(*c, one), twoId = PlayerId(*c, two);
   if (oneId != p.id && twoId != p.id) return Refusal("A match is made by one of its players", 403);
   if (!oneId || !twoId || *oneId == *twoId) return Refusal("A match is for two players of this server", 403);
+  if (const auto league = ReadFriendsLeague(*c, card))
+    if (const std::string refused = MatchRefusal(*c, *league, card, *oneId, *twoId, backend.Now()); !refused.empty())
+      return Refusal(refused, 403);
   const auto rooms = context.GetMatchRooms();
   const auto seated = rooms ? rooms->Players(room) : std::nullopt;
   if (!seated || (*seated)[0] != *oneId || (*seated)[1] != *twoId) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/log/log.h"
+#include "servers/game/friends_league.h"
 #include "servers/game/input.h"
 #include "servers/game/routes.h"
 #include "servers/game/table_access.h"
@@ -48,6 +49,9 @@ server::Response Purchase(Backend& backend, const server::Request& r, const Play
     const auto price = CardPrice(*c, id, kind, p.id);
     if (!price) return Refusal("No such entry " + id, 404);
     if (price->closed) return Refusal(*price->closed, 403);
+    // A friends league's entry is a sign-up: in its window, to a free seat, once.
+    if (const auto league = kind == "oneonone" ? ReadFriendsLeague(*c, id) : std::nullopt)
+      if (const std::string refused = SignUpRefusal(*c, *league, id, p.id, now); !refused.empty()) return Refusal(refused, 403);
     if (price->fee > 0 && !MoveMoney(*c, p.id, -price->fee, "entry", id, now)) return Refusal("Insufficient balance");
     c->Prepare("INSERT INTO tickets (player_id, card_id, price, created_at) VALUES (?1, ?2, ?3, ?4)")
         .Bind(1, p.id)

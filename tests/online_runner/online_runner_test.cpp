@@ -39,9 +39,12 @@ class OnlineRunners : public ::testing::Test {
   // Forty sides start at once: at the usual password cost their 80 hashes queue on the
   // server's few hashing threads, which yield to every side already playing, and on a
   // loaded machine the last registrations wait past the runner's 30 s bound on a call.
-  // What is checked here is the match, not the hashing: a cheap cost keeps the queue short.
+  // What is checked here is the match, not the hashing or the store's durability: a cheap
+  // cost keeps the queue short, and without a sync per commit the accounts, sessions and
+  // results of a batch do not wait on each other's disk writes under the one write lock.
   OnlineRunners()
       : server_(server::AllModules, [](server::ServerConfig& c) {
+          c.durableSync = false;
           c.roomStepTimeoutMs = 1000;
           c.registrationsPerHour = 1000;
           c.loginAttemptsPerMinute = 1000;
