@@ -19,6 +19,7 @@
 #include "client/phone_services/push_messaging_handler.h"
 #include "client/phone_services/show_notification.h"
 #include "client/service_pages/small_components.h"
+#include "client/services/client_context.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/time_utility.h"
@@ -36,13 +37,13 @@ class AppStart : public ::testing::Test {
     ::setenv("DF_KEY_DIR", (folder.path / "keys").c_str(), 1);
     PlayerSettings::InstallSecrets(
         std::make_unique<engine::ProtectedStorage>(folder.path / "secrets.bin", folder.path / "keys" / "key.bin"));
-    GameStates::Reset();
+    ClientContext::Fresh();
     app = std::make_unique<ClientApp>(loop.runtime);
     loop.Frames(10, 1.0 / 30);
   }
   void TearDown() override {
     app.reset();
-    GameStates::Reset();
+    ClientContext::Fresh();
     PlayerSettings::InstallSecrets(nullptr);
     ::unsetenv("DF_DATA_DIR");
     ::unsetenv("DF_KEY_DIR");

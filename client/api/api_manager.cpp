@@ -11,8 +11,6 @@
 #include "platform/http/url.h"
 #include "platform/log/log.h"
 
-std::string APIManager::token;
-std::string APIManager::_publicIP;
 
 namespace {
 

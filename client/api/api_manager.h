@@ -20,6 +20,7 @@
 #include "client/api/endpoint.h"
 #include "client/api/player_data.h"
 #include "client/api/result_outbox.h"
+#include "client/services/client_context.h"
 #include "client/services/singleton.h"
 #include "platform/http/http_client.h"
 
@@ -61,12 +62,17 @@ class APIManager : public Singleton<APIManager> {
   ApiEnvironment& Environment() const { return environment_; }
 
   // The "Authorization" value: "b " and the player token after a log-in.
-  static std::string token;
-  static std::string _publicIP;
+  struct State {
+    std::string token;
+    std::string _publicIP;
+    std::uint64_t sessionEpoch = 0;
+  };
+  static inline std::string& token = ClientContext::Part<State>().token;
+  static inline std::string& _publicIP = ClientContext::Part<State>()._publicIP;
   static void SetToken(std::string value);  // also keeps it out of every log line
   static void ResetToken();
   // Counts the sessions: a new token, a reset, or a log-in sent.
-  static inline std::uint64_t sessionEpoch = 0;
+  static inline std::uint64_t& sessionEpoch = ClientContext::Part<State>().sessionEpoch;
   // The token without its "b " scheme (the tournament backend's log-in takes it so).
   static std::string BareToken() { return token.starts_with("b ") ? token.substr(2) : token; }
 

@@ -60,7 +60,6 @@ TEST_F(AppComponents, QuittingIsKnownToEveryone) {
   loop.runtime.Quit();
   loop.Frame();
   EXPECT_TRUE(AppHandler::IsQuitting);
-  AppHandler::IsQuitting = false;
 }
 
 TEST_F(AppComponents, NewsLinesCycleWithFades) {

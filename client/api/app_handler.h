@@ -7,11 +7,15 @@
 
 #include "client/api/api_environment.h"
 #include "client/api/api_records.h"
+#include "client/services/client_context.h"
 #include "platform/engine/component.h"
 
 class AppHandler : public engine::Component {
  public:
-  static inline bool IsQuitting = false;
+  struct State {
+    bool IsQuitting = false;
+  };
+  static inline bool& IsQuitting = ClientContext::Part<State>().IsQuitting;
   static constexpr double kUpdateCheckSeconds = 3;
 
   // What it asks of its neighbours (set by whoever creates it).

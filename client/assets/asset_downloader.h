@@ -14,6 +14,7 @@
 
 #include "client/api/api_records.h"
 #include "client/assets/asset_downloader_ui.h"
+#include "client/services/client_context.h"
 #include "client/services/singleton.h"
 #include "platform/engine/assets/asset_operation.h"
 #include "platform/engine/routine.h"
@@ -22,7 +23,11 @@ class AssetDownloader : public Singleton<AssetDownloader> {
  public:
   static constexpr std::string_view kObjectName = "AssetDownloader";
 
-  static inline std::string TargetVersion = "1";
+  struct State {
+    std::string TargetVersion = "1";
+    std::optional<BuildData> BuildDataInfo;
+  };
+  static inline std::string& TargetVersion = ClientContext::Part<State>().TargetVersion;
   std::string _assetLable = "Startup";
   engine::Ref<LumoraPro::AssetDownloader::AssetDownloaderUi> _assetDownloaderUi;
   bool _cleanPreviousVersion = false;
@@ -32,7 +37,7 @@ class AssetDownloader : public Singleton<AssetDownloader> {
   bool _isSetInitializeSize = false;
   float _initialSize = 0;  // megabytes of the first size query of the run
   std::vector<std::function<void()>> OnAssetDownloadComplete;
-  static inline std::optional<BuildData> BuildDataInfo;
+  static inline std::optional<BuildData>& BuildDataInfo = ClientContext::Part<State>().BuildDataInfo;
 
   void LoadAsset();
   void SetInitializeDownloadSize(float size);

@@ -19,6 +19,8 @@
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include <functional>
+
+#include "client/services/client_context.h"
 #include "platform/log/log.h"
 
 namespace Senvara::Asset {
@@ -338,7 +340,10 @@ namespace Senvara::Projects {
 // The process-wide label of the themed assets and the project's scene managers.
 class LumoraVessaAssetHolderManager : public Senvara::Asset::AssetHolderManager {
  public:
-  static inline std::string CurrentAssetLabel;
+  struct State {
+    std::string CurrentAssetLabel;
+  };
+  static inline std::string& CurrentAssetLabel = ClientContext::Part<State>().CurrentAssetLabel;
   // The theme the player picked, when one is kept; else the theme-zone label of the
   // settings record for the player's country.
   static void ResetToDefault();

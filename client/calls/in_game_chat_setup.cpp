@@ -31,12 +31,13 @@ std::string InGameChatSetup::LocalName() const {
 bool InGameChatSetup::LocalIsPlayer1() const { return _player1Name == LocalName(); }
 
 void InGameChatSetup::Awake() {
-  if (_panel) _panel->SetActive(!PassAndPlay());
   if (PassAndPlay()) return;
   Instance = this;
 }
 
 void InGameChatSetup::Start() {
+  // Decided once the scene stands: the panel is a child, and the match is known by then.
+  if (_panel) _panel->SetActive(!PassAndPlay());
   if (PassAndPlay()) return;
   engine::Ref<InGameChatSetup> self(this);
   const auto on = [&](engine::Ref<engine::ui::Button>& b, std::function<void()> f) {

@@ -5,10 +5,14 @@
 #include <string>
 
 #include "client/match/match_records.h"
+#include "client/services/client_context.h"
 
 class ChallegePlayerData {
  public:
-  static inline std::string selectedPlayer;
+  struct State {
+    std::string selectedPlayer;
+  };
+  static inline std::string& selectedPlayer = ClientContext::Part<State>().selectedPlayer;
 
   // The offer as a challenge to the chosen player; false when nobody is chosen or
   // the chat is not connected (then nothing was sent).

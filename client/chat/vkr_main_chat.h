@@ -9,9 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "client/widgets/chat_component.h"
 #include "client/chat/chat_record.h"
 #include "client/match/match_records.h"
+#include "client/services/client_context.h"
+#include "client/widgets/chat_component.h"
 #include "platform/engine/component.h"
 
 class VKR_MainChat : public engine::Component {
@@ -27,7 +28,10 @@ class VKR_MainChat : public engine::Component {
 
   double challengeTimeout = 30;  // seconds an answer or a start record is good for
   std::vector<ChallengeData> m_challengeData;
-  static inline std::string lastMatchID;  // the secret of the last match started
+  struct State {
+    std::string lastMatchID;  // the secret of the last match started
+  };
+  static inline std::string& lastMatchID = ClientContext::Part<State>().lastMatchID;
 
   // What the views show; each may be empty.
   std::function<void(const std::string& sender, const std::string& conversation, const std::string& text)> onDirectText;

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "client/chat/chat_view_item.h"
+#include "client/services/client_context.h"
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
-#include "platform/engine/event.h"
 #include "platform/engine/ui/input_field.h"
 
 class VKR_MainChatInput : public engine::Component {
@@ -24,7 +25,10 @@ class VKR_MainChatInput : public engine::Component {
   };
   static constexpr size_t kLinesPerWindow = 20;
 
-  static inline std::string chattingChannel = "Global";
+  struct State {
+    std::string chattingChannel = "Global";
+  };
+  static inline std::string& chattingChannel = ClientContext::Part<State>().chattingChannel;
 
   engine::Ref<engine::GameObject> GlobalChatContent, PrivateChatContent, GameChatContent;
   std::string globalChatObject = "ChatLine", privateChatObject = "ChatLine", gameChatObject = "ChatLine";

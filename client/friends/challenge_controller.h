@@ -11,6 +11,7 @@
 
 #include "client/api/api_records.h"
 #include "client/match/match_records.h"
+#include "client/services/client_context.h"
 
 class ChallengeController {
  public:
@@ -32,5 +33,8 @@ class ChallengeController {
   static void Buy(const ChallengeData& challenge, const CardInfo& table, ChallengeSource source);
   static void Start(const ChallengeData& challenge, ChallengeSource source);
   static void Fail(const ChallengeData& challenge, const std::string& reason, ChallengeSource source);
-  static inline bool accepting_ = false;
+  struct State {
+    bool accepting_ = false;
+  };
+  static inline bool& accepting_ = ClientContext::Part<State>().accepting_;
 };

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "client/services/client_context.h"
 #include "client/services/game_state.h"
 
 class ChallengeSender {
@@ -23,7 +24,12 @@ class ChallengeSender {
   static const std::string& Opponent() { return opponent_; }
 
  private:
-  static inline std::string opponent_;
-  static inline GAME_STATE returnTo_ = GAME_STATE::MAIN_MENU;
-  static inline double pendingLeft_ = 0;
+  struct State {
+    std::string opponent_;
+    GAME_STATE returnTo_ = GAME_STATE::MAIN_MENU;
+    double pendingLeft_ = 0;
+  };
+  static inline std::string& opponent_ = ClientContext::Part<State>().opponent_;
+  static inline GAME_STATE& returnTo_ = ClientContext::Part<State>().returnTo_;
+  static inline double& pendingLeft_ = ClientContext::Part<State>().pendingLeft_;
 };

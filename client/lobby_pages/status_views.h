@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "client/services/client_context.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
@@ -41,7 +42,10 @@ class StatusIndicator : public engine::Component {
 class MatchStatusDebug : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> statusText;
-  static inline bool _active = false;
+  struct State {
+    bool _active = false;
+  };
+  static inline bool& _active = ClientContext::Part<State>()._active;
   // "Connected: True\nRegion: eu\nroom-1 2/3\np[1]: ann vs p[2]: bob vs \nisMaster: True"
   static std::string Status(const rooms::RoomClient& client);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/match/match_records.h"
+#include "client/services/client_context.h"
 #include "client/services/singleton.h"
 #include "platform/engine/runtime.h"
 
@@ -29,8 +30,13 @@ class GameManager : public Singleton<GameManager> {
   std::vector<std::string> Levels;
   float BackgroundTimeout = 60;
   MatchType SelectedMatch = MatchType::none;
-  static inline int selectedFormation = 1;  // Balance: a formation the picker shows
-  static inline std::array<int, 2> selectedFormationsLocalMode{1, 1};
+  struct State {
+    int selectedFormation = 1;  // Balance: a formation the picker shows
+    std::array<int, 2> selectedFormationsLocalMode{1, 1};
+    GameplayConfig _gameConfigs{};
+  };
+  static inline int& selectedFormation = ClientContext::Part<State>().selectedFormation;
+  static inline std::array<int, 2>& selectedFormationsLocalMode = ClientContext::Part<State>().selectedFormationsLocalMode;
 
   void SetPlayMatch();
   void ClearLastMatch();
@@ -55,5 +61,5 @@ class GameManager : public Singleton<GameManager> {
 
  private:
   engine::Routine LogoutRoutine();
-  static inline GameplayConfig _gameConfigs{};
+  static inline GameplayConfig& _gameConfigs = ClientContext::Part<State>()._gameConfigs;
 };

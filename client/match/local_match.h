@@ -6,6 +6,7 @@
 #include <array>
 #include <string_view>
 
+#include "client/services/client_context.h"
 #include "simulation/state/enums.h"
 
 enum class LocalOpponent { Bot = 0, SecondPlayer = 1 };
@@ -21,7 +22,12 @@ inline constexpr std::array<LocalMode, 2> kLocalModes{{
 }};
 
 struct LocalMatch {
-  static inline LocalOpponent NextOpponent = LocalOpponent::Bot;
-  static inline Gameplay NextMode = Gameplay::GoalToWin;
-  static inline int NextStadium = 0;  // index into the stadium choices
+  struct State {
+    LocalOpponent NextOpponent = LocalOpponent::Bot;
+    Gameplay NextMode = Gameplay::GoalToWin;
+    int NextStadium = 0;  // index into the stadium choices
+  };
+  static inline LocalOpponent& NextOpponent = ClientContext::Part<State>().NextOpponent;
+  static inline Gameplay& NextMode = ClientContext::Part<State>().NextMode;
+  static inline int& NextStadium = ClientContext::Part<State>().NextStadium;
 };

@@ -9,6 +9,7 @@
 #include "client/match/game_manager.h"
 #include "client/match/match_answers.h"
 #include "client/match/tournament_backend.h"
+#include "client/services/client_context.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/stored_settings.h"
@@ -145,9 +146,9 @@ class GameManagerFlow : public testing::Test {
  protected:
   void SetUp() override {
     engine::StoredSettings::InstallDefault(nullptr);
-    GameStates::Reset();
+    ClientContext::Fresh();
   }
-  void TearDown() override { GameStates::Reset(); }
+  void TearDown() override { ClientContext::Fresh(); }
   engine::FakeLoop loop;
 };
 

@@ -4,14 +4,23 @@
 
 #include <string>
 
+#include "client/services/client_context.h"
+
 class VKR_Gameplay {
  public:
-  static inline std::string Version = "0.0.0";
-  static inline bool isMp = false;
-  static inline bool m_IsMaster = true;
-  static inline bool IsVR = false;
+  struct State {
+    std::string Version = "0.0.0";
+    bool isMp = false;
+    bool m_IsMaster = true;
+    bool IsVR = false;
+    bool FromPWFLeagueLobby = false;
+  };
+  static inline std::string& Version = ClientContext::Part<State>().Version;
+  static inline bool& isMp = ClientContext::Part<State>().isMp;
+  static inline bool& m_IsMaster = ClientContext::Part<State>().m_IsMaster;
+  static inline bool& IsVR = ClientContext::Part<State>().IsVR;
   // Set by the league lobby when it starts; read and cleared by the main menu.
-  static inline bool FromPWFLeagueLobby = false;
+  static inline bool& FromPWFLeagueLobby = ClientContext::Part<State>().FromPWFLeagueLobby;
 
   // A one-on-one, play-with-friends or league match in hand, or isMp set.
   static bool IsMultiplayer();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "client/match/game_manager.h"
+#include "client/services/client_context.h"
 #include "client/services/vkr_time_utility.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
@@ -16,15 +17,11 @@ class GameplayFlags : public testing::Test {
  protected:
   void SetUp() override {
     engine::StoredSettings::InstallDefault(nullptr);
-    VKR_TimeUtility::Reset();
-    VKR_Gameplay::isMp = false;
-    VKR_Gameplay::m_IsMaster = true;
+    ClientContext::Fresh();
   }
   void TearDown() override {
     VKR_TimeUtility::SetPaused(false);
-    VKR_TimeUtility::Reset();
-    VKR_Gameplay::isMp = false;
-    VKR_Gameplay::m_IsMaster = true;
+    ClientContext::Fresh();
   }
   void Recent(MatchType type) { GameManager::Instance()->recentMatch.gameData.matchType = type; }
   engine::FakeLoop loop;

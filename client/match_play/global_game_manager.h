@@ -4,6 +4,7 @@
 // a round's end; listeners hear of it when a disc may be picked and when a
 // player becomes ready.
 
+#include "client/services/client_context.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "simulation/state/components.h"
@@ -12,7 +13,10 @@ enum class PlayerTurnStatus { p1Turn = 0, p2Turn = 1, betweenTurns = 2 };
 
 class GlobalGameManager : public engine::Component {
  public:
-  static inline PlayerTurnStatus CurrentTurn = PlayerTurnStatus::betweenTurns;
+  struct State {
+    PlayerTurnStatus CurrentTurn = PlayerTurnStatus::betweenTurns;
+  };
+  static inline PlayerTurnStatus& CurrentTurn = ClientContext::Part<State>().CurrentTurn;
   static engine::Event<PlayerTurnStatus>& onTurnChanged();
 
   static constexpr float maxArrowDragDistance = 5;

@@ -7,9 +7,6 @@
 
 namespace match_play {
 
-engine::ui::Rect MatchCamera::viewport_ = engine::ui::Canvas::DefaultScreenRect();
-render::OrthoCamera MatchCamera::camera_;
-bool MatchCamera::fitted_ = false;
 uint64_t MatchCamera::version_ = 0;
 MatchCamera::CoversFn MatchCamera::covers_;
 

@@ -10,6 +10,8 @@
 #include <functional>
 #include <vector>
 
+#include "client/services/client_context.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/ui_types.h"
 #include "platform/render/ortho_camera.h"
 #include "simulation/state/components.h"
@@ -62,9 +64,14 @@ class MatchCamera {
  private:
   static std::vector<engine::ui::Rect> Covers() { return covers_ ? covers_() : std::vector<engine::ui::Rect>{}; }
 
-  static engine::ui::Rect viewport_;
-  static render::OrthoCamera camera_;
-  static bool fitted_;
+  struct State {
+    engine::ui::Rect viewport_ = engine::ui::Canvas::DefaultScreenRect();
+    render::OrthoCamera camera_;
+    bool fitted_ = false;
+  };
+  static inline engine::ui::Rect& viewport_ = ClientContext::Part<State>().viewport_;
+  static inline render::OrthoCamera& camera_ = ClientContext::Part<State>().camera_;
+  static inline bool& fitted_ = ClientContext::Part<State>().fitted_;
   static uint64_t version_;
   static CoversFn covers_;
 };

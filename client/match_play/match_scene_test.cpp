@@ -41,9 +41,6 @@ class MatchScene : public MenuTest {
     QuantumSimulation::NextSeed = 3;
   }
   void TearDown() override {
-    QuantumSimulation::NextSeed.reset();
-    LocalMatch::NextOpponent = LocalOpponent::Bot;
-    LocalMatch::NextMode = Gameplay::GoalToWin;
     MenuTest::TearDown();
   }
   void Start(LocalOpponent opponent) {

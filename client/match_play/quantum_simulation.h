@@ -24,6 +24,7 @@
 #include "client/api/wire_enums.h"
 #include "client/match/local_match.h"
 #include "client/match_play/win_loss_data.h"
+#include "client/services/client_context.h"
 #include "platform/engine/component.h"
 #include "platform/engine/event.h"
 #include "simulation/replay/match_runner.h"
@@ -46,13 +47,18 @@ class QuantumSimulation : public engine::Component {
   bool matchIsStarted = false;
 
   // A fixed seed for the next local match (tests, recordings); a fresh one otherwise.
-  static inline std::optional<int32_t> NextSeed;
+  struct State {
+    std::optional<int32_t> NextSeed;
+    std::string RecordPath;
+    std::optional<TestMode> NextMode;
+  };
+  static inline std::optional<int32_t>& NextSeed = ClientContext::Part<State>().NextSeed;
   // Where the input log of each match is written when it ends (--record); empty: nowhere.
-  static inline std::string RecordPath;
+  static inline std::string& RecordPath = ClientContext::Part<State>().RecordPath;
   // The online start, given by the room client; without one an online match is cancelled.
   static inline std::function<bool(QuantumSimulation&)> StartOnline;
   // The mode of the next match scene (the session sets it before loading a room's match).
-  static inline std::optional<TestMode> NextMode;
+  static inline std::optional<TestMode>& NextMode = ClientContext::Part<State>().NextMode;
   // What a server match's end tells the room (the result is being sent); given with StartOnline.
   static inline std::function<void()> OnServerResultSending;
 

@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "client/services/client_context.h"
 #include "platform/engine/ui/quad_graphic.h"
 
 class FogBanks : public engine::ui::QuadGraphic {
@@ -40,7 +41,11 @@ class FogBanks : public engine::ui::QuadGraphic {
   void Update() override;
 
  private:
-  static inline int shown_ = 0;
-  static inline engine::ui::Rect area_{};
+  struct State {
+    int shown_ = 0;
+    engine::ui::Rect area_{};
+  };
+  static inline int& shown_ = ClientContext::Part<State>().shown_;
+  static inline engine::ui::Rect& area_ = ClientContext::Part<State>().area_;
   float drifted_ = 0;  // seconds of drift
 };

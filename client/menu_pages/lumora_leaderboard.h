@@ -12,6 +12,7 @@
 #include "client/api/api_records.h"
 #include "client/api/wire_enums.h"
 #include "client/menu_pages/card_data.h"
+#include "client/services/client_context.h"
 #include "client/services/page.h"
 #include "client/services/tab_manager.h"
 #include "client/services/vkr_prize_pool_updater.h"
@@ -125,7 +126,10 @@ class Lumora_LeaderBoardPlayer : public engine::Component {
       AveragePointsPerMinute, Points, WinLead;
   int TotalMatch = 0, Rank = 0, Round = 0, Leg = 0;
   float Prize = 0;
-  static inline std::string Currency = "USD";
+  struct State {
+    std::string Currency = "USD";
+  };
+  static inline std::string& Currency = ClientContext::Part<State>().Currency;
 
   engine::Ref<engine::ui::Text> Name, allmatches, matchwin, matchlose, goalfor, goalagainst, goaldiff, points, rank,
       prizeFor, avgPPMText, leagueRoundText, statValue;

@@ -7,6 +7,7 @@
 #include "client/match/game_manager.h"
 #include "client/match/local_match.h"
 #include "client/menus/vs_ai_menu_widget.h"
+#include "client/services/client_context.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirm_exit_widget.h"
 #include "client/widgets/confirmation_widget.h"
@@ -304,8 +305,7 @@ TEST_F(MatchWidgets, TheBotMenusSelectorsChooseTheRulesAndTheStadiumOfTheNextMat
   for (const Case c : {Case{0, 0, Gameplay::GoalToWin, 0, "Goals to win", "Green Park"},
                        Case{1, 2, Gameplay::RegularTime, 2, "Against the clock", "Desert Dome"},
                        Case{2, 3, Gameplay::GoalToWin, 0, "Goals to win", "Green Park"}}) {
-    LocalMatch::NextMode = Gameplay::GoalToWin;
-    LocalMatch::NextStadium = 0;
+    ClientContext::Fresh();
     ui->AddWidget(Widget_ID::VsAIMenu, {});
     auto* menu = ui->GetWidget<VsAIMenuWidget>();
     ASSERT_NE(menu, nullptr);
@@ -324,8 +324,6 @@ TEST_F(MatchWidgets, TheBotMenusSelectorsChooseTheRulesAndTheStadiumOfTheNextMat
     EXPECT_EQ(LocalMatch::NextStadium, c.stadium) << c.stadiumShown;
     driver.Press("Back");
   }
-  LocalMatch::NextMode = Gameplay::GoalToWin;
-  LocalMatch::NextStadium = 0;
 }
 
 }  // namespace

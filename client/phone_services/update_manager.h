@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 
+#include "client/services/client_context.h"
 #include "platform/http/http_client.h"
 #include "platform/http/json_node.h"
 #include "platform/phone/config.h"
@@ -19,7 +20,10 @@ class UpdateManager {
   using Finished = std::function<void(bool completed)>;
 
   // False from the first step of a download until it has ended; shared by all downloads.
-  static inline bool IsDone = false;
+  struct State {
+    bool IsDone = false;
+  };
+  static inline bool& IsDone = ClientContext::Part<State>().IsDone;
 
   static void SetHttpClient(std::shared_ptr<http::HttpClient> client);
   // The data folder downloads go into (the engine's persistent data folder unless set).

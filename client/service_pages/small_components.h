@@ -5,6 +5,7 @@
 #include <string>
 
 #include "client/match/game_manager.h"
+#include "client/services/client_context.h"
 #include "client/services/counter.h"
 #include "client/services/game_state.h"
 #include "client/services/game_states.h"
@@ -135,7 +136,10 @@ class AppIdSetter : public engine::Component {
   void Awake() override;
 
  private:
-  static inline std::string roomAppId_;
+  struct State {
+    std::string roomAppId_;
+  };
+  static inline std::string& roomAppId_ = ClientContext::Part<State>().roomAppId_;
 };
 
 class GlobalDebug {

@@ -9,6 +9,7 @@
 #include "client/service_pages/small_components.h"
 #include "client/service_pages/ss_tools.h"
 #include "client/service_pages/swipe_menu_card.h"
+#include "client/services/client_context.h"
 #include "client/services/game_states.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/image.h"
@@ -20,7 +21,7 @@ namespace {
 class UtilitiesTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    GameStates::Reset();
+    ClientContext::Fresh();
     MainUser::ResetPlayerData();
   }
   engine::GameObject* Object(const char* name, engine::GameObject* parent = nullptr) {

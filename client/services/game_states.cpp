@@ -5,11 +5,6 @@
 
 #include "platform/log/log.h"
 
-GAME_STATE GameStates::currentState = GAME_STATE::EXIT;
-GAME_STATE GameStates::previousState = GAME_STATE::EXIT;
-std::vector<GameStateEvent> GameStates::gameStateEvents;
-std::vector<GAME_STATE> GameStates::lastStates;
-
 namespace {
 
 // States the client passes through without a screen of their own: Back never stops there.

@@ -10,6 +10,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "client/services/client_context.h"
 #include "client/services/game_state.h"
 
 // A handler: an action without arguments. Two handlers are equal when they are the
@@ -39,11 +40,18 @@ struct GameStateEvent {
 };
 
 class GameStates {
+  struct State {
+    GAME_STATE currentState = GAME_STATE::EXIT;
+    GAME_STATE previousState = GAME_STATE::EXIT;
+    std::vector<GameStateEvent> gameStateEvents;
+    std::vector<GAME_STATE> lastStates;
+  };
+
  public:
-  static GAME_STATE currentState;
-  static GAME_STATE previousState;
-  static std::vector<GameStateEvent> gameStateEvents;
-  static std::vector<GAME_STATE> lastStates;
+  static inline GAME_STATE& currentState = ClientContext::Part<State>().currentState;
+  static inline GAME_STATE& previousState = ClientContext::Part<State>().previousState;
+  static inline std::vector<GameStateEvent>& gameStateEvents = ClientContext::Part<State>().gameStateEvents;
+  static inline std::vector<GAME_STATE>& lastStates = ClientContext::Part<State>().lastStates;
 
   static void SetCurrent_State_TO(GAME_STATE state);
   static void RegisterStates(GAME_STATE state, CurrentState action);

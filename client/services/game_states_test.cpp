@@ -1,6 +1,7 @@
 // The game-state hub: what a change runs, the history it keeps, going back, and
 // handler registration and removal.
 
+#include "client/services/client_context.h"
 #include "client/services/game_states.h"
 
 #include <gtest/gtest.h>
@@ -12,8 +13,8 @@ namespace {
 
 class GameStatesHub : public testing::Test {
  protected:
-  void SetUp() override { GameStates::Reset(); }
-  void TearDown() override { GameStates::Reset(); }
+  void SetUp() override { ClientContext::Fresh(); }
+  void TearDown() override { ClientContext::Fresh(); }
 
   struct Recorder {
     std::vector<std::string>* log;

@@ -1,5 +1,6 @@
 #include "client/services/player_settings.h"
 
+#include "client/services/client_context.h"
 #include "client/services/game_states.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/stored_settings.h"
@@ -14,7 +15,11 @@ std::unique_ptr<engine::ProtectedStorage>& SecretsSlot() {
   return secrets;
 }
 
-bool bLoggedIn = false;
+// In memory for this run only.
+struct LoggedIn {
+  bool on = false;
+};
+bool& bLoggedIn = ClientContext::Part<LoggedIn>().on;
 
 int GetInt(std::string_view key, int fallback = 0) { return PlayerSettings::Store().GetInt(key, fallback); }
 void SetInt(std::string_view key, int value) { PlayerSettings::Store().SetInt(key, value); }
@@ -29,8 +34,6 @@ bool GetFlag(std::string_view key) { return GetInt(key) == 1; }
 void SetFlag(std::string_view key, bool on) { SetInt(key, on ? 1 : 0); }
 
 }  // namespace
-
-std::string PlayerSettings::SAVED_FCM_TOKEN;
 
 engine::StoredSettings& PlayerSettings::Store() { return engine::StoredSettings::Default(); }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "client/services/client_context.h"
+
 namespace engine {
 class ProtectedStorage;
 class StoredSettings;
@@ -82,7 +84,10 @@ class PlayerSettings {
   // In memory for this run only.
   static bool IsLoggedIn();
   static void SetIsLoggedIn(bool on);
-  static std::string SAVED_FCM_TOKEN;
+  struct State {
+    std::string SAVED_FCM_TOKEN;
+  };
+  static inline std::string& SAVED_FCM_TOKEN = ClientContext::Part<State>().SAVED_FCM_TOKEN;
 
   // After the server accepted a log-in: the credentials and the log-in count.
   static void Login(std::string_view username, std::string_view password);

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/services/client_context.h"
 #include "client/services/date_time.h"
 #include "client/services/world_time_source.h"
 #include "platform/engine/component.h"
@@ -21,7 +22,10 @@ class TimeUtility : public engine::Component {
   static TimeUtility* Instance() { return instance_.Get(); }
   // The address of the service's current-UTC resource, from the settings; nothing is
   // fetched while it is empty.
-  static inline std::string UtcTimeUrl;
+  struct State {
+    std::string UtcTimeUrl;
+  };
+  static inline std::string& UtcTimeUrl = ClientContext::Part<State>().UtcTimeUrl;
   static void SetWorldTimeSource(std::shared_ptr<WorldTimeSource> source);
 
   DateTime UtcTime;  // year 1 until the first answer

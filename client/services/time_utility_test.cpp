@@ -1,3 +1,4 @@
+#include "client/services/client_context.h"
 #include "client/services/time_utility.h"
 
 #include <gtest/gtest.h>
@@ -144,8 +145,8 @@ TEST_F(TimeUtilityTest, ASecondInstanceRemovesItsObject) {
 
 class TimeScaleTest : public ::testing::Test {
  protected:
-  void SetUp() override { VKR_TimeUtility::Reset(); }
-  void TearDown() override { VKR_TimeUtility::Reset(); }
+  void SetUp() override { ClientContext::Fresh(); }
+  void TearDown() override { ClientContext::Fresh(); }
   engine::FakeLoop loop;
 };
 

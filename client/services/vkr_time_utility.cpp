@@ -12,12 +12,6 @@ double VKR_TimeUtility::InitialFixedTimeStep() {
   return m_InitialFixedTimeStep;
 }
 
-void VKR_TimeUtility::Reset() {
-  m_Paused = false;
-  m_TimeScaleOnPause = 1.0;
-  m_InitialFixedTimeStep = 0;
-}
-
 double VKR_TimeUtility::TimeScale() { return engine::Time::TimeScale(); }
 
 void VKR_TimeUtility::SetTimeScale(double value) {

@@ -3,6 +3,8 @@
 // target, and paused (scale 0) and resumed. Game time, timers and routines that wait
 // for game time follow it.
 
+#include "client/services/client_context.h"
+
 class VKR_TimeUtility {
  public:
   static double TimeScale();
@@ -16,14 +18,17 @@ class VKR_TimeUtility {
   static void SetPaused(bool paused);
   // The fixed step when the class was first used.
   static double InitialFixedTimeStep();
-  // Forgets the pause and the initial step (tests start a new runtime each time).
-  static void Reset();
 
   static constexpr double m_MinTimeScale = 0.1;
   static constexpr double m_MaxTimeScale = 1.0;
 
  private:
-  static inline bool m_Paused = false;
-  static inline double m_TimeScaleOnPause = 1.0;
-  static inline double m_InitialFixedTimeStep = 0;  // 0 until first use
+  struct State {
+    bool m_Paused = false;
+    double m_TimeScaleOnPause = 1.0;
+    double m_InitialFixedTimeStep = 0;  // 0 until first use
+  };
+  static inline bool& m_Paused = ClientContext::Part<State>().m_Paused;
+  static inline double& m_TimeScaleOnPause = ClientContext::Part<State>().m_TimeScaleOnPause;
+  static inline double& m_InitialFixedTimeStep = ClientContext::Part<State>().m_InitialFixedTimeStep;
 };

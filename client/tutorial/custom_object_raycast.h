@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/match_play/touch_tracker.h"
+#include "client/services/client_context.h"
 #include "client/tutorial/tutorial_manager.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
@@ -27,7 +28,10 @@ class CustomObjectRaycast : public engine::Component {
   bool secondTouchModeEnabled = false;
   bool _shoot = false;
   bool _success = false;
-  static inline int _step = 0;
+  struct State {
+    int _step = 0;
+  };
+  static inline int& _step = ClientContext::Part<State>()._step;
 
   void Done();
   engine::Routine SetEvent(std::string eventName, double delayTime);

@@ -30,7 +30,6 @@ class LobbyTest : public MenuTest {
   void TearDown() override {
     for (auto* root : loop.runtime.DontDestroyOnLoadScene().RootObjects()) loop.runtime.DestroyImmediate(root);
     NetworkLinks::Reset();
-    QuantumSimulation::NextSeed.reset();
     MenuTest::TearDown();
   }
 

@@ -48,13 +48,6 @@ class MatchJourney : public GameScreen {
     OnTheMainMenuOffline();
   }
   void TearDown() override {
-    QuantumSimulation::NextSeed.reset();
-    QuantumSimulation::RecordPath.clear();
-    LocalMatch::NextStadium = 0;
-    LocalMatch::NextMode = Gameplay::GoalToWin;
-    // The choice lives for the process: each test starts from the game's default again.
-    GameManager::selectedFormation = 1;
-    GameManager::selectedFormationsLocalMode = {1, 1};
     GameScreen::TearDown();
   }
 

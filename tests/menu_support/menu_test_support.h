@@ -15,6 +15,7 @@
 #include "client/menu_pages/menu_pages.h"
 #include "client/menus/client_scenes.h"
 #include "client/menus/menu_components.h"
+#include "client/services/client_context.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/player_stores_fixture.h"
@@ -31,7 +32,7 @@ class MenuTest : public ::testing::Test {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     stores_ = std::make_unique<PlayerStoresFixture>(std::string("menu_") + info->test_suite_name() + "_" + info->name());
     engine::ui::EventSystem::Get().Reset();
-    LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
+    ClientContext::Fresh();
     RegisterMenuPages();
     // The lobby's player lists and leagues are pages of the main menu too.
     RegisterFriendsUi();
@@ -40,6 +41,7 @@ class MenuTest : public ::testing::Test {
   }
   void TearDown() override {
     engine::ui::EventSystem::Get().Reset();
+    ClientContext::Fresh();
     stores_.reset();
   }
 

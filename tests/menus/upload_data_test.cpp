@@ -29,7 +29,9 @@ class UploadData : public RealBackendMenuTest {
     Open("MainMenu");
     ASSERT_TRUE(driver.Press("Tournaments"));
     ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "Tournament"; })) << driver.Screen();
-    driver.Seconds(1.5);  // the overlay closes a second after the zone cards
+    // The zone cards come from the backend; their overlay goes with them.
+    ASSERT_TRUE(RunUntil([&] { return driver.IsShown("ZoneName"); })) << driver.Screen();
+    driver.Frames(2);
     ASSERT_TRUE(driver.Press("Verify")) << driver.Screen();
     ASSERT_EQ(OpenPage(), Page_ID::UploadData);
     page = UI_Manager::Instance()->GetPage<UploadDataPage>();

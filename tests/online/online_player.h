@@ -28,6 +28,7 @@
 #include "client/match_play/win_loss_page.h"
 #include "client/menu_pages/lumora_leaderboard.h"
 #include "client/menu_pages/one_on_one_card.h"
+#include "client/services/client_context.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
@@ -96,8 +97,7 @@ class OnlinePlayer {
     ::setenv("DF_SERVER_URL", serverUrl.c_str(), 1);
     PlayerSettings::InstallSecrets(
         std::make_unique<engine::ProtectedStorage>(folder_ / "secrets.bin", folder_ / "keys" / "key.bin"));
-    GameStates::Reset();
-    LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
+    ClientContext::Fresh();
     render::VideoOptions video;
     video.width = width;
     video.height = height;
@@ -116,7 +116,7 @@ class OnlinePlayer {
   ~OnlinePlayer() {
     app_.reset();
     view_.reset();
-    GameStates::Reset();
+    ClientContext::Fresh();
     PlayerSettings::InstallSecrets(nullptr);
   }
 

@@ -12,6 +12,7 @@
 #include "client/match_presentation/match_feed.h"
 #include "client/match_presentation/match_presentation.h"
 #include "client/match_presentation/referee_weather.h"
+#include "client/services/client_context.h"
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/test_support.h"
@@ -26,7 +27,7 @@
 class PresentationMatch : public ::testing::Test {
  protected:
   void SetUp() override {
-    GameStates::Reset();
+    ClientContext::Fresh();
     render::Audio::SetCurrent(&audio);
     engine::GameObject* canvasObject = loop.runtime.CreateObject("Canvas");
     canvasObject->AddComponent<engine::ui::Canvas>();
@@ -38,7 +39,7 @@ class PresentationMatch : public ::testing::Test {
     runner.reset();
     render::Audio::SetCurrent(nullptr);
     AnimationManager::AnimaEvent::Clear();
-    GameStates::Reset();
+    ClientContext::Fresh();
   }
 
   // The presentation and a bot match; `weather` as the room would give it.

@@ -14,6 +14,7 @@
 
 #include "app/game/client_app.h"
 #include "client/assets/asset_holder_manager.h"
+#include "client/services/client_context.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/protected_storage.h"
@@ -35,8 +36,7 @@ class GameScreen : public ::testing::Test {
     ::setenv("DF_KEY_DIR", (folder->path / "keys").c_str(), 1);
     PlayerSettings::InstallSecrets(std::make_unique<engine::ProtectedStorage>(
         folder->path / "secrets.bin", folder->path / "keys" / "key.bin"));
-    GameStates::Reset();
-    LumoraVessaAssetHolderManager::CurrentAssetLabel.clear();
+    ClientContext::Fresh();
 
     std::string error;
     view = render::GameView::Create(loop.runtime, Video(), &error);
@@ -49,7 +49,7 @@ class GameScreen : public ::testing::Test {
   void TearDown() override {
     app.reset();
     view.reset();
-    GameStates::Reset();
+    ClientContext::Fresh();
     PlayerSettings::InstallSecrets(nullptr);
     ::unsetenv("DF_DATA_DIR");
     ::unsetenv("DF_KEY_DIR");

@@ -36,8 +36,11 @@ if(SERVER)
   endif()
   set(command bash ${CMAKE_CURRENT_LIST_DIR}/with_server.sh ${options} ${SERVER} ${command})
 endif()
+# Each next start of the game gets its own two minutes on a loaded machine.
+list(LENGTH NEXT starts)
+math(EXPR limit "240 + 120 * ${starts}")
 execute_process(COMMAND ${command} WORKING_DIRECTORY ${SHOTS} RESULT_VARIABLE code
-  OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 240)
+  OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT ${limit})
 message("${out}${err}")
 if(NOT code STREQUAL "${EXPECT_CODE}")
   message(FATAL_ERROR "exit code ${code}, expected ${EXPECT_CODE}")

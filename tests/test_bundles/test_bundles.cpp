@@ -4,12 +4,16 @@
 
 #include <nlohmann/json.hpp>
 
+#include <ctime>
 #include <stdexcept>
 
 #include "platform/engine/assets/asset_system.h"
 #include "platform/engine/atomic_file.h"
 
 namespace engine::assets {
+
+// 2020-01-01 00:00 UTC.
+constexpr time_t kMemberTime = 1577836800;
 
 void WriteZip(const std::filesystem::path& file, const std::vector<std::pair<std::string, std::string>>& members,
               bool deflate) {
@@ -26,6 +30,8 @@ void WriteZip(const std::filesystem::path& file, const std::vector<std::pair<std
       throw std::runtime_error("cannot add " + name);
     }
     zip_set_file_compression(z, static_cast<zip_uint64_t>(index), deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, deflate ? 9 : 0);
+    // A fixed time: the same members make the same bytes (and hash), whenever they are written.
+    zip_file_set_mtime(z, static_cast<zip_uint64_t>(index), kMemberTime, 0);
   }
   if (zip_close(z) != 0) {
     zip_discard(z);
