@@ -5,6 +5,7 @@
 #include "client/match_play/small_match_widgets.h"
 
 #include "client/match/game_manager.h"
+#include "client/match_play/flip_and_mirror.h"
 #include "client/match_play/formation_widget.h"
 #include "client/match_play/match_camera.h"
 #include "client/match_play/match_texts.h"
@@ -191,6 +192,7 @@ void GamePage::HandleMatchPhaseChange(const Match& m) {
     case MatchPhase::MatchStart:
       SetPlayerTurn(PlayerRef::FromSlot(m.TurnData.StartingPlayer));
       if (QuantumSimulation* game = QuantumSimulation::Default()) {
+        FaceTheLocalSide(*game);
         SetGameplayUI(game->RunningConfig());
         StartTimedMatch(*game, m.GameplayInfo.CurrentMode);
       }
@@ -219,6 +221,35 @@ void GamePage::HandleMatchPhaseChange(const Match& m) {
   }
 }
 
+void GamePage::FaceTheLocalSide(const QuantumSimulation& game) {
+  const bool second = game.IsOnline() && game.OnlineSlot() == 1;
+  if (FlipAndMirror* f = flipAndMirror.Get()) f->FlipAndMirrorMainCamera(second, second);
+  if (second != sidesSwapped_) SwapHudSides();
+}
+
+// The first player's name, score and timer go to the right and the second's to the left:
+// each side's texts, ring and colour change places, and so do the texts already shown.
+void GamePage::SwapHudSides() {
+  sidesSwapped_ = !sidesSwapped_;
+  const auto swapTexts = [](engine::Ref<engine::ui::Text>& a, engine::Ref<engine::ui::Text>& b) {
+    if (a && b) {
+      const std::string first = a->GetText();
+      a->SetText(b->GetText());
+      b->SetText(first);
+    }
+    std::swap(a, b);
+  };
+  swapTexts(__player1Name, __player2Name);
+  swapTexts(__player1Score, __player2Score);
+  swapTexts(__player1ShotTimerText, __player2ShotTimerText);
+  const auto swapColours = [](engine::ui::Image* a, engine::ui::Image* b) {
+    if (a && b) std::swap(a->color, b->color);
+  };
+  swapColours(__player1ShotTimer.Get(), __player2ShotTimer.Get());
+  std::swap(__player1ShotTimer, __player2ShotTimer);
+  swapColours(__player1Badge.Get(), __player2Badge.Get());
+}
+
 void GamePage::StartTimedMatch(QuantumSimulation& game, Gameplay mode) {
   TimeBasedGameplay* timed = timedMatch.Get();
   if (!timed || mode != Gameplay::RegularTime || timed->IsEnable()) return;
@@ -230,6 +261,9 @@ void GamePage::StartTimedMatch(QuantumSimulation& game, Gameplay mode) {
     return QuantumSimulation::Default() ? QuantumSimulation::Default()->RoomProperty(key) : std::nullopt;
   };
   timed->cd = static_cast<double>(game.RunningConfig().GameplayConfig.MatchTimerDuration.Raw) / 65536.0;
+  // Online both phones count down from one start kept in the match's room.
+  if (game.IsOnline() && TimeBasedGameplay::roomCountDown)
+    timed->remainingInRoom = TimeBasedGameplay::roomCountDown(TimeBasedGameplay::timeKey, timed->cd);
   timed->SetEnable(true);
   timed->Initialize();
   // Its line lies under the HUD: the stadium makes room for it once, before play starts.

@@ -18,6 +18,7 @@
 #include "platform/engine/ui/toggle.h"
 #include "simulation/state/runtime_config.h"
 
+class FlipAndMirror;
 class QuantumInput;
 class TimeBasedGameplay;
 class QuantumSimulation;
@@ -32,6 +33,10 @@ class GamePage : public Page {
   engine::Ref<engine::ui::Text> __player1Name, __player1Score, __player1ShotTimerText;
   engine::Ref<engine::ui::Text> __player2Name, __player2Score, __player2ShotTimerText;
   engine::Ref<engine::ui::Image> __player1ShotTimer, __player2ShotTimer;
+  engine::Ref<engine::ui::Image> __player1Badge, __player2Badge;  // each side's colour beside its name
+  // Turns the stadium for the second player of an online match, whose own goal then lies
+  // where the first player's does; the HUD's two sides change places with it.
+  engine::Ref<FlipAndMirror> flipAndMirror;
   engine::Ref<engine::ui::Text> __goalToWin, __deadlineText, _turnText;
   std::vector<engine::Ref<engine::GameObject>> penaltyTurnCycles;
   // The countdown of a match against the clock ("Match end in ..."), from the room's start time.
@@ -67,10 +72,14 @@ class GamePage : public Page {
   void OnShowResult();
   void ShowTurnText();
   void StartTimedMatch(QuantumSimulation& game, Gameplay mode);
+  // The view of the side this phone plays: the second player's half turned, the HUD with it.
+  void FaceTheLocalSide(const QuantumSimulation& game);
+  void SwapHudSides();
   std::vector<engine::ui::Rect> ShownCovers() const;
 
   bool hasSet = false;
   PlayerTurnStatus _playerTurnStatus = PlayerTurnStatus::p1Turn;
   engine::ListenerId completed_ = 0;
   bool formationSent_ = false;
+  bool sidesSwapped_ = false;
 };

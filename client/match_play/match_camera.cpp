@@ -43,7 +43,7 @@ engine::ui::Rect FreeArea(const engine::ui::Rect& screen, const std::vector<engi
 }
 
 render::OrthoCamera FitInto(render::WorldPoint min, render::WorldPoint max, const engine::ui::Rect& viewport,
-                            const engine::ui::Rect& area, bool turned) {
+                            const engine::ui::Rect& area, bool turned, bool flipped, bool mirrored) {
   const float w = max.x - min.x + 2 * kCameraMargin, h = max.y - min.y + 2 * kCameraMargin;
   const engine::ui::Rect room = area.Empty() ? viewport : area;
   const float across = turned ? h : w, down = turned ? w : h;  // the box's size along the screen
@@ -51,15 +51,25 @@ render::OrthoCamera FitInto(render::WorldPoint min, render::WorldPoint max, cons
   render::OrthoCamera camera;
   camera.center = {(min.x + max.x) / 2, (min.y + max.y) / 2};
   camera.turned = turned;
+  camera.flipped = flipped;
+  camera.mirrored = mirrored;
   if (pixelsPerUnit <= 0 || viewport.height <= 0) return camera;
   camera.orthographicSize = viewport.height / (2 * pixelsPerUnit);
   // The box's centre sits at the area's centre: the viewport's centre is that far off it,
   // a move on the screen that the camera makes in the world.
   const engine::ui::Vec2 off{viewport.Center().x - room.Center().x, viewport.Center().y - room.Center().y};
-  const float right = off.x / pixelsPerUnit, up = -off.y / pixelsPerUnit;  // canvas y runs down
+  // canvas y runs down; through a mirror the world moves the other way on the screen
+  const float right = (mirrored ? -off.x : off.x) / pixelsPerUnit, up = (flipped ? off.y : -off.y) / pixelsPerUnit;
   camera.center.x += turned ? up : right;
   camera.center.y += turned ? -right : up;
   return camera;
+}
+
+void MatchCamera::SetFlipAndMirror(bool flip, bool mirror) {
+  if (flip_ == flip && mirror_ == mirror) return;
+  flip_ = flip;
+  mirror_ = mirror;
+  Refit();
 }
 
 void MatchCamera::ResetViewport() {
@@ -85,9 +95,11 @@ render::OrthoCamera MatchCamera::For(const Frame& frame, const engine::ui::Rect&
                                      const std::vector<engine::ui::Rect>& covers) {
   const match_view::PitchBounds stadium = match_view::StadiumExtentOf(frame);
   const float w = stadium.max.x - stadium.min.x + 2 * kCameraMargin, h = stadium.max.y - stadium.min.y + 2 * kCameraMargin;
-  const render::OrthoCamera flat = FitInto(stadium.min, stadium.max, viewport, FreeArea(viewport, covers, w / h));
+  const render::OrthoCamera flat =
+      FitInto(stadium.min, stadium.max, viewport, FreeArea(viewport, covers, w / h), false, flip_, mirror_);
   if (viewport.height <= viewport.width || h <= 0) return flat;
-  const render::OrthoCamera turned = FitInto(stadium.min, stadium.max, viewport, FreeArea(viewport, covers, h / w), true);
+  const render::OrthoCamera turned =
+      FitInto(stadium.min, stadium.max, viewport, FreeArea(viewport, covers, h / w), true, flip_, mirror_);
   // A smaller orthographic size over the same viewport: more pixels for each world unit.
   return turned.orthographicSize < flat.orthographicSize ? turned : flat;
 }

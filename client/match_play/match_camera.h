@@ -28,9 +28,11 @@ inline constexpr float kCameraMargin = 0.25f;
 engine::ui::Rect FreeArea(const engine::ui::Rect& screen, const std::vector<engine::ui::Rect>& covers, float boxAspect);
 // The camera over `viewport` that shows the world box [min, max] (with the margin)
 // as large as it fits in `area`, centred there; turned, the box lies a quarter turn
-// round (its width up the screen).
+// round (its width up the screen); flipped and mirrored, it is shown upside down and
+// left to right (the two together: a half turn).
 render::OrthoCamera FitInto(render::WorldPoint min, render::WorldPoint max, const engine::ui::Rect& viewport,
-                            const engine::ui::Rect& area, bool turned = false);
+                            const engine::ui::Rect& area, bool turned = false, bool flipped = false,
+                            bool mirrored = false);
 
 class MatchCamera {
  public:
@@ -56,6 +58,10 @@ class MatchCamera {
   static void Refit() { fitted_ = false; }
   // Who says what lies over the stadium (the in-match page); none: the whole screen is free.
   static void SetCovers(CoversFn covers) { covers_ = std::move(covers); }
+  // Shows the stadium upside down and/or left to right from the next drawn frame on
+  // (both: a half turn, as the second player of an online match sees it).
+  static void SetFlipAndMirror(bool flip, bool mirror);
+  static bool HalfTurned() { return flip_ && mirror_; }
 
   // A canvas-space point as a world point of the frame's stadium, and back.
   static render::WorldPoint ToWorld(const Frame& frame, engine::ui::Vec2 canvasPoint);
@@ -68,10 +74,13 @@ class MatchCamera {
     engine::ui::Rect viewport_ = engine::ui::Canvas::DefaultScreenRect();
     render::OrthoCamera camera_;
     bool fitted_ = false;
+    bool flip_ = false, mirror_ = false;
   };
   static inline engine::ui::Rect& viewport_ = ClientContext::Part<State>().viewport_;
   static inline render::OrthoCamera& camera_ = ClientContext::Part<State>().camera_;
   static inline bool& fitted_ = ClientContext::Part<State>().fitted_;
+  static inline bool& flip_ = ClientContext::Part<State>().flip_;
+  static inline bool& mirror_ = ClientContext::Part<State>().mirror_;
   static uint64_t version_;
   static CoversFn covers_;
 };

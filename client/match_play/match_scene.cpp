@@ -3,6 +3,7 @@
 #include "client/animation/animation_layouts.h"
 #include "client/match/game_manager.h"
 #include "client/match_play/disc_interactor.h"
+#include "client/match_play/flip_and_mirror.h"
 #include "client/match_play/formation_widget.h"
 #include "client/match_play/game_page.h"
 #include "client/match_play/gameplay_state_handler.h"
@@ -174,6 +175,9 @@ void RegisterMatchComponents() {
     b.Bind(p, "__player2Score", g->__player2Score);
     b.Bind(p, "__player2ShotTimerText", g->__player2ShotTimerText);
     b.Bind(p, "__player2ShotTimer", g->__player2ShotTimer);
+    b.Bind(p, "__player1Badge", g->__player1Badge);
+    b.Bind(p, "__player2Badge", g->__player2Badge);
+    b.Bind(p, "flipAndMirror", g->flipAndMirror);
     b.Bind(p, "__goalToWin", g->__goalToWin);
     b.Bind(p, "__deadlineText", g->__deadlineText);
     b.Bind(p, "_turnText", g->_turnText);
@@ -181,6 +185,7 @@ void RegisterMatchComponents() {
     b.Bind(p, "timedMatch", g->timedMatch);
     b.BindList(p, "stadiumCovers", g->stadiumCovers);
   });
+  RegisterComponentType("FlipAndMirror", [](engine::GameObject& o, const Json&, LayoutBinder&) { o.AddComponent<FlipAndMirror>(); });
   RegisterComponentType("CooldownUi", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<CooldownUi>();
     c->_cooldown = Read<float>(p, "_cooldown", 3);

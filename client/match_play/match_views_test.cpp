@@ -124,6 +124,7 @@ TEST(StadiumCamera, TheWholeStadiumFitsWhereTheHudAndButtonsLeaveRoom) {
     float w, h;
     bool hudShown, buttonsShown, turned;
     float minPixelsPerUnit;  // the stadium is not made smaller than it must be
+    bool halfTurned = false;  // flipped and mirrored, as the second player of an online match sees it
   } cases[] = {
       {"16:9, nothing over it", 1920, 1080, false, false, false, 86},
       {"16:9, the HUD", 1920, 1080, true, false, false, 74},
@@ -133,6 +134,8 @@ TEST(StadiumCamera, TheWholeStadiumFitsWhereTheHudAndButtonsLeaveRoom) {
       {"portrait turned, the HUD", 1080, 1920, true, false, true, 80},
       {"portrait turned, the HUD and buttons", 1080, 1920, true, true, true, 75},
       {"20:9 upright turned, the HUD", 1080, 2400, true, false, true, 85},
+      {"16:9 half turned, the HUD and buttons", 1920, 1080, true, true, false, 66, true},
+      {"portrait turned and half turned, the HUD and buttons", 1080, 1920, true, true, true, 75, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -144,7 +147,7 @@ TEST(StadiumCamera, TheWholeStadiumFitsWhereTheHudAndButtonsLeaveRoom) {
     float aspect = (hi.x - lo.x + 2 * match_play::kCameraMargin) / (hi.y - lo.y + 2 * match_play::kCameraMargin);
     if (c.turned) aspect = 1 / aspect;
     const render::OrthoCamera camera =
-        match_play::FitInto(lo, hi, screen, match_play::FreeArea(screen, covers, aspect), c.turned);
+        match_play::FitInto(lo, hi, screen, match_play::FreeArea(screen, covers, aspect), c.turned, c.halfTurned, c.halfTurned);
     const render::Rect view{0, 0, c.w, c.h};
     const render::WorldPoint a = camera.ToScreen(lo, view), b = camera.ToScreen(hi, view);
     const Rect box{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
@@ -158,6 +161,10 @@ TEST(StadiumCamera, TheWholeStadiumFitsWhereTheHudAndButtonsLeaveRoom) {
     EXPECT_GE(camera.PixelsPerUnit(view), c.minPixelsPerUnit);
     // Centred in the room it was given: as far from the left edge as from the right.
     EXPECT_NEAR(box.x, c.w - box.Right(), 1);
+    // Half turned, the stadium's low corner lies where the high one does otherwise.
+    const render::WorldPoint low = camera.ToScreen(lo, view), high = camera.ToScreen(hi, view);
+    EXPECT_EQ(low.x > high.x, c.halfTurned != c.turned);
+    EXPECT_EQ(low.y < high.y, c.halfTurned);
   }
 }
 

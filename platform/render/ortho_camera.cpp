@@ -12,14 +12,18 @@ WorldPoint OrthoCamera::ToScreen(WorldPoint world, const Rect& viewport) const {
   const float ppu = PixelsPerUnit(viewport);
   const float dx = world.x - center.x, dy = world.y - center.y;
   // Right and up on the screen, in world units.
-  const float right = turned ? -dy : dx, up = turned ? dx : dy;
+  float right = turned ? -dy : dx, up = turned ? dx : dy;
+  if (mirrored) right = -right;
+  if (flipped) up = -up;
   return {viewport.x + viewport.w / 2 + right * ppu, viewport.y + viewport.h / 2 - up * ppu};
 }
 
 WorldPoint OrthoCamera::ToWorld(WorldPoint screen, const Rect& viewport) const {
   const float ppu = PixelsPerUnit(viewport);
   if (ppu <= 0) return center;
-  const float right = (screen.x - viewport.x - viewport.w / 2) / ppu, up = -(screen.y - viewport.y - viewport.h / 2) / ppu;
+  float right = (screen.x - viewport.x - viewport.w / 2) / ppu, up = -(screen.y - viewport.y - viewport.h / 2) / ppu;
+  if (mirrored) right = -right;
+  if (flipped) up = -up;
   return turned ? WorldPoint{center.x + up, center.y - right} : WorldPoint{center.x + right, center.y + up};
 }
 

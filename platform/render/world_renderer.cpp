@@ -23,7 +23,9 @@ void DrawWorld(Canvas& canvas, const OrthoCamera& camera, const Rect& viewport, 
     // so (only its box lies across); the rest turn with it.
     const bool round = s->shape == WorldSprite::Shape::Circle;
     const bool keepsLook = round || s->quarterSymmetric;
-    const float degrees = s->rotationDegrees + (keepsLook ? 0 : camera.TurnDegrees());
+    // Through one mirror alone a turn runs the other way round (the pixels stay unmirrored).
+    const float own = camera.flipped != camera.mirrored ? -s->rotationDegrees : s->rotationDegrees;
+    const float degrees = own + (keepsLook ? 0 : camera.TurnDegrees());
     const Rect& box = camera.turned && keepsLook && !round ? across : dst;
     // Screen y runs down, so a counter-clockwise world turn is clockwise on screen. An
     // unturned sprite takes the plain copy: a software renderer turns through a slow path.

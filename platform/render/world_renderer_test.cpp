@@ -15,28 +15,39 @@
 namespace render {
 namespace {
 
-TEST(OrthoCamera, MapsWorldUnitsOntoTheViewportWithYUpOrTurned) {
+TEST(OrthoCamera, MapsWorldUnitsOntoTheViewportWithYUpTurnedFlippedOrMirrored) {
   OrthoCamera camera;
   camera.center = {1, 2};
   camera.orthographicSize = 5;  // 10 units tall
   const Rect viewport{100, 0, 1600, 1000};
   EXPECT_FLOAT_EQ(camera.PixelsPerUnit(viewport), 100);
-  // Turned, world x runs up the screen and world y to the left.
+  // Turned, world x runs up the screen and world y to the left; flipped, up runs down;
+  // mirrored, right runs left.
   const struct {
-    bool turned;
+    bool turned, flipped, mirrored;
     WorldPoint world, screen;
-  } cases[] = {{false, {1, 2}, {900, 500}}, {false, {2, 2}, {1000, 500}}, {false, {1, 3}, {900, 400}},
-               {false, {1, -3}, {900, 1000}}, {true, {1, 2}, {900, 500}},  {true, {2, 2}, {900, 400}},
-               {true, {1, 3}, {800, 500}},   {true, {-4, 2}, {900, 1000}}, {true, {3, 0}, {1100, 300}}};
+    float turn;  // what the camera adds to a picture's own turn
+  } cases[] = {{false, false, false, {1, 2}, {900, 500}, 0},    {false, false, false, {2, 2}, {1000, 500}, 0},
+               {false, false, false, {1, 3}, {900, 400}, 0},    {false, false, false, {1, -3}, {900, 1000}, 0},
+               {true, false, false, {1, 2}, {900, 500}, 90},    {true, false, false, {2, 2}, {900, 400}, 90},
+               {true, false, false, {1, 3}, {800, 500}, 90},    {true, false, false, {-4, 2}, {900, 1000}, 90},
+               {true, false, false, {3, 0}, {1100, 300}, 90},   {false, false, true, {2, 2}, {800, 500}, 0},
+               {false, true, false, {1, 3}, {900, 600}, 0},     {false, true, true, {2, 3}, {800, 600}, 180},
+               {false, true, true, {1, 2}, {900, 500}, 180},    {true, true, true, {2, 2}, {900, 600}, 270},
+               {true, true, true, {1, 3}, {1000, 500}, 270},    {true, false, true, {1, 3}, {1000, 500}, 90}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.turned ? "turned " : "") << c.world.x << "," << c.world.y);
+    SCOPED_TRACE(testing::Message() << (c.turned ? "turned " : "") << (c.flipped ? "flipped " : "")
+                                    << (c.mirrored ? "mirrored " : "") << c.world.x << "," << c.world.y);
     camera.turned = c.turned;
+    camera.flipped = c.flipped;
+    camera.mirrored = c.mirrored;
     const WorldPoint s = camera.ToScreen(c.world, viewport);
     EXPECT_FLOAT_EQ(s.x, c.screen.x);
     EXPECT_FLOAT_EQ(s.y, c.screen.y);
     const WorldPoint back = camera.ToWorld(s, viewport);
     EXPECT_NEAR(back.x, c.world.x, 1e-4);
     EXPECT_NEAR(back.y, c.world.y, 1e-4);
+    EXPECT_FLOAT_EQ(camera.TurnDegrees(), c.turn);
   }
 }
 

@@ -19,7 +19,7 @@ class ShownTextSweep : public RealBackendMenuTest {
   // The shown lines ("Name: text") that a player should never read.
   static std::vector<std::string> RawLinesOf(const std::string& screen) {
     static const std::regex raw(
-        R"((\[DEBUG\])|(<sprite)|(\{[0-9]\})|((^|[ :"])(Widget|Page|Toast|Popup|Menu|Match|Notification|Message)\.[A-Z][A-Za-z]+\.[A-Za-z]))");
+        R"((\[DEBUG\])|(<sprite)|(\{[0-9]\})|((^|[ :"])(Widget|Page|Toast|Popup|Menu|Match|Notification|Message)\.[A-Z][A-Za-z]+\.[A-Za-z])|((^|[ :"])Ui\.[A-Z0-9][A-Za-z0-9]*($|[ "])))");
     std::vector<std::string> out;
     std::istringstream lines(screen);
     for (std::string line; std::getline(lines, line);)
@@ -77,6 +77,8 @@ TEST(ShownTextLines, KeysDebugLinesPlaceholdersAndSpriteTagsAreCaughtPlainTextIs
     bool raw;
   } cases[] = {{"LoadingText: Widget.Loading.FetchingLeaderboardDataFromServer", true},
                {"Title: Page.PlayerProfile.MatchesWon", true},
+               {"Play: Ui.PlayVsBot", true},
+               {"Site: www.Ui.Example.com", false},
                {"Score: [DEBUG] score 1-0", true},
                {"Score: 0 <sprite name=\"\">", true},
                {"Count: {0} players online", true},

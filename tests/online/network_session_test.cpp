@@ -11,6 +11,7 @@
 #include "client/lobby/live_room_page.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/room_keys.h"
+#include "client/lobby/server_time.h"
 #include "client/lobby_pages/watcher_count.h"
 #include "tests/online/session_sides.h"
 
@@ -648,6 +649,29 @@ TEST_F(Session, TheFormationCountDownRunsOnTheRoomsClock) {
   EXPECT_FALSE(ann.world.formationShown) << "the widget closes when the count-down is over";
   EXPECT_LE(ann.session->TimeRemaining(15, start), 0);
   EXPECT_EQ(ann.world.formationTimer.front(), "15");
+}
+
+TEST_F(Session, AMatchAgainstTheClockCountsDownFromOneStartInTheRoom) {
+  rooms::RoomClient outside;
+  EXPECT_FALSE(RoomCountDown(outside, "MatchStart", 120)) << "no room, no shared count-down";
+  Sides::Agreed(ann, "clock-room");
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  Sides::Agreed(bob, "clock-room");
+  ASSERT_TRUE(t.Until([&] { return bob.client->InRoom(); }));
+  const std::function<double()> annLeft = RoomCountDown(*ann.client, "MatchStart", 120);
+  ASSERT_TRUE(annLeft);
+  for (int i = 0; i < 60; ++i) t.Frame();
+  // Bob asks a second later: he counts from ann's start, not his own.
+  const std::function<double()> bobLeft = RoomCountDown(*bob.client, "MatchStart", 120);
+  for (int i = 0; i < 10; ++i) t.Frame();
+  const double a = annLeft(), b = bobLeft();
+  EXPECT_LT(a, 119.5);
+  EXPECT_NEAR(a, b, 0.05);
+  // A later write of another start is refused by the room: neither count-down moves.
+  bob.client->SetRoomProperties({{"MatchStart", 1.0}}, {{"MatchStart", 0.0}});
+  for (int i = 0; i < 60; ++i) t.Frame();
+  EXPECT_NEAR(annLeft(), a - 1, 0.1);
+  EXPECT_NEAR(bobLeft(), annLeft(), 0.05);
 }
 
 // --- Connection loss ---

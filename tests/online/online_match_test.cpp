@@ -141,6 +141,12 @@ TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPageWithTheObserverMakingTheMa
   EXPECT_EQ(seen.at("checksum"), std::to_string(ann.checksum)) << "the same match on both phones";
   EXPECT_EQ(seen.at("steps"), std::to_string(ann.steps));
   EXPECT_EQ(seen.at("match"), ann.matchId);
+  // Each phone sees its own discs on the left, its own name at the HUD's left: the second
+  // player's view is turned half round.
+  EXPECT_EQ(ann.ownDiscs, "left");
+  EXPECT_EQ(seen.at("own-discs"), "left");
+  EXPECT_EQ(ann.leftName, "ann");
+  EXPECT_EQ(seen.at("left-name"), "bob");
   const nlohmann::json history = History(token);
   ASSERT_TRUE(history.contains("data") && history["data"].contains("data")) << history.dump();
   EXPECT_EQ(history["data"]["count"], 1) << "one stored result: " << history.dump();

@@ -115,6 +115,8 @@ int main(int argc, char** argv) {
       << "match " << end.matchId << "\n"
       << "notice " << (end.notice.empty() ? "none" : "shown") << "\n"
       << "page " << end.page << "\n"
+      << "own-discs " << end.ownDiscs << "\n"
+      << "left-name " << end.leftName << "\n"
       << "desync " << desyncStep << "\n"
       << "resyncs " << resyncs << "\n"
       << "board-failure " << board.failure << "\n"

@@ -25,6 +25,7 @@
 #include "client/lobby/photon_networking.h"
 #include "client/match/game_manager.h"
 #include "client/match_play/quantum_simulation.h"
+#include "client/match_play/turn_places.h"
 #include "client/match_play/win_loss_page.h"
 #include "client/menu_pages/lumora_leaderboard.h"
 #include "client/menu_pages/one_on_one_card.h"
@@ -67,6 +68,9 @@ struct RoadEnd {
   std::string notice;
   // The result page as shown: "score|first name|second name|the line under the loser|message".
   std::string page;
+  // Where on the screen the first disc this phone shot from lay ("left" or "right" of the
+  // middle), and the name the HUD showed at its left then.
+  std::string ownDiscs, leftName;
 };
 
 // What a table's leaderboard showed: its rows and the player's own row pinned apart.
@@ -135,6 +139,12 @@ class OnlinePlayer {
   }
   Page_ID OpenPage() const { return UI_Manager::Instance() ? UI_Manager::Instance()->OpenPage : Page_ID::None; }
   bool InScene(const char* name) { return loop_.runtime.ActiveScene().Name() == name; }
+  // The text of the shown object of that name (empty when none is shown).
+  std::string TextOf(std::string_view name) const {
+    engine::GameObject* o = driver_.Find(name);
+    auto* t = o ? o->GetComponent<engine::ui::Text>() : nullptr;
+    return t ? t->GetText() : std::string();
+  }
 
   // The log-in page to the main menu; a session stored by an earlier start opens it without typing.
   std::string LogIn(const std::string& user, const std::string& password) {
@@ -256,6 +266,12 @@ class OnlinePlayer {
       if (!game) break;
       if (OpenPage() == Page_ID::WinLossScreen || driver_.IsShown(kResultNotTaken)) break;
       if (everyFrame) everyFrame(*game);
+      if (end.ownDiscs.empty() && game->IsRunning())
+        if (const auto places = match_play::PlacesForTheTurn(*game)) {
+          const float middle = match_play::MatchCamera::Viewport().Center().x;
+          end.ownDiscs = places->shooter.x < middle ? "left" : "right";
+          end.leftName = TextOf("P1Name");
+        }
       if (game->IsRunning() && !holdShots) player.Act(*game);
       driver_.Frames(1, kMatchFrame);
       std::this_thread::sleep_for(std::chrono::microseconds(500));

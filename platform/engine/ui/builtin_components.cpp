@@ -13,6 +13,7 @@
 #include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/link_text.h"
+#include "platform/engine/ui/localized_label.h"
 #include "platform/engine/ui/rect_mask.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/scroll_rect.h"
@@ -114,7 +115,7 @@ void RegisterAll() {
     t->bold = Read<bool>(p, "bold", false);
     t->SetRichText(Read<bool>(p, "richText", true));
     if (p.contains("key"))
-      t->SetText(Localize(Read<std::string>(p, "key", "")));
+      LocalizedLabel::Attach(*t, Read<std::string>(p, "key", ""));
     else
       t->SetText(Read<std::string>(p, "text", ""));
   });

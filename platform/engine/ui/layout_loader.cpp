@@ -148,10 +148,12 @@ class LayoutCheck {
       if (auto e = Rect(*it, at + "/rect")) return e;
     if (auto it = node.find("portrait"); it != node.end())
       if (auto e = Portrait(*it, at + "/portrait")) return e;
-    if (auto it = node.find("texts"); it != node.end()) {
-      if (!it->is_object()) return Fail(at + "/texts", "expected an object, got " + KindOf(*it));
+    for (const std::string field : {"texts", "keys"}) {
+      auto it = node.find(field);
+      if (it == node.end()) continue;
+      if (!it->is_object()) return Fail(at + "/" + field, "expected an object, got " + KindOf(*it));
       for (const auto& [name, text] : it->items())
-        if (!text.is_string()) return Fail(at + "/texts/" + name, "expected text, got " + KindOf(text));
+        if (!text.is_string()) return Fail(at + "/" + field + "/" + name, "expected text, got " + KindOf(text));
     }
     if (auto it = node.find("components"); it != node.end()) {
       if (!it->is_array()) return Fail(at + "/components", "expected a list, got " + KindOf(*it));
@@ -253,17 +255,17 @@ void Fill(GameObject& o, const Json& node, Runtime& runtime, LayoutBinder& binde
     if (Text* t = o.GetComponentInChildren<Text>(true)) {
       if (node.contains("key")) {
         // The text follows later changes of language.
-        LocalizedLabel* label = t->Owner().GetComponent<LocalizedLabel>();
-        if (!label) label = t->Owner().AddComponent<LocalizedLabel>();
-        label->key = node.value("key", "");
-        label->Refresh();
+        LocalizedLabel::Attach(*t, node.value("key", ""));
       } else {
         t->SetText(node.value("label", ""));
       }
     }
   }
-  // "texts": {"Placeholder": "User name"} sets the labels of named objects of the tree.
-  if (auto it = node.find("texts"); it != node.end() && it->is_object()) {
+  // "texts": {"Placeholder": "User name"} sets the labels of named objects of the tree;
+  // "keys": {"Placeholder": "Ui.UserName"} sets them from localisation keys.
+  for (const char* field : {"texts", "keys"}) {
+    auto it = node.find(field);
+    if (it == node.end() || !it->is_object()) continue;
     for (const auto& [name, text] : it->items()) {
       GameObject* target = FindUnder(&o, name);
       Text* label = target ? target->GetComponent<Text>() : nullptr;
@@ -271,7 +273,10 @@ void Fill(GameObject& o, const Json& node, Runtime& runtime, LayoutBinder& binde
         LogLayoutError(source, "no label \"" + name + "\" under " + o.Name());
         continue;
       }
-      label->SetText(text.get<std::string>());
+      if (std::string_view(field) == "keys")
+        LocalizedLabel::Attach(*label, text.get<std::string>());
+      else
+        label->SetText(text.get<std::string>());
     }
   }
   if (node.contains("active")) o.SetActive(node.value("active", true));

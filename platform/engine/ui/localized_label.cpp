@@ -8,7 +8,19 @@
 namespace engine::ui {
 
 void LocalizedLabel::Refresh() {
-  if (Text* text = Owner().GetComponent<Text>()) text->SetText(Localize(key));
+  Text* text = Owner().GetComponent<Text>();
+  if (!text) return;
+  if (!shown_.empty() && text->GetText() != shown_) return;
+  shown_ = Localize(key);
+  text->SetText(shown_);
+}
+
+void LocalizedLabel::Attach(Text& text, std::string key) {
+  LocalizedLabel* label = text.Owner().GetComponent<LocalizedLabel>();
+  if (!label) label = text.Owner().AddComponent<LocalizedLabel>();
+  label->key = std::move(key);
+  label->shown_.clear();
+  label->Refresh();
 }
 
 void LocalizedLabel::RefreshAll() {

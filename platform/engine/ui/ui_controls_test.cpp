@@ -389,8 +389,9 @@ TEST_F(UiControls, EachFingerPressesItsOwnControl) {
   events.touchReceived.RemoveListener(listener);
 }
 
-// A keyed label follows the language: shown or hidden when it changes, and a plain
-// label keeps its text.
+// A keyed label follows the language: shown or hidden when it changes, keyed by the
+// node, by its Text component or by a named label of its tree; a plain label and a
+// text that code wrote over a keyed one keep their texts.
 TEST_F(UiControls, KeyedLabelsFollowALanguageChangeAtOnce) {
   std::string language = "en";
   SetLocalizer([&language](std::string_view key) { return std::string(key) + "@" + language; });
@@ -401,13 +402,31 @@ TEST_F(UiControls, KeyedLabelsFollowALanguageChangeAtOnce) {
   Json keyed = ButtonAt("Keyed", "", {0, 0});
   keyed.erase("label");
   keyed["key"] = "Page.Title";
-  Screen({keyed, hidden, ButtonAt("Plain", "Back", {0, -200})});
-  EXPECT_EQ(driver.FindAny("Keyed")->Find("Label")->GetComponent<Text>()->GetText(), "Page.Title@en");
+  Json named = ButtonAt("Named", "", {0, 400});
+  named.erase("label");
+  named["keys"] = {{"Label", "Page.Named"}};
+  Json caption = {{"name", "Caption"}, {"components", {{{"type", "Text"}, {"key", "Page.Caption"}}}}};
+  Json owned = ButtonAt("Owned", "", {0, -400});
+  owned.erase("label");
+  owned["key"] = "Page.Owned";
+  Screen({keyed, hidden, named, caption, owned, ButtonAt("Plain", "Back", {0, -200})});
+  auto shown = [this](const char* name) {
+    GameObject* o = driver.FindAny(name);
+    GameObject* label = o->Find("Label");
+    return (label ? label : o)->GetComponent<Text>()->GetText();
+  };
+  EXPECT_EQ(shown("Keyed"), "Page.Title@en");
+  EXPECT_EQ(shown("Named"), "Page.Named@en");
+  EXPECT_EQ(shown("Caption"), "Page.Caption@en");
+  driver.FindAny("Owned")->Find("Label")->GetComponent<Text>()->SetText("Amina");
   language = "sw";
   LocalizedLabel::RefreshAll();
-  EXPECT_EQ(driver.FindAny("Keyed")->Find("Label")->GetComponent<Text>()->GetText(), "Page.Title@sw");
-  EXPECT_EQ(driver.FindAny("Hidden")->Find("Label")->GetComponent<Text>()->GetText(), "Page.Hidden@sw");
-  EXPECT_EQ(driver.FindAny("Plain")->Find("Label")->GetComponent<Text>()->GetText(), "Back");
+  EXPECT_EQ(shown("Keyed"), "Page.Title@sw");
+  EXPECT_EQ(shown("Hidden"), "Page.Hidden@sw");
+  EXPECT_EQ(shown("Named"), "Page.Named@sw");
+  EXPECT_EQ(shown("Caption"), "Page.Caption@sw");
+  EXPECT_EQ(shown("Owned"), "Amina");
+  EXPECT_EQ(shown("Plain"), "Back");
   SetLocalizer({});
 }
 
