@@ -228,8 +228,10 @@ void NetworkSession::OnConnectedToMaster() {
 
 void NetworkSession::OpenLiveList() {
   wantLobby_ = true;
-  lobbyPending_ = !client_.InLobby();
-  if (client_.InRoom() || client_.InLobby()) return;
+  // Each scene lists the matches of its own lobby: one left in another lobby moves to this one.
+  const bool here = client_.InLobby() && client_.LobbyName() == lobby;
+  lobbyPending_ = !here;
+  if (client_.InRoom() || here) return;
   if (client_.IsConnectedAndReady()) JoinLobby();
   else Connect();
 }

@@ -4,6 +4,7 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
+#include "client/assets/asset_holder_manager.h"
 #include "client/diagnostics/errlog_data.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/online_match_link.h"
@@ -245,7 +246,10 @@ void PhotonNetworking::Awake() {
   sceneListener_ = GetRuntime().sceneLoaded.AddListener([this](engine::Scene& scene, engine::LoadSceneMode) {
     RegisterStates();
     ListenToChecker(scene);
-    if (!session_ || scene.Name() != "MainMenu") return;
+    if (!session_) return;
+    // A zone's scene lists and makes its matches in the lobby named after the zone.
+    if (scene.Name() == "Tournament") session_->lobby = roomkeys::ZoneLobby(LumoraVessaAssetHolderManager::CurrentAssetLabel);
+    if (scene.Name() != "MainMenu") return;
     // The main menu's matches and its live list share the public lobby.
     session_->lobby = std::string(roomkeys::kPublicLobby);
     session_->StopWatching();

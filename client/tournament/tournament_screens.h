@@ -85,4 +85,6 @@ class TournamentHubPage : public Page {
 
 // Opens the hub of a tournament (the list's rows and the return after a match).
 void OpenTournamentHub(std::int64_t tournamentId);
+// The online match of a tournament's game whose session the backend opened.
+void StartTournamentMatch(const tournaments::Tournament& t, const tournaments::Match& m, const tournaments::GameSession& session);
 void RegisterTournamentComponents();

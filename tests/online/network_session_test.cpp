@@ -218,6 +218,49 @@ TEST_F(Session, AWatcherFromTheLiveListFollowsTheMatchThenPlaysItsOwn) {
   EXPECT_EQ(dan.session->ReadyPlayers(), 2);
 }
 
+TEST_F(Session, EachLobbyListsOnlyTheMatchesMadeInIt) {
+  // ann and bob play in a zone's scene, cai and eve in the main menu's.
+  for (Side* s : {&ann, &bob}) s->session->lobby = "Nairobi Chill";
+  Sides::Agreed(ann, "room-zone");
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  Sides::Agreed(bob, "room-zone");
+  Side& cai = t.Add("cai");
+  Side& eve = t.Add("eve");
+  for (Side* s : {&cai, &eve}) s->session->lobby = "Public";
+  Sides::Agreed(cai, "room-public");
+  ASSERT_TRUE(t.Until([&] { return cai.client->InRoom(); }));
+  Sides::Agreed(eve, "room-public");
+  ASSERT_TRUE(t.Until([&] {
+    return bob.world.state == GAME_STATE::INGAME && eve.world.state == GAME_STATE::INGAME;
+  }));
+
+  // dan moves between the scenes: each time the list is opened it is that scene's lobby's.
+  Side& dan = t.Add("dan");
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const LiveRoomData& d : LiveRooms(dan.client->RoomList())) out.push_back(d.roomName);
+    return out;
+  };
+  const struct {
+    const char* lobby;
+    std::vector<std::string> rooms;
+  } visits[] = {
+      {"Public", {"room-public"}},
+      {"Nairobi Chill", {"room-zone"}},
+      {"Mombasa Beach", {}},
+      {"Public", {"room-public"}},
+  };
+  for (const auto& v : visits) {
+    SCOPED_TRACE(v.lobby);
+    dan.session->lobby = v.lobby;
+    dan.session->OpenLiveList();
+    ASSERT_TRUE(t.Until([&] { return dan.client->InLobby() && dan.client->LobbyName() == v.lobby; }));
+    for (int i = 0; i < 10; ++i) t.Frame();  // the lobby's listing has come
+    EXPECT_EQ(names(), v.rooms);
+  }
+  EXPECT_TRUE(dan.world.informed.empty()) << "moving between lobbies is no failure";
+}
+
 TEST_F(Session, AWatcherWhoCannotGetInIsToldWhatTheRefusalMeans) {
   struct Case {
     const char* name;
