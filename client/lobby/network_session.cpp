@@ -985,11 +985,6 @@ double NetworkSession::TimeRemaining(double countDown, double startTime) const {
 
 std::optional<std::string> NetworkSession::TrustedText(std::string_view key) const { return TextOf(Find(trusted_, key)); }
 
-std::optional<int32_t> NetworkSession::RoomInt(std::string_view key) const {
-  const rooms::Room* room = client_.CurrentRoom();
-  return room ? IntOf(Find(room->CustomProperties, key)) : std::nullopt;
-}
-
 void NetworkSession::StopRoutines() {
   goToGame_ = false;
   formationTimer_ = false;
