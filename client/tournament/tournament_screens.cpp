@@ -123,6 +123,28 @@ void TournamentListPage::OnStart() {
   OnClick(seasonButton, [self] {
     if (self && self->seasonPanel) self->seasonPanel->Open();
   });
+  OnClick(whatsappButton, [self] {
+    if (self) self->UpdatePhone();
+  });
+}
+
+void TournamentListPage::UpdatePhone() {
+  if (sendingPhone_ || !whatsappInputField) return;
+  const auto number = TournamentMobileNotification::ContactNumber(whatsappInputField->GetText());
+  if (!number) {
+    Inform("WhatsApp", "Enter your WhatsApp number with its country code: 9 to 15 digits");
+    return;
+  }
+  // The number is the player's own: it is not logged.
+  sendingPhone_ = true;
+  if (whatsappButton) whatsappButton->SetInteractable(false);
+  engine::Ref<TournamentListPage> self(this);
+  TournamentMobileNotification::UpdatePhoneNumber(*number, [self](bool ok, const std::string& text) {
+    if (!self) return;
+    self->sendingPhone_ = false;
+    if (self->whatsappButton) self->whatsappButton->SetInteractable(true);
+    Inform("WhatsApp", ok ? text : EscapeRichText(text));
+  });
 }
 
 void TournamentListPage::OnToggle(bool on, const StateData&) {
@@ -486,6 +508,8 @@ void RegisterTournamentComponents() {
     b.Bind(p, "rows", page->rows);
     b.Bind(p, "seasonButton", page->seasonButton);
     b.Bind(p, "seasonPanel", page->seasonPanel);
+    b.Bind(p, "whatsappInputField", page->whatsappInputField);
+    b.Bind(p, "whatsappButton", page->whatsappButton);
     page->rowTemplate = engine::ui::Read<std::string>(p, "rowTemplate", page->rowTemplate);
   });
   engine::ui::RegisterComponentType("TournamentScoreRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
