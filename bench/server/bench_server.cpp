@@ -273,6 +273,14 @@ int main() {
   std::printf("aim: with %d finished matches stored, calls after log-in p99 <= 10 ms with no failed request: %s "
               "(p99 %.2f ms, %d failed)\n",
               kFinished, playedP99 <= 10.0 && played.failed == 0 ? "met" : "NOT met", playedP99, played.failed);
+  // How much of that tail is the stored matches' and how much the machine's own: the same
+  // calls on an empty store in this run, and the load the run shared the machine with.
+  double load[1] = {0};
+  if (getloadavg(load, 1) != 1) load[0] = -1;
+  std::printf("the stored matches add %.2f ms to the p99 of the same calls on an empty store (%.2f ms); machine load "
+              "%.1f on %u cores\n",
+              playedP99 - Percentile(durable.callMs, 0.99), Percentile(durable.callMs, 0.99), load[0],
+              std::thread::hardware_concurrency());
   const double callsP99 = Percentile(durable.callMs, 0.99);
   const bool met = callsP99 < 20.0 && durable.failed == 0;
   std::printf("aim: calls after log-in p99 < 20 ms with no failed request: %s (p99 %.2f ms, %d failed; the fake "

@@ -72,6 +72,8 @@ class SdlCanvas final : public Canvas {
   bool DrawImage(const std::string& path, const Rect& dst, Color tint, float fill) override;
   bool DrawSlicedImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint) override;
   bool DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) override;
+  bool DrawPixels(std::span<const uint8_t> rgba, int width, int height, const Rect& dst, bool mirrored,
+                  Color tint) override;
   TextSize DrawText(std::string_view utf8, float x, float y, const TextStyle& style) override;
   TextSize MeasureText(std::string_view utf8, const TextStyle& style) override;
   void PushClip(const Rect& rect) override;
@@ -83,6 +85,8 @@ class SdlCanvas final : public Canvas {
   // backdrop and the turned images are made again when next drawn.
   void ForgetDrawnImages();
   std::string SavePng(const std::string& path) override;
+  // The colour of one pixel of what has been drawn so far; nullopt outside the canvas.
+  std::optional<Color> PixelAt(int x, int y);
 
   // Shows the frame in the window (no-op offscreen); `changed`, when given, is where it
   // differs from the frame shown before.
