@@ -35,6 +35,9 @@ constexpr int kAsksBeforeTinting = 8;
 constexpr int kTurnStepDegrees = 2;
 constexpr int kMaxTurnedArea = 96 * 96;
 constexpr size_t kMaxTurned = 768;
+// The backdrop is laid again in squares of this many pixels on a side, only those drawn on
+// since: small enough that a frame of falling snow copies back little more than the flakes' boxes.
+constexpr int kBackdropTile = 16;
 // See-through fills are copied from tiles of their colour this many pixels on a side.
 constexpr int kFillTile = 256;
 constexpr size_t kMaxFillTiles = 64;

@@ -188,7 +188,6 @@ class SdlCanvas final : public Canvas {
   std::vector<uint32_t> keptBackdrop_;  // in memory: the backdrop's pixels, rows of width_
   // In memory, the tiles of the frame drawn on since the backdrop was last laid over all of
   // it: the others still hold the backdrop, so laying it again copies only these.
-  static constexpr int kBackdropTile = 64;
   std::vector<uint8_t> touched_;
   int tilesWide_ = 0;
   // Notes the tiles under `r` (grown by a pixel for rounding and smoothed edges, within the clip).
