@@ -22,6 +22,7 @@
 #include "client/match_view/stadium_view.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
+#include "platform/engine/fx/particle_system.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "simulation/messages/commands.h"
 #include "simulation/rules/match_model.h"
@@ -278,6 +279,19 @@ TEST_F(MatchScene, TheResultPageShowsWinnerDrawPenaltiesAndPrizesAsTheMatchWent)
     EXPECT_EQ(driver.IsShown("P1Winner"), c.w1);
     EXPECT_EQ(driver.IsShown("P2Winner"), c.w2);
     EXPECT_EQ(driver.IsShown("P1Confetti"), c.w1);
+    EXPECT_EQ(driver.IsShown("P1GreenSmoke"), c.w1);
+    EXPECT_EQ(driver.IsShown("P2GreenSmoke"), c.w2);
+    EXPECT_EQ(driver.IsShown("P1RedSmoke"), c.w2);
+    EXPECT_EQ(driver.IsShown("P2RedSmoke"), c.w1);
+    // The smoke and confetti shown are particles in flight, not flat boxes.
+    driver.Frames(10);
+    for (const char* effect : {"P1Confetti", "P2Confetti", "P1GreenSmoke", "P2GreenSmoke", "P1RedSmoke", "P2RedSmoke"}) {
+      if (!driver.IsShown(effect)) continue;
+      const auto* particles = driver.FindAny(effect)->GetComponent<engine::fx::ParticleSystem>();
+      ASSERT_NE(particles, nullptr) << effect;
+      EXPECT_GT(particles->Particles().size(), 5u) << effect;
+      EXPECT_FALSE(particles->settings.sprite.empty()) << effect;
+    }
     EXPECT_FALSE(driver.IsShown("P1Prize")) << "a match on this phone has no prizes";
     EXPECT_EQ(driver.Read("ResultMessage"), said.at(c.message));
     EXPECT_FALSE(driver.IsShown("Rematch"));
