@@ -5,6 +5,7 @@
 #include "client/api/api_manager.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/information_widget.h"
@@ -46,8 +47,8 @@ SettledStatus SettledStatusOf(const APIResponse::RecentMatch& match) {
 }
 
 std::string WinLossMessage(bool winner, bool spectating) {
-  if (spectating) return "Match is over";
-  return winner ? "Congratulations! You won!" : "You lose!";
+  if (spectating) return Localize("Match.Result.Over");
+  return Localize(winner ? "Match.Result.Won" : "Match.Result.Lost");
 }
 
 WinLossPageData PageFromSettledMatch(const APIResponse::RecentMatch& match, const std::string& localPlayerId,
