@@ -41,6 +41,19 @@ class OffscreenCanvas : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir); }
 
   SDL_Surface* Shot() { return ShotOf(*canvas); }
+  // A canvas of the same size that draws every call through SDL's renderer, as a window
+  // with a graphics device does.
+  std::unique_ptr<render::SdlCanvas> ThroughSdl() const {
+    render::VideoOptions options;
+    options.width = canvas->Width();
+    options.height = canvas->Height();
+    options.headless = true;
+    options.drawsThroughSdl = true;
+    std::string error;
+    auto sdl = render::SdlCanvas::Create(options, &error);
+    EXPECT_NE(sdl, nullptr) << error;
+    return sdl;
+  }
   SDL_Surface* ShotOf(render::SdlCanvas& of) {
     const std::string path = (dir / "shot.png").string();
     EXPECT_EQ(of.SavePng(path), "");
@@ -288,14 +301,8 @@ TEST_F(OffscreenCanvas, ADiscCoversEachPixelByItsShareOfTheExactDisc) {
 }
 
 TEST_F(OffscreenCanvas, ADiscDrawnInMemoryIsSdlsOwnAwayFromItsSmoothedEdge) {
-  render::VideoOptions options;
-  options.width = canvas->Width();
-  options.height = canvas->Height();
-  options.headless = true;
-  options.drawsThroughSdl = true;
-  std::string error;
-  std::unique_ptr<render::SdlCanvas> sdl = render::SdlCanvas::Create(options, &error);
-  ASSERT_NE(sdl, nullptr) << error;
+  std::unique_ptr<render::SdlCanvas> sdl = ThroughSdl();
+  ASSERT_NE(sdl, nullptr);
   for (const DiscCase& d : kDiscs) {
     SCOPED_TRACE("disc of radius " + std::to_string(d.radius));
     SDL_Surface* shots[2] = {};
@@ -319,6 +326,55 @@ TEST_F(OffscreenCanvas, ADiscDrawnInMemoryIsSdlsOwnAwayFromItsSmoothedEdge) {
       }
     EXPECT_LE(worstInside, 2) << "SDL's blend rounds a level or two otherwise";
     for (SDL_Surface* s : shots) SDL_FreeSurface(s);
+  }
+}
+
+// Text looks the same whichever way the frame is drawn: in memory (offscreen, or a window
+// without a graphics device) and through SDL's renderer (a window with one). Each glyph
+// keeps its neighbours' weight; none draws dimmer or brighter on one path.
+TEST_F(OffscreenCanvas, TextDrawnInMemoryIsTextDrawnThroughSdl) {
+  std::unique_ptr<render::SdlCanvas> sdl = ThroughSdl();
+  ASSERT_NE(sdl, nullptr);
+  const struct TextCase {
+    const char* text;
+    int size;
+    bool bold;
+    render::Color ground, ink;
+    float x, y;
+  } cases[] = {
+      {"i/l/i Log in", 27, false, render::Color::Rgba(16, 40, 70), render::Color::Rgba(255, 255, 255), 10, 20},
+      {"Skip tutorial", 18, false, render::Color::Rgba(240, 180, 20), render::Color::Rgba(40, 30, 0), 10.5f, 60.25f},
+      {"Mipangilio gg", 36, true, render::Color::Rgba(20, 90, 40), render::Color::Rgba(255, 215, 94), 7.75f, 100.5f},
+      {"Half seen", 24, false, render::Color::Rgba(0, 0, 0), render::Color::Rgba(255, 255, 255, 128), 10, 150},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    SDL_Surface* shots[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      render::SdlCanvas& on = i == 0 ? *canvas : *sdl;
+      on.Clear(c.ground);
+      render::TextStyle style;
+      style.size = c.size;
+      style.bold = c.bold;
+      style.color = c.ink;
+      on.DrawText(c.text, c.x, c.y, style);
+      shots[i] = ShotOf(on);
+      ASSERT_NE(shots[i], nullptr);
+    }
+    int worst = 0, inked = 0;
+    for (int y = 0; y < shots[0]->h; ++y)
+      for (int x = 0; x < shots[0]->w; ++x) {
+        const Pixel a = PixelAt(shots[0], x, y), b = PixelAt(shots[1], x, y);
+        bool ink = false;
+        for (int ch = 0; ch < 3; ++ch) {
+          worst = std::max(worst, std::abs(Channel(a, ch) - Channel(b, ch)));
+          ink = ink || Channel(a, ch) != Channel(c.ground, ch);
+        }
+        inked += ink;
+      }
+    EXPECT_GT(inked, 20) << "the text was drawn";
+    EXPECT_LE(worst, 2) << "SDL's blend rounds a level or two otherwise";
+    for (SDL_Surface* shot : shots) SDL_FreeSurface(shot);
   }
 }
 
