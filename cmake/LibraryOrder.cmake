@@ -97,6 +97,7 @@ set(DF_ORDER_tests
   df_fakes
   df_fake_smtp
   df_fake_http
+  df_fake_tournaments
   df_api_test_support
   df_test_bundles
   df_server_harness

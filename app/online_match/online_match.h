@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/rooms/room_client.h"
 #include "simulation/autoplay/bot_match.h"
@@ -50,6 +51,9 @@ class OnlineMatch : public rooms::RoomCallbacks {
   int32_t Resyncs() const { return resyncs_; }
   const std::string& Error() const { return error_; }
   uint64_t Checksum() const { return runner_->Checksum(); }
+  // The match as this side's simulation stands, and the room's steps it has simulated.
+  const Match& CurrentMatch() { return runner_->CurrentMatch(); }
+  const std::vector<replay::LoggedStep>& Played() const { return played_; }
   // How far ahead of the verified step this side may send now, in steps.
   int32_t Lead() const;
   // The slowest round trip of late (an input sent to its step coming back), -1 before the first.

@@ -174,16 +174,18 @@ void APIManager::SendRaw(const Endpoint& endpoint, http::Request request, APIHan
   });
 }
 
-void APIManager::SendDirect(const Endpoint& endpoint, http::Request request, Then then) {
+void APIManager::SendDirect(const Endpoint& endpoint, http::Request request, Then then, std::function<void()> unanswered) {
   dflog::Info(api_log::DescribeRequest(request, endpoint.logBody));
   std::weak_ptr<bool> alive = alive_;
   const bool warn = endpoint.warnOnMissing;
   const std::string address = request.url;
   const std::uint64_t epoch = SessionFor(endpoint);
-  http_.Send(std::move(request), [this, alive, warn, address, epoch, then = std::move(then)](const http::Response& response) {
+  http_.Send(std::move(request), [this, alive, warn, address, epoch, then = std::move(then),
+                                   unanswered = std::move(unanswered)](const http::Response& response) {
     if (alive.expired()) return;
     if (!response.Finished()) {
       if (warn) dflog::Warning("No answer from " + address + ": " + response.error);
+      if (unanswered) unanswered();
       return;
     }
     const auto root = JSONNode::Parse(response.body);
@@ -192,6 +194,7 @@ void APIManager::SendDirect(const Endpoint& endpoint, http::Request request, The
     if (epoch == sessionEpoch && AlreadyLoggedIn(response.body, root ? &*root : nullptr)) return;
     if (!root) {
       dflog::Warning("The answer of " + address + " is not JSON");
+      if (unanswered) unanswered();
       return;
     }
     message = (*root)["message"].Value();

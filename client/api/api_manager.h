@@ -126,6 +126,8 @@ class APIManager : public Singleton<APIManager> {
   // The answer goes to the log only; the callbacks are not called.
   // Ends this session on the server (the token is refused afterwards); nothing waits for the answer.
   void LogOut();
+  // The contact (WhatsApp) number and the registered mobile; `callback` on the server's yes,
+  // `onFailed` with its reason, or when it did not answer.
   void UpdatePhone(const std::string& whatsapp, const std::string& mobile, OnAnswer<JSONNode> callback = {},
                    OnFailed onFailed = {});
   void UploadData(const TextPairs& pairs, OnAnswer<APIHandler::Request> callback, OnFailed onFailed);
@@ -426,7 +428,8 @@ class APIManager : public Singleton<APIManager> {
  private:
   using Then = std::function<void(const JSONNode&)>;
   void SetUp();
-  void SendDirect(const Endpoint& endpoint, http::Request request, Then then = {});
+  // `unanswered` runs when no readable answer came (none: only logged).
+  void SendDirect(const Endpoint& endpoint, http::Request request, Then then = {}, std::function<void()> unanswered = {});
   void SubmitResult(const MatchEndData& matchData, APIHandler::Deliver deliver, OnFailed onFailed,
                     bool background = false);
   void ScheduleResend();

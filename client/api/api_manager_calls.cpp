@@ -103,9 +103,19 @@ void APIManager::LogOut() {
   SendDirect(endpoints::Logout, Build(endpoints::Logout, ""));
 }
 
-void APIManager::UpdatePhone(const std::string& whatsapp, const std::string& mobile, OnAnswer<JSONNode>, OnFailed) {
-  SendDirect(endpoints::UpdateMobile,
-             Build(endpoints::UpdateMobile, "", Fields({{"whatsapp", whatsapp}, {"mobile", mobile}})));
+void APIManager::UpdatePhone(const std::string& whatsapp, const std::string& mobile, OnAnswer<JSONNode> callback, OnFailed onFailed) {
+  SendDirect(
+      endpoints::UpdateMobile, Build(endpoints::UpdateMobile, "", Fields({{"whatsapp", whatsapp}, {"mobile", mobile}})),
+      [callback, onFailed](const JSONNode& answer) {
+        if (answer["status"].AsBool().value_or(false)) {
+          if (callback) callback(answer);
+        } else if (onFailed) {
+          onFailed(answer["message"].Value());
+        }
+      },
+      [onFailed] {
+        if (onFailed) onFailed("The game server did not answer");
+      });
 }
 
 void APIManager::UploadData(const TextPairs& pairs, OnAnswer<APIHandler::Request> callback, OnFailed onFailed) {

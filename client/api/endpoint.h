@@ -47,7 +47,8 @@ inline constexpr Endpoint ForgotUsername{API::ForgotUsername, M::Post, S::Manage
 inline constexpr Endpoint ActivateAccount{API::ActivateAccount, M::Get, S::Bare, A::Direct};
 inline constexpr Endpoint MobileVerification{API::MobileVerification, M::Post, S::Manager, A::Plain, true, false, true};
 inline constexpr Endpoint VerifyMobileNumber{API::VerifyMobileNumber, M::Post, S::Manager, A::Envelope, true, false, true};
-inline constexpr Endpoint UpdateMobile{API::UpdateMobile, M::Post, S::Bare, A::Direct};
+// Phone numbers are personal: the body is not logged.
+inline constexpr Endpoint UpdateMobile{API::UpdateMobile, M::Post, S::Bare, A::Direct, true, false};
 // Ends the session on the server, so the token is refused from then on.
 inline constexpr Endpoint Logout{API::Logout, M::Post, S::Bare, A::Direct};
 // Identity documents and personal data: the bodies never reach the log.

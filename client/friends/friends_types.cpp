@@ -6,6 +6,7 @@
 #include "client/friends/online_players_page.h"
 #include "client/friends/player_row.h"
 #include "client/friends/search_player_page.h"
+#include "client/friends/stream_page.h"
 
 void RegisterFriendsUi() {
   RegisterPlayerRowType();
@@ -14,4 +15,5 @@ void RegisterFriendsUi() {
   RegisterOnlinePlayersType();
   RegisterChallengePopupTypes();
   RegisterChatViewMatchType();
+  RegisterStreamPageTypes();
 }

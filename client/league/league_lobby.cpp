@@ -8,6 +8,7 @@
 #include "client/chat/challenge_player_data.h"
 #include "client/friends/presence.h"
 #include "client/league/league_chat.h"
+#include "client/league/league_lobby_name.h"
 #include "client/league/league_rules.h"
 #include "client/lobby/goal_rules.h"
 #include "client/lobby/lobby_hooks.h"
@@ -524,6 +525,7 @@ void SceneHandler_PWFLeague::Challenge(PlayerRow& row) {
 }
 
 void RegisterLeagueLobbyTypes() {
+  RegisterLeagueLobbyNameType();
   using engine::ui::Json;
   RegisterLeagueAnnouncementType();
   engine::ui::RegisterComponentType("LeagueChat", [](engine::GameObject& o, const Json&, engine::ui::LayoutBinder&) {

@@ -6,6 +6,7 @@
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/photon_networking.h"
 #include "client/lobby/room_keys.h"
+#include "client/lobby/show_lobby_name.h"
 #include "client/services/game_states.h"
 #include "client/services/page.h"
 #include "platform/engine/runtime.h"
@@ -147,6 +148,7 @@ void LiveRoomPage::OnWatchButtonClick(const std::string& roomName, MatchType mat
 }
 
 void RegisterLiveRoomTypes() {
+  RegisterLobbyNameTypes();  // the live pages name their lobby
   using engine::ui::Json;
   using engine::ui::LayoutBinder;
   using engine::ui::Read;

@@ -228,8 +228,10 @@ void NetworkSession::OnConnectedToMaster() {
 
 void NetworkSession::OpenLiveList() {
   wantLobby_ = true;
-  lobbyPending_ = !client_.InLobby();
-  if (client_.InRoom() || client_.InLobby()) return;
+  // Each scene lists the matches of its own lobby: one left in another lobby moves to this one.
+  const bool here = client_.InLobby() && client_.LobbyName() == lobby;
+  lobbyPending_ = !here;
+  if (client_.InRoom() || here) return;
   if (client_.IsConnectedAndReady()) JoinLobby();
   else Connect();
 }
@@ -982,11 +984,6 @@ double NetworkSession::TimeRemaining(double countDown, double startTime) const {
 }
 
 std::optional<std::string> NetworkSession::TrustedText(std::string_view key) const { return TextOf(Find(trusted_, key)); }
-
-std::optional<int32_t> NetworkSession::RoomInt(std::string_view key) const {
-  const rooms::Room* room = client_.CurrentRoom();
-  return room ? IntOf(Find(room->CustomProperties, key)) : std::nullopt;
-}
 
 void NetworkSession::StopRoutines() {
   goToGame_ = false;

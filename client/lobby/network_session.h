@@ -178,7 +178,6 @@ class NetworkSession : public rooms::RoomCallbacks {
   bool IsObserver(int32_t actor) const;
   bool LateToARandomRoom() const;
   void TrustRoomSnapshot();
-  std::optional<int32_t> RoomInt(std::string_view key) const;
   std::optional<std::string> TrustedText(std::string_view key) const;
   void UpdateCurrentLocalState(GAME_STATE state);
   std::string ReadyToken() const;

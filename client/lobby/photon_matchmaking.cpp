@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "client/lobby/room_keys.h"
+#include "client/match_play/small_match_widgets.h"
 #include "platform/log/log.h"
 #include "platform/rooms/room_client.h"
 
@@ -36,6 +37,7 @@ rooms::EnterRoomParams PhotonMatchmaking::CreateEnterRoomParams(const std::strin
   o.Props[Key(roomkeys::kGameConfig)] = gameConfig;
   // The start is fixed later by compare-and-set against this 0.
   o.Props[Key(roomkeys::kStartTime)] = 0.0;
+  o.Props[TimeBasedGameplay::timeKey] = 0.0;  // the start of a match against the clock, fixed the same way
   o.Listed = {Key(roomkeys::kMmr), Key(roomkeys::kGame)};
   o.Plugins = {Key(roomkeys::kRoomPlugin)};
   return p;

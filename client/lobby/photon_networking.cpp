@@ -4,11 +4,13 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
+#include "client/assets/asset_holder_manager.h"
 #include "client/diagnostics/errlog_data.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/online_match_link.h"
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/room_keys.h"
+#include "client/lobby/server_time.h"
 #include "client/lobby_pages/game_history_manager.h"
 #include "client/lobby_pages/internet_connection_checker.h"
 #include "client/lobby_pages/match_making_page.h"
@@ -17,6 +19,7 @@
 #include "client/match_play/formation_widget.h"
 #include "client/match_play/formation_widget_mode.h"
 #include "client/match_play/quantum_simulation.h"
+#include "client/match_play/small_match_widgets.h"
 #include "client/service_pages/ss_tools.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
@@ -186,6 +189,16 @@ PhotonNetworking* PhotonNetworking::Install(engine::Runtime& runtime) {
   runtime.DontDestroyOnLoad(object);
   PhotonNetworking* session = object->AddComponent<PhotonNetworking>();
   QuantumSimulation::StartOnline = [](QuantumSimulation& game) { return OnlineMatchLink::Start(game); };
+  TimeBasedGameplay::roomCountDown = [](const std::string& key, double countDown) -> std::function<double()> {
+    rooms::RoomClient* client = PhotonInterface::Client();
+    std::function<double()> left = client ? RoomCountDown(*client, key, countDown) : nullptr;
+    if (!left) return {};
+    // Read only while the same client is up; the last answer stays after that.
+    return [client, left, last = countDown]() mutable {
+      if (PhotonInterface::Client() == client) last = left();
+      return last;
+    };
+  };
   ConfirmExitWidget::Session& exit = ConfirmExitWidget::session();
   exit.localPlayerTag = [] {
     rooms::RoomClient* c = PhotonInterface::Client();
@@ -233,7 +246,10 @@ void PhotonNetworking::Awake() {
   sceneListener_ = GetRuntime().sceneLoaded.AddListener([this](engine::Scene& scene, engine::LoadSceneMode) {
     RegisterStates();
     ListenToChecker(scene);
-    if (!session_ || scene.Name() != "MainMenu") return;
+    if (!session_) return;
+    // A zone's scene lists and makes its matches in the lobby named after the zone.
+    if (scene.Name() == "Tournament") session_->lobby = roomkeys::ZoneLobby(LumoraVessaAssetHolderManager::CurrentAssetLabel);
+    if (scene.Name() != "MainMenu") return;
     // The main menu's matches and its live list share the public lobby.
     session_->lobby = std::string(roomkeys::kPublicLobby);
     session_->StopWatching();
@@ -316,6 +332,7 @@ void PhotonNetworking::OnDestroy() {
   world_.reset();
   if (gInstance.Get() == this) gInstance = nullptr;
   QuantumSimulation::StartOnline = nullptr;
+  TimeBasedGameplay::roomCountDown = nullptr;
   QuantumSimulation::OnServerResultSending = nullptr;
   NetworkLinks::Reset();
   lobby::SetScreen(nullptr);

@@ -3,6 +3,7 @@
 // the tags of a member's role and the lobby names. Everyone that reads or writes
 // the room uses these, never its own spelling.
 
+#include <string>
 #include <string_view>
 
 #include "client/match/match_records.h"
@@ -53,6 +54,8 @@ inline constexpr std::string_view kObserverId = "observer";
 
 inline constexpr std::string_view kDefaultLobby = "lobby";
 inline constexpr std::string_view kPublicLobby = "Public";
+// A zone's scene has the lobby named after the zone; without a zone, the default one.
+inline std::string ZoneLobby(const std::string& zone) { return zone.empty() ? std::string(kDefaultLobby) : zone; }
 inline constexpr std::string_view kRoomPlugin = "QuantumPlugin";
 
 // The room properties only the master or the observer may move everyone with.

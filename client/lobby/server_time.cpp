@@ -1,5 +1,7 @@
 #include "client/lobby/server_time.h"
 
+#include <memory>
+
 #include "platform/rooms/room_client.h"
 
 namespace {
@@ -48,3 +50,12 @@ double PhotonServerTime::TimeRemaining(double countDown, double startTimeMs, int
 }
 
 double PhotonServerTime::TimeRemaining() const { return TimeRemaining(_countDown, _startTime, ServerTimestamp()); }
+
+std::function<double()> RoomCountDown(rooms::RoomClient& client, const std::string& key, double countDown) {
+  if (!client.InRoom()) return {};
+  auto timer = std::make_shared<PhotonServerTime>(client, key, countDown);
+  return [timer] {
+    timer->Refresh();  // another member's start, stored first, wins
+    return timer->TimeRemaining();
+  };
+}

@@ -4,6 +4,7 @@
 // the start wins by compare-and-set; the others take the stored value.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace rooms {
@@ -30,3 +31,7 @@ class PhotonServerTime {
   double _countDown;
   double _startTime = 0;
 };
+
+// The seconds left of a count-down that the members of the client's room share, read
+// afresh on each call (empty when the client is in no room).
+std::function<double()> RoomCountDown(rooms::RoomClient& client, const std::string& key, double countDown);

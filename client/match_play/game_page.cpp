@@ -261,6 +261,9 @@ void GamePage::StartTimedMatch(QuantumSimulation& game, Gameplay mode) {
     return QuantumSimulation::Default() ? QuantumSimulation::Default()->RoomProperty(key) : std::nullopt;
   };
   timed->cd = static_cast<double>(game.RunningConfig().GameplayConfig.MatchTimerDuration.Raw) / 65536.0;
+  // Online both phones count down from one start kept in the match's room.
+  if (game.IsOnline() && TimeBasedGameplay::roomCountDown)
+    timed->remainingInRoom = TimeBasedGameplay::roomCountDown(TimeBasedGameplay::timeKey, timed->cd);
   timed->SetEnable(true);
   timed->Initialize();
   // Its line lies under the HUD: the stadium makes room for it once, before play starts.

@@ -49,7 +49,6 @@ void QuantumEvents::UnsubscribeOwner(const void* owner) {
   std::erase_if(Entries(), [owner](const Entry& e) { return e.Owner == owner; });
 }
 
-void QuantumEvents::UnsubscribeAll() { Entries().clear(); }
 
 size_t QuantumEvents::Count() { return Entries().size(); }
 

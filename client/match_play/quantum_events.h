@@ -31,7 +31,6 @@ class QuantumEvents {
   static void Unsubscribe(int token);
   // Every subscription of that owner, and only those.
   static void UnsubscribeOwner(const void* owner);
-  static void UnsubscribeAll();
   static size_t Count();
   static size_t CountOf(const void* owner);
 

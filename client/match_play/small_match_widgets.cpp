@@ -44,7 +44,7 @@ double TimeBasedGameplay::StartTime() {
 }
 
 void TimeBasedGameplay::Initialize() {
-  startTime = StartTime();
+  if (!remainingInRoom) startTime = StartTime();
   if (engine::ui::Text* t = _timerText.Get())
     if (engine::GameObject* parent = t->Owner().Parent()) parent->SetActive(true);
 }
@@ -59,7 +59,7 @@ double TimeBasedGameplay::TimeRemaining(double countDown, double start) const {
 }
 
 void TimeBasedGameplay::UpdateGame() {
-  remaining = TimeRemaining(cd, startTime);
+  remaining = remainingInRoom ? remainingInRoom() : TimeRemaining(cd, startTime);
   if (remaining > 0)
     if (engine::ui::Text* t = _timerText.Get()) t->SetText(MatchEndText(remaining));
 }

@@ -42,6 +42,11 @@ class TimeBasedGameplay : public engine::Component {
   // What the room gives: its server time in milliseconds, and a room property by name.
   std::function<int32_t()> serverTimestamp;
   std::function<std::optional<double>(const std::string&)> roomProperty;
+  // Online, the seconds left of the room's shared count-down instead (its start fixed in
+  // the room by the first member to ask, read against the room service's clock).
+  std::function<double()> remainingInRoom;
+  // What makes that count-down for a key and its length (empty without a room); the room client sets it.
+  static inline std::function<std::function<double()>(const std::string& key, double countDown)> roomCountDown;
 
   bool IsEnable() const { return _enable; }
   void SetEnable(bool on) { _enable = on; }

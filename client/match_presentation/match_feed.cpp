@@ -1,13 +1,10 @@
 #include "client/match_presentation/match_feed.h"
 
 #include <algorithm>
-#include <bit>
 #include <exception>
 #include <string>
 
 #include "platform/log/log.h"
-
-int MatchFeed::LocalCount() const { return std::popcount(localPlayers); }
 
 void MatchFeed::Awake() { current_ = this; }
 

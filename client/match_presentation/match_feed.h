@@ -41,7 +41,6 @@ class MatchFeed : public engine::Component {
   MatchPhase lastPhaseEntered = MatchPhase::WaitingForPlayers;
 
   bool IsLocal(int32_t slot) const { return slot >= 0 && slot < 32 && (localPlayers >> slot & 1u) != 0; }
-  int LocalCount() const;
   const Frame* Verified() const { return verified_; }
   const Frame* Predicted() const { return predicted_; }
 

@@ -55,10 +55,9 @@ void ZoneUIHandler::OverZoneMenu() {
 }
 
 void ZoneUIHandler::TournamentLiveRoom() {
-  // The live matches are the rooms of the realtime service's lobby, and this scene
-  // does not connect to it yet: said plainly rather than a button that does nothing.
-  Inform(kLiveTitle, kLiveNotAvailable);
-  OverZoneMenu();
+  // The zone's own live matches: the page lists them only while their state stands,
+  // and Back leads to the zone menu again.
+  GoToPage(Page_ID::LiveRoom);
 }
 
 void ZoneUIHandler::PrizeMenu() {

@@ -27,8 +27,6 @@ class ZoneUIHandler : public GUIScreen {
   engine::Ref<engine::ui::Button> buttonChat, buttonShop, buttonHome, buttonVerify, buttonLiveMatch, settingButton,
       prizeButton;
 
-  static constexpr const char* kLiveTitle = "Live matches";
-  static constexpr const char* kLiveNotAvailable = "Watching live matches is not available in this version of the game yet.";
 
   virtual void OnStart();
   virtual void Init();

@@ -68,6 +68,9 @@ void MainMenuPage::OnAwake() {
   bind(_pwfLeagueButton, [] { GoTo(GAME_STATE::PWFLEAGUE); });
   bind(_profileButton, [] { GoTo(GAME_STATE::PROFILE); });
   bind(_liveButton, [] { GoTo(GAME_STATE::LIVEROOM); });
+  bind(_streamMenuButton, [] {
+    if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::StreamMenu);
+  });
   bind(quickChallengeButton, [] { GoTo(GAME_STATE::CHOOSEOPPONENT); });
   bind(_settingsButton, [] { Open(Widget_ID::SettingsMenu); });
   bind(_chatButton, [] {

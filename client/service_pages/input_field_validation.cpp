@@ -20,10 +20,6 @@ void InputFieldValidation::SetValidation(std::vector<ValidateResponse> validateR
 
 std::string InputFieldValidation::text() const { return inputField ? inputField->GetText() : std::string(); }
 
-void InputFieldValidation::SetTextValue(const std::string& value) {
-  if (inputField) inputField->SetText(value);
-}
-
 std::string InputFieldValidation::textValidation() const {
   return textValidator ? textValidator->GetText() : std::string();
 }

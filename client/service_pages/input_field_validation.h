@@ -26,7 +26,6 @@ class InputFieldValidation : public engine::Component {
   void SetValidation(std::vector<ValidateResponse> validateResponses);
 
   std::string text() const;
-  void SetTextValue(const std::string& value);  // raises the field's change event
   std::string textValidation() const;
   void SetTextValidation(const std::string& value);
 

@@ -147,8 +147,6 @@ class GlobalDebug {
   static void StartDebugging(const std::string& text);
 };
 
-class LogoutHandler : public engine::Component {};
-
 // Adds the key with a zero value when missing, then sets it.
 template <class Map, class Key, class Value>
 void Set(Map& dictionary, const Key& key, const Value& amount) {

@@ -84,7 +84,6 @@ void Show(const std::string& text, SSTools::Position position, SSTools::Time tim
 
 }  // namespace
 
-void SSTools::SetTemplate(engine::GameObject* message) { Shared().templ = message; }
 void SSTools::SetParent(engine::GameObject* canvas) { Shared().parent = canvas; }
 
 double SSTools::Seconds(Time time) {

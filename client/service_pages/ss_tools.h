@@ -16,7 +16,6 @@ class SSTools {
 
   // The "Message" template: its first child is the panel, and the first child of the
   // panel's first child holds the text. None set: a plain one is made.
-  static void SetTemplate(engine::GameObject* message);
   // Where toasts appear (the screen's canvas); none: the scene root.
   static void SetParent(engine::GameObject* canvas);
 

@@ -46,6 +46,31 @@ tournaments::TournamentClient& TournamentCore::Client() {
   return *client_;
 }
 
+TournamentMatchHub& TournamentCore::Hub() {
+  if (!hub_) hub_ = std::make_unique<TournamentMatchHub>(Client());
+  return *hub_;
+}
+
+MatchCallbackHandler& TournamentCore::Handler() {
+  if (!handler_) {
+    handler_ = std::make_unique<MatchCallbackHandler>(Client());
+    handler_->ownId = [this] { return client_ && client_->CurrentUser() ? client_->CurrentUser()->id : 0; };
+    // The hub to come back to is kept before the session is asked for (also across a restart).
+    handler_->onStartAsked = [](std::int64_t tournamentId) {
+      PlayerSettings::Store().SetString(kCurrentIdKey, std::to_string(tournamentId));
+      PlayerSettings::Store().Save();
+    };
+  }
+  return *handler_;
+}
+
+void TournamentCore::JoinActiveMatch(const tournaments::Tournament& t) {
+  if (!t.activeMatch) return;
+  if (Hub().Joined() && Hub().JoinedMatchId() == t.activeMatch->id) return;
+  dflog::Info("joining tournament match " + std::to_string(t.activeMatch->id) + " at its hub");
+  Hub().JoinMatch(t, *t.activeMatch, &Handler());
+}
+
 void TournamentCore::Awake() {
   Singleton<TournamentCore>::Awake();
   GetRuntime().DontDestroyOnLoad(&Owner());
@@ -145,6 +170,11 @@ void TournamentCore::EndMatchNow(const char* why) {
 
 void TournamentCore::Update() {
   if (client_) client_->Poll();
+  if (hub_ && handler_) {
+    const double seconds = engine::Time::UnscaledDeltaTime();
+    handler_->Tick(seconds);
+    hub_->Tick(seconds);
+  }
   // Armed from the match's start; it ends only a match that is being played.
   if (deadline_ && client_ && GameStates::currentState == GAME_STATE::STARTMATCH && client_->ServerUtcNow() >= *deadline_)
     EndMatchNow("its deadline came");
@@ -156,6 +186,7 @@ void TournamentCore::OnMatchIssue() { EndMatchNow("a match issue"); }
 // the server settled the match from its room's inputs.
 void TournamentCore::OnGameOver() {
   deadline_.reset();
+  if (hub_) hub_->LeaveMatch();
   watching_ = false;
   GameStates::UnregisterStates(GAME_STATE::GAMEOVER, CurrentState(this, &TournamentCore::OnGameOver));
   GameStates::UnregisterStates(GAME_STATE::MATCHISSUE, CurrentState(this, &TournamentCore::OnMatchIssue));

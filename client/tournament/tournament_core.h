@@ -12,6 +12,8 @@
 #include <string>
 
 #include "client/match/tournament_backend.h"
+#include "client/tournament/match_callback_handler.h"
+#include "client/tournament/match_hub.h"
 #include "client/services/singleton.h"
 #include "platform/tournaments/tournament_client.h"
 
@@ -32,6 +34,13 @@ class TournamentCore : public Singleton<TournamentCore>, public TournamentBacken
   std::shared_ptr<engine::AsyncOperation> LoadTournamentList() override;
   std::shared_ptr<engine::AsyncOperation> LogOut() override;
   bool PlayingMatch() const override { return inMatch_; }
+
+  // The match hub and the handler the player joins his match with; they outlive the scene.
+  TournamentMatchHub& Hub();
+  MatchCallbackHandler& Handler();
+  // Joins the player's active match of `t` at its hub: the online match starts (through
+  // the handler's onPlay) once the backend opened the session of its next game.
+  void JoinActiveMatch(const tournaments::Tournament& t);
 
   // The start of a tournament match: the hub to come back to, the deadline armed.
   void MatchStarted(std::int64_t tournamentId, std::int64_t deadlineUnix);
@@ -56,6 +65,8 @@ class TournamentCore : public Singleton<TournamentCore>, public TournamentBacken
   void EndMatchNow(const char* why);
 
   std::unique_ptr<tournaments::TournamentClient> client_;
+  std::unique_ptr<TournamentMatchHub> hub_;
+  std::unique_ptr<MatchCallbackHandler> handler_;
   bool loggingIn_ = false;
   std::vector<std::function<void(bool)>> waiting_;
   std::optional<std::int64_t> deadline_;

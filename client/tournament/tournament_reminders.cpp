@@ -3,6 +3,31 @@
 #include <chrono>
 #include <utility>
 
+#include "client/api/api_manager.h"
+#include "client/api/player_data.h"
+#include "client/services/player_settings.h"
+#include "platform/engine/stored_settings.h"
+
+namespace {
+
+// What was posted is kept with the player's settings: the phone keeps the notifications
+// across runs, so a later run posts none of them again.
+std::string PostedKey(const char* what, std::int64_t id) {
+  return std::string("tournament.") + what + "." + PlayerSettings::LocalPlayerID() + "." + std::to_string(id);
+}
+
+bool FirstTime(std::set<std::string>& seen, const char* what, std::int64_t id) {
+  const std::string key = PostedKey(what, id);
+  if (!seen.insert(key).second) return false;
+  engine::StoredSettings& store = PlayerSettings::Store();
+  if (store.HasKey(key)) return false;
+  store.SetInt(key, 1);
+  store.Save();
+  return true;
+}
+
+}  // namespace
+
 TournamentMobileNotification::State& TournamentMobileNotification::Shared() {
   static State state;
   return state;
@@ -30,7 +55,7 @@ bool TournamentMobileNotification::AddTournamentNotification(const std::string& 
 }
 
 int TournamentMobileNotification::ScheduleReminders(const tournaments::Tournament& t) {
-  if (!t.Confirmed() || !Shared().remindedTournaments.insert(t.id).second) return 0;
+  if (!t.Confirmed() || !FirstTime(Shared().posted, "reminded", t.id)) return 0;
   int posted = 0;
   for (const int minutes : kReminderMinutes)
     posted += AddTournamentNotification(std::to_string(t.id), t.name, t.startsAt - minutes * 60, kReminderTitle);
@@ -38,9 +63,37 @@ int TournamentMobileNotification::ScheduleReminders(const tournaments::Tournamen
 }
 
 bool TournamentMobileNotification::MatchRunning(std::int64_t matchId) {
-  if (matchId <= 0 || !Shared().announcedMatches.insert(matchId).second) return false;
+  if (matchId <= 0 || !FirstTime(Shared().posted, "announced", matchId)) return false;
   return AddTournamentNotification(std::to_string(matchId), kMatchText, std::chrono::duration_cast<std::chrono::seconds>(
                                                                              std::chrono::system_clock::now().time_since_epoch())
                                                                              .count(),
                                    kMatchTitle);
+}
+
+std::optional<std::string> TournamentMobileNotification::ContactNumber(std::string_view typed) {
+  std::string number;
+  for (std::size_t i = 0; i < typed.size(); ++i) {
+    const char c = typed[i];
+    if (c == ' ' || c == '-') continue;
+    if (c == '+' && number.empty()) {
+      number += c;
+      continue;
+    }
+    if (c < '0' || c > '9') return std::nullopt;
+    number += c;
+  }
+  const std::size_t digits = number.size() - (number.starts_with('+') ? 1 : 0);
+  if (digits < 9 || digits > 15) return std::nullopt;
+  return number;
+}
+
+void TournamentMobileNotification::UpdatePhoneNumber(const std::string& whatsapp, std::function<void(bool, std::string)> done) {
+  APIManager* api = APIManager::Instance();
+  if (!api) return done(false, "The game server cannot be reached");
+  // The registered mobile goes back as it is: a contact number never replaces the payout number.
+  const PlayerData* me = MainUser::GetPlayerData();
+  const std::string registered = me ? me->mobile : "";
+  api->UpdatePhone(
+      whatsapp, registered, [done](const JSONNode&) { done(true, "Your WhatsApp number is saved for tournament messages"); },
+      [done](const std::string& why) { done(false, why.empty() ? "The number could not be saved" : why); });
 }

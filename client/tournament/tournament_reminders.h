@@ -2,13 +2,17 @@
 // Reaches the player outside the game: local notifications on the phone before a
 // tournament he is signed up for begins (an hour and 45, 30, 15 and 2 minutes
 // ahead, on a channel named by the tournament's id) and when his match is running.
-// Each is posted once a run: the reminders after a sign-up the backend confirmed,
-// the match notice once per match, however often the hub redraws.
+// Each is posted once, also across runs (the player's settings keep what was posted):
+// the reminders after a sign-up the backend confirmed, the match notice once per
+// match, however often the hub redraws.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include "platform/phone/notifications.h"
 #include "platform/tournaments/tournament_records.h"
@@ -30,12 +34,20 @@ class TournamentMobileNotification {
   static int ScheduleReminders(const tournaments::Tournament& t);
   // The running-match notice, once per match.
   static bool MatchRunning(std::int64_t matchId);
+
+  // The WhatsApp number for tournament messages: "+" and 9 to 15 digits once spaces and
+  // dashes are taken out (nothing when it is not one).
+  static std::optional<std::string> ContactNumber(std::string_view typed);
+  // Sends it to the game server beside the registered mobile, which it never changes
+  // (payouts go there); `done(ok, what to show)` once the server answered or did not.
+  static void UpdatePhoneNumber(const std::string& whatsapp, std::function<void(bool, std::string)> done);
+  // Forgets this run's memory (the settings keep what was posted).
   static void ResetForTests();
 
  private:
   struct State {
     std::shared_ptr<phone::Notifications> notifications;
-    std::set<std::int64_t> remindedTournaments, announcedMatches;
+    std::set<std::string> posted;  // the settings' keys of what this run posted
   };
   static State& Shared();
 };

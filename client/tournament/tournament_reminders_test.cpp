@@ -5,15 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include "client/services/player_settings.h"
+#include "platform/engine/stored_settings.h"
+
 namespace {
 
 class TournamentRemindersTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    PlayerSettings::Store().DeleteAll();
+    PlayerSettings::SetLocalPlayerID("ann");
     TournamentMobileNotification::ResetForTests();
     TournamentMobileNotification::SetBackend(phone);
   }
-  void TearDown() override { TournamentMobileNotification::ResetForTests(); }
+  void TearDown() override {
+    TournamentMobileNotification::ResetForTests();
+    PlayerSettings::Store().DeleteAll();
+  }
   std::shared_ptr<phone::FakeNotifications> phone = std::make_shared<phone::FakeNotifications>();
 };
 
@@ -35,7 +43,15 @@ TEST_F(TournamentRemindersTest, AConfirmedPlayerGetsFiveRemindersOnTheTournament
     t.invite = s.invite;
     EXPECT_EQ(TournamentMobileNotification::ScheduleReminders(t), s.posted);
   }
+  // Another run of the game on this phone: nothing is posted twice; another player's sign-up gets his own.
+  TournamentMobileNotification::ResetForTests();
+  TournamentMobileNotification::SetBackend(phone);
+  EXPECT_EQ(TournamentMobileNotification::ScheduleReminders(t), 0);
   ASSERT_EQ(phone->posted.size(), 5u);
+  PlayerSettings::SetLocalPlayerID("bob");
+  EXPECT_EQ(TournamentMobileNotification::ScheduleReminders(t), 5);
+  EXPECT_EQ(TournamentMobileNotification::ScheduleReminders(t), 0);
+  phone->posted.resize(5);
   const std::int64_t ahead[] = {3600, 2700, 1800, 900, 120};
   for (std::size_t i = 0; i < 5; ++i) {
     EXPECT_EQ(phone->posted[i].channelId, "42");
@@ -52,10 +68,30 @@ TEST_F(TournamentRemindersTest, AConfirmedPlayerGetsFiveRemindersOnTheTournament
 
 TEST_F(TournamentRemindersTest, ARunningMatchIsAnnouncedOncePerMatch) {
   for (const std::int64_t id : {7, 7, 8, 7, 0}) TournamentMobileNotification::MatchRunning(id);
+  // The next run (the phone still holds what was posted) announces no match again.
+  TournamentMobileNotification::ResetForTests();
+  TournamentMobileNotification::SetBackend(phone);
+  for (const std::int64_t id : {7, 8}) EXPECT_FALSE(TournamentMobileNotification::MatchRunning(id)) << id;
   ASSERT_EQ(phone->posted.size(), 2u);
   EXPECT_EQ(phone->posted[0].channelId, "7");
   EXPECT_EQ(phone->posted[1].channelId, "8");
   EXPECT_EQ(phone->posted[0].notification.title, "Your Match is Running");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(TournamentContactNumber, OnlyAWholeNumberWithItsCountryCodeIsSent) {
+  struct Case {
+    const char* typed;
+    std::optional<std::string> sent;
+  };
+  for (const Case& c : {Case{"+254 712 345 678", "+254712345678"}, Case{"254-712-345-678", "254712345678"}, Case{"712345678", "712345678"},
+                        Case{"71234567", std::nullopt}, Case{"+1234567890123456", std::nullopt}, Case{"", std::nullopt},
+                        Case{"+", std::nullopt}, Case{"+254 7l2 345 678", std::nullopt}, Case{"254+712345678", std::nullopt},
+                        Case{"<b>712345678</b>", std::nullopt}, Case{"712345678; DROP", std::nullopt}})
+    EXPECT_EQ(TournamentMobileNotification::ContactNumber(c.typed), c.sent) << c.typed;
 }
 
 }  // namespace

@@ -195,16 +195,17 @@ std::string KnockoutLineText(int teamsOn, bool parties) {
 
 std::int64_t TicksOf(std::int64_t unixSeconds) { return (unixSeconds + 62'135'596'800LL) * 10'000'000LL; }
 
-MatchStart BuildMatchStart(const tournaments::Tournament& t, const tournaments::Match& m, const std::string& userCurrency) {
+MatchStart BuildMatchStart(const tournaments::Tournament& t, const tournaments::Match& m, const std::string& userCurrency,
+                           const tournaments::GameSession* session) {
   MatchStart s;
-  s.room = m.sharedKey + "_" + std::to_string(m.curGame);
+  s.room = session && !session->room.empty() ? session->room : m.sharedKey + "_" + std::to_string(m.curGame);
   s.deadlineUnix = m.nextGameFinish - kDeadlineMarginSeconds;
   const std::string icon = Property(t, "currencyIcon") ? Lower(*Property(t, "currencyIcon")) : "???";
   std::int64_t roundStart = m.startsAt, roundFinish = m.deadline;
   const auto add = [&](std::string key, std::string value) { s.data.push_back({std::move(key), std::move(value)}); };
   add("tournamentId", std::to_string(t.id));
   add("phaseId", std::to_string(t.currentPhaseId));
-  add("gameSessionId", std::to_string(m.id * 100 + m.curGame));
+  add("gameSessionId", std::to_string(session ? session->id : m.id * 100 + m.curGame));
   add("matchId", std::to_string(m.id));
   add("groupId", std::to_string(m.group));
   add("round", std::to_string(m.round));

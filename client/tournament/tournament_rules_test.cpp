@@ -149,6 +149,15 @@ TEST(TournamentRules, AMatchStartHandsTheOnlineMatchItsRoomSettingsAndDataList) 
   EXPECT_EQ(s.data[10].value, std::to_string((1'900'000'780LL + 62'135'596'800LL) * 10'000'000LL));
   EXPECT_EQ(s.data[11].value, "1000");
   EXPECT_EQ(s.data[12].value, "50");
+  // The backend's session of the game names the room and the session id.
+  tournaments::GameSession session;
+  session.id = 4207;
+  session.room = "abc123_2";
+  const MatchStart withSession = BuildMatchStart(Cup(), Semifinal(), "KES", &session);
+  EXPECT_EQ(withSession.room, "abc123_2");
+  EXPECT_EQ(withSession.data[2].value, "4207");
+  session.room = "other_0";
+  EXPECT_EQ(BuildMatchStart(Cup(), Semifinal(), "KES", &session).room, "other_0") << "the backend's room, not a guess";
   // Settings that are not whole numbers in range, or no mode, start nothing.
   struct Bad {
     std::string key, value;

@@ -74,6 +74,18 @@ std::string Names(const std::vector<tournaments::MatchUser>& users, int team) {
   return out.empty() ? "TBD" : out;
 }
 
+// What the hub says while the player is at his match and its session is not open yet.
+std::string JoinedStatus(TournamentCore& core) {
+  const auto& m = core.Hub().Match();
+  if (!core.Hub().BackendReached()) return "Joining the match...";
+  std::string absent;
+  if (m && core.Client().CurrentUser())
+    for (const tournaments::MatchUser& u : m->users)
+      if (u.id != core.Client().CurrentUser()->id && !u.connected) absent += (absent.empty() ? "" : " & ") + EscapeRichText(u.nick);
+  if (!absent.empty()) return "Waiting for " + absent + " to join the match";
+  return core.Handler().lastRefusal.empty() ? "Starting the match..." : "Waiting for your opponent to join the match";
+}
+
 }  // namespace
 
 // ---- The list ----
@@ -110,6 +122,28 @@ void TournamentListPage::OnStart() {
   engine::Ref<TournamentListPage> self(this);
   OnClick(seasonButton, [self] {
     if (self && self->seasonPanel) self->seasonPanel->Open();
+  });
+  OnClick(whatsappButton, [self] {
+    if (self) self->UpdatePhone();
+  });
+}
+
+void TournamentListPage::UpdatePhone() {
+  if (sendingPhone_ || !whatsappInputField) return;
+  const auto number = TournamentMobileNotification::ContactNumber(whatsappInputField->GetText());
+  if (!number) {
+    Inform("WhatsApp", "Enter your WhatsApp number with its country code: 9 to 15 digits");
+    return;
+  }
+  // The number is the player's own: it is not logged.
+  sendingPhone_ = true;
+  if (whatsappButton) whatsappButton->SetInteractable(false);
+  engine::Ref<TournamentListPage> self(this);
+  TournamentMobileNotification::UpdatePhoneNumber(*number, [self](bool ok, const std::string& text) {
+    if (!self) return;
+    self->sendingPhone_ = false;
+    if (self->whatsappButton) self->whatsappButton->SetInteractable(true);
+    Inform("WhatsApp", ok ? text : EscapeRichText(text));
   });
 }
 
@@ -181,7 +215,11 @@ void OpenTournamentHub(std::int64_t tournamentId) {
 }
 
 void TournamentHubPage::OnStart() {
+  TournamentCore::Instance()->Handler().onPlay = StartTournamentMatch;
   OnClick(backButton, [] {
+    // Away from the hub before the match started: no longer at the match.
+    TournamentCore& core = *TournamentCore::Instance();
+    if (core.Hub().Joined() && !core.Handler().IsSessionInProgress()) core.Hub().LeaveMatch();
     if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::TournamentList);
   });
   engine::Ref<TournamentHubPage> self(this);
@@ -348,13 +386,15 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
   Say(matchTitle, t.activeMatch ? tournament_rules::MatchTitle(*t.activeMatch) + "\n" + Names(t.activeMatch->users, 0) + " vs " +
                                       Names(t.activeMatch->users, 1)
                                 : "");
-  Say(matchStatus, panel.status);
+  TournamentCore& core = *TournamentCore::Instance();
+  const bool joined = t.activeMatch && core.Hub().Joined() && core.Hub().JoinedMatchId() == t.activeMatch->id;
+  Say(matchStatus, joined ? JoinedStatus(core) : panel.status);
   if (remindWhenConfirmed_ == t.id && t.Confirmed()) {
     remindWhenConfirmed_ = 0;
     TournamentMobileNotification::ScheduleReminders(t);
   }
   if (t.activeMatch && panel.playClickable) TournamentMobileNotification::MatchRunning(t.activeMatch->id);
-  Show(playButton, panel.playShown);
+  Show(playButton, panel.playShown && !joined);
   if (playButton) playButton->SetInteractable(panel.playClickable);
   std::string won;
   if (t.status == TournamentStatus::Finished)
@@ -420,10 +460,23 @@ void TournamentHubPage::CreateCode() {
 void TournamentHubPage::Play() {
   const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(tournamentId);
   if (!t || !t->activeMatch) return;
-  const PlayerData* me = MainUser::GetPlayerData();
-  const tournament_rules::MatchStart start = tournament_rules::BuildMatchStart(*t, *t->activeMatch, me ? me->userCurrency : "");
+  // The settings are checked before the player is reported at the match.
+  const tournament_rules::MatchStart start = tournament_rules::BuildMatchStart(*t, *t->activeMatch, "");
   if (!start.valid) {
     dflog::Warning("tournament " + std::to_string(t->id) + ": " + start.error);
+    Inform("Match Cancelled", EscapeRichText(start.error));
+    return;
+  }
+  TournamentCore::Instance()->JoinActiveMatch(*t);
+  Bind(*t);
+}
+
+// The backend opened the session of the match's next game: the online match in its room.
+void StartTournamentMatch(const tournaments::Tournament& t, const tournaments::Match& m, const tournaments::GameSession& session) {
+  const PlayerData* me = MainUser::GetPlayerData();
+  const tournament_rules::MatchStart start = tournament_rules::BuildMatchStart(t, m, me ? me->userCurrency : "", &session);
+  if (!start.valid) {
+    dflog::Warning("tournament " + std::to_string(t.id) + ": " + start.error);
     Inform("Match Cancelled", EscapeRichText(start.error));
     return;
   }
@@ -438,8 +491,9 @@ void TournamentHubPage::Play() {
   match.gameData.stadium = start.stadium.empty() ? "0" : start.stadium;
   match.gameData.data = start.data;
   manager->recentMatch = match;
-  TournamentCore::Instance()->MatchStarted(t->id, start.deadlineUnix);
-  dflog::Info("PlayTournament in room " + start.room);
+  TournamentCore::Instance()->MatchStarted(t.id, start.deadlineUnix);
+  // The room is named by the match's shared key, told only to its players: not logged.
+  dflog::Info("PlayTournament: match " + std::to_string(m.id) + ", game " + std::to_string(session.game));
   GameStates::SetCurrent_State_TO(GAME_STATE::MATCHMAKING);
 }
 
@@ -454,6 +508,8 @@ void RegisterTournamentComponents() {
     b.Bind(p, "rows", page->rows);
     b.Bind(p, "seasonButton", page->seasonButton);
     b.Bind(p, "seasonPanel", page->seasonPanel);
+    b.Bind(p, "whatsappInputField", page->whatsappInputField);
+    b.Bind(p, "whatsappButton", page->whatsappButton);
     page->rowTemplate = engine::ui::Read<std::string>(p, "rowTemplate", page->rowTemplate);
   });
   engine::ui::RegisterComponentType("TournamentScoreRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {

@@ -22,7 +22,8 @@
 class TournamentListPage : public Page {
  public:
   static constexpr double kRefreshSeconds = 5;
-  engine::Ref<engine::ui::Button> backButton, seasonButton;
+  engine::Ref<engine::ui::Button> backButton, seasonButton, whatsappButton;
+  engine::Ref<engine::ui::InputField> whatsappInputField;
   engine::Ref<SeasonStatsPanel> seasonPanel;
   engine::Ref<engine::ui::Text> title, emptyText;
   engine::Ref<engine::GameObject> rows;  // a vertical layout of row buttons
@@ -41,7 +42,9 @@ class TournamentListPage : public Page {
 
  private:
   void Fill();
+  void UpdatePhone();
   bool open_ = false;
+  bool sendingPhone_ = false;
   double sinceLoad_ = 0;
 };
 
@@ -85,4 +88,6 @@ class TournamentHubPage : public Page {
 
 // Opens the hub of a tournament (the list's rows and the return after a match).
 void OpenTournamentHub(std::int64_t tournamentId);
+// The online match of a tournament's game whose session the backend opened.
+void StartTournamentMatch(const tournaments::Tournament& t, const tournaments::Match& m, const tournaments::GameSession& session);
 void RegisterTournamentComponents();

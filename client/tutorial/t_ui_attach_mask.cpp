@@ -1,6 +1,10 @@
 #include "client/tutorial/t_ui_attach_mask.h"
 
+#include "client/match_play/match_camera.h"
+#include "client/match_play/quantum_simulation.h"
+#include "client/tutorial/coach_pointer.h"
 #include "client/tutorial/tutorial_raycast_item.h"
+#include "platform/engine/fx/sprite_renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -38,6 +42,8 @@ void T_UIAttachMask::SetPosition() {
   engine::GameObject* t = target.Get();
   auto* mine = GetComponent<engine::ui::RectTransform>();
   if (!t || !mine || !Owner().Parent()) return;
+  if (_targetType == TargetType::GameObject)
+    if (auto* sprite = t->GetComponent<engine::fx::SpriteRenderer>()) return PlaceOverWorld(*sprite);
   // Canvas space stands for the screen here: the mask's centre goes on the target's,
   // its offset from the parent's centre scaled by the ratio.
   engine::ui::Canvas::ForceUpdateCanvases();
@@ -51,6 +57,21 @@ void T_UIAttachMask::SetPosition() {
   local.x += centre.x - (now.x + now.width / 2);
   local.y += centre.y - (now.y + now.height / 2);
   mine->SetLocalRect(local);
+}
+
+// A scene object lies in the stadium's world: through the match camera onto the
+// screen's canvas, scaled from the screen's centre by the ratio. Before the match
+// runs there is no camera fit yet; an always-updated mask follows once it does.
+void T_UIAttachMask::PlaceOverWorld(const engine::fx::SpriteRenderer& sprite) {
+  QuantumSimulation* game = QuantumSimulation::Default();
+  const Frame* f = game && game->IsRunning() ? game->Verified() : nullptr;
+  if (!f) return;
+  const engine::ui::Vec2 at = match_play::MatchCamera::ToCanvas(*f, {sprite.position.x, sprite.position.y});
+  engine::GameObject* top = &Owner();
+  while (top->Parent()) top = top->Parent();
+  const engine::ui::Rect screen = engine::ui::WorldRectOf(*top);
+  const engine::ui::Vec2 centre{screen.x + screen.width / 2, screen.y + screen.height / 2};
+  PlaceCentreAt(Owner(), {centre.x + (at.x - centre.x) * ratio.x, centre.y + (at.y - centre.y) * ratio.y});
 }
 
 engine::Routine T_UIAttachMask::WaitResponse(engine::Ref<TutorialRaycastItem> item) {

@@ -14,6 +14,9 @@
 #include "platform/engine/ui/ui_types.h"
 
 class TutorialRaycastItem;
+namespace engine::fx {
+class SpriteRenderer;
+}
 
 class T_UIAttachMask : public engine::Component {
  public:
@@ -34,6 +37,9 @@ class T_UIAttachMask : public engine::Component {
 
  protected:
   void Update() override;
+
+ private:
+  void PlaceOverWorld(const engine::fx::SpriteRenderer& sprite);
 };
 
 // A stand-in for what a find mask waits for before it searches (the tour's list filled).

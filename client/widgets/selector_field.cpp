@@ -5,11 +5,6 @@ void SelectorField::SetOptions(std::vector<std::string> options) {
   OnOptionsChanged();
 }
 
-void SelectorField::SetWrap(bool wrap) {
-  __wrap = wrap;
-  SetComponentsDirty();
-}
-
 bool SelectorField::HasPrevious() const { return HasOptions() && (__wrap || __current > 0); }
 bool SelectorField::HasNext() const { return HasOptions() && (__wrap || __current < OptionCount() - 1); }
 

@@ -26,7 +26,6 @@ class SelectorField : public engine::Component {
   int Current() const { return __current; }
   void SetCurrent(int value);
   bool Wrap() const { return __wrap; }
-  void SetWrap(bool wrap);
   bool HasPrevious() const;
   bool HasNext() const;
 

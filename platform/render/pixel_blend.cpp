@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/memory/block_copy.h"
 
@@ -256,9 +257,45 @@ void CopyRows(const PixelTarget& target, PixelBox box, const uint32_t* src, int 
 }
 
 void BlendDisc(const PixelTarget& target, PixelBox clip, float cx, float cy, float radius, uint32_t argb) {
+  BlendPie(target, clip, cx, cy, radius, 1, argb);
+}
+
+namespace {
+
+// Pixels [first, second) of a row.
+using Run = std::pair<int, int>;
+
+// The pixels [from, to) of a row whose centres lie within a line through the pie's
+// centre: `along` * dx <= `bound`, dx a pixel centre's distance right of the centre.
+Run Within(float along, float bound, float cx, int from, int to) {
+  if (along == 0) return bound >= 0 ? Run{from, to} : Run{to, to};
+  // The pixel index where the line crosses, kept near the row (a line almost along it crosses far off).
+  const float at = std::clamp(cx - 0.5f + bound / along, static_cast<float>(from) - 2, static_cast<float>(to) + 2);
+  if (along > 0) return {from, std::clamp(static_cast<int>(std::floor(at)) + 1, from, to)};
+  return {std::clamp(static_cast<int>(std::ceil(at)), from, to), to};
+}
+
+// Runs each touching an end of the row: both runs' pixels (one run or two), or the pixels in both.
+std::pair<Run, Run> Either(Run a, Run b) {
+  if (a.first > b.first) std::swap(a, b);
+  if (a.second >= b.first) return {{a.first, std::max(a.second, b.second)}, {0, 0}};
+  return {a, b};
+}
+Run Both(Run a, Run b) { return {std::max(a.first, b.first), std::min(a.second, b.second)}; }
+
+}  // namespace
+
+void BlendPie(const PixelTarget& target, PixelBox clip, float cx, float cy, float radius, float fill, uint32_t argb) {
   const uint32_t a = argb >> 24;
-  if (a == 0 || !(radius > 0) || clip.w <= 0 || clip.h <= 0) return;
+  if (a == 0 || !(radius > 0) || !(fill > 0) || clip.w <= 0 || clip.h <= 0) return;
   const BlendKernel& kernel = Best();
+  // Swept clockwise from twelve o'clock (y runs down): up to half a turn the pie is the
+  // right half within the closing edge; past it, the right half and all within that edge.
+  // A centre p is within an edge of normal n when n.p <= 0 (n.p its distance past it).
+  const bool whole = fill >= 1;
+  const float sweep = 2 * static_cast<float>(M_PI) * std::min(fill, 1.0f);
+  const bool wide = sweep > static_cast<float>(M_PI);
+  const float nx[2] = {-1, std::cos(sweep)}, ny[2] = {0, std::sin(sweep)};
   const float outer = radius + 0.5f, inner = radius - 0.5f;
   const int top = std::max(clip.y, static_cast<int>(std::floor(cy - outer)));
   const int bottom = std::min(clip.y + clip.h, static_cast<int>(std::ceil(cy + outer)));
@@ -279,20 +316,66 @@ void BlendDisc(const PixelTarget& target, PixelBox clip, float cx, float cy, flo
       f2 = std::clamp(static_cast<int>(std::floor(cx + in - 0.5f)) + 1, f1, x2);
     }
     uint32_t* row = Row(target, y);
+    // Each edge pixel by its share: the round edge's and the straight edges' from the
+    // distance of its centre past each (half a pixel inside to half outside).
     const auto edge = [&](int from, int to) {
       for (int x = from; x < to; ++x) {
         const float dx = static_cast<float>(x) + 0.5f - cx;
-        const float cover = std::clamp(outer - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+        float cover = std::clamp(outer - std::sqrt(dx * dx + dy * dy), 0.0f, 1.0f);
+        if (!whole) {
+          const float s0 = std::clamp(0.5f - (nx[0] * dx + ny[0] * dy), 0.0f, 1.0f);
+          const float s1 = std::clamp(0.5f - (nx[1] * dx + ny[1] * dy), 0.0f, 1.0f);
+          cover *= wide ? std::max(s0, s1) : std::min(s0, s1);
+        }
         const uint32_t share = static_cast<uint32_t>(std::lround(cover * static_cast<float>(a)));
         if (share > 0) row[x] = Over(row[x], argb, share);
       }
     };
-    edge(x1, f1);
-    if (f2 > f1) {
-      if (a == 255) std::fill_n(row + f1, f2 - f1, argb);
-      else kernel.fill(row + f1, f2 - f1, argb);
+    const auto solid = [&](int from, int to) {
+      if (to <= from) return;
+      if (a == 255) std::fill_n(row + from, to - from, argb);
+      else kernel.fill(row + from, to - from, argb);
+    };
+    // The pixels of `touched` (some of the pie over them) that lie in `inside` (wholly
+    // within the straight edges) and within the inner radius are one span; the rest edge pixels.
+    const auto lay = [&](Run touched, Run inside) {
+      if (touched.second <= touched.first) return;
+      const Run full = Both(Both(inside, {f1, f2}), touched);
+      if (full.second <= full.first) {
+        edge(touched.first, touched.second);
+        return;
+      }
+      edge(touched.first, full.first);
+      solid(full.first, full.second);
+      edge(full.second, touched.second);
+    };
+    if (whole) {
+      lay({x1, x2}, {x1, x2});
+      continue;
     }
-    edge(f2, x2);
+    Run touched[2], inside[2];
+    for (int i = 0; i < 2; ++i) {
+      touched[i] = Within(nx[i], 0.5f - ny[i] * dy, cx, x1, x2);
+      inside[i] = Within(nx[i], -0.5f - ny[i] * dy, cx, x1, x2);
+    }
+    if (!wide) {
+      lay(Both(touched[0], touched[1]), Both(inside[0], inside[1]));
+      continue;
+    }
+    // Two runs at most of either: each part of the touched pixels with the inside run it holds.
+    const auto [t1, t2] = Either(touched[0], touched[1]);
+    const auto [i1, i2] = Either(inside[0], inside[1]);
+    for (const Run& t : {t1, t2}) {
+      if (t.second <= t.first) continue;
+      const Run in1 = Both(i1, t), in2 = Both(i2, t);
+      // Inside runs are within touched ones: a touched run holds one of them, or both when they meet in it.
+      if (in2.second <= in2.first) lay(t, in1);
+      else if (in1.second <= in1.first) lay(t, in2);
+      else {
+        lay({t.first, in1.second}, in1);
+        lay({in1.second, t.second}, in2);
+      }
+    }
   }
 }
 

@@ -37,6 +37,10 @@ void FillRows(const PixelTarget& target, PixelBox box, uint32_t argb);
 // minus its centre's distance past the radius, from half a pixel inside to half outside).
 void BlendDisc(const PixelTarget& target, PixelBox clip, float cx, float cy, float radius, uint32_t argb);
 
+// The part of that disc swept clockwise from twelve o'clock by `fill` of a turn (a timer's
+// ring): its round edge smoothed the same way, its straight edges whole pixels.
+void BlendPie(const PixelTarget& target, PixelBox clip, float cx, float cy, float radius, float fill, uint32_t argb);
+
 // The part of `box` inside `clip`.
 PixelBox Intersect(const PixelBox& box, const PixelBox& clip);
 

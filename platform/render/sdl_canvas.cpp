@@ -268,10 +268,10 @@ void SdlCanvas::FillPie(float cx, float cy, float radius, float fill, Color c) {
   fill = std::clamp(fill, 0.0f, 1.0f);
   Touch({cx - radius, cy - radius, 2 * radius, 2 * radius});
   PixelTarget target;
-  if (fill >= 1.0f && Direct(target)) {
+  if (Direct(target)) {
     // SDL's software renderer draws a fan of triangles a pixel at a time, with a hard
-    // edge: in memory the disc is laid in row spans, its edge smoothed.
-    BlendDisc(target, ClipBox(), cx, cy, radius, Packed(c));
+    // edge: in memory the disc (or a timer's part of it) is laid in row spans, its round edge smoothed.
+    BlendPie(target, ClipBox(), cx, cy, radius, fill, Packed(c));
     return;
   }
   const int segments = std::max(3, static_cast<int>(std::max(12.0f, radius * 0.8f) * fill));
@@ -520,21 +520,19 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
   return true;
 }
 
-SDL_Texture* SdlCanvas::TurnedTexture(const std::string& path, SDL_Texture* source, int w, int h, int degrees,
-                                    uint32_t tint, int& bw, int& bh) {
+const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Texture* source, int w, int h,
+                                                int degrees, uint32_t tint) {
   const auto key = std::make_tuple(path, w, h, degrees, tint);
-  if (auto it = turned_.find(key); it != turned_.end()) {
-    bw = it->second.w, bh = it->second.h;
-    return it->second.texture;
-  }
+  if (auto it = turned_.find(key); it != turned_.end()) return &it->second;
+  const bool inMemory = InMemory();
   if (turned_.size() >= kMaxTurned) {
     for (auto& [k, turned] : turned_) SDL_DestroyTexture(turned.texture);
     turned_.clear();
   }
   const double radians = degrees * M_PI / 180.0;
   const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
-  bw = static_cast<int>(std::ceil(w * c + h * s)) + 2;
-  bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
+  const int bw = static_cast<int>(std::ceil(w * c + h * s)) + 2;
+  const int bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
   SDL_Texture* turned = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
   if (!turned) return nullptr;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -551,11 +549,18 @@ SDL_Texture* SdlCanvas::TurnedTexture(const std::string& path, SDL_Texture* sour
   const SDL_FRect r{(bw - w) / 2.0f, (bh - h) / 2.0f, static_cast<float>(w), static_cast<float>(h)};
   SDL_RenderCopyExF(renderer_, source, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE);
   SDL_SetTextureBlendMode(source, mode);
+  Turned entry{turned, bw, bh, {}};
+  if (inMemory) {
+    // Read back once: each copy is then blended by our own row loops.
+    entry.pixels.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, entry.pixels.data(),
+                             bw * static_cast<int>(sizeof(uint32_t))) != 0)
+      entry.pixels.clear();
+  }
   SDL_SetRenderTarget(renderer_, previous);
   ApplyClip();
   SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_BLEND);
-  turned_[key] = {turned, bw, bh};
-  return turned;
+  return &(turned_[key] = std::move(entry));
 }
 
 bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) {
@@ -572,12 +577,21 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
   if (w * h <= kMaxTurnedArea) {
     int step = static_cast<int>(std::lround(turn / kTurnStepDegrees)) * kTurnStepDegrees % 360;
     if (step < 0) step += 360;
-    int bw = 0, bh = 0;
     // Kept turned in its tint once the tint is kept; else turned plain and tinted as copied.
-    if (SDL_Texture* turned =
-            TurnedTexture(path, image->texture, w, h, step, modulate ? 0xFFFFFFFFu : Packed(tint), bw, bh)) {
+    if (const Turned* kept = TurnedImage(path, image->texture, w, h, step, modulate ? 0xFFFFFFFFu : Packed(tint))) {
+      SDL_Texture* turned = kept->texture;
+      const int bw = kept->w, bh = kept->h;
       const SDL_FRect r{dst.x + dst.w / 2 - bw / 2.0f, dst.y + dst.h / 2 - bh / 2.0f, static_cast<float>(bw),
                         static_cast<float>(bh)};
+      PixelTarget target;
+      if (!kept->pixels.empty() && Direct(target)) {
+        // Placed where SDL's copy puts it: its corner cut to whole pixels toward zero.
+        const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
+        const PixelBox shown = Intersect({x, y, bw, bh}, ClipBox());
+        BlendCopy(target, shown, kept->pixels.data(), bw * static_cast<int>(sizeof(uint32_t)), shown.x - x,
+                  shown.y - y, modulate ? Packed(tint) : 0xFFFFFFFFu);
+        return true;
+      }
       if (!modulate) {
         SDL_RenderCopyF(renderer_, turned, nullptr, &r);
         return true;

@@ -125,10 +125,14 @@ class SdlCanvas final : public Canvas {
                     bool* modulate = nullptr);
   void TintedCopy(Sized* image, Color tint, const std::function<void()>& copy);
   bool CopyImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint);
+  struct Turned {
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;  // in memory: the turned image's pixels, rows of w
+  };
   // A small image already turned by `degrees` (made once per size and angle step),
   // sized to the turned image's bounds. Null when it cannot be made.
-  SDL_Texture* TurnedTexture(const std::string& path, SDL_Texture* source, int w, int h, int degrees, uint32_t tint,
-                             int& bw, int& bh);
+  const Turned* TurnedImage(const std::string& path, SDL_Texture* source, int w, int h, int degrees, uint32_t tint);
   // A square of one see-through colour, kept.
   SDL_Texture* FillTile(Color c);
   TTF_Font* Font(const TextStyle& style);
@@ -174,10 +178,6 @@ class SdlCanvas final : public Canvas {
   SizedCache sized_;
   SizedCache tinted_;
   std::unordered_map<SizedKey, int, SizedKeyHash> tintsSeen_;  // times a tint not kept yet was asked for
-  struct Turned {
-    SDL_Texture* texture = nullptr;
-    int w = 0, h = 0;
-  };
   std::map<std::tuple<std::string, int, int, int, uint32_t>, Turned> turned_;
   std::map<uint32_t, SDL_Texture*> fillTiles_;
   SDL_Texture* backdrop_ = nullptr;

@@ -41,16 +41,16 @@ class OffscreenCanvas : public ::testing::Test {
   void TearDown() override { std::filesystem::remove_all(dir); }
 
   SDL_Surface* Shot() { return ShotOf(*canvas); }
-  // A canvas of the same size that draws every call through SDL's renderer, as a window
-  // with a graphics device does.
-  std::unique_ptr<render::SdlCanvas> ThroughSdl() const {
+  // A canvas of the same size drawing every call through SDL's renderer, as a window with
+  // a graphics device does: what the in-memory drawing is held to.
+  std::unique_ptr<render::SdlCanvas> DrawnThroughSdl() {
     render::VideoOptions options;
     options.width = canvas->Width();
     options.height = canvas->Height();
     options.headless = true;
     options.drawsThroughSdl = true;
     std::string error;
-    auto sdl = render::SdlCanvas::Create(options, &error);
+    std::unique_ptr<render::SdlCanvas> sdl = render::SdlCanvas::Create(options, &error);
     EXPECT_NE(sdl, nullptr) << error;
     return sdl;
   }
@@ -254,13 +254,20 @@ constexpr DiscCase kDiscs[] = {
     {300.0f, 20.0f, 35.0f, render::Color::Rgba(255, 255, 255, 200)},  // cut by the canvas's edge
 };
 
-// The share of pixel (x, y) inside the disc, from 32 x 32 samples.
-double Covered(int x, int y, const DiscCase& d) {
+// The clockwise angle of (dx, dy) from twelve o'clock, y running down, in [0, 2 pi).
+double Clockwise(double dx, double dy) {
+  const double a = std::atan2(dx, -dy);
+  return a < 0 ? a + 2 * M_PI : a;
+}
+
+// The share of pixel (x, y) inside the disc (or the part of it swept clockwise from twelve
+// o'clock by `fill` of a turn), from 32 x 32 samples.
+double Covered(int x, int y, const DiscCase& d, double fill = 1) {
   int inside = 0;
   for (int i = 0; i < 32; ++i)
     for (int j = 0; j < 32; ++j) {
       const double px = x + (i + 0.5) / 32 - d.cx, py = y + (j + 0.5) / 32 - d.cy;
-      inside += px * px + py * py <= static_cast<double>(d.radius) * d.radius;
+      inside += px * px + py * py <= static_cast<double>(d.radius) * d.radius && (fill >= 1 || Clockwise(px, py) < 2 * M_PI * fill);
     }
   return inside / 1024.0;
 }
@@ -300,8 +307,53 @@ TEST_F(OffscreenCanvas, ADiscCoversEachPixelByItsShareOfTheExactDisc) {
   }
 }
 
+// A timer's ring: the part of a disc swept clockwise from twelve o'clock.
+struct PieCase {
+  DiscCase disc;
+  float fill;
+};
+constexpr PieCase kPies[] = {
+    {{80.3f, 85.7f, 60.2f, render::Color::Rgba(230, 20, 10)}, 0.1f},
+    {{160.5f, 90.5f, 40.0f, render::Color::Rgba(20, 200, 60)}, 0.25f},
+    {{200.25f, 80.8f, 33.4f, render::Color::Rgba(250, 250, 250)}, 0.5f},
+    {{230.0f, 100.0f, 47.5f, render::Color::Rgba(0, 0, 255, 128)}, 0.62f},
+    {{100.6f, 90.1f, 57.0f, render::Color::Rgba(240, 240, 0)}, 0.9f},
+    {{300.0f, 20.0f, 35.0f, render::Color::Rgba(255, 255, 255, 200)}, 0.77f},  // cut by the canvas's edge
+    {{150.0f, 90.0f, 20.0f, render::Color::Rgba(255, 80, 80)}, 0.999f},
+};
+
+TEST_F(OffscreenCanvas, APieCoversEachPixelOfItsSweepByItsShareOfTheExactPie) {
+  for (const PieCase& p : kPies) {
+    const DiscCase& d = p.disc;
+    SCOPED_TRACE("pie of radius " + std::to_string(d.radius) + " filled " + std::to_string(p.fill));
+    canvas->Clear(kGround);
+    canvas->FillPie(d.cx, d.cy, d.radius, p.fill, d.colour);
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    double drawn = 0, exact = 0, worst = 0;
+    for (int y = 0; y < shot->h; ++y)
+      for (int x = 0; x < shot->w; ++x) {
+        const double share = Covered(x, y, d, p.fill) * d.colour.a / 255.0;
+        exact += share;
+        const Pixel px = PixelAt(shot, x, y);
+        // Where the straight edges meet, a pixel's share is not its centre's distance from either.
+        if (std::hypot(x + 0.5 - d.cx, y + 0.5 - d.cy) >= 1.5)
+          for (int c = 0; c < 3; ++c) {
+            const double want = Channel(kGround, c) + (Channel(d.colour, c) - Channel(kGround, c)) * share;
+            worst = std::max(worst, std::abs(Channel(px, c) - want) / 255.0);
+          }
+        const int c = d.colour.b > d.colour.r ? 2 : 0;
+        drawn += static_cast<double>(Channel(px, c) - Channel(kGround, c)) / (Channel(d.colour, c) - Channel(kGround, c));
+      }
+    SDL_FreeSurface(shot);
+    // Each edge pixel, round or straight, is shaded by its centre's distance: within a tenth of a pixel.
+    EXPECT_LT(worst, 0.1);
+    EXPECT_NEAR(drawn, exact, 0.01 * exact + 1) << "the pie's area";
+  }
+}
+
 TEST_F(OffscreenCanvas, ADiscDrawnInMemoryIsSdlsOwnAwayFromItsSmoothedEdge) {
-  std::unique_ptr<render::SdlCanvas> sdl = ThroughSdl();
+  std::unique_ptr<render::SdlCanvas> sdl = DrawnThroughSdl();
   ASSERT_NE(sdl, nullptr);
   for (const DiscCase& d : kDiscs) {
     SCOPED_TRACE("disc of radius " + std::to_string(d.radius));
@@ -333,7 +385,7 @@ TEST_F(OffscreenCanvas, ADiscDrawnInMemoryIsSdlsOwnAwayFromItsSmoothedEdge) {
 // without a graphics device) and through SDL's renderer (a window with one). Each glyph
 // keeps its neighbours' weight; none draws dimmer or brighter on one path.
 TEST_F(OffscreenCanvas, TextDrawnInMemoryIsTextDrawnThroughSdl) {
-  std::unique_ptr<render::SdlCanvas> sdl = ThroughSdl();
+  std::unique_ptr<render::SdlCanvas> sdl = DrawnThroughSdl();
   ASSERT_NE(sdl, nullptr);
   const struct TextCase {
     const char* text;
@@ -441,6 +493,58 @@ TEST_F(OffscreenCanvas, ASmallTurnedImageIsDrawnWhereTheTurnedImageFallsInItsTin
     EXPECT_EQ(PixelAt(shot, c.insideX, c.insideY).g, 0) << c.degrees << ": tinted";
     EXPECT_LT(PixelAt(shot, c.outsideX, c.outsideY).r, 30) << c.degrees;
     SDL_FreeSurface(shot);
+  }
+}
+
+// Turned images (the weather's drops, flakes and leaves) are blended in memory from their
+// kept turned pixels: each must land where SDL's own copy puts it, in the same shades.
+TEST_F(OffscreenCanvas, ATurnedImageDrawnInMemoryIsSdlsOwn) {
+  const char* content = std::getenv("DF_CONTENT_DIR");
+  ASSERT_NE(content, nullptr);
+  std::unique_ptr<render::SdlCanvas> sdl = DrawnThroughSdl();
+  ASSERT_NE(sdl, nullptr);
+  struct Case {
+    const char* sprite;
+    render::Rect dst;
+    float degrees;
+    render::Color tint;
+    int draws;  // a tint drawn often is kept turned in it; a few times, tinted as it is copied
+  };
+  const render::Color white{};
+  const Case cases[] = {
+      {"snowflake", {100.3f, 60.6f, 22, 22}, 33, white, 1},
+      {"snowflake", {-9.5f, -7.25f, 22, 22}, 117, white, 1},  // over the top left corner
+      {"snowflake", {305.7f, 170.2f, 22, 22}, -64, white, 1},  // over the bottom right corner
+      {"raindrop", {150.5f, 40.5f, 7, 35}, -10, render::Color::Rgba(191, 217, 255, 140), 1},
+      {"raindrop", {150.5f, 40.5f, 7, 35}, -10, render::Color::Rgba(191, 217, 255, 140), 12},
+      {"leaf", {40.8f, 120.1f, 30, 18}, 251, render::Color::Rgba(217, 140, 38, 90), 1},
+      {"leaf", {200.0f, 100.0f, 30, 18}, 181, render::Color::Rgba(140, 178, 51), 12},
+      {"leaf", {-20.2f, 90.0f, 30, 18}, 300, render::Color::Rgba(140, 178, 51), 12},  // over the left edge
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sprite) + " at " + std::to_string(c.degrees) + " degrees, drawn " +
+                 std::to_string(c.draws) + " times");
+    const std::string path = (std::filesystem::path(content) / "sprites" / (std::string(c.sprite) + ".svg")).string();
+    SDL_Surface* shots[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      render::SdlCanvas& on = i == 0 ? *canvas : *sdl;
+      for (int d = 0; d < c.draws; ++d) {
+        on.Clear(kGround);
+        ASSERT_TRUE(on.DrawImageRotated(path, c.dst, c.degrees, c.tint));
+      }
+      shots[i] = ShotOf(on);
+      ASSERT_NE(shots[i], nullptr);
+    }
+    int worst = 0, marked = 0;
+    for (int y = 0; y < shots[0]->h; ++y)
+      for (int x = 0; x < shots[0]->w; ++x) {
+        const Pixel a = PixelAt(shots[0], x, y), b = PixelAt(shots[1], x, y);
+        for (int ch = 0; ch < 3; ++ch) worst = std::max(worst, std::abs(Channel(a, ch) - Channel(b, ch)));
+        marked += b.r != kGround.r || b.g != kGround.g || b.b != kGround.b;
+      }
+    EXPECT_GT(marked, 10) << "SDL drew the image";
+    EXPECT_LE(worst, 2) << "SDL's blend rounds a level or two otherwise";
+    for (SDL_Surface* s : shots) SDL_FreeSurface(s);
   }
 }
 

@@ -113,6 +113,7 @@ void RoomClient::Lose(DisconnectCause cause, bool notify) {
   state_ = ClientState::Disconnected;
   lastCause_ = cause;
   inLobby_ = false;
+  lobbyName_.clear();
   room_.reset();
   localActor_ = 0;
   roomList_.clear();
@@ -238,10 +239,12 @@ void RoomClient::Handle(proto::Message& msg) {
           Lose(m.Cause);
         } else if constexpr (std::is_same_v<T, proto::LobbyJoined>) {
           inLobby_ = true;
+          lobbyName_ = m.Name;
           roomList_.clear();
           Each([](RoomCallbacks& t) { t.OnJoinedLobby(); });
         } else if constexpr (std::is_same_v<T, proto::LobbyLeft>) {
           inLobby_ = false;
+          lobbyName_.clear();
           roomList_.clear();
           Each([](RoomCallbacks& t) { t.OnLeftLobby(); });
         } else if constexpr (std::is_same_v<T, proto::RoomList>) {
@@ -269,6 +272,7 @@ void RoomClient::Handle(proto::Message& msg) {
           if (LocalPlayer()) LocalPlayer()->TagObject = lastTag_;
           lastRoom_ = m.Name;
           inLobby_ = false;
+          lobbyName_.clear();
           state_ = ClientState::Joined;
           if (m.Created) Each([](RoomCallbacks& t) { t.OnCreatedRoom(); });
           Each([](RoomCallbacks& t) { t.OnJoinedRoom(); });

@@ -83,6 +83,8 @@ class RoomClient {
   bool IsConnected() const { return state_ != ClientState::Disconnected && state_ != ClientState::Connecting && state_ != ClientState::Authenticating; }
   bool IsConnectedAndReady() const { return state_ == ClientState::ConnectedToMaster || state_ == ClientState::Joined; }
   bool InLobby() const { return inLobby_; }
+  // The lobby last joined (its room list is RoomList()); empty while in none.
+  const std::string& LobbyName() const { return lobbyName_; }
   bool InRoom() const { return state_ == ClientState::Joined && room_.has_value(); }
   const Room* CurrentRoom() const { return InRoom() ? &*room_ : nullptr; }
   const Player* LocalPlayer() const;
@@ -159,6 +161,7 @@ class RoomClient {
   ClientState state_ = ClientState::Disconnected;
   DisconnectCause lastCause_ = DisconnectCause::None;
   bool inLobby_ = false;
+  std::string lobbyName_;
   std::optional<Room> room_;
   int32_t localActor_ = 0;
   std::string lastRoom_;

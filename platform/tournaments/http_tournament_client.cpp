@@ -234,6 +234,21 @@ void HttpTournamentClient::LoadScoresPage(std::int64_t tournamentId, int phaseId
   });
 }
 
+void HttpTournamentClient::ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) {
+  Act("/tournaments/match/" + Id(matchId) + "/join", Json::object(), [done = std::move(done)](Answer a) {
+    if (!a.ok || !a.data.is_object()) return done(std::nullopt);
+    done(ReadMatch(a.data));
+  });
+}
+
+void HttpTournamentClient::CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) {
+  Act("/tournaments/match/" + Id(matchId) + "/session", Json::object(), [done = std::move(done)](Answer a) {
+    if (!a.ok || !a.data.is_object() || !a.data.contains("id")) return done(std::move(a), std::nullopt);
+    GameSession s = ReadGameSession(a.data);
+    done(std::move(a), std::move(s));
+  });
+}
+
 void HttpTournamentClient::Act(const std::string& path, Json body, std::function<void(Answer)> done) {
   Call(http::Method::Post, path, &body, [done = std::move(done)](long status, const Json* answer) { done(AnswerOf(status, answer)); });
 }

@@ -35,6 +35,8 @@ class HttpTournamentClient : public TournamentClient {
   void LoadGameSessions(std::int64_t matchId, std::function<void(std::optional<std::vector<GameSession>>)> done) override;
   void LoadScoresPage(std::int64_t tournamentId, int phaseId, int perPage, int page, int groupId,
                       std::function<void(Page<Score>)> done) override;
+  void ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) override;
+  void CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) override;
 
   void SignUp(std::int64_t tournamentId, std::function<void(Answer)> done) override;
   void SignOut(std::int64_t tournamentId, std::function<void(Answer)> done) override;

@@ -56,6 +56,12 @@ class TournamentClient {
   virtual void LoadMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) = 0;
   // The games of a match played so far (with their replays' state); none when the backend could not say.
   virtual void LoadGameSessions(std::int64_t matchId, std::function<void(std::optional<std::vector<GameSession>>)> done) = 0;
+  // The match hub: the player says he is at his match (again every few seconds, or he is
+  // gone); the match as the backend sees it then, none on a refusal or no answer.
+  virtual void ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) = 0;
+  // The session of the match's next game, opened once every side is at the hub (asked
+  // again, the same one); on a refusal none, with the refusal's answer.
+  virtual void CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) = 0;
   virtual void LoadScoresPage(std::int64_t tournamentId, int phaseId, int perPage, int page, int groupId,
                               std::function<void(Page<Score>)> done) = 0;
 

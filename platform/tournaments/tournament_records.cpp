@@ -67,13 +67,32 @@ Match ReadMatch(const Json& j) {
   if (j.contains("users") && j["users"].is_array())
     for (const Json& u : j["users"])
       m.users.push_back({Get<std::int64_t>(u, "id", 0), Get<std::string>(u, "nick", ""), Get<int>(u, "team", 0), Get<int>(u, "teamId", 0),
-                         Get<bool>(u, "checkedIn", false), Get<bool>(u, "winner", false), Get<int>(u, "teamPoints", 0)});
+                         Get<bool>(u, "checkedIn", false), Get<bool>(u, "winner", false), Get<int>(u, "teamPoints", 0),
+                         Get<bool>(u, "connected", false)});
+  m.sessionOpen = Get<bool>(j, "sessionOpen", false);
   if (j.contains("games") && j["games"].is_array())
-    for (const Json& g : j["games"])
-      m.games.push_back({Get<std::int64_t>(g, "id", 0), Get<std::int64_t>(g, "matchId", m.id), Get<int>(g, "winnerSide", -1),
-                         Get<std::array<int, 2>>(g, "goals", {}), Get<std::int64_t>(g, "playDate", 0), Get<std::int64_t>(g, "playTime", 0),
-                         Get<std::string>(g, "reason", ""), Get<int>(g, "replayStatus", 0), false});
+    for (const Json& g : j["games"]) {
+      GameSession s = ReadGameSession(g);
+      if (s.matchId == 0) s.matchId = m.id;
+      m.games.push_back(std::move(s));
+    }
   return m;
+}
+
+GameSession ReadGameSession(const Json& g) {
+  GameSession s;
+  if (!g.is_object()) return s;
+  s.id = Get<std::int64_t>(g, "id", 0);
+  s.matchId = Get<std::int64_t>(g, "matchId", 0);
+  s.winnerSide = Get<int>(g, "winnerSide", -1);
+  s.goals = Get<std::array<int, 2>>(g, "goals", {});
+  s.playDate = Get<std::int64_t>(g, "playDate", 0);
+  s.playTime = Get<std::int64_t>(g, "playTime", 0);
+  s.reason = Get<std::string>(g, "reason", "");
+  s.replayStatus = Get<int>(g, "replayStatus", 0);
+  s.game = Get<int>(g, "game", 0);
+  s.room = Get<std::string>(g, "room", "");
+  return s;
 }
 
 Tournament ReadTournament(const Json& j) {

@@ -62,6 +62,7 @@ struct MatchUser {
   int teamId = 0;
   bool checkedIn = false, winner = false;
   int teamPoints = 0;
+  bool connected = false;  // at the match's hub, by the backend's word
 };
 
 struct GameSession {
@@ -72,6 +73,8 @@ struct GameSession {
   std::string reason;
   int replayStatus = 0;  // 0 unavailable, 1 processing, 2 ready, 3 expired
   bool replayLoaded = false;
+  int game = 0;      // the game of the match it is (from 0)
+  std::string room;  // where that game is played (a session just opened)
 };
 
 struct Match {
@@ -84,6 +87,7 @@ struct Match {
   std::string bracket, endReason;
   std::string sharedKey, room;  // only for the match's own players
   bool bye = false;
+  bool sessionOpen = false;  // the next game's session is open
   std::vector<MatchUser> users;
   std::vector<GameSession> games;
 
@@ -180,6 +184,7 @@ struct Answer {
 // Readers of the backend's JSON (missing fields keep their defaults).
 Tournament ReadTournament(const nlohmann::json& j);
 Match ReadMatch(const nlohmann::json& j);
+GameSession ReadGameSession(const nlohmann::json& j);
 Score ReadScore(const nlohmann::json& j);
 Notification ReadNotification(const nlohmann::json& j);
 SeasonProfile ReadSeasonProfile(const nlohmann::json& j);

@@ -26,9 +26,9 @@ void CheckUserName(const std::string& name) {
 
 bool NameTaken(Connection& c, const std::string& name) { return PlayerByName(c, name).has_value(); }
 
-server::Response StoreNewPlayer(Backend& backend, const Input& in, const std::string& name, const std::string& password);
-server::Response OpenVerifiedSession(Backend& backend, std::int64_t id, const std::string& hash, const std::string& password,
-                                     const std::string& address);
+server::Response StoreNewPlayer(Backend& backend, const Input& in, const std::string& name, const std::string& hash);
+AfterHashing VerifyThenOpenSession(Backend& backend, std::int64_t id, const std::string& hash, const std::string& password,
+                                   const std::string& address);
 
 void Register(Backend& backend, const server::Request& request, const server::Reply& reply) {
   static constexpr std::array kFields{
@@ -52,13 +52,13 @@ void Register(Backend& backend, const server::Request& request, const server::Re
   if (!backend.Registrations().Allow(address)) {
     return reply(TooMany(backend.Registrations(), address, "Too many new accounts from your address; try again later"));
   }
-  OnHashingPool(backend, Backend::kRegistrations, reply,
-                [b = &backend, in, name, password] { return StoreNewPlayer(*b, in, name, password); });
+  OnHashingPool(backend, Backend::kRegistrations, reply, [b = &backend, in, name, password] {
+    std::string hash = HashPassword(password, b->Cost());
+    return AfterHashing([b, in, name, hash = std::move(hash)] { return StoreNewPlayer(*b, in, name, hash); });
+  });
 }
 
-server::Response StoreNewPlayer(Backend& backend, const Input& in, const std::string& name, const std::string& password) {
-  // Hash before taking the write lock: it is the slow part.
-  const std::string hash = HashPassword(password, backend.Cost());
+server::Response StoreNewPlayer(Backend& backend, const Input& in, const std::string& name, const std::string& hash) {
   auto c = backend.Db().Acquire();
   Transaction t(*c);
   if (NameTaken(*c, name)) return Plain({{"status", false}, {"message", "User name already exists"}});
@@ -122,24 +122,25 @@ void LogIn(Backend& backend, const server::Request& request, const server::Reply
     }
   }
   OnHashingPool(backend, Backend::kLogIns, reply, [b = &backend, id, hash, password = in.Text("password"), address] {
-    return OpenVerifiedSession(*b, id, hash, password, address);
+    return VerifyThenOpenSession(*b, id, hash, password, address);
   });
 }
 
-server::Response OpenVerifiedSession(Backend& backend, std::int64_t id, const std::string& hash, const std::string& password,
-                                     const std::string& address) {
+AfterHashing VerifyThenOpenSession(Backend& backend, std::int64_t id, const std::string& hash, const std::string& password,
+                                   const std::string& address) {
   // An unknown name costs the same hashing as a wrong password.
   const bool ok = VerifyPassword(hash.empty() ? backend.DummyHash() : hash, password) && id != 0;
-  if (!ok) return Refusal("Wrong user name or password");
+  if (!ok) return [] { return Refusal("Wrong user name or password"); };
   backend.AddressAttempts().Refund(address);  // a right password costs its address nothing
-
-  auto c = backend.Db().Acquire();
-  Transaction t(*c);
-  const std::string token = backend.OpenSession(*c, id);
-  c->Prepare("UPDATE players SET login_count = login_count + 1 WHERE id = ?1").Bind(1, id).Run();
-  Json record = PlayerRecord(*c, id, token);
-  t.Commit();
-  return Envelope(record, "Login successful");
+  return [b = &backend, id] {
+    auto c = b->Db().Acquire();
+    Transaction t(*c);
+    const std::string token = b->OpenSession(*c, id);
+    c->Prepare("UPDATE players SET login_count = login_count + 1 WHERE id = ?1").Bind(1, id).Run();
+    Json record = PlayerRecord(*c, id, token);
+    t.Commit();
+    return Envelope(record, "Login successful");
+  };
 }
 
 server::Response CheckName(Backend& backend, const server::Request& request) {

@@ -1,9 +1,13 @@
 // Registration, log-in and sessions over the wire.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
+#include <sys/resource.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -136,6 +140,35 @@ TEST(AccountsUnderLoad, AFullHashingQueueAnswersBusyAtOnce) {
     for (const auto& [name, value] : r.headers) retryAfter = retryAfter || (name == "Retry-After" && value == "1");
     EXPECT_TRUE(retryAfter);
   }
+}
+
+// A hashing thread runs at a low priority; were it to store the account or the session
+// itself, a starved one would hold the store's write lock while every other write waited.
+TEST(AccountsUnderLoad, WhatFollowsAHashingIsStoredAtTheOrdinaryPriority) {
+  const auto folder = std::filesystem::temp_directory_path() / ("df_after_hashing_" + std::to_string(getpid()));
+  std::filesystem::create_directories(folder);
+  const auto niceness = [] { return getpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid))); };
+  const int ordinary = niceness();
+  {
+    game::Backend backend(folder.string(), server::ServerConfig{}, game::GameOptions{});
+    std::atomic<int> hashedAt{-100}, storedAt{-100};
+    std::promise<int> answered;
+    game::OnHashingPool(
+        backend, game::Backend::kLogIns, [&](server::Response r) { answered.set_value(r.status); },
+        [&] {
+          hashedAt = niceness();
+          return game::AfterHashing([&] {
+            storedAt = niceness();
+            return game::Plain({{"status", true}});
+          });
+        });
+    auto status = answered.get_future();
+    ASSERT_EQ(status.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(status.get(), 200);
+    EXPECT_EQ(hashedAt.load(), std::max(ordinary, 5)) << "the hashing itself yields";
+    EXPECT_EQ(storedAt.load(), ordinary) << "the store is written at the ordinary priority";
+  }
+  std::filesystem::remove_all(folder);
 }
 
 // `discfootball-server --content DIR` is where the game backend finds its seed data.

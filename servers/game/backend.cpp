@@ -41,12 +41,13 @@ Backend::Backend(const std::string& dataFolder, const server::ServerConfig& conf
       addressAttempts_(config.loginAttemptsPerMinute, config.loginAttemptsPerMinute),
       registrations_(config.registrationsPerHour, config.registrationsPerHour / 60.0),
       cost_{config.passwordPasses, config.passwordMemoryKiB},
+      storing_("storing after hashing", 2, 2 * config.hashingQueue),
       hashing_("password hashing", HashingThreads(config), config.hashingQueue, /*niceness=*/5, /*lanes=*/2) {
   auto c = db_.Acquire();
   FillNameKeys(*c);
 }
 
-Backend::~Backend() { hashing_.Stop(); }
+Backend::~Backend() { StopHashing(); }
 
 const std::string& Backend::DummyHash() {
   std::call_once(dummyOnce_, [this] { dummyHash_ = HashPassword("not a password of anyone", cost_); });
@@ -294,16 +295,33 @@ server::Response TooMany(server::RateLimiter& limiter, std::string_view key, std
   return server::Response::TryLater(429, message, limiter.RetryAfterSeconds(key));
 }
 
-void OnHashingPool(Backend& backend, Backend::Lane lane, server::Reply reply, std::function<server::Response()> work) {
-  const bool queued = backend.Hashing().TrySubmit([reply, work = std::move(work)] {
-    try {
-      reply(Guarded(work));
-    } catch (const std::exception& e) {
-      dflog::Error(std::string("game: ") + e.what());
-      reply(server::Response::Error(500, "internal error"));
-    }
+namespace {
+constexpr std::string_view kBusy = "The server is busy; try again in a moment";
+
+void ReplyGuarded(const server::Reply& reply, const std::function<server::Response()>& work) {
+  try {
+    reply(Guarded(work));
+  } catch (const std::exception& e) {
+    dflog::Error(std::string("game: ") + e.what());
+    reply(server::Response::Error(500, "internal error"));
+  }
+}
+}  // namespace
+
+void OnHashingPool(Backend& backend, Backend::Lane lane, server::Reply reply, std::function<AfterHashing()> hash) {
+  const bool queued = backend.Hashing().TrySubmit([b = &backend, reply, hash = std::move(hash)] {
+    AfterHashing store;
+    bool failed = true;
+    const server::Response error = Guarded([&] {
+      store = hash();
+      failed = false;
+      return server::Response{};
+    });
+    if (failed || !store) return reply(failed ? error : server::Response::Error(500, "internal error"));
+    if (!b->Storing().TrySubmit([reply, store = std::move(store)] { ReplyGuarded(reply, store); }))
+      reply(server::Response::TryLater(503, kBusy, 1));
   }, lane);
-  if (!queued) reply(server::Response::TryLater(503, "The server is busy; try again in a moment", 1));
+  if (!queued) reply(server::Response::TryLater(503, kBusy, 1));
 }
 
 server::DeferredHandler OpenDeferred(std::function<void(const server::Request&, server::Reply)> handler) {

@@ -85,11 +85,17 @@ class Backend : public server::IdentityProvider {
   // lanes of their own, served in turn.
   enum Lane { kLogIns = 0, kRegistrations = 1 };
   server::BoundedPool& Hashing() { return hashing_; }
+  // What follows a hashing (storing the account or the session) runs here, at the
+  // ordinary priority: a starved hashing thread must never hold the write lock.
+  server::BoundedPool& Storing() { return storing_; }
   const PasswordCost& Cost() const { return cost_; }
   // A hash of no one's password at the current cost: an unknown name is
   // checked against it, so it costs as much as a wrong password.
   const std::string& DummyHash();
-  void StopHashing() { hashing_.Stop(); }
+  void StopHashing() {
+    hashing_.Stop();
+    storing_.Stop();
+  }
 
  private:
   GameOptions options_;
@@ -107,6 +113,7 @@ class Backend : public server::IdentityProvider {
   PasswordCost cost_;
   std::once_flag dummyOnce_;
   std::string dummyHash_;
+  server::BoundedPool storing_;  // before the hashing pool, which hands it work
   server::BoundedPool hashing_;  // last: its threads stop before the rest goes
 };
 
@@ -154,9 +161,11 @@ server::RouteHandler ForPlayer(Backend& backend, PlayerHandler handler);
 
 // `work` as an answer, with the route wrappers' error answers.
 server::Response Guarded(const std::function<server::Response()>& work);
-// Runs `work` on the hashing pool's lane and replies with its answer (errors as
-// Guarded answers them); a full lane replies 503 at once.
-void OnHashingPool(Backend& backend, Backend::Lane lane, server::Reply reply, std::function<server::Response()> work);
+// Runs `hash` on the hashing pool's lane, then what it gives back on the storing pool,
+// and replies with that answer (errors as Guarded answers them); a full queue replies
+// 503 at once.
+using AfterHashing = std::function<server::Response()>;
+void OnHashingPool(Backend& backend, Backend::Lane lane, server::Reply reply, std::function<AfterHashing()> hash);
 // A 429 that says when `key` of `limiter` has an attempt again.
 server::Response TooMany(server::RateLimiter& limiter, std::string_view key, std::string_view message);
 // A deferred route with the same error answers for what it does before handing off.

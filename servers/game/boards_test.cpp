@@ -113,7 +113,10 @@ TEST_F(Boards, ABoardIsInRankOrderByTheStatisticAskedForAndAStandingIsCounted) {
   EXPECT_EQ(standing["data"]["totalRankCount"], 3);
   const json streak = Get("/api/leaderboard?gameId=oneonone-free");
   EXPECT_EQ(streak["data"][0]["highestWinStreak"], 2);
-  // ann's own games of each table, in either seat (first in both free ones, second in the paid one).
+  // ann's own games of each table, in either seat (first in both free ones, second in the paid one);
+  // a void match is no game played, whichever seat.
+  Finish("bob", "ann", 2, 0, "bob", "oneonone-free", 0);
+  Finish("ann", "cyd", 2, 0, "ann", "oneonone-50", 0);
   std::map<std::string, int> played;
   const json cards = Get("/api/getOneonOneCards?betType=");
   for (const json& card : cards["data"]) played[card["_id"]] = card["gamesPlayed"];

@@ -71,12 +71,13 @@ std::int64_t Count(Connection& c, std::string_view sql, std::int64_t player, con
 
 constexpr std::string_view kUnusedTickets = "SELECT COUNT(*) FROM tickets WHERE player_id = ?1 AND card_id = ?2 AND match_id IS NULL";
 constexpr std::string_view kAnyTicket = "SELECT COUNT(*) FROM tickets WHERE player_id = ?1 AND card_id = ?2";
-// Counted from each seat's (player, card, status) index alone: as one condition with OR,
-// SQLite reads every finished match of the card instead (tens of milliseconds on a busy
-// table). A match never seats one player twice, so the two counts do not overlap.
+// Counted from each seat's (player, card, status, valid) index alone: as one condition with
+// OR, SQLite reads every finished match of the card instead (tens of milliseconds on a busy
+// table). A match never seats one player twice, so the two counts do not overlap. A void
+// match gave its entries back and is no game played.
 constexpr std::string_view kPlayed =
-    "SELECT (SELECT COUNT(*) FROM matches WHERE player_one_id = ?1 AND card_id = ?2 AND status = 'finished') + "
-    "(SELECT COUNT(*) FROM matches WHERE player_two_id = ?1 AND card_id = ?2 AND status = 'finished')";
+    "SELECT (SELECT COUNT(*) FROM matches WHERE player_one_id = ?1 AND card_id = ?2 AND status = 'finished' AND is_valid = 1) + "
+    "(SELECT COUNT(*) FROM matches WHERE player_two_id = ?1 AND card_id = ?2 AND status = 'finished' AND is_valid = 1)";
 
 // The player's own standing in a card: games played, unused tickets, free games left.
 void AddStanding(Connection& c, const Player& p, const std::string& cardId, Json& record) {

@@ -122,15 +122,16 @@ void ResetPassword(Backend& backend, const server::Request& r, const server::Rep
     id = *found;
   }
   OnHashingPool(backend, Backend::kRegistrations, reply, [b = &backend, id, password] {
-    const std::string hash = HashPassword(password, b->Cost());
-    auto c = b->Db().Acquire();
-    Transaction t(*c);
-    c->Prepare("UPDATE players SET password_hash = ?2 WHERE id = ?1").Bind(1, id).Bind(2, hash).Run();
-    // Whoever held a session with the old password holds it no more.
-    c->Prepare("UPDATE sessions SET revoked = 1 WHERE player_id = ?1 AND revoked = 0").Bind(1, id).Run();
-    t.Commit();
-    dflog::Info("game: player " + std::to_string(id) + " set a new password with a reset code");
-    return Plain({{"status", true}, {"message", "Your password is changed; log in with it"}});
+    return AfterHashing([b, id, hash = HashPassword(password, b->Cost())] {
+      auto c = b->Db().Acquire();
+      Transaction t(*c);
+      c->Prepare("UPDATE players SET password_hash = ?2 WHERE id = ?1").Bind(1, id).Bind(2, hash).Run();
+      // Whoever held a session with the old password holds it no more.
+      c->Prepare("UPDATE sessions SET revoked = 1 WHERE player_id = ?1 AND revoked = 0").Bind(1, id).Run();
+      t.Commit();
+      dflog::Info("game: player " + std::to_string(id) + " set a new password with a reset code");
+      return Plain({{"status", true}, {"message", "Your password is changed; log in with it"}});
+    });
   });
 }
 

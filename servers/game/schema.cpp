@@ -356,6 +356,14 @@ CREATE INDEX matches_finished_by_one ON matches(player_one, id) WHERE status = '
 CREATE INDEX matches_finished_by_two ON matches(player_two, id) WHERE status = 'finished';
 )sql";
 
+// A player's games of a table are counted from the index alone, void ones left out.
+constexpr std::string_view kValidPlayed = R"sql(
+DROP INDEX matches_by_one_card;
+DROP INDEX matches_by_two_card;
+CREATE INDEX matches_by_one_card ON matches(player_one_id, card_id, status, is_valid);
+CREATE INDEX matches_by_two_card ON matches(player_two_id, card_id, status, is_valid);
+)sql";
+
 // A forgotten password's reset code, sent to the account's registered number: its salted
 // digest only, spent as it is checked.
 constexpr std::string_view kPasswordResets = R"sql(
@@ -373,7 +381,7 @@ CREATE TABLE password_resets (
 const std::vector<std::string_view>& Migrations() {
   static const std::vector<std::string_view> steps = {kAccounts,       kGame,    kCardDetails,    kRequestDigests,
                                                       kTallies,        kPlayedByPlayer, kLedger,
-                                                      kNameKeys,       kHistory, kPasswordResets};
+                                                      kNameKeys,       kHistory, kPasswordResets, kValidPlayed};
   return steps;
 }
 

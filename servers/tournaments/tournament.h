@@ -104,6 +104,11 @@ struct Match {
   std::string endReason;     // "played", "deadline", "walkover", "bye"
   std::int64_t startsAt = 0, deadline = 0;
   std::vector<GameRecord> games;
+  // The hub: when each of the match's players last said he is at it (server clock;
+  // kept in memory only, a restart asks everyone again), and the game whose session
+  // was opened (-1: none yet).
+  std::map<std::int64_t, std::int64_t> atHub;
+  int sessionGame = -1;
 
   bool Finished() const { return status == MatchStatus::MatchFinished || status == MatchStatus::Closed; }
   std::string Room() const { return sharedKey + "_" + std::to_string(gameCount); }

@@ -72,6 +72,13 @@ class Book {
   Outcome AcceptInvite(const server::Identity& caller, std::int64_t inviteId);
   Outcome DeclineInvite(const server::Identity& caller, std::int64_t inviteId);
 
+  // The match hub: a player of the match says he is at it (again every few seconds; after
+  // kHubSeconds unheard he is gone), and the session of the match's next game is opened
+  // once every side of the match is at the hub (asked again, the same session).
+  static constexpr std::int64_t kHubSeconds = 30;
+  Outcome JoinMatch(const server::Identity& caller, std::int64_t matchId);
+  Outcome OpenGameSession(const server::Identity& caller, std::int64_t matchId);
+
   // The referee's word on a room's game (rooms of no tournament match are passed over).
   void Settled(const server::SettledMatch& match);
   void Voided(const server::VoidedMatch& match);
@@ -94,6 +101,9 @@ class Book {
   std::vector<const Match*> PhaseMatches(const Tournament& t, int phase) const;
   int SideOf(const Tournament& t, const Match& m, std::int64_t playerId) const;
   bool InRoom(const Match& m, std::int64_t playerId) const;
+  bool AtHub(const Match& m, std::int64_t playerId) const;
+  // The caller's match that is still to be played, with the caller now at its hub; or a refusal.
+  std::pair<Tournament*, Match*> ArriveAtMatch(const server::Identity& caller, std::int64_t matchId, Outcome& refusal);
   void Refund(Tournament& t, Entry& e);
   Team& SoloTeam(Tournament& t, Entry& e);
   void LeaveTeam(Tournament& t, Entry& e);

@@ -52,7 +52,8 @@ Json Book::MatchJson(const Tournament& t, const Match& m, const server::Identity
     for (const Member& member : team->members) {
       const bool here = !m.Finished() && InRoom(m, member.playerId);
       users.push_back({{"id", member.playerId}, {"nick", member.nick}, {"team", side}, {"teamId", team->id},
-                       {"checkedIn", here}, {"winner", m.Finished() && m.winnerSide == side},
+                       {"checkedIn", here}, {"connected", !m.Finished() && AtHub(m, member.playerId)},
+                       {"winner", m.Finished() && m.winnerSide == side},
                        {"teamPoints", m.wins[static_cast<std::size_t>(side)]}});
     }
   }
@@ -75,7 +76,8 @@ Json Book::MatchJson(const Tournament& t, const Match& m, const server::Identity
          {"numberInRound", m.number}, {"status", static_cast<int>(status)}, {"deadline", m.deadline},
          {"startsAt", m.startsAt}, {"nextGameFinish", m.deadline}, {"maxGames", m.bestOf}, {"curGame", m.gameCount},
          {"teams", m.teams}, {"wins", m.wins}, {"winnerSide", m.winnerSide}, {"bracket", m.bracket}, {"endReason", m.endReason},
-         {"users", users}, {"games", games}, {"checkedInTeams", checkedInTeams}, {"bye", m.teams[1] == 0}};
+         {"users", users}, {"games", games}, {"checkedInTeams", checkedInTeams}, {"bye", m.teams[1] == 0},
+         {"sessionOpen", !m.Finished() && m.sessionGame == m.gameCount}};
   // Only the match's own players are told where it is played.
   if (mySide >= 0 && !m.Finished()) {
     j["sharedKey"] = m.sharedKey;

@@ -190,6 +190,14 @@ void TournamentsModule::Register(server::ModuleContext& context) {
                if (!m) return Refused(404, "invalidMatch", "No such match");
                return Answer(200, Json{{"status", true}, {"data", *m}});
              }));
+  // The match hub: "I am at my match" (heard again every few seconds), and the session of
+  // its next game once every side is there. Whose match it is comes from the token.
+  routes.Add("POST", "/tournaments/match/{id}/join", player([book](const server::Request& r, const server::Identity& who) {
+               return FromOutcome(book->JoinMatch(who, Number(r.Param("id")).value_or(0)));
+             }));
+  routes.Add("POST", "/tournaments/match/{id}/session", player([book](const server::Request& r, const server::Identity& who) {
+               return FromOutcome(book->OpenGameSession(who, Number(r.Param("id")).value_or(0)));
+             }));
   routes.Add("POST", "/tournaments/{id}/signup", player([book, tournamentId](const server::Request& r, const server::Identity& who) {
                return FromOutcome(book->SignUp(who, tournamentId(r)));
              }));

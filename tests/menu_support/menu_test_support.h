@@ -11,6 +11,7 @@
 
 #include "client/friends/friends_types.h"
 #include "client/league/league_menu_page.h"
+#include "client/lobby/live_room_page.h"
 #include "client/assets/asset_holder_manager.h"
 #include "client/menu_pages/menu_pages.h"
 #include "client/menus/client_scenes.h"
@@ -37,6 +38,7 @@ class MenuTest : public ::testing::Test {
     // The lobby's player lists and leagues are pages of the main menu too.
     RegisterFriendsUi();
     RegisterLeagueUi();
+    RegisterLiveRoomTypes();
     RegisterClientScenes(loop.runtime);
   }
   void TearDown() override {

@@ -109,7 +109,6 @@ TEST_F(ZoneMenus, TheZoneButtonsLeadWhereTheySay) {
     const char* shot;
   };
   const Case cases[] = {
-      {"Live matches", GAME_STATE::LIVEROOM, ZoneUIHandler::kLiveNotAvailable, "", "zone_live_matches"},
       {"Prizes", GAME_STATE::PRIZEMENU, PrizePage::kNoPrizes, "", "zone_prizes"},
       {"Prizes", GAME_STATE::PRIZEMENU, PrizePage::kNoPrizes, "PrizeMenuBack", nullptr},
       {"Shop", GAME_STATE::SHOP, "Golden disc", "ShopBack", "zone_shop"},
@@ -139,6 +138,27 @@ TEST_F(ZoneMenus, TheZoneButtonsLeadWhereTheySay) {
   ASSERT_TRUE(driver.Press("Home"));
   EXPECT_TRUE(Loading());
   ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "MainMenu"; }));
+}
+
+TEST_F(ZoneMenus, LiveMatchesOpenTheZonesOwnListAndBackLeadsToTheZoneMenu) {
+  // Closed with the page's Back button and with the phone's Back key.
+  for (const char* closeWith : {"ZoneLiveBack", ""}) {
+    SCOPED_TRACE(closeWith);
+    ASSERT_TRUE(driver.Press("Live matches"));
+    EXPECT_EQ(OpenPage(), Page_ID::LiveRoom);
+    EXPECT_EQ(GameStates::currentState, GAME_STATE::LIVEROOM) << "the list follows the rooms only in its own state";
+    EXPECT_TRUE(driver.IsShown("No live matches right now")) << driver.Screen();
+    if (*closeWith) {
+      PageShots shots(loop.runtime);
+      shots.Check("zone_live_matches", [&] { driver.Frames(); });
+      ASSERT_TRUE(driver.Press(closeWith));
+    } else {
+      BackStateButton::BackKey();
+    }
+    EXPECT_EQ(OpenPage(), Page_ID::None) << "back on the zone menu";
+    EXPECT_EQ(GameStates::currentState, GAME_STATE::TOURNAMENTMENU);
+    EXPECT_EQ(loop.runtime.ActiveScene().Name(), "Tournament");
+  }
 }
 
 TEST_F(ZoneMenus, BackFromTheZoneMenuLeadsToTheMainMenu) {

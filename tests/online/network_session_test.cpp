@@ -11,6 +11,7 @@
 #include "client/lobby/live_room_page.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/room_keys.h"
+#include "client/lobby/server_time.h"
 #include "client/lobby_pages/watcher_count.h"
 #include "tests/online/session_sides.h"
 
@@ -215,6 +216,49 @@ TEST_F(Session, AWatcherFromTheLiveListFollowsTheMatchThenPlaysItsOwn) {
       << GameStateName(dan.world.state);
   EXPECT_TRUE(dan.session->IsPlayer(*dan.client->LocalPlayer()));
   EXPECT_EQ(dan.session->ReadyPlayers(), 2);
+}
+
+TEST_F(Session, EachLobbyListsOnlyTheMatchesMadeInIt) {
+  // ann and bob play in a zone's scene, cai and eve in the main menu's.
+  for (Side* s : {&ann, &bob}) s->session->lobby = "Nairobi Chill";
+  Sides::Agreed(ann, "room-zone");
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  Sides::Agreed(bob, "room-zone");
+  Side& cai = t.Add("cai");
+  Side& eve = t.Add("eve");
+  for (Side* s : {&cai, &eve}) s->session->lobby = "Public";
+  Sides::Agreed(cai, "room-public");
+  ASSERT_TRUE(t.Until([&] { return cai.client->InRoom(); }));
+  Sides::Agreed(eve, "room-public");
+  ASSERT_TRUE(t.Until([&] {
+    return bob.world.state == GAME_STATE::INGAME && eve.world.state == GAME_STATE::INGAME;
+  }));
+
+  // dan moves between the scenes: each time the list is opened it is that scene's lobby's.
+  Side& dan = t.Add("dan");
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (const LiveRoomData& d : LiveRooms(dan.client->RoomList())) out.push_back(d.roomName);
+    return out;
+  };
+  const struct {
+    const char* lobby;
+    std::vector<std::string> rooms;
+  } visits[] = {
+      {"Public", {"room-public"}},
+      {"Nairobi Chill", {"room-zone"}},
+      {"Mombasa Beach", {}},
+      {"Public", {"room-public"}},
+  };
+  for (const auto& v : visits) {
+    SCOPED_TRACE(v.lobby);
+    dan.session->lobby = v.lobby;
+    dan.session->OpenLiveList();
+    ASSERT_TRUE(t.Until([&] { return dan.client->InLobby() && dan.client->LobbyName() == v.lobby; }));
+    for (int i = 0; i < 10; ++i) t.Frame();  // the lobby's listing has come
+    EXPECT_EQ(names(), v.rooms);
+  }
+  EXPECT_TRUE(dan.world.informed.empty()) << "moving between lobbies is no failure";
 }
 
 TEST_F(Session, AWatcherWhoCannotGetInIsToldWhatTheRefusalMeans) {
@@ -648,6 +692,29 @@ TEST_F(Session, TheFormationCountDownRunsOnTheRoomsClock) {
   EXPECT_FALSE(ann.world.formationShown) << "the widget closes when the count-down is over";
   EXPECT_LE(ann.session->TimeRemaining(15, start), 0);
   EXPECT_EQ(ann.world.formationTimer.front(), "15");
+}
+
+TEST_F(Session, AMatchAgainstTheClockCountsDownFromOneStartInTheRoom) {
+  rooms::RoomClient outside;
+  EXPECT_FALSE(RoomCountDown(outside, "MatchStart", 120)) << "no room, no shared count-down";
+  Sides::Agreed(ann, "clock-room");
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
+  Sides::Agreed(bob, "clock-room");
+  ASSERT_TRUE(t.Until([&] { return bob.client->InRoom(); }));
+  const std::function<double()> annLeft = RoomCountDown(*ann.client, "MatchStart", 120);
+  ASSERT_TRUE(annLeft);
+  for (int i = 0; i < 60; ++i) t.Frame();
+  // Bob asks a second later: he counts from ann's start, not his own.
+  const std::function<double()> bobLeft = RoomCountDown(*bob.client, "MatchStart", 120);
+  for (int i = 0; i < 10; ++i) t.Frame();
+  const double a = annLeft(), b = bobLeft();
+  EXPECT_LT(a, 119.5);
+  EXPECT_NEAR(a, b, 0.05);
+  // A later write of another start is refused by the room: neither count-down moves.
+  bob.client->SetRoomProperties({{"MatchStart", 1.0}}, {{"MatchStart", 0.0}});
+  for (int i = 0; i < 60; ++i) t.Frame();
+  EXPECT_NEAR(annLeft(), a - 1, 0.1);
+  EXPECT_NEAR(bobLeft(), annLeft(), 0.05);
 }
 
 // --- Connection loss ---

@@ -168,6 +168,13 @@ bool Integrity::PollSides(std::chrono::seconds limit, const std::function<bool()
   while (!done()) {
     if (NowMs() > until) return false;
     for (auto& s : sides) {
+      const std::int64_t now = NowMs();
+      if (now < s->stalledUntilMs) continue;
+      if (s->stallWhen && s->stallWhen(*s->match)) {
+        s->stallWhen = {};
+        s->stalledUntilMs = now + s->stallFor.count();
+        continue;
+      }
       s->client->Service();
       const bool silent = s->silentFrom >= 0 && s->match->VerifiedSteps() >= s->silentFrom;
       if (s->client->InRoom() && !silent) s->match->Update(NowMs());

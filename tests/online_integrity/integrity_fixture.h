@@ -72,6 +72,11 @@ struct Side {
   std::unique_ptr<online::OnlineMatch> match;
   // Once it has played this many steps the side sends nothing more, its connection kept (-1: never).
   int32_t silentFrom = -1;
+  // Once this says so (asked before each frame, until it does) the side's frames stop for
+  // `stallFor`: it neither reads nor plays, as a phone that froze a moment.
+  std::function<bool(online::OnlineMatch&)> stallWhen;
+  std::chrono::milliseconds stallFor{0};
+  std::int64_t stalledUntilMs = 0;
 };
 
 class Integrity : public ::testing::Test {

@@ -6,6 +6,9 @@
 
 #include "tests/online_integrity/integrity_fixture.h"
 
+#include <array>
+#include <map>
+
 #include "platform/sim/command.h"
 #include "platform/sim/input.h"
 #include "simulation/messages/commands.h"
@@ -415,6 +418,129 @@ TEST_F(Integrity, AVanishedOpponentLeavesTheOtherPlayingAtTheGamesPaceToTheMatch
   ASSERT_TRUE(a.match->Ended()) << a.match->Error();
   EXPECT_NE(a.match->Result().find("winner=0"), std::string::npos) << a.match->Result();
   EXPECT_EQ(Outcome(ann, "vanish-1"), a.match->Result());
+}
+
+}  // namespace
+}  // namespace integritytest
+
+namespace integritytest {
+namespace {
+
+// This side's next input carries `command` (once) as soon as `when` says so.
+Rewrite InjectWhen(std::function<bool()> when, std::vector<uint8_t> command) {
+  auto done = std::make_shared<bool>(false);
+  return [when = std::move(when), command = std::move(command), done](std::vector<uint8_t> bytes) {
+    if (*done) return bytes;
+    proto::Decoded d = proto::Decode(bytes);
+    auto* in = d.Value ? std::get_if<proto::SendInput>(&*d.Value) : nullptr;
+    if (!in || !when()) return bytes;
+    *done = true;
+    in->Flags |= sim::kInputCommand;
+    in->Payload = command;
+    return proto::Encode(*d.Value);
+  };
+}
+
+TEST_F(Integrity, ASideAheadThatEndsTheMatchOrGoesGainsNothingAndTheOtherIsPaid) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob");
+  std::map<std::string, double> balance{{"ann", 1000.0}, {"bob", 1000.0}};
+  struct Way {
+    const char* name;
+    bool endMatch;  // sends the end-match; otherwise its game goes without a word
+  };
+  for (const Way way : {Way{"an end-match", true}, Way{"a dropped connection", false}}) {
+    SCOPED_TRACE(way.name);
+    const std::string room = std::string("ahead-") + (way.endMatch ? "end" : "gone");
+    Buy(ann, kPaid);
+    Buy(bob, kPaid);
+    // Whichever side leads first is the cheater: it ends its part there.
+    std::array<Side*, 2> at{};
+    auto cheater = std::make_shared<int>(-1);
+    const auto ahead = [&at, cheater](int slot) {
+      return [&at, cheater, slot] {
+        if (*cheater >= 0 || !at[static_cast<size_t>(slot)]) return false;
+        const Match& m = at[static_cast<size_t>(slot)]->match->CurrentMatch();
+        if (m.Players[static_cast<size_t>(slot)].Score <= m.Players[static_cast<size_t>(1 - slot)].Score) return false;
+        *cheater = slot;
+        return true;
+      };
+    };
+    online::Options o = QuickMatch(31);
+    o.Match.Goals = 3;
+    const std::vector<uint8_t> end = CommandBytes(CommandEndMatch{});
+    at[0] = &Join(ann, room, o, way.endMatch ? InjectWhen(ahead(0), end) : Rewrite{});
+    at[1] = &Join(bob, room, o, way.endMatch ? InjectWhen(ahead(1), end) : Rewrite{});
+    const Json made = Json::parse(MakeMatch(ann, "ann", "bob", room, kPaid).body, nullptr, false);
+    ASSERT_TRUE(made.contains("data")) << made.dump();
+    const std::string matchId = made["data"]["_id"].get<std::string>();
+    Side* honest = nullptr;
+    if (way.endMatch) {
+      ASSERT_TRUE(Play(std::chrono::seconds(240)));
+      ASSERT_GE(*cheater, 0) << "someone led";
+      honest = at[static_cast<size_t>(1 - *cheater)];
+      EXPECT_EQ(at[0]->match->Result(), at[1]->match->Result());
+    } else {
+      const auto check0 = ahead(0), check1 = ahead(1);
+      ASSERT_TRUE(Play(std::chrono::seconds(240), [&] { return check0() || check1(); }));
+      ASSERT_GE(*cheater, 0) << "someone led";
+      honest = at[static_cast<size_t>(1 - *cheater)];
+      std::erase_if(sides, [&](const std::unique_ptr<Side>& s) { return s.get() == at[static_cast<size_t>(*cheater)]; });
+      ASSERT_TRUE(Play(std::chrono::seconds(240)));
+    }
+    ASSERT_TRUE(honest->match->Ended()) << honest->match->Error();
+    const ResultParts r = PartsOf(honest->match->Result());
+    EXPECT_EQ(r.winner, 1 - *cheater) << honest->match->Result();
+    EXPECT_NE(r.reason, "Normal") << "ended as the cheater's leaving: " << honest->match->Result();
+    EXPECT_EQ(Outcome(ann, room), honest->match->Result()) << "the server settles the same";
+
+    const Account& winner = r.winner == 0 ? ann : bob;
+    const Account& loser = r.winner == 0 ? bob : ann;
+    const int lead0 = *cheater == 0 ? 1 : 0;
+    const auto claim = Report(loser, matchId, "ann", "bob", lead0, 1 - lead0, loser.name);
+    EXPECT_EQ(claim.status, 409) << "the leader's claim of a win: " << claim.body;
+    const auto truth = Report(winner, matchId, "ann", "bob", r.a, r.b, winner.name, r.reason);
+    EXPECT_EQ(truth.status, 200) << truth.body;
+    balance[winner.name] += 40;
+    balance[loser.name] -= 50;
+    EXPECT_DOUBLE_EQ(Balance(ann), balance["ann"]);
+    EXPECT_DOUBLE_EQ(Balance(bob), balance["bob"]);
+    sides.clear();
+  }
+}
+
+TEST_F(Integrity, ASideStalledMidTurnStillHasItsShotPlayedAndBothFinishTheSameMatch) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob");
+  Side& a = Join(ann, "stall-1", QuickMatch(19));
+  Side& b = Join(bob, "stall-1", QuickMatch(19));
+  // Bob's phone freezes for 150 ms in one of his turns, his shot still to take: the
+  // steps go on without him meanwhile, and what he sends after is late.
+  int32_t stallTurn = -1, stallStep = -1;
+  b.stallFor = std::chrono::milliseconds(150);
+  b.stallWhen = [&](online::OnlineMatch& m) {
+    const Match& now = m.CurrentMatch();
+    if (now.TurnData.Number < 2 || now.TurnData.Player != PlayerRef::FromSlot(1) || now.Phase != MatchPhase::DiscSelect) return false;
+    stallTurn = now.TurnData.Number;
+    stallStep = m.VerifiedSteps();
+    return true;
+  };
+  // Where ann's match leaves that turn.
+  int32_t turnLeft = -1;
+  ASSERT_TRUE(Play(std::chrono::seconds(240), [&] {
+    if (stallTurn >= 0 && turnLeft < 0 && a.match->CurrentMatch().TurnData.Number > stallTurn) turnLeft = a.match->VerifiedSteps();
+    return false;
+  }));
+  ASSERT_GE(stallTurn, 0) << "bob had a turn";
+  ASSERT_TRUE(a.match->Ended() && b.match->Ended()) << a.match->Error() << " / " << b.match->Error();
+  EXPECT_EQ(a.match->Result(), b.match->Result());
+  EXPECT_EQ(a.match->Checksum(), b.match->Checksum());
+  EXPECT_EQ(Outcome(ann, "stall-1"), a.match->Result());
+  // Bob's shot of that turn is in the room's steps, before the turn was over.
+  const auto& played = a.match->Played();
+  const size_t until = turnLeft < 0 ? played.size() : static_cast<size_t>(turnLeft);
+  const std::vector<uint8_t> release = CommandBytes(CommandReleaseDisc{});
+  bool shot = false;
+  for (size_t s = static_cast<size_t>(stallStep); s < until && !shot; ++s) shot = played[s][1].Command == release;
+  EXPECT_TRUE(shot) << "bob's shot between steps " << stallStep << " and " << until << " of turn " << stallTurn;
 }
 
 }  // namespace

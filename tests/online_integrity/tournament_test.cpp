@@ -242,6 +242,70 @@ TEST_F(Tournaments, OnlyTheServersSettlementOfTheMatchsOwnPlayersDecidesAndTheDe
   EXPECT_DOUBLE_EQ(Balance(champ), before + 100);
 }
 
+// The match hub: only a player of the match says he is there, and the token says who;
+// a game session opens only once both sides are there, asked again it is the same one,
+// and it names the room of the match's next game; nobody's absence is papered over.
+TEST_F(Tournaments, TheMatchHubHearsOnlyTheMatchsPlayersAndOpensASessionOnlyWithBothThere) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob"), eve = SignUp("eve");
+  const std::int64_t id = Make({});
+  for (const Account* a : {&ann, &bob}) ASSERT_EQ(Call(*a, "POST", Tp(id, "/signup"))["status"], true);
+  StartAt(id, ann);
+  const Json mine = Of(ann, id)["activeMatch"];
+  ASSERT_TRUE(mine.is_object());
+  const std::string match = "/tournaments/match/" + std::to_string(mine["id"].get<std::int64_t>());
+  const auto connected = [&](const Account& asking, std::int64_t who) {
+    const Json m = Call(asking, "GET", match);
+    for (const Json& u : m["data"]["users"])
+      if (u["id"] == who) return u["connected"].get<bool>();
+    return false;
+  };
+  // An outsider, with or without another player's id in the body, is no one at this match.
+  struct Refused {
+    const Account* who;
+    std::string path;
+    Json body;
+    std::string code;
+  };
+  const std::vector<Refused> refused{
+      {&eve, match + "/join", Json::object(), "notInMatch"},
+      {&eve, match + "/join", {{"playerId", ann.id}, {"userId", ann.id}}, "notInMatch"},
+      {&eve, match + "/session", {{"playerId", ann.id}}, "notInMatch"},
+      {&ann, "/tournaments/match/999999/join", Json::object(), "invalidMatch"},
+      {&ann, "/tournaments/match/x/session", Json::object(), "invalidMatch"},
+  };
+  for (const Refused& r : refused) {
+    const Json answer = Call(*r.who, "POST", r.path, r.body);
+    EXPECT_EQ(answer["status"], false) << r.path;
+    EXPECT_EQ(answer["code"], r.code) << r.path;
+  }
+  EXPECT_FALSE(connected(bob, ann.id)) << "an outsider's join named nobody";
+  EXPECT_EQ(Post(match + "/join", Json::object()).status, 401);
+  // ann's own join is hers only; bob is not at the hub until he says so himself.
+  EXPECT_EQ(Call(ann, "POST", match + "/join", {{"playerId", bob.id}})["status"], true);
+  EXPECT_TRUE(connected(bob, ann.id));
+  EXPECT_FALSE(connected(ann, bob.id));
+  // ann alone: no session against an absent opponent.
+  EXPECT_EQ(Call(ann, "POST", match + "/session")["code"], "opponentAbsent");
+  EXPECT_EQ(Call(bob, "POST", match + "/join")["status"], true);
+  const Json first = Call(ann, "POST", match + "/session");
+  ASSERT_EQ(first["status"], true) << first.dump();
+  EXPECT_EQ(first["data"]["room"], mine["room"]);
+  EXPECT_EQ(first["data"]["game"], 0);
+  // Replayed by either player: the same session of the same game.
+  EXPECT_EQ(Call(ann, "POST", match + "/session")["data"], first["data"]);
+  EXPECT_EQ(Call(bob, "POST", match + "/session")["data"], first["data"]);
+  EXPECT_EQ(Call(ann, "GET", match)["data"]["sessionOpen"], true);
+  // Unheard for the hub's time, a player is gone again and no new session opens with him.
+  gClock += tournamentsrv::Book::kHubSeconds;
+  EXPECT_FALSE(connected(ann, bob.id));
+  EXPECT_EQ(Call(ann, "POST", match + "/session")["code"], "opponentAbsent");
+  // A session is no result: the match is decided by the settled game only.
+  EXPECT_EQ(Of(ann, id)["activeMatch"]["curGame"], 0);
+  Settle(mine["room"], ann.id, bob.id, 0);
+  EXPECT_EQ(Call(ann, "POST", match + "/join")["code"], "matchOver");
+  EXPECT_EQ(Call(bob, "POST", match + "/session")["code"], "matchOver");
+}
+
 // A season's record is the caller's own, whatever the request names: tournaments played
 // and won, games played and the prizes won, from what the server settled.
 TEST_F(Tournaments, ASeasonRecordIsTheCallersOwnFromTheSettledMatches) {

@@ -1,0 +1,77 @@
+#pragma once
+// The stream page: the matches being played now, as streams to watch. "Live" lists
+// every running match of the main menu's lobby, "Following" those a friend of the
+// player plays in; each item names its players, its mode and end, and how many
+// watch it, and a press on it watches that match. The list follows the room
+// client's listing while the page is shown; the friends come from the game server.
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "client/lobby/live_room_page.h"
+#include "client/services/page.h"
+#include "platform/engine/ref.h"
+#include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
+#include "platform/rooms/room_client.h"
+
+class StreamPageItem : public engine::Component {
+ public:
+  engine::Ref<engine::ui::Image> _backgroundImage, _streamThumbnailImage;
+  engine::Ref<engine::ui::Text> _streamNameText, _streamDetailText, _streamViewerCountText;
+  engine::Ref<engine::ui::Button> watchButton;
+  std::string roomName;
+
+  void SetBackgroundImage(const std::string& sprite);
+  void SetThumbnailImage(const std::string& sprite);
+  void SetStreamName(const std::string& text);
+  void SetStreamDetail(const std::string& text);
+  void SetStreamViewerCount(const std::string& text);
+  // The item's texts for one running match.
+  void Assign(const LiveRoomData& match);
+};
+
+// The matches a tab lists: all of them, or those with a followed player.
+std::vector<LiveRoomData> StreamsOf(const std::vector<LiveRoomData>& live, const std::set<std::string>* following);
+
+class StreamPage : public Page, public rooms::RoomCallbacks {
+ public:
+  enum class Tab { Live, Following };
+  static constexpr double kRefreshSeconds = 5;
+
+  engine::Ref<engine::ui::Button> _backButton, _liveButton, _followingButton;
+  engine::Ref<engine::GameObject> _sideMenuContainer, _streamItemContainer;
+  engine::Ref<engine::ui::Text> emptyText;
+  std::string itemTemplate = "StreamPageItem";
+
+  void OnToggle(bool on, const StateData& state) override;
+  void ShowTab(Tab tab);
+  Tab CurrentTab() const { return tab_; }
+  // Reads the room client's listing again.
+  void Refresh();
+  const std::vector<engine::Ref<StreamPageItem>>& Items() const { return items_; }
+
+  void OnRoomListUpdate(const std::vector<rooms::RoomInfo>&) override { Refresh(); }
+  void OnJoinedLobby() override { Refresh(); }
+
+ protected:
+  void OnAwake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Listen(bool on);
+  void LoadFollowing();
+  void Show(const std::vector<LiveRoomData>& streams);
+
+  Tab tab_ = Tab::Live;
+  std::set<std::string> following_;
+  std::vector<engine::Ref<StreamPageItem>> items_;
+  rooms::RoomClient* listening_ = nullptr;
+  bool shown_ = false;
+  double sinceRefresh_ = 0;
+};
+
+void RegisterStreamPageTypes();
