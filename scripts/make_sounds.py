@@ -184,6 +184,10 @@ def sounds():
     out["foul_whistle_2"] = whistle(rng, [(0.6, 0.0)], 0.85)
     n = samples(0.05)
     out["ui_click"] = normalise(shape(mix((sine(n, 1800), 1.0), (noise(n, rng), 0.3)), envelope(n, 0.001, 0.01)), 0.5)
+    # The room chat: a soft two-tone chime for a line, a low buzz for a refused one.
+    n = samples(0.3)
+    out["chat_message"] = normalise(shape(mix((sine(n, 988), 1.0), (sine(n, 1319), 0.6)), envelope(n, 0.005, 0.12)), 0.45)
+    out["chat_error"] = normalise(shape(lowpass(mix((sine(n, 150), 1.0), (noise(n, rng), 0.2)), 900), envelope(n, 0.005, 0.1)), 0.6)
     return out
 
 

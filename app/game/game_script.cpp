@@ -10,6 +10,7 @@
 
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/ui_driver.h"
@@ -29,12 +30,16 @@ struct Command {
   size_t minArgs, maxArgs;
 };
 
-constexpr std::array<Command, 15> kCommands{{
+constexpr std::array<Command, 16> kCommands{{
     {"tap", 1, 1},        {"type", 2, 2},       {"drag", 2, 6},        {"key", 1, 1},
     {"wait", 1, 1},       {"wait-text", 1, 2},  {"wait-gone", 1, 2},   {"wait-state", 1, 2},
     {"expect", 1, 1},     {"expect-not", 1, 1}, {"expect-state", 1, 1}, {"screenshot", 1, 1},
-    {"expect-layout", 0, 0}, {"repeat-until", 1, 2}, {"end", 0, 0},
+    {"expect-layout", 0, 0}, {"repeat-until", 1, 2}, {"end", 0, 0}, {"wait-colours", 2, 3},
 }};
+
+// A compressed picture (a video frame) is near its colours, not on them.
+constexpr float kColourTolerance = 0.2f;
+constexpr size_t kMostColours = 16;
 
 struct KeyName {
   std::string_view name;
@@ -105,6 +110,31 @@ bool Words(const std::string& line, std::vector<std::string>& out, std::string& 
   return true;
 }
 
+// "#rrggbb #rrggbb ...": the colours a row of the screen should show, left to right.
+std::optional<std::vector<engine::ui::Color>> Colours(const std::string& text) {
+  std::vector<engine::ui::Color> out;
+  std::istringstream words(text);
+  std::string word;
+  while (words >> word) {
+    const auto c = engine::ui::ParseColor(word);
+    if (!c) return std::nullopt;
+    out.push_back(*c);
+  }
+  if (out.empty() || out.size() > kMostColours) return std::nullopt;
+  return out;
+}
+
+std::string Hex(const engine::ui::Color& c) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string out = "#";
+  for (const float v : {c.r, c.g, c.b}) {
+    const int byte = std::clamp(static_cast<int>(std::lround(v * 255)), 0, 255);
+    out += kDigits[byte >> 4];
+    out += kDigits[byte & 15];
+  }
+  return out;
+}
+
 // A drag's words: two places (each "X Y" in reference pixels or the name of a shown
 // object, whose middle it is), then optionally its seconds and "second-finger".
 struct DragArgs {
@@ -165,6 +195,9 @@ std::string CheckArgs(const ScriptStep& step) {
     const auto rounds = Number(a[1]);
     if (!rounds || *rounds < 1 || *rounds > kMostRounds || *rounds != std::floor(*rounds))
       return "repeat-until takes a whole number of rounds from 1 to " + std::to_string(kMostRounds) + ", not \"" + a[1] + "\"";
+  } else if (step.command == "wait-colours") {
+    if (!Colours(a[1])) return "wait-colours takes 1 to " + std::to_string(kMostColours) + " colours (\"#rrggbb #rrggbb\"), not \"" + a[1] + "\"";
+    if (a.size() == 3 && !Seconds(a[2])) return "wait-colours takes seconds from 0 to 600, not \"" + a[2] + "\"";
   } else if (step.command.starts_with("wait-") && a.size() == 2) {
     if (!Seconds(a[1])) return step.command + " takes seconds from 0 to 600, not \"" + a[1] + "\"";
   }
@@ -213,6 +246,13 @@ class Player {
         const bool shown = c == "wait-text";
         if (!Until(Limit(step), [&] { return driver_.IsShown(a[0]) == shown; }))
           return "\"" + a[0] + (shown ? "\" was not shown in time" : "\" was still shown") + Shows();
+      } else if (c == "wait-colours") {
+        if (!hooks_.colourAt) return "no screen to read colours from";
+        const std::vector<engine::ui::Color> want = *Colours(a[1]);
+        std::string seen;
+        const double limit = a.size() == 3 ? *Seconds(a[2]) : kDefaultWait;
+        if (!Until(limit, [&] { return ShowsColours(a[0], want, seen); }))
+          return "\"" + a[0] + "\" does not show " + a[1] + (seen.empty() ? ": it is not shown" + Shows() : ": it shows " + seen);
       } else if (c == "wait-state") {
         if (!Until(Limit(step), [&] { return State() == a[0]; }))
           return "the state is " + State() + ", not " + a[0];
@@ -300,6 +340,24 @@ class Player {
     events.ProcessTouch({0, TouchPhase::Ended, to});
     Frames(1);
     return {};
+  }
+  // The object's middle row, cut into as many equal parts as colours, shows each colour at
+  // its part's middle; `seen` gets what it showed (empty when it is not shown).
+  bool ShowsColours(const std::string& name, const std::vector<engine::ui::Color>& want, std::string& seen) const {
+    seen.clear();
+    engine::GameObject* o = driver_.Find(name);
+    if (!o || !engine::ui::IsShown(*o)) return false;
+    const engine::ui::Rect r = engine::ui::WorldRectOf(*o);
+    bool all = true;
+    for (size_t i = 0; i < want.size(); ++i) {
+      const float x = r.x + r.width * (static_cast<float>(i) + 0.5f) / static_cast<float>(want.size());
+      const auto got = hooks_.colourAt(engine::ui::Vec2{x, r.y + r.height / 2});
+      if (!got) return false;
+      seen += (i ? " " : "") + Hex(*got);
+      all = all && std::abs(got->r - want[i].r) <= kColourTolerance && std::abs(got->g - want[i].g) <= kColourTolerance &&
+            std::abs(got->b - want[i].b) <= kColourTolerance;
+    }
+    return all;
   }
   static double Limit(const ScriptStep& step) {
     return step.args.size() == 2 ? *Seconds(step.args[1]) : kDefaultWait;

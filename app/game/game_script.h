@@ -20,6 +20,10 @@
 //   expect-layout                 the shown texts fit their boxes and the screen, the controls
 //                                 are on the screen, large enough to press and apart
 //   screenshot FILE               write the screen as a PNG
+//   wait-colours NAME COLOURS [SECONDS]
+//                                 until the shown object's middle row, cut into as many
+//                                 equal parts as COLOURS ("#rrggbb #rrggbb ..."), shows
+//                                 each colour (near it) at its part's middle
 //   repeat-until TEXT [ROUNDS]    the steps up to "end" again and again until TEXT is
 //   ...                           shown (checked before each step), at most ROUNDS times
 //   end                           (1000 by default), else fail; repeats do not nest
@@ -68,6 +72,8 @@ struct ScriptHooks {
   std::function<bool(const std::string& name)> isPlace;
   // Drawing off while a finger waits for the turn: the other side's play runs at full speed.
   std::function<void(bool on)> drawing;
+  // The colour drawn at a point (reference pixels) of the last frame.
+  std::function<std::optional<engine::ui::Color>(engine::ui::Vec2 at)> colourAt;
 };
 
 struct ScriptFailure {

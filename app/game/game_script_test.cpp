@@ -53,6 +53,10 @@ TEST(GameScript, MalformedLinesAreRefusedWithTheirLineAndReason) {
       {"repeat-until ResultHome 2.5\nend", "1: repeat-until takes a whole number of rounds from 1 to 1000, not \"2.5\""},
       {"repeat-until ResultHome 1001\nend", "1: repeat-until takes a whole number of rounds from 1 to 1000, not \"1001\""},
       {"repeat-until\nend", "1: repeat-until takes 1 or 2 argument(s), not 0"},
+      {"wait-colours RemoteVideoImage", "1: wait-colours takes 2 or 3 argument(s), not 1"},
+      {"wait-colours RemoteVideoImage \"#ff0000 grey-ish\"", "1: wait-colours takes 1 to 16 colours (\"#rrggbb #rrggbb\"), not \"#ff0000 grey-ish\""},
+      {"wait-colours RemoteVideoImage \" \"", "1: wait-colours takes 1 to 16 colours (\"#rrggbb #rrggbb\"), not \" \""},
+      {"wait-colours RemoteVideoImage #ff0000 soon", "1: wait-colours takes seconds from 0 to 600, not \"soon\""},
   };
   for (const auto& row : table) {
     const ParsedScript script = ParseScript(row.text);

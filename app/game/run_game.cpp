@@ -182,6 +182,12 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
       hooks.input = [&](const render::InputEvent& e) { render::RouteInput(e, view->Ui(), view->handlers); };
       hooks.state = [] { return std::string(GameStateName(GameStates::currentState)); };
       hooks.drawing = [&](bool on) { view->SetDrawing(on); };
+      hooks.colourAt = [&](engine::ui::Vec2 at) -> std::optional<engine::ui::Color> {
+        const render::Rect p = view->Ui().ToCanvas({at.x, at.y, 0, 0});
+        const auto c = view->Screen().PixelAt(static_cast<int>(p.x), static_cast<int>(p.y));
+        if (!c) return std::nullopt;
+        return engine::ui::Color{c->r / 255.0f, c->g / 255.0f, c->b / 255.0f, c->a / 255.0f};
+      };
       hooks.isPlace = [](const std::string& name) { return name == "shooter" || name == "aim"; };
       hooks.place = [](const std::string& name) -> std::optional<engine::ui::Vec2> {
         QuantumSimulation* game = QuantumSimulation::Default();

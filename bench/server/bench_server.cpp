@@ -120,6 +120,26 @@ void PrintRoutes(const Run& r) {
                 Percentile(ms, 0.5), Percentile(ms, 0.99), *std::max_element(ms.begin(), ms.end()));
 }
 
+// What each route costs by itself: one player calling it again and again, nothing else
+// running (the crowd's tail is this plus waiting for the others).
+void PrintAlone(std::uint16_t port, const std::vector<std::string>& targets) {
+  const auto r = st::Call(port, "POST", "/api/auth/loginwithTavrin", json{{"userName", "bench0"}, {"password", "secret1"}}.dump(),
+                          {{"Content-Type", "application/json"}});
+  const json body = json::parse(r.body, nullptr, false);
+  const std::string token = body.is_object() && body.contains("data") ? "b " + body["data"].value("token", "") : "";
+  const std::vector<std::pair<std::string, std::string>> h{{"Authorization", token}, {"Content-Type", "application/json"}};
+  for (const std::string& target : targets) {
+    std::vector<double> ms;
+    for (int i = 0; i < 50; ++i) {
+      const auto t0 = Clock::now();
+      st::Call(port, "GET", target, "", h);
+      ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+    }
+    std::printf("%-14s alone: %-36s p50 %7.2f ms  p99 %7.2f ms\n", "", target.substr(0, target.find('?')).c_str(),
+                Percentile(ms, 0.5), Percentile(ms, 0.99));
+  }
+}
+
 // A real server with the players registered before the clock starts.
 std::unique_ptr<server::TestServer> RealServer(bool durable) {
   auto real = std::make_unique<server::TestServer>(
@@ -241,6 +261,10 @@ int main() {
     auto real = RealServer(true);
     Fill(*real, kFinished);
     played = Drive(real->Port());
+    PrintAlone(real->Port(), {"/api/wallet/walletBalance", "/api/league", "/api/getOneonOneCards?betType=",
+                              "/api/leaderboard?sortBy=points", "/api/highLightedTables",
+                              "/api/getBetAvailability?gameId=oneonone-free", "/api/wallet/getWalletTransactions?count=20",
+                              "/api/getGameHistory?limit=20&playerName=bench0", "/api/playerProfile"});
   }
   Print("100k played", played);
   PrintRoutes(played);
@@ -249,6 +273,14 @@ int main() {
   std::printf("aim: with %d finished matches stored, calls after log-in p99 <= 10 ms with no failed request: %s "
               "(p99 %.2f ms, %d failed)\n",
               kFinished, playedP99 <= 10.0 && played.failed == 0 ? "met" : "NOT met", playedP99, played.failed);
+  // How much of that tail is the stored matches' and how much the machine's own: the same
+  // calls on an empty store in this run, and the load the run shared the machine with.
+  double load[1] = {0};
+  if (getloadavg(load, 1) != 1) load[0] = -1;
+  std::printf("the stored matches add %.2f ms to the p99 of the same calls on an empty store (%.2f ms); machine load "
+              "%.1f on %u cores\n",
+              playedP99 - Percentile(durable.callMs, 0.99), Percentile(durable.callMs, 0.99), load[0],
+              std::thread::hardware_concurrency());
   const double callsP99 = Percentile(durable.callMs, 0.99);
   const bool met = callsP99 < 20.0 && durable.failed == 0;
   std::printf("aim: calls after log-in p99 < 20 ms with no failed request: %s (p99 %.2f ms, %d failed; the fake "

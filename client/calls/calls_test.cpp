@@ -8,9 +8,12 @@
 #include "client/calls/in_game_chat_setup.h"
 #include "client/calls/main_chat_app.h"
 #include "client/calls/voice_chat.h"
+#include "client/calls/voice_widget.h"
 #include "client/chat/chat_record.h"
 #include "client/chat/chat_view_item.h"
 #include "client/match/game_manager.h"
+#include "client/services/ui_manager.h"
+#include "platform/engine/canvas_group.h"
 #include "client/services/player_stores_fixture.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/test_support.h"
@@ -210,6 +213,109 @@ TEST_F(CallTest, ASecondCallInASceneDestroysItself) {
   loop.Frames(2);
   EXPECT_EQ(MainChatApp::Instance, first);
   EXPECT_EQ(loop.runtime.FindObjectsOfType<MainChatApp>().size(), 1u);
+}
+
+TEST_F(CallTest, FramesAreDrawnInTheirViewsOwnMirroredAndAPeerLeavingTakesItsPictureAway) {
+  Match();
+  MainChatApp* app = App();
+  engine::GameObject* places = loop.runtime.CreateObject("Places");
+  for (auto [place, view, image, name] :
+       {std::tuple{&app->parentLeft, &app->parentLocal, &app->uLocalVideoImage, "Local"},
+        std::tuple{&app->parentRight, &app->parentRemote, &app->uRemoteVideoImage, "Remote"}}) {
+    *place = loop.runtime.CreateObject(std::string(name) + "Place", places);
+    *view = loop.runtime.CreateObject(std::string(name) + "View", places);
+    engine::GameObject* picture = loop.runtime.CreateObject(std::string(name) + "Image", view->Get());
+    *image = picture->AddComponent<engine::ui::Image>();
+    picture->SetActive(false);
+  }
+  app->CustomSetting(true, true);
+  app->ListenRoom("");
+  FakeCall& call = Last();
+  Accepted(call, 2, "bobo");
+  const auto frame = [&](rtc::ConnectionId peer, int width, int height, size_t bytes) {
+    rtc::CallEvent e;
+    e.Type = rtc::CallEventType::FrameUpdate;
+    e.Peer = peer;
+    e.VideoFrame = {width, height, 0, rtc::PixelFormat::Rgba, std::vector<uint8_t>(bytes, 200)};
+    call.events.push_back(e);
+  };
+  frame(rtc::kLocalPeer, 4, 2, 32);
+  frame(2, 6, 4, 96);
+  frame(7, 8, 4, 128);  // a peer with no view
+  loop.Frame();
+  const engine::ui::Image* local = app->uLocalVideoImage.Get();
+  const engine::ui::Image* remote = app->uRemoteVideoImage.Get();
+  ASSERT_NE(local->GetPicture(), nullptr);
+  ASSERT_NE(remote->GetPicture(), nullptr);
+  EXPECT_TRUE(local->Owner().ActiveSelf());
+  EXPECT_EQ(local->GetPicture()->width, 4);
+  EXPECT_TRUE(local->GetPicture()->mirrored) << "one's own picture, as in a mirror";
+  EXPECT_EQ(remote->GetPicture()->width, 6);
+  EXPECT_FALSE(remote->GetPicture()->mirrored) << "the peer as it sent itself";
+  const uint64_t shown = remote->GetPicture()->version;
+  frame(2, 6, 4, 95);  // short of a whole picture
+  loop.Frame();
+  EXPECT_EQ(remote->GetPicture(), nullptr) << "a frame of the wrong size is not drawn";
+  EXPECT_FALSE(remote->Owner().ActiveSelf());
+  frame(2, 6, 4, 96);
+  loop.Frame();
+  ASSERT_NE(remote->GetPicture(), nullptr);
+  EXPECT_NE(remote->GetPicture()->version, shown) << "each frame is a new picture";
+  rtc::CallEvent left;
+  left.Type = rtc::CallEventType::CallEnded;
+  left.Peer = 2;
+  call.events.push_back(left);
+  loop.Frame();
+  EXPECT_EQ(remote->GetPicture(), nullptr);
+  EXPECT_FALSE(remote->Owner().ActiveSelf()) << "the place shows no video again";
+  EXPECT_NE(local->GetPicture(), nullptr);
+  app->ShutdownButtonPressed();
+  EXPECT_EQ(local->GetPicture(), nullptr) << "the call's end clears both views";
+  EXPECT_FALSE(local->Owner().ActiveSelf());
+}
+
+TEST_F(CallTest, TheVoicePopUpJoinsAsItOpensLeavesAsItClosesAndMutesTheMicrophone) {
+  Match();
+  loop.runtime.CreateObject("Ui")->AddComponent<UI_Manager>();
+  MainChatApp* app = App();
+  engine::GameObject* voiceObject = loop.runtime.CreateObject("Voice");
+  voiceObject->SetActive(false);  // woken once its button is set, as a layout does
+  auto* voice = voiceObject->AddComponent<VoiceChat>();
+  voice->roomName = "voice-room";
+  voice->button_voiceWidget = loop.runtime.CreateObject("VoiceButton", voiceObject)->AddComponent<engine::ui::Button>();
+  voiceObject->SetActive(true);
+  engine::GameObject* popup = loop.runtime.CreateObject("VoicePopup");
+  popup->SetActive(false);
+  popup->AddComponent<engine::CanvasGroup>();
+  auto* widget = popup->AddComponent<VoiceWidget>();
+  widget->WidgetID = Widget_ID::VoiceWidget;
+  widget->_voiceChat = voice;
+  for (auto* b : {&widget->button_ok, &widget->button_onAll, &widget->button_offAll})
+    *b = loop.runtime.CreateObject("Button", popup)->AddComponent<engine::ui::Button>();
+  popup->SetActive(true);
+  loop.Frame();
+  UI_Manager::Instance()->ToggleAllWidgets(false);
+  EXPECT_TRUE(shared->made.empty()) << "hiding a pop-up that was never shown leaves nothing";
+  voice->button_voiceWidget->onClick.Invoke();
+  ASSERT_EQ(shared->made.size(), 1u) << "the voice button opens the pop-up, which joins";
+  EXPECT_TRUE(widget->IsOn());
+  EXPECT_EQ(Last().listened, std::vector<std::string>{"voice-room"});
+  voice->button_voiceWidget->onClick.Invoke();
+  app->ListenRoom("voice-room");
+  EXPECT_EQ(Last().listened.size(), 1u) << "asked again for the address it listens on, the call stays as it is";
+  widget->button_offAll->onClick.Invoke();
+  EXPECT_TRUE(Last().muted);
+  widget->button_onAll->onClick.Invoke();
+  EXPECT_FALSE(Last().muted);
+  widget->button_ok->onClick.Invoke();
+  EXPECT_FALSE(widget->IsOn());
+  EXPECT_EQ(app->GetCall(), nullptr) << "closed, the call is left";
+  EXPECT_EQ(shared->disposed, 1);
+  voice->button_voiceWidget->onClick.Invoke();
+  ASSERT_EQ(shared->made.size(), 2u) << "opened again, a new call";
+  GameStates::SetCurrent_State_TO(GAME_STATE::MATCHFINISH);
+  EXPECT_FALSE(widget->IsOn()) << "the match's finish closes it";
+  EXPECT_EQ(app->GetCall(), nullptr);
 }
 
 class PanelTest : public CallTest {

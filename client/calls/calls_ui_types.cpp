@@ -3,6 +3,8 @@
 #include "client/calls/in_game_chat_setup.h"
 #include "client/calls/main_chat_app.h"
 #include "client/calls/voice_chat.h"
+#include "client/calls/voice_widget.h"
+#include "client/widgets/widget_components.h"
 #include "platform/engine/ui/layout_loader.h"
 
 using engine::ui::Json;
@@ -28,6 +30,8 @@ void RegisterCallsUi() {
     b.Bind(p, "parentRemote", c->parentRemote);
     b.Bind(p, "localVideoState", c->localVideoState);
     b.Bind(p, "remoteVideoState", c->remoteVideoState);
+    b.Bind(p, "uLocalVideoImage", c->uLocalVideoImage);
+    b.Bind(p, "uRemoteVideoImage", c->uRemoteVideoImage);
   });
   RegisterComponentType("InGameChatSetup", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<InGameChatSetup>();
@@ -56,6 +60,13 @@ void RegisterCallsUi() {
     auto* c = o.AddComponent<InGameMicUi>();
     b.Bind(p, "_micOff", c->_micOff);
     b.Bind(p, "_micOn", c->_micOn);
+  });
+  RegisterComponentType("VoiceWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<VoiceWidget>(o, WidgetIdOf(p));
+    b.Bind(p, "button_ok", w->button_ok);
+    b.Bind(p, "button_onAll", w->button_onAll);
+    b.Bind(p, "button_offAll", w->button_offAll);
+    b.Bind(p, "_voiceChat", w->_voiceChat);
   });
   RegisterComponentType("VoiceChatInGame", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<VoiceChatInGame>();

@@ -127,12 +127,14 @@ void MainChatApp::ListenRoom(const std::string& address) {
     if (!mCall) return;
   }
   pending_.clear();
+  if (room == listened_) return;
   dflog::Info("ExecuteVoice Listening Room:" + room);
   if (Spectating()) {
     mMediaConfig.Audio = false;
     mMediaConfig.Video = false;
     RefreshMediaConfig();
   }
+  listened_ = room;
   mCall->Listen(room);
 }
 
@@ -162,12 +164,7 @@ void MainChatApp::Event(rtc::CallEvent& e) {
     case T::CallEnded:
       return OnCallEnded(e.Peer);
     case T::FrameUpdate:
-      if (Spectating() || !mVideoUiElements.count(e.Peer)) return;
-      if (remoteVideoState && e.Peer != rtc::kLocalPeer)
-        remoteVideoState->SetText(std::to_string(e.VideoFrame.Width) + "x" + std::to_string(e.VideoFrame.Height));
-      if (localVideoState && e.Peer == rtc::kLocalPeer)
-        localVideoState->SetText(std::to_string(e.VideoFrame.Width) + "x" + std::to_string(e.VideoFrame.Height));
-      return;
+      return UpdateFrame(e);
     case T::Message:
       return OnText(e);
     case T::ConnectionFailed:
@@ -181,6 +178,25 @@ void MainChatApp::Event(rtc::CallEvent& e) {
       dflog::Info("Received byte message");
       return;
   }
+}
+
+void MainChatApp::UpdateFrame(rtc::CallEvent& e) {
+  if (Spectating() || !mVideoUiElements.count(e.Peer)) return;
+  const bool local = e.Peer == rtc::kLocalPeer;
+  const rtc::Frame& f = e.VideoFrame;
+  if (engine::ui::Text* state = (local ? localVideoState : remoteVideoState).Get())
+    state->SetText(std::to_string(f.Width) + "x" + std::to_string(f.Height));
+  // The one remote view shows the peer that sent last; one's own picture is mirrored, as in a mirror.
+  engine::ui::Image* image = (local ? uLocalVideoImage : uRemoteVideoImage).Get();
+  if (!image || f.Format != rtc::PixelFormat::Rgba) return;
+  if (image->SetPicture(f.Width, f.Height, std::move(e.VideoFrame.Pixels), local)) image->Owner().SetActive(true);
+  else image->Owner().SetActive(false);
+}
+
+void MainChatApp::ClearPicture(engine::ui::Image* image) {
+  if (!image) return;
+  image->ClearPicture();
+  image->Owner().SetActive(false);
 }
 
 void MainChatApp::OnNewCall(const rtc::CallEvent& e) {
@@ -212,7 +228,10 @@ void MainChatApp::OnText(const rtc::CallEvent& e) {
 
 void MainChatApp::OnCallEnded(rtc::ConnectionId id) {
   mVideoUiElements.erase(id);
-  if (isInGame && remoteVideoState && id != rtc::kLocalPeer) remoteVideoState->SetText("no video");
+  if (isInGame && id != rtc::kLocalPeer) {
+    if (remoteVideoState) remoteVideoState->SetText("no video");
+    ClearPicture(uRemoteVideoImage.Get());
+  }
   announced_.erase(id);
   if (const auto it = _onlineList.find(id); it != _onlineList.end())
     Append("User with name " + it->second + " and local ID " + std::to_string(id) + " got disconnected");
@@ -236,12 +255,15 @@ void MainChatApp::ResetCall() {
   mVideoUiElements.clear();
   if (localVideoState) localVideoState->SetText("");
   if (remoteVideoState) remoteVideoState->SetText("");
+  ClearPicture(uLocalVideoImage.Get());
+  ClearPicture(uRemoteVideoImage.Get());
   CleanupCall();
   SetGuiState(true);
 }
 
 void MainChatApp::CleanupCall() {
   listening_ = false;
+  listened_.clear();
   announced_.clear();
   speaker_.reset();
   if (!mCall) return;

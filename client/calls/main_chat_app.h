@@ -18,6 +18,7 @@
 #include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/text.h"
 #include "platform/phone/permissions.h"
@@ -46,6 +47,8 @@ class MainChatApp : public engine::Component {
   // The match screen's two video places, and the local and remote views in them.
   engine::Ref<engine::GameObject> parentLeft, parentRight, parentLocal, parentRemote;
   engine::Ref<engine::ui::Text> localVideoState, remoteVideoState;
+  // The pictures of the views: hidden until a frame comes, so the place shows "no video".
+  engine::Ref<engine::ui::Image> uLocalVideoImage, uRemoteVideoImage;
 
   rtc::MediaConfig mMediaConfig;
   rtc::NetConfig mNetConfig;
@@ -103,6 +106,8 @@ class MainChatApp : public engine::Component {
   void OnCallEnded(rtc::ConnectionId id);
   void OnText(const rtc::CallEvent& e);
   void SetupVideoUi(rtc::ConnectionId id);
+  void UpdateFrame(rtc::CallEvent& e);
+  void ClearPicture(engine::ui::Image* image);
   void Append(const std::string& line, bool shown = true);
   bool Spectating() const;
   engine::Routine AskPermission(std::string permission, bool audio);
@@ -116,6 +121,7 @@ class MainChatApp : public engine::Component {
   std::map<rtc::ConnectionId, bool> announced_;  // a peer's own name text came (and was not a chat line)
   std::vector<std::string> messages_, shownLines_;
   std::string pending_;  // the address a listen waits for a call to go on
+  std::string listened_;  // the address the call listens on (a second ask for it changes nothing)
   int attempts_ = 0;
   bool retrying_ = false, listening_ = false;
   std::vector<std::pair<engine::Ref<engine::ui::Button>, engine::ListenerId>> listeners_;

@@ -6,6 +6,7 @@
 #include "client/lobby/room_keys.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
+#include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/text.h"
@@ -39,7 +40,11 @@ void VoiceChat::Awake() {
   if (!button_voiceWidget) return;
   engine::Ref<VoiceChat> self(this);
   button_voiceWidget->onClick.AddListener([self] {
-    if (self) self->ConnectPV();
+    if (!self) return;
+    // The voice pop-up joins as it opens; a scene without one joins at once.
+    UI_Manager* ui = UI_Manager::Instance();
+    if (ui && ui->GetWidget(Widget_ID::VoiceWidget)) ui->AddWidget(Widget_ID::VoiceWidget);
+    else self->ConnectPV();
   });
 }
 

@@ -1,6 +1,6 @@
 // The private conversations' stored partner list, the room overlay's filter and the
 // match's data room as the host and the client see it, with a network of the
-// test's own: who is let in and whose name a message carries.
+// test's own: who is let in and whose name a message carries; and the room chat's sounds.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,9 @@
 #include "client/chat/vkr_mp_chat.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/stored_settings.h"
+#include "platform/engine/test_support.h"
+#include "platform/engine/ui/input_field.h"
+#include "platform/render/recording_audio.h"
 
 namespace {
 
@@ -78,6 +81,42 @@ TEST(RoomChatFilter, MutedSendersAndRefusedPhrasesAreNotShown) {
       {1, "you f00k", false},   {1, "Jar Jar Binks", true}, {-1, "F00K", true},
   };
   for (const auto& c : cases) EXPECT_EQ(chat.MessageOK(c.sender, c.text), c.ok) << c.sender << " " << c.text;
+}
+
+TEST(RoomChatSounds, ALineChimesARefusedOneBuzzesUnlessSilentAndOneSoundPlaysAtATime) {
+  engine::FakeLoop loop;
+  render::RecordingAudio audio;
+  render::Audio::SetCurrent(&audio);
+  auto* chat = loop.runtime.CreateObject("RoomChat")->AddComponent<VKR_MPChat>();
+  chat->input = loop.runtime.CreateObject("RoomChatInput")->AddComponent<engine::ui::InputField>();
+  const struct {
+    VKR_MPChat::MessageFilterBehavior mode;
+    const char* line;
+    std::vector<std::string> played;
+  } cases[] = {
+      {VKR_MPChat::MessageFilterBehavior::Alert, "good game", {"audio/chat_message.wav"}},
+      {VKR_MPChat::MessageFilterBehavior::Alert, "you f00k", {"audio/chat_error.wav"}},
+      {VKR_MPChat::MessageFilterBehavior::Silent, "you f00k", {"audio/chat_message.wav"}},
+      {VKR_MPChat::MessageFilterBehavior::Alert, "", {}},
+  };
+  size_t before = 0;
+  for (const auto& c : cases) {
+    chat->FilterMode = c.mode;
+    chat->input->SetTextWithoutNotify(c.line);
+    chat->Send();
+    const std::vector<std::string> all = audio.Played();
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end()), c.played) << c.line;
+    before = all.size();
+    audio.Finish();
+  }
+  // A second line while the chime still plays adds no second sound.
+  for (const char* line : {"one", "two"}) {
+    chat->input->SetTextWithoutNotify(line);
+    chat->Send();
+  }
+  EXPECT_EQ(audio.Played().size(), before + 1);
+  EXPECT_EQ(chat->Messages().size(), 3u);  // good game, one, two
+  render::Audio::SetCurrent(nullptr);
 }
 
 // A network the test drives: what the room asked for, and the events it is given.

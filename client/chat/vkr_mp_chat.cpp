@@ -10,6 +10,7 @@
 #include "client/services/player_settings.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/rich_text.h"
+#include "platform/render/audio_source.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -70,6 +71,7 @@ void VKR_MPChat::Start() {
       self->ShowEmoji(sender, r.GetMessage());
     } else if (r.Type() == ChatType::Global && self->MessageOK(1, r.GetMessage())) {
       self->AddGameMessage(sender, r.GetMessage().substr(0, MaxMessageLength - 1));
+      self->PlaySound(self->ChatSound);
     }
   };
   if (state) state->SetText("Connecting the chat...");
@@ -79,7 +81,9 @@ void VKR_MPChat::Start() {
     input->onSubmit.AddListener([self](const std::string&) { if (self) self->Send(); });
     // A line that reaches the limit loses its last character.
     input->onValueChanged.AddListener([self](const std::string& text) {
-      if (self && self->input && text.size() >= MaxMessageLength) self->input->SetTextWithoutNotify(text.substr(0, MaxMessageLength - 1));
+      if (!self || !self->input || text.size() < MaxMessageLength) return;
+      self->input->SetTextWithoutNotify(text.substr(0, MaxMessageLength - 1));
+      self->PlaySound(self->ChatErrorSound);
     });
   }
   for (auto& b : emojiButtons) {
@@ -112,8 +116,10 @@ void VKR_MPChat::Send() {
   if (!input) return;
   const std::string line = input->GetText();
   input->SetTextWithoutNotify("");
-  if (line.empty() || !MessageOK(-1, line)) return;
+  if (line.empty()) return;
+  if (!MessageOK(-1, line)) return PlaySound(FilterMode == MessageFilterBehavior::Alert ? ChatErrorSound : ChatSound);
   AddGameMessage(local_, line);
+  PlaySound(ChatSound);
   if (room_) room_->SendPublic(ChatData::CreateMessage(ChatType::Global, line));
 }
 
@@ -122,6 +128,15 @@ void VKR_MPChat::SendEmoji(const std::string& key) {
   sinceMine_ = 0;
   if (room_) room_->SendPublic(ChatData::CreateMessage(ChatType::Emoji, key));
   ShowEmoji(local_, key);
+}
+
+void VKR_MPChat::PlaySound(const std::string& clip) {
+  if (clip.empty()) return;
+  auto* source = Owner().GetComponent<render::AudioSource>();
+  if (!source) source = Owner().AddComponent<render::AudioSource>();
+  if (source->IsPlaying()) return;
+  source->clip = clip;
+  source->Play();
 }
 
 bool VKR_MPChat::LeftSide(const std::string& sender) const { return sender == player0_; }

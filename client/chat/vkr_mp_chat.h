@@ -19,6 +19,7 @@
 
 class VKR_MPChat : public engine::Component {
  public:
+  enum class MessageFilterBehavior { Alert = 0, Silent = 1 };
   static constexpr size_t MaxMessageLength = 100;
   static constexpr size_t kLinesKept = 100;
   static constexpr size_t kLinesShown = 5;
@@ -31,6 +32,11 @@ class VKR_MPChat : public engine::Component {
   engine::Ref<engine::ui::Button> send;
   std::vector<engine::Ref<engine::ui::Button>> emojiButtons;  // named "Emoji_<key>"
   std::vector<int> m_MutedPlayers;
+  // A line shown (sent or received) plays ChatSound; a refused line, in Alert mode, and
+  // a line typed to the limit play ChatErrorSound (a refused line in Silent mode plays
+  // ChatSound, so its sender cannot tell). One sound at a time.
+  std::string ChatSound = "audio/chat_message.wav", ChatErrorSound = "audio/chat_error.wav";
+  MessageFilterBehavior FilterMode = MessageFilterBehavior::Alert;
 
   // The default filter: false for a muted sender or a text with a refused phrase.
   bool MessageOK(int sender, const std::string& text) const;
@@ -47,6 +53,7 @@ class VKR_MPChat : public engine::Component {
 
  private:
   void SendEmoji(const std::string& key);
+  void PlaySound(const std::string& clip);
   void Redraw();
   bool LeftSide(const std::string& sender) const;
 

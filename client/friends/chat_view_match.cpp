@@ -82,6 +82,11 @@ void ChatViewMatch::Update() {
   if (open_ <= 0 && _playButton) _playButton->Owner().SetActive(false);
 }
 
+void ChatViewMatch::RemapReferences(const engine::CloneMap& map) {
+  ChatViewItem::RemapReferences(map);
+  map.Remap(_playButton);
+}
+
 void ChatViewMatch::OnDestroy() {
   if (gAsked.Get() == this) gAsked = nullptr;
 }

@@ -33,6 +33,7 @@ class ChatViewMatch : public ChatViewItem {
  protected:
   void OnDestroy() override;
   void Update() override;
+  void RemapReferences(const engine::CloneMap& map) override;
 
  private:
   void OnPlayButtonClicked();

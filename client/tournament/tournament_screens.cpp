@@ -388,6 +388,10 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
                                 : "");
   TournamentCore& core = *TournamentCore::Instance();
   const bool joined = t.activeMatch && core.Hub().Joined() && core.Hub().JoinedMatchId() == t.activeMatch->id;
+  // The match joined at this tournament's hub is over (or another is due) before its session opened: no longer there.
+  if (!joined && core.Hub().Joined() && core.Handler().tournament && core.Handler().tournament->id == t.id &&
+      !core.Handler().IsSessionInProgress())
+    core.Hub().LeaveMatch();
   Say(matchStatus, joined ? JoinedStatus(core) : panel.status);
   if (remindWhenConfirmed_ == t.id && t.Confirmed()) {
     remindWhenConfirmed_ = 0;

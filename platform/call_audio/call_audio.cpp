@@ -6,6 +6,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/call_audio/camera.h"
 #include "platform/log/log.h"
 #include "platform/rtc_media/tone.h"
 
@@ -104,7 +105,9 @@ void Speaker::Feed(rtc::Call& call) {
 rtc::MediaSources DefaultMediaSources() {
   rtc::MediaSources m;
   m.Audio = [] { return OpenMicrophone(); };
-  m.VideoDevices = {"Test pattern"};
+  CameraChoice cameras = ChooseCameras(V4l2Cameras());
+  m.VideoDevices = std::move(cameras.devices);
+  m.Video = std::move(cameras.video);
   return m;
 }
 

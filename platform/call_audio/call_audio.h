@@ -28,7 +28,7 @@ class Speaker {
   unsigned device_ = 0;
 };
 
-// The media of calls made on this machine (no camera yet: a test pattern stands in).
+// The media of calls made on this machine: its microphone and cameras (see camera.h).
 rtc::MediaSources DefaultMediaSources();
 
 }  // namespace callaudio

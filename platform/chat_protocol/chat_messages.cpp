@@ -2,18 +2,30 @@
 
 namespace chat::proto {
 
-namespace {
-
+using rooms::wire::FieldList;
 using rooms::wire::Is;
 
-template <class Io, class M>
-  requires Is<M, Hello>
-void Fields(Io& io, M& m) {
-  io(m.Token);
-  io(m.AppId);
-  io(m.AppVersion);
-  io(m.Status);
+constexpr auto FieldsOf(const Hello*) { return FieldList<&Hello::Token, &Hello::AppId, &Hello::AppVersion, &Hello::Status>{}; }
+constexpr auto FieldsOf(const Unsubscribe*) { return FieldList<&Unsubscribe::Channels>{}; }
+constexpr auto FieldsOf(const WatchUsers*) { return FieldList<&WatchUsers::Names>{}; }
+constexpr auto FieldsOf(const BlockUsers*) { return FieldList<&BlockUsers::Names, &BlockUsers::Blocked>{}; }
+constexpr auto FieldsOf(const Publish*) { return FieldList<&Publish::Channel, &Publish::Text>{}; }
+constexpr auto FieldsOf(const SendPrivate*) { return FieldList<&SendPrivate::Target, &SendPrivate::Text>{}; }
+constexpr auto FieldsOf(const SetStatus*) { return FieldList<&SetStatus::Status, &SetStatus::Message>{}; }
+constexpr auto FieldsOf(const Welcome*) { return FieldList<&Welcome::Name, &Welcome::PlayerId, &Welcome::ServerTimeMs>{}; }
+constexpr auto FieldsOf(const Subscribed*) { return FieldList<&Subscribed::Channel, &Subscribed::Ok, &Subscribed::Subscribers>{}; }
+constexpr auto FieldsOf(const Unsubscribed*) { return FieldList<&Unsubscribed::Channel>{}; }
+constexpr auto FieldsOf(const PrivateMessage*) {
+  return FieldList<&PrivateMessage::Sender, &PrivateMessage::SenderId, &PrivateMessage::Target, &PrivateMessage::Text>{};
 }
+constexpr auto FieldsOf(const StatusUpdate*) { return FieldList<&StatusUpdate::User, &StatusUpdate::Status, &StatusUpdate::Message>{}; }
+template <class M>
+  requires Is<M, UserSubscribed> || Is<M, UserUnsubscribed>
+constexpr auto FieldsOf(const M*) {
+  return FieldList<&M::Channel, &M::User>{};
+}
+
+namespace {
 
 template <class Io, class M>
   requires Is<M, Subscribe>
@@ -26,96 +38,10 @@ void Fields(Io& io, M& m) {
 }
 
 template <class Io, class M>
-  requires Is<M, Unsubscribe> || Is<M, WatchUsers>
-void Fields(Io& io, M& m) {
-  if constexpr (Is<M, Unsubscribe>) io(m.Channels);
-  else io(m.Names);
-}
-
-template <class Io, class M>
-  requires Is<M, BlockUsers>
-void Fields(Io& io, M& m) {
-  io(m.Names);
-  io(m.Blocked);
-}
-
-template <class Io, class M>
-  requires Is<M, Publish>
-void Fields(Io& io, M& m) {
-  io(m.Channel);
-  io(m.Text);
-}
-
-template <class Io, class M>
-  requires Is<M, SendPrivate>
-void Fields(Io& io, M& m) {
-  io(m.Target);
-  io(m.Text);
-}
-
-template <class Io, class M>
-  requires Is<M, SetStatus>
-void Fields(Io& io, M& m) {
-  io(m.Status);
-  io(m.Message);
-}
-
-template <class Io, class M>
-  requires Is<M, Welcome>
-void Fields(Io& io, M& m) {
-  io(m.Name);
-  io(m.PlayerId);
-  io(m.ServerTimeMs);
-}
-
-template <class Io, class M>
-  requires Is<M, Subscribed>
-void Fields(Io& io, M& m) {
-  io(m.Channel);
-  io(m.Ok);
-  io(m.Subscribers);
-}
-
-template <class Io, class M>
-  requires Is<M, Unsubscribed>
-void Fields(Io& io, M& m) {
-  io(m.Channel);
-}
-
-template <class Io, class M>
   requires Is<M, Messages>
 void Fields(Io& io, M& m) {
   io(m.Channel);
-  io.List(m.Entries, kMaxList, "messages", [&](auto& e) {
-    io(e.Id);
-    io(e.Sender);
-    io(e.SenderId);
-    io(e.Text);
-  });
-}
-
-template <class Io, class M>
-  requires Is<M, PrivateMessage>
-void Fields(Io& io, M& m) {
-  io(m.Sender);
-  io(m.SenderId);
-  io(m.Target);
-  io(m.Text);
-}
-
-template <class Io, class M>
-  requires Is<M, StatusUpdate>
-void Fields(Io& io, M& m) {
-  io(m.User);
-  io(m.Status);
-  io(m.Message);
-}
-
-template <class Io, class M>
-  requires Is<M, UserSubscribed> || Is<M, UserUnsubscribed>
-void Fields(Io& io, M& m) {
-  io(m.Channel);
-  io(m.User);
+  io.List(m.Entries, kMaxList, "messages", [&](auto& e) { FieldList<&Entry::Id, &Entry::Sender, &Entry::SenderId, &Entry::Text>{}(io, e); });
 }
 
 constexpr auto kFields = [](auto& io, auto& m) { Fields(io, m); };

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -67,6 +68,10 @@ class Canvas {
   virtual bool DrawSlicedImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint) = 0;
   // The same turned by `degrees` clockwise about the rect's centre.
   virtual bool DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) = 0;
+  // Pixels of the program's own (RGBA, rows top to bottom) scaled over `dst`, tinted and
+  // flipped left to right when `mirrored`. False when they are not width x height.
+  virtual bool DrawPixels(std::span<const uint8_t> rgba, int width, int height, const Rect& dst, bool mirrored,
+                          Color tint) = 0;
   // One run of text in one style, top-left at (x, y). Returns its size.
   virtual TextSize DrawText(std::string_view utf8, float x, float y, const TextStyle& style) = 0;
   virtual TextSize MeasureText(std::string_view utf8, const TextStyle& style) = 0;

@@ -57,6 +57,7 @@ std::vector<std::uint64_t> ItemSignatures(const std::vector<engine::ui::DrawItem
     if (const engine::ui::Image* image = item.image) {
       h.Text(image->sprite), h.Value(image->type), h.Value(image->fillMethod), h.Value(image->FillAmount());
       h.Value(image->fillClockwise), h.Value(image->preserveAspect);
+      if (const engine::ui::Picture* picture = image->GetPicture()) h.Value(picture->version);
     }
     if (const engine::ui::Text* text = item.text) {
       h.Text(text->GetText()), h.Value(text->RichTextEnabled()), h.Value(text->fontSize), h.Value(text->bold),

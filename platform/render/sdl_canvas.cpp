@@ -35,6 +35,9 @@ constexpr int kAsksBeforeTinting = 8;
 constexpr int kTurnStepDegrees = 2;
 constexpr int kMaxTurnedArea = 96 * 96;
 constexpr size_t kMaxTurned = 768;
+// The backdrop is laid again in squares of this many pixels on a side, only those drawn on
+// since: small enough that a frame of falling snow copies back little more than the flakes' boxes.
+constexpr int kBackdropTile = 16;
 // See-through fills are copied from tiles of their colour this many pixels on a side.
 constexpr int kFillTile = 256;
 constexpr size_t kMaxFillTiles = 64;
@@ -520,6 +523,24 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
   return true;
 }
 
+bool SdlCanvas::DrawPixels(std::span<const uint8_t> rgba, int width, int height, const Rect& dst, bool mirrored,
+                           Color tint) {
+  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+  Touch(dst);
+  ResolveClear();
+  // A new picture each time (a video frame changes every frame): made, drawn and let go.
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
+  if (!texture) return false;
+  SDL_UpdateTexture(texture, nullptr, rgba.data(), width * 4);
+  SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
+  SDL_SetTextureAlphaMod(texture, tint.a);
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  const SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
+  SDL_RenderCopyExF(renderer_, texture, nullptr, &to, 0, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
+  SDL_DestroyTexture(texture);  // SDL draws what it was asked first
+  return true;
+}
+
 const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Texture* source, int w, int h,
                                                 int degrees, uint32_t tint) {
   const auto key = std::make_tuple(path, w, h, degrees, tint);
@@ -952,6 +973,21 @@ void SdlCanvas::Touch(const Rect& r) {
 }
 
 void SdlCanvas::TouchAll() { std::fill(touched_.begin(), touched_.end(), uint8_t{1}); }
+
+std::optional<Color> SdlCanvas::PixelAt(int x, int y) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return std::nullopt;
+  ResolveClear();
+  int w = width_, h = height_;
+  if (window_ && !surface_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  const SDL_Rect one{x * w / width_, y * h / height_, 1, 1};
+  uint8_t rgba[4] = {};
+  SDL_RenderFlush(renderer_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const bool read = SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, rgba, 4) == 0;
+  ApplyClip();
+  if (!read) return std::nullopt;
+  return Color::Rgba(rgba[0], rgba[1], rgba[2], rgba[3]);
+}
 
 std::string SdlCanvas::SavePng(const std::string& path) {
   ResolveClear();

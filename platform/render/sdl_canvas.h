@@ -72,6 +72,8 @@ class SdlCanvas final : public Canvas {
   bool DrawImage(const std::string& path, const Rect& dst, Color tint, float fill) override;
   bool DrawSlicedImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint) override;
   bool DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) override;
+  bool DrawPixels(std::span<const uint8_t> rgba, int width, int height, const Rect& dst, bool mirrored,
+                  Color tint) override;
   TextSize DrawText(std::string_view utf8, float x, float y, const TextStyle& style) override;
   TextSize MeasureText(std::string_view utf8, const TextStyle& style) override;
   void PushClip(const Rect& rect) override;
@@ -83,6 +85,8 @@ class SdlCanvas final : public Canvas {
   // backdrop and the turned images are made again when next drawn.
   void ForgetDrawnImages();
   std::string SavePng(const std::string& path) override;
+  // The colour of one pixel of what has been drawn so far; nullopt outside the canvas.
+  std::optional<Color> PixelAt(int x, int y);
 
   // Shows the frame in the window (no-op offscreen); `changed`, when given, is where it
   // differs from the frame shown before.
@@ -184,7 +188,6 @@ class SdlCanvas final : public Canvas {
   std::vector<uint32_t> keptBackdrop_;  // in memory: the backdrop's pixels, rows of width_
   // In memory, the tiles of the frame drawn on since the backdrop was last laid over all of
   // it: the others still hold the backdrop, so laying it again copies only these.
-  static constexpr int kBackdropTile = 64;
   std::vector<uint8_t> touched_;
   int tilesWide_ = 0;
   // Notes the tiles under `r` (grown by a pixel for rounding and smoothed edges, within the clip).

@@ -179,6 +179,39 @@ TEST_F(OffscreenCanvas, ClipsNestAndRestrictDrawing) {
   }
 }
 
+// Pixels of the program's own (a video frame): two columns, red then blue.
+TEST_F(OffscreenCanvas, PixelsAreScaledOverTheirRectMirroredOnAskAndRefusedAtAWrongSize) {
+  const std::vector<uint8_t> twoColumns = {255, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0, 255, 0, 0, 255, 255};
+  const render::Color black = render::Color::Rgba(0, 0, 0);
+  const struct {
+    bool mirrored;
+    render::Color left, right;
+  } table[] = {{false, render::Color::Rgba(255, 0, 0), render::Color::Rgba(0, 0, 255)},
+               {true, render::Color::Rgba(0, 0, 255), render::Color::Rgba(255, 0, 0)}};
+  for (const auto& row : table) {
+    canvas->Clear(black);
+    ASSERT_TRUE(canvas->DrawPixels(twoColumns, 2, 2, {100, 40, 80, 60}, row.mirrored, {}));
+    EXPECT_EQ(canvas->PixelAt(110, 70), row.left) << row.mirrored;
+    EXPECT_EQ(canvas->PixelAt(170, 70), row.right) << row.mirrored;
+    EXPECT_EQ(canvas->PixelAt(90, 70), black) << "outside its rect";
+    EXPECT_EQ(canvas->PixelAt(190, 70), black) << "outside its rect";
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    const Pixel p = PixelAt(shot, 110, 70);
+    EXPECT_EQ(render::Color::Rgba(p.r, p.g, p.b, p.a), row.left) << "the screenshot agrees";
+    SDL_FreeSurface(shot);
+  }
+  canvas->Clear(black);
+  canvas->PushClip({0, 0, 140, 180});
+  ASSERT_TRUE(canvas->DrawPixels(twoColumns, 2, 2, {100, 40, 80, 60}, false, {}));
+  canvas->PopClip();
+  EXPECT_EQ(canvas->PixelAt(170, 70), black) << "clipped";
+  EXPECT_FALSE(canvas->DrawPixels(twoColumns, 3, 2, {100, 40, 80, 60}, false, {}));
+  EXPECT_FALSE(canvas->DrawPixels(twoColumns, 0, 0, {100, 40, 80, 60}, false, {}));
+  EXPECT_EQ(canvas->PixelAt(-1, 0), std::nullopt);
+  EXPECT_EQ(canvas->PixelAt(320, 0), std::nullopt);
+}
+
 TEST(WindowFit, TheFrameIsScaledToFitAndCentred) {
   const struct {
     int w, h, shownW, shownH;

@@ -59,6 +59,12 @@ bool TrackingCanvas::DrawImageRotated(const std::string& path, const Rect& dst, 
   return !draw_ || inner_.DrawImageRotated(path, dst, degrees, tint);
 }
 
+bool TrackingCanvas::DrawPixels(std::span<const uint8_t> rgba, int width, int height, const Rect& dst, bool mirrored,
+                                Color tint) {
+  Note(dst);
+  return !draw_ || inner_.DrawPixels(rgba, width, height, dst, mirrored, tint);
+}
+
 TextSize TrackingCanvas::DrawText(std::string_view utf8, float x, float y, const TextStyle& style) {
   const TextSize size = draw_ ? inner_.DrawText(utf8, x, y, style) : inner_.MeasureText(utf8, style);
   Note({x, y, static_cast<float>(size.w), static_cast<float>(size.h)});

@@ -27,6 +27,8 @@ class TrackingCanvas final : public Canvas {
   bool DrawImage(const std::string& path, const Rect& dst, Color tint, float fill) override;
   bool DrawSlicedImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint) override;
   bool DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) override;
+  bool DrawPixels(std::span<const uint8_t> rgba, int width, int height, const Rect& dst, bool mirrored,
+                  Color tint) override;
   TextSize DrawText(std::string_view utf8, float x, float y, const TextStyle& style) override;
   TextSize MeasureText(std::string_view utf8, const TextStyle& style) override { return inner_.MeasureText(utf8, style); }
   void PushClip(const Rect& rect) override;

@@ -250,6 +250,10 @@ void UiRenderer::DrawImage(const engine::ui::DrawItem& item) {
       case engine::ui::FillMethod::Radial360: radial = amount; break;
     }
   }
+  if (const engine::ui::Picture* picture = image.GetPicture()) {
+    ClipScope clip(*out_, part);
+    if (out_->DrawPixels(picture->rgba, picture->width, picture->height, dst, picture->mirrored, tint)) return;
+  }
   if (item.rotation != 0 && !filled && !path.empty() && out_->DrawImageRotated(path, dst, item.rotation, tint)) return;
   // Panels and buttons keep their corners: their sprites' borders are not stretched.
   if (!filled && !path.empty()) {

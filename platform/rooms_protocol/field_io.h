@@ -167,6 +167,28 @@ class In {
   FieldLimits limits_;
 };
 
+// A message whose fields are plain members lists them once, in wire order, as a
+// FieldsOf overload beside the message (found by argument-dependent lookup):
+//   constexpr auto FieldsOf(const Refused*) { return FieldList<&Refused::Code, &Refused::Message>{}; }
+// A message whose fields carry checks or nested lists writes its own Fields instead.
+template <auto... Members>
+struct FieldList {
+  template <class Io, class M>
+  void operator()(Io& io, M& m) const {
+    (io(m.*Members), ...);
+  }
+};
+
+template <class M>
+concept Listed = requires(const M* m) { FieldsOf(m); };
+
+// Found by argument-dependent lookup (through In and Out) from a protocol's Fields calls.
+template <class Io, class M>
+  requires Listed<std::remove_const_t<M>>
+void Fields(Io& io, M& m) {
+  FieldsOf(static_cast<const std::remove_const_t<M>*>(nullptr))(io, m);
+}
+
 template <class Message>
 struct DecodedMessage {
   std::optional<Message> Value;

@@ -33,21 +33,8 @@ struct Failed {  // a request refused; the connection stays
   std::string Message;
 };
 
-// Found by argument-dependent lookup from a protocol's own Fields calls.
-template <class Io, class M>
-  requires Is<M, Refused>
-void Fields(Io& io, M& m) {
-  io(m.Code);
-  io(m.Message);
-}
-
-template <class Io, class M>
-  requires Is<M, Failed>
-void Fields(Io& io, M& m) {
-  io(m.Request);
-  io(m.Code);
-  io(m.Message);
-}
+constexpr auto FieldsOf(const Refused*) { return FieldList<&Refused::Code, &Refused::Message>{}; }
+constexpr auto FieldsOf(const Failed*) { return FieldList<&Failed::Request, &Failed::Code, &Failed::Message>{}; }
 
 // A hello-first protocol as the services' shared session code takes it: its
 // message variant and hello, its codec, and its code for a connection past a limit.

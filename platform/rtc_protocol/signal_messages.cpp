@@ -2,102 +2,54 @@
 
 namespace rtc::proto {
 
-namespace {
-
+using rooms::wire::FieldList;
 using rooms::wire::Is;
 
-template <class Io, class M>
-  requires Is<M, Hello>
-void Fields(Io& io, M& m) {
-  io(m.Token);
-}
-
-template <class Io, class M>
+constexpr auto FieldsOf(const Hello*) { return FieldList<&Hello::Token>{}; }
+template <class M>
   requires Is<M, StartServer> || Is<M, ConnectTo> || Is<M, ServerInitialized> || Is<M, ServerClosed> || Is<M, JoinConference>
-void Fields(Io& io, M& m) {
-  io(m.Room);
+constexpr auto FieldsOf(const M*) {
+  return FieldList<&M::Room>{};
 }
-
-template <class Io, class M>
+template <class M>
   requires Is<M, Send> || Is<M, Received>
-void Fields(Io& io, M& m) {
-  io(m.Connection);
-  io(m.Reliable);
-  io(m.Bytes);
+constexpr auto FieldsOf(const M*) {
+  return FieldList<&M::Connection, &M::Reliable, &M::Bytes>{};
 }
-
-template <class Io, class M>
+template <class M>
   requires Is<M, Disconnect> || Is<M, Disconnected>
-void Fields(Io& io, M& m) {
-  io(m.Connection);
+constexpr auto FieldsOf(const M*) {
+  return FieldList<&M::Connection>{};
 }
-
-template <class Io, class M>
+template <class M>
   requires Is<M, StopServer> || Is<M, LeaveConference>
-void Fields(Io&, M&) {}
-
-template <class Io, class M>
-  requires Is<M, Welcome>
-void Fields(Io& io, M& m) {
-  io(m.Name);
-  io(m.PlayerId);
+constexpr auto FieldsOf(const M*) {
+  return FieldList<>{};
 }
-
-template <class Io, class M>
+constexpr auto FieldsOf(const Welcome*) { return FieldList<&Welcome::Name, &Welcome::PlayerId>{}; }
+template <class M>
   requires Is<M, ServerInitFailed> || Is<M, ConnectionFailed> || Is<M, ConferenceFailed>
-void Fields(Io& io, M& m) {
-  io(m.Room);
-  io(m.Code);
-  io(m.Message);
+constexpr auto FieldsOf(const M*) {
+  return FieldList<&M::Room, &M::Code, &M::Message>{};
+}
+constexpr auto FieldsOf(const NewConnection*) {
+  return FieldList<&NewConnection::Connection, &NewConnection::Name, &NewConnection::PlayerId>{};
+}
+constexpr auto FieldsOf(const ConferenceSend*) {
+  return FieldList<&ConferenceSend::Kind, &ConferenceSend::Reliable, &ConferenceSend::Bytes>{};
+}
+constexpr auto FieldsOf(const ConferenceJoined*) {
+  return FieldList<&ConferenceJoined::Room, &ConferenceJoined::Member, &ConferenceJoined::Listener>{};
+}
+constexpr auto FieldsOf(const MemberJoined*) {
+  return FieldList<&MemberJoined::Member, &MemberJoined::Name, &MemberJoined::PlayerId, &MemberJoined::Listener>{};
+}
+constexpr auto FieldsOf(const MemberLeft*) { return FieldList<&MemberLeft::Member>{}; }
+constexpr auto FieldsOf(const ConferenceReceived*) {
+  return FieldList<&ConferenceReceived::From, &ConferenceReceived::Kind, &ConferenceReceived::Reliable, &ConferenceReceived::Bytes>{};
 }
 
-template <class Io, class M>
-  requires Is<M, NewConnection>
-void Fields(Io& io, M& m) {
-  io(m.Connection);
-  io(m.Name);
-  io(m.PlayerId);
-}
-
-template <class Io, class M>
-  requires Is<M, ConferenceSend>
-void Fields(Io& io, M& m) {
-  io(m.Kind);
-  io(m.Reliable);
-  io(m.Bytes);
-}
-
-template <class Io, class M>
-  requires Is<M, ConferenceJoined>
-void Fields(Io& io, M& m) {
-  io(m.Room);
-  io(m.Member);
-  io(m.Listener);
-}
-
-template <class Io, class M>
-  requires Is<M, MemberJoined>
-void Fields(Io& io, M& m) {
-  io(m.Member);
-  io(m.Name);
-  io(m.PlayerId);
-  io(m.Listener);
-}
-
-template <class Io, class M>
-  requires Is<M, MemberLeft>
-void Fields(Io& io, M& m) {
-  io(m.Member);
-}
-
-template <class Io, class M>
-  requires Is<M, ConferenceReceived>
-void Fields(Io& io, M& m) {
-  io(m.From);
-  io(m.Kind);
-  io(m.Reliable);
-  io(m.Bytes);
-}
+namespace {
 
 constexpr auto kFields = [](auto& io, auto& m) { Fields(io, m); };
 

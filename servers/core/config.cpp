@@ -1,6 +1,8 @@
 #include "servers/core/config.h"
 
+#include <algorithm>
 #include <charconv>
+#include <thread>
 
 namespace server {
 
@@ -16,6 +18,10 @@ bool ParseNumber(const std::string& text, T& out, long long low, long long high)
 }
 
 }  // namespace
+
+int ServerConfig::Workers() const {
+  return workerThreads > 0 ? workerThreads : std::max(4, static_cast<int>(std::min(8u, std::thread::hardware_concurrency())));
+}
 
 std::string Usage() {
   return "usage: discfootball-server [--data DIR] [--port N] [--host ADDR] [--tls-cert FILE --tls-key FILE]\n"

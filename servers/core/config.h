@@ -20,7 +20,7 @@ struct ServerConfig {
   std::string assetsDir;   // the asset host's bundles; empty: "assets" beside the bin folder
   std::size_t assetBytesPerSecond = 0;  // the asset host's pace; 0: as fast as it goes
   int ioThreads = 0;       // socket reads and writes; 0: a third of the cores, 2 to 8
-  int workerThreads = 0;   // route handlers; 0: one per core (at least 4)
+  int workerThreads = 0;   // route handlers; 0: one per core up to 8 (at least 4)
   // Bodies: a route that takes large ones (a verification picture) says so, and even
   // there a large body is read only for a live session; every other body (log-in,
   // registration, a request without a session) is held to the small limit.
@@ -58,6 +58,8 @@ struct ServerConfig {
   std::uint32_t passwordMemoryKiB = 19 * 1024;
 
   bool UsesTls() const { return !tlsCert.empty(); }
+  // The route handlers there are: workerThreads, or one per core up to 8 (at least 4).
+  int Workers() const;
 };
 
 struct ParsedArgs {

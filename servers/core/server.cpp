@@ -1143,10 +1143,7 @@ void Server::Start() {
     dflog::Warning("at most " + std::to_string(c.connectionCap) + " connections: the descriptor limit leaves room for no more");
   }
 
-  const int workers = c.config.workerThreads > 0
-                          ? c.config.workerThreads
-                          : std::max(4, static_cast<int>(std::min(8u, std::thread::hardware_concurrency())));
-  c.workers.emplace(static_cast<std::size_t>(workers));
+  c.workers.emplace(static_cast<std::size_t>(c.config.Workers()));
   for (auto& context : c.contexts) context->restart();
   c.Accept();
   c.Housekeep();

@@ -24,8 +24,12 @@ int HashingThreads(const server::ServerConfig& config) {
 }  // namespace
 
 namespace {
+constexpr int kStoringThreads = 2;
+
 // The module's own options win; otherwise the server's --content folder and the sandboxes.
+// The storage connections are at least the threads that may hold one at once.
 GameOptions WithContent(GameOptions options, const server::ServerConfig& config) {
+  options.connections = std::max(options.connections, config.Workers() + kStoringThreads + 4);
   if (options.contentDir.empty()) options.contentDir = config.contentDir;
   if (!options.payments) options.payments = std::make_shared<PaymentProviders>(PaymentProviders::Sandboxes());
   return options;
@@ -41,7 +45,7 @@ Backend::Backend(const std::string& dataFolder, const server::ServerConfig& conf
       addressAttempts_(config.loginAttemptsPerMinute, config.loginAttemptsPerMinute),
       registrations_(config.registrationsPerHour, config.registrationsPerHour / 60.0),
       cost_{config.passwordPasses, config.passwordMemoryKiB},
-      storing_("storing after hashing", 2, 2 * config.hashingQueue),
+      storing_("storing after hashing", kStoringThreads, 2 * config.hashingQueue),
       hashing_("password hashing", HashingThreads(config), config.hashingQueue, /*niceness=*/5, /*lanes=*/2) {
   auto c = db_.Acquire();
   FillNameKeys(*c);
@@ -259,11 +263,13 @@ bool MoveMoney(Connection& c, std::int64_t playerId, std::int64_t amount, std::s
 }
 
 server::Response Envelope(const Json& data, std::string_view message) {
-  Json body;
-  body["status"] = true;
-  body["message"] = std::string(message);
-  body["data"] = data;
-  return server::Response::Json(200, body.dump());
+  // Written around the data's own text: a long list (a board) is never copied as a tree.
+  std::string body = R"({"status":true,"message":)";
+  body += Json(std::string(message)).dump();
+  body += R"(,"data":)";
+  body += data.dump();
+  body += '}';
+  return server::Response::Json(200, std::move(body));
 }
 
 server::Response Refusal(std::string_view message, int status) {

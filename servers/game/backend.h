@@ -28,7 +28,10 @@ struct GameOptions {
   std::chrono::seconds sessionLifetime{7 * 24 * 3600};
   // Unix seconds; tests move it to expire sessions.
   std::function<std::int64_t()> now;
-  int connections = 8;  // storage connections
+  // Storage connections: at least one for each thread that may hold one at once (every
+  // request worker and storing thread, and a few for the other services), so that no
+  // reader waits for a connection while a writer syncs to the disk.
+  int connections = 8;
   std::string contentDir;  // where server/seed.json is; empty: the game's content folder
   // The outside payment services (their code sender carries recovery messages too);
   // none: the sandboxes.

@@ -18,6 +18,11 @@ bool Book::AtHub(const Match& m, std::int64_t playerId) const {
   return it != m.atHub.end() && Now() - it->second < kHubSeconds;
 }
 
+bool Book::CameBefore(const Match& m, std::int64_t playerId) const {
+  const auto it = m.atHub.find(playerId);
+  return it != m.atHub.end() && it->second >= m.deadline - kHubSeconds;
+}
+
 std::pair<Tournament*, Match*> Book::ArriveAtMatch(const server::Identity& caller, std::int64_t matchId, Outcome& refusal) {
   AdvanceLocked(Now());
   const auto it = tournamentOfMatch_.find(matchId);

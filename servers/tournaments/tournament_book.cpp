@@ -194,13 +194,15 @@ bool Book::InRoom(const Match& m, std::int64_t playerId) const {
 }
 
 void Book::ResolveAtDeadline(Tournament& t, Match& m) {
-  // More games won decides; else the side that came to the room; else (nobody, or both
+  // More games won decides; else the side that came (to the room, or to the match's hub
+  // while its deadline neared: a room is opened only with both sides there); else (nobody, or both
   // there and nothing decided) a knock-out phase keeps the first seed, a table a draw.
   if (m.wins[0] != m.wins[1]) return FinishMatch(t, m, m.wins[0] > m.wins[1] ? 0 : 1, "deadline");
   std::array<bool, 2> present{};
   for (int side = 0; side < 2; ++side)
     if (const Team* team = t.FindTeam(m.teams[static_cast<std::size_t>(side)]))
-      for (const Member& member : team->members) present[static_cast<std::size_t>(side)] = present[static_cast<std::size_t>(side)] || InRoom(m, member.playerId);
+      for (const Member& member : team->members)
+        present[static_cast<std::size_t>(side)] = present[static_cast<std::size_t>(side)] || InRoom(m, member.playerId) || CameBefore(m, member.playerId);
   if (present[0] != present[1]) return FinishMatch(t, m, present[0] ? 0 : 1, "walkover");
   const PhaseType type = t.phases[static_cast<std::size_t>(m.phase - 1)].rule.type;
   if (type == PhaseType::RoundRobin || type == PhaseType::Arena) return FinishMatch(t, m, -1, "deadline");

@@ -102,6 +102,8 @@ class Book {
   int SideOf(const Tournament& t, const Match& m, std::int64_t playerId) const;
   bool InRoom(const Match& m, std::int64_t playerId) const;
   bool AtHub(const Match& m, std::int64_t playerId) const;
+  // Still at the match's hub as its deadline came (heard within kHubSeconds before it).
+  bool CameBefore(const Match& m, std::int64_t playerId) const;
   // The caller's match that is still to be played, with the caller now at its hub; or a refusal.
   std::pair<Tournament*, Match*> ArriveAtMatch(const server::Identity& caller, std::int64_t matchId, Outcome& refusal);
   void Refund(Tournament& t, Entry& e);

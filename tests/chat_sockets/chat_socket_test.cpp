@@ -185,6 +185,10 @@ TEST_F(ChatSockets, ABlockedPlayersMessagesNeverReachTheBlocker) {
 
   // Let through again, mallory reaches ann.
   ASSERT_TRUE(players_["ann"].client->BlockUsers({"mallory"}, false));
+  // The service takes one connection's requests in order: once ann hears her own line,
+  // it has let mallory through (her message must not race ann's request).
+  ASSERT_TRUE(players_["ann"].client->PublishMessage("Global", "ok"));
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.lines.size() == 2; }));
   ASSERT_TRUE(players_["mallory"].client->SendPrivateMessage("ann", "sorry"));
   ASSERT_TRUE(Until([&] { return players_["ann"].heard.privates.size() == 1; }));
   EXPECT_EQ(players_["ann"].heard.privates[0], (Heard::Line{"mallory", "mallory", "sorry"}));

@@ -5,15 +5,26 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <set>
 
+#include "client/api/api_manager.h"
+#include "client/api/global_settings.h"
 #include "client/friends/stream_page.h"
+#include "client/menus/client_services.h"
+#include "platform/engine/paced_frames.h"
+#include "platform/http/curl_http_client.h"
+#include "servers/modules/all_modules.h"
 #include "client/lobby/room_keys.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "tests/lobby_ui/lobby_fixture.h"
+#include "tests/server_harness/test_client.h"
+#include "tests/server_harness/test_server.h"
 
 namespace {
+
+namespace st = server::testing;
 
 LiveRoomData Match(const char* room, std::vector<std::string> players) {
   LiveRoomData d;
@@ -69,24 +80,25 @@ class StreamPageRoad : public LobbyTest {
   void Pump(int frames) {
     for (int i = 0; i < frames; ++i) {
       driver.Frames(1);
-      rooms.Pump({client.get(), other.get(), third.get()}, 33, 1);
+      rooms.Pump({client.get(), other.get(), third.get(), fourth.get(), fifth.get()}, 33, 1);
     }
   }
-  // ann and bob in a match room of the public lobby, listed as the live list reads it.
-  void Play() {
+  // Two players in a match room of the public lobby, listed as the live list reads it.
+  void Play(rooms::RoomClient& one, rooms::RoomClient& two, const std::string& room = "match-ann-bob") {
     rooms::EnterRoomParams params;
-    params.RoomName = "match-ann-bob";
+    params.RoomName = room;
     params.Options.Lobby = std::string(roomkeys::kPublicLobby);
-    params.Options.Props[std::string(roomkeys::kPlayers)] = std::vector<std::string>{"ann", "bob"};
+    params.Options.Props[std::string(roomkeys::kPlayers)] = std::vector<std::string>{one.UserId(), two.UserId()};
     params.Options.Props[std::string(roomkeys::kType)] = static_cast<int32_t>(MatchType::pwf);
     params.Options.Listed = {std::string(roomkeys::kPlayers), std::string(roomkeys::kType)};
-    ASSERT_TRUE(other->JoinOrCreateRoom(params));
+    ASSERT_TRUE(one.JoinOrCreateRoom(params));
     Pump(3);
-    ASSERT_TRUE(third->JoinOrCreateRoom(params));
+    ASSERT_TRUE(two.JoinOrCreateRoom(params));
     Pump(3);
   }
+  void Play() { Play(*other, *third); }
 
-  std::unique_ptr<rooms::RoomClient> third;
+  std::unique_ptr<rooms::RoomClient> third, fourth, fifth;
   StreamPage* page = nullptr;
 };
 
@@ -138,6 +150,87 @@ TEST_F(StreamPageRoad, ARunningMatchIsAStreamUntilItEnds) {
   // Back leads to the main menu page.
   ASSERT_TRUE(driver.Press("StreamBack"));
   EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::MainMenu);
+}
+
+// The followed players are the player's friends as the game server keeps them.
+class StreamFollowing : public StreamPageRoad {
+ protected:
+  void SetUp() override {
+    LobbyTest::SetUp();
+    APIManager::ResetToken();
+    for (const char* name : {"cai", "ann", "bob", "dan", "eve"}) Register(name);
+    const std::string token = LogIn("cai");
+    const auto me = st::Call(backend.Port(), "GET", "/api/auth/checkAuthentication", "", {{"Authorization", LogIn("ann")}});
+    const std::string ann = nlohmann::json::parse(me.body)["data"]["_id"].get<std::string>();
+    const auto added = st::Call(backend.Port(), "POST", "/api/PlayWithFriend/addPlayerFriendList",
+                                nlohmann::json{{"playerId", ann}}.dump(),
+                                {{"Authorization", token}, {"Content-Type", "application/json"}});
+    ASSERT_EQ(added.status, 200) << added.body;
+    settings.DEV_SERVER_BASEURL = backend.BaseUrl() + "/api";
+    settings.PROD_SERVER_BASEURL = backend.BaseUrl() + "/api";
+    services = ClientServices::Start(loop.runtime, http, settings);
+    PlayerSettings::Login("cai", "secret1");
+    PlayerSettings::SetLocalPlayerID("cai");
+    PlayerSettings::SetIsLoggedIn(true);
+    APIManager::SetToken(token);
+    Open("MainMenu");
+    client = rooms.NewClient();
+    other = rooms.NewClient();
+    third = rooms.NewClient();
+    fourth = rooms.NewClient();
+    fifth = rooms.NewClient();
+    const std::pair<rooms::RoomClient*, const char*> who[] = {
+        {client.get(), "cai"}, {other.get(), "ann"}, {third.get(), "bob"}, {fourth.get(), "dan"}, {fifth.get(), "eve"}};
+    for (const auto& [c, name] : who) ASSERT_TRUE(c->Connect(roomstest::LoopRooms::Settings(name)));
+    Pump(3);
+    ASSERT_TRUE(client->JoinLobby(std::string(roomkeys::kPublicLobby)));
+    Pump(3);
+  }
+  void TearDown() override {
+    loop.runtime.DestroyImmediate(&services->Owner());
+    APIManager::ResetToken();
+    LobbyTest::TearDown();
+  }
+  void Register(const std::string& name) {
+    st::Call(backend.Port(), "POST", "/api/auth/registerWithTavrim",
+             "userName=" + name + "&password=secret1&confirmPassword=secret1&countryOfRecidence=Kenya",
+             {{"Content-Type", "application/x-www-form-urlencoded"}});
+  }
+  std::string LogIn(const std::string& name) {
+    const auto r = st::Call(backend.Port(), "POST", "/api/auth/loginwithTavrin",
+                            nlohmann::json{{"userName", name}, {"password", "secret1"}}.dump(),
+                            {{"Content-Type", "application/json"}});
+    return "b " + nlohmann::json::parse(r.body)["data"]["token"].get<std::string>();
+  }
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> out;
+    for (const auto& item : page->Items()) out.push_back(item->_streamNameText->GetText());
+    return out;
+  }
+  // The backend's answers come late on a busy machine: the frames keep to real time.
+  bool RunUntil(const std::function<bool()>& done) {
+    return engine::FramesUntil(done, [this] { Pump(1); }, 1.0 / 30);
+  }
+
+  server::TestServer backend{server::AllModules};
+  http::CurlHttpClient http;
+  GlobalSettings settings;
+  ClientServices* services = nullptr;
+};
+
+TEST_F(StreamFollowing, FollowingListsTheMatchesOfTheFriendsOnly) {
+  Play(*other, *third, "match-ann-bob");
+  Play(*fourth, *fifth, "match-dan-eve");
+  UI_Manager::Instance()->GoToPage(Page_ID::StreamMenu);
+  page = UI_Manager::Instance()->GetPage<StreamPage>();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return page->Items().size() == 2; })) << driver.Screen();
+  ASSERT_TRUE(driver.Press("StreamFollowing"));
+  // cai follows ann (his one friend): her match alone, once the server has named his friends.
+  ASSERT_TRUE(RunUntil([&] { return Shown() == std::vector<std::string>{"ann vs bob"}; })) << driver.Screen();
+  PageShots(loop.runtime).Check("streams_following", [&] { Pump(1); });
+  ASSERT_TRUE(driver.Press("StreamLive"));
+  EXPECT_EQ(Shown(), (std::vector<std::string>{"ann vs bob", "dan vs eve"}));
 }
 
 }  // namespace

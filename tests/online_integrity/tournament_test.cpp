@@ -306,6 +306,54 @@ TEST_F(Tournaments, TheMatchHubHearsOnlyTheMatchsPlayersAndOpensASessionOnlyWith
   EXPECT_EQ(Call(bob, "POST", match + "/session")["code"], "matchOver");
 }
 
+// A match nobody played by its deadline goes to the side that stayed at its hub to the
+// end (no room opens without both sides there); a visit long before the deadline is no stay.
+TEST_F(Tournaments, AtTheDeadlineThePlayerWhoStayedAtTheHubWinsAndAnEarlyVisitDoesNot) {
+  int players = 0;
+  struct Case {
+    const char* what;
+    bool secondSeedStays;     // the second seed reports at the hub every 20 s up to the deadline
+    bool secondSeedLeftEarly; // ... or once, just after the start
+    bool secondSeedWins;
+    const char* reason;
+  };
+  for (const Case& c : {Case{"the second seed stayed", true, false, true, "walkover"},
+                        Case{"the second seed came once, early", false, true, false, "deadline"},
+                        Case{"nobody came", false, false, false, "deadline"}}) {
+    const std::string n = std::to_string(++players);
+    const Account a = SignUp("ann" + n), b = SignUp("bob" + n);
+    const std::int64_t id = Make({});
+    for (const Account* x : {&a, &b}) ASSERT_EQ(Call(*x, "POST", Tp(id, "/signup"))["status"], true) << c.what;
+    StartAt(id, a);
+    const Json m = Of(a, id)["activeMatch"];
+    ASSERT_TRUE(m.is_object()) << c.what;
+    // The second seed: the team of the later sign-up.
+    std::int64_t second = 0;
+    for (const Json& u : m["users"])
+      if (u["team"] == 1) second = u["id"];
+    const Account& stays = second == a.id ? a : b;
+    const std::string join = "/tournaments/match/" + std::to_string(m["id"].get<std::int64_t>()) + "/join";
+    const std::int64_t deadline = m["deadline"];
+    if (c.secondSeedLeftEarly) {
+      EXPECT_EQ(Call(stays, "POST", join)["status"], true) << c.what;
+    }
+    while (gClock.load() + 20 < deadline) {
+      gClock += 20;
+      if (c.secondSeedStays) {
+        EXPECT_EQ(Call(stays, "POST", join)["status"], true) << c.what;
+      }
+    }
+    gClock = deadline + 1;
+    Book().Advance();
+    const Json done = Of(a, id);
+    ASSERT_EQ(done["status"], 3) << c.what;
+    EXPECT_EQ(done["winners"][0]["users"][0]["id"] == second, c.secondSeedWins) << c.what;
+    const Json page = Call(a, "GET", Tp(id, "/matches?phase=1"))["data"]["items"];
+    ASSERT_EQ(page.size(), 1u) << c.what;
+    EXPECT_EQ(page[0]["endReason"], c.reason) << c.what;
+  }
+}
+
 // A season's record is the caller's own, whatever the request names: tournaments played
 // and won, games played and the prizes won, from what the server settled.
 TEST_F(Tournaments, ASeasonRecordIsTheCallersOwnFromTheSettledMatches) {

@@ -12,6 +12,7 @@
 #include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/layout_group.h"
 #include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/link_text.h"
 #include "platform/engine/ui/localized_label.h"
 #include "platform/engine/ui/rect_mask.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -118,6 +119,7 @@ void RegisterAll() {
     else
       t->SetText(Read<std::string>(p, "text", ""));
   });
+  RegisterComponentType("LinkText", [](GameObject& o, const Json&, LayoutBinder&) { o.AddComponent<LinkText>(); });
   RegisterComponentType("Button", [](GameObject& o, const Json& p, LayoutBinder& b) {
     SetupSelectable(*o.AddComponent<Button>(), p, b);
   });

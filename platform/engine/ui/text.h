@@ -3,6 +3,7 @@
 // are what a renderer draws and what tests read as shown.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -33,6 +34,12 @@ class Text : public Graphic, public TextTarget {
 
   // The size the text asks for at its font size, wrapped at `wrapWidth` (0: no wrap).
   Vec2 PreferredSize(float wrapWidth = 0) const;
+
+  // For a text shown on one line in a box `boxWidth` wide (at its alignment): where the
+  // shown character at byte `index` of ShownText starts, from the box's left edge, and
+  // the character under `x` (none left or right of the text). Taps on links resolve so.
+  float OffsetOf(size_t index, float boxWidth) const;
+  std::optional<size_t> IndexAt(float x, float boxWidth) const;
 
   // The renderer installs its font metrics; without one a fixed advance is assumed.
   using Measure = std::function<Vec2(const RichText&, float fontSize, float wrapWidth)>;

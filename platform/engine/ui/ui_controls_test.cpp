@@ -15,6 +15,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/link_text.h"
 #include "platform/engine/ui/localized_label.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/scroll_rect.h"
@@ -81,6 +82,32 @@ TEST_F(UiControls, PressGoesToTheTopmostShownControl) {
   EXPECT_FALSE(driver.IsShown("OK"));
   EXPECT_TRUE(driver.Press("Play"));
   EXPECT_EQ(play, 1);
+}
+
+// Headless metrics: every character is half the font size wide (20 here: 10 each).
+TEST_F(UiControls, APressOnALinkInALineHandsOnItsIdAndTheRestOfTheLineNothing) {
+  Json line = Json::parse(R"({"name": "Line", "rect": {"size": [400, 40], "position": [0, 0]},
+    "components": [{"type": "Text", "fontSize": 20, "align": "left", "wrap": false}, {"type": "LinkText"}]})");
+  Screen({line});
+  Text& text = Component<Text>("Line");
+  text.SetText("hi <link=\"ann\">@ann </link>and <link=\"bob\">@bob</link>");
+  std::vector<std::string> opened;
+  Component<LinkText>("Line").onLink = [&](const std::string& id) { opened.push_back(id); };
+  const Rect box = WorldRectOf(*driver.FindAny("Line"));
+  const struct {
+    float x;
+    std::optional<std::string> link;
+  } cases[] = {{5, std::nullopt}, {35, "ann"}, {75, "ann"}, {85, std::nullopt}, {135, "bob"}, {175, std::nullopt}, {-5, std::nullopt}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Component<LinkText>("Line").LinkAt({box.x + c.x, box.Center().y}), c.link) << c.x;
+  // The same text centred: the characters move, the links with them.
+  text.alignment = TextAlign::Center;
+  EXPECT_EQ(Component<LinkText>("Line").LinkAt({box.x + (400 - 160) / 2.0f + 35, box.Center().y}), "ann");
+  text.alignment = TextAlign::Left;
+  // A press by the driver on part of the line lands on that part.
+  EXPECT_TRUE(driver.Press("@bob"));
+  EXPECT_TRUE(driver.Press("@ann"));
+  EXPECT_EQ(opened, (std::vector<std::string>{"bob", "ann"}));
 }
 
 TEST_F(UiControls, DisabledControlsTakeThePressAndDoNothing) {

@@ -85,9 +85,26 @@ GameObject& UiDriver::Get(std::string_view nameOrLabel) const {
                       "\"; the screen shows:\n" + Screen());
 }
 
+namespace {
+
+// Where a part of a one-line label is shown: the middle of that part (a link in a line).
+Vec2 PlaceOfPart(const GameObject& target, std::string_view part) {
+  const Rect box = WorldRectOf(target);
+  const Text* text = target.GetComponent<Text>();
+  if (!text || part.empty()) return box.Center();
+  const std::string shown = text->ShownText();
+  const size_t at = shown.find(part);
+  if (at == std::string::npos || shown == part || shown.find('\n') != std::string::npos) return box.Center();
+  const float from = text->OffsetOf(at, box.width), to = text->OffsetOf(at + part.size(), box.width);
+  if (from < 0 || to > box.width) return box.Center();
+  return {box.x + (from + to) / 2, box.Center().y};
+}
+
+}  // namespace
+
 bool UiDriver::Press(std::string_view nameOrLabel) {
   GameObject& target = Get(nameOrLabel);
-  Vec2 at = WorldRectOf(target).Center();
+  Vec2 at = target.Name() == nameOrLabel ? WorldRectOf(target).Center() : PlaceOfPart(target, nameOrLabel);
   GameObject* hit = EventSystem::Get().Raycast(at);
   EventSystem::Get().Click(at);
   return Within(hit, &target);

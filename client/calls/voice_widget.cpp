@@ -1,0 +1,33 @@
+#include "client/calls/voice_widget.h"
+
+#include "client/calls/main_chat_app.h"
+#include "client/services/game_states.h"
+#include "client/services/ui_manager.h"
+
+void VoiceWidget::OnStart() {
+  GameStates::RegisterStates(GAME_STATE::MATCHFINISH, CurrentState(this, &VoiceWidget::HandleButtonConfirm));
+  engine::Ref<VoiceWidget> self(this);
+  if (button_ok) button_ok->onClick.AddListener([self] { if (self) self->HandleButtonConfirm(); });
+  if (button_onAll) button_onAll->onClick.AddListener([self] { if (self) self->HandleAllVoice(false); });
+  if (button_offAll) button_offAll->onClick.AddListener([self] { if (self) self->HandleAllVoice(true); });
+}
+
+void VoiceWidget::OnDestroy() {
+  GameStates::UnregisterStates(GAME_STATE::MATCHFINISH, CurrentState(this, &VoiceWidget::HandleButtonConfirm));
+}
+
+void VoiceWidget::OnToggle(bool on, const StateData&) {
+  if (!_voiceChat || on == joined_) return;
+  joined_ = on;
+  if (on) _voiceChat->ConnectPV();
+  else _voiceChat->DisconnectPV();
+}
+
+void VoiceWidget::HandleAllVoice(bool mute) {
+  if (MainChatApp::Instance) MainChatApp::Instance->MuteMic(mute);
+}
+
+void VoiceWidget::HandleButtonConfirm() {
+  if (!IsOn()) return;
+  if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(WidgetID);
+}
