@@ -146,12 +146,13 @@ struct CardInfo {
   std::vector<LeaguePrize> pwfLeaguePrizes;
   int gamesPlayed = 0, maxChallenge = 0;
   std::string status;
+  std::string gamePlay;  // the table's rules by name ("GoalToWin", "RegularTime", ...)
   template <typename V> void Visit(V& v) {
     v("_id", _id); v("prize", prize); v("gameName", gameName); v("numberOfGoalsToWin", numberOfGoalsToWin);
     v("entryFee", entryFee); v("gameCurrency", gameCurrency); v("betType", betType); v("news", news);
     v("rules", rules); v("walletType", walletType); v("brandRefId", brandRefId);
     v("pwfLeaguePrizes", pwfLeaguePrizes); v("gamesPlayed", gamesPlayed); v("maxChallenge", maxChallenge);
-    v("status", status);
+    v("status", status); v("gamePlay", gamePlay);
   }
 };
 

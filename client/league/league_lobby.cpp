@@ -407,7 +407,8 @@ void SceneHandler_PWFLeague::MatchMaking(const std::string& secret, ChallengeSou
   const CardInfo& card = *_currentCardInfo;
   dflog::Info("league maxChallenge: " + std::to_string(card.maxChallenge));
   const PlayerData* me = MainUser::GetPlayerData();
-  const GameplayConfig rules = GoalRules(card._id, card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3, 20, 10);
+  const GameplayConfig rules =
+      TableGameRules(card._id, card.gamePlay, card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3, 20, 10);
   const std::string stadium = gm->recentMatch.gameData.stadium;
   gm->ClearLastMatch();
   gm->recentMatch = RecetMatch(secret, source);
@@ -510,7 +511,8 @@ void SceneHandler_PWFLeague::Challenge(PlayerRow& row) {
   content.game = card._id;
   content.amount = "0" + (me ? me->userCurrency : std::string());
   content.currency = me ? me->userCurrency : std::string();
-  content.gameConfig = GoalRules(card._id, card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3, 20, 10);
+  content.gameConfig =
+      TableGameRules(card._id, card.gamePlay, card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3, 20, 10);
   content.maxChallenge = card.maxChallenge;
   content.build = AssetDownloader::BuildDataInfo ? AssetDownloader::BuildDataInfo->buildCode : 0;
   content.stamp = ChallegePlayerData::Now();

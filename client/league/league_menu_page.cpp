@@ -81,6 +81,7 @@ void LeagueMenuPage::Fill(const std::vector<LeagueRecord>& all) {
     row->startDate = card.startDate.substr(0, 10);
     row->endDate = card.endDate.substr(0, 10);
     row->goals = card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3;
+    row->gamePlay = card.gamePlay;
     row->entryFee = card.entryFee;
     row->fee = card.entryFee > 0 ? card.gameCurrency + " " + std::to_string(card.entryFee) : "FREE";
     row->signedUp = card.isBetAlreadyPurchased;
@@ -238,8 +239,9 @@ void LeagueMenuPage::OpenLobby(LeagueRow& row) {
 
 void LeagueMenuPage::Play(LeagueRow& row) {
   GameManager* gm = GameManager::Instance();
-  // Twenty seconds a turn and ten of extra time, to the league's goals.
-  const GameplayConfig rules = GoalRules(row.id, row.goals, 20, 10);
+  // The league's own gameplay and goals; twenty seconds of match clock and ten extra
+  // where it is played against the clock.
+  const GameplayConfig rules = TableGameRules(row.id, row.gamePlay, row.goals, 20, 10);
   gm->ClearLastMatch();
   gm->recentMatch.gameData = GameData(row.id, row.fee, friendsLeagues ? MatchType::pwfLeague : MatchType::leagueGamePlay, rules, false, "0", 0, MatchInfo{},
                                       std::vector<::RequestData>{::RequestData{"mode", "normal"}});

@@ -6,6 +6,7 @@
 #include "client/match/game_manager.h"
 #include "client/match_play/match_texts.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/information_widget.h"
@@ -47,8 +48,8 @@ SettledStatus SettledStatusOf(const APIResponse::RecentMatch& match) {
 }
 
 std::string WinLossMessage(bool winner, bool spectating) {
-  if (spectating) return "Match is over";
-  return winner ? "Congratulations! You won!" : "You lose!";
+  if (spectating) return Localize("Match.Result.Over");
+  return Localize(winner ? "Match.Result.Won" : "Match.Result.Lost");
 }
 
 WinLossPageData PageFromSettledMatch(const APIResponse::RecentMatch& match, const std::string& localPlayerId,

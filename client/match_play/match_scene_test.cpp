@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "client/match/game_manager.h"
@@ -20,9 +22,14 @@
 #include "client/match_play/small_match_widgets.h"
 #include "client/match_play/win_loss_page.h"
 #include "client/match_view/stadium_view.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
+#include "platform/engine/fx/particle_system.h"
+#include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/localized_label.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "platform/phone/localization.h"
 #include "simulation/messages/commands.h"
 #include "simulation/rules/match_model.h"
 #include "simulation/rules/pitch_queries.h"
@@ -278,6 +285,19 @@ TEST_F(MatchScene, TheResultPageShowsWinnerDrawPenaltiesAndPrizesAsTheMatchWent)
     EXPECT_EQ(driver.IsShown("P1Winner"), c.w1);
     EXPECT_EQ(driver.IsShown("P2Winner"), c.w2);
     EXPECT_EQ(driver.IsShown("P1Confetti"), c.w1);
+    EXPECT_EQ(driver.IsShown("P1GreenSmoke"), c.w1);
+    EXPECT_EQ(driver.IsShown("P2GreenSmoke"), c.w2);
+    EXPECT_EQ(driver.IsShown("P1RedSmoke"), c.w2);
+    EXPECT_EQ(driver.IsShown("P2RedSmoke"), c.w1);
+    // The smoke and confetti shown are particles in flight, not flat boxes.
+    driver.Frames(10);
+    for (const char* effect : {"P1Confetti", "P2Confetti", "P1GreenSmoke", "P2GreenSmoke", "P1RedSmoke", "P2RedSmoke"}) {
+      if (!driver.IsShown(effect)) continue;
+      const auto* particles = driver.FindAny(effect)->GetComponent<engine::fx::ParticleSystem>();
+      ASSERT_NE(particles, nullptr) << effect;
+      EXPECT_GT(particles->Particles().size(), 5u) << effect;
+      EXPECT_FALSE(particles->settings.sprite.empty()) << effect;
+    }
     EXPECT_FALSE(driver.IsShown("P1Prize")) << "a match on this phone has no prizes";
     EXPECT_EQ(driver.Read("ResultMessage"), said.at(c.message));
     EXPECT_FALSE(driver.IsShown("Rematch"));
@@ -327,6 +347,44 @@ TEST_F(MatchScene, HomeCoolsDownForThreeSecondsAfterEachPress) {
   EXPECT_TRUE(home->IsInteractable());
   EXPECT_TRUE(driver.Press("Home"));
   EXPECT_TRUE(driver.IsShown("Are you sure you want to leave the match? You will lose it."));
+}
+
+// A player reading Kiswahili reads it in the match too: the HUD, the leave question and
+// the result page show no text of the English table that Kiswahili says otherwise.
+TEST_F(MatchScene, InKiswahiliTheMatchAndItsResultShowNoEnglish) {
+  std::string error;
+  const auto tables = phone::LoadLocalization((engine::ui::ContentDir() / "localisation").string(), &error);
+  ASSERT_TRUE(tables) << error;
+  std::set<std::string> english;
+  for (const auto& [key, text] : tables->texts.at("en"))
+    if (tables->texts.at("sw").at(key) != text) english.insert(text);
+  struct Kiswahili {
+    Kiswahili() { localized_text::Package().SetLanguage("sw"); }
+    ~Kiswahili() {
+      localized_text::Package().SetLanguage("en");
+      engine::ui::LocalizedLabel::RefreshAll();
+    }
+  } kiswahili;
+  const auto englishShown = [&] {
+    std::vector<std::string> out;
+    std::istringstream lines(driver.Screen());
+    for (std::string line; std::getline(lines, line);) {
+      const size_t colon = line.find(": ");
+      if (colon != std::string::npos && english.contains(line.substr(colon + 2))) out.push_back(line);
+    }
+    return out;
+  };
+  PlayerSettings::SetLocalPlayerID("odhiambo");
+  Start(LocalOpponent::Bot);
+  driver.Frames(30);
+  EXPECT_EQ(englishShown(), std::vector<std::string>{}) << driver.Screen();
+  ASSERT_TRUE(driver.Press("Home"));
+  EXPECT_EQ(englishShown(), std::vector<std::string>{}) << driver.Screen();
+  ASSERT_TRUE(driver.Press("Exit"));
+  for (int i = 0; i < 300 && UI_Manager::Instance()->OpenPage != Page_ID::WinLossScreen; ++i) driver.Frames();
+  ASSERT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::WinLossScreen);
+  EXPECT_EQ(driver.Read("ResultMessage"), "Umepoteza!");
+  EXPECT_EQ(englishShown(), std::vector<std::string>{}) << driver.Screen();
 }
 
 TEST_F(MatchScene, HomeAsksFirstAndLeavingForfeitsTheMatch) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "client/services/localized_text.h"
 #include "simulation/rules/enum_names.h"
 
 namespace match_texts {
@@ -48,16 +49,16 @@ std::string FormationTimer(int seconds) { return std::to_string(seconds) + " s";
 
 std::string GameplayText(Gameplay mode) {
   switch (mode) {
-    case Gameplay::Knockout: return "Knockout";
-    case Gameplay::Penalty: return "Penalty";
-    case Gameplay::RegularTime: return "Arena";
+    case Gameplay::Knockout: return Localize("Match.Mode.Knockout");
+    case Gameplay::Penalty: return Localize("Match.Mode.Penalty");
+    case Gameplay::RegularTime: return Localize("Match.Mode.Arena");
     default: return {};
   }
 }
 
 std::string PhaseText(Gameplay mode, int phase) {
-  if (mode == Gameplay::Penalty) return phase != 0 ? "Deciding Winner" : "Last Round";
-  if (mode == Gameplay::RegularTime && phase == 1) return "Extra Time";
+  if (mode == Gameplay::Penalty) return Localize(phase != 0 ? "Match.Phase.DecidingWinner" : "Match.Phase.LastRound");
+  if (mode == Gameplay::RegularTime && phase == 1) return Localize("Match.Phase.ExtraTime");
   return {};
 }
 

@@ -50,7 +50,13 @@ GameResultController* ResultController(engine::GameObject& fallback) {
   return fallback.AddComponent<GameResultController>();
 }
 // Two people on one phone: "you" would be neither of them, so the line names the player.
-std::string SharedScreenMessage(const PlayerWinLossData& line) { return line.UserName + (line.IsWinner ? " wins!" : " loses"); }
+std::string SharedScreenMessage(const PlayerWinLossData& line) {
+  std::string text = Localize(line.IsWinner ? "Match.Result.PlayerWins" : "Match.Result.PlayerLoses");
+  if (const size_t at = text.find("#1"); at != std::string::npos) text.replace(at, 2, line.UserName);
+  return text;
+}
+// A side the match names no one for.
+std::string PlayerNumbered(size_t slot) { return Localize(slot == 0 ? "Ui.Player1" : "Ui.Player2"); }
 
 }  // namespace
 
@@ -507,9 +513,9 @@ void QuantumSimulation::OnMatchEnd(const Match& m) {
     line.Score = p.Score;
     // The names the match was played under (the player and "Bot"), as the HUD showed them.
     const RuntimePlayer* who = runner_ ? GetPlayerData(runner_->Current(), static_cast<int32_t>(i)) : nullptr;
-    line.UserName = who && who->Nickname && !who->Nickname->empty() ? *who->Nickname : "Player " + std::to_string(i + 1);
+    line.UserName = who && who->Nickname && !who->Nickname->empty() ? *who->Nickname : PlayerNumbered(i);
     line.IsWinner = m.Winner.IsValid() && m.Winner.Slot() == p.PlayerRef;
-    line.Message = GameManager::Instance()->recentMatch.isSpectating ? "Match is over" : WinLossMessage(line.IsWinner);
+    line.Message = GameManager::Instance()->recentMatch.isSpectating ? Localize("Match.Result.Over") : WinLossMessage(line.IsWinner);
     line.IsLocal = IsHumanPlayer(static_cast<int32_t>(i));
     line.Prize = 0;
     line.ExtraScore = extra[i];
@@ -553,9 +559,9 @@ void QuantumSimulation::SubmitServerResult(const Match& m, WinLossPageData data)
     }
     PlayerWinLossData& line = *lines[i];
     line.Score = m.Players[i].Score;
-    line.UserName = p->Nickname.value_or("Player " + std::to_string(i + 1));
+    line.UserName = p->Nickname.value_or(PlayerNumbered(i));
     line.IsWinner = m.Winner.IsValid() && m.Winner.Slot() == m.Players[i].PlayerRef;
-    line.Message = match.isSpectating ? "Match is over" : WinLossMessage(line.IsWinner);
+    line.Message = match.isSpectating ? Localize("Match.Result.Over") : WinLossMessage(line.IsWinner);
     line.IsLocal = IsHumanPlayer(static_cast<int32_t>(i));
     line.Prize = p->Prize;
     line.ExtraScore = extra[i];

@@ -128,6 +128,11 @@ void WinLossOnlinePage::OnToggle(bool on, const StateData& state) {
     ShowSide(__player1, data->PlayerData1, true, currency);
     ShowSide(__player2, data->PlayerData2, false, currency);
     SetActive(__player1.WinnerImage.Get(), false);
+    // A draw has no winner's smoke on one side and loser's on the other.
+    for (Player* side : {&__player1, &__player2}) {
+      SetActive(side->GreenSmoke.Get(), false);
+      SetActive(side->RedSmoke.Get(), false);
+    }
     SetConfetti(false, false);
     SetText(__player1.PrizeText.Get(), "");
     SetText(__player2.PrizeText.Get(), "");

@@ -7,6 +7,7 @@
 #include "client/match_presentation/match_audio.h"
 #include "client/match_presentation/match_vfx.h"
 #include "client/match_presentation/referee_weather.h"
+#include "client/services/localized_text.h"
 #include "client/services/widget.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/game_object.h"
@@ -125,7 +126,7 @@ void BuildWidgets(engine::Runtime& rt, GameObject* canvas, GameObject* weatherLa
       player->spineAnimationHolder.graphic = g;
       player->spineAnimationHolder.animations = std::move(animations);
       player->spineAnimationHolder.goal = happy;
-      Label(rt, "Caption", o, {0.5f, 1.05f}, {900, 140}, happy ? "GOAL!" : "UNLUCKY", 110, happy ? gold : white);
+      Label(rt, "Caption", o, {0.5f, 1.05f}, {900, 140}, Localize(happy ? "Match.Banner.Goal" : "Match.Banner.Unlucky"), 110, happy ? gold : white);
       return player;
     };
     auto* happy = figure("Happy", {"happy_jump", "happy_spin"}, true);
@@ -152,7 +153,7 @@ void BuildWidgets(engine::Runtime& rt, GameObject* canvas, GameObject* weatherLa
   auto* foul = MakeWidget<FoulWidget>(rt, "Foul", canvas, Widget_ID::Foul);
   GameObject* banner = UiObject(rt, "Banner", &foul->Owner(), {0.5f, 0.3f}, {900, 190});
   banner->AddComponent<engine::ui::Image>()->color = {0.75f, 0.05f, 0.1f, 0.9f};
-  Label(rt, "Text", banner, {0.5f, 0.5f}, {900, 190}, "FOUL!", 120, white);
+  Label(rt, "Text", banner, {0.5f, 0.5f}, {900, 190}, Localize("Match.Banner.Foul"), 120, white);
 
   // The kick-off countdown and the rules.
   auto* countdown = MakeWidget<CountdownWidget>(rt, "MatchStartCountdown", canvas, Widget_ID::MatchStartCountdown);
@@ -167,20 +168,26 @@ void BuildWidgets(engine::Runtime& rt, GameObject* canvas, GameObject* weatherLa
 
   // The commentator's panel: who comments the watched match, and the microphone switch.
   auto* commentator = MakeWidget<ComentatorWidget>(rt, "ComentatorWidget", canvas, Widget_ID::ComentatorWidget);
-  GameObject* box = UiObject(rt, "CommentatorPanel", &commentator->Owner(), {0.82f, 0.2f}, {520, 120});
+  // Against the screen's right edge, so the whole panel is on a narrow (upright) screen too.
+  GameObject* box = UiObject(rt, "CommentatorPanel", &commentator->Owner(), {1, 0.2f}, {520, 120});
+  {
+    auto& placed = box->GetComponent<engine::ui::RectTransform>()->geometry;
+    placed.pivot = {1, 0.5f};
+    placed.anchoredPosition = {-24, 0};
+  }
   box->AddComponent<engine::ui::Image>()->color = {0.05f, 0.08f, 0.15f, 0.85f};
   auto* view = box->AddComponent<CommentatorView>();
-  Label(rt, "CommentatorTitle", box, {0.36f, 0.28f}, {320, 44}, "Commentator", 28, {1, 0.85f, 0.3f, 1});
+  Label(rt, "CommentatorTitle", box, {0.36f, 0.28f}, {320, 44}, Localize("Match.Commentator.Title"), 28, {1, 0.85f, 0.3f, 1});
   view->comentatorNameTxt = Label(rt, "CommentatorName", box, {0.36f, 0.7f}, {320, 50}, "", 34, white);
   GameObject* mic = UiObject(rt, "CommentatorMic", box, {0.84f, 0.5f}, {110, 90});
   mic->AddComponent<engine::ui::Image>()->color = {0.2f, 0.25f, 0.35f, 1};
   view->_micButton = mic->AddComponent<engine::ui::Button>();
-  view->micIsOn = &Label(rt, "MicOn", mic, {0.5f, 0.5f}, {110, 90}, "Mic on", 24, {0.4f, 1, 0.4f, 1})->Owner();
-  view->micIsOff = &Label(rt, "MicOff", mic, {0.5f, 0.5f}, {110, 90}, "Mic off", 24, {1, 0.5f, 0.5f, 1})->Owner();
+  view->micIsOn = &Label(rt, "MicOn", mic, {0.5f, 0.5f}, {110, 90}, Localize("Match.Commentator.MicOn"), 24, {0.4f, 1, 0.4f, 1})->Owner();
+  view->micIsOff = &Label(rt, "MicOff", mic, {0.5f, 0.5f}, {110, 90}, Localize("Match.Commentator.MicOff"), 24, {1, 0.5f, 0.5f, 1})->Owner();
   GameObject* back = UiObject(rt, "RulesBack", panel, {0.5f, 0.92f}, {240, 80});
   back->AddComponent<engine::ui::Image>()->color = {0.95f, 0.7f, 0.1f, 1};
   rules->_backButton = back->AddComponent<engine::ui::Button>();
-  Label(rt, "Label", back, {0.5f, 0.5f}, {240, 80}, "Back", 40, {0.1f, 0.1f, 0.1f, 1});
+  Label(rt, "Label", back, {0.5f, 0.5f}, {240, 80}, Localize("Ui.Back"), 40, {0.1f, 0.1f, 0.1f, 1});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "client/match_presentation/presentation_components.h"
 
 #include "client/match_presentation/small_components.h"
+#include "platform/engine/fx/particle_layout.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/layout_loader.h"
 
@@ -9,6 +10,7 @@ void RegisterPresentationComponents() {
   using engine::ui::Read;
   using engine::ui::RegisterComponentType;
   if (engine::ui::IsComponentTypeRegistered("RotateImageAnimator")) return;
+  engine::fx::RegisterParticleComponent();
   RegisterComponentType("RotateImageAnimator", [](engine::GameObject& o, const Json& p, engine::ui::LayoutBinder&) {
     o.AddComponent<RotateImageAnimator>()->__speed = Read<float>(p, "__speed", 150);
   });

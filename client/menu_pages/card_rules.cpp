@@ -1,7 +1,5 @@
 #include "client/menu_pages/card_rules.h"
 
-#include <array>
-#include <cctype>
 #include <string>
 
 #include "platform/log/log.h"
@@ -9,13 +7,6 @@
 namespace card_rules {
 
 namespace {
-
-bool SameLetters(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-  return true;
-}
 
 void SetMark(engine::GameObject* object, const char* name, bool on) {
   for (engine::GameObject* o : object->Children()) {
@@ -25,17 +16,6 @@ void SetMark(engine::GameObject* object, const char* name, bool on) {
 }
 
 }  // namespace
-
-std::optional<Gameplay> GameplayNamed(std::string_view name) {
-  constexpr std::array<std::pair<const char*, Gameplay>, 5> kNames = {{{"None", Gameplay::None},
-                                                                      {"GoalToWin", Gameplay::GoalToWin},
-                                                                      {"RegularTime", Gameplay::RegularTime},
-                                                                      {"Penalty", Gameplay::Penalty},
-                                                                      {"Knockout", Gameplay::Knockout}}};
-  for (const auto& [text, value] : kNames)
-    if (SameLetters(text, name)) return value;
-  return std::nullopt;
-}
 
 void FillCard(BaseCard& card, const CardData& record, MatchType matchType) {
   card.matchType = matchType;

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string_view>
 
+#include "client/lobby/goal_rules.h"
 #include "client/menu_pages/card_data.h"
 #include "client/service_pages/base_card.h"
 
 namespace card_rules {
 
-// The gameplay named (without regard to case), or nothing for an unknown name.
-std::optional<Gameplay> GameplayNamed(std::string_view name);
+using ::GameplayNamed;
 // The card's values from the record, and its marks for a closed or upcoming game.
 void FillCard(BaseCard& card, const CardData& record, MatchType matchType);
 // The rules: the card's game and goals; its gameplay, `fallback` when none is named

@@ -414,6 +414,55 @@ TEST_F(OffscreenCanvas, ADiscDrawnInMemoryIsSdlsOwnAwayFromItsSmoothedEdge) {
   }
 }
 
+// Text looks the same whichever way the frame is drawn: in memory (offscreen, or a window
+// without a graphics device) and through SDL's renderer (a window with one). Each glyph
+// keeps its neighbours' weight; none draws dimmer or brighter on one path.
+TEST_F(OffscreenCanvas, TextDrawnInMemoryIsTextDrawnThroughSdl) {
+  std::unique_ptr<render::SdlCanvas> sdl = DrawnThroughSdl();
+  ASSERT_NE(sdl, nullptr);
+  const struct TextCase {
+    const char* text;
+    int size;
+    bool bold;
+    render::Color ground, ink;
+    float x, y;
+  } cases[] = {
+      {"i/l/i Log in", 27, false, render::Color::Rgba(16, 40, 70), render::Color::Rgba(255, 255, 255), 10, 20},
+      {"Skip tutorial", 18, false, render::Color::Rgba(240, 180, 20), render::Color::Rgba(40, 30, 0), 10.5f, 60.25f},
+      {"Mipangilio gg", 36, true, render::Color::Rgba(20, 90, 40), render::Color::Rgba(255, 215, 94), 7.75f, 100.5f},
+      {"Half seen", 24, false, render::Color::Rgba(0, 0, 0), render::Color::Rgba(255, 255, 255, 128), 10, 150},
+  };
+  for (const TextCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    SDL_Surface* shots[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      render::SdlCanvas& on = i == 0 ? *canvas : *sdl;
+      on.Clear(c.ground);
+      render::TextStyle style;
+      style.size = c.size;
+      style.bold = c.bold;
+      style.color = c.ink;
+      on.DrawText(c.text, c.x, c.y, style);
+      shots[i] = ShotOf(on);
+      ASSERT_NE(shots[i], nullptr);
+    }
+    int worst = 0, inked = 0;
+    for (int y = 0; y < shots[0]->h; ++y)
+      for (int x = 0; x < shots[0]->w; ++x) {
+        const Pixel a = PixelAt(shots[0], x, y), b = PixelAt(shots[1], x, y);
+        bool ink = false;
+        for (int ch = 0; ch < 3; ++ch) {
+          worst = std::max(worst, std::abs(Channel(a, ch) - Channel(b, ch)));
+          ink = ink || Channel(a, ch) != Channel(c.ground, ch);
+        }
+        inked += ink;
+      }
+    EXPECT_GT(inked, 20) << "the text was drawn";
+    EXPECT_LE(worst, 2) << "SDL's blend rounds a level or two otherwise";
+    for (SDL_Surface* shot : shots) SDL_FreeSurface(shot);
+  }
+}
+
 TEST_F(OffscreenCanvas, LaidAgainTheBackdropReplacesWhateverWasDrawnOverItByAnyPath) {
   const char* content = std::getenv("DF_CONTENT_DIR");
   ASSERT_NE(content, nullptr);

@@ -13,6 +13,7 @@
 
 #include "client/animation/animation_widgets.h"
 #include "client/match/game_manager.h"
+#include "client/match/local_match.h"
 #include "client/match_play/match_camera.h"
 #include "client/match_play/match_stadium_view.h"
 #include "client/match_play/quantum_input.h"
@@ -572,6 +573,33 @@ TEST_P(StadiumOnScreen, EveryWallIsInSightAndADiscAtTheTopWallCanBePicked) {
 
 // The stadium fills most of the screen, lying along its longer side; a disc pulled on
 // the screen flies the opposite way on the screen, whichever way the stadium is shown.
+// A match against the clock: its HUD (mode, clock, phase) keeps the layout rules, and
+// so does the shoot-out's (its kicks' marks) once a goalless draw goes to it.
+TEST_P(StadiumOnScreen, TheClockAndTheShootOutKeepTheLayoutRules) {
+  const std::string shape = std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+  LocalMatch::NextMode = Gameplay::RegularTime;
+  Press("PassAndPlay");
+  Press("Apply");
+  Press("Apply");
+  Seconds(0.5);
+  ASSERT_TRUE(InScene("InGame")) << loop.runtime.ActiveScene().Name();
+  QuantumSimulation* game = QuantumSimulation::Default();
+  ASSERT_NE(game, nullptr);
+  ASSERT_EQ(game->RunningConfig().GameplayConfig.GetGameplay(), Gameplay::RegularTime);
+  Seconds(2);
+  ExpectTheLayoutKept("clock_" + shape);
+  // Nobody shoots: the turns and the clock run out on a goalless draw.
+  const auto shootOut = [&] {
+    const Match* m = game->CurrentMatch();
+    return m && game->IsRunning() && m->Players[0].Score == 0 && m->Players[1].Score == 0 &&
+           (driver.IsShown("Penalty") || driver.IsShown("Knockout"));
+  };
+  for (int i = 0; i < 20000 && !shootOut() && game->IsRunning(); ++i) driver.Frames(1, 0.1);
+  ASSERT_TRUE(shootOut()) << driver.Screen();
+  Seconds(1);
+  ExpectTheLayoutKept("shoot_out_" + shape);
+}
+
 TEST_P(StadiumOnScreen, ThePitchFillsTheScreenAndAPulledDiscFliesAwayFromThePull) {
   QuantumSimulation* game = OnMyTurn();
   ASSERT_NE(game, nullptr) << loop.runtime.ActiveScene().Name() << "\n" << driver.Screen();

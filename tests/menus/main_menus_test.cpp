@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "client/match/event_manager.h"
+#include "client/league/league_menu_page.h"
 #include "client/match/game_manager.h"
 #include "client/menu_pages/one_on_one_card.h"
 #include "client/menus/main_menu_page.h"
@@ -190,6 +191,36 @@ TEST_F(MainMenus, EachTableIsPlayedAsItsCardPromises) {
         << "the card shows the goal count it is played to";
     EXPECT_EQ(card->gameConfig.GetGameplay(), Gameplay::GoalToWin) << "played to that count, not against a clock";
   }
+}
+
+// A league is played by the rules its table's data names: the seed's leagues name theirs,
+// and a league whose data says it runs against the clock is played against it.
+TEST_F(MainMenus, ALeagueIsPlayedByTheRulesItsDataNames) {
+  nlohmann::json leagues = Call(http::Method::Get, "/league", {}, APIManager::BareToken());
+  ASSERT_TRUE(leagues["data"].is_array()) << leagues.dump();
+  int named = 0;
+  for (auto& league : leagues["data"]) {
+    SCOPED_TRACE(league.value("_id", ""));
+    EXPECT_EQ(league.value("gamePlay", ""), "GoalToWin") << "the seed data names every league's rules";
+    if (league.value("_id", "") == "league-rookie") league["gamePlay"] = "RegularTime";
+    ++named;
+  }
+  ASSERT_GE(named, 2);
+  client.AnswerNext("/league", leagues.dump());
+  ASSERT_TRUE(driver.Press("League"));
+  LeagueRow* rookie = nullptr;
+  ASSERT_TRUE(RunUntil([&] {
+    for (LeagueRow* row : AllOf<LeagueRow>())
+      if (row->id == "league-rookie" && row->answered) rookie = row;
+    return rookie && !Loading();
+  })) << driver.Screen();
+  ASSERT_TRUE(rookie->actionButton && rookie->actionButton->Interactable()) << driver.Screen();
+  rookie->actionButton->Press();
+  const GameData& next = Manager().recentMatch.gameData;
+  EXPECT_EQ(next.gameID, "league-rookie");
+  EXPECT_EQ(next.gameConfig.GetGameplay(), Gameplay::RegularTime);
+  EXPECT_EQ(next.gameConfig.MatchTimerDuration, Fixed::FromInt(20));
+  EXPECT_EQ(next.gameConfig.goalToWin, 3);
 }
 
 TEST_F(MainMenus, EveryFailedCardRequestTakesTheOverlayDownAndSaysWhy) {

@@ -147,6 +147,10 @@ TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPageWithTheObserverMakingTheMa
   EXPECT_EQ(seen.at("own-discs"), "left");
   EXPECT_EQ(ann.leftName, "ann");
   EXPECT_EQ(seen.at("left-name"), "bob");
+  // The online HUD keeps the layout rules on both phones: every text fits its box, none
+  // lies off the screen, the controls stay apart.
+  EXPECT_EQ(ann.matchLayout, std::vector<std::string>{});
+  EXPECT_EQ(seen.at("match-layout"), "");
   const nlohmann::json history = History(token);
   ASSERT_TRUE(history.contains("data") && history["data"].contains("data")) << history.dump();
   EXPECT_EQ(history["data"]["count"], 1) << "one stored result: " << history.dump();
@@ -160,13 +164,13 @@ TEST_F(OnlineMatch, AWatcherFollowsTheLiveMatchChosenInTheLiveList) {
   Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard},
             {"--folder", (folder.path / "bob").string()}, {"--out", (folder.path / "bob.txt").string()}});
   Peer dan({{"--server", url}, {"--user", "dan"}, {"--password", "pw-1234"}, {"--card", kCard}, {"--watch", "1"},
-            {"--folder", (folder.path / "dan").string()}, {"--out", (folder.path / "dan.txt").string()}});
+            {"--size", "1080x2400"}, {"--folder", (folder.path / "dan").string()}, {"--out", (folder.path / "dan.txt").string()}});
   ASSERT_TRUE(bob.Started());
   ASSERT_TRUE(dan.Started());
   onlinetest::RoadEnd ann;
   int32_t watchers = 0;
   {
-    onlinetest::OnlinePlayer player(url, folder.path / "ann");
+    onlinetest::OnlinePlayer player(url, folder.path / "ann", "local", 2400, 1080);
     ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
     ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
     ann = player.PlayToTheResult(20000, [&](QuantumSimulation&) {
@@ -174,6 +178,7 @@ TEST_F(OnlineMatch, AWatcherFollowsTheLiveMatchChosenInTheLiveList) {
     });
     ASSERT_EQ(ann.failure, "");
   }
+  EXPECT_EQ(ann.matchLayout, std::vector<std::string>{}) << "a wide phone's HUD";
   EXPECT_EQ(watchers, 1) << "the players' room counts its one watcher";
   EXPECT_EQ(bob.Wait(), 0);
   EXPECT_EQ(dan.Wait(), 0);
@@ -188,6 +193,7 @@ TEST_F(OnlineMatch, AWatcherFollowsTheLiveMatchChosenInTheLiveList) {
   EXPECT_EQ(seen.at("controls"), "no") << "the watcher's copy takes no input and shows no shot control";
   EXPECT_EQ(seen.at("message"), "Match is over");
   EXPECT_EQ(seen.at("commentator"), "dan") << "the watcher comments the match on the commentator's panel";
+  EXPECT_EQ(seen.at("match-layout"), "") << "the watcher's HUD keeps the layout rules on a tall phone";
   const auto bobSeen = ReadLines(folder.path / "bob.txt");
   EXPECT_EQ(bobSeen.at("checksum"), std::to_string(ann.checksum)) << "a watcher does not disturb the match";
 }

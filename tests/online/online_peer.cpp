@@ -18,6 +18,16 @@
 #include "client/lobby/online_match_link.h"
 #include "tests/online/online_player.h"
 
+namespace {
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string all;
+  for (const std::string& p : parts) all += (all.empty() ? "" : "|") + p;
+  return all;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   std::map<std::string, std::string> args;
   for (int i = 1; i + 1 < argc; i += 2) args[argv[i]] = argv[i + 1];
@@ -56,7 +66,7 @@ int main(int argc, char** argv) {
   if (args.count("--watch")) {
     onlinetest::WatchEnd seen;
     {
-      onlinetest::OnlinePlayer player(args["--server"], args["--folder"], "local");
+      onlinetest::OnlinePlayer player(args["--server"], args["--folder"], "local", width, height);
       seen.failure = player.LogIn(args["--user"], args["--password"]);
       if (seen.failure.empty()) seen = player.WatchTheFirstLiveMatch();
     }
@@ -67,7 +77,8 @@ int main(int argc, char** argv) {
         << "controls " << (seen.controls ? "yes" : "no") << "\n"
         << "steps " << seen.stepsSeen << "\n"
         << "message " << seen.message << "\n"
-        << "commentator " << (seen.commentator.empty() ? "none" : seen.commentator) << "\n";
+        << "commentator " << (seen.commentator.empty() ? "none" : seen.commentator) << "\n"
+        << "match-layout " << Joined(seen.matchLayout) << "\n";
     return seen.failure.empty() ? 0 : 1;
   }
   onlinetest::RoadEnd end;
@@ -103,11 +114,6 @@ int main(int argc, char** argv) {
     }
     if (end.failure.empty() && args.count("--board")) board = player.OpenTheTablesBoard(args["--card"]);
   }
-  auto joined = [](const std::vector<std::string>& parts) {
-    std::string all;
-    for (const std::string& p : parts) all += (all.empty() ? "" : "|") + p;
-    return all;
-  };
   out << "failure " << end.failure << "\n"
       << "result " << end.result << "\n"
       << "checksum " << end.checksum << "\n"
@@ -120,9 +126,10 @@ int main(int argc, char** argv) {
       << "desync " << desyncStep << "\n"
       << "resyncs " << resyncs << "\n"
       << "board-failure " << board.failure << "\n"
-      << "rows " << joined(board.rows) << "\n"
+      << "rows " << Joined(board.rows) << "\n"
       << "own " << board.ownRow << "\n"
       << "pinned " << (board.pinnedApart ? "yes" : "no") << "\n"
-      << "layout " << joined(board.layout) << "\n";
+      << "layout " << Joined(board.layout) << "\n"
+      << "match-layout " << Joined(end.matchLayout) << "\n";
   return end.failure.empty() && board.failure.empty() ? 0 : 1;
 }

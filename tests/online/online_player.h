@@ -6,6 +6,7 @@
 // dragged by a scripted player) to the result page. Every wait is a bounded
 // number of frames; between frames the network gets a moment.
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -55,6 +56,7 @@ struct WatchEnd {
   bool controls = true;    // the match scene offered this copy a control of the shots
   std::string message;     // the result page's line
   std::string commentator;  // the name on the commentator's panel, when it was shown
+  std::vector<std::string> matchLayout;  // what broke the layout rules on the match screen
 };
 
 struct RoadEnd {
@@ -71,6 +73,26 @@ struct RoadEnd {
   // Where on the screen the first disc this phone shot from lay ("left" or "right" of the
   // middle), and the name the HUD showed at its left then.
   std::string ownDiscs, leftName;
+  std::vector<std::string> matchLayout;  // what broke the layout rules on the match screen
+};
+
+// The match screen is looked at twice: once it is under way, and at the first turn after
+// the first goal (the goal's banner gone, the score changed).
+class MatchLayoutLooks {
+ public:
+  void Look(QuantumSimulation& game, std::vector<std::string>& into) {
+    const Match* m = game.CurrentMatch();
+    if (!m || !game.IsRunning()) return;
+    const bool due = looks_ == 0 ? game.StepsDone() > 40
+                                 : looks_ == 1 && m->Players[0].Score + m->Players[1].Score > 0 && m->Phase == MatchPhase::DiscSelect;
+    if (!due) return;
+    ++looks_;
+    for (const std::string& p : engine::ui::LayoutProblems())
+      if (std::find(into.begin(), into.end(), p) == into.end()) into.push_back(p);
+  }
+
+ private:
+  int looks_ = 0;
 };
 
 // What a table's leaderboard showed: its rows and the player's own row pinned apart.
@@ -232,9 +254,11 @@ class OnlinePlayer {
       return end;
     }
     int32_t firstSeen = -1;
+    MatchLayoutLooks looks;
     for (int i = 0; i < 20000 && OpenPage() != Page_ID::WinLossScreen; ++i) {
       QuantumSimulation* game = QuantumSimulation::Default();
       if (!game) break;
+      looks.Look(*game, end.matchLayout);
       if (firstSeen < 0 && game->StepsDone() > 0) firstSeen = game->StepsDone();
       end.stepsSeen = game->StepsDone();
       if (i == 0) end.controls = game->Mode != TestMode::Observer || driver_.IsShown("CurveShot");
@@ -261,11 +285,13 @@ class OnlinePlayer {
       return end;
     }
     ScriptedPlayer player(*input_, view_->Ui());
+    MatchLayoutLooks looks;
     for (int i = 0; i < maxFrames; ++i) {
       QuantumSimulation* game = QuantumSimulation::Default();
       if (!game) break;
       if (OpenPage() == Page_ID::WinLossScreen || driver_.IsShown(kResultNotTaken)) break;
       if (everyFrame) everyFrame(*game);
+      looks.Look(*game, end.matchLayout);
       if (end.ownDiscs.empty() && game->IsRunning())
         if (const auto places = match_play::PlacesForTheTurn(*game)) {
           const float middle = match_play::MatchCamera::Viewport().Center().x;

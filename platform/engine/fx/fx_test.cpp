@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/fx/particle_layout.h"
 #include "platform/engine/fx/particle_system.h"
 #include "platform/engine/fx/renderer.h"
 #include "platform/engine/fx/trail_renderer.h"
@@ -63,6 +64,40 @@ TEST(ParticleSystemTest, AnEffectThatIsDoneSwitchesItsObjectOff) {
   EXPECT_TRUE(o->ActiveSelf());
   loop.Frame(0.2);
   EXPECT_FALSE(o->ActiveSelf());
+}
+
+// A layout's particles: its settings by name, the rest at their defaults, playing once
+// the object is first shown.
+TEST(ParticleSystemTest, ALayoutSetsItsParticlesAndTheyPlayWhenFirstShown) {
+  const ParticleSettings s = ReadParticleSettings(ui::Json::parse(R"({"sprite": "confetti", "burst": 12, "loop": true,
+      "gravity": [0, 600], "startColor": "#FF0000", "startColorAlt": [0, 0, 1], "startSize": 18, "endSize": "big"})"));
+  EXPECT_EQ(s.sprite, "confetti");
+  EXPECT_FALSE(s.circle) << "a sprite, not a plain shape";
+  EXPECT_EQ(s.burst, 12);
+  EXPECT_TRUE(s.loop);
+  EXPECT_EQ(s.gravity.y, 600);
+  EXPECT_EQ(s.startColor.r, 1);
+  EXPECT_EQ(s.startColorAlt.b, 1);
+  EXPECT_TRUE(s.randomStartColor) << "two start colours: each particle between them";
+  EXPECT_EQ(s.startSize, 18);
+  EXPECT_EQ(s.endSize, ParticleSettings{}.endSize) << "a setting of the wrong kind keeps its default";
+  EXPECT_EQ(s.rate, ParticleSettings{}.rate);
+  EXPECT_TRUE(ReadParticleSettings(ui::Json::object()).circle);
+
+  FakeLoop loop;
+  RegisterParticleComponent();
+  GameObject* root = ui::BuildLayout(ui::Json::parse(R"({"name": "Result", "children": [{"name": "Confetti",
+      "active": false, "components": [{"type": "ParticleSystem", "burst": 7, "lifetime": 5, "playOnAwake": true}]}]})"),
+      nullptr, loop.runtime);
+  ASSERT_NE(root, nullptr);
+  GameObject* confetti = root->Find("Confetti");
+  auto* system = confetti->GetComponent<ParticleSystem>();
+  ASSERT_NE(system, nullptr);
+  loop.Frame();
+  EXPECT_EQ(system->Particles().size(), 0u) << "hidden: not playing";
+  confetti->SetActive(true);
+  loop.Frame();
+  EXPECT_EQ(system->Particles().size(), 7u);
 }
 
 TEST(TrailRendererTest, KeepsRecentPointsOnlyWhileEmitting) {
