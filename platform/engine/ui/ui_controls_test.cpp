@@ -88,7 +88,7 @@ TEST_F(UiControls, PressGoesToTheTopmostShownControl) {
 TEST_F(UiControls, APressOnALinkInALineHandsOnItsIdAndTheRestOfTheLineNothing) {
   Json line = Json::parse(R"({"name": "Line", "rect": {"size": [400, 40], "position": [0, 0]},
     "components": [{"type": "Text", "fontSize": 20, "align": "left", "wrap": false}, {"type": "LinkText"}]})");
-  Screen({line});
+  Screen(Json::array({line}));
   Text& text = Component<Text>("Line");
   text.SetText("hi <link=\"ann\">@ann </link>and <link=\"bob\">@bob</link>");
   std::vector<std::string> opened;
