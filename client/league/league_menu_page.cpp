@@ -5,6 +5,7 @@
 #include "client/api/player_data.h"
 #include "client/lobby/goal_rules.h"
 #include "client/match/game_manager.h"
+#include "client/phone_services/push_messaging_handler.h"
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirmation_widget.h"
@@ -187,7 +188,10 @@ void LeagueMenuPage::Purchase(LeagueRow& row) {
     // Only a purchase the server confirms counts: the availability is asked again either way.
     if (!bought) Inform("Purchase Failed", "The ticket was not bought");
     else UserItem::UpdateItem(Callback::ItemType::Wallet, {}, {});
-    if (bought) target->signedUp = true;
+    if (bought) {
+      target->signedUp = true;
+      PushMessagingHandler::Subscribe("league-" + target->id);
+    }
     self->CheckAvailability(*target);
   };
   auto failed = [target, signUp = friendsLeagues](const std::string& reason) {
