@@ -539,6 +539,8 @@ void RegisterTournamentComponents() {
   engine::ui::RegisterComponentType("TournamentMemberRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* row = o.AddComponent<TournamentMemberRow>();
     b.Bind(p, "nick", row->nick);
+    b.Bind(p, "goalText", row->goalText);
+    b.Bind(p, "matchStatusText", row->matchStatusText);
     b.Bind(p, "disconnectIndicator", row->disconnectIndicator);
     b.Bind(p, "readyIndicator", row->readyIndicator);
   });
