@@ -59,6 +59,9 @@ class ModuleContext {
   // The chat service sets its block lists (none in a server without it).
   void SetChatBlocks(std::shared_ptr<ChatBlocks> blocks) { chatBlocks_ = std::move(blocks); }
   std::shared_ptr<ChatBlocks> GetChatBlocks() const { return chatBlocks_; }
+  // The tournament service sets where its played matches' figures are read (asked at request time).
+  void SetTournamentFigures(std::shared_ptr<TournamentFigures> figures) { tournamentFigures_ = std::move(figures); }
+  std::shared_ptr<TournamentFigures> GetTournamentFigures() const { return tournamentFigures_; }
   // A check /health runs on each call (a module's store answering, say): it returns
   // what is wrong, or "" when all is well. Any wrong answer makes /health a 503.
   using HealthCheck = std::function<std::string()>;
@@ -77,6 +80,7 @@ class ModuleContext {
   std::shared_ptr<MatchLedger> ledger_;
   std::shared_ptr<Purse> purse_;
   std::shared_ptr<ChatBlocks> chatBlocks_;
+  std::shared_ptr<TournamentFigures> tournamentFigures_;
   std::vector<HealthCheck> healthChecks_;
 };
 
