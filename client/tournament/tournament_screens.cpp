@@ -237,6 +237,11 @@ void TournamentHubPage::OnStart() {
     if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId))
       self->matchesPanel->Open(*t, self->matches_);
   });
+  OnClick(roundsButton, [self] {
+    if (!self || !self->roundsPanel) return;
+    const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId);
+    if (t && t->currentPhaseId > 0) self->roundsPanel->OpenRounds(t->id, t->currentPhaseId);
+  });
   OnClick(bracketButton, [self] {
     if (!self || !self->bracketPanel) return;
     if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId))
@@ -249,6 +254,7 @@ void TournamentHubPage::OnStart() {
       if (!t || t->id != tournamentId || !t->activeMatch || t->activeMatch->id != m.id) return;
       self->matchesPanel->Close();
       if (self->bracketPanel) self->bracketPanel->CloseBracket();
+      if (self->roundsPanel) self->roundsPanel->CloseRounds();
       self->Play();
     };
 }
@@ -258,6 +264,7 @@ void TournamentHubPage::OnToggle(bool on, const StateData&) {
   if (!on && scoresPanel) scoresPanel->CloseScores();
   if (!on && matchesPanel) matchesPanel->Close();
   if (!on && bracketPanel) bracketPanel->CloseBracket();
+  if (!on && roundsPanel) roundsPanel->CloseRounds();
   if (on) Open(tournamentId);
 }
 
@@ -381,6 +388,7 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
   Show(matchesButton, t.currentPhaseId > 0);
   const tournaments::Phase* current = t.FindPhase(t.currentPhaseId);
   Show(bracketButton, current && tournament_rules::IsBracket(current->type));
+  Show(roundsButton, current && !tournament_rules::IsBracket(current->type));
   if (signUpButton) signUpButton->SetInteractable(button.clickable && !busy_);
   const bool partyOpen = t.partySize > 1 && t.Confirmed() && t.status == TournamentStatus::InvitationOpen;
   Show(codeInput, partyOpen);
@@ -546,6 +554,8 @@ void RegisterTournamentComponents() {
     auto* row = o.AddComponent<TournamentGroupButtonRow>();
     b.Bind(p, "button", row->button);
     b.Bind(p, "label", row->label);
+    row->word = engine::ui::Read<std::string>(p, "word", row->word);
+    row->namePrefix = engine::ui::Read<std::string>(p, "namePrefix", row->namePrefix);
   });
   engine::ui::RegisterComponentType("TournamentMemberRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* row = o.AddComponent<TournamentMemberRow>();
@@ -582,6 +592,18 @@ void RegisterTournamentComponents() {
   engine::ui::RegisterComponentType("TournamentBracketRoundRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* row = o.AddComponent<TournamentBracketRoundRow>();
     b.Bind(p, "matchList", row->matchList);
+  });
+  engine::ui::RegisterComponentType("TournamentRoundsPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* panel = o.AddComponent<TournamentRoundsPanel>();
+    b.Bind(p, "closeButton", panel->closeButton);
+    b.Bind(p, "title", panel->title);
+    b.Bind(p, "loadingStatus", panel->loadingStatus);
+    b.Bind(p, "emptyText", panel->emptyText);
+    b.Bind(p, "content", panel->content);
+    b.Bind(p, "loadingIndicator", panel->loadingIndicator);
+    b.Bind(p, "roundButtons", panel->roundButtons);
+    b.Bind(p, "matchList", panel->matchList);
+    b.Bind(p, "detail", panel->detail);
   });
   engine::ui::RegisterComponentType("TournamentBracketPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* panel = o.AddComponent<TournamentBracketPanel>();
@@ -659,6 +681,8 @@ void RegisterTournamentComponents() {
     b.Bind(p, "matchesPanel", page->matchesPanel);
     b.Bind(p, "bracketButton", page->bracketButton);
     b.Bind(p, "bracketPanel", page->bracketPanel);
+    b.Bind(p, "roundsButton", page->roundsButton);
+    b.Bind(p, "roundsPanel", page->roundsPanel);
     b.Bind(p, "title", page->title);
     b.Bind(p, "info", page->info);
     b.Bind(p, "registration", page->registration);
