@@ -3,6 +3,7 @@
 // length, text". Nothing may crash the host, nothing goes to a connection that is
 // not in the room, and a private record reaches only its addressee's connections
 // or its sender's own.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
