@@ -16,6 +16,7 @@ constexpr size_t kOutcomesKept = 4096;
 constexpr size_t kRecentChecksums = 4096;
 // Steps after a side was told it went wrong in which it is not told again (its checksums on the way).
 constexpr int32_t kRetellAfter = 600;
+constexpr const char* kNeverJoined = "a player never joined the match";
 
 }  // namespace
 
@@ -60,6 +61,8 @@ struct Referee::Game {
     return true;
   }
   bool Over() { return Runner->CurrentMatch().Phase == MatchPhase::MatchEnd; }
+  // A match a player never joined (his data never came) was not played: nobody won or drew it.
+  bool NeverPlayed() { return Runner->CurrentMatch().EndReason == MatchEndReason::NotReady; }
 
   server::SettledMatch Result() {
     const ::Match& m = Runner->CurrentMatch();
@@ -178,6 +181,7 @@ void Referee::Handle(Event& e) {
         Judge(g, n, d->second, mine);
         g.Disputed.erase(d);
       }
+      if (g.Over() && g.NeverPlayed()) return voidGame(g, kNeverJoined);
       if (g.Over()) {
         const server::SettledMatch settled = g.Result();
         dflog::Info("referee: room " + g.Match.Room + " settled: " + settled.line);
@@ -232,7 +236,8 @@ std::variant<server::SettledMatch, std::string> Referee::Settle(const roomsrv::M
     for (const auto& step : steps) {
       if (settled || !failure.empty()) return;
       if (!g.Step(step, failure)) return;
-      if (g.Over()) settled = g.Result();
+      if (g.Over() && g.NeverPlayed()) failure = kNeverJoined;
+      else if (g.Over()) settled = g.Result();
     }
   });
   if (settled) return *settled;
