@@ -206,7 +206,13 @@ void Referee::Handle(Event& e) {
           ev.Log.Read(512, [&](int32_t first, std::span<const rooms::proto::ConfirmedStep> steps) { feed(game, first, steps); });
         } else {
           const auto it = games_.find(ev.Room);
-          if (it == games_.end()) return;
+          if (it == games_.end()) {
+            // A room whose match was never declared by both players: whatever was made for it was not played.
+            if constexpr (std::is_same_v<T, EndEvent>) {
+              if (ledger_) ledger_->VoidUnplayed(ev.Room, "the room closed before its match began");
+            }
+            return;
+          }
           Game& g = *it->second;
           if constexpr (std::is_same_v<T, StepsEvent>) {
             if (!g.Done) feed(g, ev.First, ev.Steps);

@@ -68,6 +68,15 @@ TEST_F(Integrity, AClaimedWinTheReplayContradictsIsRefusedAndTheTrueWinnerIsPaid
   // A report before the match is over is not taken.
   const auto early = Report(ann, matchId, "ann", "bob", 1, 0);
   EXPECT_NE(early.body.find("\"status\":false"), std::string::npos) << early.body;
+  // Nor does a void report end a match under way (a side cannot take its entry back by giving
+  // up), and one who is not its player cannot report on it at all.
+  const Json giveUp{{"matchId", matchId}, {"playerOneUserName", "ann"}, {"playerTwoUserName", "bob"}, {"playerOneGoal", 0},
+                    {"playerTwoGoal", 0}, {"winnerName", ""}, {"matchDuration", 0}, {"isGameValid", false},
+                    {"reason", "Player Connection"}};
+  const auto gaveUp = Post("/api/updateoneononmatch", giveUp, ann.token);
+  EXPECT_NE(gaveUp.body.find("\"status\":false"), std::string::npos) << gaveUp.body;
+  EXPECT_EQ(Post("/api/updateoneononmatch", giveUp, carl.token).status, 403);
+  EXPECT_EQ(LastMatch(ann, matchId)["matchStatus"], "pending");
 
   ASSERT_TRUE(Play(std::chrono::seconds(240)));
   ASSERT_TRUE(a.match->Ended() && b.match->Ended()) << a.match->Error() << " / " << b.match->Error();
