@@ -376,12 +376,18 @@ CREATE TABLE password_resets (
 );
 )sql";
 
+// A room's waiting match is found by its room alone when the room goes before its match began.
+constexpr std::string_view kWaitingByRoom = R"sql(
+CREATE INDEX matches_waiting_by_room ON matches(room_name) WHERE status = 'pending';
+)sql";
+
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
   static const std::vector<std::string_view> steps = {kAccounts,       kGame,    kCardDetails,    kRequestDigests,
                                                       kTallies,        kPlayedByPlayer, kLedger,
-                                                      kNameKeys,       kHistory, kPasswordResets, kValidPlayed};
+                                                      kNameKeys,       kHistory, kPasswordResets, kValidPlayed,
+                                                      kWaitingByRoom};
   return steps;
 }
 

@@ -41,6 +41,7 @@ class OneMatch : public server::MatchRooms {
     if (room != "match-9") return std::nullopt;
     return std::array<int64_t, 2>{3000, 4000};
   }
+  bool Begun(std::string_view room) override { return room == "match-9"; }
 };
 
 class Backend : public server::Module {
