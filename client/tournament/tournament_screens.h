@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "client/services/page.h"
+#include "client/tournament/bracket_view.h"
+#include "client/tournament/rounds_panel.h"
 #include "client/tournament/season_stats_panel.h"
 #include "client/tournament/tournament_match_detail.h"
 #include "client/tournament/tournament_scores_panel.h"
@@ -54,6 +56,10 @@ class TournamentHubPage : public Page {
   engine::Ref<engine::ui::Button> backButton, signUpButton, createCodeButton, joinCodeButton, playButton, standingsButton, matchesButton;
   engine::Ref<TournamentScoresPanel> scoresPanel;
   engine::Ref<TournamentMatchesPanel> matchesPanel;
+  engine::Ref<engine::ui::Button> bracketButton;
+  engine::Ref<TournamentBracketPanel> bracketPanel;
+  engine::Ref<engine::ui::Button> roundsButton;
+  engine::Ref<TournamentRoundsPanel> roundsPanel;
   engine::Ref<engine::ui::Text> title, info, registration, entryFee, partyWarning, partyText, phaseView, matchTitle, matchStatus,
       winners;
   engine::Ref<engine::ui::InputField> codeInput;
