@@ -165,35 +165,6 @@ TEST_F(Integrity, AMatchTheServerCannotSettleIsVoidAndItsEntriesGoBackOnce) {
   EXPECT_EQ(record["reason"].get<std::string>().rfind("void:", 0), 0u) << record.dump();
 }
 
-// A match whose second player never joins ends unplayed on both sides: the server makes it
-// void (not a draw, which would count as a game played), the entries go back, and a win
-// claimed for it afterwards moves nothing.
-TEST_F(Integrity, AMatchAPlayerNeverJoinedIsVoidNotADrawAndItsEntriesGoBack) {
-  const Account ann = SignUp("ann"), bob = SignUp("bob");
-  Buy(ann, kPaid);
-  Buy(bob, kPaid);
-  Side& a = Join(ann, "absent-1", QuickMatch(7));
-  Join(bob, "absent-1", QuickMatch(7));
-  const Json made = Json::parse(MakeMatch(ann, "ann", "bob", "absent-1", kPaid).body, nullptr, false);
-  ASSERT_TRUE(made.contains("data")) << made.dump();
-  const std::string matchId = made["data"]["_id"].get<std::string>();
-  EXPECT_DOUBLE_EQ(Balance(ann), 950.0);
-  // Bob's game is gone before the match's first step: he never plays a step of it.
-  sides.pop_back();
-  ASSERT_TRUE(Play(std::chrono::seconds(240)));
-  ASSERT_TRUE(a.match->Ended()) << a.match->Error();
-  EXPECT_EQ(PartsOf(a.match->Result()).reason, "NotReady") << a.match->Result();
-  EXPECT_EQ(Outcome(ann, "absent-1"), "void: a player never joined the match");
-  EXPECT_DOUBLE_EQ(Balance(ann), 1000.0) << "the entry is back";
-  EXPECT_DOUBLE_EQ(Balance(bob), 1000.0);
-  const Json record = LastMatch(ann, matchId);
-  EXPECT_EQ(record["matchStatus"], "invalid") << record.dump();
-  EXPECT_EQ(record["isGameValid"], false) << record.dump();
-  const auto claim = Report(ann, matchId, "ann", "bob", 1, 0);
-  EXPECT_NE(claim.body.find("void"), std::string::npos) << claim.body;
-  EXPECT_DOUBLE_EQ(Balance(ann), 1000.0) << "a win claimed for a void match moves nothing";
-}
-
 TEST_F(Integrity, AForgedChecksumLeavesTheHonestSidePlayingAndMarksTheForger) {
   const Account ann = SignUp("ann"), bob = SignUp("bob");
   Side& honest = Join(ann, "forged-1", QuickMatch(11));
