@@ -4,6 +4,7 @@
 
 #include "client/tournament/match_stats.h"
 #include "client/tournament/tournament_core.h"
+#include "client/tournament/tournament_rules.h"
 #include "client/tournament/view_parts.h"
 #include "platform/log/log.h"
 
@@ -86,7 +87,7 @@ void TournamentMatchDetailPanel::BindData() {
   }
   const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(tournamentId_);
   Show(adminContainer, t && t->isAdmin);
-  if (joinMatchButton) joinMatchButton->Owner().SetActive(!m.Finished());
+  if (joinMatchButton) joinMatchButton->Owner().SetActive(tournament_rules::JoinShown(t, m));
 }
 
 void TournamentMatchesPanel::Awake() {
