@@ -5,6 +5,8 @@
 
 #include "client/api/player_data.h"
 #include "client/assets/asset_holder_core.h"
+#include "client/chat/chat_ui_types.h"
+#include "client/chat/room_chat_panel.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
@@ -692,6 +694,18 @@ void RegisterTournamentComponents() {
     b.Bind(p, "groupButtons", panel->groupButtons);
     b.Bind(p, "leaderboard", panel->leaderboard);
     b.Bind(p, "knockedOut", panel->knockedOut);
+  });
+  // The hub's room chat: the tournament shown, while the hub is open.
+  engine::ui::RegisterComponentType("TournamentRoomChat", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<RoomChatPanel>();
+    BindRoomChatPanel(*c, p, b);
+    auto hub = std::make_shared<engine::Ref<TournamentHubPage>>();
+    b.Bind(p, "hub", *hub);
+    c->roomName = [hub] {
+      const TournamentHubPage* page = hub->Get();
+      if (!page || page->tournamentId == 0 || !page->Owner().ActiveInHierarchy()) return std::string();
+      return RtcChatRoom::TournamentRoom(std::to_string(page->tournamentId));
+    };
   });
   engine::ui::RegisterComponentType("TournamentHubPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* page = AddPage<TournamentHubPage>(o, Page_ID::TournamentHub);
