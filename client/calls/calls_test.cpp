@@ -374,6 +374,13 @@ TEST_F(PanelTest, LinesAreTrimmedCutAndTheOldestGoesAtTheThird) {
   loop.Frames(11);
   Say(p, std::string(19, 'x') + "\xC3\xA9\xC3\xA9");
   EXPECT_EQ(p->Lines(1).back(), std::string(19, 'x') + "\xC3\xA9");
+  // Out of the call a line reaches nobody: it is not shown as said, and stays to be sent later.
+  app->ShutdownButtonPressed();
+  loop.Frames(11);
+  Say(p, "lost line");
+  EXPECT_EQ(p->Lines(1).back(), std::string(19, 'x') + "\xC3\xA9");
+  EXPECT_EQ(p->_chatInputField->GetText(), "lost line");
+  EXPECT_TRUE(p->CanSendChat()) << "nothing went, so nothing waits";
 }
 
 TEST(InGameChatSetupRules, WhatCountsAsALine) {

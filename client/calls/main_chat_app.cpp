@@ -316,9 +316,7 @@ engine::Routine MainChatApp::AskPermission(std::string permission, bool audio) {
   RefreshMediaConfig();
 }
 
-void MainChatApp::SendChat(const std::string& text) {
-  if (mCall) mCall->Send(text);
-}
+bool MainChatApp::SendChat(const std::string& text) { return mCall && mCall->Send(text); }
 
 void MainChatApp::SendMsg(const std::string& text) {
   if (text.empty()) return;

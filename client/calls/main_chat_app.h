@@ -74,7 +74,8 @@ class MainChatApp : public engine::Component {
   void AudioToggle(bool on) { mMediaConfig.Audio = on; }
   void VideoToggle(bool on) { mMediaConfig.Video = on; }
   void RefreshMediaConfig();
-  void SendChat(const std::string& text);
+  // False when the call is not in its conference (the text went nowhere).
+  bool SendChat(const std::string& text);
   void SendMsg(const std::string& text);
   void SendButtonPressed();
   void SendData(std::span<const uint8_t> bytes);
