@@ -10,11 +10,9 @@
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 
-namespace {
-
 // The relay sits beside the game backend, on its host, over the same TLS and trust;
 // the ICE (TURN) server is a setting and is never logged.
-rtc::NetConfig CallNetConfig() {
+rtc::NetConfig MainChatApp::CallNetConfig() {
   const GlobalSettings& g = GlobalSettings::Instance();
   const bool prod = g.server == GlobalSettings::BACKEND::PROD;
   rtc::NetConfig c;
@@ -28,7 +26,9 @@ rtc::NetConfig CallNetConfig() {
   return c;
 }
 
-}  // namespace
+std::unique_ptr<rtc::CallFactory> MainChatApp::MakeFactory() {
+  return makeFactory ? makeFactory() : rtc::MakeRelayCallFactory(callaudio::DefaultMediaSources());
+}
 
 std::string MainChatApp::ListenAddress(const std::string& address, const std::string& fallback) {
   std::string a = address.empty() ? fallback : address;
@@ -42,7 +42,6 @@ void MainChatApp::Awake() {
     return;
   }
   Instance = this;
-  if (!makeFactory) makeFactory = [] { return rtc::MakeRelayCallFactory(callaudio::DefaultMediaSources()); };
   if (!permissions) permissions = std::make_shared<phone::DesktopPermissions>();
 }
 
@@ -73,7 +72,7 @@ void MainChatApp::OnDestroy() {
 
 void MainChatApp::Init() {
   dflog::Info("ExecuteName:Init");
-  factory_ = makeFactory();
+  factory_ = MakeFactory();
   mMediaConfig = {};
   mMediaConfig.VideoDevice = factory_ ? factory_->DefaultVideoDevice() : std::string();
   mNetConfig = CallNetConfig();

@@ -62,6 +62,9 @@ class MainChatApp : public engine::Component {
   static inline std::function<std::unique_ptr<rtc::CallFactory>()> makeFactory;
   static inline std::shared_ptr<phone::Permissions> permissions;
   static inline bool playThroughSpeaker = true;
+  // The calls of this machine (`makeFactory` where a test put one), and how they reach the relay.
+  static std::unique_ptr<rtc::CallFactory> MakeFactory();
+  static rtc::NetConfig CallNetConfig();
 
   void Init();
   void ListenRoom(const std::string& address);
