@@ -2,6 +2,7 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
+#include "client/calls/video_view.h"
 #include "client/lobby/photon_interface.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
@@ -188,12 +189,15 @@ void MainChatApp::UpdateFrame(rtc::CallEvent& e) {
   // The one remote view shows the peer that sent last; one's own picture is mirrored, as in a mirror.
   engine::ui::Image* image = (local ? uLocalVideoImage : uRemoteVideoImage).Get();
   if (!image || f.Format != rtc::PixelFormat::Rgba) return;
+  // The view is turned back by the sender's turn of the picture.
+  TurnView(image, -f.Rotation);
   if (image->SetPicture(f.Width, f.Height, std::move(e.VideoFrame.Pixels), local)) image->Owner().SetActive(true);
   else image->Owner().SetActive(false);
 }
 
 void MainChatApp::ClearPicture(engine::ui::Image* image) {
   if (!image) return;
+  TurnView(image, 0);
   image->ClearPicture();
   image->Owner().SetActive(false);
 }

@@ -5,22 +5,17 @@
 
 #include "client/api/player_data.h"
 #include "client/calls/main_chat_app.h"
+#include "client/calls/video_view.h"
 #include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/ui/rect_transform.h"
 #include "platform/log/log.h"
 #include "platform/rtc_protocol/private_call_room.h"
 
 namespace {
 
 bool Flag(const engine::StoredSettings& store, const std::string& key, int fallback) { return store.GetInt(key, fallback) == 1; }
-
-void Turn(engine::ui::Image* image, int degrees) {
-  if (!image) return;
-  if (auto* rt = image->Owner().GetComponent<engine::ui::RectTransform>()) rt->geometry.rotation = static_cast<float>(degrees);
-}
 
 // Shows a picture (and the image with it), or none; false when the frame's pixels are not its size.
 void Show(engine::ui::Image* image, rtc::Frame* frame, bool mirrored) {
@@ -311,7 +306,7 @@ void QuickJoinVideoChat::Draw(View& view, engine::ui::Image* image, engine::ui::
   if (state) state->SetText(frame ? "" : Localize("Ui.NoVideo"));
   if (!frame) {
     Show(image, nullptr, local);
-    Turn(image, 0);
+    TurnView(image, 0);
     return;
   }
   view.width = frame->Width;
@@ -320,7 +315,7 @@ void QuickJoinVideoChat::Draw(View& view, engine::ui::Image* image, engine::ui::
   view.rotation = frame->Rotation;
   ++view.frames;
   // One's own picture is turned as the camera is; the peer's turn is undone, so it stands upright.
-  Turn(image, local ? frame->Rotation : -frame->Rotation);
+  TurnView(image, local ? frame->Rotation : -frame->Rotation);
   Show(image, frame, local);
 }
 
