@@ -14,6 +14,7 @@
 #include "client/diagnostics/errlog_common.h"
 #include "client/diagnostics/errlog_data.h"
 #include "client/diagnostics/log_saver_and_sender.h"
+#include "client/league/league_reminders.h"
 #include "client/menu_pages/upload_data_page.h"
 #include "client/phone_services/auto_set_language.h"
 #include "client/phone_services/loading_overlay.h"
@@ -21,6 +22,7 @@
 #include "client/phone_services/push_messaging_handler.h"
 #include "client/phone_services/show_notification.h"
 #include "client/phone_services/update_manager.h"
+#include "client/service_pages/notification_banner.h"
 #include "client/service_pages/small_components.h"
 #include "client/service_pages/ui_services.h"
 #include "client/services/time_utility.h"
@@ -93,6 +95,7 @@ const std::vector<AppServices::Service> kServices{
      [](Context& c) {
        InstallPlatformServices(c.phone);
        TournamentMobileNotification::SetBackend(c.phone.notifications);
+       PWFLeagueMobileNotification::SetBackend(c.phone.notifications);
        InstallUiServices(c.phone);
        UploadDataPage::SetGalleryPicker(c.phone.gallery);
        ShowPermission::SetPermissions(c.phone.permissions);
@@ -111,6 +114,8 @@ const std::vector<AppServices::Service> kServices{
     // Sets itself up when the client settings are read.
     {"push messages", Moment::AppStart, [](Context& c) { Keep<PushMessagingHandler>(c, "PushMessagingHandler"); }},
     {"notifications", Moment::AppStart, [](Context& c) { Keep<ShowNotification>(c, "ShowNotification"); }},
+    // The notifications posted by the app come on screen when they are due.
+    {"notification banner", Moment::AppStart, [](Context& c) { Keep<NotificationBanner>(c, "NotificationBanner"); }},
     {"app handler", Moment::AppStart,
      [](Context& c) {
        auto* handler = Keep<AppHandler>(c, "AppHandler");
@@ -153,7 +158,7 @@ phone::Config AppServices::LoadPhoneSettings(const std::string& contentDir) {
 AppServices::AppServices(engine::Runtime& runtime, const std::string& contentDir, std::shared_ptr<http::HttpClient> http)
     : runtime_(runtime),
       config_(LoadPhoneSettings(contentDir)),
-      phone_(phone::MakeDesktopPhone(config_, phone::MainLoopPoster())),
+      phone_(phone::MakeDesktopPhone(config_, phone::MainLoopPoster(), NotificationBanner::Post)),
       context_{runtime, config_, phone_, std::move(http)} {
   sceneListener_ = runtime.sceneLoaded.AddListener([this](engine::Scene&, engine::LoadSceneMode) {
     Reach(Moment::FirstScreen);

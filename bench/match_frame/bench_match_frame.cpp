@@ -43,7 +43,7 @@ struct Clock {
 };
 constexpr double kStep = 1.0 / 60;
 constexpr int kWarmFrames = 420;  // past the formation and the start countdown
-// BENCH_FRAMES sets fewer frames (a profiler's run).
+// BENCH_FRAMES sets fewer frames, BENCH_SIZE (as 1920x1080) one screen only (a profiler's run).
 int kFrames = 600;
 constexpr double kAimMs = 4;
 // What a slow phone should afford: the 1080p frame under a clear sky, and the upright
@@ -165,7 +165,9 @@ int main() {
   std::printf("  weather: the frame after %d frames of each weather (median of %d)\n", kWeatherWarmFrames, kWeatherFrames);
   int code = 0;
   double clear1080 = -1, uprightWorst = -1;
+  const char* only = std::getenv("BENCH_SIZE");
   for (const auto& [w, h] : {std::pair{1280, 720}, std::pair{1920, 1080}, std::pair{1080, 1920}}) {
+    if (only && *only && std::to_string(w) + "x" + std::to_string(h) != only) continue;
     const Result r = Measure(w, h, contentDir);
     if (!r.ok) {
       code = 1;

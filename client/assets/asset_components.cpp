@@ -88,6 +88,26 @@ void RegisterImageController(const char* type) {
   });
 }
 
+// A holder-list component of the brand and theme holders:
+// "holders": [{"group": "Logo", "holder": "BrandLogo", "defaultLabel": "Default", "enable": true}].
+template <class Holders>
+void RegisterHolderList(const char* type) {
+  RegisterComponentType(type, [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* t = o.AddComponent<Holders>();
+    if (!p.contains("holders") || !p["holders"].is_array()) return;
+    for (const Json& h : p["holders"]) {
+      typename decltype(t->holders)::value_type record;
+      record.group = Read<std::string>(h, "group", "");
+      record.enable = Read<bool>(h, "enable", true);
+      record.defaultLabel = Read<std::string>(h, "defaultLabel", record.defaultLabel);
+      t->holders.push_back(record);
+    }
+    // Bound once the list stops growing: the binder keeps the field's place.
+    for (std::size_t i = 0; i < t->holders.size(); ++i)
+      b.Bind(Json{{"holder", Read<std::string>(p["holders"][i], "holder", "")}}, "holder", t->holders[i].holder);
+  });
+}
+
 }  // namespace
 
 void RegisterAssetComponents() {
@@ -168,20 +188,9 @@ void RegisterAssetComponents() {
     d->themes = Read<std::vector<std::string>>(p, "options", {});
     d->raiseThemeEvent = Read<bool>(p, "raiseThemeEvent", false);
   });
-  // "holders": [{"group": "Logo", "holder": "BrandLogo", "defaultLabel": "Default", "enable": true}]
-  RegisterComponentType("ThemeUIHolder", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
-    auto* t = o.AddComponent<Senvara::Asset::ThemeUIHolder>();
-    if (!p.contains("holders") || !p["holders"].is_array()) return;
-    for (const Json& h : p["holders"]) {
-      Senvara::Middleware::AssetHolder<Senvara::Asset::ImageHolderRef> record;
-      record.group = Read<std::string>(h, "group", "");
-      record.enable = Read<bool>(h, "enable", true);
-      record.defaultLabel = Read<std::string>(h, "defaultLabel", record.defaultLabel);
-      t->holders.push_back(record);
-    }
-    // Bound once the list stops growing: the binder keeps the field's place.
-    for (std::size_t i = 0; i < t->holders.size(); ++i)
-      b.Bind(Json{{"holder", Read<std::string>(p["holders"][i], "holder", "")}}, "holder", t->holders[i].holder);
-  });
+  RegisterHolderList<Senvara::Asset::ThemeUIHolder>("ThemeUIHolder");
+  RegisterHolderList<Senvara::Asset::ThemeSpriteHolder>("ThemeSpriteHolder");
+  RegisterHolderList<Senvara::Projects::BrandUiHolder>("BrandUiHolder");
+  RegisterHolderList<DedicatedButtonHolder>("DedicatedButtonHolder");
   RegisterPackPanelComponents();
 }

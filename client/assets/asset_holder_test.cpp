@@ -5,6 +5,7 @@
 #include "client/assets/asset_controllers.h"
 #include "client/assets/asset_downloader_ui.h"
 #include "client/assets/asset_holder_manager.h"
+#include "client/assets/brand_holders.h"
 #include "client/assets/formulas.h"
 #include "client/assets/pack_panel.h"
 #include "platform/engine/fx/sprite_renderer.h"
@@ -198,6 +199,59 @@ TEST_F(HolderCore, ControllersOfOneIdentityReplaceEachOtherAndTheManagerIsForgot
   root = loop.runtime.CreateObject("root");
   EXPECT_EQ(AssetHolderManager::instance, nullptr);
   AssetHolderManager::LoadAllAssets("Night");  // no manager: nothing to do, nothing dangling
+}
+
+// The holder lists of the brand and theme layer: a theme holder loads group + label
+// on each theme change while enabled (the world's sprites as the UI's images), a brand
+// holder follows no event, and the image item holder loads l[g] for the current label
+// when it starts.
+TEST_F(HolderCore, ThemeHoldersFollowTheThemeWhileEnabledAndBrandHoldersFollowNothing) {
+  const auto holders = [&]<class H, class T>(H*, T* target, const char* group) {
+    engine::GameObject* o = loop.runtime.CreateObject("holders");
+    o->SetParent(root);
+    o->SetActive(false);
+    H* h = o->AddComponent<H>();
+    Senvara::Middleware::AssetHolder<engine::Ref<T>> record;
+    record.group = group;
+    record.holder = engine::Ref<T>(target);
+    h->holders.push_back(record);
+    o->SetActive(true);
+    return h;
+  };
+  engine::GameObject* world = loop.runtime.CreateObject("world");
+  world->SetParent(root);
+  auto* stand = world->AddComponent<engine::fx::SpriteRenderer>();
+  engine::ui::Image* picture = NewImage("picture");
+  engine::ui::Image* button = NewImage("button");
+  engine::ui::Image* card = NewImage("card");
+  picture->sprite = button->sprite = "layout's own";
+  auto* themed = holders(static_cast<ThemeSpriteHolder*>(nullptr), stand, "Logo");
+  holders(static_cast<Senvara::Projects::BrandUiHolder*>(nullptr), picture, "Logo");
+  holders(static_cast<DedicatedButtonHolder*>(nullptr), button, "Logo");
+  Settle();
+  EXPECT_EQ(stand->sprite, "") << "a theme holder loads nothing before a theme change";
+
+  ThemeManager::ChangeTheme("");  // an absent label: the group's own address, "Logo"
+  Settle();
+  EXPECT_TRUE(stand->sprite.ends_with("sprites/Logo.svg")) << stand->sprite;
+  EXPECT_EQ(picture->sprite, "layout's own");
+  EXPECT_EQ(button->sprite, "layout's own");
+
+  stand->sprite = "shown";
+  themed->Owner().SetActive(false);
+  ThemeManager::ChangeTheme("");
+  Settle();
+  EXPECT_EQ(stand->sprite, "shown") << "a disabled theme holder is not reloaded";
+
+  // The item holder of an image: label first, the current one when its zone is empty.
+  LumoraVessaAssetHolderManager::CurrentAssetLabel = "Night";
+  engine::GameObject* item = loop.runtime.CreateObject("item");
+  item->SetParent(root);
+  item->SetActive(false);
+  item->AddComponent<ImageAssetHolder>()->serialzeHolders.push_back({"button", ImageRef(card), ""});
+  item->SetActive(true);
+  Settle();
+  EXPECT_TRUE(card->sprite.ends_with("Night/button.svg")) << card->sprite;
 }
 
 // A return-value controller over string keys; each key is an address.

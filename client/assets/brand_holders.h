@@ -11,6 +11,7 @@
 #include "client/assets/asset_tasks.h"
 #include "client/assets/theme_events.h"
 #include "platform/engine/component.h"
+#include "platform/engine/fx/sprite_renderer.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/image.h"
 #include "platform/log/log.h"
@@ -118,32 +119,61 @@ class ThemeHolder : public BrandAssetHolderManager<T, R> {
   LabelEvent::Id listener_ = 0;
 };
 
+// The holder kinds these components change, and how a loaded sprite is shown on each.
+using ImageHolderRef = engine::Ref<engine::ui::Image>;
+using SpriteHolderRef = engine::Ref<engine::fx::SpriteRenderer>;
+inline void ShowSprite(const ImageHolderRef& holder, const engine::assets::Sprite& obj) {
+  if (auto* image = holder.Get()) image->sprite = obj.file;
+}
+inline void ShowSprite(const SpriteHolderRef& holder, const engine::assets::Sprite& obj) {
+  if (auto* r = holder.Get()) r->sprite = obj.file;
+}
+
+// A holder-list component whose loaded sprite becomes its holder's picture.
+template <class Base, class T>
+class ShowsSprites : public Base {
+ protected:
+  void OnAssetLoaded(const T& holder, const engine::assets::Sprite& obj) override { ShowSprite(holder, obj); }
+};
+
 }  // namespace Senvara::Middleware
 
 namespace Senvara::Asset {
 
 using engine::assets::Sprite;
-using ImageHolderRef = engine::Ref<engine::ui::Image>;
+using Senvara::Middleware::ImageHolderRef;
+using Senvara::Middleware::ShowsSprites;
+using Senvara::Middleware::SpriteHolderRef;
 
 // UI images that follow the theme.
-class ThemeUIHolder : public Senvara::Middleware::ThemeHolder<ImageHolderRef, Sprite> {
- protected:
-  void OnAssetLoaded(const ImageHolderRef& holder, const Sprite& obj) override {
-    if (auto* image = holder.Get()) image->sprite = obj.file;
-  }
-};
+class ThemeUIHolder : public ShowsSprites<Senvara::Middleware::ThemeHolder<ImageHolderRef, Sprite>, ImageHolderRef> {};
+
+// Sprites in the stadium that follow the theme.
+class ThemeSpriteHolder : public ShowsSprites<Senvara::Middleware::ThemeHolder<SpriteHolderRef, Sprite>, SpriteHolderRef> {};
 
 // A shop item's pictures: the sprite named after the item's number inside the
 // atlas of group + current label ("shop_Default[3]").
-class ItemAssetHolder : public Senvara::Middleware::BrandAssetHolderManager<ImageHolderRef, Sprite> {
+class ItemAssetHolder : public ShowsSprites<Senvara::Middleware::BrandAssetHolderManager<ImageHolderRef, Sprite>, ImageHolderRef> {
  public:
   int nomor = 0;
   void LoadAssets();
-
- protected:
-  void OnAssetLoaded(const ImageHolderRef& holder, const Sprite& obj) override {
-    if (auto* image = holder.Get()) image->sprite = obj.file;
-  }
 };
 
 }  // namespace Senvara::Asset
+
+namespace Senvara::Projects {
+
+// A brand's pictures on a menu part. Its loads are its owner's to start: the menus
+// start none, so the part shows the layout's own picture.
+class BrandUiHolder
+    : public Senvara::Middleware::ShowsSprites<Senvara::Middleware::BrandAssetHolderManager<Senvara::Middleware::ImageHolderRef,
+                                                                                            engine::assets::Sprite>,
+                                               Senvara::Middleware::ImageHolderRef> {};
+
+}  // namespace Senvara::Projects
+
+// A brand's own button picture, loaded as the brand holders load (nothing starts it).
+class DedicatedButtonHolder
+    : public Senvara::Middleware::ShowsSprites<Senvara::Middleware::BrandAssetHolderManager<Senvara::Middleware::ImageHolderRef,
+                                                                                          engine::assets::Sprite>,
+                                             Senvara::Middleware::ImageHolderRef> {};

@@ -3,11 +3,7 @@
 #include "client/api/player_data.h"
 #include "client/chat/chat_instance.h"
 #include "client/chat/vkr_main_chat_input.h"
-#include "client/lobby/photon_interface.h"
 #include "client/lobby_pages/status_views.h"
-#include "client/services/ui_manager.h"
-#include "client/widgets/confirmation_widget.h"
-#include "platform/engine/ui/rich_text.h"
 
 std::vector<std::pair<std::string, int>> VKR_MainMenuChat::MenuChannels(const std::string& country) {
   std::vector<std::pair<std::string, int>> channels{{k_GlobalChannel, -1}};
@@ -37,19 +33,10 @@ void VKR_MainMenuChat::OnStart() {
       challengeView(request);
       return;
     }
-    ConfirmationWidget::ConfirmInfo info;
-    info.title = "Challenge";
-    info.content = engine::ui::EscapeRichText(request.player1) + " challenges you to a match";
-    info.onClickYes = [self, request] {
-      if (!self) return;
-      const bool now = !(PhotonInterface::Existing() && PhotonInterface::Existing()->Get() &&
-                         PhotonInterface::Existing()->Get()->InRoom());
-      self->AcceptRequest(now, request, ChallengeSource::Private);
-      self->StartPWFRequest(now, ChallengeSource::Private, request);
-    };
-    info.onClickNo = [self, request] {
-      if (self) self->DeclinePWFRequest(request.player1, "");
-    };
-    if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Confirmation, info);
+    // A scene without the challenge pop-up cannot check the offer before it plays: the
+    // challenger hears "not now", as from a player in a match, and nothing starts.
+    if (!self) return;
+    self->AcceptRequest(false, request, ChallengeSource::Private);
+    self->StartPWFRequest(false, ChallengeSource::Private, request);
   };
 }

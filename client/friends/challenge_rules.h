@@ -14,8 +14,16 @@ namespace challenge_rules {
 inline constexpr const char* kFailedTitle = "Could not start the match";
 inline constexpr const char* kOfferMismatch = "The offer does not match its table";
 
-// The rules a play-with-friends table is played on: its goals, no clock.
+// A league game's clock: its time and its extra time, in seconds.
+inline constexpr int kLeagueTimerSeconds = 20;
+inline constexpr int kLeagueExtraSeconds = 10;
+
+// The rules a table is played on: a play-with-friends table's goals with no clock, or
+// a league's gameplay with the league clock.
 GameplayConfig TableRules(const CardInfo& table);
+// What one game on `table` costs as a challenge names it: the table's fee, or for a
+// league game "0" in the challenger's currency (the season's ticket pays).
+std::string TableAmount(const CardInfo& table, const std::string& currency);
 // Why the challenge cannot be played on `table` (another kind of table, another fee
 // or other rules than the challenger claimed), or nothing when it can.
 std::optional<std::string> Refusal(const ChallengeContent& claimed, const CardInfo& table);

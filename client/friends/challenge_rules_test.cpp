@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "client/friends/challenge_sender.h"
 #include "client/friends/presence.h"
+#include "client/lobby/goal_rules.h"
 
 namespace {
 
@@ -26,13 +29,24 @@ ChallengeContent Honest() {
   return c;
 }
 
+// A change to an honest challenge or to its table, and what the accepting side then says.
+struct RefusalCase {
+  const char* what;
+  void (*change)(ChallengeContent&, CardInfo&);
+  std::optional<std::string> refusal;
+};
+
+void ExpectRefusals(const std::vector<RefusalCase>& cases, ChallengeContent (*honest)(), CardInfo (*table)()) {
+  for (const RefusalCase& c : cases) {
+    ChallengeContent claimed = honest();
+    CardInfo on = table();
+    c.change(claimed, on);
+    EXPECT_EQ(challenge_rules::Refusal(claimed, on), c.refusal) << c.what;
+  }
+}
+
 TEST(ChallengeRules, AChallengeIsPlayedOnlyOnTheTermsOfItsTable) {
-  struct Case {
-    const char* what;
-    void (*change)(ChallengeContent&, CardInfo&);
-    std::optional<std::string> refusal;
-  };
-  const Case cases[] = {
+  const std::vector<RefusalCase> cases = {
       {"the table's own terms", [](ChallengeContent&, CardInfo&) {}, std::nullopt},
       {"another table's id", [](ChallengeContent& c, CardInfo&) { c.game = "pwf-open"; }, "No such table"},
       {"a lower fee", [](ChallengeContent& c, CardInfo&) { c.amount = "0"; }, "The offer does not match its table"},
@@ -45,12 +59,51 @@ TEST(ChallengeRules, AChallengeIsPlayedOnlyOnTheTermsOfItsTable) {
       {"a closed table", [](ChallengeContent&, CardInfo& t) { t.status = "closed"; }, "Table is closed"},
       {"an empty answer", [](ChallengeContent&, CardInfo& t) { t._id.clear(); }, "No such table"},
   };
-  for (const Case& c : cases) {
-    ChallengeContent claimed = Honest();
-    CardInfo table = Table();
-    c.change(claimed, table);
-    EXPECT_EQ(challenge_rules::Refusal(claimed, table), c.refusal) << c.what;
-  }
+  ExpectRefusals(cases, Honest, Table);
+}
+
+CardInfo League() {
+  CardInfo t;
+  t._id = "pwfleague-nairobi";
+  t.betType = "pwfLeague";
+  t.entryFee = 0;
+  t.gamePlay = "GoalToWin";
+  t.numberOfGoalsToWin = 3;
+  t.maxChallenge = 2;
+  t.status = "active";
+  return t;
+}
+
+ChallengeContent HonestLeague() {
+  ChallengeContent c;
+  c.game = "pwfleague-nairobi";
+  c.currency = "KES";
+  c.amount = "0KES";
+  c.matchType = MatchType::pwfLeague;
+  c.gameConfig = challenge_rules::TableRules(League());
+  return c;
+}
+
+TEST(ChallengeRules, AMembersLeagueChallengeIsPlayedOnlyOnTheLeaguesTerms) {
+  const std::vector<RefusalCase> cases = {
+      {"the league's own terms", [](ChallengeContent&, CardInfo&) {}, std::nullopt},
+      {"a stake on a league game", [](ChallengeContent& c, CardInfo&) { c.amount = "50"; }, "The offer does not match its table"},
+      {"a friends' table's goals without the clock",
+       [](ChallengeContent& c, CardInfo& t) { c.gameConfig = GoalRules(t._id, 3, 0, 0); }, "The offer does not match its table"},
+      {"another gameplay than the league's", [](ChallengeContent&, CardInfo& t) { t.gamePlay = "RegularTime"; },
+       "The offer does not match its table"},
+      {"another league", [](ChallengeContent& c, CardInfo&) { c.game = "pwfleague-mombasa"; }, "No such table"},
+      {"a season that ended", [](ChallengeContent&, CardInfo& t) { t.status = "ended"; }, "Table is closed"},
+  };
+  ExpectRefusals(cases, HonestLeague, League);
+  // The league's game is played as a league game, on the league's clock.
+  ChallengeContent claimed = HonestLeague();
+  claimed.matchType = MatchType::pwf;
+  const ChallengeContent played = challenge_rules::OnTable(claimed, League());
+  EXPECT_EQ(played.matchType, MatchType::pwfLeague);
+  EXPECT_EQ(played.amount, "0KES");
+  EXPECT_EQ(played.maxChallenge, 2);
+  EXPECT_EQ(played.gameConfig.MatchTimerDuration, Fixed::FromInt(challenge_rules::kLeagueTimerSeconds));
 }
 
 TEST(ChallengeRules, ThePlayedContentTakesTheTablesFeeRulesAndLimit) {

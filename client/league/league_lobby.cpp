@@ -6,6 +6,7 @@
 #include "client/api/player_data.h"
 #include "client/assets/asset_downloader.h"
 #include "client/chat/challenge_player_data.h"
+#include "client/friends/challenge_rules.h"
 #include "client/friends/presence.h"
 #include "client/league/league_chat.h"
 #include "client/league/league_lobby_name.h"
@@ -407,12 +408,11 @@ void SceneHandler_PWFLeague::MatchMaking(const std::string& secret, ChallengeSou
   const CardInfo& card = *_currentCardInfo;
   dflog::Info("league maxChallenge: " + std::to_string(card.maxChallenge));
   const PlayerData* me = MainUser::GetPlayerData();
-  const GameplayConfig rules =
-      TableGameRules(card._id, card.gamePlay, card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3, 20, 10);
+  const GameplayConfig rules = challenge_rules::TableRules(card);
   const std::string stadium = gm->recentMatch.gameData.stadium;
   gm->ClearLastMatch();
   gm->recentMatch = RecetMatch(secret, source);
-  gm->recentMatch.gameData = GameData(card._id, "0" + (me ? me->userCurrency : std::string()), MatchType::pwfLeague, rules, false,
+  gm->recentMatch.gameData = GameData(card._id, challenge_rules::TableAmount(card, me ? me->userCurrency : std::string()), MatchType::pwfLeague, rules, false,
                                       stadium.empty() ? "0" : stadium, card.maxChallenge, MatchInfo{},
                                       std::vector<RequestData>{RequestData{"mode", "normal"}});
   GameManager::SelectedConfig(rules);
@@ -509,10 +509,9 @@ void SceneHandler_PWFLeague::Challenge(PlayerRow& row) {
   content.source = ChallengeSource::Private;
   content.matchType = MatchType::pwfLeague;
   content.game = card._id;
-  content.amount = "0" + (me ? me->userCurrency : std::string());
   content.currency = me ? me->userCurrency : std::string();
-  content.gameConfig =
-      TableGameRules(card._id, card.gamePlay, card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3, 20, 10);
+  content.amount = challenge_rules::TableAmount(card, content.currency);
+  content.gameConfig = challenge_rules::TableRules(card);
   content.maxChallenge = card.maxChallenge;
   content.build = AssetDownloader::BuildDataInfo ? AssetDownloader::BuildDataInfo->buildCode : 0;
   content.stamp = ChallegePlayerData::Now();

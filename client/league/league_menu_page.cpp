@@ -1,6 +1,7 @@
 #include "client/league/league_menu_page.h"
 
 #include "client/league/league_lobby.h"
+#include "client/league/league_reminders.h"
 #include "client/api/api_manager.h"
 #include "client/api/player_data.h"
 #include "client/lobby/goal_rules.h"
@@ -188,6 +189,10 @@ void LeagueMenuPage::Purchase(LeagueRow& row) {
     if (!bought) Inform("Purchase Failed", "The ticket was not bought");
     else UserItem::UpdateItem(Callback::ItemType::Wallet, {}, {});
     if (bought) target->signedUp = true;
+    // A new member hears when the league's games can be played (at once when the season is on).
+    if (bought && self->friendsLeagues)
+      PWFLeagueMobileNotification::RegisterNotification(
+          PWFLeagueMobileNotification::SeasonOpens(target->id, target->name, target->startDate));
     self->CheckAvailability(*target);
   };
   auto failed = [target, signUp = friendsLeagues](const std::string& reason) {

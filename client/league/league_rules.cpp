@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "client/services/date_time.h"
+
 namespace league {
 
 Decision Decide(int remaining, int freeBets, int gamesPlayed, int maxAllowed) {
@@ -61,6 +63,61 @@ std::optional<std::string> ShortDateTime(const std::string& text) {
   for (size_t i : {0u, 1u, 2u, 3u, 5u, 6u, 8u, 9u, 11u, 12u, 14u, 15u})
     if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
   return text.substr(0, 10) + " " + text.substr(11, 5);
+}
+
+namespace {
+
+// Days from 1970-01-01 to a date of the Gregorian calendar.
+long long DaysFromCivil(long long y, int m, int d) {
+  y -= m <= 2;
+  const long long era = (y >= 0 ? y : y - 399) / 400;
+  const long long yoe = y - era * 400;
+  const long long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+int Digits(const std::string& text, size_t at, size_t count) {
+  int v = 0;
+  for (size_t i = at; i < at + count; ++i) v = v * 10 + (text[i] - '0');
+  return v;
+}
+
+}  // namespace
+
+std::optional<long long> UnixSeconds(const std::string& given) {
+  // A date alone is its midnight.
+  const std::string text = given.size() == 10 ? given + "T00:00" : given;
+  if (!ShortDateTime(text)) return std::nullopt;
+  // After "yyyy-MM-ddTHH:mm" only ":ss", a "Z", or both.
+  std::string rest = text.substr(16);
+  int second = 0;
+  if (rest.size() >= 3 && rest[0] == ':') {
+    if (!std::isdigit(static_cast<unsigned char>(rest[1])) || !std::isdigit(static_cast<unsigned char>(rest[2]))) return std::nullopt;
+    second = Digits(rest, 1, 2);
+    rest = rest.substr(3);
+  }
+  if (!rest.empty() && rest != "Z") return std::nullopt;
+  const auto when = DateTime::Make(Digits(text, 0, 4), Digits(text, 5, 2), Digits(text, 8, 2), Digits(text, 11, 2),
+                                   Digits(text, 14, 2), second);
+  if (!when) return std::nullopt;
+  return DaysFromCivil(when->year, when->month, when->day) * 86400 + when->hour * 3600 + when->minute * 60 + when->second;
+}
+
+std::string DateOf(long long unixSeconds) {
+  long long days = unixSeconds / 86400 - (unixSeconds % 86400 < 0 ? 1 : 0);
+  // The civil date of a day count (the inverse of DaysFromCivil).
+  days += 719468;
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long long doe = days - era * 146097;
+  const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const long long mp = (5 * doy + 2) / 153;
+  const int d = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  const int m = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  const long long y = yoe + era * 400 + (m <= 2);
+  auto two = [](int v) { return (v < 10 ? "0" : "") + std::to_string(v); };
+  return std::to_string(y) + "-" + two(m) + "-" + two(d);
 }
 
 std::optional<int> MinutesOf(const std::string& hhmm) {

@@ -51,6 +51,13 @@ SignUp SignUpButton(bool requiresVerified, const std::string& verification, int 
 // "yyyy-MM-dd HH:mm" of a date-time text ("2026-12-01T08:30:00Z"); nothing when it is none.
 std::optional<std::string> ShortDateTime(const std::string& text);
 
+// Seconds since 1970 of a UTC date-time text ("2026-12-01T08:30:00Z", the seconds and
+// the "Z" may be left out, a date alone is its midnight); nothing for any other text or
+// an impossible date.
+std::optional<long long> UnixSeconds(const std::string& text);
+// "yyyy-MM-dd" of seconds since 1970 (UTC).
+std::string DateOf(long long unixSeconds);
+
 // A time of day in minutes from midnight, read from "HH:MM" (and nothing else).
 std::optional<int> MinutesOf(const std::string& hhmm);
 // The daily window from `open` to `close` (both "HH:MM"); a close before the open

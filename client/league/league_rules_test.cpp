@@ -111,4 +111,30 @@ TEST(LeagueRules, OneReminderPerLeagueAndAPastTimeBecomesTenSecondsFromNow) {
   EXPECT_EQ(r.Schedule("l3", 1000, 1000), 1010) << "now counts as past";
 }
 
+TEST(LeagueRules, UtcDateTimesAsSecondsSince1970) {
+  struct Case {
+    const char* text;
+    std::optional<long long> seconds;
+  };
+  const Case cases[] = {
+      {"1970-01-01T00:00:00Z", 0},
+      {"2026-12-01T00:00:00Z", 1796083200},
+      {"2026-12-01T08:30:15Z", 1796083200 + 8 * 3600 + 30 * 60 + 15},
+      {"2026-12-01T08:30Z", 1796083200 + 8 * 3600 + 30 * 60},
+      {"2026-12-01T08:30", 1796083200 + 8 * 3600 + 30 * 60},
+      {"2026-12-01", 1796083200},
+      {"2028-02-29T12:00:00Z", 1835438400},
+      {"2027-02-29T12:00:00Z", std::nullopt},
+      {"2026-12-01T24:00:00Z", std::nullopt},
+      {"2026-12-01T08:30:1Z", std::nullopt},
+      {"2026-12-01T08:30:15+03:00", std::nullopt},
+      {"2026-12-01 08:30", std::nullopt},
+      {"2026-12", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(league::UnixSeconds(c.text), c.seconds) << c.text;
+  for (const char* day : {"1970-01-01", "2026-12-31", "2028-02-29", "2100-03-01"})
+    EXPECT_EQ(league::DateOf(*league::UnixSeconds(std::string(day) + "T23:59:59Z")), day);
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/photon_matchmaking.h"
 #include "client/lobby/room_keys.h"
+#include "client/lobby/server_time.h"
 #include "client/lobby_pages/status_views.h"
 #include "client/match/vkr_gameplay.h"
 #include "platform/log/log.h"
@@ -963,24 +964,17 @@ void NetworkSession::FormationTimerCheck() {
 }
 
 double NetworkSession::StartTime() {
-  const rooms::Room* room = client_.CurrentRoom();
-  if (!room) return 0;
-  if (const PropertyValue* v = Find(room->CustomProperties, roomkeys::kStartTime))
-    if (const double* d = std::get_if<double>(v); d && *d != 0) return *d;
-  if (!IsMaster() || world_.ObserverActive()) return 0;
+  const std::string key(roomkeys::kStartTime);
+  if (const auto stored = PhotonServerTime::StoredStart(client_, key)) return *stored;
+  if (!client_.CurrentRoom() || !IsMaster() || world_.ObserverActive()) return 0;
   const double now = client_.ServerTimestamp();
   if (now == 0) return 0;
-  // Fixed once: the write holds only while the room's start is still unset.
-  if (Find(room->CustomProperties, roomkeys::kStartTime))
-    client_.SetRoomProperties({{K(roomkeys::kStartTime), now}}, {{K(roomkeys::kStartTime), 0.0}});
-  else
-    client_.SetRoomProperties({{K(roomkeys::kStartTime), now}});
+  PhotonServerTime::FixStart(client_, key, now);
   return now;
 }
 
 double NetworkSession::TimeRemaining(double countDown, double startTime) const {
-  const int32_t start = static_cast<int32_t>(static_cast<int64_t>(startTime));
-  return countDown - rooms::TimestampDiff(client_.ServerTimestamp(), start) / 1000.0;
+  return PhotonServerTime::TimeRemaining(countDown, startTime, client_.ServerTimestamp());
 }
 
 std::optional<std::string> NetworkSession::TrustedText(std::string_view key) const { return TextOf(Find(trusted_, key)); }

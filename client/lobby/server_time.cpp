@@ -4,41 +4,42 @@
 
 #include "platform/rooms/room_client.h"
 
-namespace {
-
-// The stored start, when the room has one.
-bool Stored(const rooms::RoomClient& client, const std::string& key, double& out) {
+std::optional<double> PhotonServerTime::StoredStart(const rooms::RoomClient& client, const std::string& key) {
   const rooms::Room* room = client.CurrentRoom();
-  if (!room) return false;
+  if (!room) return std::nullopt;
   const auto it = room->CustomProperties.find(key);
-  if (it == room->CustomProperties.end()) return false;
+  if (it == room->CustomProperties.end()) return std::nullopt;
   double value = 0;
   if (const double* d = std::get_if<double>(&it->second)) value = *d;
   else if (const int32_t* i = std::get_if<int32_t>(&it->second)) value = *i;
-  // Rooms are made with the start at 0: not fixed yet.
-  if (value == 0) return false;
-  out = value;
-  return true;
+  if (value == 0) return std::nullopt;
+  return value;
 }
 
-}  // namespace
+void PhotonServerTime::FixStart(rooms::RoomClient& client, const std::string& key, double start) {
+  const rooms::Room* room = client.CurrentRoom();
+  if (!room) return;
+  // A room made elsewhere without the key can only be written plainly.
+  if (room->CustomProperties.count(key))
+    client.SetRoomProperties({{key, start}}, {{key, 0.0}});
+  else
+    client.SetRoomProperties({{key, start}});
+}
 
 PhotonServerTime::PhotonServerTime(rooms::RoomClient& client, std::string startTimeKey, double countDown)
     : _client(client), _startTimeKey(std::move(startTimeKey)), _countDown(countDown) {
-  if (Stored(_client, _startTimeKey, _startTime)) return;
+  if (const auto stored = StoredStart(_client, _startTimeKey)) {
+    _startTime = *stored;
+    return;
+  }
+  // Another member's start, stored first, is read on Refresh.
   _startTime = _client.ServerTimestamp();
-  const rooms::Room* room = _client.CurrentRoom();
-  if (!room) return;
-  // Compare-and-set against the room's unset start (0), so of two members that
-  // start at once only the first write holds; the other reads it on Refresh.
-  // A room made elsewhere without the key can only be written plainly.
-  if (room->CustomProperties.count(_startTimeKey))
-    _client.SetRoomProperties({{_startTimeKey, _startTime}}, {{_startTimeKey, 0.0}});
-  else
-    _client.SetRoomProperties({{_startTimeKey, _startTime}});
+  FixStart(_client, _startTimeKey, _startTime);
 }
 
-void PhotonServerTime::Refresh() { Stored(_client, _startTimeKey, _startTime); }
+void PhotonServerTime::Refresh() {
+  if (const auto stored = StoredStart(_client, _startTimeKey)) _startTime = *stored;
+}
 
 int32_t PhotonServerTime::ServerTimestamp() const { return _client.ServerTimestamp(); }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace rooms {
@@ -24,6 +25,11 @@ class PhotonServerTime {
   void Refresh();
 
   static double TimeRemaining(double countDown, double startTimeMs, int32_t serverTimestampMs);
+  // The start stored under `key` in the client's room, once fixed (rooms are made with 0).
+  static std::optional<double> StoredStart(const rooms::RoomClient& client, const std::string& key);
+  // Stores `start` under `key`; against a room made with the key unset the write holds
+  // only while the start is still 0, so of two members only the first fixes it.
+  static void FixStart(rooms::RoomClient& client, const std::string& key, double start);
 
  private:
   rooms::RoomClient& _client;

@@ -7,13 +7,7 @@
 #include <vector>
 
 #include "client/api/record_io.h"
-
-struct Organizer {
-  std::string userName;
-  bool isEnable = false;
-  std::string maxGame;
-  template <typename V> void Visit(V& v) { v("userName", userName); v("isEnable", isEnable); v("maxGame", maxGame); }
-};
+#include "client/match/match_answers.h"  // Organizer
 
 struct CardData {
   std::string _id;

@@ -1,5 +1,7 @@
 #include "client/tournament/match_row_rules.h"
 
+#include <cstdio>
+
 #include "client/tournament/tournament_rules.h"
 
 namespace tournament_rules {
@@ -29,7 +31,8 @@ std::vector<int> TeamNumbers(int teamsPerMatch) {
   return out;
 }
 
-TeamView TeamOf(const tournaments::Match* m, int team, int partySize, const PresenceQuery& connected, const PresenceQuery& ready) {
+TeamView TeamOf(const tournaments::Match* m, int team, int partySize, const PresenceQuery& connected, const PresenceQuery& ready,
+                const std::vector<MatchStats>& stats) {
   TeamView v;
   if (m)
     for (const tournaments::MatchUser& u : m->users) {
@@ -38,6 +41,11 @@ TeamView TeamOf(const tournaments::Match* m, int team, int partySize, const Pres
       e.user = u;
       if (connected) e.isConnected = connected(u.id);
       if (ready) e.isReady = ready(u.id);
+      for (const MatchStats& s : stats)
+        if (s.playerName == u.nick) {
+          e.matchStats = s;
+          break;
+        }
       v.members.push_back(e);
     }
   if (v.members.empty()) {
@@ -63,6 +71,12 @@ MemberView MemberOf(const MemberEntry& e) {
   v.disconnectShown = u.checkedIn && !e.isConnected;
   v.readyShown = u.checkedIn && e.isConnected && e.isReady;
   v.colour = !u.checkedIn ? NickColour::NotCheckedIn : e.isConnected ? NickColour::Connected : NickColour::Disconnected;
+  if (e.matchStats) {
+    v.goals = std::to_string(e.matchStats->goalFor);
+    char ppm[48];
+    std::snprintf(ppm, sizeof ppm, "%.5f", e.matchStats->pointsPerMinute);
+    v.pointsPerMinute = ppm;
+  }
   return v;
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "client/match/match_answers.h"
 #include "platform/tournaments/tournament_records.h"
 
 namespace tournament_rules {
@@ -26,6 +27,7 @@ std::vector<int> TeamNumbers(int teamsPerMatch);
 struct MemberEntry {
   std::optional<tournaments::MatchUser> user;  // none: a place not filled yet
   bool isConnected = true, isReady = false;
+  std::optional<MatchStats> matchStats;  // the player's figures in the match, once the server has some
 };
 struct TeamView {
   std::vector<MemberEntry> members;
@@ -35,16 +37,20 @@ struct TeamView {
   bool winner = false;
 };
 // Connection and readiness of a user in the match being followed; none: everyone
-// checked in counts as connected and nobody as ready.
+// checked in counts as connected and nobody as ready. A member's statistics are the
+// first of `stats` whose player name is his nick, exactly.
 using PresenceQuery = std::function<bool(std::int64_t userId)>;
 TeamView TeamOf(const tournaments::Match* m, int team, int partySize, const PresenceQuery& connected = {},
-                const PresenceQuery& ready = {});
+                const PresenceQuery& ready = {}, const std::vector<MatchStats>& stats = {});
 
 enum class NickColour { NotCheckedIn, Connected, Disconnected };
 struct MemberView {
   std::string nick;  // escaped for rich text; "TBD" for an open place
   NickColour colour = NickColour::NotCheckedIn;
   bool disconnectShown = false, readyShown = false;
+  // With statistics: the goals scored as a whole number and the points per minute with
+  // five decimals; none hides them.
+  std::optional<std::string> goals, pointsPerMinute;
 };
 MemberView MemberOf(const MemberEntry& e);
 

@@ -82,6 +82,25 @@ TEST(MatchRows, AMembersColourAndIndicatorsFollowCheckInAndPresence) {
   EXPECT_FALSE(plain.disconnectShown || plain.readyShown);
 }
 
+TEST(MatchRows, AMembersStatisticsAreFoundByHisExactNick) {
+  tournaments::Match m;
+  m.users = {{1, "Ann", 0, 1, true, false, 0}, {2, "bob", 1, 2, true, false, 0}};
+  const std::vector<MatchStats> stats{{"ann", 9, 0, 9.0}, {"Ann", 3, 1, 0.5}, {"Ann", 7, 7, 7.0}, {"bob", 1, 3, 1.0 / 3.0}};
+  struct Case {
+    int team;
+    std::vector<MatchStats> stats;
+    std::optional<std::string> goals, ppm;
+  };
+  for (const Case& c : {Case{1, stats, "3", "0.50000"}, Case{2, stats, "1", "0.33333"}, Case{1, {{"ann", 9, 0, 9.0}}, std::nullopt, std::nullopt},
+                        Case{1, {}, std::nullopt, std::nullopt}}) {
+    const MemberView v = MemberOf(TeamOf(&m, c.team, 1, {}, {}, c.stats).members[0]);
+    EXPECT_EQ(v.goals, c.goals) << c.team << " of " << c.stats.size();
+    EXPECT_EQ(v.pointsPerMinute, c.ppm) << c.team << " of " << c.stats.size();
+  }
+  // An open place has no statistics whatever the list holds.
+  EXPECT_FALSE(MemberOf(TeamOf(&m, 3, 1, {}, {}, stats).members[0]).goals);
+}
+
 TEST(MatchRows, AGameReadsItsNumberTimeAndLength) {
   tournaments::GameSession s;
   s.playDate = 1000;

@@ -46,6 +46,12 @@ void TournamentMemberRow::OnInitializeItem(const tournament_rules::MemberEntry& 
     nick->SetText(v.nick);
     nick->color = ColourOf(v.colour);
   }
+  // The figures only once the server has some for this player in this match.
+  for (const auto& [text, value] : {std::pair{&goalText, &v.goals}, std::pair{&matchStatusText, &v.pointsPerMinute}}) {
+    if (!*text) continue;
+    (*text)->Owner().SetActive(value->has_value());
+    if (*value) (*text)->SetText(**value);
+  }
 }
 
 void TournamentTeamRow::OnInitializeItem(const TournamentTeamEntry& entry) {
@@ -53,7 +59,7 @@ void TournamentTeamRow::OnInitializeItem(const TournamentTeamEntry& entry) {
     AttachTemplate(list_, members, memberTemplate);
     attached_ = true;
   }
-  const tournament_rules::TeamView v = tournament_rules::TeamOf(entry.match ? &*entry.match : nullptr, entry.teamId, entry.partySize);
+  const tournament_rules::TeamView v = tournament_rules::TeamOf(entry.match ? &*entry.match : nullptr, entry.teamId, entry.partySize, {}, {}, entry.matchStats);
   Say(teamPoints, v.points);
   if (winIndicator) winIndicator->SetActive(v.winner);
   list_.Fill(v.members);
@@ -81,7 +87,7 @@ void TournamentMatchRow::OnInitializeItem(const TournamentMatchEntry& entry) {
     Say(matchTitle, line);
   }
   std::vector<TournamentTeamEntry> rows;
-  for (const int team : tournament_rules::TeamNumbers(entry.teamsPerMatch)) rows.push_back({entry.tournamentId, entry.match, team, entry.partySize});
+  for (const int team : tournament_rules::TeamNumbers(entry.teamsPerMatch)) rows.push_back({entry.tournamentId, entry.match, team, entry.partySize, entry.matchStats});
   list_.Fill(rows);
 }
 

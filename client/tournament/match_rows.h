@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "client/tournament/group_list.h"
 #include "client/tournament/match_row_rules.h"
@@ -17,7 +18,7 @@
 
 class TournamentMemberRow : public GroupListRow<tournament_rules::MemberEntry> {
  public:
-  engine::Ref<engine::ui::Text> nick;
+  engine::Ref<engine::ui::Text> nick, goalText, matchStatusText;
   engine::Ref<engine::GameObject> disconnectIndicator, readyIndicator;
 
  protected:
@@ -28,6 +29,7 @@ struct TournamentTeamEntry {
   std::int64_t tournamentId = 0;
   std::optional<tournaments::Match> match;  // none: the match is not known
   int teamId = 1, partySize = 1;
+  std::vector<MatchStats> matchStats;  // the server's figures of the match's players
 };
 
 class TournamentTeamRow : public GroupListRow<TournamentTeamEntry> {
@@ -49,6 +51,7 @@ struct TournamentMatchEntry {
   std::int64_t tournamentId = 0;
   tournaments::Match match;
   int teamsPerMatch = 2, partySize = 1;
+  std::vector<MatchStats> matchStats;
 };
 
 class TournamentMatchRow : public GroupListRow<TournamentMatchEntry> {

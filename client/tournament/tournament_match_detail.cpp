@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/tournament/match_stats.h"
 #include "client/tournament/tournament_core.h"
 #include "client/tournament/view_parts.h"
 #include "platform/log/log.h"
@@ -33,6 +34,8 @@ void TournamentMatchDetailPanel::Awake() {
 void TournamentMatchDetailPanel::ShowMatchDetail(std::int64_t tournamentId, const tournaments::Match& match) {
   tournamentId_ = tournamentId;
   match_ = match;
+  const TournamentMatchStats::Records* known = TournamentMatchStats::Shared().Last(tournamentId);
+  stats_ = known ? TournamentMatchStats::OfMatch(*known, match.id) : std::vector<MatchStats>{};
   Owner().SetActive(true);
   BindData();
   Show(gameSessionLoadingIndicator, true);
@@ -45,6 +48,11 @@ void TournamentMatchDetailPanel::ShowMatchDetail(std::int64_t tournamentId, cons
     if (games) self->match_->games = std::move(*games);
     self->BindData();
   });
+  TournamentMatchStats::Shared().Load(tournamentId, [self, load, matchId](const std::optional<TournamentMatchStats::Records>& records) {
+    if (!self || self->load_ != load || !self->match_ || self->match_->id != matchId || !records) return;
+    self->stats_ = TournamentMatchStats::OfMatch(*records, matchId);
+    self->BindData();
+  });
 }
 
 void TournamentMatchDetailPanel::CloseMatchDetail() { Owner().SetActive(false); }
@@ -52,6 +60,7 @@ void TournamentMatchDetailPanel::CloseMatchDetail() { Owner().SetActive(false); 
 void TournamentMatchDetailPanel::OnDisable() {
   ++load_;
   match_.reset();
+  stats_.clear();
   teams_.Drop(DestroyRow);
   games_.Drop(DestroyRow);
 }
@@ -65,7 +74,7 @@ void TournamentMatchDetailPanel::BindData() {
   const tournaments::Match& m = *match_;
   if (const std::optional<std::string> title = tournament_rules::MatchStatusTitle(m)) Say(matchTitle, *title);
   std::vector<TournamentTeamEntry> teams;
-  for (const int team : tournament_rules::TeamNumbers(2)) teams.push_back({tournamentId_, m, team, PartySize(tournamentId_)});
+  for (const int team : tournament_rules::TeamNumbers(2)) teams.push_back({tournamentId_, m, team, PartySize(tournamentId_), stats_});
   teams_.Fill(teams);
   std::vector<TournamentGameEntry> games;
   for (std::size_t i = 0; i < m.games.size(); ++i) games.push_back({static_cast<int>(i), m.games[i]});
@@ -93,12 +102,27 @@ void TournamentMatchesPanel::Open(const tournaments::Tournament& t, const std::v
   dflog::Info("match list of tournament " + std::to_string(t.id) + ": " + std::to_string(matches.size()) + " matches");
   Say(title, "Matches | Phase " + std::to_string(t.currentPhaseId));
   Say(emptyText, matches.empty() ? "No matches yet" : "");
-  std::vector<TournamentMatchEntry> entries;
-  for (const tournaments::Match& m : matches) entries.push_back({t.id, m, 2, std::max(1, t.partySize)});
-  std::stable_sort(entries.begin(), entries.end(), [](const TournamentMatchEntry& a, const TournamentMatchEntry& b) {
+  // The figures last heard stay on the rows until the new ones come.
+  const TournamentMatchStats::Records* known = TournamentMatchStats::Shared().Last(t.id);
+  entries_.clear();
+  for (const tournaments::Match& m : matches)
+    entries_.push_back({t.id, m, 2, std::max(1, t.partySize), known ? TournamentMatchStats::OfMatch(*known, m.id) : std::vector<MatchStats>{}});
+  std::stable_sort(entries_.begin(), entries_.end(), [](const TournamentMatchEntry& a, const TournamentMatchEntry& b) {
     return a.match.round != b.match.round ? a.match.round < b.match.round : a.match.numberInRound < b.match.numberInRound;
   });
-  rows_.Fill(entries);
+  Fill();
+  // The players' figures come from the game server; the rows are drawn again with them.
+  engine::Ref<TournamentMatchesPanel> self(this);
+  const int load = ++load_;
+  TournamentMatchStats::Shared().Load(t.id, [self, load](const std::optional<TournamentMatchStats::Records>& records) {
+    if (!self || self->load_ != load || !records) return;
+    for (TournamentMatchEntry& e : self->entries_) e.matchStats = TournamentMatchStats::OfMatch(*records, e.match.id);
+    self->Fill();
+  });
+}
+
+void TournamentMatchesPanel::Fill() {
+  rows_.Fill(entries_);
   engine::Ref<TournamentMatchesPanel> self(this);
   for (int i = 0; i < rows_.Count(); ++i)
     rows_.At(i).onShowDetail = [self](const TournamentMatchEntry& e) {
@@ -111,4 +135,7 @@ void TournamentMatchesPanel::Close() {
   Owner().SetActive(false);
 }
 
-void TournamentMatchesPanel::OnDisable() { rows_.Drop(DestroyRow); }
+void TournamentMatchesPanel::OnDisable() {
+  ++load_;
+  rows_.Drop(DestroyRow);
+}

@@ -1,7 +1,7 @@
 #pragma once
 // One tournament match in a pop-up panel: its title with the best-of count and how
-// far it is, its teams, the games played so far (loaded when the panel opens) and a
-// join button while the match is not over. The hub's match list opens it; the join
+// far it is, its teams with the players' figures, the games played so far (both loaded
+// when the panel opens) and a join button while the match is not over. The hub's match list opens it; the join
 // button hands the match to the hub (which plays it when it is the player's own).
 
 #include <cstdint>
@@ -33,12 +33,14 @@ class TournamentMatchDetailPanel : public engine::Component {
  private:
   std::int64_t tournamentId_ = 0;
   std::optional<tournaments::Match> match_;
+  std::vector<MatchStats> stats_;
   int load_ = 0;
   GroupList<TournamentTeamEntry, TournamentTeamRow> teams_;
   GroupList<TournamentGameEntry, TournamentGameRow> games_;
 };
 
-// The matches of the tournament's current phase as match rows; a row opens its detail.
+// The matches of the tournament's current phase as match rows (with the players'
+// figures once the game server's statistics come); a row opens its detail.
 class TournamentMatchesPanel : public engine::Component {
  public:
   engine::Ref<engine::ui::Button> closeButton;
@@ -54,5 +56,8 @@ class TournamentMatchesPanel : public engine::Component {
   void OnDisable() override;
 
  private:
+  void Fill();
   GroupList<TournamentMatchEntry, TournamentMatchRow> rows_;
+  std::vector<TournamentMatchEntry> entries_;
+  int load_ = 0;
 };

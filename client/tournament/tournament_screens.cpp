@@ -237,12 +237,18 @@ void TournamentHubPage::OnStart() {
     if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId))
       self->matchesPanel->Open(*t, self->matches_);
   });
+  OnClick(bracketButton, [self] {
+    if (!self || !self->bracketPanel) return;
+    if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId))
+      self->bracketPanel->OpenBracket(*t, self->matches_);
+  });
   if (matchesPanel && matchesPanel->detail)
     matchesPanel->detail->onJoinTournamentMatch = [self](std::int64_t tournamentId, const tournaments::Match& m) {
       // Only the player's own match of this hub's tournament is joined from its detail.
       const tournaments::Tournament* t = self ? TournamentCore::Instance()->Client().FindTournament(self->tournamentId) : nullptr;
       if (!t || t->id != tournamentId || !t->activeMatch || t->activeMatch->id != m.id) return;
       self->matchesPanel->Close();
+      if (self->bracketPanel) self->bracketPanel->CloseBracket();
       self->Play();
     };
 }
@@ -251,6 +257,7 @@ void TournamentHubPage::OnToggle(bool on, const StateData&) {
   open_ = on;
   if (!on && scoresPanel) scoresPanel->CloseScores();
   if (!on && matchesPanel) matchesPanel->Close();
+  if (!on && bracketPanel) bracketPanel->CloseBracket();
   if (on) Open(tournamentId);
 }
 
@@ -309,6 +316,8 @@ void TournamentHubPage::LoadMatchesFrom(std::int64_t id, int phaseId, int page, 
     // An open match list follows the phase as the hub reloads it.
     if (self->matchesPanel && self->matchesPanel->Owner().ActiveSelf())
       if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(id)) self->matchesPanel->Open(*t, self->matches_);
+    if (self->bracketPanel && self->bracketPanel->Owner().ActiveSelf())
+      if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(id)) self->bracketPanel->OpenBracket(*t, self->matches_);
     TournamentCore::Instance()->Client().LoadScoresPage(id, phaseId, 100, 0, 0, [self, id](tournaments::Page<tournaments::Score> s) {
       if (!self || self->tournamentId != id) return;
       if (!s.isError) self->scores_ = s.items;
@@ -370,6 +379,8 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
   Show(signUpButton, button.shown);
   Show(standingsButton, t.currentPhaseId > 0);
   Show(matchesButton, t.currentPhaseId > 0);
+  const tournaments::Phase* current = t.FindPhase(t.currentPhaseId);
+  Show(bracketButton, current && tournament_rules::IsBracket(current->type));
   if (signUpButton) signUpButton->SetInteractable(button.clickable && !busy_);
   const bool partyOpen = t.partySize > 1 && t.Confirmed() && t.status == TournamentStatus::InvitationOpen;
   Show(codeInput, partyOpen);
@@ -539,6 +550,8 @@ void RegisterTournamentComponents() {
   engine::ui::RegisterComponentType("TournamentMemberRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* row = o.AddComponent<TournamentMemberRow>();
     b.Bind(p, "nick", row->nick);
+    b.Bind(p, "goalText", row->goalText);
+    b.Bind(p, "matchStatusText", row->matchStatusText);
     b.Bind(p, "disconnectIndicator", row->disconnectIndicator);
     b.Bind(p, "readyIndicator", row->readyIndicator);
   });
@@ -547,12 +560,36 @@ void RegisterTournamentComponents() {
     b.Bind(p, "teamPoints", row->teamPoints);
     b.Bind(p, "winIndicator", row->winIndicator);
     b.Bind(p, "members", row->members);
+    row->memberTemplate = engine::ui::Read<std::string>(p, "memberTemplate", row->memberTemplate);
   });
   engine::ui::RegisterComponentType("TournamentMatchRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* row = o.AddComponent<TournamentMatchRow>();
     b.Bind(p, "button", row->button);
     b.Bind(p, "matchTitle", row->matchTitle);
     b.Bind(p, "teams", row->teams);
+  });
+  engine::ui::RegisterComponentType("TournamentBracketMatchRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<TournamentBracketMatchRow>();
+    b.Bind(p, "button", row->button);
+    b.Bind(p, "matchTitle", row->matchTitle);
+    b.Bind(p, "teams", row->teams);
+    b.Bind(p, "matchConnector", row->matchConnector);
+    b.Bind(p, "matchStub", row->matchStub);
+    b.Bind(p, "matchConnectorRect", row->matchConnectorRect);
+    b.Bind(p, "matchConnectorLineRect", row->matchConnectorLineRect);
+    b.Bind(p, "matchListItemRect", row->matchListItemRect);
+  });
+  engine::ui::RegisterComponentType("TournamentBracketRoundRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<TournamentBracketRoundRow>();
+    b.Bind(p, "matchList", row->matchList);
+  });
+  engine::ui::RegisterComponentType("TournamentBracketPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* panel = o.AddComponent<TournamentBracketPanel>();
+    b.Bind(p, "closeButton", panel->closeButton);
+    b.Bind(p, "title", panel->title);
+    b.Bind(p, "emptyText", panel->emptyText);
+    b.Bind(p, "roundList", panel->roundList);
+    b.Bind(p, "detail", panel->detail);
   });
   engine::ui::RegisterComponentType("TournamentGameRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* row = o.AddComponent<TournamentGameRow>();
@@ -620,6 +657,8 @@ void RegisterTournamentComponents() {
     b.Bind(p, "scoresPanel", page->scoresPanel);
     b.Bind(p, "matchesButton", page->matchesButton);
     b.Bind(p, "matchesPanel", page->matchesPanel);
+    b.Bind(p, "bracketButton", page->bracketButton);
+    b.Bind(p, "bracketPanel", page->bracketPanel);
     b.Bind(p, "title", page->title);
     b.Bind(p, "info", page->info);
     b.Bind(p, "registration", page->registration);

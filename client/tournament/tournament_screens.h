@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/services/page.h"
+#include "client/tournament/bracket_view.h"
 #include "client/tournament/season_stats_panel.h"
 #include "client/tournament/tournament_match_detail.h"
 #include "client/tournament/tournament_scores_panel.h"
@@ -54,6 +55,8 @@ class TournamentHubPage : public Page {
   engine::Ref<engine::ui::Button> backButton, signUpButton, createCodeButton, joinCodeButton, playButton, standingsButton, matchesButton;
   engine::Ref<TournamentScoresPanel> scoresPanel;
   engine::Ref<TournamentMatchesPanel> matchesPanel;
+  engine::Ref<engine::ui::Button> bracketButton;
+  engine::Ref<TournamentBracketPanel> bracketPanel;
   engine::Ref<engine::ui::Text> title, info, registration, entryFee, partyWarning, partyText, phaseView, matchTitle, matchStatus,
       winners;
   engine::Ref<engine::ui::InputField> codeInput;

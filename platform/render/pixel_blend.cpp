@@ -285,13 +285,17 @@ Run Both(Run a, Run b) { return {std::max(a.first, b.first), std::min(a.second, 
 
 }  // namespace
 
-void BlendPie(const PixelTarget& target, PixelBox clip, float cx, float cy, float radius, float fill, uint32_t argb) {
-  const uint32_t a = argb >> 24;
-  if (a == 0 || !(radius > 0) || !(fill > 0) || clip.w <= 0 || clip.h <= 0) return;
-  const BlendKernel& kernel = Best();
-  // Swept clockwise from twelve o'clock (y runs down): up to half a turn the pie is the
-  // right half within the closing edge; past it, the right half and all within that edge.
-  // A centre p is within an edge of normal n when n.p <= 0 (n.p its distance past it).
+namespace {
+
+// Walks the pie row by row within `clip`: `solid(y, row, from, to)` for each span of pixels
+// wholly inside, `edge(y, row, x, cover)` for each edge pixel with the share of it covered.
+// Swept clockwise from twelve o'clock (y runs down): up to half a turn the pie is the
+// right half within the closing edge; past it, the right half and all within that edge.
+// A centre p is within an edge of normal n when n.p <= 0 (n.p its distance past it).
+template <class Solid, class Edge>
+void WalkPie(const PixelTarget& target, PixelBox clip, float cx, float cy, float radius, float fill, const Solid& solid,
+             const Edge& edgePixel) {
+  if (!(radius > 0) || !(fill > 0) || clip.w <= 0 || clip.h <= 0) return;
   const bool whole = fill >= 1;
   const float sweep = 2 * static_cast<float>(M_PI) * std::min(fill, 1.0f);
   const bool wide = sweep > static_cast<float>(M_PI);
@@ -305,15 +309,15 @@ void BlendPie(const PixelTarget& target, PixelBox clip, float cx, float cy, floa
     const float outerSq = outer * outer - dy * dy;
     if (outerSq <= 0) continue;
     const float reach = std::sqrt(outerSq);
-    const int x1 = std::max(left, static_cast<int>(std::floor(cx - reach)));
-    const int x2 = std::min(right, static_cast<int>(std::ceil(cx + reach)));
+    const int x1 = std::max(left, static_cast<int>(std::floor(std::max(cx - reach, static_cast<float>(left) - 1))));
+    const int x2 = std::min(right, static_cast<int>(std::ceil(std::min(cx + reach, static_cast<float>(right) + 1))));
     if (x2 <= x1) continue;
     // Pixels whose centre lies within the inner radius are wholly covered.
     int f1 = x2, f2 = x2;
     if (const float innerSq = inner * inner - dy * dy; inner > 0 && innerSq > 0) {
       const float in = std::sqrt(innerSq);
-      f1 = std::clamp(static_cast<int>(std::ceil(cx - in - 0.5f)), x1, x2);
-      f2 = std::clamp(static_cast<int>(std::floor(cx + in - 0.5f)) + 1, f1, x2);
+      f1 = std::clamp(static_cast<int>(std::ceil(std::max(cx - in - 0.5f, static_cast<float>(x1)))), x1, x2);
+      f2 = std::clamp(static_cast<int>(std::floor(std::min(cx + in - 0.5f, static_cast<float>(x2)))) + 1, f1, x2);
     }
     uint32_t* row = Row(target, y);
     // Each edge pixel by its share: the round edge's and the straight edges' from the
@@ -327,14 +331,8 @@ void BlendPie(const PixelTarget& target, PixelBox clip, float cx, float cy, floa
           const float s1 = std::clamp(0.5f - (nx[1] * dx + ny[1] * dy), 0.0f, 1.0f);
           cover *= wide ? std::max(s0, s1) : std::min(s0, s1);
         }
-        const uint32_t share = static_cast<uint32_t>(std::lround(cover * static_cast<float>(a)));
-        if (share > 0) row[x] = Over(row[x], argb, share);
+        if (cover > 0) edgePixel(y, row, x, cover);
       }
-    };
-    const auto solid = [&](int from, int to) {
-      if (to <= from) return;
-      if (a == 255) std::fill_n(row + from, to - from, argb);
-      else kernel.fill(row + from, to - from, argb);
     };
     // The pixels of `touched` (some of the pie over them) that lie in `inside` (wholly
     // within the straight edges) and within the inner radius are one span; the rest edge pixels.
@@ -346,7 +344,7 @@ void BlendPie(const PixelTarget& target, PixelBox clip, float cx, float cy, floa
         return;
       }
       edge(touched.first, full.first);
-      solid(full.first, full.second);
+      solid(y, row, full.first, full.second);
       edge(full.second, touched.second);
     };
     if (whole) {
@@ -377,6 +375,48 @@ void BlendPie(const PixelTarget& target, PixelBox clip, float cx, float cy, floa
       }
     }
   }
+}
+
+// A share (0..1] of an alpha (0..255), rounded.
+inline uint32_t Share(float cover, uint32_t a) { return static_cast<uint32_t>(std::lround(cover * static_cast<float>(a))); }
+
+}  // namespace
+
+void BlendPie(const PixelTarget& target, PixelBox clip, float cx, float cy, float radius, float fill, uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  if (a == 0) return;
+  const BlendKernel& kernel = Best();
+  WalkPie(
+      target, clip, cx, cy, radius, fill,
+      [&](int, uint32_t* row, int from, int to) {
+        if (a == 255) std::fill_n(row + from, to - from, argb);
+        else kernel.fill(row + from, to - from, argb);
+      },
+      [&](int, uint32_t* row, int x, float cover) {
+        if (const uint32_t share = Share(cover, a); share > 0) row[x] = Over(row[x], argb, share);
+      });
+}
+
+void BlendPieCopy(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy,
+                  uint32_t tint, float cx, float cy, float fill) {
+  if (box.w <= 0 || box.h <= 0 || (tint >> 24) == 0) return;
+  const BlendKernel& kernel = Best();
+  const bool plain = tint == 0xFFFFFFFFu;
+  // A radius past every corner of the box: only the straight edges cut it.
+  const float far = std::max(std::abs(cx - static_cast<float>(box.x)), std::abs(static_cast<float>(box.x + box.w) - cx)) +
+                    std::max(std::abs(cy - static_cast<float>(box.y)), std::abs(static_cast<float>(box.y + box.h) - cy)) + 2;
+  // The image's pixels of a row of the target, indexed as the target's.
+  const auto in = [&](int y) { return SourceRow(src, srcPitch, sy + y - box.y) + sx - box.x; };
+  WalkPie(
+      target, box, cx, cy, far, fill,
+      [&](int y, uint32_t* row, int from, int to) {
+        if (plain) kernel.copy(row + from, in(y) + from, to - from);
+        else kernel.tinted(row + from, in(y) + from, to - from, tint);
+      },
+      [&](int y, uint32_t* row, int x, float cover) {
+        const uint32_t share = Share(cover, tint >> 24);
+        if (share > 0) row[x] = TintedOver(row[x], in(y)[x], (tint & 0xFFFFFFu) | (share << 24));
+      });
 }
 
 void BlendCopy(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy,

@@ -38,8 +38,13 @@ void FillRows(const PixelTarget& target, PixelBox box, uint32_t argb);
 void BlendDisc(const PixelTarget& target, PixelBox clip, float cx, float cy, float radius, uint32_t argb);
 
 // The part of that disc swept clockwise from twelve o'clock by `fill` of a turn (a timer's
-// ring): its round edge smoothed the same way, its straight edges whole pixels.
+// ring): its round edge and its straight edges smoothed the same way.
 void BlendPie(const PixelTarget& target, PixelBox clip, float cx, float cy, float radius, float fill, uint32_t argb);
+
+// `src` laid over `box` as BlendCopy lays it, only the part swept clockwise from twelve
+// o'clock round (cx, cy) by `fill` of a turn (an image's radial fill), its straight edges smoothed.
+void BlendPieCopy(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy,
+                  uint32_t tint, float cx, float cy, float fill);
 
 // The part of `box` inside `clip`.
 PixelBox Intersect(const PixelBox& box, const PixelBox& clip);

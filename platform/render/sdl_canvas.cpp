@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 
 #include "platform/log/log.h"
 #include "platform/render/pixel_blend.h"
@@ -34,13 +35,14 @@ constexpr int kAsksBeforeTinting = 8;
 // turns an image by remaking it on every copy.
 constexpr int kTurnStepDegrees = 2;
 constexpr int kMaxTurnedArea = 96 * 96;
-constexpr size_t kMaxTurned = 768;
 // The backdrop is laid again in squares of this many pixels on a side, only those drawn on
 // since: small enough that a frame of falling snow copies back little more than the flakes' boxes.
 constexpr int kBackdropTile = 16;
 // See-through fills are copied from tiles of their colour this many pixels on a side.
 constexpr int kFillTile = 256;
 constexpr size_t kMaxFillTiles = 64;
+// Textures kept for pictures drawn through SDL, one for each size.
+constexpr size_t kMaxPictureTextures = 8;
 
 bool HasDisplay() {
   const char* x = std::getenv("DISPLAY");
@@ -194,6 +196,8 @@ SdlCanvas::~SdlCanvas() {
   tinted_.Clear();
   for (auto& [key, turned] : turned_) SDL_DestroyTexture(turned.texture);
   for (auto& [key, tile] : fillTiles_) SDL_DestroyTexture(tile);
+  for (auto& [size, picture] : pictures_)
+    if (picture) SDL_DestroyTexture(picture);
   if (backdrop_) SDL_DestroyTexture(backdrop_);
   for (auto& [key, font] : fonts_) TTF_CloseFont(font);
   for (auto& [key, font] : fallbackFonts_)
@@ -221,12 +225,15 @@ void SdlCanvas::FillRect(const Rect& rect, Color c) {
   Touch(rect);
   ResolveClear();
   const SDL_FRect r = ToSdl(rect);
+  PixelTarget target;
+  if (Direct(target)) {
+    // In memory an opaque colour is a row fill, a see-through one our own blend.
+    const PixelBox box = Intersect(Rounded(rect), ClipBox());
+    if (c.a == 255) FillRows(target, box, Packed(c));
+    else BlendFill(target, box, Packed(c));
+    return;
+  }
   if (c.a < 255) {
-    PixelTarget target;
-    if (Direct(target)) {
-      BlendFill(target, Intersect(Rounded(rect), ClipBox()), Packed(c));
-      return;
-    }
     if (SDL_Texture* tile = FillTile(c)) {
       // A see-through colour: SDL's software renderer blends a fill pixel by pixel
       // several times slower than it blends a copied image, so tiles of it are copied.
@@ -490,37 +497,63 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
   if (fill <= 0.0f) return true;
   Touch(dst);
   ResolveClear();
+  const float cx = dst.x + dst.w / 2;
+  const float cy = dst.y + dst.h / 2;
+  const PixelBox r = Rounded(dst);
+  PixelTarget target;
+  if (r.w > 0 && r.h > 0 && r.w <= kMaxSizedSide && r.h <= kMaxSizedSide && InMemory()) {
+    // In memory: the image's rows laid within the swept part, its straight edges smoothed.
+    Sized* image = SizedImage(path, r.w, r.h, {});
+    if (!image || !image->surface) return false;
+    Direct(target);
+    const PixelBox shown = Intersect(r, ClipBox());
+    BlendPieCopy(target, shown, static_cast<const uint32_t*>(image->surface->pixels), image->surface->pitch,
+                 shown.x - r.x, shown.y - r.y, Packed(tint), cx, cy, fill);
+    return true;
+  }
   const int w = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxSizedSide);
   const int h = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxSizedSide);
   Sized* image = SizedImage(path, w, h, {});
   if (!image) return false;
   SDL_Texture* texture = image->texture;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-  // Radial fill: a fan from the centre, clockwise from twelve o'clock, with the
-  // texture mapped by each vertex's place in the rectangle.
-  const int segments = std::max(2, static_cast<int>(48 * fill));
-  const float cx = dst.x + dst.w / 2;
-  const float cy = dst.y + dst.h / 2;
-  const float reach = std::sqrt(dst.w * dst.w + dst.h * dst.h);
-  auto vertexAt = [&](float angle) {
-    float x = cx + reach * std::sin(angle);
-    float y = cy - reach * std::cos(angle);
-    x = std::clamp(x, dst.x, dst.x + dst.w);
-    y = std::clamp(y, dst.y, dst.y + dst.h);
-    return SDL_Vertex{{x, y}, {255, 255, 255, 255}, {(x - dst.x) / dst.w, (y - dst.y) / dst.h}};
+  // Radial fill: the part of the rectangle swept clockwise from twelve o'clock, a polygon
+  // from the centre through the rectangle's edge at each end of the sweep and the corners
+  // passed between, with the texture mapped by each vertex's place in the rectangle.
+  const float hw = dst.w / 2, hh = dst.h / 2;
+  const SDL_Color colour{tint.r, tint.g, tint.b, tint.a};
+  const auto vertex = [&](float x, float y) {
+    // SDL refuses the whole call for a texture place a rounding outside 0..1.
+    const auto place = [](float at, float from, float size) { return size > 0 ? std::clamp((at - from) / size, 0.0f, 1.0f) : 0.5f; };
+    return SDL_Vertex{{x, y}, colour, {place(x, dst.x, dst.w), place(y, dst.y, dst.h)}};
   };
-  std::vector<SDL_Vertex> verts;
-  const SDL_Vertex centre{{cx, cy}, {255, 255, 255, 255}, {0.5f, 0.5f}};
+  // Where the ray at `angle` leaves the rectangle.
+  const auto edgeAt = [&](float angle) {
+    const float sx = std::sin(angle), sy = -std::cos(angle);
+    float t = std::numeric_limits<float>::max();
+    if (std::abs(sx) > 1e-6f) t = std::min(t, hw / std::abs(sx));
+    if (std::abs(sy) > 1e-6f) t = std::min(t, hh / std::abs(sy));
+    return vertex(cx + t * sx, cy + t * sy);
+  };
   const float total = 2.0f * static_cast<float>(M_PI) * fill;
-  for (int i = 0; i < segments; ++i) {
+  const float corner = std::atan2(hw, hh);  // the top-right corner's angle from twelve o'clock
+  const float corners[4] = {corner, static_cast<float>(M_PI) - corner, static_cast<float>(M_PI) + corner,
+                            2 * static_cast<float>(M_PI) - corner};
+  const SDL_FPoint at[4] = {{cx + hw, cy - hh}, {cx + hw, cy + hh}, {cx - hw, cy + hh}, {cx - hw, cy - hh}};
+  std::vector<SDL_Vertex> rim{edgeAt(0)};
+  for (int i = 0; i < 4; ++i)
+    if (corners[i] < total) rim.push_back(vertex(at[i].x, at[i].y));
+  rim.push_back(edgeAt(total));
+  std::vector<SDL_Vertex> verts;
+  const SDL_Vertex centre = vertex(cx, cy);
+  for (size_t i = 0; i + 1 < rim.size(); ++i) {
     verts.push_back(centre);
-    verts.push_back(vertexAt(total * i / segments));
-    verts.push_back(vertexAt(total * (i + 1) / segments));
+    verts.push_back(rim[i]);
+    verts.push_back(rim[i + 1]);
   }
-  for (auto& v : verts) v.color = {tint.r, tint.g, tint.b, tint.a};
-  SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), nullptr, 0);
+  const bool drawn = SDL_RenderGeometry(renderer_, texture, verts.data(), static_cast<int>(verts.size()), nullptr, 0) == 0;
   SDL_SetTextureBlendMode(texture, image->opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  return true;
+  return drawn;
 }
 
 bool SdlCanvas::DrawPixels(std::span<const uint8_t> rgba, int width, int height, const Rect& dst, bool mirrored,
@@ -528,16 +561,57 @@ bool SdlCanvas::DrawPixels(std::span<const uint8_t> rgba, int width, int height,
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
   Touch(dst);
   ResolveClear();
-  // A new picture each time (a video frame changes every frame): made, drawn and let go.
-  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, width, height);
-  if (!texture) return false;
-  SDL_UpdateTexture(texture, nullptr, rgba.data(), width * 4);
+  PixelTarget target;
+  if (Direct(target)) {
+    // In memory: each shown pixel takes the picture's pixel under its centre, a row at a
+    // time into ARGB, and is blended by our row loops.
+    const PixelBox shown = Intersect(Rounded(dst), ClipBox());
+    if (shown.w <= 0 || shown.h <= 0 || !(dst.w > 0) || !(dst.h > 0)) return true;
+    std::vector<int> columns(static_cast<size_t>(shown.w));
+    for (int i = 0; i < shown.w; ++i) {
+      const float u = (static_cast<float>(shown.x + i) + 0.5f - dst.x) / dst.w * static_cast<float>(width);
+      const int column = std::clamp(static_cast<int>(std::floor(u)), 0, width - 1);
+      columns[static_cast<size_t>(i)] = mirrored ? width - 1 - column : column;
+    }
+    pictureRow_.resize(static_cast<size_t>(shown.w));
+    int made = -1;  // the picture's row now in pictureRow_
+    for (int y = shown.y; y < shown.y + shown.h; ++y) {
+      const float v = (static_cast<float>(y) + 0.5f - dst.y) / dst.h * static_cast<float>(height);
+      const int line = std::clamp(static_cast<int>(std::floor(v)), 0, height - 1);
+      if (line != made) {
+        const uint8_t* in = rgba.data() + static_cast<size_t>(line) * static_cast<size_t>(width) * 4;
+        for (int i = 0; i < shown.w; ++i) {
+          const uint8_t* p = in + static_cast<size_t>(columns[static_cast<size_t>(i)]) * 4;
+          pictureRow_[static_cast<size_t>(i)] = (static_cast<uint32_t>(p[3]) << 24) | (static_cast<uint32_t>(p[0]) << 16) |
+                                                (static_cast<uint32_t>(p[1]) << 8) | p[2];
+        }
+        made = line;
+      }
+      BlendCopy(target, {shown.x, y, shown.w, 1}, pictureRow_.data(), 0, 0, 0, Packed(tint));
+    }
+    return true;
+  }
+  // A picture changes every frame (a video): one texture of its size is kept and refilled.
+  SDL_Texture*& texture = pictures_[{width, height}];
+  if (!texture) {
+    if (pictures_.size() > kMaxPictureTextures) {
+      for (auto& [size, kept] : pictures_)
+        if (kept) SDL_DestroyTexture(kept);
+      pictures_.clear();
+      return DrawPixels(rgba, width, height, dst, mirrored, tint);
+    }
+    texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!texture) {
+      pictures_.erase({width, height});
+      return false;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  }
+  SDL_UpdateTexture(texture, nullptr, rgba.data(), width * 4);  // SDL first draws what used it before
   SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
   SDL_SetTextureAlphaMod(texture, tint.a);
-  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   const SDL_FRect to{dst.x, dst.y, dst.w, dst.h};
   SDL_RenderCopyExF(renderer_, texture, nullptr, &to, 0, nullptr, mirrored ? SDL_FLIP_HORIZONTAL : SDL_FLIP_NONE);
-  SDL_DestroyTexture(texture);  // SDL draws what it was asked first
   return true;
 }
 
@@ -546,14 +620,12 @@ const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Tex
   const auto key = std::make_tuple(path, w, h, degrees, tint);
   if (auto it = turned_.find(key); it != turned_.end()) return &it->second;
   const bool inMemory = InMemory();
-  if (turned_.size() >= kMaxTurned) {
-    for (auto& [k, turned] : turned_) SDL_DestroyTexture(turned.texture);
-    turned_.clear();
-  }
   const double radians = degrees * M_PI / 180.0;
   const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
   const int bw = static_cast<int>(std::ceil(w * c + h * s)) + 2;
   const int bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
+  const size_t pixels = static_cast<size_t>(bw) * static_cast<size_t>(bh);
+  if (turnedPixels_ + pixels > kMaxTurnedPixels) ForgetTurnedImages();
   SDL_Texture* turned = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
   if (!turned) return nullptr;
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
@@ -571,6 +643,7 @@ const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Tex
   SDL_RenderCopyExF(renderer_, source, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE);
   SDL_SetTextureBlendMode(source, mode);
   Turned entry{turned, bw, bh, {}};
+  turnedPixels_ += pixels;
   if (inMemory) {
     // Read back once: each copy is then blended by our own row loops.
     entry.pixels.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
@@ -853,8 +926,13 @@ void SdlCanvas::ApplyClip() {
 
 void SdlCanvas::ForgetDrawnImages() {
   backdropVersion_.reset();
+  ForgetTurnedImages();
+}
+
+void SdlCanvas::ForgetTurnedImages() {
   for (auto& [key, turned] : turned_) SDL_DestroyTexture(turned.texture);
   turned_.clear();
+  turnedPixels_ = 0;
 }
 
 void SdlCanvas::DrawBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) {

@@ -84,6 +84,10 @@ class SdlCanvas final : public Canvas {
   // The renderer lost what was drawn into its images (a graphics device reset): the
   // backdrop and the turned images are made again when next drawn.
   void ForgetDrawnImages();
+  // Small images are kept turned (rain, snow, leaves) up to this many pixels in all, each
+  // kept once as an image of the renderer and once, in memory, as our own copy.
+  static constexpr size_t kMaxTurnedPixels = 2u * 1024 * 1024;
+  size_t TurnedPixels() const { return turnedPixels_; }
   std::string SavePng(const std::string& path) override;
   // The colour of one pixel of what has been drawn so far; nullopt outside the canvas.
   std::optional<Color> PixelAt(int x, int y);
@@ -183,7 +187,11 @@ class SdlCanvas final : public Canvas {
   SizedCache tinted_;
   std::unordered_map<SizedKey, int, SizedKeyHash> tintsSeen_;  // times a tint not kept yet was asked for
   std::map<std::tuple<std::string, int, int, int, uint32_t>, Turned> turned_;
+  size_t turnedPixels_ = 0;
+  void ForgetTurnedImages();
   std::map<uint32_t, SDL_Texture*> fillTiles_;
+  std::map<std::pair<int, int>, SDL_Texture*> pictures_;  // by size, through SDL
+  std::vector<uint32_t> pictureRow_;                      // in memory: a picture's row as shown
   SDL_Texture* backdrop_ = nullptr;
   std::vector<uint32_t> keptBackdrop_;  // in memory: the backdrop's pixels, rows of width_
   // In memory, the tiles of the frame drawn on since the backdrop was last laid over all of

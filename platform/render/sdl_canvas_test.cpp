@@ -802,3 +802,148 @@ TEST_F(OffscreenCanvas, EverySpriteInContentLoadsAndDrawsSomething) {
 }
 
 }  // namespace
+
+// An opaque image of one colour, `w` x `h`.
+std::string WriteSolidImage(const std::filesystem::path& dir, int w, int h, uint32_t rgb) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, 0xFF000000u | rgb);
+  const std::string path = (dir / ("solid" + std::to_string(w) + "x" + std::to_string(h) + ".png")).string();
+  IMG_SavePNG(s, path.c_str());
+  SDL_FreeSurface(s);
+  return path;
+}
+
+// How far (dx, dy) lies from the ray from the centre at `angle` clockwise from twelve o'clock.
+double FromRay(double dx, double dy, double angle) {
+  const double ux = std::sin(angle), uy = -std::cos(angle);
+  const double along = dx * ux + dy * uy;
+  if (along <= 0) return std::hypot(dx, dy);
+  return std::abs(dx * uy - dy * ux);
+}
+
+// A ring's sprite filled part of the way round: the part of the image swept clockwise from
+// twelve o'clock round its rectangle's centre, at every angle (between the 45-degree marks
+// too), in memory and through SDL's renderer, against the exact sweep.
+TEST_F(OffscreenCanvas, AnImageFilledRoundShowsExactlyTheSweptPartOfIt) {
+  const render::Color colour = render::Color::Rgba(240, 200, 20);
+  const std::string square = WriteSolidImage(dir, 80, 80, 0xF0C814);
+  const std::string wide = WriteSolidImage(dir, 120, 70, 0xF0C814);
+  std::unique_ptr<render::SdlCanvas> sdl = DrawnThroughSdl();
+  ASSERT_NE(sdl, nullptr);
+  const struct {
+    const std::string& path;
+    render::Rect dst;
+  } images[] = {{square, {100, 50, 80, 80}}, {wide, {60.4f, 40.7f, 120, 70}}};
+  const float fills[] = {0.04f, 0.1f, 0.125f, 0.2f, 0.3f, 0.45f, 0.5f, 0.6f, 0.7f, 0.875f, 0.95f};
+  for (const auto& image : images)
+    for (const float fill : fills)
+      for (render::SdlCanvas* on : {canvas.get(), sdl.get()}) {
+        const bool smoothed = on == canvas.get();
+        SCOPED_TRACE(std::string(smoothed ? "in memory" : "through SDL") + ", " + std::to_string(image.dst.w) + " wide, filled " +
+                     std::to_string(fill));
+        on->Clear(kGround);
+        ASSERT_TRUE(on->DrawImage(image.path, image.dst, {}, fill));
+        SDL_Surface* shot = ShotOf(*on);
+        ASSERT_NE(shot, nullptr);
+        const render::Rect& d = image.dst;
+        const double cx = d.x + d.w / 2, cy = d.y + d.h / 2, sweep = 2 * M_PI * fill;
+        double worst = 0;
+        for (int y = 0; y < shot->h; ++y)
+          for (int x = 0; x < shot->w; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            // The rectangle's own border pixels are whole pixels of a rounded box.
+            if (px < d.x + 1 || px > d.x + d.w - 1 || py < d.y + 1 || py > d.y + d.h - 1) {
+              if (px < d.x - 1 || px > d.x + d.w + 1 || py < d.y - 1 || py > d.y + d.h + 1) {
+                EXPECT_EQ(PixelAt(shot, x, y).r, kGround.r) << "outside the image at " << x << "," << y;
+              }
+              continue;
+            }
+            const double edge = std::min(FromRay(px - cx, py - cy, 0), FromRay(px - cx, py - cy, sweep));
+            // Where the straight edges meet, a pixel's share is not its centre's distance from
+            // either. Through SDL they are hard edges of polygons rasterised on SDL's own grid,
+            // straying up to a pixel and a half: only pixels clear of them are held to it.
+            if (std::hypot(px - cx, py - cy) < 1.5 || (!smoothed && edge < 1.5)) continue;
+            int inside = 0;
+            for (int i = 0; i < 16; ++i)
+              for (int j = 0; j < 16; ++j)
+                inside += Clockwise(x + (i + 0.5) / 16 - cx, y + (j + 0.5) / 16 - cy) < sweep;
+            const double share = inside / 256.0;
+            const Pixel p = PixelAt(shot, x, y);
+            for (int c = 0; c < 3; ++c) {
+              const double want = Channel(kGround, c) + (Channel(colour, c) - Channel(kGround, c)) * share;
+              worst = std::max(worst, std::abs(Channel(p, c) - want) / 255.0);
+            }
+          }
+        SDL_FreeSurface(shot);
+        // Smoothed, an edge pixel is shaded by its centre's distance: within a tenth of a pixel.
+        EXPECT_LT(worst, smoothed ? 0.1 : 0.02);
+      }
+}
+
+// A picture (a video's frame) is scaled over its rect, mirrored on ask and tinted the same
+// whichever way the frame is drawn, in memory or through SDL's renderer.
+TEST_F(OffscreenCanvas, APictureDrawnInMemoryIsSdlsOwn) {
+  // 5 x 3 pixels, each its own colour, one row half clear.
+  std::vector<uint8_t> picture;
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 5; ++x)
+      for (const int v : {40 * x + 30, 70 * y + 20, 200 - 30 * x, y == 1 ? 128 : 255}) picture.push_back(static_cast<uint8_t>(v));
+  std::unique_ptr<render::SdlCanvas> sdl = DrawnThroughSdl();
+  ASSERT_NE(sdl, nullptr);
+  const struct {
+    render::Rect dst;
+    bool mirrored;
+    render::Color tint;
+  } cases[] = {
+      {{20, 30, 100, 60}, false, {}},
+      {{20, 30, 100, 60}, true, {}},
+      {{150, 20, 75, 120}, false, render::Color::Rgba(255, 128, 64, 200)},
+      {{-30, 100, 90, 45}, true, render::Color::Rgba(255, 255, 255, 100)},  // over the left edge
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.dst.x) + "," + std::to_string(c.dst.y) + (c.mirrored ? " mirrored" : ""));
+    SDL_Surface* shots[2] = {};
+    for (int i = 0; i < 2; ++i) {
+      render::SdlCanvas& on = i == 0 ? *canvas : *sdl;
+      on.Clear(kGround);
+      ASSERT_TRUE(on.DrawPixels(picture, 5, 3, c.dst, c.mirrored, c.tint));
+      shots[i] = ShotOf(on);
+      ASSERT_NE(shots[i], nullptr);
+    }
+    int worst = 0, marked = 0;
+    for (int y = 0; y < shots[0]->h; ++y)
+      for (int x = 0; x < shots[0]->w; ++x) {
+        const Pixel a = PixelAt(shots[0], x, y), b = PixelAt(shots[1], x, y);
+        for (int ch = 0; ch < 3; ++ch) worst = std::max(worst, std::abs(Channel(a, ch) - Channel(b, ch)));
+        marked += b.r != kGround.r || b.g != kGround.g || b.b != kGround.b;
+      }
+    EXPECT_GT(marked, 1000) << "SDL drew the picture";
+    EXPECT_LE(worst, 2) << "SDL's blend rounds a level or two otherwise";
+    for (SDL_Surface* s : shots) SDL_FreeSurface(s);
+  }
+}
+
+// Turned images are kept up to a number of pixels, not of images: a large sprite drawn at
+// every angle stays within it, and each angle still lands turned.
+TEST_F(OffscreenCanvas, TurnedImagesAreKeptWithinTheirPixelBudget) {
+  // 96 x 96, the largest kept turned: clear but for a white bar 90 x 20 across its middle.
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 96, 96, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_FillRect(s, nullptr, 0);
+  const SDL_Rect middle{3, 38, 90, 20};
+  SDL_FillRect(s, &middle, 0xFFFFFFFFu);
+  const std::string bar = (dir / "bar.png").string();
+  IMG_SavePNG(s, bar.c_str());
+  SDL_FreeSurface(s);
+  size_t most = 0;
+  for (int degrees = 1; degrees < 360; degrees += 2) {
+    canvas->Clear(kGround);
+    ASSERT_TRUE(canvas->DrawImageRotated(bar, {112, 42, 96, 96}, static_cast<float>(degrees), {}));
+    most = std::max(most, canvas->TurnedPixels());
+    const double radians = degrees * M_PI / 180;
+    // 40 pixels along the bar from its centre, turned clockwise with it.
+    const int x = static_cast<int>(160 + 40 * std::cos(radians)), y = static_cast<int>(90 + 40 * std::sin(radians));
+    EXPECT_GT(canvas->PixelAt(x, y)->r, 200) << degrees << " degrees";
+  }
+  EXPECT_GT(most, 0u);
+  EXPECT_LE(most, render::SdlCanvas::kMaxTurnedPixels);
+}

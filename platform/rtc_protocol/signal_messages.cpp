@@ -35,8 +35,15 @@ constexpr auto FieldsOf(const M*) {
 constexpr auto FieldsOf(const NewConnection*) {
   return FieldList<&NewConnection::Connection, &NewConnection::Name, &NewConnection::PlayerId>{};
 }
-constexpr auto FieldsOf(const ConferenceSend*) {
-  return FieldList<&ConferenceSend::Kind, &ConferenceSend::Reliable, &ConferenceSend::Bytes>{};
+// The kind byte is checked here, so no payload of an unknown kind gets past the decoder.
+template <class Io, class M>
+  requires Is<M, ConferenceSend> || Is<M, ConferenceReceived>
+void Fields(Io& io, M& m) {
+  if constexpr (Is<M, ConferenceReceived>) io(m.From);
+  io(m.Kind);
+  io.Check(m.Kind < kPayloadKinds, [&] { return "unknown payload kind " + std::to_string(m.Kind); });
+  io(m.Reliable);
+  io(m.Bytes);
 }
 constexpr auto FieldsOf(const ConferenceJoined*) {
   return FieldList<&ConferenceJoined::Room, &ConferenceJoined::Member, &ConferenceJoined::Listener>{};
@@ -45,9 +52,6 @@ constexpr auto FieldsOf(const MemberJoined*) {
   return FieldList<&MemberJoined::Member, &MemberJoined::Name, &MemberJoined::PlayerId, &MemberJoined::Listener>{};
 }
 constexpr auto FieldsOf(const MemberLeft*) { return FieldList<&MemberLeft::Member>{}; }
-constexpr auto FieldsOf(const ConferenceReceived*) {
-  return FieldList<&ConferenceReceived::From, &ConferenceReceived::Kind, &ConferenceReceived::Reliable, &ConferenceReceived::Bytes>{};
-}
 
 namespace {
 

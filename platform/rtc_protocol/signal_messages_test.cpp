@@ -40,6 +40,9 @@ TEST(SignalMessages, MalformedMessagesAreRefusedWithTheReason) {
       {{kVersion, Send::kType, 1, 0, 1, 0x01, 0x00, 0x01, 0x00}, "a payload of 65537 bytes"},
       {{kVersion, Send::kType, 1, 0, 2, 0, 0, 0, 0}, "a flag of 2"},
       {{kVersion, StartServer::kType, 0x01, 0x04}, "a text of 1025 bytes"},
+      {{kVersion, ConferenceSend::kType, kPayloadKinds, 1, 0, 0, 0, 0}, "unknown payload kind 4"},
+      {{kVersion, ConferenceSend::kType, 0xFF, 1, 0, 0, 0, 0}, "unknown payload kind 255"},
+      {{kVersion, ConferenceReceived::kType, 1, 0, kPayloadKinds, 1, 0, 0, 0, 0}, "unknown payload kind 4"},
   };
   for (const auto& c : cases) {
     const Decoded d = Decode(c.bytes);

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace server {
 
@@ -45,6 +46,34 @@ class MatchLedger {
   // Each stores once: a second call for the same match changes nothing. Thread-safe.
   virtual void Settle(const SettledMatch& match) = 0;
   virtual void Void(const VoidedMatch& match) = 0;
+};
+
+// One player's figures in a tournament match, summed over the games of it the server settled.
+struct PlayerMatchFigures {
+  std::string name;
+  std::int32_t goalsFor = 0, goalsAgainst = 0;
+  std::int64_t points = 0;   // 3 a game won, 1 a game drawn
+  std::int64_t seconds = 0;  // time played in those games
+};
+
+// A tournament match with at least one settled game, as the tournament service keeps it.
+struct TournamentMatchFigures {
+  std::int64_t matchId = 0;
+  bool finished = false;
+  std::array<std::string, 2> names;  // each side's first player
+  std::array<std::int32_t, 2> goals{};
+  std::string reason;  // how the match ended ("" while it goes on)
+  std::int64_t lastGameId = 0;
+  std::vector<PlayerMatchFigures> players;
+};
+
+// The tournament service's word on its played matches, which the game backend's
+// statistics route answers with.
+class TournamentFigures {
+ public:
+  virtual ~TournamentFigures() = default;
+  // Nothing for no such tournament. Thread-safe.
+  virtual std::optional<std::vector<TournamentMatchFigures>> PlayedMatches(std::int64_t tournamentId) = 0;
 };
 
 }  // namespace server

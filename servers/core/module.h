@@ -55,6 +55,9 @@ class ModuleContext {
   // The game backend's wallet, for modules that take or pay money (none in a test's server without it).
   void SetPurse(std::shared_ptr<Purse> purse) { purse_ = std::move(purse); }
   std::shared_ptr<Purse> GetPurse() const { return purse_; }
+  // The tournament service sets where its played matches' figures are read (asked at request time).
+  void SetTournamentFigures(std::shared_ptr<TournamentFigures> figures) { tournamentFigures_ = std::move(figures); }
+  std::shared_ptr<TournamentFigures> GetTournamentFigures() const { return tournamentFigures_; }
   // A check /health runs on each call (a module's store answering, say): it returns
   // what is wrong, or "" when all is well. Any wrong answer makes /health a 503.
   using HealthCheck = std::function<std::string()>;
@@ -72,6 +75,7 @@ class ModuleContext {
   std::shared_ptr<MatchRooms> matchRooms_;
   std::shared_ptr<MatchLedger> ledger_;
   std::shared_ptr<Purse> purse_;
+  std::shared_ptr<TournamentFigures> tournamentFigures_;
   std::vector<HealthCheck> healthChecks_;
 };
 

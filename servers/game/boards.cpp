@@ -125,6 +125,26 @@ const std::array kBoardQuery{Field{"sortBy", Kind::Text, false, 32},     Field{"
                              Field{"betType", Kind::Text, false, 32},    Field{"tournamentId", Kind::Int, false},
                              Field{"phaseId", Kind::Int, false},         Field{"groupId", Kind::Int, false}};
 
+// One tournament match as the tournament screens read it (numbers of the match as text).
+Json MatchRecordOf(std::int64_t tournamentId, const server::TournamentMatchFigures& m) {
+  Json stats = Json::array();
+  for (const server::PlayerMatchFigures& p : m.players)
+    stats.push_back({{"playerName", p.name},
+                     {"goalFor", p.goalsFor},
+                     {"goalAgainst", p.goalsAgainst},
+                     {"pointsPerMinute", p.seconds > 0 ? static_cast<double>(p.points) * 60.0 / static_cast<double>(p.seconds) : 0.0}});
+  return Json{{"matchStatus", m.finished ? "finished" : "inProgress"},
+              {"playerOneGoal", std::to_string(m.goals[0])},
+              {"playerTwoGoal", std::to_string(m.goals[1])},
+              {"playerOneUserName", m.names[0]},
+              {"playerTwoUserName", m.names[1]},
+              {"reason", m.reason},
+              {"tournamentId", std::to_string(tournamentId)},
+              {"tournMatchId", std::to_string(m.matchId)},
+              {"matchId", std::to_string(m.lastGameId)},
+              {"leaderboard", stats}};
+}
+
 }  // namespace
 
 std::pair<std::int64_t, std::int64_t> BoardStanding(Connection& c, const std::string& cardId, const std::string& userName) {
@@ -146,7 +166,7 @@ std::pair<std::int64_t, std::int64_t> BoardStanding(Connection& c, const std::st
   return {before.Step() ? before.Int(0) + 1 : 0, total};
 }
 
-void AddBoardRoutes(server::Router& routes, Backend& backend) {
+void AddBoardRoutes(server::Router& routes, Backend& backend, const server::ModuleContext& context) {
   routes.Add("GET", "/api/leaderboard", ForPlayer(backend, [&backend](const server::Request& r, const Player&) {
                const Input in = Input::Read(r, kBoardQuery, From::Query);
                // Tournament boards belong to the tournament service.
@@ -159,10 +179,17 @@ void AddBoardRoutes(server::Router& routes, Backend& backend) {
                }
                return Envelope(list);
              }));
-  static constexpr std::array kStatsForm{Field{"tournamentId", Kind::Text, false, 32}};
-  routes.Add("POST", "/api/getMatchLeaderBoard", ForPlayer(backend, [](const server::Request& r, const Player&) {
-               Input::Read(r, kStatsForm);
-               return Envelope(Json::array());
+  // A tournament's played matches with each player's figures, as the tournament service
+  // keeps them from the referee's settlements; nothing a client sends but the id.
+  static constexpr std::array kStatsForm{Field{"tournamentId", Kind::Int, true}};
+  routes.Add("POST", "/api/getMatchLeaderBoard", ForPlayer(backend, [&context](const server::Request& r, const Player&) {
+               const std::int64_t tournamentId = Input::Read(r, kStatsForm).Int("tournamentId");
+               const auto source = context.GetTournamentFigures();
+               const auto matches = source ? source->PlayedMatches(tournamentId) : std::nullopt;
+               if (!matches) throw BadRequest("no such tournament", 404);
+               Json list = Json::array();
+               for (const server::TournamentMatchFigures& m : *matches) list.push_back(MatchRecordOf(tournamentId, m));
+               return Envelope(list);
              }));
   static constexpr std::array kProfileQuery{Field{"betType", Kind::Text, false, 32}};
   routes.Add("GET", "/api/playerProfile", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {

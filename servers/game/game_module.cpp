@@ -29,7 +29,7 @@ void GameModule::Register(server::ModuleContext& context) {
   AddWalletRoutes(routes, *backend_);
   AddPaymentRoutes(routes, *backend_);
   AddMatchRoutes(routes, *backend_, context);
-  AddBoardRoutes(routes, *backend_);
+  AddBoardRoutes(routes, *backend_, context);
   AddFriendRoutes(routes, *backend_);
   AddServiceRoutes(routes, *backend_);
   AddRecoveryRoutes(routes, *backend_);

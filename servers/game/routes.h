@@ -13,7 +13,7 @@ void AddWalletRoutes(server::Router& routes, Backend& backend);   // entry purch
 void AddPaymentRoutes(server::Router& routes, Backend& backend);
 // creation, state, results, history; a match is made for the players the room service seats (`context`'s, asked at request time)
 void AddMatchRoutes(server::Router& routes, Backend& backend, const server::ModuleContext& context);
-void AddBoardRoutes(server::Router& routes, Backend& backend);    // leaderboards and profile stats
+void AddBoardRoutes(server::Router& routes, Backend& backend, const server::ModuleContext& context);  // leaderboards, profile and tournament match stats
 void AddFriendRoutes(server::Router& routes, Backend& backend);   // friends and player search
 void AddServiceRoutes(server::Router& routes, Backend& backend);  // ip, world time, geolocation, uploads
 void AddRecoveryRoutes(server::Router& routes, Backend& backend);  // a forgotten password or user name

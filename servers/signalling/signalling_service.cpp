@@ -262,7 +262,6 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
 
   void OnConferenceSend(ConnId id, Conn& c, const proto::ConferenceSend& m, int64_t nowMs) {
     if (c.role != Role::Member) return Fail(id, proto::ConferenceSend::kType, proto::codes::kNoSuchRoom, "this network is in no conference");
-    if (m.Kind >= proto::kPayloadKinds) return Fail(id, proto::ConferenceSend::kType, proto::codes::kBadMessage, "no payload kind " + std::to_string(m.Kind));
     const auto kind = static_cast<proto::Payload>(m.Kind);
     if (c.listener && kind != proto::Payload::Text)
       return Fail(id, proto::ConferenceSend::kType, proto::codes::kNotAllowed, "a listener sends no media");

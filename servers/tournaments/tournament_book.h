@@ -62,6 +62,9 @@ class Book {
   // The caller's own record of a season: tournaments played and won, games played, goals
   // and the prizes won; nothing for a season out of range.
   std::optional<Json> SeasonProfile(const server::Identity& caller, int season);
+  // Per match with a game the referee settled, its goals and each player's figures, in
+  // match order; nothing for no such tournament.
+  std::optional<std::vector<server::TournamentMatchFigures>> PlayedMatches(std::int64_t tournamentId);
 
   Outcome SignUp(const server::Identity& caller, std::int64_t tournamentId);
   Outcome SignOut(const server::Identity& caller, std::int64_t tournamentId);

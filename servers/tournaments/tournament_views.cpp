@@ -2,6 +2,7 @@
 // asking may see them (a match's room only to its own players).
 #include <algorithm>
 #include <ctime>
+#include <map>
 
 #include "servers/tournaments/phase_rules.h"
 #include "servers/tournaments/tournament_book.h"
@@ -292,6 +293,51 @@ std::optional<Json> Book::SeasonProfile(const server::Identity& caller, int seas
               {"sessionCounts", Json::array({{{"type", 0}, {"total", games}}})},
               {"valueStats", Json::array({{{"type", 0}, {"statId", 1}, {"total", goals}}})},
               {"winnings", winnings}};
+}
+
+std::optional<std::vector<server::TournamentMatchFigures>> Book::PlayedMatches(std::int64_t tournamentId) {
+  std::lock_guard lock(mutex_);
+  AdvanceLocked(Now());
+  const Tournament* t = Find(tournamentId);
+  if (!t) return std::nullopt;
+  const auto nickOf = [t](const Match& m, std::size_t side, std::int64_t playerId) {
+    if (const Team* team = t->FindTeam(m.teams[side]))
+      for (const Member& member : team->members)
+        if (member.playerId == playerId) return member.nick;
+    return std::string();
+  };
+  std::vector<server::TournamentMatchFigures> out;
+  for (const Match& m : t->matches) {
+    if (m.games.empty()) continue;
+    server::TournamentMatchFigures f;
+    f.matchId = m.id;
+    f.finished = m.Finished();
+    f.reason = m.Finished() ? m.endReason : "";
+    f.lastGameId = m.id * 100 + static_cast<std::int64_t>(m.games.size() - 1);
+    for (std::size_t side = 0; side < 2; ++side)
+      if (const Team* team = t->FindTeam(m.teams[side]); team && !team->members.empty()) f.names[side] = team->members.front().nick;
+    // Each side's players in the order they first played a game of it.
+    std::vector<std::pair<std::int64_t, std::size_t>> order;
+    std::map<std::int64_t, server::PlayerMatchFigures> figures;
+    for (const GameRecord& g : m.games)
+      for (std::size_t side = 0; side < 2; ++side) {
+        f.goals[side] += g.goals[side];
+        const std::int64_t id = g.players[side];
+        if (!figures.contains(id)) {
+          order.push_back({id, side});
+          figures[id].name = nickOf(m, side, id);
+        }
+        server::PlayerMatchFigures& p = figures[id];
+        p.goalsFor += g.goals[side];
+        p.goalsAgainst += g.goals[1 - side];
+        p.points += g.winnerSide < 0 ? 1 : g.winnerSide == static_cast<int>(side) ? 3 : 0;
+        p.seconds += g.playSeconds;
+      }
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    for (const auto& [id, side] : order) f.players.push_back(figures[id]);
+    out.push_back(std::move(f));
+  }
+  return out;
 }
 
 }  // namespace tournamentsrv

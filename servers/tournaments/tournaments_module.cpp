@@ -95,6 +95,19 @@ class Tee : public server::MatchLedger {
   std::weak_ptr<Book> book_;
 };
 
+// The played matches' figures, for the game backend's statistics route.
+class Figures : public server::TournamentFigures {
+ public:
+  explicit Figures(std::weak_ptr<Book> book) : book_(std::move(book)) {}
+  std::optional<std::vector<server::TournamentMatchFigures>> PlayedMatches(std::int64_t tournamentId) override {
+    const auto book = book_.lock();
+    return book ? book->PlayedMatches(tournamentId) : std::nullopt;
+  }
+
+ private:
+  std::weak_ptr<Book> book_;
+};
+
 }  // namespace
 
 struct TournamentsModule::Impl {
@@ -131,6 +144,7 @@ void TournamentsModule::Register(server::ModuleContext& context) {
       for (const Json& d : DefinitionsOf(ReadJsonFile(seed))) impl_->book->Create(ReadDefinition(d, impl_->book->Now()));
   }
   context.SetMatchLedger(std::make_shared<Tee>(context.GetMatchLedger(), impl_->book));
+  context.SetTournamentFigures(std::make_shared<Figures>(impl_->book));
 
   std::shared_ptr<Book> book = impl_->book;
   server::ModuleContext* ctx = &context;

@@ -337,8 +337,7 @@ TEST_F(Calls, AHostileSpectatorSendsNoMediaHearsNoneAndCannotSpeakAsAPlayer) {
     int16_t code;
   } refused[] = {{static_cast<uint8_t>(proto::Payload::Audio), proto::codes::kNotAllowed},
                  {static_cast<uint8_t>(proto::Payload::Video), proto::codes::kNotAllowed},
-                 {static_cast<uint8_t>(proto::Payload::Data), proto::codes::kNotAllowed},
-                 {proto::kPayloadKinds, proto::codes::kBadMessage}};
+                 {static_cast<uint8_t>(proto::Payload::Data), proto::codes::kNotAllowed}};
   for (const auto& r : refused) {
     mallory.Send(Bytes(proto::ConferenceSend{r.kind, false, {0, 1, 2, 3}}), true);
     failed = NextOf<proto::Failed>(mallory);
@@ -370,6 +369,18 @@ TEST_F(Calls, AHostileSpectatorSendsNoMediaHearsNoneAndCannotSpeakAsAPlayer) {
       if (e.PeerName == "mallory") return true;
     return false;
   }));
+  // A payload of no known kind is a malformed message: that connection is refused and closed.
+  server::testing::WebSocketClient oddKind(server_.Port(), "/chatapp");
+  oddKind.Send(Bytes(proto::Hello{"t-mallory"}), true);
+  oddKind.Send(Bytes(proto::JoinConference{"match-9"}), true);
+  ASSERT_TRUE(NextOf<proto::ConferenceJoined>(oddKind));
+  std::string odd = Bytes(proto::ConferenceSend{0, true, {'x'}});
+  odd[2] = static_cast<char>(proto::kPayloadKinds);
+  oddKind.Send(odd, true);
+  const auto refusedKind = NextOf<proto::Refused>(oddKind);
+  ASSERT_TRUE(refusedKind);
+  EXPECT_EQ(refusedKind->Code, proto::codes::kBadMessage);
+  EXPECT_NE(refusedKind->Message.find("unknown payload kind 4"), std::string::npos) << refusedKind->Message;
 }
 
 TEST_F(Calls, APlayerWhoLeftAndCameBackIsHeardAgain) {

@@ -394,6 +394,93 @@ TEST_F(Tournaments, ASeasonRecordIsTheCallersOwnFromTheSettledMatches) {
   EXPECT_EQ(Get(path, "").status, 401);
 }
 
+// A match's figures are the server's from the referee's settlements: the statistics route
+// takes nothing but the tournament's id, a room the match's players did not play adds
+// nothing, a replayed settlement counts once, and every player sees the same figures.
+TEST_F(Tournaments, MatchStatisticsComeFromTheSettledGamesOnly) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob"), eve = SignUp("eve");
+  const std::int64_t id = Make({{"phases", Json::array({{{"type", 2}, {"bestOf", 3}}})}});
+  for (const Account* a : {&ann, &bob}) ASSERT_EQ(Call(*a, "POST", Tp(id, "/signup"))["status"], true);
+  const auto stats = [&](const Account& asking, const Json& body) {
+    const auto r = Post("/api/getMatchLeaderBoard", body, asking.token);
+    const Json j = Json::parse(r.body, nullptr, false);
+    return std::make_pair(r.status, j.is_object() && j.contains("data") ? j["data"] : Json());
+  };
+  const Json asked{{"tournamentId", std::to_string(id)}};
+  EXPECT_EQ(stats(ann, asked).second, Json::array()) << "nothing is played before the start";
+  StartAt(id, ann);
+  const Json final = Of(ann, id)["activeMatch"];
+  std::array<std::int64_t, 2> sides{};
+  for (const Json& u : final["users"]) sides[u["team"].get<size_t>()] = u["id"];
+  const std::string first = sides[0] == ann.id ? "ann" : "bob", second = sides[0] == ann.id ? "bob" : "ann";
+  const auto settle = [&](const std::string& room, std::int64_t p0, std::int64_t p1, std::int32_t g0, std::int32_t g1, double seconds) {
+    server::SettledMatch m;
+    m.room = room;
+    m.players = {p0, p1};
+    m.goals = {g0, g1};
+    m.winnerSlot = g0 == g1 ? -1 : g0 > g1 ? 0 : 1;
+    m.turnSeconds = {seconds / 2, seconds / 2};
+    m.reason = "Normal";
+    Book().Settled(m);
+  };
+  const std::string room0 = Of(ann, id)["activeMatch"]["room"];
+  // The second side wins the first game 3-1 in 120 s (its slot given first); an outsider's
+  // room adds nothing, and the same settlement again counts once.
+  settle(room0, sides[1], sides[0], 3, 1, 120);
+  settle(room0, sides[1], sides[0], 3, 1, 120);
+  settle(Of(ann, id)["activeMatch"]["room"], sides[0], eve.id, 9, 0, 60);
+  // Claims in the request are refused outright; a garbled or unknown id answers no list.
+  struct Refusal {
+    Json body;
+    std::string token;
+    int status;
+  };
+  const std::vector<Refusal> refusals{
+      {{{"tournamentId", std::to_string(id)}, {"goalFor", 9}}, ann.token, 400},
+      {{{"tournamentId", std::to_string(id)}, {"leaderboard", Json::array()}}, ann.token, 400},
+      {{{"tournamentId", "12abc"}}, ann.token, 400},
+      {Json::object(), ann.token, 400},
+      {{{"tournamentId", "999999"}}, ann.token, 404},
+      {asked, "", 401},
+  };
+  for (const Refusal& r : refusals) EXPECT_EQ(Post("/api/getMatchLeaderBoard", r.body, r.token).status, r.status) << r.body.dump();
+  // A second game goes to the first side 2-1 in 60 s, ending nothing yet (best of three).
+  settle(Of(ann, id)["activeMatch"]["room"], sides[0], sides[1], 2, 1, 60);
+  for (const Account* asking : {&ann, &bob, &eve}) {
+    const auto [status, list] = stats(*asking, asked);
+    ASSERT_EQ(status, 200);
+    ASSERT_EQ(list.size(), 1u) << list.dump();
+    const Json& m = list[0];
+    EXPECT_EQ(m["tournMatchId"], std::to_string(final["id"].get<std::int64_t>()));
+    EXPECT_EQ(m["tournamentId"], std::to_string(id));
+    EXPECT_EQ(m["matchStatus"], "inProgress");
+    EXPECT_EQ(m["playerOneUserName"], first);
+    EXPECT_EQ(m["playerTwoUserName"], second);
+    EXPECT_EQ(m["playerOneGoal"], "3");
+    EXPECT_EQ(m["playerTwoGoal"], "4");
+    ASSERT_EQ(m["leaderboard"].size(), 2u);
+    // 3 points each over 3 minutes of play: one point a minute.
+    struct Want {
+      std::string name;
+      int goalFor, goalAgainst;
+    };
+    const std::array<Want, 2> want{Want{first, 3, 4}, Want{second, 4, 3}};
+    for (std::size_t i = 0; i < 2; ++i) {
+      EXPECT_EQ(m["leaderboard"][i]["playerName"], want[i].name);
+      EXPECT_EQ(m["leaderboard"][i]["goalFor"], want[i].goalFor);
+      EXPECT_EQ(m["leaderboard"][i]["goalAgainst"], want[i].goalAgainst);
+      EXPECT_DOUBLE_EQ(m["leaderboard"][i]["pointsPerMinute"].get<double>(), 1.0);
+    }
+  }
+  // The deciding game: the match is over and says how it ended.
+  settle(Of(ann, id)["activeMatch"]["room"], sides[0], sides[1], 1, 0, 60);
+  const Json done = stats(bob, {{"tournamentId", id}}).second;
+  ASSERT_EQ(done.size(), 1u);
+  EXPECT_EQ(done[0]["matchStatus"], "finished");
+  EXPECT_EQ(done[0]["reason"], "played");
+  EXPECT_EQ(done[0]["playerOneGoal"], "4");
+}
+
 // 64 bots, each match played online in its shared-key room through the room service and
 // settled by the server's referee from the room's inputs, round after round to the winner.
 TEST_F(Tournaments, SixtyFourBotsPlayAKnockoutToItsWinnerEveryMatchSettledByTheServer) {

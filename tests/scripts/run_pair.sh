@@ -1,30 +1,35 @@
 #!/usr/bin/env bash
-# Two games at once against the same server, each with a data folder of its own (two
-# phones), each playing its script; the pair holds when both do. The scripts meet
-# through what each waits for on its screen. Run under with_server.sh, which names
-# the data folder; each game's output is printed as it comes, marked with its side.
-#   run_pair.sh GAME [GAME OPTIONS...] SCRIPT_A SCRIPT_B
+# Two or three games at once against the same server, each with a data folder of its
+# own (phones), each playing its script; the set holds when every one does. The scripts
+# meet through what each waits for on its screen. Run under with_server.sh, which names
+# the data folder; each game's output is printed as it comes, marked with its side
+# (a, b, c in the order of the scripts).
+#   run_pair.sh GAME [GAME OPTIONS...] SCRIPT_A SCRIPT_B [SCRIPT_C]
 set -uo pipefail
 game=${1:?game}
 shift
-[ $# -ge 2 ] || { echo "two scripts are needed" >&2; exit 2; }
-a=${*: -2:1}
-b=${*: -1}
-options=("${@:1:$#-2}")
+# The scripts are the trailing words that name .script files.
+scripts=()
+while [ $# -gt 0 ] && [[ ${*: -1} == *.script ]]; do
+  scripts=("${*: -1}" "${scripts[@]}")
+  set -- "${@:1:$#-1}"
+done
+[ ${#scripts[@]} -ge 2 ] && [ ${#scripts[@]} -le 3 ] || { echo "two or three scripts are needed" >&2; exit 2; }
+options=("$@")
 base=${DF_DATA_DIR:?run this under with_server.sh}
+sides=(a b c)
 pids=()
-for side in a b; do
+for i in "${!scripts[@]}"; do
+  side=${sides[i]}
   mkdir -p "$base/$side"
-  # Both phones trust the server's authority, found beside the server's data.
+  # Every phone trusts the server's authority, found beside the server's data.
   ln -sfn "$base/server" "$base/$side/server"
-  script=$a
-  [ "$side" = b ] && script=$b
-  DF_DATA_DIR="$base/$side" DF_KEY_DIR="$base/$side/keys" "$game" "${options[@]}" --script "$script" \
+  DF_DATA_DIR="$base/$side" DF_KEY_DIR="$base/$side/keys" "$game" "${options[@]}" --script "${scripts[i]}" \
     > >(sed -u "s/^/[$side] /") 2>&1 &
   pids+=($!)
 done
 code=0
-for i in 0 1; do
-  wait "${pids[i]}" || code=1
+for pid in "${pids[@]}"; do
+  wait "$pid" || code=1
 done
 exit $code

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two games against one fresh server (with_server.sh), each playing its own script at
 # once: ann's and bob's side of a tournament whose seed (tournament_match/cup.json)
-# starts it soon after the server. Both scripts must hold.
+# starts it soon after the server, and ann's look at a bracket cup of seven others.
+# Both scripts must hold.
 #   tournament_match.sh SERVER GAME SIZE SHOTS
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -11,6 +12,17 @@ if [ "${1:-}" = "--games" ]; then
   curl -fsS --cacert "$ca" --data-urlencode "userName=bob" --data-urlencode "password=pw-bob-1" \
     --data-urlencode "confirmPassword=pw-bob-1" --data-urlencode "countryOfRecidence=Kenya" \
     "$DF_SERVER_URL/api/auth/registerWithTavrim" >/dev/null
+  # Seven more players sign up for the bracket cup (its third tournament) through the
+  # server's own routes: a quarter-final round with a bye, its later rounds to be played.
+  for bot in cat dan eve fay gus hal ivy; do
+    curl -fsS --cacert "$ca" --data-urlencode "userName=$bot" --data-urlencode "password=pw-$bot-1" \
+      --data-urlencode "confirmPassword=pw-$bot-1" --data-urlencode "countryOfRecidence=Kenya" \
+      "$DF_SERVER_URL/api/auth/registerWithTavrim" >/dev/null
+    token=$(curl -fsS --cacert "$ca" -H "Content-Type: application/json" \
+      -d "{\"userName\":\"$bot\",\"password\":\"pw-$bot-1\",\"loginType\":\"mobile\"}" \
+      "$DF_SERVER_URL/api/auth/loginwithTavrin" | python3 -c 'import json,sys; print(json.load(sys.stdin)["data"]["token"])')
+    curl -fsS --cacert "$ca" -X POST -H "Authorization: Bearer $token" "$DF_SERVER_URL/tournaments/3/signup" | grep -q '"status":true'
+  done
   pids=()
   for who in ann bob; do
     mkdir -p "$DF_DATA_DIR/$who"

@@ -6,17 +6,21 @@
 # the server is stopped once it has answered, before the command runs: the game
 # finds its services set up but gone (a lost connection). With --player NAME PASSWORD
 # that player is registered on the server first (a script that starts at the log-in;
-# given again, each is).
+# given again, each is). With --met ONE TWO GAME COUNT the server's records hold COUNT
+# finished games of GAME between those two registered players (the games a league
+# counts between members), as if they had been played.
 # Each --next SCRIPT runs the command again on that script once the one before held,
 # with the same data folder: the game's next start. --stop-before-next stops the
 # server before those next starts. The text of each "# canary: TEXT" line of the
 # script must be in no file of the data folder (the game's, the server's data and its
 # log) once the command is done.
-#   with_server.sh [--stopped] [--player NAME PASSWORD]... [--next SCRIPT]... [--stop-before-next]
+#   with_server.sh [--stopped] [--player NAME PASSWORD]... [--met ONE TWO GAME COUNT]... [--next SCRIPT]...
+#                  [--stop-before-next]
 #                  SERVER_BINARY COMMAND... (the command's last word is its script)
 set -euo pipefail
 stopped=
 players=()
+met=()
 next=()
 stop_before_next=
 while :; do
@@ -25,6 +29,7 @@ while :; do
     --next) next+=("${2:?script}"); shift 2 ;;
     --stop-before-next) stop_before_next=1; shift ;;
     --player) players+=("${2:?name}" "${3:?password}"); shift 3 ;;
+    --met) met+=("${2:?player}" "${3:?player}" "${4:?game}" "${5:?count}"); shift 5 ;;
     *) break ;;
   esac
 done
@@ -107,6 +112,22 @@ for ((i = 0; i < ${#players[@]}; i += 2)); do
       "$url/api/userVerification" | grep -q '"success":true' || { echo "the verification request was refused" >&2; exit 1; }
     call -H "Authorization: b $token" --data '{}' "$url/api/auth/logout" >/dev/null
   fi
+done
+for ((i = 0; i < ${#met[@]}; i += 4)); do
+  python3 - "$data/server/game/game.sqlite" "${met[@]:i:4}" <<'PY' || { echo "the games met could not be stored" >&2; exit 1; }
+import sqlite3, sys
+db, one, two, game, count = sys.argv[1:6]
+c = sqlite3.connect(db, timeout=10)
+ids = [c.execute("SELECT id FROM players WHERE user_name = ?", (n,)).fetchone() for n in (one, two)]
+if None in ids:
+    sys.exit("a player who met is not registered")
+for _ in range(int(count)):
+    c.execute("INSERT INTO matches (player_one, player_two, player_one_id, player_two_id, match_type, card_id, created_by, "
+              "created_at, status, p1_goal, p2_goal, winner_name, duration, is_valid, finished_at) "
+              "VALUES (?, ?, ?, ?, 'pwfLeague', ?, ?, 0, 'finished', 1, 0, ?, 120, 1, 0)",
+              (one, two, ids[0][0], ids[1][0], game, ids[0][0], one))
+c.commit()
+PY
 done
 if [ -n "$stopped" ]; then stop_server; fi
 # Links the game opens go to `true` (no browser starts in a test run).
