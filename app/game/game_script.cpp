@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -281,7 +282,36 @@ class Player {
   }
 
  private:
-  void Frames(long count) { driver_.Frames(static_cast<int>(count), kScriptFrameStep); }
+  // Runs the frames of `count` fixed steps; gives the game time they took.
+  double Frames(long count) {
+    if (!hooks_.realTime) {
+      driver_.Frames(static_cast<int>(count), kScriptFrameStep);
+      return static_cast<double>(count) * kScriptFrameStep;
+    }
+    // Against another phone the game keeps to the clock on the wall, as a phone does: that
+    // phone plays in real time, and the room confirms a step once both have sent it. A
+    // frame waits for its time, and one after a slow frame is as long as that took.
+    using Clock = std::chrono::steady_clock;
+    const double want = static_cast<double>(count) * kScriptFrameStep;
+    double passed = 0;
+    while (passed < want - kScriptFrameStep / 2) {
+      double step = kScriptFrameStep;
+      if (!hooks_.realTime()) {
+        last_.reset();
+      } else {
+        const Clock::time_point due = last_ ? *last_ + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(kScriptFrameStep))
+                                            : Clock::now();
+        std::this_thread::sleep_until(due);
+        const Clock::time_point now = Clock::now();
+        if (last_) step = std::clamp(std::chrono::duration<double>(now - *last_).count(), kScriptFrameStep, kLongestFrame);
+        last_ = now;
+      }
+      driver_.Frames(1, step);
+      passed += step;
+    }
+    return passed;
+  }
   // A point, a place the game names (a match's "shooter" and "aim"), or a shown object's middle.
   std::optional<engine::ui::Vec2> Resolve(const DragArgs::Place& p) const {
     if (p.point) return *p.point;
@@ -367,14 +397,13 @@ class Player {
   // fail a script that a person would have seen pass.
   template <typename Done>
   bool Until(double seconds, Done done) {
-    const long frames = std::lround(seconds / kScriptFrameStep);
     const auto start = std::chrono::steady_clock::now();
     const auto realLimit = std::chrono::duration<double>(seconds);
-    for (long i = 0; i <= frames || std::chrono::steady_clock::now() - start < realLimit; ++i) {
+    for (double passed = 0; passed <= seconds || std::chrono::steady_clock::now() - start < realLimit;) {
       if (done()) return true;
       if (runtime_.IsQuitting()) return false;
-      if (i > frames) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      Frames(1);
+      if (passed > seconds) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      passed += Frames(1);
     }
     return done();
   }
@@ -385,6 +414,9 @@ class Player {
   engine::ui::UiDriver driver_;
   const ScriptHooks& hooks_;
   std::string stop_;
+  // The longest frame a slow moment makes (a phone's engine bounds its frame time too).
+  static constexpr double kLongestFrame = 0.25;
+  std::optional<std::chrono::steady_clock::time_point> last_;  // when the last real-time frame began
 };
 
 }  // namespace

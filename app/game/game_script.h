@@ -74,6 +74,9 @@ struct ScriptHooks {
   std::function<void(bool on)> drawing;
   // The colour drawn at a point (reference pixels) of the last frame.
   std::function<std::optional<engine::ui::Color>(engine::ui::Vec2 at)> colourAt;
+  // True while the game plays against another phone (an online match): then its frames
+  // keep to real time instead of running ahead of it.
+  std::function<bool()> realTime;
 };
 
 struct ScriptFailure {

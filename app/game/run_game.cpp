@@ -196,6 +196,10 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
         if (!places) return std::nullopt;
         return name == "shooter" ? places->shooter : places->aim;
       };
+      hooks.realTime = [] {
+        const QuantumSimulation* game = QuantumSimulation::Default();
+        return game && game->IsOnline() && game->IsRunning() && game->OnlineSlot() >= 0;
+      };
       if (auto failure = RunScript(script.steps, runtime, *fakeClock, hooks)) {
         err << options.script << ":" << failure->line << ": " << failure->why << "\n";
         code = 1;

@@ -1,5 +1,6 @@
 #include "client/chat/chat_instance.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -7,6 +8,7 @@
 #include "client/api/global_settings.h"
 #include "client/api/player_data.h"
 #include "client/chat/chat_block_list.h"
+#include "client/chat/room_network.h"
 #include "client/chat/vkr_main_chat.h"
 #include "client/lobby/photon_interface.h"
 #include "client/service_pages/ss_tools.h"
@@ -40,7 +42,20 @@ std::optional<chat::ConnectSettings> GameSettings() {
   return s;
 }
 
+std::function<std::unique_ptr<rtc::NetworkFactory>()>& RoomNetworkSource() {
+  static std::function<std::unique_ptr<rtc::NetworkFactory>()> source;
+  return source;
+}
+
+void NotSent(const std::string& why) {
+  SSTools::ShowActualMessage("Not sent: " + why, SSTools::Position::bottom, SSTools::Time::threeSecond);
+}
+
 }  // namespace
+
+void ChatInstance::SetRoomNetworkSource(std::function<std::unique_ptr<rtc::NetworkFactory>()> source) {
+  RoomNetworkSource() = std::move(source);
+}
 
 void ChatInstance::SetSettingsSource(std::function<std::optional<chat::ConnectSettings>()> source) {
   SettingsSource() = std::move(source);
@@ -78,15 +93,21 @@ std::vector<std::string> ChatInstance::GetOnlinePlayers(const std::string& chann
     dflog::Error("no chat client for the online players");
     return names;
   }
-  const chat::ChatChannel* ch = m_ChatClient->TryGetChannel(channel);
-  if (!ch) return names;
-  for (const std::string& n : ch->Subscribers)
-    if (n != m_ChatClient->UserId() && n != PlayerSettings::LocalPlayerID()) names.push_back(n);
+  const auto add = [&](const std::string& n) {
+    if (n != m_ChatClient->UserId() && n != PlayerSettings::LocalPlayerID() && std::find(names.begin(), names.end(), n) == names.end())
+      names.push_back(n);
+  };
+  if (const chat::ChatChannel* ch = m_ChatClient->TryGetChannel(channel))
+    for (const std::string& n : ch->Subscribers) add(n);
+  // Everyone in the global room is online too, whether or not the channel is subscribed yet.
+  if (channel == RtcChatRoom::kGlobalRoom && globalRoom_)
+    for (const RtcChatRoom::Player& p : globalRoom_->OnlinePlayers()) add(p.username);
   return names;
 }
 
 void ChatInstance::DisableChat() {
   UnSubscribeAll();
+  globalRoom_.reset();
   if (m_ChatClient) m_ChatClient->Disconnect(chat::DisconnectCause::ClientDisconnect);
   VKR_Timer::DestroyAll();
 }
@@ -106,6 +127,7 @@ bool ChatInstance::Serviced() const {
 void ChatInstance::Update() {
   if (!Serviced()) return;
   const double dt = engine::Time::UnscaledDeltaTime();
+  if (!_clean) KeepGlobalRoom(dt);
   if (m_ChatClient->State() != chat::ChatState::Disconnected) {
     m_ChatClient->Service();
     if (applyChannels_ && m_ChatClient->CanChat() && chatHandler && (applyWait_ -= dt) <= 0) {
@@ -117,6 +139,24 @@ void ChatInstance::Update() {
   if (_clean) return;
   if ((retryWait_ -= dt) > 0) return;
   StartConnect();
+}
+
+void ChatInstance::KeepGlobalRoom(double dt) {
+  if (!globalRoom_) {
+    const auto settings = ChatRoomNetworkSettings();
+    if (!settings) return;
+    const PlayerData* player = MainUser::GetPlayerData();
+    RtcChatRoom::Setting global;
+    global.RoomName = RtcChatRoom::kGlobalRoom;
+    globalRoom_ = std::make_unique<RtcChatRoom>(RoomNetworkSource() ? RoomNetworkSource()() : rtc::MakeRelayNetworkFactory(), *settings,
+                                                global, player ? player->countryOfRecidence : "");
+    globalRoom_->onPrivate = [this](const std::string& sender, const std::string& record, const std::string& conversation) {
+      if (chatHandler) chatHandler->OnPrivateMessage(sender, record, conversation);
+    };
+    globalRoom_->onPrivateRefused = [](const std::string&, const std::string& why) { NotSent(why); };
+    globalRoom_->Join();
+  }
+  globalRoom_->Update(dt);
 }
 
 void ChatInstance::StartConnect() {
@@ -158,11 +198,11 @@ void ChatInstance::OnPrivateMessage(const std::string& sender, const std::string
 void ChatInstance::OnRequestFailed(uint8_t request, int16_t code, const std::string& message) {
   (void)code;
   dflog::Warning("chat: " + message);
-  if (request == chat::proto::SendPrivate::kType || request == chat::proto::Publish::kType)
-    SSTools::ShowActualMessage("Not sent: " + message, SSTools::Position::bottom, SSTools::Time::threeSecond);
+  if (request == chat::proto::SendPrivate::kType || request == chat::proto::Publish::kType) NotSent(message);
 }
 
 void ChatInstance::OnDestroy() {
+  globalRoom_.reset();
   if (m_ChatClient) m_ChatClient->Disconnect(chat::DisconnectCause::ClientDisconnect);
   m_ChatClient.reset();
 }

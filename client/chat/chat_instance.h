@@ -1,14 +1,15 @@
 #pragma once
-// The one long-lived owner of the chat service connection: it connects as the
-// logged-in player (the session token names the player; the service verifies it),
-// services the connection each frame outside the log-in and matchmaking states,
-// reconnects with a growing pause, and hands every callback to the scene's chat
-// handler.
+// The one long-lived owner of the chat service connection and of the global chat
+// room: it connects as the logged-in player (the session token names the player;
+// the service and the relay verify it), services both each frame outside the
+// log-in and matchmaking states, reconnects with a growing pause, and hands every
+// callback and private record to the scene's chat handler.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "client/chat/rtc_chat_room.h"
 #include "client/services/singleton.h"
 #include "platform/chat/chat_client.h"
 #include "platform/engine/ref.h"
@@ -24,6 +25,9 @@ class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
   engine::Ref<VKR_MainChat> chatHandler;
 
   chat::ChatClient* Client() { return m_ChatClient.get(); }
+  // The global chat room: who is online and the private records; none while not serviced.
+  RtcChatRoom* GlobalRoom() { return globalRoom_.get(); }
+  const RtcChatRoom* GlobalRoom() const { return globalRoom_.get(); }
   void Initialize();
   void SetChatHandler(VKR_MainChat* handler);
   void UnSubscribeAll();
@@ -35,6 +39,8 @@ class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
 
   // Tests connect clients of their own transport and settings; empty: the game's.
   static void SetSettingsSource(std::function<std::optional<chat::ConnectSettings>()> source);
+  // The same for the chat rooms' networks; empty: the game's relay.
+  static void SetRoomNetworkSource(std::function<std::unique_ptr<rtc::NetworkFactory>()> source);
 
   // chat::ChatListener
   void OnConnected() override;
@@ -53,8 +59,10 @@ class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
  private:
   bool Serviced() const;
   void StartConnect();
+  void KeepGlobalRoom(double dt);
 
   std::unique_ptr<chat::ChatClient> m_ChatClient;
+  std::unique_ptr<RtcChatRoom> globalRoom_;
   bool _clean = false;
   bool applyChannels_ = false;
   double applyWait_ = 0;

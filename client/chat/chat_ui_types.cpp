@@ -2,17 +2,39 @@
 
 #include "client/chat/chat_view_item.h"
 #include "client/chat/chat_widget.h"
+#include "client/chat/room_chat_panel.h"
 #include "client/chat/unread_badge.h"
 #include "client/chat/vkr_mp_chat.h"
 #include "client/chat/vkr_main_chat_input.h"
 #include "client/chat/vkr_main_menu_chat.h"
+#include "client/match/game_manager.h"
 #include "platform/engine/ui/layout_loader.h"
 
 using engine::ui::Json;
 using engine::ui::LayoutBinder;
 using engine::ui::RegisterComponentType;
 
+void BindRoomChatPanel(RoomChatPanel& c, const Json& p, LayoutBinder& b) {
+  b.Bind(p, "open", c.open);
+  b.Bind(p, "close", c.close);
+  b.Bind(p, "send", c.send);
+  b.Bind(p, "panel", c.panel);
+  b.Bind(p, "log", c.log);
+  b.Bind(p, "state", c.state);
+  b.Bind(p, "input", c.input);
+}
+
 void RegisterChatUi() {
+  // The league scene's room: the league's game id, once the scene has its match.
+  RegisterComponentType("LeagueRoomChat", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<RoomChatPanel>();
+    BindRoomChatPanel(*c, p, b);
+    c->roomName = [] {
+      const GameManager* gm = GameManager::Existing();
+      const std::string& id = gm ? gm->recentMatch.gameData.gameID : std::string();
+      return id.empty() ? std::string() : RtcChatRoom::LeagueRoom(id);
+    };
+  });
   RegisterComponentType("VKR_MainMenuChat", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<VKR_MainMenuChat>();
   });

@@ -15,6 +15,7 @@
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/render/recording_audio.h"
+#include "platform/rtc/fake_network.h"
 
 namespace {
 
@@ -119,57 +120,10 @@ TEST(RoomChatSounds, ALineChimesARefusedOneBuzzesUnlessSilentAndOneSoundPlaysAtA
   render::Audio::SetCurrent(nullptr);
 }
 
-// A network the test drives: what the room asked for, and the events it is given.
-struct FakeNetwork : rtc::Network {
-  std::vector<std::string> asked;
-  std::deque<rtc::NetworkEvent> events;
-  std::vector<std::string> sent;
-  std::string name = "ann";
-  void StartServer(const std::string& room) override { asked.push_back("host " + room); }
-  void Connect(const std::string& room) override { asked.push_back("join " + room); }
-  bool SendData(rtc::ConnectionId to, std::span<const uint8_t> b, bool) override {
-    sent.push_back(std::to_string(to) + ":" + std::string(b.begin(), b.end()));
-    return true;
-  }
-  void Disconnect(rtc::ConnectionId c) override { asked.push_back("drop " + std::to_string(c)); }
-  void StopServer() override {}
-  void Update() override {}
-  bool Dequeue(rtc::NetworkEvent& out) override {
-    if (events.empty()) return false;
-    out = events.front();
-    events.pop_front();
-    return true;
-  }
-  void Flush() override {}
-  void Dispose() override {}
-  const std::string& LocalName() const override { return name; }
-};
-
-struct FakeFactory : rtc::NetworkFactory {
-  std::vector<FakeNetwork*>* made;
-  explicit FakeFactory(std::vector<FakeNetwork*>* m) : made(m) {}
-  std::unique_ptr<rtc::Network> CreateBasicNetwork(const rtc::NetworkSettings&) override {
-    auto n = std::make_unique<FakeNetwork>();
-    made->push_back(n.get());
-    return n;
-  }
-};
-
-rtc::NetworkEvent Opened(rtc::ConnectionId id, const std::string& who) {
-  rtc::NetworkEvent e;
-  e.Type = rtc::NetEventType::NewConnection;
-  e.Connection = id;
-  e.PeerName = who;
-  return e;
-}
-
-rtc::NetworkEvent Text(rtc::ConnectionId from, const std::string& json) {
-  rtc::NetworkEvent e;
-  e.Type = rtc::NetEventType::ReliableMessageReceived;
-  e.Connection = from;
-  e.Bytes.assign(json.begin(), json.end());
-  return e;
-}
+using rtc::fake::FakeFactory;
+using rtc::fake::FakeNetwork;
+using rtc::fake::Opened;
+using rtc::fake::Text;
 
 TEST(MatchChatRoom, TheHostLetsInTheOpponentAloneAndNamesEverySenderItself) {
   std::vector<FakeNetwork*> made;

@@ -96,10 +96,16 @@ void VKR_MainChat::SendPrivate(const std::string& target, ChatType chatType, con
   SendPrivateMessage(target, ChatData::CreateMessage(chatType, message));
 }
 
-// Private records go through the chat service, which delivers them to the addressee
-// alone and echoes them back only once it has taken them.
+// Private records go over the global chat room to an addressee who is in it,
+// otherwise through the chat service. Either hands them to that player alone and
+// echoes them back only once it has delivered them.
 bool VKR_MainChat::SendPrivateMessage(const std::string& target, const std::string& message) {
-  chat::ChatClient* client = ChatInstance::Existing() ? ChatInstance::Existing()->Client() : nullptr;
+  ChatInstance* chat = ChatInstance::Existing();
+  if (chat && chat->GlobalRoom() && chat->GlobalRoom()->SendPrivateMessage(target, message)) {
+    dflog::Info("chat: a private record over the global room");
+    return true;
+  }
+  chat::ChatClient* client = chat ? chat->Client() : nullptr;
   return client && client->SendPrivateMessage(target, message);
 }
 

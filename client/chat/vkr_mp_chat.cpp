@@ -5,6 +5,7 @@
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
 #include "client/chat/chat_record.h"
+#include "client/chat/room_network.h"
 #include "client/lobby/photon_interface.h"
 #include "client/match/game_manager.h"
 #include "client/services/player_settings.h"
@@ -13,22 +14,6 @@
 #include "platform/render/audio_source.h"
 #include "platform/log/log.h"
 
-namespace {
-
-// The data room sits beside the game backend, on its host, over the same TLS and trust.
-std::optional<rtc::NetworkSettings> RoomSettings() {
-  const GlobalSettings& g = GlobalSettings::Instance();
-  const bool prod = g.server == GlobalSettings::BACKEND::PROD;
-  auto endpoint = PhotonInterface::EndpointFor(prod ? g.PROD_SERVER_BASEURL : g.DEV_SERVER_BASEURL, g.trustFile);
-  if (!endpoint) return std::nullopt;
-  rtc::NetworkSettings s;
-  s.Signalling = *endpoint;
-  s.Signalling.Path = "/chatapp";
-  s.Token = APIManager::BareToken();
-  return s;
-}
-
-}  // namespace
 
 std::string VKR_MPChat::EmojiText(const std::string& key) {
   if (key == "hi") return "HI!";
@@ -47,7 +32,7 @@ void VKR_MPChat::Start() {
   const GameManager* gm = GameManager::Existing();
   const PlayerMatchData* me = gm ? gm->recentMatch.LocalPlayer() : nullptr;
   const PlayerMatchData* other = gm ? gm->recentMatch.OtherPlayer() : nullptr;
-  const auto settings = RoomSettings();
+  const auto settings = ChatRoomNetworkSettings();
   // Only an online match with two players has a room to chat in.
   const bool online = me && other && !gm->recentMatch.roomName.empty() && settings && !settings->Token.empty();
   if (panel) panel->SetActive(online);

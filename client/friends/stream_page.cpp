@@ -6,18 +6,12 @@
 #include "client/friends/friends_page.h"
 #include "client/lobby/photon_networking.h"
 #include "client/lobby/room_keys.h"
-#include "client/lobby_pages/network_links.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
 
 namespace {
-
-NetworkSession* Session() {
-  PhotonNetworking* n = PhotonNetworking::Existing();
-  return n ? n->Session() : nullptr;
-}
 
 void SetText(engine::Ref<engine::ui::Text>& text, const std::string& value) {
   if (text) text->SetText(value);
@@ -67,22 +61,8 @@ void StreamPage::OnAwake() {
   bind(_followingButton, [self] { if (self) self->ShowTab(Tab::Following); });
 }
 
-void StreamPage::Listen(bool on) {
-  rooms::RoomClient* client = on ? NetworkLinks::Client() : nullptr;
-  if (listening_ == client) return;
-  // The client may have gone first (the application closing).
-  if (listening_ && NetworkLinks::Client() == listening_) listening_->RemoveCallbackTarget(this);
-  listening_ = client;
-  if (listening_) listening_->AddCallbackTarget(this);
-}
-
-void StreamPage::OnToggle(bool on, const StateData&) {
-  shown_ = on;
-  sinceRefresh_ = 0;
-  Listen(on);
-  if (!on) return;
-  // The streams are the main menu's live matches: its lobby is joined (connecting first).
-  if (NetworkSession* s = Session()) s->OpenLiveList();
+void StreamPage::OnShown() {
+  // The streams are the main menu's live matches, whose lobby the session has joined.
   LoadFollowing();
   ShowTab(Tab::Live);
 }
@@ -111,21 +91,9 @@ void StreamPage::ShowTab(Tab tab) {
   Refresh();
 }
 
-void StreamPage::Update() {
-  if (!shown_) return;
-  sinceRefresh_ += engine::Time::DeltaTime();
-  if (sinceRefresh_ < kRefreshSeconds) return;
-  sinceRefresh_ = 0;
-  Refresh();
-}
-
-void StreamPage::OnDestroy() { Listen(false); }
-
 void StreamPage::Refresh() {
-  if (!shown_) return;
-  rooms::RoomClient* client = NetworkLinks::Client();
-  const std::vector<LiveRoomData> live = client ? LiveRooms(client->RoomList()) : std::vector<LiveRoomData>{};
-  Show(StreamsOf(live, tab_ == Tab::Following ? &following_ : nullptr));
+  if (!Shown()) return;
+  Show(StreamsOf(Live(), tab_ == Tab::Following ? &following_ : nullptr));
 }
 
 void StreamPage::Show(const std::vector<LiveRoomData>& streams) {

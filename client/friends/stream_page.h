@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "client/lobby/live_room_page.h"
-#include "client/services/page.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/text.h"
-#include "platform/rooms/room_client.h"
 
 class StreamPageItem : public engine::Component {
  public:
@@ -36,42 +34,30 @@ class StreamPageItem : public engine::Component {
 // The matches a tab lists: all of them, or those with a followed player.
 std::vector<LiveRoomData> StreamsOf(const std::vector<LiveRoomData>& live, const std::set<std::string>* following);
 
-class StreamPage : public Page, public rooms::RoomCallbacks {
+class StreamPage : public RoomListPage {
  public:
   enum class Tab { Live, Following };
-  static constexpr double kRefreshSeconds = 5;
-
   engine::Ref<engine::ui::Button> _backButton, _liveButton, _followingButton;
   engine::Ref<engine::GameObject> _sideMenuContainer, _streamItemContainer;
   engine::Ref<engine::ui::Text> emptyText;
   std::string itemTemplate = "StreamPageItem";
 
-  void OnToggle(bool on, const StateData& state) override;
   void ShowTab(Tab tab);
   Tab CurrentTab() const { return tab_; }
-  // Reads the room client's listing again.
-  void Refresh();
+  void Refresh() override;
   const std::vector<engine::Ref<StreamPageItem>>& Items() const { return items_; }
-
-  void OnRoomListUpdate(const std::vector<rooms::RoomInfo>&) override { Refresh(); }
-  void OnJoinedLobby() override { Refresh(); }
 
  protected:
   void OnAwake() override;
-  void Update() override;
-  void OnDestroy() override;
+  void OnShown() override;
 
  private:
-  void Listen(bool on);
   void LoadFollowing();
   void Show(const std::vector<LiveRoomData>& streams);
 
   Tab tab_ = Tab::Live;
   std::set<std::string> following_;
   std::vector<engine::Ref<StreamPageItem>> items_;
-  rooms::RoomClient* listening_ = nullptr;
-  bool shown_ = false;
-  double sinceRefresh_ = 0;
 };
 
 void RegisterStreamPageTypes();

@@ -13,40 +13,6 @@
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
 
-namespace {
-
-NetworkSession* Session() {
-  PhotonNetworking* n = PhotonNetworking::Existing();
-  return n ? n->Session() : nullptr;
-}
-
-}  // namespace
-
-std::vector<LiveRoomData> LiveRooms(const std::map<std::string, rooms::RoomInfo>& listing) {
-  std::vector<LiveRoomData> out;
-  for (const auto& [name, room] : listing) {
-    if (room.Removed || room.PlayerCount < 2) continue;
-    const auto players = room.Listed.find(std::string(roomkeys::kPlayers));
-    if (players == room.Listed.end()) continue;
-    const auto* names = std::get_if<std::vector<std::string>>(&players->second);
-    if (!names) continue;
-    LiveRoomData d;
-    d.roomName = name;
-    const auto type = room.Listed.find(std::string(roomkeys::kType));
-    if (type != room.Listed.end())
-      if (const int32_t* t = std::get_if<int32_t>(&type->second)) d.gameType = static_cast<MatchType>(*t);
-    const auto end = room.Listed.find("endTime");
-    const std::string* endText = end == room.Listed.end() ? nullptr : std::get_if<std::string>(&end->second);
-    d.end = endText ? *endText : "Matchmaking";
-    // Two members play; every other one watches (the observer has left once the players' names are listed).
-    d.spectatorCount = std::max(0, room.PlayerCount - 2);
-    for (size_t i = 0; i < names->size() && i < 2; ++i) d.playerNames.push_back((*names)[i]);
-    dflog::Info("name: " + name + " endTime: " + (endText ? "yes" : "no"));
-    out.push_back(std::move(d));
-  }
-  return out;
-}
-
 void RoomViewItem::AssignData(const LiveRoomData& data) {
   if (gameModeText) gameModeText->SetText(std::string(MatchTypeName(data.gameType)));
   if (endText) endText->SetText("Ends: " + data.end);
@@ -63,39 +29,12 @@ void LiveRoomPage::OnAwake() {
   }
 }
 
-void LiveRoomPage::Listen(bool on) {
-  rooms::RoomClient* client = on ? PhotonInterface::Client() : nullptr;
-  if (listening_ == client) return;
-  if (listening_ && PhotonInterface::Existing() && PhotonInterface::Existing()->Get() == listening_)
-    listening_->RemoveCallbackTarget(this);
-  listening_ = client;
-  if (listening_) listening_->AddCallbackTarget(this);
-}
+void LiveRoomPage::OnShown() { Refresh(); }
 
-void LiveRoomPage::OnToggle(bool on, const StateData&) {
-  shown_ = on;
-  sinceRefresh_ = 0;
-  Listen(on);
-  if (!on) return;
-  if (NetworkSession* s = Session()) s->OpenLiveList();
-  ManualRefresh();
-}
-
-void LiveRoomPage::Update() {
-  if (!shown_) return;
-  sinceRefresh_ += engine::Time::DeltaTime();
-  if (sinceRefresh_ < kRefreshSeconds) return;
-  sinceRefresh_ = 0;
-  ManualRefresh();
-}
-
-void LiveRoomPage::OnDestroy() { Listen(false); }
-
-void LiveRoomPage::ManualRefresh() {
+void LiveRoomPage::Refresh() {
   // Only the live page's state lists the matches.
   if (GameStates::currentState != GAME_STATE::LIVEROOM) return;
-  rooms::RoomClient* client = PhotonInterface::Client();
-  UpdateList(client ? LiveRooms(client->RoomList()) : std::vector<LiveRoomData>{});
+  UpdateList(Live());
 }
 
 void LiveRoomPage::UpdateList(const std::vector<LiveRoomData>& rooms) {

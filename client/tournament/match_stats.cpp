@@ -1,9 +1,12 @@
 #include "client/tournament/match_stats.h"
 
 #include "client/api/api_manager.h"
+#include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 
-TournamentMatchStats::TournamentMatchStats(APIManager* api) : api_(api) {}
+TournamentMatchStats::TournamentMatchStats(APIManager* api, std::function<double()> clock) : api_(api), clock_(std::move(clock)) {}
+
+double TournamentMatchStats::Now() const { return clock_ ? clock_() : engine::Time::UnscaledTime(); }
 
 TournamentMatchStats& TournamentMatchStats::Shared() {
   static TournamentMatchStats shared;
@@ -11,6 +14,11 @@ TournamentMatchStats& TournamentMatchStats::Shared() {
 }
 
 void TournamentMatchStats::Load(std::int64_t tournamentId, Done done) {
+  const auto at = answeredAt_.find(tournamentId);
+  if (at != answeredAt_.end() && Now() - at->second < kFreshSeconds && !waiting_.contains(tournamentId)) {
+    if (done) done(last_[tournamentId]);
+    return;
+  }
   std::vector<Done>& waiters = waiting_[tournamentId];
   waiters.push_back(std::move(done));
   if (waiters.size() > 1) return;  // the request out answers this one too
@@ -25,7 +33,10 @@ void TournamentMatchStats::Load(std::int64_t tournamentId, Done done) {
 }
 
 void TournamentMatchStats::Finish(std::int64_t tournamentId, const std::optional<Records>& records) {
-  if (records) last_[tournamentId] = *records;
+  if (records) {
+    last_[tournamentId] = *records;
+    answeredAt_[tournamentId] = Now();
+  }
   const auto it = waiting_.find(tournamentId);
   if (it == waiting_.end()) return;
   std::vector<Done> waiters = std::move(it->second);

@@ -1,9 +1,10 @@
 #pragma once
 // The per-match statistics of a tournament, as the game server keeps them from the
 // settled games: per played match its goals and each player's goals and points per
-// minute. Kept per tournament for its screens; every screen that opens asks again
-// (the figures grow as games are settled), askers while a request is out share its
-// answer, and every one of them hears a failure.
+// minute. Kept per tournament for its screens; a screen that opens asks again (the
+// figures grow as games are settled) unless the last answer is under 10 s old (the
+// hub redraws its open panels every few seconds), askers while a request is out share
+// its answer, and every one of them hears a failure.
 
 #include <cstdint>
 #include <functional>
@@ -22,7 +23,9 @@ class TournamentMatchStats {
   // None: the request failed (what it said is logged).
   using Done = std::function<void(const std::optional<Records>&)>;
 
-  explicit TournamentMatchStats(APIManager* api = nullptr);  // none: the game's manager
+  static constexpr double kFreshSeconds = 10;
+  // None: the game's manager, and the engine's unscaled time (seconds).
+  explicit TournamentMatchStats(APIManager* api = nullptr, std::function<double()> clock = {});
   // The client's one cache, shared by the tournament screens.
   static TournamentMatchStats& Shared();
 
@@ -34,7 +37,10 @@ class TournamentMatchStats {
 
  private:
   void Finish(std::int64_t tournamentId, const std::optional<Records>& records);
+  double Now() const;
   APIManager* api_;
+  std::function<double()> clock_;
   std::map<std::int64_t, Records> last_;
+  std::map<std::int64_t, double> answeredAt_;
   std::map<std::int64_t, std::vector<Done>> waiting_;
 };

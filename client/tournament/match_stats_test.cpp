@@ -15,7 +15,8 @@ const char* kTwoMatches = R"({"status":true,"message":"success","data":[
   {"matchStatus":"inProgress","tournamentId":"7","tournMatchId":"12","leaderboard":[{"playerName":"bob","goalFor":0,"goalAgainst":2,"pointsPerMinute":0}]}]})";
 
 TEST_F(MatchStatsCache, AskersShareOneRequestPerTournamentAndAllHearAFailure) {
-  TournamentMatchStats cache(api.get());
+  double now = 100;
+  TournamentMatchStats cache(api.get(), [&now] { return now; });
   std::vector<std::string> heard;
   const auto hear = [&heard](const std::string& who) {
     return [&heard, who](const std::optional<TournamentMatchStats::Records>& r) {
@@ -37,11 +38,21 @@ TEST_F(MatchStatsCache, AskersShareOneRequestPerTournamentAndAllHearAFailure) {
   ASSERT_TRUE(cache.Last(7));
   EXPECT_FALSE(cache.Last(8)) << "a failure keeps nothing";
   EXPECT_FALSE(cache.Last(9));
-  // Asked again once answered: a new request, the newer figures kept.
+  // Asked again within 10 s of the answer: the answer kept, no request; a failed one is
+  // asked again at once.
+  now += TournamentMatchStats::kFreshSeconds - 1;
   cache.Load(7, hear("e"));
+  EXPECT_EQ(heard.back(), "e:2");
+  cache.Load(8, hear("f"));
   EXPECT_EQ(http.Sent().size(), 3u);
   http.Drain();
-  EXPECT_EQ(heard.back(), "e:2");
+  EXPECT_EQ(heard.back(), "f:failed");
+  // Later: a new request, the newer figures kept.
+  now += 1;
+  cache.Load(7, hear("g"));
+  EXPECT_EQ(http.Sent().size(), 4u);
+  http.Drain();
+  EXPECT_EQ(heard.back(), "g:2");
 }
 
 TEST_F(MatchStatsCache, AMatchsFiguresAreFoundByItsId) {

@@ -121,14 +121,16 @@ void TournamentMatchesPanel::Open(const tournaments::Tournament& t, const std::v
   });
 }
 
-void TournamentMatchesPanel::Fill() {
-  rows_.Fill(entries_);
-  engine::Ref<TournamentMatchesPanel> self(this);
-  for (int i = 0; i < rows_.Count(); ++i)
-    rows_.At(i).onShowDetail = [self](const TournamentMatchEntry& e) {
-      if (self && self->detail) self->detail->ShowMatchDetail(e.tournamentId, e.match);
+void FillMatchRows(GroupList<TournamentMatchEntry, TournamentMatchRow>& rows, const std::vector<TournamentMatchEntry>& entries,
+                   engine::Ref<TournamentMatchDetailPanel> detail) {
+  rows.Fill(entries);
+  for (int i = 0; i < rows.Count(); ++i)
+    rows.At(i).onShowDetail = [detail](const TournamentMatchEntry& e) {
+      if (detail) detail->ShowMatchDetail(e.tournamentId, e.match);
     };
 }
+
+void TournamentMatchesPanel::Fill() { FillMatchRows(rows_, entries_, detail); }
 
 void TournamentMatchesPanel::Close() {
   if (detail) detail->CloseMatchDetail();

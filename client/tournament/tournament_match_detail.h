@@ -61,3 +61,7 @@ class TournamentMatchesPanel : public engine::Component {
   std::vector<TournamentMatchEntry> entries_;
   int load_ = 0;
 };
+
+// Fills a list of match rows; each row opens its match in `detail`.
+void FillMatchRows(GroupList<TournamentMatchEntry, TournamentMatchRow>& rows, const std::vector<TournamentMatchEntry>& entries,
+                   engine::Ref<TournamentMatchDetailPanel> detail);

@@ -44,9 +44,9 @@ void TournamentGroupButtonRow::Start() {
 }
 
 void TournamentGroupButtonRow::OnInitializeItem(const TournamentGroupButtonEntry& entry) {
-  Say(label, "Group " + std::to_string(entry.groupId));
+  Say(label, word + " " + std::to_string(entry.groupId));
   if (button) button->SetInteractable(!entry.isSelected);
-  Owner().SetName("ScoresGroup" + std::to_string(entry.groupId));
+  Owner().SetName(namePrefix + std::to_string(entry.groupId));
 }
 
 void TournamentScoresPanel::Awake() {

@@ -35,10 +35,12 @@ struct TournamentGroupButtonEntry {
   bool isSelected = false, isLastGroup = false;
 };
 
+// A selector button of a group (or, with its word "Round", of a round).
 class TournamentGroupButtonRow : public GroupListRow<TournamentGroupButtonEntry> {
  public:
   engine::Ref<engine::ui::Button> button;
   engine::Ref<engine::ui::Text> label;
+  std::string word = "Group", namePrefix = "ScoresGroup";
   std::function<void(int)> onSelect;
 
  protected:

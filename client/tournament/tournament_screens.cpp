@@ -5,6 +5,8 @@
 
 #include "client/api/player_data.h"
 #include "client/assets/asset_holder_core.h"
+#include "client/chat/chat_ui_types.h"
+#include "client/chat/room_chat_panel.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
@@ -237,6 +239,11 @@ void TournamentHubPage::OnStart() {
     if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId))
       self->matchesPanel->Open(*t, self->matches_);
   });
+  OnClick(roundsButton, [self] {
+    if (!self || !self->roundsPanel) return;
+    const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId);
+    if (t && t->currentPhaseId > 0) self->roundsPanel->OpenRounds(t->id, t->currentPhaseId);
+  });
   OnClick(bracketButton, [self] {
     if (!self || !self->bracketPanel) return;
     if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId))
@@ -249,6 +256,7 @@ void TournamentHubPage::OnStart() {
       if (!t || t->id != tournamentId || !t->activeMatch || t->activeMatch->id != m.id) return;
       self->matchesPanel->Close();
       if (self->bracketPanel) self->bracketPanel->CloseBracket();
+      if (self->roundsPanel) self->roundsPanel->CloseRounds();
       self->Play();
     };
 }
@@ -258,6 +266,7 @@ void TournamentHubPage::OnToggle(bool on, const StateData&) {
   if (!on && scoresPanel) scoresPanel->CloseScores();
   if (!on && matchesPanel) matchesPanel->Close();
   if (!on && bracketPanel) bracketPanel->CloseBracket();
+  if (!on && roundsPanel) roundsPanel->CloseRounds();
   if (on) Open(tournamentId);
 }
 
@@ -381,6 +390,7 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
   Show(matchesButton, t.currentPhaseId > 0);
   const tournaments::Phase* current = t.FindPhase(t.currentPhaseId);
   Show(bracketButton, current && tournament_rules::IsBracket(current->type));
+  Show(roundsButton, current && !tournament_rules::IsBracket(current->type));
   if (signUpButton) signUpButton->SetInteractable(button.clickable && !busy_);
   const bool partyOpen = t.partySize > 1 && t.Confirmed() && t.status == TournamentStatus::InvitationOpen;
   Show(codeInput, partyOpen);
@@ -546,6 +556,8 @@ void RegisterTournamentComponents() {
     auto* row = o.AddComponent<TournamentGroupButtonRow>();
     b.Bind(p, "button", row->button);
     b.Bind(p, "label", row->label);
+    row->word = engine::ui::Read<std::string>(p, "word", row->word);
+    row->namePrefix = engine::ui::Read<std::string>(p, "namePrefix", row->namePrefix);
   });
   engine::ui::RegisterComponentType("TournamentMemberRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* row = o.AddComponent<TournamentMemberRow>();
@@ -582,6 +594,18 @@ void RegisterTournamentComponents() {
   engine::ui::RegisterComponentType("TournamentBracketRoundRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* row = o.AddComponent<TournamentBracketRoundRow>();
     b.Bind(p, "matchList", row->matchList);
+  });
+  engine::ui::RegisterComponentType("TournamentRoundsPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* panel = o.AddComponent<TournamentRoundsPanel>();
+    b.Bind(p, "closeButton", panel->closeButton);
+    b.Bind(p, "title", panel->title);
+    b.Bind(p, "loadingStatus", panel->loadingStatus);
+    b.Bind(p, "emptyText", panel->emptyText);
+    b.Bind(p, "content", panel->content);
+    b.Bind(p, "loadingIndicator", panel->loadingIndicator);
+    b.Bind(p, "roundButtons", panel->roundButtons);
+    b.Bind(p, "matchList", panel->matchList);
+    b.Bind(p, "detail", panel->detail);
   });
   engine::ui::RegisterComponentType("TournamentBracketPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* panel = o.AddComponent<TournamentBracketPanel>();
@@ -646,6 +670,18 @@ void RegisterTournamentComponents() {
     b.Bind(p, "leaderboard", panel->leaderboard);
     b.Bind(p, "knockedOut", panel->knockedOut);
   });
+  // The hub's room chat: the tournament shown, while the hub is open.
+  engine::ui::RegisterComponentType("TournamentRoomChat", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<RoomChatPanel>();
+    BindRoomChatPanel(*c, p, b);
+    auto hub = std::make_shared<engine::Ref<TournamentHubPage>>();
+    b.Bind(p, "hub", *hub);
+    c->roomName = [hub] {
+      const TournamentHubPage* page = hub->Get();
+      if (!page || page->tournamentId == 0 || !page->Owner().ActiveInHierarchy()) return std::string();
+      return RtcChatRoom::TournamentRoom(std::to_string(page->tournamentId));
+    };
+  });
   engine::ui::RegisterComponentType("TournamentHubPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* page = AddPage<TournamentHubPage>(o, Page_ID::TournamentHub);
     b.Bind(p, "backButton", page->backButton);
@@ -659,6 +695,8 @@ void RegisterTournamentComponents() {
     b.Bind(p, "matchesPanel", page->matchesPanel);
     b.Bind(p, "bracketButton", page->bracketButton);
     b.Bind(p, "bracketPanel", page->bracketPanel);
+    b.Bind(p, "roundsButton", page->roundsButton);
+    b.Bind(p, "roundsPanel", page->roundsPanel);
     b.Bind(p, "title", page->title);
     b.Bind(p, "info", page->info);
     b.Bind(p, "registration", page->registration);

@@ -11,6 +11,7 @@
 
 #include "client/services/page.h"
 #include "client/tournament/bracket_view.h"
+#include "client/tournament/rounds_panel.h"
 #include "client/tournament/season_stats_panel.h"
 #include "client/tournament/tournament_match_detail.h"
 #include "client/tournament/tournament_scores_panel.h"
@@ -57,6 +58,8 @@ class TournamentHubPage : public Page {
   engine::Ref<TournamentMatchesPanel> matchesPanel;
   engine::Ref<engine::ui::Button> bracketButton;
   engine::Ref<TournamentBracketPanel> bracketPanel;
+  engine::Ref<engine::ui::Button> roundsButton;
+  engine::Ref<TournamentRoundsPanel> roundsPanel;
   engine::Ref<engine::ui::Text> title, info, registration, entryFee, partyWarning, partyText, phaseView, matchTitle, matchStatus,
       winners;
   engine::Ref<engine::ui::InputField> codeInput;

@@ -7,10 +7,31 @@
 
 namespace rooms::proto {
 
+using wire::Is;
+
+// Messages whose fields are plain members, each listed once in wire order (found by
+// argument-dependent lookup from the codec's Fields).
+template <class M>
+  requires Is<M, LeaveLobby> || Is<M, LobbyLeft> || Is<M, Left>
+constexpr auto FieldsOf(const M*) {
+  return wire::FieldList<>{};
+}
+constexpr auto FieldsOf(const Hello*) { return wire::FieldList<&Hello::UserId, &Hello::Token, &Hello::AppVersion>{}; }
+constexpr auto FieldsOf(const LeaveRoom*) { return wire::FieldList<&LeaveRoom::BecomeInactive>{}; }
+constexpr auto FieldsOf(const FindFriends*) { return wire::FieldList<&FindFriends::Ids>{}; }
+constexpr auto FieldsOf(const Ping*) { return wire::FieldList<&Ping::ClientTime>{}; }
+constexpr auto FieldsOf(const Welcome*) { return wire::FieldList<&Welcome::Region, &Welcome::ServerTime>{}; }
+constexpr auto FieldsOf(const MemberLeft*) { return wire::FieldList<&MemberLeft::Actor, &MemberLeft::Inactive>{}; }
+constexpr auto FieldsOf(const MasterChanged*) { return wire::FieldList<&MasterChanged::Actor>{}; }
+constexpr auto FieldsOf(const PropertiesChanged*) {
+  return wire::FieldList<&PropertiesChanged::Actor, &PropertiesChanged::Sender, &PropertiesChanged::Props,
+                         &PropertiesChanged::Listed, &PropertiesChanged::Open, &PropertiesChanged::Visible>{};
+}
+constexpr auto FieldsOf(const Pong*) { return wire::FieldList<&Pong::ClientTime, &Pong::ServerTime>{}; }
+
 namespace {
 
 using wire::In;
-using wire::Is;
 using wire::Out;
 
 std::string Number(const char* what, int64_t n) { return what + std::to_string(n); }
@@ -56,14 +77,6 @@ void Fields(Io& io, M& p) {
            [] { return std::string("a range that is not two whole numbers"); });
 }
 
-template <class Io, class M>
-  requires Is<M, Hello>
-void Fields(Io& io, M& m) {
-  io(m.UserId);
-  io(m.Token);
-  io(m.AppVersion);
-}
-
 // A lobby's name and type: what joining one names and what the answer confirms.
 template <class Io, class M>
   requires Is<M, JoinLobby> || Is<M, LobbyJoined>
@@ -71,11 +84,6 @@ void Fields(Io& io, M& m) {
   io(m.Name);
   io.Enum(m.Type, 0, 1, "lobby type");
 }
-
-// Messages with no body.
-template <class Io, class M>
-  requires Is<M, LeaveLobby> || Is<M, LobbyLeft> || Is<M, Left>
-void Fields(Io&, M&) {}
 
 template <class Io, class M>
   requires Is<M, EnterRoom>
@@ -98,12 +106,6 @@ void Fields(Io& io, M& m) {
 }
 
 template <class Io, class M>
-  requires Is<M, LeaveRoom>
-void Fields(Io& io, M& m) {
-  io(m.BecomeInactive);
-}
-
-template <class Io, class M>
   requires Is<M, SetProperties>
 void Fields(Io& io, M& m) {
   io(m.Actor);
@@ -114,12 +116,6 @@ void Fields(Io& io, M& m) {
   io(m.Open);
   io(m.Visible);
   io(m.ExpectedAbsent);
-}
-
-template <class Io, class M>
-  requires Is<M, FindFriends>
-void Fields(Io& io, M& m) {
-  io(m.Ids);
 }
 
 template <class Io, class M>
@@ -150,19 +146,6 @@ void Fields(Io& io, M& m) {
   io(m.Step);
   io.Check(m.Step >= 0, [&] { return Number("step ", m.Step); });
   io(m.Checksum);
-}
-
-template <class Io, class M>
-  requires Is<M, Ping>
-void Fields(Io& io, M& m) {
-  io(m.ClientTime);
-}
-
-template <class Io, class M>
-  requires Is<M, Welcome>
-void Fields(Io& io, M& m) {
-  io(m.Region);
-  io(m.ServerTime);
 }
 
 template <class Io, class M>
@@ -226,30 +209,6 @@ void Fields(Io& io, M& m) {
 }
 
 template <class Io, class M>
-  requires Is<M, MemberLeft>
-void Fields(Io& io, M& m) {
-  io(m.Actor);
-  io(m.Inactive);
-}
-
-template <class Io, class M>
-  requires Is<M, MasterChanged>
-void Fields(Io& io, M& m) {
-  io(m.Actor);
-}
-
-template <class Io, class M>
-  requires Is<M, PropertiesChanged>
-void Fields(Io& io, M& m) {
-  io(m.Actor);
-  io(m.Sender);
-  io(m.Props);
-  io(m.Listed);
-  io(m.Open);
-  io(m.Visible);
-}
-
-template <class Io, class M>
   requires Is<M, FriendList>
 void Fields(Io& io, M& m) {
   io.List(m.Friends, kMaxList, "friends", [&](auto& f) {
@@ -278,13 +237,6 @@ template <class Io, class M>
 void Fields(Io& io, M& m) {
   io(m.Step);
   for (auto& c : m.Checksums) io(c);
-}
-
-template <class Io, class M>
-  requires Is<M, Pong>
-void Fields(Io& io, M& m) {
-  io(m.ClientTime);
-  io(m.ServerTime);
 }
 
 constexpr auto kFields = [](auto& io, auto& m) { Fields(io, m); };

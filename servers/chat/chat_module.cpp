@@ -11,11 +11,30 @@ ChatModule::ChatModule(Limits limits) : impl_(std::make_shared<Impl>()) { impl_-
 
 ChatModule::~ChatModule() = default;
 
+namespace {
+
+class HostedBlocks : public server::ChatBlocks {
+ public:
+  explicit HostedBlocks(std::weak_ptr<server::BinaryServiceHost<ChatService>> host) : host_(std::move(host)) {}
+  bool Blocks(int64_t blocker, std::string_view sender) override {
+    const auto host = host_.lock();
+    if (!host) return false;
+    std::lock_guard lock(host->mutex);
+    return host->service.Blocks(blocker, std::string(sender));
+  }
+
+ private:
+  std::weak_ptr<server::BinaryServiceHost<ChatService>> host_;
+};
+
+}  // namespace
+
 void ChatModule::Register(server::ModuleContext& context) {
   const Limits limits = impl_->limits;
   server::MountBinaryService<ChatService>(
       context, "/chat", "the chat service has stopped",
       [&limits](Outbox& out, Verifier verify) { return ChatService(limits, out, std::move(verify)); }, impl_->host);
+  context.SetChatBlocks(std::make_shared<HostedBlocks>(impl_->host));
 }
 
 }  // namespace chatsrv

@@ -301,6 +301,8 @@ void ChatService::Closed(ConnId conn) { s_->Closed(conn); }
 
 void ChatService::Tick(int64_t nowMs) { s_->Tick(nowMs); }
 
+bool ChatService::Blocks(int64_t player, const std::string& sender) const { return s_->Blocks(player, sender); }
+
 size_t ChatService::ChannelCount() const { return s_->channels.size(); }
 
 size_t ChatService::HistoryBytes(const std::string& channel) const {

@@ -65,6 +65,8 @@ class ChatService {
   // Closes connections that never said hello.
   void Tick(int64_t nowMs);
 
+  // Whether `player` keeps what `sender` (a player's name) writes from himself.
+  bool Blocks(int64_t player, const std::string& sender) const;
   size_t ChannelCount() const;
   size_t HistoryBytes(const std::string& channel) const;
   ChatStats Stats() const;

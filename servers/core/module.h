@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "servers/core/chat_blocks.h"
 #include "servers/core/config.h"
 #include "servers/core/http_message.h"
 #include "servers/core/match_services.h"
@@ -55,6 +56,9 @@ class ModuleContext {
   // The game backend's wallet, for modules that take or pay money (none in a test's server without it).
   void SetPurse(std::shared_ptr<Purse> purse) { purse_ = std::move(purse); }
   std::shared_ptr<Purse> GetPurse() const { return purse_; }
+  // The chat service sets its block lists (none in a server without it).
+  void SetChatBlocks(std::shared_ptr<ChatBlocks> blocks) { chatBlocks_ = std::move(blocks); }
+  std::shared_ptr<ChatBlocks> GetChatBlocks() const { return chatBlocks_; }
   // The tournament service sets where its played matches' figures are read (asked at request time).
   void SetTournamentFigures(std::shared_ptr<TournamentFigures> figures) { tournamentFigures_ = std::move(figures); }
   std::shared_ptr<TournamentFigures> GetTournamentFigures() const { return tournamentFigures_; }
@@ -75,6 +79,7 @@ class ModuleContext {
   std::shared_ptr<MatchRooms> matchRooms_;
   std::shared_ptr<MatchLedger> ledger_;
   std::shared_ptr<Purse> purse_;
+  std::shared_ptr<ChatBlocks> chatBlocks_;
   std::shared_ptr<TournamentFigures> tournamentFigures_;
   std::vector<HealthCheck> healthChecks_;
 };

@@ -81,6 +81,8 @@ void StepLog::Read(size_t chunk, const std::function<void(int32_t first, std::sp
 LockstepRelay::InputResult LockstepRelay::Add(int slot, int32_t step, rooms::proto::SlotStep input) {
   const bool command = (input.Flags & rooms::proto::kFlagCommand) != 0;
   const bool carried = step < NextStep();
+  // Even a late input shows the slot's player is there.
+  heard_[static_cast<size_t>(slot)] = true;
   if (carried) {
     // The step went without it; a late command (a shot) is not lost: it goes with the
     // first step still open for its slot. A late aim alone is outrun by the ones after it.
@@ -110,10 +112,13 @@ void LockstepRelay::Start(int64_t nowMs) {
   if (started_) return;
   started_ = true;
   lastConfirmMs_ = startedAtMs_ = nowMs;
+  heardMs_.fill(nowMs);
 }
 
 int32_t LockstepRelay::Confirm(int64_t nowMs, std::vector<Step>& confirmed, int64_t& timedOut) {
   const int32_t first = NextStep();
+  for (size_t k = 0; k < kSlots; ++k)
+    if (heard_[k]) heardMs_[k] = nowMs, heard_[k] = false;
   while (started_ && NextStep() < maxSteps_ && log_.Bytes() < maxLogBytes_) {
     Inputs* sent = pending_.empty() ? nullptr : &pending_.front();
     bool complete = sent != nullptr, anyone = false, awayFilled = false;
@@ -133,7 +138,8 @@ int32_t LockstepRelay::Confirm(int64_t nowMs, std::vector<Step>& confirmed, int6
         step[k] = std::move(*(*sent)[k]);
       } else {
         step[k].Input = lastInput_[k];
-        step[k].Flags = rooms::proto::kFlagSlotAbsent;
+        const bool gone = away_[k] || nowMs - heardMs_[k] >= absentAfterMs_;
+        step[k].Flags = gone ? rooms::proto::kFlagSlotAbsent : 0;
       }
       lastInput_[k] = step[k].Input;
     }

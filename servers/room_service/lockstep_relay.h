@@ -1,8 +1,10 @@
 #pragma once
 // The lockstep relay of one room. Each slot sends its input for a future step;
 // a step is confirmed once every slot has sent one, or when it has waited the
-// step time-out, and then a slot that sent nothing gets its previous input
-// marked not present. The relay keeps the log of confirmed steps from the
+// step time-out, and then a slot that sent nothing gets its previous input. That
+// input is marked not present only when the slot's player is away or the slot
+// has been silent for the absence time: a phone late by a moment (a slow frame,
+// a network hiccup) plays on, one that stops sending is taken as gone. The relay keeps the log of confirmed steps from the
 // start, so a member who comes back replays it to the present, and compares
 // the checksums the slots report for confirmed steps.
 
@@ -46,8 +48,8 @@ class LockstepRelay {
   using Step = rooms::proto::ConfirmedStep;
   static constexpr int kSlots = rooms::proto::kSlots;
 
-  LockstepRelay(int32_t window, int32_t timeoutMs, int32_t maxSteps, size_t maxLogBytes)
-      : window_(window), timeoutMs_(timeoutMs), maxSteps_(maxSteps), maxLogBytes_(maxLogBytes) {}
+  LockstepRelay(int32_t window, int32_t timeoutMs, int32_t absentAfterMs, int32_t maxSteps, size_t maxLogBytes)
+      : window_(window), timeoutMs_(timeoutMs), absentAfterMs_(absentAfterMs), maxSteps_(maxSteps), maxLogBytes_(maxLogBytes) {}
 
   // Carried: it came after its step was confirmed without it, and went with a later one.
   enum class InputResult { Accepted, Carried, Late, TooFarAhead, Duplicate, LogFull };
@@ -86,7 +88,7 @@ class LockstepRelay {
  private:
   using Inputs = std::array<std::optional<rooms::proto::SlotStep>, kSlots>;
 
-  int32_t window_, timeoutMs_, maxSteps_;
+  int32_t window_, timeoutMs_, absentAfterMs_, maxSteps_;
   size_t maxLogBytes_;
   bool started_ = false;
   int64_t lastConfirmMs_ = 0, startedAtMs_ = -1;
@@ -96,6 +98,9 @@ class LockstepRelay {
   StepLog log_;
   std::array<uint32_t, kSlots> lastInput_{};
   std::array<bool, kSlots> away_{};
+  // A slot heard from since the last confirmation, and when it last was (from the start).
+  std::array<bool, kSlots> heard_{};
+  std::array<int64_t, kSlots> heardMs_{};
   std::map<int32_t, std::array<std::optional<uint64_t>, kSlots>> checksums_;
 };
 

@@ -297,7 +297,7 @@ struct RoomService::State {
     r.IsVisible = o.IsVisible;
     r.Props = o.Props;
     r.Listed = o.Listed;
-    r.Relay = std::make_unique<LockstepRelay>(limits.InputWindow, limits.StepTimeoutMs, limits.MaxLogSteps, limits.MaxLogBytes);
+    r.Relay = std::make_unique<LockstepRelay>(limits.InputWindow, limits.StepTimeoutMs, limits.AbsentAfterMs, limits.MaxLogSteps, limits.MaxLogBytes);
     Member& m = r.Members[r.NextActor];
     m.Actor = r.NextActor++;
     m.PlayerId = c.PlayerId;

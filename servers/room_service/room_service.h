@@ -42,6 +42,7 @@ struct Limits {
   size_t MaxLogBytes = 4 << 20;     // a room's kept log (compact: a whole match of ordinary inputs is far less)
   int32_t InputWindow = 600;        // how far ahead of the confirmed step an input may be
   int32_t StepTimeoutMs = 50;       // how long a step waits for a slot that sent nothing
+  int32_t AbsentAfterMs = 1000;     // how long a connected slot is silent before it counts as not present
   int32_t HelloTimeoutMs = 10000;   // a connection that has not said hello by then is closed
   int32_t ClockOffsetMs = 0;        // added to the server timestamp (tests start it near the wrap)
   std::string Region = "local";

@@ -21,9 +21,16 @@ void SignallingModule::Register(server::ModuleContext& context) {
     const auto players = matchRooms->Players(room);
     return players && (*players)[0] != playerId && (*players)[1] != playerId;
   };
+  // The chat rooms keep the chat service's blocks: what a blocked player writes privately never reaches the blocker.
+  ChatRoomHost::BlockRule blocks = [ctx](int64_t blocker, const std::string& sender) {
+    const auto lists = ctx->GetChatBlocks();
+    return lists && lists->Blocks(blocker, sender);
+  };
   server::MountBinaryService<SignallingService>(
       context, "/chatapp", "the signalling relay has stopped",
-      [&limits, &listener](Outbox& out, Verifier verify) { return SignallingService(limits, out, std::move(verify), std::move(listener)); },
+      [&limits, &listener, &blocks](Outbox& out, Verifier verify) {
+        return SignallingService(limits, out, std::move(verify), std::move(listener), std::move(blocks));
+      },
       impl_->host);
 }
 

@@ -44,10 +44,11 @@ server::SessionLimits SessionLimitsOf(const Limits& l) {
 }  // namespace
 
 struct SignallingService::State : server::SessionService<SignallingService::State, proto::Wire, RelayConn> {
-  State(Limits l, Outbox& o, Verifier v, ListenerRule r)
+  State(Limits l, Outbox& o, Verifier v, ListenerRule r, ChatRoomHost::BlockRule b)
       : SessionService("signalling", SessionLimitsOf(l), o, std::move(v)),
         limits(std::move(l)),
         listenerRule(std::move(r)),
+        blockRule(std::move(b)),
         accountMessages(limits.MessageBurst, limits.MessagesPerSecond * 60),
         addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60),
         accountMedia(limits.MediaBurst, limits.MediaPacketsPerSecond * 60) {}
@@ -58,7 +59,8 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
   };
 
   struct Room {
-    ConnId host = 0;
+    ConnId host = 0;  // none for a chat room the relay hosts
+    std::unique_ptr<ChatRoomHost> chat;
     std::map<uint16_t, ConnId> clients;
     uint16_t next = 2;
   };
@@ -69,6 +71,7 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
 
   Limits limits;
   ListenerRule listenerRule;
+  ChatRoomHost::BlockRule blockRule;
   server::RateLimiter accountMessages, addressMessages, accountMedia;
   std::map<std::string, Room> rooms;
   std::map<std::string, Conference> conferences;
@@ -111,7 +114,7 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
     };
     if (c.role != Role::None) return fail(proto::codes::kBusy, "this network is in a room already");
     if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
-    if (rooms.count(m.Room)) return fail(proto::codes::kRoomTaken, "the room has a host");
+    if (rooms.count(m.Room) || ChatRoomHost::Resident(m.Room)) return fail(proto::codes::kRoomTaken, "the room has a host");
     if (hosted[c.playerId] >= limits.RoomsPerAccount) return fail(proto::codes::kTooManyRooms, "too many rooms hosted by this account");
     if (rooms.size() + conferences.size() >= limits.MaxRooms) return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
     rooms[m.Room].host = id;
@@ -128,10 +131,15 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
     };
     if (c.role != Role::None) return fail(proto::codes::kBusy, "this network is in a room already");
     if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
-    const auto r = rooms.find(m.Room);
+    auto r = rooms.find(m.Room);
+    if (r == rooms.end() && ChatRoomHost::Resident(m.Room)) {
+      if (rooms.size() + conferences.size() >= limits.MaxRooms) return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
+      r = OpenChatRoom(m.Room);
+    }
     if (r == rooms.end()) return fail(proto::codes::kNoSuchRoom, "no host has the room");
     Room& room = r->second;
-    if (room.clients.size() >= limits.ClientsPerRoom) return fail(proto::codes::kRoomFull, "the room is full");
+    if (room.clients.size() >= (room.chat ? limits.ClientsPerChatRoom : limits.ClientsPerRoom))
+      return fail(proto::codes::kRoomFull, "the room is full");
     // The next free id from 2 on, wrapping past 65535 (0 and 1 are never a client's).
     uint16_t at = room.next;
     while (at < 2 || room.clients.count(at)) at = static_cast<uint16_t>(at + 1);
@@ -140,9 +148,26 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
     c.role = Role::Client;
     c.room = m.Room;
     c.idAtHost = at;
+    if (room.chat) {
+      Send(id, proto::NewConnection{proto::kHostConnection, ChatRoomHost::kHostName, 0});
+      return room.chat->Joined(at, c.name, c.playerId);
+    }
     const Conn& host = conns.at(room.host);
     Send(id, proto::NewConnection{proto::kHostConnection, host.name, host.playerId});
     Send(room.host, proto::NewConnection{at, c.name, c.playerId});
+  }
+
+  // A chat room the relay hosts: what its host sends goes to one client as from connection 1.
+  std::map<std::string, Room>::iterator OpenChatRoom(const std::string& name) {
+    const auto r = rooms.emplace(name, Room{}).first;
+    Room* room = &r->second;
+    room->chat = std::make_unique<ChatRoomHost>(limits.ChatRooms, [this, room](uint16_t at, const std::string& text) {
+      const auto to = room->clients.find(at);
+      if (to == room->clients.end()) return;
+      ++stats.Relayed;
+      Send(to->second, proto::Received{proto::kHostConnection, true, std::vector<uint8_t>(text.begin(), text.end())});
+    }, blockRule);
+    return r;
   }
 
   void OnSend(ConnId id, Conn& c, const proto::Send& m, int64_t nowMs) {
@@ -152,14 +177,28 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
       const Room& room = rooms.at(c.room);
       if (const auto it = room.clients.find(m.Connection); it != room.clients.end()) to = it->second, as = proto::kHostConnection;
     } else if (c.role == Role::Client && m.Connection == proto::kHostConnection) {
-      to = rooms.at(c.room).host, as = c.idAtHost;
+      Room& room = rooms.at(c.room);
+      if (room.chat) return ToChatRoom(id, c, room, m, nowMs);
+      to = room.host, as = c.idAtHost;
     }
     if (!to) return Fail(id, proto::Send::kType, proto::codes::kNoSuchConnection, "no connection " + std::to_string(m.Connection));
-    if (!accountMessages.Allow("account:" + std::to_string(c.playerId), At(nowMs)) ||
-        !addressMessages.Allow("address:" + c.address, At(nowMs)) || !TakeBytes(c.playerId, m.Bytes.size(), nowMs))
-      return Fail(id, proto::Send::kType, proto::codes::kRateLimited, "too much relayed traffic");
+    if (!AllowRelayed(c, m.Bytes.size(), nowMs)) return Fail(id, proto::Send::kType, proto::codes::kRateLimited, "too much relayed traffic");
     ++stats.Relayed;
     Send(to, proto::Received{as, m.Reliable, m.Bytes});
+  }
+
+  bool AllowRelayed(const Conn& c, size_t bytes, int64_t nowMs) {
+    return accountMessages.Allow("account:" + std::to_string(c.playerId), At(nowMs)) &&
+           addressMessages.Allow("address:" + c.address, At(nowMs)) && TakeBytes(c.playerId, bytes, nowMs);
+  }
+
+  void ToChatRoom(ConnId id, const Conn& c, Room& room, const proto::Send& m, int64_t nowMs) {
+    if (!AllowRelayed(c, m.Bytes.size(), nowMs)) return Fail(id, proto::Send::kType, proto::codes::kRateLimited, "too much relayed traffic");
+    const std::string_view text(reinterpret_cast<const char*>(m.Bytes.data()), m.Bytes.size());
+    if (!room.chat->Received(c.idAtHost, text, nowMs)) {
+      CountRefused();
+      Fail(id, proto::Send::kType, proto::codes::kNotAllowed, "the chat room took no such message");
+    }
   }
 
   // A client leaves its room: its host hears of that connection alone.
@@ -167,7 +206,10 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
     const auto r = rooms.find(c.room);
     if (r != rooms.end()) {
       r->second.clients.erase(c.idAtHost);
-      Send(r->second.host, proto::Disconnected{c.idAtHost});
+      if (!r->second.chat) Send(r->second.host, proto::Disconnected{c.idAtHost});
+      else r->second.chat->Left(c.idAtHost);
+      // The global room keeps its history for whoever comes next; the others end with their last client.
+      if (r->second.chat && r->second.clients.empty() && r->first != "Global") rooms.erase(r);
     }
     c.role = Role::None;
     c.room.clear();
@@ -306,8 +348,8 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
   }
 };
 
-SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener)
-    : s_(std::make_unique<State>(std::move(limits), out, std::move(verify), std::move(listener))) {}
+SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener, ChatRoomHost::BlockRule blocks)
+    : s_(std::make_unique<State>(std::move(limits), out, std::move(verify), std::move(listener), std::move(blocks))) {}
 
 SignallingService::~SignallingService() = default;
 

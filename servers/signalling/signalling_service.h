@@ -6,7 +6,8 @@
 // and each of its clients only: a client reaches the host alone, the host each
 // client by its connection id. Each side is told the verified player behind the
 // other. Only the host leaving ends a room; a client leaving ends its own
-// connection. A conference is a room of equals instead: each member reaches
+// connection. The chat rooms (the global one, a league's, a tournament's) the
+// relay hosts itself. A conference is a room of equals instead: each member reaches
 // every other, each payload stamped with its sender's member number; a member
 // the listener rule names (a match's spectator) gets no media and its texts
 // reach the other listeners only. Limits hold per account and per address.
@@ -22,6 +23,7 @@
 #include <vector>
 
 #include "servers/core/binary_service_host.h"
+#include "servers/signalling/chat_room_host.h"
 
 namespace signalsrv {
 
@@ -30,6 +32,8 @@ using ConnId = uint64_t;
 struct Limits {
   size_t MaxRoomNameBytes = 96;
   size_t ClientsPerRoom = 32;
+  size_t ClientsPerChatRoom = 2000;  // a room the relay hosts itself
+  ChatRoomLimits ChatRooms;
   size_t RoomsPerAccount = 8;  // hosted at once
   size_t MaxRooms = 20000;
   size_t ConnectionsPerAccount = 8;
@@ -58,7 +62,7 @@ struct SignallingStats {
 
 class SignallingService {
  public:
-  SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener = {});
+  SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener = {}, ChatRoomHost::BlockRule blocks = {});
   ~SignallingService();
 
   void Open(ConnId conn, std::string address, int64_t nowMs);

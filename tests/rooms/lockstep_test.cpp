@@ -52,7 +52,7 @@ TEST_F(Lockstep, StepsAreConfirmedWithBothSlotsStampedFromTheConnection) {
   }
 }
 
-TEST_F(Lockstep, ASilentSlotGetsItsPreviousInputMarkedNotPresent) {
+TEST_F(Lockstep, ASlotLateForAMomentRepeatsItsInputAndOneSilentForTheAbsenceTimeIsNotPresent) {
   clients["ann"]->SendInput(0, 1);
   clients["bob"]->SendInput(0, 2);
   clients["ann"]->SendInput(1, 3);
@@ -60,15 +60,35 @@ TEST_F(Lockstep, ASilentSlotGetsItsPreviousInputMarkedNotPresent) {
   EXPECT_EQ(recs["ann"]->steps.size(), 1u) << "step 1 waits for bob";
   Pump(20);  // past the step time-out
   ASSERT_GE(recs["ann"]->steps.size(), 2u);
-  const auto& step1 = recs["ann"]->steps[1];
+  const auto step1 = recs["ann"]->steps[1];
   EXPECT_EQ(step1[0].Input, 3u);
-  EXPECT_EQ(step1[1].Input, 2u);
-  EXPECT_EQ(step1[1].Flags, sim::kInputPlayerNotPresent);
+  EXPECT_EQ(step1[1].Input, 2u) << "a late slot repeats its previous input";
+  EXPECT_EQ(step1[1].Flags, 0) << "late by a moment is not gone";
   // bob's input for the confirmed step comes too late and changes nothing.
   clients["bob"]->SendInput(1, 50);
   Pump();
   EXPECT_EQ(recs["bob"]->steps[1], step1);
   EXPECT_GE(loop.Service().Stats().InputsLate, 1);
+  // ann plays on while bob stays silent for longer than the absence time.
+  const int64_t absentAfter = roomsrv::Limits{}.AbsentAfterMs;
+  for (int32_t s = 2; s < 200; ++s) clients["ann"]->SendInput(s, 4);
+  for (int64_t waited = 0; waited < absentAfter + 200; waited += 80) Pump(20);
+  const auto& steps = recs["ann"]->steps;
+  ASSERT_GT(steps.size(), 4u);
+  EXPECT_EQ(steps[2][1].Flags, 0);
+  EXPECT_EQ(steps.back()[1].Flags, sim::kInputPlayerNotPresent) << "a slot silent for the absence time is gone";
+  for (size_t n = 3; n < steps.size(); ++n) {
+    EXPECT_EQ(steps[n][1].Input, 2u) << n;
+    EXPECT_GE(steps[n][1].Flags, steps[n - 1][1].Flags) << "once gone, gone while silent: " << n;
+    EXPECT_EQ(steps[n][0].Input, 4u) << n;
+  }
+  // He is heard again: his next step is his own and present.
+  const int32_t next = static_cast<int32_t>(steps.size());
+  clients["bob"]->SendInput(next, 60);
+  Pump();
+  ASSERT_GT(recs["ann"]->steps.size(), static_cast<size_t>(next));
+  EXPECT_EQ(recs["ann"]->steps[static_cast<size_t>(next)][1].Input, 60u);
+  EXPECT_EQ(recs["ann"]->steps[static_cast<size_t>(next)][1].Flags, 0);
 }
 
 // A frame's inputs travel in one message; each step of the run counts as if sent alone.

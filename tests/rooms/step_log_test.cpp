@@ -71,7 +71,7 @@ TEST(StepLog, HeldInputsCostFarLessThanTheSteps) {
 }
 
 TEST(LockstepRelayLog, AFullLogRefusesInputsAndConfirmsNoMore) {
-  roomsrv::LockstepRelay relay(600, 50, 1000000, 400);
+  roomsrv::LockstepRelay relay(600, 50, 1000, 1000000, 400);
   relay.Start(0);
   std::vector<ConfirmedStep> out;
   int64_t timedOut = 0;

@@ -442,11 +442,12 @@ TEST_F(RoomSocketsOnFourThreads, InputsOfManyMatchesAtOnceConfirmEveryStepOnceAn
     for (int32_t step = 0; step < kSteps; ++step) {
       const auto& s = a[static_cast<size_t>(step)];
       EXPECT_EQ(s, b[static_cast<size_t>(step)]) << step;
-      // A slot late under load is marked not present; one on time has its own input.
+      // A slot on time has its own input; one late under load repeats the one before.
       for (int k = 0; k < 2; ++k) {
-        if (!(s[static_cast<size_t>(k)].Flags & sim::kInputPlayerNotPresent)) {
-          EXPECT_EQ(s[static_cast<size_t>(k)].Input, static_cast<uint32_t>(r * 100000 + k * 10000 + step)) << step;
-        }
+        const uint32_t own = static_cast<uint32_t>(r * 100000 + k * 10000 + step);
+        const uint32_t before = step == 0 ? 0 : a[static_cast<size_t>(step - 1)][static_cast<size_t>(k)].Input;
+        const uint32_t got = s[static_cast<size_t>(k)].Input;
+        EXPECT_TRUE(got == own || got == before) << step << ": " << got;
       }
     }
   }

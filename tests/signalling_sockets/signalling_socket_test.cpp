@@ -23,12 +23,6 @@ namespace {
 namespace proto = rtc::proto;
 using rtc::NetEventType;
 
-class WithTokens : public server::Module {
- public:
-  std::string_view Name() const override { return "tokens"; }
-  void Register(server::ModuleContext& c) override { c.SetIdentities(std::make_shared<Tokens>()); }
-};
-
 struct Peer {
   std::unique_ptr<rtc::Network> net;
   std::vector<rtc::NetworkEvent> events;

@@ -3,6 +3,7 @@
 // that writes the signalling protocol by hand.
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,6 +22,13 @@ class Tokens : public server::IdentityProvider {
     if (token.substr(0, 2) != "t-" || token.size() < 3) return std::nullopt;
     return server::Identity{static_cast<int64_t>(token.size() - 2) * 1000, std::string(token.substr(2))};
   }
+};
+
+// A module that makes the Tokens above the server's identities.
+class WithTokens : public server::Module {
+ public:
+  std::string_view Name() const override { return "tokens"; }
+  void Register(server::ModuleContext& c) override { c.SetIdentities(std::make_shared<Tokens>()); }
 };
 
 inline std::string Bytes(const rtc::proto::Message& m) {

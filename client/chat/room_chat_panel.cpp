@@ -1,0 +1,94 @@
+#include "client/chat/room_chat_panel.h"
+
+#include "client/api/player_data.h"
+#include "client/chat/room_network.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/ui/rich_text.h"
+
+namespace {
+
+std::function<std::unique_ptr<rtc::NetworkFactory>()>& NetworkSource() {
+  static std::function<std::unique_ptr<rtc::NetworkFactory>()> source;
+  return source;
+}
+
+}  // namespace
+
+void RoomChatPanel::SetNetworkSource(std::function<std::unique_ptr<rtc::NetworkFactory>()> source) {
+  NetworkSource() = std::move(source);
+}
+
+void RoomChatPanel::Start() {
+  engine::Ref<RoomChatPanel> self(this);
+  const auto on = [&](engine::Ref<engine::ui::Button>& b, std::function<void()> f) {
+    if (b) listeners_.push_back({b, b->onClick.AddListener(std::move(f))});
+  };
+  on(open, [self] { if (self) self->Show(true); });
+  on(close, [self] { if (self) self->Show(false); });
+  on(send, [self] { if (self) self->Send(); });
+  if (input) {
+    input->characterLimit = static_cast<int>(RtcChatRoom::kMaxTextLength);
+    input->onSubmit.AddListener([self](const std::string&) { if (self) self->Send(); });
+  }
+  Show(false);
+}
+
+void RoomChatPanel::Show(bool shown) {
+  if (panel) panel->SetActive(shown);
+  if (shown) Redraw();
+}
+
+void RoomChatPanel::Update() {
+  const std::string name = roomName ? roomName() : std::string();
+  if (room_ && room_->RoomName() != name) room_.reset(), lines_.clear();
+  if (!room_ && !name.empty()) {
+    const auto settings = ChatRoomNetworkSettings();
+    if (!settings || settings->Token.empty()) return;
+    RtcChatRoom::Setting setting;
+    setting.RoomName = name;
+    const PlayerData* player = MainUser::GetPlayerData();
+    room_ = std::make_unique<RtcChatRoom>(NetworkSource() ? NetworkSource()() : rtc::MakeRelayNetworkFactory(), *settings, setting,
+                                          player ? player->countryOfRecidence : "");
+    engine::Ref<RoomChatPanel> self(this);
+    room_->onPublic = [self](const RtcChatRoom::Line& l) {
+      if (!self) return;
+      self->lines_.push_back(engine::ui::EscapeRichText(l.sender + ": " + l.text));
+      if (self->lines_.size() > kLinesShown) self->lines_.erase(self->lines_.begin());
+      self->Redraw();
+    };
+    room_->onPlayerListRefreshed = [self] { if (self) self->Redraw(); };
+    room_->Join();
+    Redraw();
+  }
+  if (room_) {
+    const bool was = room_->Connected();
+    room_->Update(engine::Time::UnscaledDeltaTime());
+    if (room_ && was != room_->Connected()) Redraw();
+  }
+}
+
+void RoomChatPanel::Send() {
+  if (!input || !room_) return;
+  if (room_->SendPublic(input->GetText())) input->SetTextWithoutNotify("");
+}
+
+void RoomChatPanel::Redraw() {
+  if (state) {
+    if (!room_) state->SetText("No room chat here");
+    else if (!room_->Connected()) state->SetText("Connecting the room chat...");
+    else {
+      const size_t others = room_->OnlinePlayers().size();
+      state->SetText("Room chat: " + std::to_string(others) + (others == 1 ? " other here" : " others here"));
+    }
+  }
+  if (!log) return;
+  std::string shown;
+  for (const std::string& l : lines_) shown += (shown.empty() ? "" : "\n") + l;
+  log->SetText(shown);
+}
+
+void RoomChatPanel::OnDestroy() {
+  for (auto& [b, id] : listeners_)
+    if (b) b->onClick.RemoveListener(id);
+  room_.reset();
+}
