@@ -63,6 +63,9 @@ struct Result {
   double uiOnlyMs = 0;
   double simulationMs = 0;
   double weatherMs[4] = {0, 0, 0, 0};
+  // The share of the screen each drew again (a frame is drawn again only where it changed).
+  double redrawn = 0;
+  double weatherRedrawn[4] = {0, 0, 0, 0};
   bool ok = false;
 };
 
@@ -115,19 +118,25 @@ Result Measure(int width, int height, const std::string& contentDir) {
   out.simulationMs = stepped > 0 ? Ms(Clock::now() - simStart) / stepped : 0;
 
   // The median frame: a shared machine's stolen time lands on a few frames only.
+  double redrawn = 0;  // the last timed frames' mean share of the screen drawn again
   auto medianFrameMs = [&](int frames) {
     std::vector<double> times;
     times.reserve(static_cast<size_t>(frames));
+    double pixels = 0;
     for (int i = 0; i < frames; ++i) {
       clock->Advance(kStep);
+      const long before = view->DrawnFrames();
       const Clock::time_point start = Clock::now();
       runtime.RunFrame();
       times.push_back(Ms(Clock::now() - start));
+      if (view->DrawnFrames() != before) pixels += static_cast<double>(view->RedrawnPixels());
     }
+    redrawn = pixels / frames / (static_cast<double>(width) * height);
     std::nth_element(times.begin(), times.begin() + frames / 2, times.end());
     return times[static_cast<size_t>(frames / 2)];
   };
   out.frameMs = medianFrameMs(kFrames);
+  out.redrawn = redrawn;
   // The same frames without the stadium under the UI: what the world layer costs.
   render::WorldLayer* world = render::WorldLayer::Current();
   render::WorldLayer::SetCurrent(nullptr);
@@ -137,6 +146,7 @@ Result Measure(int width, int height, const std::string& contentDir) {
     ShowWeather(runtime, w);
     run(kWeatherWarmFrames);
     out.weatherMs[w] = medianFrameMs(kWeatherFrames);
+    out.weatherRedrawn[w] = redrawn;
   }
   if (!game->IsRunning()) {
     std::fprintf(stderr, "bench_match_frame: the match ended while it was timed\n");
@@ -163,6 +173,7 @@ int main() {
   std::printf("  without the stadium: the same frames with only the UI drawn\n");
   std::printf("  simulation: one step of the match alone (a 60 Hz frame's due)\n");
   std::printf("  weather: the frame after %d frames of each weather (median of %d)\n", kWeatherWarmFrames, kWeatherFrames);
+  std::printf("  drawn again: the mean share of the screen a frame draws again (only where it changed)\n");
   int code = 0;
   double clear1080 = -1, uprightWorst = -1;
   const char* only = std::getenv("BENCH_SIZE");
@@ -181,7 +192,9 @@ int main() {
                 r.frameMs / kAimMs, kAimMs);
     std::printf("  %4dx%-4d weather", w, h);
     for (int i = 0; i < 4; ++i) std::printf("   %s %7.3f ms", kWeathers[i], r.weatherMs[i]);
-    std::printf("\n");
+    std::printf("\n  %4dx%-4d drawn again: clear %4.1f%%", w, h, 100 * r.redrawn);
+    for (int i = 0; i < 4; ++i) std::printf("   %s %4.1f%%", kWeathers[i], 100 * r.weatherRedrawn[i]);
+    std::printf("   of the screen a frame\n");
   }
   const auto goal = [](const char* what, double ms, double goalMs) {
     if (ms < 0) return;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "client/api/idempotency_key.h"
+#include "client/services/localized_text.h"
 #include "platform/log/log.h"
 
 AuthManager::AuthManager() : AuthManager(*APIManager::Instance(), APIManager::Instance()->Environment()) {}
@@ -164,7 +165,7 @@ bool AuthManager::IsRegistrationValid(const LoginInfo& info, const std::string& 
 
 void AuthManager::ShowMessage(const std::string& text) {
   dflog::Error(text);
-  environment_.ShowInformation({"Request Failed", text, "Ok", {}});
+  environment_.ShowInformation({Localize("Widget.Information.RequestFailed"), text, "Ok", {}});
 }
 
 void AuthManager::HandleUserExist() { environment_.OpenLoginPage(); }

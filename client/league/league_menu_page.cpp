@@ -12,6 +12,7 @@
 #include "client/widgets/widget_components.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/user_item.h"
+#include "client/services/localized_text.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
@@ -92,7 +93,7 @@ void LeagueMenuPage::Fill(const std::vector<LeagueRecord>& all) {
     if (row->nameText) row->nameText->SetText(row->name);
     if (row->feeText) row->feeText->SetText(row->fee);
     if (row->dateText) row->dateText->SetText(friendsLeagues ? SignUpLine(card) : DateLine(*row));
-    if (row->standingText) row->standingText->SetText("Checking...");
+    if (row->standingText) row->standingText->SetText(Localize("League.Checking"));
     if (row->actionButton) {
       row->actionButton->Owner().SetActive(false);
       engine::Ref<LeagueRow> target(row);

@@ -45,7 +45,8 @@ void WifiSignalView::Show(int32_t pingMs) {
 void WifiSignalView::Measure() {
   QuantumSimulation* game = QuantumSimulation::Default();
   rooms::RoomClient* client = NetworkLinks::Client();
-  if (!game || !game->HasGame() || !client) return;
+  // Only a match played over the network has a round trip to show.
+  if (!game || !game->HasGame() || !game->IsOnline() || !client) return;
   const int32_t ping = client->RoundTripMs();
   Show(ping);
   const auto locals = game->LocalHumanPlayers();

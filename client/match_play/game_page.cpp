@@ -115,12 +115,17 @@ void GamePage::SetPlayerTurn(PlayerRef player) {
 }
 
 void GamePage::ShowTurnText() {
-  std::string text;
-  const auto name = [](engine::ui::Text* t, const char* fallback) {
-    return t && !t->GetText().empty() ? t->GetText() : std::string(fallback);
+  const auto name = [](engine::ui::Text* t, const char* fallbackKey) {
+    return t && !t->GetText().empty() ? t->GetText() : Localize(fallbackKey);
   };
-  if (_playerTurnStatus == PlayerTurnStatus::p1Turn) text = name(__player1Name.Get(), "Player 1") + "'s turn";
-  else if (_playerTurnStatus == PlayerTurnStatus::p2Turn) text = name(__player2Name.Get(), "Player 2") + "'s turn";
+  std::string who;
+  if (_playerTurnStatus == PlayerTurnStatus::p1Turn) who = name(__player1Name.Get(), "Ui.Player1");
+  else if (_playerTurnStatus == PlayerTurnStatus::p2Turn) who = name(__player2Name.Get(), "Ui.Player2");
+  std::string text;
+  if (!who.empty()) {
+    text = Localize("GameplayHandler.PlayerTurn");
+    if (const size_t at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, who);
+  }
   SetText(_turnText.Get(), text);
 }
 
@@ -297,12 +302,13 @@ void GamePage::HandleUpdateView(QuantumSimulation& game) {
     }
   }
 
-  std::string names[2] = {"Player 1", "Player 2"};
+  const std::string numbered[2] = {Localize("Ui.Player1"), Localize("Ui.Player2")};
+  std::string names[2] = {numbered[0], numbered[1]};
   for (int i = 0; i < 2; ++i)
     if (const RuntimePlayer* p = static_cast<const RuntimePlayer*>(f->GetPlayerData(i)); p && p->Nickname && !p->Nickname->empty())
       names[i] = *p->Nickname;
   SetPlayerInfo(names[0], names[1]);
-  if (!hasSet && names[0] != "Player 1" && !PlayerSettings::LocalPlayerID().empty()) {
+  if (!hasSet && names[0] != numbered[0] && !PlayerSettings::LocalPlayerID().empty()) {
     hasSet = true;
     dflog::Info("chat side: " + names[0] + " / " + PlayerSettings::LocalPlayerID());
   }

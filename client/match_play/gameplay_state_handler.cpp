@@ -4,6 +4,7 @@
 #include "client/match_play/match_texts.h"
 #include "client/match_play/quantum_events.h"
 #include "client/match_play/quantum_simulation.h"
+#include "client/services/localized_text.h"
 #include "platform/log/log.h"
 #include "simulation/messages/events.h"
 #include "simulation/rules/match_model.h"
@@ -41,7 +42,7 @@ void GamePlayStateHandler::Start() {
   _enable = mode != Gameplay::GoalToWin;
   dflog::Info("gameplay panel " + std::string(_enable ? "on" : "off"));
   if (_enable) Initialize();
-  else SetText(_gameplayText.Get(), "Score to Win");
+  else SetText(_gameplayText.Get(), Localize("GameplayHandler.ScoreToWin"));
   for (GameplayObject& g : gameplayObjects)
     if (g.gameplay == mode) SetActive(g.gameObject.Get(), _enable);
   for (auto& row : playerTurnUI)

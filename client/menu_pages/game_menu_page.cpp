@@ -8,6 +8,7 @@
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/widgets/user_item.h"
+#include "client/services/localized_text.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -108,7 +109,7 @@ void GameMenuPage::OnFailedGetCards(const std::string& message) {
   DestroyCards();
   Show(_notAvailablePanel, true);
   RemoveLoading();
-  Inform("Request Failed", message);
+  Inform(Localize("Widget.Information.RequestFailed"), message);
 }
 
 void GameMenuPage::UpdateBalance() {

@@ -12,6 +12,7 @@
 #include "client/menus/main_menu_page.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
+#include "client/services/localized_text.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -178,7 +179,7 @@ void Lumora_LeaderBoard::OnFailedCondition(const std::string& message) {
   dflog::Error("Failed with Message : " + message);
   Show(_loadingObject, false);
   HideLoading(kInitTag);
-  Inform("Request Failed", message);
+  Inform(Localize("Widget.Information.RequestFailed"), message);
 }
 
 void Lumora_LeaderBoard::SetOrganizerItem(const std::vector<CardData>& cards) {

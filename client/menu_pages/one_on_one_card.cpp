@@ -13,6 +13,7 @@
 #include "client/phone_services/open_hyperlinks.h"
 #include "client/services/game_states.h"
 #include "client/widgets/user_item.h"
+#include "client/services/localized_text.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -199,7 +200,7 @@ void OneOnOneCard::OnGameSelected() {
         if (self) self->UpdateAvailability(info);
       },
       [self](const std::string& reason) {
-        if (self) self->OnRequestFailed("Request Failed", reason);
+        if (self) self->OnRequestFailed(Localize("Widget.Information.RequestFailed"), reason);
       });
 }
 
@@ -241,7 +242,7 @@ void OneOnOneCard::CheckBalance() {
         if (const auto* wallet = item.itemType == Callback::ItemType::Wallet ? static_cast<const Callback::Wallet*>(&item) : nullptr; wallet && self) self->OnGetBalance(*wallet);
       },
       [self](const std::string& reason) {
-        if (self) self->OnRequestFailed("Request Failed", reason);
+        if (self) self->OnRequestFailed(Localize("Widget.Information.RequestFailed"), reason);
       });
 }
 
@@ -336,6 +337,6 @@ void OneOnOneCard::ShowPrizes() {
         if (auto* page = ui->GetPage<PrizePage>()) page->SetCardInfo(info);
       },
       [self](const std::string& reason) {
-        if (self) self->OnRequestFailed("Request Failed", reason);
+        if (self) self->OnRequestFailed(Localize("Widget.Information.RequestFailed"), reason);
       });
 }

@@ -183,7 +183,7 @@ std::string RegistrationPage::MobileNumber() const {
 void RegistrationPage::HandleRegisterButton() {
   const int country = __countryDropdown ? __countryDropdown->Value() : 0;
   if (country <= 0 || country >= static_cast<int>(kCountries.size())) {
-    Inform("Request Failed", "Please select a country");
+    Inform(Localize("Widget.Information.RequestFailed"), "Please select a country");
     return;
   }
   // The number must pass its own field's rules before anything is sent.
@@ -191,7 +191,7 @@ void RegistrationPage::HandleRegisterButton() {
     __mobileInputField->UpdateValidation();
     if (!__mobileInputField->IsValid()) {
       const std::string why = __mobileInputField->textValidation();
-      Inform("Request Failed", why.empty() ? "please complete the phone number" : why);
+      Inform(Localize("Widget.Information.RequestFailed"), why.empty() ? "please complete the phone number" : why);
       return;
     }
   }

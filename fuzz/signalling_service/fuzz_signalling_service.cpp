@@ -1,7 +1,8 @@
 // Three connections say hello (the first hosts a room the others join) and then
 // send whatever the input holds: each chunk is "u8 connection, u8 clock step,
 // u16 length, bytes". Nothing may crash the relay, and it sends nothing to a
-// connection it closed.
+// connection it closed. A chunk may be a Send of a chat room message once a
+// connection has left its room and joined one of the relay's own.
 #include <cstdlib>
 #include <set>
 
@@ -49,6 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     service.Tick(now);
   }
   for (uint64_t c = 1; c <= 3; ++c) service.Closed(c);
-  if (service.RoomCount() != 0) std::abort();
+  // Only the relay's own global room outlives its clients.
+  if (service.RoomCount() != (service.HasRoom("Global") ? 1u : 0u)) std::abort();
   return 0;
 }

@@ -1,41 +1,24 @@
 #include "platform/render/frame_signature.h"
 
 #include <cmath>
-#include <cstring>
-#include <string_view>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/selectable.h"
 #include "platform/engine/ui/text.h"
+#include "platform/render/fingerprint.h"
 
 namespace render {
 namespace {
 
-// FNV-1a over the bytes that decide the pixels.
-class Hasher {
+// The item's fingerprint, with the engine's own rects and colours.
+class Hasher : public Fingerprint {
  public:
-  void Bytes(const void* data, size_t size) {
-    const auto* p = static_cast<const unsigned char*>(data);
-    for (size_t i = 0; i < size; ++i) hash_ = (hash_ ^ p[i]) * 1099511628211ull;
-  }
-  template <class T>
-  void Value(const T& v) {
-    Bytes(&v, sizeof v);
-  }
-  void Text(std::string_view s) {
-    Value(s.size());
-    Bytes(s.data(), s.size());
-  }
   void RectOf(const engine::ui::Rect& r) {
     Value(r.x), Value(r.y), Value(r.width), Value(r.height);
   }
   void ColorOf(const engine::ui::Color& c) { Value(c.r), Value(c.g), Value(c.b), Value(c.a); }
-  std::uint64_t Get() const { return hash_; }
-
- private:
-  std::uint64_t hash_ = 1469598103934665603ull;
 };
 
 }  // namespace

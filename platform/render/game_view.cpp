@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/draw_list.h"
+#include "platform/render/draw_plan.h"
 #include "platform/render/frame_signature.h"
 #include "platform/render/sdl_input.h"
 #include "platform/render/tracking_canvas.h"
@@ -38,7 +38,7 @@ GameView::~GameView() {
 void GameView::Poll() {
   if (!input_) return;
   for (const InputEvent& e : input_->Poll()) {
-    if (e.kind == InputEvent::Kind::Exposed) kept_ = false;
+    if (e.kind == InputEvent::Kind::Exposed) RedrawAll();
     RouteInput(e, *ui_, handlers);
   }
 }
@@ -78,7 +78,96 @@ std::vector<Rect> Merged(std::vector<Rect> areas) {
   return areas;
 }
 
+// The areas where the calls `now` differ from those `before` (the covers of the calls new
+// and of those gone); each call's cover kept, or got from `coverOf` for a new one.
+// `reordered` when calls kept are drawn in another order (they would cover each other otherwise).
+std::vector<Rect> ChangedAreas(const std::vector<std::uint64_t>& before, const std::vector<Rect>& beforeCovers,
+                               const std::vector<std::uint64_t>& now, const std::function<Rect(size_t)>& coverOf,
+                               std::vector<Rect>& nowCovers, bool& reordered, int width, int height) {
+  // The last frame's fingerprints sorted, each with its place; equal ones in drawing order.
+  std::vector<std::pair<std::uint64_t, size_t>> sorted(before.size());
+  for (size_t j = 0; j < before.size(); ++j) sorted[j] = {before[j], j};
+  std::sort(sorted.begin(), sorted.end());
+  std::vector<size_t> taken(sorted.size(), 0);  // at the first of each run of equal ones: how many are matched
+  std::vector<bool> matched(before.size(), false);
+  std::vector<Rect> areas;
+  nowCovers.assign(now.size(), Rect{});
+  reordered = false;
+  size_t lastMatch = 0;
+  bool first = true;
+  for (size_t i = 0; i < now.size() && !reordered; ++i) {
+    const auto run = std::lower_bound(sorted.begin(), sorted.end(), std::pair<std::uint64_t, size_t>{now[i], 0});
+    const size_t start = static_cast<size_t>(run - sorted.begin());
+    const size_t k = start + (start < taken.size() ? taken[start] : 0);
+    if (run != sorted.end() && k < sorted.size() && sorted[k].first == now[i]) {
+      const size_t j = sorted[k].second;
+      ++taken[start];
+      // Calls kept but drawn in another order would cover each other differently.
+      if (!first && j < lastMatch) reordered = true;
+      first = false;
+      lastMatch = j;
+      matched[j] = true;
+      nowCovers[i] = beforeCovers[j];
+    } else {
+      nowCovers[i] = coverOf(i);
+      areas.push_back(Grown(nowCovers[i], width, height));
+    }
+  }
+  for (size_t j = 0; j < matched.size(); ++j)
+    if (!matched[j]) areas.push_back(Grown(beforeCovers[j], width, height));
+  std::erase_if(areas, [](const Rect& r) { return r.Empty(); });
+  return areas;
+}
+
 }  // namespace
+
+void GameView::RenderWorld(WorldLayer& world, const std::vector<engine::ui::DrawItem>& items, double now) {
+  const int width = canvas_->Width(), height = canvas_->Height();
+  // The frame planned call by call first: drawn again only where a call differs from the last frame's.
+  DrawPlan plan(*canvas_);
+  const bool clears = !world.CoversScreen();
+  if (clears) plan.Clear(background);
+  world.DrawWorld(plan, *ui_);
+  ui_->Draw(plan, items, now);
+  bool whole = !worldKept_ || width != lastWidth_ || height != lastHeight_ || background != lastBackground_ ||
+               !canvas_->KeepsFrame();
+  std::vector<Rect> covers, shown;
+  if (!whole) {
+    bool reordered = false;
+    const std::vector<Rect> areas = ChangedAreas(lastSignatures_, lastCovers_, plan.Signatures(),
+                                                 [&](size_t i) { return plan.Covers()[i]; }, covers, reordered, width, height);
+    whole = reordered;
+    if (!whole && areas.empty()) {
+      if (now - lastDrawn_ < kRefreshSeconds) return;
+      whole = true;
+    }
+    if (!whole) {
+      shown = canvas_->LimitToDamage(areas);
+      float area = 0;
+      for (const Rect& r : shown) area += r.w * r.h;
+      if (shown.empty() || area > 0.6f * static_cast<float>(width) * static_cast<float>(height)) {
+        canvas_->ClearDamage();
+        whole = true;
+      } else {
+        redrawnPixels_ = static_cast<long>(area);
+      }
+    }
+  }
+  if (whole) redrawnPixels_ = static_cast<long>(width) * height;
+  lastDrawn_ = now;
+  ++drawnFrames_;
+  if (clears) canvas_->Clear(background);
+  world.DrawWorld(*canvas_, *ui_);
+  ui_->Draw(items, now);
+  canvas_->ClearDamage();
+  kept_ = false;  // the menus' own record of the last frame is not this one
+  worldKept_ = true;
+  lastSignatures_ = plan.Signatures();
+  lastCovers_ = plan.Covers();
+  lastWidth_ = width, lastHeight_ = height;
+  lastBackground_ = background;
+  canvas_->Present(whole ? nullptr : &shown);
+}
 
 void GameView::Render() {
   if (!drawing_) return;
@@ -87,15 +176,19 @@ void GameView::Render() {
   WorldLayer* world = drawWorld ? nullptr : WorldLayer::Current();
   const double now = runtime_.Time().unscaledTime;
   const int width = canvas_->Width(), height = canvas_->Height();
-  if (drawWorld || world) {
-    // A world layer moves every frame: all of it is drawn.
+  if (world) {
+    RenderWorld(*world, items, now);
+    return;
+  }
+  worldKept_ = false;
+  if (drawWorld) {
+    // Drawn by a function of the caller's: all of it, every frame.
     kept_ = false;
     ++drawnFrames_;
     redrawnPixels_ = static_cast<long>(width) * height;
     lastDrawn_ = now;
-    if (!world || !world->CoversScreen()) canvas_->Clear(background);
-    if (drawWorld) drawWorld(*canvas_);
-    else world->DrawWorld(*canvas_, *ui_);
+    canvas_->Clear(background);
+    drawWorld(*canvas_);
     ui_->Draw(items, now);
     canvas_->Present();
     return;
@@ -107,30 +200,10 @@ void GameView::Render() {
   std::vector<Rect> areas;
   bool whole = !kept_ || width != lastWidth_ || height != lastHeight_ || background != lastBackground_;
   if (!whole) {
-    std::multimap<std::uint64_t, size_t> before;
-    for (size_t j = 0; j < lastSignatures_.size(); ++j) before.emplace(lastSignatures_[j], j);
-    std::vector<bool> matched(lastSignatures_.size(), false);
-    size_t lastMatch = 0;
-    bool first = true;
-    for (size_t i = 0; i < items.size() && !whole; ++i) {
-      auto it = before.lower_bound(signatures[i]);
-      if (it != before.end() && it->first == signatures[i]) {
-        const size_t j = it->second;
-        // Items kept but drawn in another order would cover each other differently.
-        if (!first && j < lastMatch) whole = true;
-        first = false;
-        lastMatch = j;
-        matched[j] = true;
-        covers[i] = lastCovers_[j];
-        before.erase(it);
-      } else {
-        covers[i] = ui_->Cover(items[i], now);
-        areas.push_back(Grown(covers[i], width, height));
-      }
-    }
-    for (size_t j = 0; j < matched.size(); ++j)
-      if (!matched[j]) areas.push_back(Grown(lastCovers_[j], width, height));
-    std::erase_if(areas, [](const Rect& r) { return r.Empty(); });
+    bool reordered = false;
+    areas = ChangedAreas(lastSignatures_, lastCovers_, signatures, [&](size_t i) { return ui_->Cover(items[i], now); },
+                         covers, reordered, width, height);
+    whole = reordered;
     if (!whole && areas.empty()) {
       // Nothing changed: nothing drawn or shown, but the window is refreshed now and then.
       if (now - lastDrawn_ < kRefreshSeconds) return;

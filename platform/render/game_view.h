@@ -23,6 +23,8 @@ class Runtime;
 
 namespace render {
 
+class WorldLayer;
+
 class GameView {
  public:
   // Null with a reason when there is nothing to draw on.
@@ -48,7 +50,7 @@ class GameView {
   // Frames drawn so far (a frame equal to the last one is skipped).
   long DrawnFrames() const { return drawnFrames_; }
   // The next frame is drawn whole, not only where it changed.
-  void RedrawAll() { kept_ = false; }
+  void RedrawAll() { kept_ = false, worldKept_ = false; }
   // The pixels the last drawn frame drew again (all of them when it was drawn whole).
   long RedrawnPixels() const { return redrawnPixels_; }
   // Writes the last drawn frame; empty text on success, else why not.
@@ -58,6 +60,8 @@ class GameView {
 
  private:
   GameView(engine::Runtime& runtime) : runtime_(runtime) {}
+  // A frame with the scene's world layer under the UI: planned call by call, drawn again where it changed.
+  void RenderWorld(WorldLayer& world, const std::vector<engine::ui::DrawItem>& items, double now);
 
   engine::Runtime& runtime_;
   std::unique_ptr<SdlCanvas> canvas_;
@@ -69,6 +73,8 @@ class GameView {
   static constexpr double kRefreshSeconds = 1;
   // The last frame: each item's fingerprint and the pixels it covered.
   bool kept_ = false;  // the canvas still holds it
+  // A frame with a world layer keeps each canvas call's fingerprint and cover instead.
+  bool worldKept_ = false;
   std::vector<std::uint64_t> lastSignatures_;
   std::vector<Rect> lastCovers_;
   int lastWidth_ = 0, lastHeight_ = 0;

@@ -16,6 +16,7 @@
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/ui_driver.h"
 #include "platform/render/png_image.h"
+#include "platform/render/world_layer.h"
 
 namespace render {
 namespace {
@@ -104,6 +105,27 @@ class PartialFrames : public ::testing::Test {
     EXPECT_EQ(view->Screenshot(path), "");
     return *PngImage::Load(path);
   }
+  long Whole() const { return static_cast<long>(view->Screen().Width()) * view->Screen().Height(); }
+  // The next frame, after a change: drawn, and only where it changed (at most `most` of the screen).
+  void ChangedFrame(double most) {
+    const long drawn = view->DrawnFrames();
+    driver.Frames(1, 0.01);
+    EXPECT_EQ(view->DrawnFrames(), drawn + 1);
+    EXPECT_GT(view->RedrawnPixels(), 0);
+    EXPECT_LE(view->RedrawnPixels(), static_cast<long>(most * static_cast<double>(Whole())));
+  }
+  // The pixels of the frame shown that differ from the same frame drawn whole.
+  int DifferFromWhole() {
+    const PngImage part = Shot("part");
+    view->RedrawAll();
+    driver.Frames(1, 0.01);
+    EXPECT_EQ(view->RedrawnPixels(), Whole());
+    const PngImage all = Shot("all");
+    int differ = 0;
+    for (int y = 0; y < all.Height(); ++y)
+      for (int x = 0; x < all.Width(); ++x) differ += all.At(x, y) == part.At(x, y) ? 0 : 1;
+    return differ;
+  }
 
   engine::FakeLoop loop;
   std::unique_ptr<GameView> view;
@@ -113,7 +135,6 @@ class PartialFrames : public ::testing::Test {
 };
 
 TEST_F(PartialFrames, AFrameDrawnWhereItChangedShowsWhatAWholeFrameShows) {
-  const long whole = static_cast<long>(view->Screen().Width()) * view->Screen().Height();
   struct Change {
     const char* what;
     std::function<void(engine::ui::UiDriver&)> make;
@@ -129,21 +150,79 @@ TEST_F(PartialFrames, AFrameDrawnWhereItChangedShowsWhatAWholeFrameShows) {
   for (const Change& change : changes) {
     SCOPED_TRACE(change.what);
     change.make(driver);
-    const long drawn = view->DrawnFrames();
-    driver.Frames(1, 0.01);
-    EXPECT_EQ(view->DrawnFrames(), drawn + 1);
-    EXPECT_GT(view->RedrawnPixels(), 0);
-    EXPECT_LE(view->RedrawnPixels(), static_cast<long>(change.mostRedrawn * static_cast<double>(whole)));
-    const PngImage part = Shot("part");
-    view->RedrawAll();
-    driver.Frames(1, 0.01);
-    EXPECT_EQ(view->RedrawnPixels(), whole);
-    const PngImage all = Shot("all");
-    int differ = 0;
-    for (int y = 0; y < all.Height(); ++y)
-      for (int x = 0; x < all.Width(); ++x) differ += all.At(x, y) == part.At(x, y) ? 0 : 1;
-    EXPECT_EQ(differ, 0);
+    ChangedFrame(change.mostRedrawn);
+    EXPECT_EQ(DifferFromWhole(), 0);
   }
+}
+
+// A stadium of the test's own under the menu: a striped backdrop, and discs, a turned
+// flake and a line that move when told.
+class StripedWorld : public WorldLayer {
+ public:
+  struct Piece {
+    float x, y, r;
+    float degrees = 0;
+    const char* sprite = nullptr;
+    Color colour{};
+  };
+  void DrawWorld(Canvas& canvas, const UiRenderer&) override {
+    canvas.DrawBackdrop(version, [this](Canvas& c) {
+      for (int i = 0; i < 8; ++i)
+        c.FillRect({static_cast<float>(i) * 160, 0, 80, 720}, Color::Rgba(20, static_cast<uint8_t>(100 + 10 * i + shade), 40));
+    });
+    for (const Piece& p : pieces) {
+      if (!p.sprite) canvas.FillCircle(p.x, p.y, p.r, p.colour);
+      else canvas.DrawImageRotated(p.sprite, {p.x - p.r, p.y - p.r, 2 * p.r, 2 * p.r}, p.degrees, p.colour);
+    }
+    canvas.DrawLine(lineX, 20, lineX + 200, 300, Color::Rgba(255, 255, 255));
+  }
+  bool CoversScreen() const override { return true; }
+  uint64_t version = 1;
+  int shade = 0;
+  float lineX = 900;
+  std::vector<Piece> pieces{{100.5f, 600.25f, 18}, {1000, 120, 30, 0, nullptr, Color::Rgba(200, 30, 30, 160)},
+                            {640, 360, 22, 33, "sprites/snowflake.svg"}, {300, 200, 14}};
+};
+
+// A match's frame is planned call by call and drawn again only where a call changed (a disc
+// moved, a flake turned, a label changed): the pixels are those of the frame drawn whole,
+// frame after frame, under and over the menu's panels alike.
+TEST_F(PartialFrames, AWorldFrameDrawnWhereItChangedShowsWhatAWholeFrameShows) {
+  StripedWorld world;
+  WorldLayer::SetCurrent(&world);
+  driver.Get("Back").SetActive(false);  // the menu's own background would hide the world
+  driver.Frames(2, 0.01);
+  struct Change {
+    const char* what;
+    std::function<void(StripedWorld&, engine::ui::UiDriver&)> make;
+    double mostRedrawn;  // part of the screen
+  };
+  const Change changes[] = {
+      {"a disc moved", [](StripedWorld& w, auto&) { w.pieces[0].x += 7.3f; }, 0.02},
+      {"a see-through disc moved under the panel", [](StripedWorld& w, auto&) { w.pieces[1].y += 11.5f; }, 0.05},
+      {"a flake turned and moved", [](StripedWorld& w, auto&) { w.pieces[2].degrees += 17, w.pieces[2].x -= 3.5f; }, 0.03},
+      {"a line moved", [](StripedWorld& w, auto&) { w.lineX += 13; }, 0.2},
+      {"a disc and a label changed",
+       [](StripedWorld& w, auto& d) {
+         w.pieces[3].y += 5;
+         d.Get("Title").template GetComponent<engine::ui::Text>()->SetText("Top " + std::to_string(w.pieces[3].y));
+       },
+       0.1},
+      {"the backdrop changed", [](StripedWorld& w, auto&) { ++w.version, w.shade += 5; }, 1.0},
+  };
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    // Three frames changed one after another: each drawn only where it changed.
+    for (int step = 0; step < 3; ++step) {
+      change.make(world, driver);
+      ChangedFrame(change.mostRedrawn);
+    }
+    EXPECT_EQ(DifferFromWhole(), 0);
+  }
+  const long drawn = view->DrawnFrames();
+  driver.Frames(3, 0.01);
+  EXPECT_EQ(view->DrawnFrames(), drawn) << "nothing changed";
+  WorldLayer::Clear(&world);
 }
 
 }  // namespace

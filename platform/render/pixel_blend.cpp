@@ -419,6 +419,31 @@ void BlendPieCopy(const PixelTarget& target, PixelBox box, const uint32_t* src, 
       });
 }
 
+void BlendLine(const PixelTarget& target, PixelBox clip, float x1, float y1, float x2, float y2, uint32_t argb) {
+  const uint32_t a = argb >> 24;
+  if (a == 0 || clip.w <= 0 || clip.h <= 0) return;
+  const auto lay = [&](int x, int y) {
+    if (x < clip.x || y < clip.y || x >= clip.x + clip.w || y >= clip.y + clip.h) return;
+    uint32_t& pixel = Row(target, y)[x];
+    pixel = a == 255 ? argb : Over(pixel, argb, a);
+  };
+  const float dx = x2 - x1, dy = y2 - y1;
+  const bool wide = std::abs(dx) >= std::abs(dy);
+  // Along the longer way: the first and last pixel crossed, and for each the other way's place.
+  const float from = wide ? std::min(x1, x2) : std::min(y1, y2), to = wide ? std::max(x1, x2) : std::max(y1, y2);
+  const float run = wide ? dx : dy;
+  // Only the columns (or rows) within the clip are walked.
+  const int lo = wide ? clip.x : clip.y, hi = wide ? clip.x + clip.w - 1 : clip.y + clip.h - 1;
+  const int first = std::max(lo, static_cast<int>(std::floor(std::max(from, static_cast<float>(lo) - 1))));
+  const int last = std::min(hi, static_cast<int>(std::floor(std::min(to, static_cast<float>(hi) + 1))));
+  for (int i = first; i <= last; ++i) {
+    const float t = run == 0 ? 0 : std::clamp((static_cast<float>(i) + 0.5f - (wide ? x1 : y1)) / run, 0.0f, 1.0f);
+    const int j = static_cast<int>(std::floor(wide ? y1 + t * dy : x1 + t * dx));
+    if (wide) lay(i, j);
+    else lay(j, i);
+  }
+}
+
 void BlendCopy(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy,
                uint32_t tint) {
   if (box.w <= 0 || box.h <= 0 || (tint >> 24) == 0) return;

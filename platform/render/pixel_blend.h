@@ -46,6 +46,12 @@ void BlendPie(const PixelTarget& target, PixelBox clip, float cx, float cy, floa
 void BlendPieCopy(const PixelTarget& target, PixelBox box, const uint32_t* src, int srcPitch, int sx, int sy,
                   uint32_t tint, float cx, float cy, float fill);
 
+// A line one pixel wide from (x1, y1) to (x2, y2), laid within `clip`: along its longer
+// way each column (or row) of pixels it crosses takes the one pixel its centre line passes
+// through there, chosen by that column alone, so a part of it drawn within a clip is that
+// part of the whole line.
+void BlendLine(const PixelTarget& target, PixelBox clip, float x1, float y1, float x2, float y2, uint32_t argb);
+
 // The part of `box` inside `clip`.
 PixelBox Intersect(const PixelBox& box, const PixelBox& clip);
 

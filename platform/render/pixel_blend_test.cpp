@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,40 @@ TEST(PixelBlend, BoxesIntersect) {
     if (c.w > 0) {
       EXPECT_EQ(got.x, c.x);
       EXPECT_EQ(got.y, c.y);
+    }
+  }
+}
+
+// A line drawn in parts, each within its own clip, is the line drawn whole (a frame drawn
+// again only where it changed draws its lines so), one pixel to each column (or row) it
+// crosses, from the column of its start to the column of its end.
+TEST(PixelBlend, ALineDrawnInPartsIsTheLineDrawnWhole) {
+  const struct {
+    float x1, y1, x2, y2;
+    uint32_t colour;
+  } lines[] = {
+      {1.5f, 2.25f, 37.8f, 27.1f, 0xFFFFFFFF},   // shallow, down
+      {38.2f, 1.0f, 3.7f, 12.4f, 0x80FF0000},    // shallow, up and see-through
+      {20.5f, 0.2f, 24.9f, 29.6f, 0xFF00FF00},   // steep
+      {5.0f, 15.5f, 35.0f, 15.5f, 0xFF0000FF},   // level
+      {12.3f, 8.8f, 12.3f, 8.8f, 0xFFFFFF00},    // a point
+      {-10.0f, -4.0f, 50.0f, 34.0f, 0xFFFFFFFF},  // beyond the screen both ways
+  };
+  const render::PixelBox parts[] = {{0, 0, 13, 11}, {13, 0, 27, 11}, {0, 11, 7, 19}, {7, 11, 33, 19}};
+  for (const auto& l : lines) {
+    SCOPED_TRACE(std::to_string(l.x1) + "," + std::to_string(l.y1) + " to " + std::to_string(l.x2) + "," + std::to_string(l.y2));
+    std::vector<uint32_t> whole(40 * 30, 0xFF101010), pieced = whole;
+    const render::PixelTarget a{whole.data(), 40 * 4, 40, 30}, b{pieced.data(), 40 * 4, 40, 30};
+    render::BlendLine(a, {0, 0, 40, 30}, l.x1, l.y1, l.x2, l.y2, l.colour);
+    for (const render::PixelBox& part : parts) render::BlendLine(b, part, l.x1, l.y1, l.x2, l.y2, l.colour);
+    EXPECT_EQ(whole, pieced);
+    const bool wide = std::abs(l.x2 - l.x1) >= std::abs(l.y2 - l.y1);
+    const int from = static_cast<int>(std::floor(wide ? std::min(l.x1, l.x2) : std::min(l.y1, l.y2)));
+    const int to = static_cast<int>(std::floor(wide ? std::max(l.x1, l.x2) : std::max(l.y1, l.y2)));
+    for (int i = std::max(0, from); i <= std::min(wide ? 39 : 29, to); ++i) {
+      int marked = 0;
+      for (int j = 0; j < (wide ? 30 : 40); ++j) marked += (wide ? whole[static_cast<size_t>(j * 40 + i)] : whole[static_cast<size_t>(i * 40 + j)]) != 0xFF101010;
+      EXPECT_EQ(marked, 1) << (wide ? "column " : "row ") << i;
     }
   }
 }

@@ -136,6 +136,37 @@ std::string FallbackFontPath() {
   return {};
 }
 
+template <class F>
+void SdlCanvas::InDamage(PixelBox box, const F& draw) const {
+  if (box.w <= 0 || box.h <= 0) return;
+  if (!damageOn_) {
+    draw(box);
+    return;
+  }
+  for (const Band& band : bands_) {
+    if (band.y2 <= box.y || band.y1 >= box.y + box.h) continue;
+    for (const auto& [x1, x2] : band.runs) {
+      const PixelBox part = Intersect(box, {x1, band.y1, x2 - x1, band.y2 - band.y1});
+      if (part.w > 0) draw(part);
+    }
+  }
+}
+
+template <class F>
+void SdlCanvas::ThroughSdl(const F& draw) {
+  if (!damageOn_) {
+    draw();
+    return;
+  }
+  const PixelBox clip = ClipBox();
+  InDamage(clip, [&](PixelBox part) {
+    const SDL_Rect r{part.x, part.y, part.w, part.h};
+    SDL_RenderSetClipRect(renderer_, &r);
+    draw();
+  });
+  ApplyClip();
+}
+
 std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::string* error) {
   auto fail = [&](std::string why) -> std::unique_ptr<SdlCanvas> {
     if (error) *error = std::move(why);
@@ -221,16 +252,17 @@ void SdlCanvas::Clear(Color c) {
 }
 
 void SdlCanvas::FillRect(const Rect& rect, Color c) {
-  if (c.a == 0) return;
+  if (c.a == 0 || !Damaged(rect)) return;
   Touch(rect);
   ResolveClear();
   const SDL_FRect r = ToSdl(rect);
   PixelTarget target;
   if (Direct(target)) {
     // In memory an opaque colour is a row fill, a see-through one our own blend.
-    const PixelBox box = Intersect(Rounded(rect), ClipBox());
-    if (c.a == 255) FillRows(target, box, Packed(c));
-    else BlendFill(target, box, Packed(c));
+    InDamage(Intersect(Rounded(rect), ClipBox()), [&](PixelBox part) {
+      if (c.a == 255) FillRows(target, part, Packed(c));
+      else BlendFill(target, part, Packed(c));
+    });
     return;
   }
   if (c.a < 255) {
@@ -274,14 +306,17 @@ SDL_Texture* SdlCanvas::FillTile(Color c) {
 void SdlCanvas::FillCircle(float cx, float cy, float radius, Color c) { FillPie(cx, cy, radius, 1, c); }
 
 void SdlCanvas::FillPie(float cx, float cy, float radius, float fill, Color c) {
+  const Rect bounds{cx - radius, cy - radius, 2 * radius, 2 * radius};
+  if (!Damaged(bounds)) return;
   ResolveClear();
   fill = std::clamp(fill, 0.0f, 1.0f);
-  Touch({cx - radius, cy - radius, 2 * radius, 2 * radius});
+  Touch(bounds);
   PixelTarget target;
   if (Direct(target)) {
     // SDL's software renderer draws a fan of triangles a pixel at a time, with a hard
     // edge: in memory the disc (or a timer's part of it) is laid in row spans, its round edge smoothed.
-    BlendPie(target, ClipBox(), cx, cy, radius, fill, Packed(c));
+    InDamage(Intersect(Rounded({bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2}), ClipBox()),
+             [&](PixelBox part) { BlendPie(target, part, cx, cy, radius, fill, Packed(c)); });
     return;
   }
   const int segments = std::max(3, static_cast<int>(std::max(12.0f, radius * 0.8f) * fill));
@@ -302,8 +337,17 @@ void SdlCanvas::FillPie(float cx, float cy, float radius, float fill, Color c) {
 }
 
 void SdlCanvas::DrawLine(float x1, float y1, float x2, float y2, Color c) {
-  Touch({std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)});
+  const Rect bounds{std::min(x1, x2), std::min(y1, y2), std::abs(x2 - x1), std::abs(y2 - y1)};
+  if (!Damaged(bounds)) return;
+  Touch(bounds);
   ResolveClear();
+  PixelTarget target;
+  if (Direct(target)) {
+    // Our own line in memory: a part of it within a clip (or the damage) is that part of the whole.
+    InDamage(Intersect(Rounded({bounds.x - 1, bounds.y - 1, bounds.w + 2, bounds.h + 2}), ClipBox()),
+             [&](PixelBox part) { BlendLine(target, part, x1, y1, x2, y2, Packed(c)); });
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
   SDL_RenderDrawLineF(renderer_, x1, y1, x2, y2);
 }
@@ -413,6 +457,7 @@ SdlCanvas::Sized* SdlCanvas::SizedImage(const std::string& path, int w, int h, c
 }
 
 bool SdlCanvas::CopyImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint) {
+  if (!Damaged(dst)) return Source(path) != nullptr;
   Touch(dst);
   const SDL_Rect r{static_cast<int>(std::lround(dst.x)), static_cast<int>(std::lround(dst.y)),
                    static_cast<int>(std::lround(dst.x + dst.w)) - static_cast<int>(std::lround(dst.x)),
@@ -437,9 +482,10 @@ bool SdlCanvas::CopyImage(const std::string& path, const Rect& dst, const Slice&
       const int pitch = image->surface->pitch;
       // One part of the image: its opaque inside copied as it is, the rest blended.
       const auto part = [&](int x, int y, int pw, int ph, bool opaque) {
-        const PixelBox shown = Intersect({r.x + x, r.y + y, pw, ph}, clip);
-        if (opaque) CopyRows(target, shown, pixels, pitch, shown.x - r.x, shown.y - r.y);
-        else BlendCopy(target, shown, pixels, pitch, shown.x - r.x, shown.y - r.y, Packed(tint));
+        InDamage(Intersect({r.x + x, r.y + y, pw, ph}, clip), [&](PixelBox shown) {
+          if (opaque) CopyRows(target, shown, pixels, pitch, shown.x - r.x, shown.y - r.y);
+          else BlendCopy(target, shown, pixels, pitch, shown.x - r.x, shown.y - r.y, Packed(tint));
+        });
       };
       if (image->opaque && plain) {
         part(0, 0, w, h, true);
@@ -463,18 +509,18 @@ bool SdlCanvas::CopyImage(const std::string& path, const Rect& dst, const Slice&
   Sized* image = SizedImage(path, w, h, slice, tint, &modulate);
   if (!image) return false;
   if (modulate) {
-    TintedCopy(image, tint, [&] { SDL_RenderCopy(renderer_, image->texture, nullptr, &r); });
+    TintedCopy(image, tint, [&] { ThroughSdl([&] { SDL_RenderCopy(renderer_, image->texture, nullptr, &r); }); });
     return true;
   }
   const SDL_Rect& core = image->core;
   if (core.w <= 0 || r.w != w || r.h != h) {
-    SDL_RenderCopy(renderer_, image->texture, nullptr, &r);
+    ThroughSdl([&] { SDL_RenderCopy(renderer_, image->texture, nullptr, &r); });
     return true;
   }
   const auto copy = [&](int x, int y, int cw, int ch) {
     if (cw <= 0 || ch <= 0) return;
     const SDL_Rect src{x, y, cw, ch}, to{r.x + x, r.y + y, cw, ch};
-    SDL_RenderCopy(renderer_, image->texture, &src, &to);
+    ThroughSdl([&] { SDL_RenderCopy(renderer_, image->texture, &src, &to); });
   };
   copy(0, 0, w, core.y);
   copy(0, core.y + core.h, w, h - core.y - core.h);
@@ -494,7 +540,7 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
   fill = std::clamp(fill, 0.0f, 1.0f);
   if (fill >= 1.0f) return CopyImage(path, dst, {}, tint);
   if (!Source(path)) return false;
-  if (fill <= 0.0f) return true;
+  if (fill <= 0.0f || !Damaged(dst)) return true;
   Touch(dst);
   ResolveClear();
   const float cx = dst.x + dst.w / 2;
@@ -506,9 +552,10 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
     Sized* image = SizedImage(path, r.w, r.h, {});
     if (!image || !image->surface) return false;
     Direct(target);
-    const PixelBox shown = Intersect(r, ClipBox());
-    BlendPieCopy(target, shown, static_cast<const uint32_t*>(image->surface->pixels), image->surface->pitch,
-                 shown.x - r.x, shown.y - r.y, Packed(tint), cx, cy, fill);
+    InDamage(Intersect(r, ClipBox()), [&](PixelBox shown) {
+      BlendPieCopy(target, shown, static_cast<const uint32_t*>(image->surface->pixels), image->surface->pitch,
+                   shown.x - r.x, shown.y - r.y, Packed(tint), cx, cy, fill);
+    });
     return true;
   }
   const int w = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxSizedSide);
@@ -559,6 +606,7 @@ bool SdlCanvas::DrawImage(const std::string& path, const Rect& dst, Color tint, 
 bool SdlCanvas::DrawPixels(std::span<const uint8_t> rgba, int width, int height, const Rect& dst, bool mirrored,
                            Color tint) {
   if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) return false;
+  if (!Damaged(dst)) return true;
   Touch(dst);
   ResolveClear();
   PixelTarget target;
@@ -574,8 +622,9 @@ bool SdlCanvas::DrawPixels(std::span<const uint8_t> rgba, int width, int height,
       columns[static_cast<size_t>(i)] = mirrored ? width - 1 - column : column;
     }
     pictureRow_.resize(static_cast<size_t>(shown.w));
+    InDamage(shown, [&](PixelBox part) {
     int made = -1;  // the picture's row now in pictureRow_
-    for (int y = shown.y; y < shown.y + shown.h; ++y) {
+    for (int y = part.y; y < part.y + part.h; ++y) {
       const float v = (static_cast<float>(y) + 0.5f - dst.y) / dst.h * static_cast<float>(height);
       const int line = std::clamp(static_cast<int>(std::floor(v)), 0, height - 1);
       if (line != made) {
@@ -587,8 +636,9 @@ bool SdlCanvas::DrawPixels(std::span<const uint8_t> rgba, int width, int height,
         }
         made = line;
       }
-      BlendCopy(target, {shown.x, y, shown.w, 1}, pictureRow_.data(), 0, 0, 0, Packed(tint));
+      BlendCopy(target, {part.x, y, part.w, 1}, pictureRow_.data(), 0, part.x - shown.x, 0, Packed(tint));
     }
+    });
     return true;
   }
   // A picture changes every frame (a video): one texture of its size is kept and refilled.
@@ -661,7 +711,9 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
   const float turn = std::fmod(degrees, 360.0f);
   if (turn == 0) return CopyImage(path, dst, {}, tint);
   const float reach = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2 + 2;  // the turned image's bounds and more
-  Touch({dst.x + dst.w / 2 - reach, dst.y + dst.h / 2 - reach, 2 * reach, 2 * reach});
+  const Rect bounds{dst.x + dst.w / 2 - reach, dst.y + dst.h / 2 - reach, 2 * reach, 2 * reach};
+  if (!Damaged(bounds)) return Source(path) != nullptr;
+  Touch(bounds);
   ResolveClear();
   const int w = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxSizedSide);
   const int h = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxSizedSide);
@@ -681,18 +733,19 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
       if (!kept->pixels.empty() && Direct(target)) {
         // Placed where SDL's copy puts it: its corner cut to whole pixels toward zero.
         const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
-        const PixelBox shown = Intersect({x, y, bw, bh}, ClipBox());
-        BlendCopy(target, shown, kept->pixels.data(), bw * static_cast<int>(sizeof(uint32_t)), shown.x - x,
-                  shown.y - y, modulate ? Packed(tint) : 0xFFFFFFFFu);
+        InDamage(Intersect({x, y, bw, bh}, ClipBox()), [&](PixelBox shown) {
+          BlendCopy(target, shown, kept->pixels.data(), bw * static_cast<int>(sizeof(uint32_t)), shown.x - x,
+                    shown.y - y, modulate ? Packed(tint) : 0xFFFFFFFFu);
+        });
         return true;
       }
       if (!modulate) {
-        SDL_RenderCopyF(renderer_, turned, nullptr, &r);
+        ThroughSdl([&] { SDL_RenderCopyF(renderer_, turned, nullptr, &r); });
         return true;
       }
       SDL_SetTextureColorMod(turned, tint.r, tint.g, tint.b);
       SDL_SetTextureAlphaMod(turned, tint.a);
-      SDL_RenderCopyF(renderer_, turned, nullptr, &r);
+      ThroughSdl([&] { SDL_RenderCopyF(renderer_, turned, nullptr, &r); });
       SDL_SetTextureColorMod(turned, 255, 255, 255);
       SDL_SetTextureAlphaMod(turned, 255);
       return true;
@@ -701,7 +754,7 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
   const SDL_FRect r = ToSdl(dst);
   TintedCopy(image, modulate ? tint : Color{}, [&] {
     SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
-    SDL_RenderCopyExF(renderer_, image->texture, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE);
+    ThroughSdl([&] { SDL_RenderCopyExF(renderer_, image->texture, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE); });
   });
   return true;
 }
@@ -837,14 +890,15 @@ TextSize SdlCanvas::DrawText(std::string_view utf8, float x, float y, const Text
   PixelTarget target;
   if (entry->surface->format->format == SDL_PIXELFORMAT_ARGB8888 && Direct(target)) {
     const PixelBox box{static_cast<int>(x), static_cast<int>(y), entry->w, entry->h};
-    const PixelBox shown = Intersect(box, ClipBox());
-    BlendCopy(target, shown, static_cast<const uint32_t*>(entry->surface->pixels), entry->surface->pitch,
-              shown.x - box.x, shown.y - box.y, (static_cast<uint32_t>(style.color.a) << 24) | 0xFFFFFFu);
+    InDamage(Intersect(box, ClipBox()), [&](PixelBox shown) {
+      BlendCopy(target, shown, static_cast<const uint32_t*>(entry->surface->pixels), entry->surface->pitch,
+                shown.x - box.x, shown.y - box.y, (static_cast<uint32_t>(style.color.a) << 24) | 0xFFFFFFu);
+    });
     return {entry->w, entry->h};
   }
   SDL_SetTextureAlphaMod(entry->texture, style.color.a);
   const SDL_FRect dst{x, y, static_cast<float>(entry->w), static_cast<float>(entry->h)};
-  SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst);
+  ThroughSdl([&] { SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst); });
   return {entry->w, entry->h};
 }
 
@@ -886,8 +940,8 @@ void SdlCanvas::ResolveClear() {
   const uint32_t colour = *pendingClear_;
   pendingClear_.reset();
   SDL_RenderFlush(renderer_);
-  FillRows({static_cast<uint32_t*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h},
-           {0, 0, surface_->w, surface_->h}, colour);
+  const PixelTarget frame{static_cast<uint32_t*>(surface_->pixels), surface_->pitch, surface_->w, surface_->h};
+  InDamage({0, 0, surface_->w, surface_->h}, [&](PixelBox part) { FillRows(frame, part, colour); });
 }
 
 PixelBox SdlCanvas::ClipBox() const {
@@ -979,7 +1033,9 @@ void SdlCanvas::DrawBackdrop(uint64_t version, const std::function<void(Canvas&)
 void SdlCanvas::LayBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) {
   const PixelBox whole{0, 0, width_, height_};
   const PixelBox shown = Intersect(whole, ClipBox());
-  const bool everywhere = shown.x == 0 && shown.y == 0 && shown.w == width_ && shown.h == height_;
+  const bool unclipped = shown.x == 0 && shown.y == 0 && shown.w == width_ && shown.h == height_;
+  // Limited to the damage, the frame keeps what it holds elsewhere.
+  const bool everywhere = unclipped && !damageOn_;
   const size_t count = static_cast<size_t>(width_) * static_cast<size_t>(height_);
   const int pitch = width_ * static_cast<int>(sizeof(uint32_t));
   PixelTarget frame;
@@ -994,11 +1050,15 @@ void SdlCanvas::LayBackdrop(uint64_t version, const std::function<void(Canvas&)>
     const std::vector<Rect> clips = std::move(clips_);
     clips_.clear();
     ApplyClip();
+    // The backdrop is drawn whole, whatever the frame is limited to.
+    const bool limited = damageOn_;
+    damageOn_ = false;
     pendingClear_ = 0xFF000000u;
     draw(*this);
     clips_ = clips;
     ApplyClip();
     Direct(frame);  // what SDL was asked to draw, and the clear if nothing covered it
+    damageOn_ = limited;
     keptBackdrop_.resize(count);
     CopyRows({keptBackdrop_.data(), pitch, width_, height_}, whole, frame.pixels, frame.pitch, 0, 0);
     backdropVersion_ = version;
@@ -1011,30 +1071,32 @@ void SdlCanvas::LayBackdrop(uint64_t version, const std::function<void(Canvas&)>
   }
   if (shown.w <= 0) return;
   Direct(frame);
-  if (!everywhere) {
-    CopyRows(frame, shown, keptBackdrop_.data(), pitch, shown.x, shown.y);
+  if (!unclipped) {
+    InDamage(shown, [&](PixelBox part) { CopyRows(frame, part, keptBackdrop_.data(), pitch, part.x, part.y); });
     return;
   }
-  // Every pixel is the backdrop again: a clear waiting is needless, and only the tiles
-  // drawn on since it was last laid are copied, in runs along each row of tiles.
+  // Every pixel (of the damage) is the backdrop again: a clear waiting is needless, and only
+  // the tiles drawn on since it was last laid are copied, in runs along each row of tiles.
   pendingClear_.reset();
+  const bool limited = damageOn_ && damaged_.size() == touched_.size();
   const int rows = static_cast<int>(touched_.size()) / tilesWide_;
   for (int ty = 0; ty < rows; ++ty) {
-    const uint8_t* marks = touched_.data() + static_cast<size_t>(ty) * static_cast<size_t>(tilesWide_);
+    const size_t first = static_cast<size_t>(ty) * static_cast<size_t>(tilesWide_);
+    uint8_t* marks = touched_.data() + first;
+    const auto due = [&](int tx) { return marks[tx] && (!limited || damaged_[first + static_cast<size_t>(tx)]); };
     for (int tx = 0; tx < tilesWide_;) {
-      if (!marks[tx]) {
+      if (!due(tx)) {
         ++tx;
         continue;
       }
       int end = tx;
-      while (end < tilesWide_ && marks[end]) ++end;
+      while (end < tilesWide_ && due(end)) marks[end++] = 0;
       const PixelBox run =
           Intersect({tx * kBackdropTile, ty * kBackdropTile, (end - tx) * kBackdropTile, kBackdropTile}, whole);
       CopyRows(frame, run, keptBackdrop_.data(), pitch, run.x, run.y);
       tx = end;
     }
   }
-  std::fill(touched_.begin(), touched_.end(), uint8_t{0});
 }
 
 void SdlCanvas::Touch(const Rect& r) {
@@ -1051,6 +1113,70 @@ void SdlCanvas::Touch(const Rect& r) {
 }
 
 void SdlCanvas::TouchAll() { std::fill(touched_.begin(), touched_.end(), uint8_t{1}); }
+
+std::vector<Rect> SdlCanvas::LimitToDamage(const std::vector<Rect>& areas) {
+  ClearDamage();
+  if (!InMemory() || width_ <= 0 || height_ <= 0) return {};
+  const int wide = (width_ + kBackdropTile - 1) / kBackdropTile, high = (height_ + kBackdropTile - 1) / kBackdropTile;
+  damaged_.assign(static_cast<size_t>(wide) * static_cast<size_t>(high), 0);
+  for (const Rect& r : areas) {
+    const PixelBox box = Intersect({static_cast<int>(std::floor(r.x)), static_cast<int>(std::floor(r.y)),
+                                    static_cast<int>(std::ceil(r.x + r.w) - std::floor(r.x)),
+                                    static_cast<int>(std::ceil(r.y + r.h) - std::floor(r.y))},
+                                   {0, 0, width_, height_});
+    if (box.w <= 0 || box.h <= 0) continue;
+    for (int ty = box.y / kBackdropTile; ty <= (box.y + box.h - 1) / kBackdropTile; ++ty)
+      std::fill_n(damaged_.data() + static_cast<size_t>(ty) * static_cast<size_t>(wide) + box.x / kBackdropTile,
+                  (box.x + box.w - 1) / kBackdropTile - box.x / kBackdropTile + 1, uint8_t{1});
+  }
+  std::vector<Rect> shown;
+  for (int ty = 0; ty < high; ++ty) {
+    Band band{ty * kBackdropTile, std::min(height_, (ty + 1) * kBackdropTile), {}};
+    const uint8_t* marks = damaged_.data() + static_cast<size_t>(ty) * static_cast<size_t>(wide);
+    for (int tx = 0; tx < wide;) {
+      if (!marks[tx]) {
+        ++tx;
+        continue;
+      }
+      int end = tx;
+      while (end < wide && marks[end]) ++end;
+      band.runs.emplace_back(tx * kBackdropTile, std::min(width_, end * kBackdropTile));
+      tx = end;
+    }
+    if (band.runs.empty()) continue;
+    // A row of squares like the one above it makes one band with it.
+    if (!bands_.empty() && bands_.back().y2 == band.y1 && bands_.back().runs == band.runs) bands_.back().y2 = band.y2;
+    else bands_.push_back(std::move(band));
+  }
+  for (const Band& band : bands_)
+    for (const auto& [x1, x2] : band.runs)
+      shown.push_back({static_cast<float>(x1), static_cast<float>(band.y1), static_cast<float>(x2 - x1),
+                       static_cast<float>(band.y2 - band.y1)});
+  damageOn_ = true;
+  return shown;
+}
+
+void SdlCanvas::ClearDamage() {
+  damageOn_ = false;
+  damaged_.clear();
+  bands_.clear();
+}
+
+bool SdlCanvas::Damaged(const Rect& r) const {
+  if (!damageOn_) return true;
+  // As Touch grows it: a pixel round for rounding and smoothed edges.
+  const PixelBox box = Intersect({static_cast<int>(std::floor(r.x)) - 1, static_cast<int>(std::floor(r.y)) - 1,
+                                  static_cast<int>(std::ceil(r.w)) + 3, static_cast<int>(std::ceil(r.h)) + 3},
+                                 ClipBox());
+  if (box.w <= 0 || box.h <= 0) return false;
+  const int wide = (width_ + kBackdropTile - 1) / kBackdropTile;
+  for (int ty = box.y / kBackdropTile; ty <= (box.y + box.h - 1) / kBackdropTile; ++ty) {
+    const uint8_t* marks = damaged_.data() + static_cast<size_t>(ty) * static_cast<size_t>(wide);
+    for (int tx = box.x / kBackdropTile; tx <= (box.x + box.w - 1) / kBackdropTile; ++tx)
+      if (marks[tx]) return true;
+  }
+  return false;
+}
 
 std::optional<Color> SdlCanvas::PixelAt(int x, int y) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return std::nullopt;

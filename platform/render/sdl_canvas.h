@@ -79,6 +79,14 @@ class SdlCanvas final : public Canvas {
   void PushClip(const Rect& rect) override;
   void PopClip() override;
   void DrawBackdrop(uint64_t version, const std::function<void(Canvas&)>& draw) override;
+  // A frame drawn only where it changed: until ClearDamage, drawing lands only in the
+  // squares of the frame under `areas`, the rest kept as it is, and all that lies in them must
+  // be drawn again, from the backdrop up. Gives those squares' boxes (what to show); none, and
+  // nothing limited, when the frame is not drawn in memory.
+  std::vector<Rect> LimitToDamage(const std::vector<Rect>& areas);
+  void ClearDamage();
+  // Whether drawing over `r` would land anywhere (always, when not limited).
+  bool Damaged(const Rect& r) const;
   // Times the backdrop was drawn afresh (its version changed or its image was lost).
   int BackdropRedraws() const { return backdropRedraws_; }
   // The renderer lost what was drawn into its images (a graphics device reset): the
@@ -201,6 +209,21 @@ class SdlCanvas final : public Canvas {
   // Notes the tiles under `r` (grown by a pixel for rounding and smoothed edges, within the clip).
   void Touch(const Rect& r);
   void TouchAll();
+  // The damage a frame is limited to: the backdrop's squares marked, and the same as rows of
+  // squares alike (bands) with their runs of marked squares in pixels.
+  struct Band {
+    int y1 = 0, y2 = 0;
+    std::vector<std::pair<int, int>> runs;
+  };
+  bool damageOn_ = false;
+  std::vector<uint8_t> damaged_;
+  std::vector<Band> bands_;
+  // `box` cut into its parts within the damage (the whole of it when not limited).
+  template <class F>
+  void InDamage(PixelBox box, const F& draw) const;
+  // A call drawn by SDL's renderer while limited: once for each part of the damage, clipped to it.
+  template <class F>
+  void ThroughSdl(const F& draw);
   std::optional<uint64_t> backdropVersion_;
   int backdropRedraws_ = 0;
   std::map<std::tuple<int, bool, bool, bool>, TTF_Font*> fonts_;

@@ -205,6 +205,12 @@ void UiRenderer::Draw(const std::vector<engine::ui::DrawItem>& items, double tim
   for (const engine::ui::DrawItem& item : items) DrawItemOn(item, time);
 }
 
+void UiRenderer::Draw(Canvas& onto, const std::vector<engine::ui::DrawItem>& items, double time) {
+  out_ = &onto;
+  Draw(items, time);
+  out_ = &canvas_;
+}
+
 Rect UiRenderer::DrawOne(const engine::ui::DrawItem& item, double time) {
   TrackingCanvas tracker(canvas_, true);
   out_ = &tracker;

@@ -35,6 +35,8 @@ class UiRenderer {
 
   // Draws the items in order; `time` drives the caret's blink.
   void Draw(const std::vector<engine::ui::DrawItem>& items, double time = 0);
+  // The same onto another canvas (one planning a frame), measured as on this one.
+  void Draw(Canvas& onto, const std::vector<engine::ui::DrawItem>& items, double time);
   // One item; returns the canvas pixels it covered (within its own clips).
   Rect DrawOne(const engine::ui::DrawItem& item, double time);
   // The canvas pixels the item would cover, without drawing it.

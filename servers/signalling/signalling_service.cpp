@@ -363,6 +363,8 @@ void SignallingService::Tick(int64_t nowMs) { s_->Tick(nowMs); }
 
 size_t SignallingService::RoomCount() const { return s_->rooms.size(); }
 
+bool SignallingService::HasRoom(const std::string& name) const { return s_->rooms.count(name) > 0; }
+
 SignallingStats SignallingService::Stats() const {
   SignallingStats st = s_->stats;
   st.Refused = s_->Counts().Refused;

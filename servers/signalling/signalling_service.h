@@ -71,6 +71,7 @@ class SignallingService {
   void Tick(int64_t nowMs);
 
   size_t RoomCount() const;
+  bool HasRoom(const std::string& name) const;
   SignallingStats Stats() const;
 
  private:
