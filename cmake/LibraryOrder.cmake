@@ -90,6 +90,7 @@ set(DF_ORDER_servers
   df_server_chat
   df_server_signalling
   df_server_tournaments
+  df_server_push
   df_server_modules)
 
 # Test libraries: fakes of the outside services and the helpers tests share.

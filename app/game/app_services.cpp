@@ -158,7 +158,8 @@ phone::Config AppServices::LoadPhoneSettings(const std::string& contentDir) {
 AppServices::AppServices(engine::Runtime& runtime, const std::string& contentDir, std::shared_ptr<http::HttpClient> http)
     : runtime_(runtime),
       config_(LoadPhoneSettings(contentDir)),
-      phone_(phone::MakeDesktopPhone(config_, phone::MainLoopPoster(), NotificationBanner::Post)),
+      phone_(phone::MakeDesktopPhone(config_, phone::MainLoopPoster(), NotificationBanner::Post,
+                                     {http, [] { return GlobalSettings::Instance().pushUrl; }})),
       context_{runtime, config_, phone_, std::move(http)} {
   sceneListener_ = runtime.sceneLoaded.AddListener([this](engine::Scene&, engine::LoadSceneMode) {
     Reach(Moment::FirstScreen);

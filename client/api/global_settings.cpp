@@ -61,6 +61,7 @@ bool GlobalSettings::UseEnvironment(const std::string& name, const std::string& 
     while (!url.empty() && url.back() == '/') url.pop_back();
     DEV_SERVER_BASEURL = PROD_SERVER_BASEURL = url + "/api";
     assetUrl = url + "/assets";
+    pushUrl = url + "/push";
     trustFile.clear();
     if (!e.caFile.empty()) {
       const std::filesystem::path ca(e.caFile);

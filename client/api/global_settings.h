@@ -68,6 +68,7 @@ class GlobalSettings {
   std::vector<Environment> environments;
   std::string trustFile;  // set by the chosen environment; empty: the system's authorities
   std::string assetUrl;   // the chosen environment's asset host ("<server>/assets"); empty: none
+  std::string pushUrl;    // the chosen environment's push service ("<server>/push"); empty: none
 
   static engine::Event<> OnInitializeComplete;
 

@@ -77,6 +77,7 @@ void MatchChatRoom::Take(const rtc::NetworkEvent& e) {
       peerName_ = e.PeerName;
       retryPause_ = kFirstRetrySeconds;
       if (onState) onState("Chat connected");
+      if (onJoined) onJoined();
       return;
     case rtc::NetEventType::Disconnected:
       if (e.Connection != peer_) return;

@@ -34,6 +34,8 @@ class MatchChatRoom {
   // What arrives, with the sender the host vouched for.
   std::function<void(const std::string& sender, const std::string& record)> onPublic;
   std::function<void(const std::string& state)> onState;
+  // The match's other player is in the room (again, after a drop).
+  std::function<void()> onJoined;
 
   static std::string RoomNameFor(const std::string& matchRoom) { return "match-" + matchRoom; }
 

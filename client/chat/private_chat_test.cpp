@@ -130,6 +130,8 @@ TEST(MatchChatRoom, TheHostLetsInTheOpponentAloneAndNamesEverySenderItself) {
   std::vector<std::string> heard;
   MatchChatRoom room(std::make_unique<FakeFactory>(&made), {}, "secret", true, "ann", "bob");
   room.onPublic = [&](const std::string& sender, const std::string& record) { heard.push_back(sender + " " + record); };
+  int joined = 0;
+  room.onJoined = [&] { ++joined; };
   ASSERT_EQ(made.size(), 1u);
   EXPECT_EQ(made[0]->asked, std::vector<std::string>{"host match-secret"});
   made[0]->events = {Opened(2, "mallory"), Text(2, R"({"sender":"bob","type":"Public","data":"from mallory"})"),
@@ -138,6 +140,7 @@ TEST(MatchChatRoom, TheHostLetsInTheOpponentAloneAndNamesEverySenderItself) {
   room.Update(0.016);
   EXPECT_EQ(made[0]->asked, (std::vector<std::string>{"host match-secret", "drop 2"}));
   EXPECT_EQ(heard, std::vector<std::string>{"bob hi"});
+  EXPECT_EQ(joined, 1) << "the opponent joined; mallory, turned away, did not";
   ASSERT_TRUE(room.SendPublic("line"));
   ASSERT_EQ(made[0]->sent.size(), 1u);
   EXPECT_TRUE(made[0]->sent[0].starts_with("3:")) << made[0]->sent[0];

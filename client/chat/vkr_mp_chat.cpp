@@ -8,7 +8,9 @@
 #include "client/chat/room_network.h"
 #include "client/lobby/photon_interface.h"
 #include "client/match/game_manager.h"
+#include "client/service_pages/ss_tools.h"
 #include "client/services/player_settings.h"
+#include "client/services/vkr_timer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/rich_text.h"
 #include "platform/render/audio_source.h"
@@ -45,6 +47,12 @@ void VKR_MPChat::Start() {
   engine::Ref<VKR_MPChat> self(this);
   room_->onState = [self](const std::string& s) {
     if (self && self->state) self->state->SetText(s);
+  };
+  // A moment after the other player is in, a hint how to chat shows for a second.
+  room_->onJoined = [] {
+    VKR_Timer::In(1, VKR_Timer::Named("PressEnterToChat", [] {
+                    SSTools::ShowMessage("Widget.Message.PressEnterToChat", SSTools::Position::top, SSTools::Time::oneSecond);
+                  }));
   };
   room_->onPublic = [self](const std::string& sender, const std::string& record) {
     if (!self) return;

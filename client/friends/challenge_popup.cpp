@@ -28,17 +28,28 @@ void ChallengeInfo::ReceiveChallenge(const ChallengeData& data, bool inRoom) {
   if (PlayerNameText) PlayerNameText->SetText(engine::ui::EscapeRichText(data.player1));
   if (lableText) lableText->SetText("You've been challenge");
   if (playText) playText->SetText(inRoom ? "Play Later" : "Play");
-  left = kWindowSeconds;
   receiveChallenge = true;
+  engine::Ref<ChallengeInfo> self(this);
+  VKR_Timer::In(kWindowSeconds, VKR_Timer::Named("CloseChallenge", [self] {
+                  if (ChallengeInfo* row = self.Get()) row->Expire();
+                }),
+                &window_);
+  if (Challtime) Challtime->SetText(std::to_string(SecondsLeft()) + " sec");
 }
 
-int ChallengeInfo::SecondsLeft() const { return left <= 0 ? 0 : static_cast<int>(left + 0.999); }
+int ChallengeInfo::SecondsLeft() const {
+  const double left = window_.DurationLeft();
+  return left <= 0 ? 0 : static_cast<int>(left + 0.999);
+}
 
 void ChallengeInfo::Update() {
+  if (receiveChallenge && Challtime) Challtime->SetText(std::to_string(SecondsLeft()) + " sec");
+}
+
+void ChallengeInfo::OnDestroy() { window_.Cancel(); }
+
+void ChallengeInfo::Expire() {
   if (!receiveChallenge) return;
-  left -= engine::Time::DeltaTime();
-  if (Challtime) Challtime->SetText(std::to_string(SecondsLeft()) + " sec");
-  if (left > 0) return;
   dflog::Error("timer is end");
   receiveChallenge = false;
   if (ChallengePopup* popup = ChallengePopup::current.Get()) popup->Remove(*this);

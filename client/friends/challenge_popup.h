@@ -1,6 +1,6 @@
 #pragma once
 // The challenges received, one row per challenger (a repeat replaces the row), each
-// open for ten seconds: Play (or "Play Later" while in a match) accepts, Decline
+// open for ten seconds of game time (a timer per row): Play (or "Play Later" while in a match) accepts, Decline
 // answers "busy". A second accept while one is being accepted is refused.
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "client/match/match_records.h"
 #include "client/services/game_states.h"
+#include "client/services/vkr_timer.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
@@ -20,7 +21,6 @@ class ChallengeInfo : public engine::Component {
   engine::Ref<engine::ui::Text> PlayerNameText, amountText, lableText, Challtime, playText;
   engine::Ref<engine::ui::Button> playButton, declineButton;
   ChallengeData challengeData;
-  double left = kWindowSeconds;
   bool receiveChallenge = false;
 
   void ReceiveChallenge(const ChallengeData& data, bool inRoom);
@@ -29,6 +29,11 @@ class ChallengeInfo : public engine::Component {
 
  protected:
   void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Expire();
+  VKR_Timer::Handle window_;
 };
 
 class ChallengePopup : public engine::Component {

@@ -7,6 +7,7 @@
 #include "client/friends/challenge_sender.h"
 #include "client/friends/presence.h"
 #include "client/lobby/goal_rules.h"
+#include "platform/engine/test_support.h"
 
 namespace {
 
@@ -148,17 +149,32 @@ TEST(Presence, TheMarkAndTheChallengeButtonFollowPresenceAndTheChat) {
   EXPECT_EQ(presence::OnlineLine("Online: #1", 12), "Online: 12");
 }
 
-TEST(ChallengeSender, ThePendingChallengeCountsDownWholeSecondsForAMinute) {
+TEST(ChallengeSender, ThePendingChallengeCountsDownWholeSecondsForAMinuteOfGameTime) {
+  VKR_Timer::Reset();
+  engine::FakeLoop loop;
   ChallengeSender::Clear();
   EXPECT_FALSE(ChallengeSender::Pending());
   ChallengeSender::Sent();
   EXPECT_EQ(ChallengeSender::PendingText(), "60 sec");
-  ChallengeSender::Tick(0.5);
+  loop.Frame(0.5);
   EXPECT_EQ(ChallengeSender::PendingText(), "59 sec");
-  ChallengeSender::Tick(59.4);
+  // A scene load leaves it pending; a paused game stops it.
+  loop.runtime.RegisterScene("Other", 1, {});
+  loop.runtime.LoadScene(1);
+  loop.Frame(0);
+  loop.runtime.SetTimeScale(0);
+  for (int i = 0; i < 40; ++i) loop.Frame(0.5);
+  EXPECT_EQ(ChallengeSender::PendingText(), "59 sec");
+  loop.runtime.SetTimeScale(1);
+  while (engine::Time::GameTime() < 59.75) loop.Frame(0.25);
   EXPECT_TRUE(ChallengeSender::Pending());
-  ChallengeSender::Tick(0.2);
+  for (int i = 0; i < 2; ++i) loop.Frame(0.25);
   EXPECT_FALSE(ChallengeSender::Pending()) << "over after sixty seconds";
+  EXPECT_EQ(ChallengeSender::PendingText(), "0 sec");
+  ChallengeSender::Sent();
+  ChallengeSender::Clear();
+  EXPECT_FALSE(ChallengeSender::Pending()) << "an answer ends it at once";
+  VKR_Timer::Reset();
 }
 
 }  // namespace

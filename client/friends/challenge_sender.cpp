@@ -15,22 +15,18 @@ void ChallengeSender::Challenge(const std::string& opponent, GAME_STATE returnTo
 }
 
 void ChallengeSender::Sent() {
-  pendingLeft_ = kPendingSeconds;
+  VKR_Timer::In(kPendingSeconds, VKR_Timer::Named("ChallengeSentDeActive", [] { Clear(); }), &pending_);
+  // The pending challenge outlives a change of scene, as the chat that sent it does.
+  pending_.SetCancelOnLoad(false);
   GameStates::SetCurrent_State_TO(returnTo_);
 }
 
 std::string ChallengeSender::PendingText() {
-  const int whole = static_cast<int>(pendingLeft_);
+  const int whole = static_cast<int>(pending_.DurationLeft());
   return std::to_string(whole < 0 ? 0 : whole) + " sec";
 }
 
-void ChallengeSender::Tick(double deltaSeconds) {
-  if (pendingLeft_ <= 0) return;
-  pendingLeft_ -= deltaSeconds;
-  if (pendingLeft_ <= 0) Clear();
-}
-
 void ChallengeSender::Clear() {
-  pendingLeft_ = 0;
+  pending_.Cancel();
   ChallegePlayerData::selectedPlayer.clear();
 }

@@ -120,7 +120,6 @@ void FriendsPage::Update() {
     }
   }
   if (ClearButton && SearchFriendInput) ClearButton->Owner().SetActive(!SearchFriendInput->GetText().empty());
-  ChallengeSender::Tick(engine::Time::DeltaTime());
   if (pendingText) {
     pendingText->Owner().SetActive(shown_ && ChallengeSender::Pending());
     if (ChallengeSender::Pending()) pendingText->SetText("Challenge sent: " + ChallengeSender::PendingText());

@@ -22,7 +22,6 @@ void OnlinePlayersPage::OnToggle(bool on, const StateData&) {
 }
 
 void OnlinePlayersPage::Update() {
-  ChallengeSender::Tick(engine::Time::DeltaTime());
   if (pendingText) {
     pendingText->Owner().SetActive(shown_ && ChallengeSender::Pending());
     if (ChallengeSender::Pending()) pendingText->SetText("Challenge sent: " + ChallengeSender::PendingText());

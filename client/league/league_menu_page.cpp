@@ -6,6 +6,7 @@
 #include "client/api/player_data.h"
 #include "client/lobby/goal_rules.h"
 #include "client/match/game_manager.h"
+#include "client/phone_services/push_messaging_handler.h"
 #include "client/services/game_states.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirmation_widget.h"
@@ -189,7 +190,10 @@ void LeagueMenuPage::Purchase(LeagueRow& row) {
     // Only a purchase the server confirms counts: the availability is asked again either way.
     if (!bought) Inform("Purchase Failed", "The ticket was not bought");
     else UserItem::UpdateItem(Callback::ItemType::Wallet, {}, {});
-    if (bought) target->signedUp = true;
+    if (bought) {
+      target->signedUp = true;
+      PushMessagingHandler::Subscribe("league-" + target->id);
+    }
     // A new member hears when the league's games can be played (at once when the season is on).
     if (bought && self->friendsLeagues)
       PWFLeagueMobileNotification::RegisterNotification(

@@ -2,6 +2,7 @@
 
 #include "client/assets/asset_downloader.h"
 #include "client/match/game_manager.h"
+#include "client/phone_services/push_messaging_handler.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
@@ -119,6 +120,8 @@ void MenuApiEnvironment::WhenAssetsDownloaded(std::function<void()> then) {
   }
   AssetDownloader::Instance()->OnAssetDownloadComplete.push_back(std::move(then));
 }
+
+void MenuApiEnvironment::SubscribeTopic(const std::string& eventName) { PushMessagingHandler::Subscribe(eventName); }
 
 void MenuApiEnvironment::After(double seconds, std::function<void()> then) {
   if (engine::Component* host = host_.Get())

@@ -41,6 +41,7 @@ class MenuApiEnvironment : public ApiEnvironment {
   bool AssetsDownloaded() const override;
   void WhenAssetsDownloaded(std::function<void()> then) override;
 
+  void SubscribeTopic(const std::string& eventName) override;
   void After(double seconds, std::function<void()> then) override;
   std::string PersistentDataPath() const override;
 

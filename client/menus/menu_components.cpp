@@ -15,6 +15,8 @@
 #include "client/menus/scene_handler_splash.h"
 #include "client/menus/settings_widget.h"
 #include "client/menus/vs_ai_menu_widget.h"
+#include "client/phone_services/notification_widget.h"
+#include "client/phone_services/push_notice.h"
 #include "client/phone_services/text_content_item.h"
 #include "client/phone_services/text_content_viewer.h"
 #include "client/services/game_state.h"
@@ -149,6 +151,18 @@ void RegisterMenuComponents() {
   });
   RegisterComponentType("ScreenTextItem", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<ScreenTextItem>();
+  });
+  // The chat notification pop-up and its push notice (a push that arrives with the game open).
+  RegisterComponentType("NotificationWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<NotificationWidget>(o, WidgetIdOf(p));
+    b.BindList(p, "chatComponents", w->chatComponents);
+    b.Bind(p, "_mainChatPanel", w->_mainChatPanel);
+  });
+  RegisterComponentType("PushNotice", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* n = o.AddComponent<PushNotice>();
+    b.Bind(p, "_title", n->_title);
+    b.Bind(p, "_body", n->_body);
+    b.Bind(p, "_okButton", n->_okButton);
   });
   RegisterWidgetComponents();
   RegisterScreens();

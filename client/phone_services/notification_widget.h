@@ -1,8 +1,10 @@
 #pragma once
 // The in-app pop-up of chat events: it shows the chat components of one chat type at
-// a time (challenges and the like) and hides the others.
+// a time (challenges and the like) and hides the others. A push message that arrives
+// while it is in the screen opens it on its push notice (chat type None).
 
 #include <any>
+#include <string>
 #include <vector>
 
 #include "client/services/widget.h"
@@ -28,4 +30,14 @@ class NotificationWidget : public Widget {
     }
     return nullptr;
   }
+
+  // Opens the pop-up on the push notice with this title and text.
+  void ShowPush(const std::string& title, const std::string& body);
+
+ protected:
+  void OnAwake() override;
+  void OnDestroy() override;
+
+ private:
+  int pushListener_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "client/phone_services/push_messaging_handler.h"
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -82,6 +83,11 @@ void PushMessagingHandler::Awake() {
 void PushMessagingHandler::OnDestroy() {
   GlobalSettings::OnInitializeComplete.RemoveListener(initSubscription_);
   if (Instance.Get() == this) Instance = nullptr;
+}
+
+void PushMessagingHandler::Update() {
+  if (!setUp_ || Instance.Get() != this) return;
+  if (const auto& client = Client()) client->Tick(std::chrono::steady_clock::now());
 }
 
 void PushMessagingHandler::SetUp() {

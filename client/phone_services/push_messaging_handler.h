@@ -34,6 +34,7 @@ class PushMessagingHandler : public engine::Component {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  void Update() override;
 
  private:
   void SetUp();

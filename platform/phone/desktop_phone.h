@@ -6,6 +6,7 @@
 
 #include "platform/phone/config.h"
 #include "platform/phone/device_info.h"
+#include "platform/http/http_client.h"
 #include "platform/phone/gallery_picker.h"
 #include "platform/phone/link_opener.h"
 #include "platform/phone/localization.h"
@@ -30,10 +31,20 @@ struct PhoneServices {
   std::shared_ptr<Localization> localization;
 };
 
+// Where push messages come from: the push service over `http` at the address `url`
+// gives (read when the push client is set up). Without a client, pushes arrive only
+// through the desktop's own developer tools.
+struct PushService {
+  std::shared_ptr<http::HttpClient> http;
+  std::function<std::string()> url;
+};
+
 // Settings: those of ReadDesktopDeviceInfo and MailSettings, "links.opener"
 // (default "xdg-open"), "gallery.image" (the file the picker hands out).
 // Localisation data is read from <content dir>/localisation; when it cannot be
 // read the error is logged and texts show their keys.
-PhoneServices MakeDesktopPhone(const Config& config, Poster toMainLoop, DesktopNotifications::Sink notificationSink = {});
+// "push.poll_ms" (default 2000): how often the push service is asked for news.
+PhoneServices MakeDesktopPhone(const Config& config, Poster toMainLoop, DesktopNotifications::Sink notificationSink = {},
+                               PushService push = {});
 
 }  // namespace phone

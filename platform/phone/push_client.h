@@ -5,6 +5,7 @@
 // the handlers through the main-loop poster. A token is registered as a secret
 // as soon as it arrives, so no log line can carry it.
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -54,6 +55,8 @@ class PushClient {
   virtual void CheckDependencies(std::function<void(DependencyStatus)> done) = 0;
   // The current token, or nothing when the service has none.
   virtual void RequestToken(std::function<void(std::optional<std::string>)> done) = 0;
+  // Called every frame on the main loop: a service reached by polling asks for news here.
+  virtual void Tick(std::chrono::steady_clock::time_point now) { (void)now; }
   // Not awaited: the result of a subscription is not reported. Bad paths are refused with a logged line.
   void Subscribe(std::string topic);
 

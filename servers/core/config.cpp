@@ -29,6 +29,7 @@ std::string Usage() {
          "                           [--assets DIR] [--assets-rate BYTES_PER_SECOND]\n"
          "                           [--hash-threads N] [--io-threads N] [--step-timeout MS]\n"
          "                           [--max-connections N] [--max-per-address N] [--register-limit N] [--login-limit N]\n"
+         "                           [--push-operator-key-file FILE]\n"
          "       discfootball-server --make-local-ca DIR\n"
          "       discfootball-server --data DIR --backup FILE    (while the server runs)\n"
          "       discfootball-server --data DIR --restore FILE   (while it is stopped)\n"
@@ -37,7 +38,9 @@ std::string Usage() {
          "  --make-local-ca DIR writes ca.pem, server.pem and server.key for 127.0.0.1/localhost\n"
          "  into DIR unless they are there, and exits.\n"
          "  --add-tournament FILE adds the tournaments FILE defines (one JSON object, a list, or\n"
-         "  {\"tournaments\": [...]}) to the tournament service and prints their ids.\n";
+         "  {\"tournaments\": [...]}) to the tournament service and prints their ids.\n"
+         "  --push-operator-key-file FILE: the key (first line, 16 characters or more) an operator\n"
+         "  sends push messages with; without it nobody can send.\n";
 }
 
 ParsedArgs ParseArgs(const std::vector<std::string>& args) {
@@ -90,6 +93,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       if (value(v) && !ParseNumber(v, c.registrationsPerHour, 1, 1000000)) out.error = "bad registration limit " + v;
     } else if (a == "--login-limit") {
       if (value(v) && !ParseNumber(v, c.loginAttemptsPerMinute, 1, 1000000)) out.error = "bad log-in limit " + v;
+    } else if (a == "--push-operator-key-file") {
+      value(c.pushOperatorKeyFile);
     } else if (a == "--quiet") {
       c.quiet = true;
     } else if (a == "--no-sync") {

@@ -42,6 +42,8 @@ struct ServerConfig {
   std::chrono::seconds idleTimeout{60};
   // How long a match step waits for a side that sent no input before it goes on without it.
   int roomStepTimeoutMs = 50;
+  // The file holding the key that lets an operator send push messages; empty: nobody can.
+  std::string pushOperatorKeyFile;
   bool quiet = false;  // no per-request lines
   bool durableSync = true;  // storage: every acknowledged write reaches the disk
   // Password hashing (argon2id) runs on a pool of its own so that log-ins never

@@ -4,6 +4,7 @@
 #include "servers/chat/chat_module.h"
 #include "servers/game/game_module.h"
 #include "servers/observer/observer_module.h"
+#include "servers/push/push_module.h"
 #include "servers/room_module/rooms_module.h"
 #include "servers/signalling/signalling_module.h"
 #include "simulation/messages/commands.h"
@@ -57,6 +58,7 @@ std::vector<std::unique_ptr<Module>> AllModulesWith(const ServerConfig& config, 
   // settlements it hears on their way to the game backend's ledger).
   modules.push_back(std::make_unique<tournamentsrv::TournamentsModule>(std::move(tournaments)));
   modules.push_back(std::make_unique<signalsrv::SignallingModule>());
+  modules.push_back(std::make_unique<pushsrv::PushModule>());
   modules.push_back(std::move(observer));
   return modules;
 }

@@ -46,7 +46,9 @@ for left in "${TMPDIR:-/tmp}"/df_script.p*.*; do
 done
 data=$(mktemp -d "${TMPDIR:-/tmp}/df_script.p$$.XXXXXX")
 server_pid=
+pusher_pid=
 finish() {
+  if [ -n "$pusher_pid" ]; then kill -TERM "$pusher_pid" 2>/dev/null || true; wait "$pusher_pid" 2>/dev/null || true; fi
   if [ -n "$server_pid" ]; then kill -TERM "$server_pid" 2>/dev/null || true; wait "$server_pid" 2>/dev/null || true; fi
   rm -rf "$data"
 }
@@ -72,12 +74,18 @@ if [ -n "$gallery" ]; then export DF_GALLERY_IMAGE="$PWD/$gallery"; fi
 # own way before the game starts (two pictures uploaded, then the request they back),
 # so the server holds the account as pending, as after the verification page.
 verification=$(header verification)
+# "# push: TOPIC|TITLE|BODY" has the operator send that push message once the game's
+# device has subscribed to TOPIC (the server logs each subscription).
+push=$(header push)
 tls="$data/server/tls"
 "$server" --make-local-ca "$tls" >/dev/null
+# The operator's key is made for this run; only this script knows it.
+push_key="$data/server/push.key"
+head -c 24 /dev/urandom | base64 | tr -d '/+=' >"$push_key"
 : >"$data/server.out"
 # The server ends with this script, however it ends (setpriv: a signal when its parent dies).
 setpriv --pdeathsig TERM "$server" --data "$data/server" --port 0 --no-sync --tls-cert "$tls/server.pem" --tls-key "$tls/server.key" \
-  >"$data/server.out" 2>"$data/server.log" &
+  --push-operator-key-file "$push_key" >"$data/server.out" 2>"$data/server.log" &
 server_pid=$!
 url=
 for _ in $(seq 1 100); do
@@ -130,6 +138,16 @@ c.commit()
 PY
 done
 if [ -n "$stopped" ]; then stop_server; fi
+if [ -n "$push" ]; then
+  IFS='|' read -r push_topic push_title push_body <<<"$push"
+  (
+    until grep -qF "push: a device subscribed to $push_topic" "$data/server.log" 2>/dev/null; do sleep 0.2; done
+    body=$(printf '{"topic":"%s","title":"%s","body":"%s"}' "$push_topic" "$push_title" "$push_body")
+    curl -fsS --cacert "$tls/ca.pem" -H "Content-Type: application/json" -H "Operator-Key: $(cat "$push_key")" \
+      --data "$body" "$url/push/send" >"$data/push.out" || echo "the push message could not be sent" >&2
+  ) &
+  pusher_pid=$!
+fi
 # Links the game opens go to `true` (no browser starts in a test run).
 export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url" DF_LINKS_OPENER=true
 set +e
