@@ -102,6 +102,8 @@ TEST(RunGame, AScreenshotRunKeepsTheDataAndKeyFoldersItWasGiven) {
   engine::TempFolder folder("run_game_dirs");
   std::filesystem::create_directories(folder.path / "data");
   std::filesystem::create_directories(folder.path / "keys");
+  // A run without a server may store nothing; an unreadable settings file shows where it reads.
+  std::ofstream(folder.path / "data" / "settings.json") << "not settings";
   ::setenv("DF_DATA_DIR", (folder.path / "data").c_str(), 1);
   ::setenv("DF_KEY_DIR", (folder.path / "keys").c_str(), 1);
   GameOptions options;
@@ -116,7 +118,10 @@ TEST(RunGame, AScreenshotRunKeepsTheDataAndKeyFoldersItWasGiven) {
   ::unsetenv("DF_KEY_DIR");
   ASSERT_EQ(code, 0) << err.str();
   EXPECT_EQ(dataDir, (folder.path / "data").string()) << "the caller's folder is still the one set";
-  EXPECT_TRUE(std::filesystem::exists(folder.path / "data" / "settings.json")) << "the run's settings went there";
+  bool setAside = false;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.path / "data"))
+    setAside = setAside || entry.path().filename().string().starts_with("settings.json.corrupt");
+  EXPECT_TRUE(setAside) << "the run read its settings there (and set the unreadable file aside)";
 }
 
 TEST(RunGame, HelpPrintsTheUsage) {

@@ -17,6 +17,7 @@
 #include "client/services/player_stores_fixture.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/test_support.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/rich_text.h"
 #include "tests/call_fakes/fake_call.h"
 
@@ -225,6 +226,7 @@ TEST_F(CallTest, FramesAreDrawnInTheirViewsOwnMirroredAndAPeerLeavingTakesItsPic
     *place = loop.runtime.CreateObject(std::string(name) + "Place", places);
     *view = loop.runtime.CreateObject(std::string(name) + "View", places);
     engine::GameObject* picture = loop.runtime.CreateObject(std::string(name) + "Image", view->Get());
+    picture->AddComponent<engine::ui::RectTransform>();
     *image = picture->AddComponent<engine::ui::Image>();
     picture->SetActive(false);
   }
@@ -232,11 +234,11 @@ TEST_F(CallTest, FramesAreDrawnInTheirViewsOwnMirroredAndAPeerLeavingTakesItsPic
   app->ListenRoom("");
   FakeCall& call = Last();
   Accepted(call, 2, "bobo");
-  const auto frame = [&](rtc::ConnectionId peer, int width, int height, size_t bytes) {
+  const auto frame = [&](rtc::ConnectionId peer, int width, int height, size_t bytes, int rotation = 0) {
     rtc::CallEvent e;
     e.Type = rtc::CallEventType::FrameUpdate;
     e.Peer = peer;
-    e.VideoFrame = {width, height, 0, rtc::PixelFormat::Rgba, std::vector<uint8_t>(bytes, 200)};
+    e.VideoFrame = {width, height, rotation, rtc::PixelFormat::Rgba, std::vector<uint8_t>(bytes, 200)};
     call.events.push_back(e);
   };
   frame(rtc::kLocalPeer, 4, 2, 32);
@@ -261,6 +263,11 @@ TEST_F(CallTest, FramesAreDrawnInTheirViewsOwnMirroredAndAPeerLeavingTakesItsPic
   loop.Frame();
   ASSERT_NE(remote->GetPicture(), nullptr);
   EXPECT_NE(remote->GetPicture()->version, shown) << "each frame is a new picture";
+  const auto turn = [](const engine::ui::Image* i) { return i->Owner().GetComponent<engine::ui::RectTransform>()->geometry.rotation; };
+  EXPECT_EQ(turn(remote), 0.0f);
+  frame(2, 6, 4, 96, 270);  // sent a quarter turn back
+  loop.Frame();
+  EXPECT_EQ(turn(remote), -270.0f) << "the view turns the sender's turn back";
   rtc::CallEvent left;
   left.Type = rtc::CallEventType::CallEnded;
   left.Peer = 2;
@@ -268,6 +275,7 @@ TEST_F(CallTest, FramesAreDrawnInTheirViewsOwnMirroredAndAPeerLeavingTakesItsPic
   loop.Frame();
   EXPECT_EQ(remote->GetPicture(), nullptr);
   EXPECT_FALSE(remote->Owner().ActiveSelf()) << "the place shows no video again";
+  EXPECT_EQ(turn(remote), 0.0f) << "and stands upright for the next";
   EXPECT_NE(local->GetPicture(), nullptr);
   app->ShutdownButtonPressed();
   EXPECT_EQ(local->GetPicture(), nullptr) << "the call's end clears both views";
@@ -374,6 +382,13 @@ TEST_F(PanelTest, LinesAreTrimmedCutAndTheOldestGoesAtTheThird) {
   loop.Frames(11);
   Say(p, std::string(19, 'x') + "\xC3\xA9\xC3\xA9");
   EXPECT_EQ(p->Lines(1).back(), std::string(19, 'x') + "\xC3\xA9");
+  // Out of the call a line reaches nobody: it is not shown as said, and stays to be sent later.
+  app->ShutdownButtonPressed();
+  loop.Frames(11);
+  Say(p, "lost line");
+  EXPECT_EQ(p->Lines(1).back(), std::string(19, 'x') + "\xC3\xA9");
+  EXPECT_EQ(p->_chatInputField->GetText(), "lost line");
+  EXPECT_TRUE(p->CanSendChat()) << "nothing went, so nothing waits";
 }
 
 TEST(InGameChatSetupRules, WhatCountsAsALine) {

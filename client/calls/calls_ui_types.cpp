@@ -1,7 +1,11 @@
 #include "client/calls/calls_ui_types.h"
 
+#include "client/calls/call_app.h"
 #include "client/calls/in_game_chat_setup.h"
 #include "client/calls/main_chat_app.h"
+#include "client/calls/quick_join_video_chat.h"
+#include "client/calls/video_call_button.h"
+#include "client/chat/chat_widget.h"
 #include "client/calls/voice_chat.h"
 #include "client/calls/voice_widget.h"
 #include "client/widgets/widget_components.h"
@@ -85,5 +89,43 @@ void RegisterCallsUi() {
     b.Bind(p, "voiceSetting", c->voiceSetting);
     b.Bind(p, "p1", c->p1);
     b.Bind(p, "p2", c->p2);
+  });
+  RegisterComponentType("VideoCallButton", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "chat", o.AddComponent<VideoCallButton>()->chat);
+  });
+  RegisterComponentType("CallApp", [](engine::GameObject& o, const Json&, LayoutBinder&) { o.AddComponent<CallApp>(); });
+  RegisterComponentType("QuickJoinVideoChat", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* w = AddWidget<QuickJoinVideoChat>(o, WidgetIdOf(p));
+    w->uLoadSettings = p.value("uLoadSettings", true);
+    for (const auto& [key, ref] : std::initializer_list<std::pair<const char*, engine::Ref<engine::GameObject>*>>{
+             {"uSetupPanel", &w->uSetupPanel}, {"uMainSetupPanel", &w->uMainSetupPanel}, {"uSettingsPanel", &w->uSettingsPanel},
+             {"uInCallBase", &w->uInCallBase}, {"uVideoPanel", &w->uVideoPanel}, {"uChatPanel", &w->uChatPanel},
+             {"uVideoOverlay", &w->uVideoOverlay}, {"uVideoBase", &w->uVideoBase}, {"uChatBase", &w->uChatBase},
+             {"uFullscreenPanel", &w->uFullscreenPanel}, {"uVideoBaseFullscreen", &w->uVideoBaseFullscreen},
+             {"uChatBaseFullscreen", &w->uChatBaseFullscreen}})
+      b.Bind(p, key, *ref);
+    for (const auto& [key, ref] : std::initializer_list<std::pair<const char*, engine::Ref<engine::ui::Button>*>>{
+             {"uJoinButton", &w->uJoinButton}, {"uSendMessageButton", &w->uSendMessageButton}, {"uShutdownButton", &w->uShutdownButton},
+             {"uSettingsButton", &w->uSettingsButton}, {"uSettingsBackButton", &w->uSettingsBackButton}, {"uResetButton", &w->uResetButton},
+             {"uFullscreenButton", &w->uFullscreenButton}, {"uFullscreenExitButton", &w->uFullscreenExitButton},
+             {"uOverlayButton", &w->uOverlayButton}, {"uCloseButton", &w->uCloseButton}})
+      b.Bind(p, key, *ref);
+    for (const auto& [key, ref] : std::initializer_list<std::pair<const char*, engine::Ref<engine::ui::Toggle>*>>{
+             {"uAudioToggle", &w->uAudioToggle}, {"uVideoToggle", &w->uVideoToggle}, {"uRejoinToggle", &w->uRejoinToggle},
+             {"uLocalVideoToggle", &w->uLocalVideoToggle}, {"uMuteToggle", &w->uMuteToggle}, {"uLoudspeakerToggle", &w->uLoudspeakerToggle}})
+      b.Bind(p, key, *ref);
+    b.Bind(p, "uVideoDropdown", w->uVideoDropdown);
+    b.Bind(p, "uFormatDropdown", w->uFormatDropdown);
+    for (const auto& [key, ref] : std::initializer_list<std::pair<const char*, engine::Ref<engine::ui::InputField>*>>{
+             {"uIdealWidth", &w->uIdealWidth}, {"uIdealHeight", &w->uIdealHeight}, {"uIdealFps", &w->uIdealFps},
+             {"uMessageInputField", &w->uMessageInputField}})
+      b.Bind(p, key, *ref);
+    for (const auto& [key, ref] : std::initializer_list<std::pair<const char*, engine::Ref<engine::ui::Text>*>>{
+             {"uMessageOutput", &w->uMessageOutput}, {"uOverlayInfo", &w->uOverlayInfo}, {"uPeerName", &w->uPeerName},
+             {"uLocalVideoState", &w->uLocalVideoState}, {"uRemoteVideoState", &w->uRemoteVideoState}})
+      b.Bind(p, key, *ref);
+    b.Bind(p, "uVolumeSlider", w->uVolumeSlider);
+    b.Bind(p, "uLocalVideoImage", w->uLocalVideoImage);
+    b.Bind(p, "uRemoteVideoImage", w->uRemoteVideoImage);
   });
 }

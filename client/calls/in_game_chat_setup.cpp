@@ -142,9 +142,16 @@ bool InGameChatSetup::IsChatValid(const std::string& text) {
 void InGameChatSetup::SendChat() {
   if (!_canSendChat || !_chatInputField) return;
   const std::string line = Trimmed(_chatInputField->GetText(), _maxTextLength);
+  if (!IsChatValid(line)) {
+    _chatInputField->SetTextWithoutNotify("");
+    return;
+  }
+  // Out of the call the line reaches nobody: it is not shown as said, and stays in the field.
+  if (!MainChatApp::Instance || !MainChatApp::Instance->SendChat(ChatData::CreateMessage(ChatType::PM, line))) {
+    dflog::Info("call line not sent: not in the call");
+    return;
+  }
   _chatInputField->SetTextWithoutNotify("");
-  if (!IsChatValid(line)) return;
-  if (MainChatApp::Instance) MainChatApp::Instance->SendChat(ChatData::CreateMessage(ChatType::PM, line));
   AddMessageItem(LocalName(), line);
   _canSendChat = false;
   _currentTimerNextChat = 0;

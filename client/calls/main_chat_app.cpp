@@ -2,6 +2,7 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
+#include "client/calls/video_view.h"
 #include "client/lobby/photon_interface.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
@@ -10,11 +11,9 @@
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 
-namespace {
-
 // The relay sits beside the game backend, on its host, over the same TLS and trust;
 // the ICE (TURN) server is a setting and is never logged.
-rtc::NetConfig CallNetConfig() {
+rtc::NetConfig MainChatApp::CallNetConfig() {
   const GlobalSettings& g = GlobalSettings::Instance();
   const bool prod = g.server == GlobalSettings::BACKEND::PROD;
   rtc::NetConfig c;
@@ -28,7 +27,9 @@ rtc::NetConfig CallNetConfig() {
   return c;
 }
 
-}  // namespace
+std::unique_ptr<rtc::CallFactory> MainChatApp::MakeFactory() {
+  return makeFactory ? makeFactory() : rtc::MakeRelayCallFactory(callaudio::DefaultMediaSources());
+}
 
 std::string MainChatApp::ListenAddress(const std::string& address, const std::string& fallback) {
   std::string a = address.empty() ? fallback : address;
@@ -42,7 +43,6 @@ void MainChatApp::Awake() {
     return;
   }
   Instance = this;
-  if (!makeFactory) makeFactory = [] { return rtc::MakeRelayCallFactory(callaudio::DefaultMediaSources()); };
   if (!permissions) permissions = std::make_shared<phone::DesktopPermissions>();
 }
 
@@ -73,7 +73,7 @@ void MainChatApp::OnDestroy() {
 
 void MainChatApp::Init() {
   dflog::Info("ExecuteName:Init");
-  factory_ = makeFactory();
+  factory_ = MakeFactory();
   mMediaConfig = {};
   mMediaConfig.VideoDevice = factory_ ? factory_->DefaultVideoDevice() : std::string();
   mNetConfig = CallNetConfig();
@@ -189,12 +189,15 @@ void MainChatApp::UpdateFrame(rtc::CallEvent& e) {
   // The one remote view shows the peer that sent last; one's own picture is mirrored, as in a mirror.
   engine::ui::Image* image = (local ? uLocalVideoImage : uRemoteVideoImage).Get();
   if (!image || f.Format != rtc::PixelFormat::Rgba) return;
+  // The view is turned back by the sender's turn of the picture.
+  TurnView(image, -f.Rotation);
   if (image->SetPicture(f.Width, f.Height, std::move(e.VideoFrame.Pixels), local)) image->Owner().SetActive(true);
   else image->Owner().SetActive(false);
 }
 
 void MainChatApp::ClearPicture(engine::ui::Image* image) {
   if (!image) return;
+  TurnView(image, 0);
   image->ClearPicture();
   image->Owner().SetActive(false);
 }
@@ -316,9 +319,7 @@ engine::Routine MainChatApp::AskPermission(std::string permission, bool audio) {
   RefreshMediaConfig();
 }
 
-void MainChatApp::SendChat(const std::string& text) {
-  if (mCall) mCall->Send(text);
-}
+bool MainChatApp::SendChat(const std::string& text) { return mCall && mCall->Send(text); }
 
 void MainChatApp::SendMsg(const std::string& text) {
   if (text.empty()) return;

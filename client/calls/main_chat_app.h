@@ -62,6 +62,9 @@ class MainChatApp : public engine::Component {
   static inline std::function<std::unique_ptr<rtc::CallFactory>()> makeFactory;
   static inline std::shared_ptr<phone::Permissions> permissions;
   static inline bool playThroughSpeaker = true;
+  // The calls of this machine (`makeFactory` where a test put one), and how they reach the relay.
+  static std::unique_ptr<rtc::CallFactory> MakeFactory();
+  static rtc::NetConfig CallNetConfig();
 
   void Init();
   void ListenRoom(const std::string& address);
@@ -74,7 +77,8 @@ class MainChatApp : public engine::Component {
   void AudioToggle(bool on) { mMediaConfig.Audio = on; }
   void VideoToggle(bool on) { mMediaConfig.Video = on; }
   void RefreshMediaConfig();
-  void SendChat(const std::string& text);
+  // False when the call is not in its conference (the text went nowhere).
+  bool SendChat(const std::string& text);
   void SendMsg(const std::string& text);
   void SendButtonPressed();
   void SendData(std::span<const uint8_t> bytes);

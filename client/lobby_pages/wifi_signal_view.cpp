@@ -45,8 +45,8 @@ void WifiSignalView::Show(int32_t pingMs) {
 void WifiSignalView::Measure() {
   QuantumSimulation* game = QuantumSimulation::Default();
   rooms::RoomClient* client = NetworkLinks::Client();
-  // Only a match played over the network has a round trip to show.
-  if (!game || !game->HasGame() || !game->IsOnline() || !client) return;
+  // Only a match played in a room has a round trip to show (not the bot, not pass and play).
+  if (!game || !game->HasGame() || !client || !client->InRoom()) return;
   const int32_t ping = client->RoundTripMs();
   Show(ping);
   const auto locals = game->LocalHumanPlayers();

@@ -14,13 +14,13 @@ constexpr std::array<std::string_view, 32> kPages = {
     "StreamMenu",     "VerificationPage",   "LeaderboardPWFMenu", "LeaderboardHeader",
     "TournamentList",   "TournamentHub",     "LeagueLobby"};
 
-constexpr std::array<std::string_view, 29> kWidgets = {
+constexpr std::array<std::string_view, 30> kWidgets = {
     "VsAIMenu",          "SettingsMenu",  "Confirmation",  "LoadingOverlay",   "Tutorial",
     "ConfirmExitGame",   "NoInternetPopUp", "ReconnectingPopUp", "GoalAnimation", "Formation",
     "Foul",              "MatchStartCountdown", "Notification", "Information",   "Wallet",
     "OtherPlayerMenu",   "ChatMenu",      "Email",         "RetryWidget",      "RefereeWidget",
     "WarningPopup",      "VoiceWidget",   "WatcherWidget", "SlowNetworkWidget", "WaitingWidget",
-    "RulesWidget",       "DownloadWidget", "ComentatorWidget", "WinLossOffline"};
+    "RulesWidget",       "DownloadWidget", "ComentatorWidget", "WinLossOffline", "VideoCall"};
 
 template <size_t N>
 std::string Lookup(const std::array<std::string_view, N>& names, int value) {

@@ -70,7 +70,9 @@ enum class Widget_ID : int {
   DownloadWidget = 26,
   ComentatorWidget = 27,  // the commentator's panel of a watched match
   WinLossOffline = 28,    // the result of a match two people played on one phone
+  VideoCall = 29,         // a one-to-one video call with another player
 };
+inline constexpr Widget_ID kLastWidgetId = Widget_ID::VideoCall;
 
 // The id's name ("MainMenu"), or its number for a value outside the table.
 std::string NameOf(Page_ID id);

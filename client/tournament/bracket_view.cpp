@@ -40,7 +40,7 @@ void TournamentBracketMatchRow::OnInitializeItem(const TournamentBracketMatchEnt
   SizeConnector(entry);
   std::vector<TournamentTeamEntry> rows;
   for (const int team : tournament_rules::TeamNumbers(2)) {
-    TournamentTeamEntry e{entry.tournamentId, std::nullopt, team, entry.partySize, entry.matchStats};
+    TournamentTeamEntry e{entry.tournamentId, std::nullopt, team, entry.partySize, entry.matchStats, {}, {}};
     if (m.id) e.match = m;
     rows.push_back(std::move(e));
   }

@@ -68,9 +68,11 @@ MemberView MemberOf(const MemberEntry& e) {
   }
   const tournaments::MatchUser& u = *e.user;
   v.nick = EscapeRichText(u.nick);
-  v.disconnectShown = u.checkedIn && !e.isConnected;
-  v.readyShown = u.checkedIn && e.isConnected && e.isReady;
-  v.colour = !u.checkedIn ? NickColour::NotCheckedIn : e.isConnected ? NickColour::Connected : NickColour::Disconnected;
+  // Checked in: in the match's room, or at its hub once (then away, or there and ready).
+  const bool checkedIn = u.checkedIn || u.cameToHub;
+  v.disconnectShown = checkedIn && !e.isConnected;
+  v.readyShown = checkedIn && e.isConnected && e.isReady;
+  v.colour = !checkedIn ? NickColour::NotCheckedIn : e.isConnected ? NickColour::Connected : NickColour::Disconnected;
   if (e.matchStats) {
     v.goals = std::to_string(e.matchStats->goalFor);
     char ppm[48];

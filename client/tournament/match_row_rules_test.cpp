@@ -57,16 +57,22 @@ TEST(MatchRows, ATeamShowsItsMembersOrPlacesToBeFilled) {
 }
 
 TEST(MatchRows, AMembersColourAndIndicatorsFollowCheckInAndPresence) {
+  // Checked in: in the match's room, or came to its hub (and may have left it since).
   struct Case {
-    bool checkedIn, connected, ready;
+    bool checkedIn, cameToHub, connected, ready;
     NickColour colour;
     bool disconnect, readyShown;
   };
-  for (const Case c : {Case{false, true, false, NickColour::NotCheckedIn, false, false}, Case{true, true, false, NickColour::Connected, false, false},
-                       Case{true, false, false, NickColour::Disconnected, true, false}, Case{true, true, true, NickColour::Connected, false, true},
-                       Case{false, false, true, NickColour::NotCheckedIn, false, false}}) {
+  for (const Case c : {Case{false, false, true, false, NickColour::NotCheckedIn, false, false},
+                       Case{true, false, true, false, NickColour::Connected, false, false},
+                       Case{true, false, false, false, NickColour::Disconnected, true, false},
+                       Case{true, false, true, true, NickColour::Connected, false, true},
+                       Case{false, false, false, true, NickColour::NotCheckedIn, false, false},
+                       Case{false, true, true, true, NickColour::Connected, false, true},
+                       Case{false, true, false, false, NickColour::Disconnected, true, false},
+                       Case{true, true, false, true, NickColour::Disconnected, true, false}}) {
     tournaments::Match one;
-    one.users = {{1, "<i>ann", 0, 1, c.checkedIn, false, 0}};
+    one.users = {{1, "<i>ann", 0, 1, c.checkedIn, false, 0, false, c.cameToHub}};
     const TeamView t = TeamOf(&one, 1, 1, [&](std::int64_t) { return c.connected; }, [&](std::int64_t) { return c.ready; });
     const MemberView v = MemberOf(t.members[0]);
     EXPECT_EQ(v.colour, c.colour);

@@ -59,7 +59,8 @@ void TournamentTeamRow::OnInitializeItem(const TournamentTeamEntry& entry) {
     AttachTemplate(list_, members, memberTemplate);
     attached_ = true;
   }
-  const tournament_rules::TeamView v = tournament_rules::TeamOf(entry.match ? &*entry.match : nullptr, entry.teamId, entry.partySize, {}, {}, entry.matchStats);
+  const tournament_rules::TeamView v = tournament_rules::TeamOf(entry.match ? &*entry.match : nullptr, entry.teamId, entry.partySize, entry.connected, entry.ready,
+                                                                     entry.matchStats);
   Say(teamPoints, v.points);
   if (winIndicator) winIndicator->SetActive(v.winner);
   list_.Fill(v.members);
@@ -87,7 +88,8 @@ void TournamentMatchRow::OnInitializeItem(const TournamentMatchEntry& entry) {
     Say(matchTitle, line);
   }
   std::vector<TournamentTeamEntry> rows;
-  for (const int team : tournament_rules::TeamNumbers(entry.teamsPerMatch)) rows.push_back({entry.tournamentId, entry.match, team, entry.partySize, entry.matchStats});
+  for (const int team : tournament_rules::TeamNumbers(entry.teamsPerMatch))
+    rows.push_back({entry.tournamentId, entry.match, team, entry.partySize, entry.matchStats, {}, {}});
   list_.Fill(rows);
 }
 

@@ -30,6 +30,8 @@ struct TournamentTeamEntry {
   std::optional<tournaments::Match> match;  // none: the match is not known
   int teamId = 1, partySize = 1;
   std::vector<MatchStats> matchStats;  // the server's figures of the match's players
+  // Who is at the match's hub and ready there; none: everyone counts as connected, nobody as ready.
+  tournament_rules::PresenceQuery connected, ready;
 };
 
 class TournamentTeamRow : public GroupListRow<TournamentTeamEntry> {

@@ -4,6 +4,7 @@
 
 #include "client/tournament/match_stats.h"
 #include "client/tournament/tournament_core.h"
+#include "client/tournament/tournament_rules.h"
 #include "client/tournament/view_parts.h"
 #include "platform/log/log.h"
 
@@ -74,7 +75,7 @@ void TournamentMatchDetailPanel::BindData() {
   const tournaments::Match& m = *match_;
   if (const std::optional<std::string> title = tournament_rules::MatchStatusTitle(m)) Say(matchTitle, *title);
   std::vector<TournamentTeamEntry> teams;
-  for (const int team : tournament_rules::TeamNumbers(2)) teams.push_back({tournamentId_, m, team, PartySize(tournamentId_), stats_});
+  for (const int team : tournament_rules::TeamNumbers(2)) teams.push_back({tournamentId_, m, team, PartySize(tournamentId_), stats_, {}, {}});
   teams_.Fill(teams);
   std::vector<TournamentGameEntry> games;
   for (std::size_t i = 0; i < m.games.size(); ++i) games.push_back({static_cast<int>(i), m.games[i]});
@@ -86,7 +87,7 @@ void TournamentMatchDetailPanel::BindData() {
   }
   const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(tournamentId_);
   Show(adminContainer, t && t->isAdmin);
-  if (joinMatchButton) joinMatchButton->Owner().SetActive(!m.Finished());
+  if (joinMatchButton) joinMatchButton->Owner().SetActive(tournament_rules::JoinShown(t, m));
 }
 
 void TournamentMatchesPanel::Awake() {

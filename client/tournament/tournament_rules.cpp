@@ -127,6 +127,10 @@ std::string MatchDetailTitle(const tournaments::Match& m) {
   return bo + "Game " + std::to_string(m.curGame + 1);
 }
 
+bool JoinShown(const tournaments::Tournament* t, const tournaments::Match& m) {
+  return t && t->activeMatch && t->activeMatch->id == m.id && !m.Finished();
+}
+
 ActiveMatchPanel ActiveMatchFor(const tournaments::Tournament& t, std::int64_t me, std::int64_t now) {
   ActiveMatchPanel p;
   if (t.status == TournamentStatus::Finished) {

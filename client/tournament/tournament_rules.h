@@ -45,6 +45,9 @@ struct ActiveMatchPanel {
   bool playClickable = false;
 };
 ActiveMatchPanel ActiveMatchFor(const tournaments::Tournament& t, std::int64_t me, std::int64_t now);
+// A match's detail offers Join only on the player's own match (his tournament's active
+// one) while it is not over: another's match is only looked at.
+bool JoinShown(const tournaments::Tournament* t, const tournaments::Match& m);
 
 // The stage label of bracket round r of R ("Final |", "Semifinals |", "Quaterfinals |", "Round r |").
 std::string BracketRoundLabel(int round, int rounds);

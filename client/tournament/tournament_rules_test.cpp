@@ -72,6 +72,26 @@ TEST(TournamentRules, TextsOfTheRegistrationPanel) {
   EXPECT_EQ(EscapeRichText("<color=red>x</color>"), "\xE2\x80\xB9" "color=red\xE2\x80\xBA" "x\xE2\x80\xB9/color\xE2\x80\xBA");
 }
 
+TEST(TournamentRules, JoinIsOfferedOnlyOnThePlayersOwnMatchUntilItIsOver) {
+  tournaments::Match mine, other;
+  mine.id = 7;
+  other.id = 8;
+  tournaments::Match over = mine;
+  over.status = tournaments::MatchStatus::MatchFinished;
+  tournaments::Tournament playing, watching;
+  playing.activeMatch = mine;
+  struct Case {
+    const char* what;
+    const tournaments::Tournament* t;
+    const tournaments::Match* m;
+    bool shown;
+  };
+  for (const Case& c : {Case{"his own running match", &playing, &mine, true}, Case{"another pair's match", &playing, &other, false},
+                        Case{"his match once over", &playing, &over, false}, Case{"a tournament he does not play", &watching, &mine, false},
+                        Case{"a tournament not loaded", nullptr, &mine, false}})
+    EXPECT_EQ(JoinShown(c.t, *c.m), c.shown) << c.what;
+}
+
 TEST(TournamentRules, MatchTitlesAndTheBracket) {
   tournaments::Match m;
   m.phase = 2;

@@ -218,6 +218,7 @@ void OpenTournamentHub(std::int64_t tournamentId) {
 
 void TournamentHubPage::OnStart() {
   TournamentCore::Instance()->Handler().onPlay = StartTournamentMatch;
+  AttachTemplate(teams_, matchTeams, teamTemplate);
   OnClick(backButton, [] {
     // Away from the hub before the match started: no longer at the match.
     TournamentCore& core = *TournamentCore::Instance();
@@ -267,6 +268,7 @@ void TournamentHubPage::OnToggle(bool on, const StateData&) {
   if (!on && matchesPanel) matchesPanel->Close();
   if (!on && bracketPanel) bracketPanel->CloseBracket();
   if (!on && roundsPanel) roundsPanel->CloseRounds();
+  if (!on) teams_.Drop(DestroyRow);
   if (on) Open(tournamentId);
 }
 
@@ -414,6 +416,7 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
       !core.Handler().IsSessionInProgress())
     core.Hub().LeaveMatch();
   Say(matchStatus, joined ? JoinedStatus(core) : panel.status);
+  BindMatchTeams(t);
   if (remindWhenConfirmed_ == t.id && t.Confirmed()) {
     remindWhenConfirmed_ = 0;
     TournamentMobileNotification::ScheduleReminders(t);
@@ -430,6 +433,28 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
     }
   Say(winners, won.empty() ? "" : "Winners\n" + won);
   if (phaseView && matches_.empty() && scores_.empty()) Say(phaseView, PhaseText(t, matches_, scores_));
+}
+
+void TournamentHubPage::BindMatchTeams(const tournaments::Tournament& t) {
+  if (!t.activeMatch) {
+    teams_.Fill({});
+    return;
+  }
+  // Who is at the match's hub as the backend last said: the joined hub's own reload of the
+  // match when the player is there, else the tournament's (reloaded with the page).
+  TournamentCore& core = *TournamentCore::Instance();
+  const bool joined = core.Hub().Joined() && core.Hub().JoinedMatchId() == t.activeMatch->id && core.Hub().Match();
+  const tournaments::Match m = joined ? *core.Hub().Match() : *t.activeMatch;
+  const auto atHub = [users = m.users](std::int64_t id) {
+    for (const tournaments::MatchUser& u : users)
+      if (u.id == id) return u.connected;
+    return false;
+  };
+  const bool open = !m.Finished();
+  const auto ready = [atHub, open](std::int64_t id) { return open && atHub(id); };
+  std::vector<TournamentTeamEntry> rows;
+  for (const int team : tournament_rules::TeamNumbers(2)) rows.push_back({t.id, m, team, t.partySize, {}, atHub, ready});
+  teams_.Fill(rows);
 }
 
 void TournamentHubPage::SignUp() {
@@ -708,5 +733,7 @@ void RegisterTournamentComponents() {
     b.Bind(p, "matchStatus", page->matchStatus);
     b.Bind(p, "winners", page->winners);
     b.Bind(p, "codeInput", page->codeInput);
+    b.Bind(p, "matchTeams", page->matchTeams);
+    page->teamTemplate = engine::ui::Read<std::string>(p, "teamTemplate", page->teamTemplate);
   });
 }

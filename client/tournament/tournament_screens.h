@@ -11,6 +11,7 @@
 
 #include "client/services/page.h"
 #include "client/tournament/bracket_view.h"
+#include "client/tournament/match_rows.h"
 #include "client/tournament/rounds_panel.h"
 #include "client/tournament/season_stats_panel.h"
 #include "client/tournament/tournament_match_detail.h"
@@ -63,6 +64,8 @@ class TournamentHubPage : public Page {
   engine::Ref<engine::ui::Text> title, info, registration, entryFee, partyWarning, partyText, phaseView, matchTitle, matchStatus,
       winners;
   engine::Ref<engine::ui::InputField> codeInput;
+  engine::Ref<engine::GameObject> matchTeams;  // the player's match's teams, their members marked ready or away
+  std::string teamTemplate = "TournamentHubTeamRow";
   std::int64_t tournamentId = 0;
 
   void Open(std::int64_t id);
@@ -84,6 +87,8 @@ class TournamentHubPage : public Page {
   void Play();
   void LoadPhase(const tournaments::Tournament& t);
   void LoadMatchesFrom(std::int64_t id, int phaseId, int page, std::vector<tournaments::Match> collected);
+  void BindMatchTeams(const tournaments::Tournament& t);
+  GroupList<TournamentTeamEntry, TournamentTeamRow> teams_;
   bool open_ = false;
   double sinceLoad_ = 0;
   bool busy_ = false;

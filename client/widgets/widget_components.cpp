@@ -44,7 +44,7 @@ Id IdFromName(const Json& props, std::string_view key, Id fallback) {
 Page_ID PageIdOf(const Json& p, std::string_view key) {
   return IdFromName<Page_ID, 28>(p, key, Page_ID::None);
 }
-Widget_ID WidgetIdOf(const Json& p) { return IdFromName<Widget_ID, 26>(p, "WidgetID", Widget_ID::None); }
+Widget_ID WidgetIdOf(const Json& p) { return IdFromName<Widget_ID, static_cast<int>(kLastWidgetId)>(p, "WidgetID", Widget_ID::None); }
 
 void RegisterWidgetComponents() {
   static bool registered = false;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <mutex>
 #include <vector>
@@ -98,9 +99,13 @@ void Speaker::Feed(rtc::Call& call) {
   if (!device_) return call.Playback(frame);
   for (int i = 0; i < 10 && SDL_GetQueuedAudioSize(device_) < kQueued; ++i) {
     call.Playback(frame);
+    if (volume_ != 256)
+      for (int16_t& s : frame) s = static_cast<int16_t>(s * volume_ / 256);
     SDL_QueueAudio(device_, frame.data(), static_cast<Uint32>(frame.size() * sizeof(int16_t)));
   }
 }
+
+void Speaker::SetVolume(float volume) { volume_ = static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * 256 + 0.5f); }
 
 rtc::MediaSources DefaultMediaSources() {
   rtc::MediaSources m;

@@ -23,9 +23,12 @@ class Speaker {
   Speaker& operator=(const Speaker&) = delete;
   void Feed(rtc::Call& call);
   bool Open() const { return device_ != 0; }
+  // 0 (silent) to 1 (as the peers sent it).
+  void SetVolume(float volume);
 
  private:
   unsigned device_ = 0;
+  int volume_ = 256;  // in 1/256
 };
 
 // The media of calls made on this machine: its microphone and cameras (see camera.h).

@@ -68,7 +68,7 @@ Match ReadMatch(const Json& j) {
     for (const Json& u : j["users"])
       m.users.push_back({Get<std::int64_t>(u, "id", 0), Get<std::string>(u, "nick", ""), Get<int>(u, "team", 0), Get<int>(u, "teamId", 0),
                          Get<bool>(u, "checkedIn", false), Get<bool>(u, "winner", false), Get<int>(u, "teamPoints", 0),
-                         Get<bool>(u, "connected", false)});
+                         Get<bool>(u, "connected", false), Get<bool>(u, "cameToHub", false)});
   m.sessionOpen = Get<bool>(j, "sessionOpen", false);
   if (j.contains("games") && j["games"].is_array())
     for (const Json& g : j["games"]) {

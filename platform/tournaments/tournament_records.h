@@ -63,6 +63,7 @@ struct MatchUser {
   bool checkedIn = false, winner = false;
   int teamPoints = 0;
   bool connected = false;  // at the match's hub, by the backend's word
+  bool cameToHub = false;  // has been at the match's hub (and may have left it since)
 };
 
 struct GameSession {

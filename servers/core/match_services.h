@@ -19,6 +19,9 @@ class MatchRooms {
   virtual ~MatchRooms() = default;
   // The accounts in a room's two playing places (0 for an empty place); nothing for no such room.
   virtual std::optional<std::array<std::int64_t, 2>> Players(std::string_view room) = 0;
+  // Whether both players have declared the room's match (from then on its steps are the
+  // server's to settle); false for no such room.
+  virtual bool Begun(std::string_view room) = 0;
 };
 
 // A room's match as the server's replay of its confirmed inputs ended it.
@@ -46,6 +49,9 @@ class MatchLedger {
   // Each stores once: a second call for the same match changes nothing. Thread-safe.
   virtual void Settle(const SettledMatch& match) = 0;
   virtual void Void(const VoidedMatch& match) = 0;
+  // The room went before both players declared its match: the match made for it was never
+  // played, whoever its players were. Void, stakes returned.
+  virtual void VoidUnplayed(const std::string& room, const std::string& why) = 0;
 };
 
 // One player's figures in a tournament match, summed over the games of it the server settled.

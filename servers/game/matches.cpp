@@ -179,7 +179,7 @@ constexpr std::chrono::milliseconds kSettlementPause{50};
 // room's own inputs. A report that agrees (or a repeat) is answered with the settled result;
 // one that does not is refused and logged; one sent before the settlement waits (it is
 // refused for now, and the client sends it again).
-server::Response Result(Backend& backend, const server::Request& r, const Player& p) {
+server::Response Result(Backend& backend, const server::ModuleContext& context, const server::Request& r, const Player& p) {
   const Input in = Input::Read(r, kResultFields);
   const std::int64_t id = MatchIdFrom(in.Text("matchId"));
   const std::int64_t p1Goal = in.Int("playerOneGoal"), p2Goal = in.Int("playerTwoGoal");
@@ -201,6 +201,18 @@ server::Response Result(Backend& backend, const server::Request& r, const Player
   // A forfeit (or a disconnect) gives the match to a player whatever the score; otherwise the goals say who won.
   const std::string reason = in.Text("reason");
   if (!winner.empty() && winner != byGoals && (reason.empty() || reason == "Normal")) throw BadRequest("winnerName contradicts the goals");
+  // A copy that gave up a match before it began (the opponent never joined it) reports it void:
+  // nothing of it was played, so it is void now, entries back, as the room's end would void it.
+  if (m->status == "pending" && !in.Bool("isGameValid", true)) {
+    const auto rooms = context.GetMatchRooms();
+    const auto ledger = context.GetMatchLedger();
+    if (rooms && ledger && !rooms->Begun(m->room)) {
+      ledger->VoidUnplayed(m->room, "given up by a player before it began");
+      auto c = backend.Db().Acquire();
+      m = FindMatch(*c, id);
+      if (!m) return Refusal("No such match", 404);
+    }
+  }
   // A report sent right as the match ends waits a moment for the settlement.
   for (int tries = 0; m && m->status == "pending" && tries < kSettlementWaits; ++tries) {
     std::this_thread::sleep_for(kSettlementPause);
@@ -282,7 +294,9 @@ void AddMatchRoutes(server::Router& routes, Backend& backend, const server::Modu
                return Create(backend, context, r, p);
              }));
   add("POST", "/api/UpdateMatchState", UpdateState);
-  add("POST", "/api/updateoneononmatch", Result);
+  routes.Add("POST", "/api/updateoneononmatch", ForPlayer(backend, [&backend, &context](const server::Request& r, const Player& p) {
+               return Result(backend, context, r, p);
+             }));
   add("POST", "/api/getLastPlayedMatchDetails", LastMatch);
   add("GET", "/api/getGameHistory", History);
 }

@@ -376,6 +376,11 @@ CREATE TABLE password_resets (
 );
 )sql";
 
+// A room's waiting match is found by its room alone when the room goes before its match began.
+constexpr std::string_view kWaitingByRoom = R"sql(
+CREATE INDEX matches_waiting_by_room ON matches(room_name) WHERE status = 'pending';
+)sql";
+
 // An e-mail address the player asked to prove: the code sent to it, as a salted digest;
 // the address becomes the account's, verified, when the code comes back.
 constexpr std::string_view kEmailCodes = R"sql(
@@ -396,7 +401,7 @@ const std::vector<std::string_view>& Migrations() {
   static const std::vector<std::string_view> steps = {kAccounts,       kGame,    kCardDetails,    kRequestDigests,
                                                       kTallies,        kPlayedByPlayer, kLedger,
                                                       kNameKeys,       kHistory, kPasswordResets, kValidPlayed,
-                                                      kEmailCodes};
+                                                      kWaitingByRoom,  kEmailCodes};
   return steps;
 }
 

@@ -113,6 +113,19 @@ void Ledger::Void(const server::VoidedMatch& v) {
   t.Commit();
 }
 
+void Ledger::VoidUnplayed(const std::string& room, const std::string& why) {
+  auto c = backend_->Db().Acquire();
+  Transaction t(*c);
+  std::vector<MatchRow> waiting;
+  {
+    Statement s = c->Prepare(std::string("SELECT ") + std::string(kMatchColumns) + " FROM matches WHERE status = 'pending' AND room_name = ?1");
+    s.Bind(1, room);
+    while (s.Step()) waiting.push_back(ReadMatch(s));
+  }
+  for (const MatchRow& m : waiting) VoidRow(*c, m, why, backend_->Now());
+  t.Commit();
+}
+
 void Ledger::VoidUnsettled(std::string_view why) {
   auto c = backend_->Db().Acquire();
   Transaction t(*c);

@@ -16,6 +16,7 @@ class Ledger : public server::MatchLedger {
   explicit Ledger(std::shared_ptr<Backend> backend) : backend_(std::move(backend)) {}
   void Settle(const server::SettledMatch& match) override;
   void Void(const server::VoidedMatch& match) override;
+  void VoidUnplayed(const std::string& room, const std::string& why) override;
   // Every match still waiting for its settlement: nothing will settle it now.
   void VoidUnsettled(std::string_view why);
 

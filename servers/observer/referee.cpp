@@ -16,6 +16,7 @@ constexpr size_t kOutcomesKept = 4096;
 constexpr size_t kRecentChecksums = 4096;
 // Steps after a side was told it went wrong in which it is not told again (its checksums on the way).
 constexpr int32_t kRetellAfter = 600;
+constexpr const char* kNeverJoined = "a player never joined the match";
 
 }  // namespace
 
@@ -60,6 +61,8 @@ struct Referee::Game {
     return true;
   }
   bool Over() { return Runner->CurrentMatch().Phase == MatchPhase::MatchEnd; }
+  // A match a player never joined (his data never came) was not played: nobody won or drew it.
+  bool NeverPlayed() { return Runner->CurrentMatch().EndReason == MatchEndReason::NotReady; }
 
   server::SettledMatch Result() {
     const ::Match& m = Runner->CurrentMatch();
@@ -178,6 +181,7 @@ void Referee::Handle(Event& e) {
         Judge(g, n, d->second, mine);
         g.Disputed.erase(d);
       }
+      if (g.Over() && g.NeverPlayed()) return voidGame(g, kNeverJoined);
       if (g.Over()) {
         const server::SettledMatch settled = g.Result();
         dflog::Info("referee: room " + g.Match.Room + " settled: " + settled.line);
@@ -202,7 +206,13 @@ void Referee::Handle(Event& e) {
           ev.Log.Read(512, [&](int32_t first, std::span<const rooms::proto::ConfirmedStep> steps) { feed(game, first, steps); });
         } else {
           const auto it = games_.find(ev.Room);
-          if (it == games_.end()) return;
+          if (it == games_.end()) {
+            // A room whose match was never declared by both players: whatever was made for it was not played.
+            if constexpr (std::is_same_v<T, EndEvent>) {
+              if (ledger_) ledger_->VoidUnplayed(ev.Room, "the room closed before its match began");
+            }
+            return;
+          }
           Game& g = *it->second;
           if constexpr (std::is_same_v<T, StepsEvent>) {
             if (!g.Done) feed(g, ev.First, ev.Steps);
@@ -232,7 +242,8 @@ std::variant<server::SettledMatch, std::string> Referee::Settle(const roomsrv::M
     for (const auto& step : steps) {
       if (settled || !failure.empty()) return;
       if (!g.Step(step, failure)) return;
-      if (g.Over()) settled = g.Result();
+      if (g.Over() && g.NeverPlayed()) failure = kNeverJoined;
+      else if (g.Over()) settled = g.Result();
     }
   });
   if (settled) return *settled;

@@ -258,6 +258,12 @@ class Places : public server::MatchRooms {
     impl->Locked([&] { out = impl->service.SlotPlayers(std::string(room)); });
     return out;
   }
+  bool Begun(std::string_view room) override {
+    const auto impl = impl_.lock();
+    bool begun = false;
+    if (impl) impl->Locked([&] { begun = impl->service.MatchDeclared(std::string(room)); });
+    return begun;
+  }
 
  private:
   std::weak_ptr<RoomsModule::Impl> impl_;

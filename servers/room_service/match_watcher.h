@@ -33,7 +33,8 @@ class MatchWatcher {
   virtual void Confirmed(const std::string& room, int32_t first, std::span<const rooms::proto::ConfirmedStep> steps) = 0;
   // The two slots reported different checksums for a confirmed step.
   virtual void Mismatch(const std::string& room, int32_t step, const std::array<uint64_t, rooms::proto::kSlots>& checksums) = 0;
-  // The room is gone (emptied, or the service stops): its match goes no further.
+  // The room is gone (emptied, or the service stops): its match goes no further. Told of
+  // every room, whether its match was declared (started) or not.
   virtual void Ended(const std::string& room) = 0;
 };
 

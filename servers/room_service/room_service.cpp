@@ -433,7 +433,7 @@ struct RoomService::State {
       }
       unsettled.erase(r.Name);
       if (r.EndsAt >= 0) endings.erase({r.EndsAt, r.Name});
-      if (r.Watched && watcher) watcher->Ended(r.Name);
+      if (watcher) watcher->Ended(r.Name);
       if (auto n = roomsBy.find(r.Creator); n != roomsBy.end() && --n->second <= 0) roomsBy.erase(n);
       rooms.erase(it);
     }
@@ -884,6 +884,11 @@ std::optional<std::array<int64_t, proto::kSlots>> RoomService::SlotPlayers(const
   for (size_t k = 0; k < out.size(); ++k)
     if (const auto m = it->second.Members.find(static_cast<int32_t>(k) + 1); m != it->second.Members.end()) out[k] = m->second.PlayerId;
   return out;
+}
+
+bool RoomService::MatchDeclared(const std::string& room) const {
+  const auto it = s_->rooms.find(room);
+  return it != s_->rooms.end() && it->second.Declared;
 }
 
 int32_t RoomService::ConfirmedSteps(const std::string& room) const {

@@ -118,6 +118,8 @@ class RoomService {
   ServiceStats Stats() const;
   // The accounts in the room's two playing places (0 for an empty one); nothing for no such room.
   std::optional<std::array<int64_t, rooms::proto::kSlots>> SlotPlayers(const std::string& room) const;
+  // Both players of the room have declared its match (the watcher follows it).
+  bool MatchDeclared(const std::string& room) const;
   // The room's confirmed steps so far (empty for an unknown room).
   int32_t ConfirmedSteps(const std::string& room) const;
   // Bytes the rooms' state takes (logs, properties, members), without the connections' buffers.

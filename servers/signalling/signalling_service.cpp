@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/log/log.h"
+#include "platform/rtc_protocol/private_call_room.h"
 #include "platform/rtc_protocol/signal_messages.h"
 #include "servers/core/http_message.h"
 #include "servers/core/rate_limiter.h"
@@ -271,6 +272,8 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
     };
     if (c.role != Role::None) return fail(proto::codes::kBusy, "this network is in a room already");
     if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
+    // A one-to-one call's room lets in its two players alone, by the names the relay verified.
+    if (!proto::PrivateCallAdmits(m.Room, c.name)) return fail(proto::codes::kNotAllowed, "a call of two other players");
     const auto existing = conferences.find(m.Room);
     if (existing == conferences.end() && rooms.size() + conferences.size() >= limits.MaxRooms)
       return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");

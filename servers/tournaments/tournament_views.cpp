@@ -54,6 +54,7 @@ Json Book::MatchJson(const Tournament& t, const Match& m, const server::Identity
       const bool here = !m.Finished() && InRoom(m, member.playerId);
       users.push_back({{"id", member.playerId}, {"nick", member.nick}, {"team", side}, {"teamId", team->id},
                        {"checkedIn", here}, {"connected", !m.Finished() && AtHub(m, member.playerId)},
+                       {"cameToHub", !m.Finished() && m.atHub.contains(member.playerId)},
                        {"winner", m.Finished() && m.winnerSide == side},
                        {"teamPoints", m.wins[static_cast<std::size_t>(side)]}});
     }

@@ -89,6 +89,9 @@ class Tee : public server::MatchLedger {
     if (next_) next_->Void(m);
     if (auto book = book_.lock()) book->Voided(m);
   }
+  void VoidUnplayed(const std::string& room, const std::string& why) override {
+    if (next_) next_->VoidUnplayed(room, why);
+  }
 
  private:
   std::shared_ptr<server::MatchLedger> next_;

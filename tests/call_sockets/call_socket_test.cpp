@@ -15,6 +15,7 @@
 #include "platform/rtc_media/tone.h"
 #include "platform/rtc_media/vp8_codec.h"
 #include "tests/call_fakes/pattern_check.h"
+#include "platform/rtc_protocol/private_call_room.h"
 #include "platform/rtc_protocol/signal_messages.h"
 #include "servers/signalling/signalling_module.h"
 #include "tests/fakes/poll_until.h"
@@ -41,6 +42,7 @@ class OneMatch : public server::MatchRooms {
     if (room != "match-9") return std::nullopt;
     return std::array<int64_t, 2>{3000, 4000};
   }
+  bool Begun(std::string_view room) override { return room == "match-9"; }
 };
 
 class Backend : public server::Module {
@@ -380,6 +382,54 @@ TEST_F(Calls, AHostileSpectatorSendsNoMediaHearsNoneAndCannotSpeakAsAPlayer) {
   ASSERT_TRUE(refusedKind);
   EXPECT_EQ(refusedKind->Code, proto::codes::kBadMessage);
   EXPECT_NE(refusedKind->Message.find("unknown payload kind 4"), std::string::npos) << refusedKind->Message;
+}
+
+TEST_F(Calls, APlayerWhoLeftAndCameBackIsHeardAgain) {
+  Make("ann", 440);
+  Make("bobo", 1000);
+  JoinAll("match-9");
+  ASSERT_TRUE(peers_["ann"].call->Send("before"));
+  ASSERT_TRUE(Until([&] { return peers_["bobo"].Texts() == std::vector<std::string>{"ann:before"}; }));
+  // ann hangs up and calls in again on a new call, as the voice pop-up does.
+  peers_["ann"].call->Dispose();
+  ASSERT_TRUE(Until([&] { return !peers_["bobo"].Of(CallEventType::CallEnded).empty(); }));
+  Peer& ann = peers_["ann"];
+  ann.events.clear();
+  rtc::NetConfig config;
+  config.Signalling.Port = server_.Port();
+  config.Token = "t-ann";
+  ann.call = ann.factory->CreateCall(config);
+  ann.call->Listen("match-9");
+  ASSERT_TRUE(Until([&] { return ann.Knows("bobo"); }));
+  ASSERT_TRUE(ann.call->Send("back again"));
+  ASSERT_TRUE(Until([&] { return peers_["bobo"].Texts().size() == 2; }));
+  EXPECT_EQ(peers_["bobo"].Texts().back(), "ann:back again");
+  ASSERT_TRUE(peers_["bobo"].call->Send("welcome back"));
+  ASSERT_TRUE(Until([&] { return ann.Texts() == std::vector<std::string>{"bobo:welcome back"}; }));
+}
+
+TEST_F(Calls, AOneToOneCallLetsInItsTwoPlayersAloneWhateverAnotherClaims) {
+  const std::string room = proto::PrivateCallRoom("bobo", "ann");
+  Make("ann", 440);
+  Make("bobo", 1000);
+  JoinAll(room);
+  ASSERT_TRUE(peers_["ann"].call->Send("just us"));
+  ASSERT_TRUE(Until([&] { return peers_["bobo"].Texts() == std::vector<std::string>{"ann:just us"}; }));
+  // mallory asks for the pair's room, its other spellings and a room naming herself with one of them.
+  server::testing::WebSocketClient mallory(server_.Port(), "/chatapp");
+  mallory.Send(Bytes(proto::Hello{"t-mallory"}), true);
+  for (const std::string& r : {room, std::string("call/bobo/ann"), std::string("call/ann/bobo/mallory"), proto::PrivateCallRoom("ann", "mallory") + "x"}) {
+    mallory.Send(Bytes(proto::JoinConference{r}), true);
+    const auto refused = NextOf<proto::ConferenceFailed>(mallory);
+    ASSERT_TRUE(refused) << r;
+    EXPECT_EQ(refused->Code, proto::codes::kNotAllowed) << r;
+  }
+  // Her own call with ann is hers to join; ann and bobo never hear of her.
+  mallory.Send(Bytes(proto::JoinConference{proto::PrivateCallRoom("mallory", "ann")}), true);
+  ASSERT_TRUE(NextOf<proto::ConferenceJoined>(mallory));
+  ASSERT_TRUE(peers_["bobo"].call->Send("still us"));
+  ASSERT_TRUE(Until([&] { return peers_["ann"].Texts().size() == 1; }));
+  for (const char* p : {"ann", "bobo"}) EXPECT_FALSE(peers_[p].Knows("mallory")) << p;
 }
 
 TEST_F(Calls, ThroughALossyLineAudioPlaysOnConcealedAndTheCallStaysUp) {

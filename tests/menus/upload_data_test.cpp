@@ -31,7 +31,8 @@ class UploadData : public RealBackendMenuTest {
     ASSERT_TRUE(RunUntil([&] { return loop.runtime.ActiveScene().Name() == "Tournament"; })) << driver.Screen();
     // The zone cards come from the backend; their overlay goes with them.
     ASSERT_TRUE(RunUntil([&] { return driver.IsShown("ZoneName"); })) << driver.Screen();
-    driver.Frames(2);
+    // The zone's brand art loads under the loading overlay, which takes presses until it is in.
+    ASSERT_TRUE(RunUntil([&] { return driver.CanPress("Verify"); })) << driver.Screen();
     ASSERT_TRUE(driver.Press("Verify")) << driver.Screen();
     ASSERT_EQ(OpenPage(), Page_ID::UploadData);
     page = UI_Manager::Instance()->GetPage<UploadDataPage>();

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include "client/api/api_manager.h"
@@ -380,6 +381,50 @@ TEST_F(OnlineMatch, OneSideLeavesAndBothResultPagesShowWhatTheServerSettled) {
   EXPECT_NE(ann.page.find("|Did not come back in time|"), std::string::npos) << ann.page;
   EXPECT_NE(seen.at("page").find("|Did not come back in time|"), std::string::npos) << seen.at("page");
   std::cout << "the match: " << ann.result << "; the stayer's page " << ann.page << "; the leaver's " << seen.at("page") << "\n";
+}
+
+// The opponent's game is gone once the room holds the match made for them, before its first
+// step: he never joins it. The phone that stayed waits for him, then says the match is
+// canceled and its bet unused; the server keeps that match void as the phone reported it.
+TEST_F(OnlineMatch, AnOpponentWhoNeverJoinsLeavesTheMatchCanceledOnThePhoneAndVoidOnTheServer) {
+  const std::string url = backend.BaseUrl();
+  Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard}, {"--gone-when-made", "1"},
+            {"--folder", (folder.path / "bob").string()}, {"--out", (folder.path / "bob.txt").string()}});
+  ASSERT_TRUE(bob.Started());
+  std::string notice, matchId, token;
+  {
+    onlinetest::OnlinePlayer player(url, folder.path / "ann");
+    ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
+    ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
+    ASSERT_TRUE(player.Until([&] { return player.InScene("InGame") && QuantumSimulation::Default(); }, 3000))
+        << player.Driver().Screen();
+    matchId = GameManager::Instance()->recentMatch.matchId;
+    const bool told = player.Until([&] { return player.Driver().IsShown("Match is canceled"); }, 20000, 0.1);
+    ASSERT_TRUE(told) << player.Driver().Screen();
+    // The overlay of the void report goes once the server has answered it.
+    EXPECT_TRUE(player.Until([&] { return !player.Driver().IsShown("LoadingOverlay"); }, 3000, 0.1)) << player.Driver().Screen();
+    player.ShotOfTheScreen("canceled");
+    notice = player.Driver().Screen();
+    token = APIManager::token;
+  }
+  EXPECT_EQ(bob.Wait(), 0);
+  ASSERT_EQ(ReadLines(folder.path / "bob.txt").at("failure"), "");
+  EXPECT_NE(notice.find("Match is canceled due to One player is unable to join the game. Your current bet will remain unused"),
+            std::string::npos)
+      << notice;
+  // Asked until settled: the room's end is what voids a match whose steps the server follows.
+  st::HttpReply reply;
+  nlohmann::json details;
+  for (int i = 0; i < 300; ++i) {
+    reply = st::Call(backend.Port(), "POST", "/api/getLastPlayedMatchDetails", R"({"matchId":")" + matchId + R"("})",
+                     {{"Authorization", token}, {"Content-Type", "application/json"}});
+    details = nlohmann::json::parse(reply.body, nullptr, false);
+    if (!details.contains("data") || details["data"]["matchStatus"] != "pending") break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  ASSERT_TRUE(details.contains("data")) << reply.body;
+  EXPECT_EQ(details["data"]["matchStatus"], "invalid") << reply.body;
+  EXPECT_EQ(details["data"]["isGameValid"], false) << reply.body;
 }
 
 // The main menu of a logged-in player follows the server going and coming back: the

@@ -5,6 +5,8 @@
 // --kept it only starts again (the data folder of an earlier start) and sends the
 // results that start kept. With --alter-at its own simulation goes wrong once
 // (its state disturbed, its inputs honest) and it writes what the server told it.
+// With --gone-when-made it is gone as soon as the room holds the match made for it,
+// before the match's first step: a player who never joins his match.
 
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +18,8 @@
 #include "client/api/data_saver.h"
 #include "client/api/result_outbox.h"
 #include "client/lobby/online_match_link.h"
+#include "client/lobby/photon_interface.h"
+#include "client/lobby/room_keys.h"
 #include "tests/online/online_player.h"
 
 namespace {
@@ -35,7 +39,7 @@ int main(int argc, char** argv) {
     if (!args.count(need)) {
       std::cerr << "usage: online_peer --server URL --user NAME --password PW --folder DIR --out FILE --card ID"
                    " [--frames N] [--environment NAME] [--size WxH] [--board 1] [--kept 1] [--ended FILE] [--lose-at STEP]"
-                   " [--alter-at STEP]\n";
+                   " [--alter-at STEP] [--gone-when-made 1]\n";
       return 2;
     }
   int width = 1280, height = 720;
@@ -61,6 +65,21 @@ int main(int argc, char** argv) {
     out << "failure " << failure << "\n"
         << "kept-before " << before << "\n"
         << "kept-after " << after << "\n";
+    return failure.empty() ? 0 : 1;
+  }
+  if (args.count("--gone-when-made")) {
+    std::string failure;
+    {
+      onlinetest::OnlinePlayer player(args["--server"], args["--folder"], environment, width, height);
+      failure = player.LogIn(args["--user"], args["--password"]);
+      if (failure.empty()) failure = player.StartQuickOneOnOne(args["--card"]);
+      const auto made = [] {
+        const rooms::Room* room = PhotonInterface::Client() ? PhotonInterface::Client()->CurrentRoom() : nullptr;
+        return room && room->CustomProperties.contains(std::string(roomkeys::kNewMatch));
+      };
+      if (failure.empty() && !player.Until(made, 6000)) failure = "no match was made in the room";
+    }
+    out << "failure " << failure << "\n";
     return failure.empty() ? 0 : 1;
   }
   if (args.count("--watch")) {

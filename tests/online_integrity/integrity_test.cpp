@@ -11,7 +11,11 @@
 
 #include "platform/sim/command.h"
 #include "platform/sim/input.h"
+#include "servers/observer/referee.h"
+#include "simulation/autoplay/autopilot.h"
 #include "simulation/messages/commands.h"
+#include "simulation/room_steps/room_step.h"
+#include "tests/server_harness/match_seats.h"
 
 namespace integritytest {
 namespace {
@@ -68,6 +72,15 @@ TEST_F(Integrity, AClaimedWinTheReplayContradictsIsRefusedAndTheTrueWinnerIsPaid
   // A report before the match is over is not taken.
   const auto early = Report(ann, matchId, "ann", "bob", 1, 0);
   EXPECT_NE(early.body.find("\"status\":false"), std::string::npos) << early.body;
+  // Nor does a void report end a match under way (a side cannot take its entry back by giving
+  // up), and one who is not its player cannot report on it at all.
+  const Json giveUp{{"matchId", matchId}, {"playerOneUserName", "ann"}, {"playerTwoUserName", "bob"}, {"playerOneGoal", 0},
+                    {"playerTwoGoal", 0}, {"winnerName", ""}, {"matchDuration", 0}, {"isGameValid", false},
+                    {"reason", "Player Connection"}};
+  const auto gaveUp = Post("/api/updateoneononmatch", giveUp, ann.token);
+  EXPECT_NE(gaveUp.body.find("\"status\":false"), std::string::npos) << gaveUp.body;
+  EXPECT_EQ(Post("/api/updateoneononmatch", giveUp, carl.token).status, 403);
+  EXPECT_EQ(LastMatch(ann, matchId)["matchStatus"], "pending");
 
   ASSERT_TRUE(Play(std::chrono::seconds(240)));
   ASSERT_TRUE(a.match->Ended() && b.match->Ended()) << a.match->Error() << " / " << b.match->Error();
@@ -154,6 +167,112 @@ TEST_F(Integrity, AMatchTheServerCannotSettleIsVoidAndItsEntriesGoBackOnce) {
   EXPECT_DOUBLE_EQ(Balance(ann), 1000.0) << "returned once";
   const Json record = LastMatch(ann, lost["data"]["_id"].get<std::string>());
   EXPECT_EQ(record["reason"].get<std::string>().rfind("void:", 0), 0u) << record.dump();
+}
+
+// The seats come before the server that is built on them.
+struct SeatsFirst {
+  std::shared_ptr<server::TestSeats> seats = std::make_shared<server::TestSeats>();
+};
+
+// Rooms the test seats, and a referee of its own on the backend's ledger: a room's whole
+// log is handed in at once, so how the match is settled follows from the log alone.
+class Refereed : protected SeatsFirst, public Integrity {
+ protected:
+  Refereed() : Integrity(server::WithSeats(server::AllModules, seats)) {}
+  int Played(const Account& a) {
+    const Json j = Json::parse(Get("/api/playerProfile", a.token).body, nullptr, false);
+    return j.is_object() && j.contains("data") ? j["data"]["matchesPlayed"].get<int>() : -1;
+  }
+};
+
+// The confirmed steps of a match of `options` up to the replay's end of it: slot 0 played by
+// the autopilot, slot 1 by the autopilot too or, when it never joins, absent at every step.
+roomsrv::StepLog LogOf(const autoplay::MatchOptions& options, bool secondJoins) {
+  std::string error;
+  const auto runner = replay::MatchRunner::Create(online::Header(options), error);
+  roomsrv::StepLog log;
+  if (!runner) {
+    ADD_FAILURE() << error;
+    return log;
+  }
+  const autoplay::Autopilot pilots[] = {autoplay::Autopilot(0, options.Seed), autoplay::Autopilot(1, options.Seed)};
+  while (runner->CurrentMatch().Phase != MatchPhase::MatchEnd && runner->StepsDone() < autoplay::kMaxSteps) {
+    rooms::proto::ConfirmedStep confirmed{};
+    for (size_t slot = 0; slot < confirmed.size(); ++slot) {
+      if (slot == 1 && !secondJoins) {
+        confirmed[slot].Flags = rooms::proto::kFlagSlotAbsent;
+        continue;
+      }
+      const replay::SlotStep mine = pilots[slot](*runner)[slot];
+      confirmed[slot] = {sim::Input{{mine.Angle, mine.Power}}.Packed(), mine.Command.empty() ? sim::kInputNone : sim::kInputCommand,
+                         mine.Command};
+    }
+    log.Append(confirmed);
+    if (!runner->Step(replay::FromConfirmedStep(confirmed), error)) {
+      ADD_FAILURE() << error;
+      break;
+    }
+  }
+  return log;
+}
+
+TEST_F(Refereed, AMatchAPlayerNeverJoinedIsVoidAndNoGamePlayedWhereAPlayedOneIsPaid) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob");
+  struct Case {
+    const char* name;
+    bool bobJoins;
+  };
+  const Case cases[] = {{"bob never joined", false}, {"both played it to its end", true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string room = "refereed-" + std::to_string(++n);
+    seats->Seat(room, ann.id, bob.id);
+    const double annBefore = Balance(ann), bobBefore = Balance(bob);
+    const int annPlayed = Played(ann), bobPlayed = Played(bob);
+    Buy(ann, kPaid);
+    Buy(bob, kPaid);
+    const Json made = Json::parse(MakeMatch(ann, "ann", "bob", room, kPaid).body, nullptr, false);
+    ASSERT_TRUE(made.contains("data")) << made.dump();
+    const std::string matchId = made["data"]["_id"].get<std::string>();
+    ASSERT_DOUBLE_EQ(Balance(ann), annBefore - 50);
+
+    const autoplay::MatchOptions options = QuickMatch(7).Match;
+    const std::string declared = replay::DeclaredHeader(online::Header(options));
+    const roomsrv::MatchStart start{room, {ann.id, bob.id}, {declared, declared}};
+    const roomsrv::StepLog log = LogOf(options, c.bobJoins);
+    const auto settled = observersrv::Referee::Settle(start, log);
+    observersrv::Referee referee(seats->ledger, [](const std::string&, int, int32_t, const observersrv::Referee::Checksums&) {});
+    referee.Started(start, log);
+    ASSERT_TRUE(referee.Drain(std::chrono::seconds(60)));
+    const std::string outcome = referee.Outcome(room).value_or("");
+    const Json record = LastMatch(ann, matchId);
+
+    if (!c.bobJoins) {
+      const auto* why = std::get_if<std::string>(&settled);
+      EXPECT_EQ(why ? *why : "settled: " + std::get<server::SettledMatch>(settled).line, "a player never joined the match");
+      EXPECT_EQ(outcome, "void: a player never joined the match");
+      EXPECT_DOUBLE_EQ(Balance(ann), annBefore) << "ann's entry is back and no prize paid from bob's";
+      EXPECT_DOUBLE_EQ(Balance(bob), bobBefore) << "bob's entry is back";
+      EXPECT_EQ(Played(ann), annPlayed) << "no game played";
+      EXPECT_EQ(Played(bob), bobPlayed);
+      EXPECT_EQ(record["matchStatus"], "invalid") << record.dump();
+      EXPECT_EQ(record["isGameValid"], false) << record.dump();
+      EXPECT_EQ(record["winnerName"], "") << record.dump();
+    } else {
+      const auto* s = std::get_if<server::SettledMatch>(&settled);
+      ASSERT_NE(s, nullptr) << std::get<std::string>(settled);
+      ASSERT_GE(s->winnerSlot, 0) << s->line;
+      EXPECT_EQ(outcome, s->line);
+      const bool annWon = s->winnerSlot == 0;
+      EXPECT_DOUBLE_EQ(Balance(ann), annBefore + (annWon ? 40 : -50)) << "one prize of 90 from the two entries of 50";
+      EXPECT_DOUBLE_EQ(Balance(bob), bobBefore + (annWon ? -50 : 40));
+      EXPECT_EQ(Played(ann), annPlayed + 1);
+      EXPECT_EQ(Played(bob), bobPlayed + 1);
+      EXPECT_EQ(record["isGameValid"], true) << record.dump();
+      EXPECT_EQ(record["winnerName"], annWon ? "ann" : "bob") << record.dump();
+    }
+  }
 }
 
 TEST_F(Integrity, AForgedChecksumLeavesTheHonestSidePlayingAndMarksTheForger) {

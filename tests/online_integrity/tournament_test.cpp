@@ -253,12 +253,14 @@ TEST_F(Tournaments, TheMatchHubHearsOnlyTheMatchsPlayersAndOpensASessionOnlyWith
   const Json mine = Of(ann, id)["activeMatch"];
   ASSERT_TRUE(mine.is_object());
   const std::string match = "/tournaments/match/" + std::to_string(mine["id"].get<std::int64_t>());
-  const auto connected = [&](const Account& asking, std::int64_t who) {
+  const auto said = [&](const Account& asking, std::int64_t who, const char* field) {
     const Json m = Call(asking, "GET", match);
     for (const Json& u : m["data"]["users"])
-      if (u["id"] == who) return u["connected"].get<bool>();
+      if (u["id"] == who) return u[field].get<bool>();
     return false;
   };
+  const auto connected = [&](const Account& asking, std::int64_t who) { return said(asking, who, "connected"); };
+  const auto came = [&](const Account& asking, std::int64_t who) { return said(asking, who, "cameToHub"); };
   // An outsider, with or without another player's id in the body, is no one at this match.
   struct Refused {
     const Account* who;
@@ -279,11 +281,14 @@ TEST_F(Tournaments, TheMatchHubHearsOnlyTheMatchsPlayersAndOpensASessionOnlyWith
     EXPECT_EQ(answer["code"], r.code) << r.path;
   }
   EXPECT_FALSE(connected(bob, ann.id)) << "an outsider's join named nobody";
+  EXPECT_FALSE(came(bob, ann.id)) << "an outsider's join named nobody";
   EXPECT_EQ(Post(match + "/join", Json::object()).status, 401);
   // ann's own join is hers only; bob is not at the hub until he says so himself.
   EXPECT_EQ(Call(ann, "POST", match + "/join", {{"playerId", bob.id}})["status"], true);
   EXPECT_TRUE(connected(bob, ann.id));
+  EXPECT_TRUE(came(bob, ann.id));
   EXPECT_FALSE(connected(ann, bob.id));
+  EXPECT_FALSE(came(ann, bob.id));
   // ann alone: no session against an absent opponent.
   EXPECT_EQ(Call(ann, "POST", match + "/session")["code"], "opponentAbsent");
   EXPECT_EQ(Call(bob, "POST", match + "/join")["status"], true);
@@ -298,10 +303,12 @@ TEST_F(Tournaments, TheMatchHubHearsOnlyTheMatchsPlayersAndOpensASessionOnlyWith
   // Unheard for the hub's time, a player is gone again and no new session opens with him.
   gClock += tournamentsrv::Book::kHubSeconds;
   EXPECT_FALSE(connected(ann, bob.id));
+  EXPECT_TRUE(came(ann, bob.id)) << "gone from the hub, but he came: shown away";
   EXPECT_EQ(Call(ann, "POST", match + "/session")["code"], "opponentAbsent");
   // A session is no result: the match is decided by the settled game only.
   EXPECT_EQ(Of(ann, id)["activeMatch"]["curGame"], 0);
   Settle(mine["room"], ann.id, bob.id, 0);
+  EXPECT_FALSE(came(ann, bob.id)) << "nobody is waited for at a match that is over";
   EXPECT_EQ(Call(ann, "POST", match + "/join")["code"], "matchOver");
   EXPECT_EQ(Call(bob, "POST", match + "/session")["code"], "matchOver");
 }

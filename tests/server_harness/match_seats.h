@@ -40,6 +40,14 @@ class TestSeats : public MatchRooms {
     }
     return behind_ ? behind_->Players(room) : std::nullopt;
   }
+  // A seated room's match is under way from its seating: only the replay (Settle) ends it.
+  bool Begun(std::string_view room) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (seats_.contains(room)) return true;
+    }
+    return behind_ && behind_->Begun(room);
+  }
   // The match in a seated room ended `goalsOne`-`goalsTwo` by the server's replay.
   void Settle(const std::string& room, int goalsOne, int goalsTwo, std::string reason = "Normal") {
     SettledMatch s;
