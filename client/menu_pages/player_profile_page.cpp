@@ -160,7 +160,8 @@ void PlayerProfilePage::ActivateEmail() {
       [self](const APIHandler::Response& r) {
         if (!self) return;
         SetText(self->emailStatus, r.message);
-        if (r.status && self->emailCodeField) self->emailCodeField->SetTextWithoutNotify("");
+        // Spent or refused, the code typed is of no more use: the next one is typed afresh.
+        if (self->emailCodeField) self->emailCodeField->SetTextWithoutNotify("");
       },
       [self](const std::string& reason) { if (self) SetText(self->emailStatus, reason); });
 }

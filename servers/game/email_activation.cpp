@@ -20,6 +20,7 @@ constexpr std::int64_t kCodeLifetime = 30 * 60;  // seconds a code holds
 constexpr std::int64_t kCodeInterval = 30;       // seconds before another code is sent
 constexpr std::int64_t kCodeAttempts = 5;        // wrong codes before a new one is needed
 constexpr std::string_view kWrongCode = "The code is wrong or has expired; ask for a new one";
+constexpr std::string_view kInUse = "This e-mail address belongs to another account";
 constexpr std::string_view kTooMany = "Too many e-mail codes asked for; try again later";
 
 // One "@" with a name before it and a dotted domain after it; no spaces or controls.
@@ -33,6 +34,13 @@ bool LooksLikeAnEmail(std::string_view email) {
   return dot != std::string_view::npos && dot > 0 && dot + 1 < domain.size();
 }
 
+// An address is one account's: the one that holds it already keeps it.
+bool HeldByAnother(Connection& c, const std::string& email, std::int64_t player) {
+  Statement s = c.Prepare("SELECT 1 FROM players WHERE email = ?1 AND id <> ?2");
+  s.Bind(1, email).Bind(2, player);
+  return s.Step();
+}
+
 server::Response SendCode(Backend& backend, const server::Request& r, const Player& p) {
   static constexpr std::array kFields{Field{"email", Kind::Text, true, 128}};
   const std::string email = Input::Read(r, kFields).Text("email");
@@ -43,6 +51,7 @@ server::Response SendCode(Backend& backend, const server::Request& r, const Play
   const std::int64_t now = backend.Now();
   auto c = backend.Db().Acquire();
   Transaction t(*c);
+  if (HeldByAnother(*c, email, p.id)) return Refusal(kInUse);
   Statement last = c->Prepare("SELECT expires_at FROM email_codes WHERE player_id = ?1");
   last.Bind(1, p.id);
   if (last.Step() && last.Int(0) - kCodeLifetime + kCodeInterval > now)
@@ -84,6 +93,12 @@ server::Response Activate(Backend& backend, const server::Request& r, const Play
       return Refusal(kWrongCode);
     }
     const std::string email = s.Text(0);
+    // Another account took the address while this code was on its way.
+    if (HeldByAnother(*c, email, p.id)) {
+      c->Prepare("DELETE FROM email_codes WHERE player_id = ?1").Bind(1, p.id).Run();
+      t.Commit();
+      return Refusal(kInUse);
+    }
     c->Prepare("DELETE FROM email_codes WHERE player_id = ?1").Bind(1, p.id).Run();
     c->Prepare("UPDATE players SET email = ?2, email_verified = 1 WHERE id = ?1").Bind(1, p.id).Bind(2, email).Run();
     t.Commit();

@@ -19,6 +19,7 @@ class EmailCodes : public ::testing::Test {
  protected:
   std::int64_t clock = 1'800'000'000;
   int players_ = 0;
+  int codes_ = 0;
   std::shared_ptr<game::SandboxOutbox> outbox = std::make_shared<game::SandboxOutbox>();
   server::TestServer server{[this](const server::ServerConfig&) {
     std::vector<std::unique_ptr<server::Module>> m;
@@ -26,6 +27,8 @@ class EmailCodes : public ::testing::Test {
     options.now = [this] { return clock; };
     auto providers = std::make_shared<game::PaymentProviders>(game::PaymentProviders::Sandboxes());
     providers->codes = outbox;
+    // Each code differs from the last, so one player's code is never another's by chance.
+    providers->newCode = [this] { return std::to_string(100000 + ++codes_); };
     options.payments = providers;
     m.push_back(std::make_unique<game::GameModule>(options));
     return m;
@@ -75,12 +78,35 @@ TEST_F(EmailCodes, TheCodeSentToTheAddressVerifiesItOnceForThatAccountAlone) {
   ASSERT_EQ(code.size(), 6u);
   EXPECT_EQ(Body(Activate(bob, code))["status"], false) << "bob holds no code; ann's is hers";
   EXPECT_FALSE(Verified(bob));
+  ASSERT_EQ(Ask(bob, "bob@example.com")["status"], true);
+  const std::string bobs = CodeSentTo("bob@example.com");
+  ASSERT_NE(bobs, code);
+  EXPECT_EQ(Body(Activate(bob, code))["status"], false) << "ann's code does not prove bob's address";
+  EXPECT_FALSE(Verified(bob));
+  EXPECT_EQ(Body(Activate(bob, bobs))["email"], "bob@example.com");
   const json done = Body(Activate(ann, code));
   EXPECT_EQ(done["status"], true);
   EXPECT_EQ(done["message"], "Your e-mail address ann@example.com is verified");
   EXPECT_EQ(done["email"], "ann@example.com");
   EXPECT_TRUE(Verified(ann));
   EXPECT_EQ(Body(Activate(ann, code))["status"], false) << "spent";
+}
+
+TEST_F(EmailCodes, AnAddressIsOneAccounts) {
+  const std::string ann = Player("ann"), bob = Player("bob"), cat = Player("cat");
+  ASSERT_EQ(Ask(ann, "shared@example.com")["status"], true);
+  const std::string anns = CodeSentTo("shared@example.com");
+  ASSERT_EQ(Ask(bob, "shared@example.com")["status"], true) << "nobody holds it yet";
+  const std::string bobs = CodeSentTo("shared@example.com");
+  ASSERT_EQ(Body(Activate(ann, anns))["status"], true);
+  const json late = Body(Activate(bob, bobs));
+  EXPECT_EQ(late["status"], false) << late;
+  EXPECT_EQ(late["message"], "This e-mail address belongs to another account");
+  EXPECT_FALSE(Verified(bob));
+  const std::size_t sent = outbox->Messages().size();
+  EXPECT_EQ(Ask(cat, "shared@example.com")["message"], "This e-mail address belongs to another account");
+  EXPECT_EQ(outbox->Messages().size(), sent) << "no code goes out for another account's address";
+  EXPECT_EQ(Body(Activate(ann))["email"], "shared@example.com");
 }
 
 TEST_F(EmailCodes, WrongExpiredAndTooManyTriesVerifyNothing) {
