@@ -37,7 +37,7 @@ constexpr int kTurnStepDegrees = 2;
 constexpr int kMaxTurnedArea = 96 * 96;
 // The backdrop is laid again in squares of this many pixels on a side, only those drawn on
 // since: small enough that a frame of falling snow copies back little more than the flakes' boxes.
-constexpr int kBackdropTile = 16;
+constexpr int kBackdropTile = 8;
 // See-through fills are copied from tiles of their colour this many pixels on a side.
 constexpr int kFillTile = 256;
 constexpr size_t kMaxFillTiles = 64;
@@ -154,8 +154,10 @@ void SdlCanvas::InDamage(PixelBox box, const F& draw) const {
     draw(box);
     return;
   }
-  for (const Band& band : bands_) {
-    if (band.y2 <= box.y || band.y1 >= box.y + box.h) continue;
+  // The bands run down the frame: only those from the box's top to its bottom are looked at.
+  const auto from = std::partition_point(bands_.begin(), bands_.end(), [&](const Band& b) { return b.y2 <= box.y; });
+  for (auto it = from; it != bands_.end() && it->y1 < box.y + box.h; ++it) {
+    const Band& band = *it;
     for (const auto& [x1, x2] : band.runs) {
       const PixelBox part = Intersect(box, {x1, band.y1, x2 - x1, band.y2 - band.y1});
       if (part.w > 0) draw(part);
@@ -734,8 +736,7 @@ const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Tex
 bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) {
   const float turn = std::fmod(degrees, 360.0f);
   if (turn == 0) return CopyImage(path, dst, {}, tint);
-  const float reach = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2 + 2;  // the turned image's bounds and more
-  const Rect bounds{dst.x + dst.w / 2 - reach, dst.y + dst.h / 2 - reach, 2 * reach, 2 * reach};
+  const Rect bounds = TurnedBounds(dst, turn);
   if (!Damaged(bounds)) return Source(path) != nullptr;
   Touch(bounds);
   ResolveClear();
