@@ -4,7 +4,18 @@
 
 namespace Senvara::Projects {
 
-void EmojiesAssetDataController::OnAwake() { defaultZone = Senvara::Asset::DefaultZoneOfSettings(); }
+void EmojiesAssetDataController::OnAwake() {
+  defaultZone = Senvara::Asset::DefaultZoneOfSettings();
+  playerTheme_ = LumoraVessaAssetHolderManager::PlayerTheme();
+}
+
+void EmojiesAssetDataController::Asset_Fail(const std::string& address, std::shared_ptr<Senvara::Asset::IAssetHolder<std::string>> item) {
+  // The label's record, then the player's theme's, then the default zone's: each once.
+  const std::string theme = AddressFormula(item->Group(), playerTheme_);
+  if (playerTheme_.empty() || address == theme || address == AddressFormula(item->Group(), defaultZone))
+    return AssetHolderReturnValueController::Asset_Fail(address, item);
+  downloadTaskList.push_back(LoadOne(theme, playerTheme_, item, true));
+}
 
 std::optional<std::string> EmojiesAssetDataController::TextOf(const engine::assets::TextAsset& record) {
   const auto json = nlohmann::json::parse(record.text, nullptr, false);

@@ -1,8 +1,9 @@
 #pragma once
-// The emojis of the current theme: one record per emoji key, at the key's group
-// followed by the theme's label ("Emoji_hiNight"). A theme that has no record of a
-// key takes the default zone's; a key neither has is no emoji of that theme. A
-// record is {"text": "HI!"}, what the key shows on the button and on the pitch.
+// The emojis of the current label: one record per emoji key, at the key's group
+// followed by the label ("Emoji_hiNight"). A label that has no record of a key (a
+// match's stadium, say) takes the player's theme's, and a theme without one the
+// default zone's; a key none has is no emoji here. A record is {"text": "HI!"},
+// what the key shows on the button and on the pitch.
 
 #include <map>
 #include <optional>
@@ -32,6 +33,10 @@ class EmojiesAssetDataController
   void Asset_Completed(const std::string& key, const engine::assets::TextAsset& obj, const std::string&) override {
     AddResultValue(key, obj);
   }
+  void Asset_Fail(const std::string& address, std::shared_ptr<Senvara::Asset::IAssetHolder<std::string>> item) override;
+
+ private:
+  std::string playerTheme_;
 };
 
 }  // namespace Senvara::Projects
