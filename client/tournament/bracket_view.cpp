@@ -38,10 +38,15 @@ void TournamentBracketMatchRow::OnInitializeItem(const TournamentBracketMatchEnt
   // The last round feeds nothing.
   Show(matchStub, entry.place.round < entry.place.rounds);
   SizeConnector(entry);
+  const tournament_rules::HubPresence presence = tournament_rules::PresenceOf(m);
   std::vector<TournamentTeamEntry> rows;
   for (const int team : tournament_rules::TeamNumbers(2)) {
     TournamentTeamEntry e{entry.tournamentId, std::nullopt, team, entry.partySize, entry.matchStats, {}, {}};
-    if (m.id) e.match = m;
+    if (m.id) {
+      e.match = m;
+      e.connected = presence.connected;
+      e.ready = presence.ready;
+    }
     rows.push_back(std::move(e));
   }
   list_.Fill(rows);
