@@ -78,8 +78,14 @@ void Show(const std::string& text, SSTools::Position position, SSTools::Time tim
     // Rect y grows downwards: the top edge is anchor 0.
     rect->SetAnchors({0.5f, top ? 0.0f : 1.0f}, {0.5f, top ? 0.0f : 1.0f});
     rect->geometry.anchoredPosition = {0.0f, top ? 200.0f : -200.0f};
-    engine::Runtime::BuildScope scope(runtime);
-    toast->AddComponent<ToastPlace>()->Follow(panel, rect->geometry.anchoredPosition.y);
+    ToastPlace* place = nullptr;
+    {
+      engine::Runtime::BuildScope scope(runtime);
+      place = toast->AddComponent<ToastPlace>();
+      place->Follow(panel, rect->geometry.anchoredPosition.y);
+    }
+    // Off what it would cover from its first frame on.
+    place->Place();
   }
   runtime.Destroy(toast, SSTools::Seconds(time));
   Shared().last = toast;
