@@ -22,6 +22,7 @@
 #include "client/match_play/turn_places.h"
 #include "client/services/game_states.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/fx/sprite_renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 #include "platform/render/audio.h"
@@ -197,6 +198,16 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
         if (!places) return std::nullopt;
         return name == "shooter" ? places->shooter : places->aim;
       };
+      hooks.drawnInWorld = [contentDir](const std::string& name) {
+        for (const engine::fx::SpriteRenderer* r : engine::fx::SpriteRenderer::Shown()) {
+          if (r->Owner().Name() != name || r->sprite.empty()) continue;
+          const std::filesystem::path sprite(r->sprite);
+          const std::filesystem::path file = sprite.is_absolute() ? sprite : std::filesystem::path(contentDir) / sprite;
+          std::error_code error;
+          if (std::filesystem::is_regular_file(file, error)) return true;
+        }
+        return false;
+      };
       hooks.realTime = [] {
         const QuantumSimulation* game = QuantumSimulation::Default();
         return game && game->IsOnline() && game->IsRunning() && game->OnlineSlot() >= 0;
@@ -205,7 +216,8 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
         err << options.script << ":" << failure->line << ": " << failure->why << "\n";
         code = 1;
       } else {
-        out << "discfootball: " << options.script << ": " << script.steps.size() << " steps passed\n";
+        // Written at once: a caller may time the run to it.
+        out << "discfootball: " << options.script << ": " << script.steps.size() << " steps passed" << std::endl;
       }
     } else if (stepped) {
       const long frames = std::max(1L, std::lround(after / kScreenshotStep));
