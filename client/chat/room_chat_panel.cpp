@@ -2,6 +2,8 @@
 
 #include "client/api/player_data.h"
 #include "client/chat/room_network.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/rich_text.h"
 
@@ -74,11 +76,11 @@ void RoomChatPanel::Send() {
 
 void RoomChatPanel::Redraw() {
   if (state) {
-    if (!room_) state->SetText("No room chat here");
-    else if (!room_->Connected()) state->SetText("Connecting the room chat...");
+    if (!room_) state->SetText(Localize("Ui.RoomChat.None"));
+    else if (!room_->Connected()) state->SetText(Localize("Ui.RoomChat.Connecting"));
     else {
       const size_t others = room_->OnlinePlayers().size();
-      state->SetText("Room chat: " + std::to_string(others) + (others == 1 ? " other here" : " others here"));
+      state->SetText(FormatText(Localize(others == 1 ? "Ui.RoomChat.OneOther" : "Ui.RoomChat.Others"), {std::to_string(others)}));
     }
   }
   if (!log) return;
