@@ -175,6 +175,7 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
     ClientApp app(runtime);
     if (options.matchHarness) runtime.LoadScene(kMatchTestSceneIndex);
     view->handlers.back = [] { ClientApp::Back(); };
+    view->handlers.pause = [&runtime](bool paused) { runtime.SetApplicationPaused(paused); };
     const double after = options.after.value_or(screenshot ? kDefaultScreenshotAfter : -1);
     if (scripted) {
       ScriptHooks hooks;

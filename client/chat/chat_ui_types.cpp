@@ -8,6 +8,8 @@
 #include "client/chat/vkr_main_chat_input.h"
 #include "client/chat/vkr_main_menu_chat.h"
 #include "client/match/game_manager.h"
+#include "client/phone_services/label_links.h"
+#include "client/phone_services/open_profile_text.h"
 #include "platform/engine/ui/layout_loader.h"
 
 using engine::ui::Json;
@@ -44,6 +46,9 @@ void RegisterChatUi() {
     b.Bind(p, "_contentText", c->_contentText);
     b.Bind(p, "_playerButton", c->_playerButton);
   });
+  // A chat line's text: its mentions are profile links.
+  RegisterComponentType("LabelLinks", [](engine::GameObject& o, const Json&, LayoutBinder&) { o.AddComponent<LabelLinks>(); });
+  RegisterComponentType("OpenProfileText", [](engine::GameObject& o, const Json&, LayoutBinder&) { o.AddComponent<OpenProfileText>(); });
   RegisterComponentType("UnreadBadge", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<UnreadBadge>();
     c->countKey = p.value("countKey", std::string("Mention"));

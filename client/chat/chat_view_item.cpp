@@ -2,7 +2,6 @@
 
 #include "client/chat/vkr_main_chat.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/ui/link_text.h"
 #include "platform/engine/ui/rich_text.h"
 
 void ChatViewItem::Init(const std::string& playerName, const std::string& content, float fontSize,
@@ -15,12 +14,6 @@ void ChatViewItem::Init(const std::string& playerName, const std::string& conten
       if (self && onPlayerClicked) onPlayerClicked(self->itemId);
     });
   }
-  // A mention in the text is a link to that player's menu.
-  if (_contentText)
-    if (auto* links = _contentText->Owner().GetComponent<engine::ui::LinkText>(); links && !links->onLink)
-      links->onLink = [](const std::string& player) {
-        if (onPlayerClicked) onPlayerClicked(player);
-      };
   if (_playerText) _playerText->SetText(engine::ui::EscapeRichText(playerName));
   if (_contentText) {
     _contentText->fontSize = fontSize;

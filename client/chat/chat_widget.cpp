@@ -8,6 +8,7 @@
 #include "client/chat/private_conversations.h"
 #include "client/chat/vkr_main_chat.h"
 #include "client/chat/vkr_main_chat_input.h"
+#include "client/phone_services/open_profile_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/vkr_global_event.h"
 #include "platform/engine/runtime.h"
@@ -34,6 +35,7 @@ void ChatWidget::Awake() { gWidget = this; }
 void ChatWidget::OnDestroy() {
   if (gWidget.Get() == this) gWidget = nullptr;
   if (ChatViewItem::onPlayerClicked) ChatViewItem::onPlayerClicked = nullptr;
+  OpenProfileText::SetPlayerMenu(nullptr);
   PrivateConversations::Get().onChanged = nullptr;
 }
 
@@ -74,6 +76,10 @@ void ChatWidget::OnEnable() {
   ChatViewItem::onPlayerClicked = [self](const std::string& name) {
     if (self) self->ShowPlayerMenu(name);
   };
+  // A mention in a line is a profile link: it opens the same menu.
+  OpenProfileText::SetPlayerMenu([self](const std::string& name) {
+    if (self) self->ShowPlayerMenu(name);
+  });
   PrivateConversations::Get().onChanged = [self](const std::string& partner) {
     if (!self) return;
     self->RefreshPartners();
@@ -99,6 +105,7 @@ void ChatWidget::OnDisable() {
   listeners_.clear();
   if (privateInput) privateInput->onSubmit.RemoveListener(submitListener_);
   ChatViewItem::onPlayerClicked = nullptr;
+  OpenProfileText::SetPlayerMenu(nullptr);
   PrivateConversations::Get().onChanged = nullptr;
 }
 

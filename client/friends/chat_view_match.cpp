@@ -31,6 +31,7 @@ std::string ChatViewMatch::CreateMessage(const ChallengeContent& content) {
 void ChatViewMatch::Show(const std::string& sender, const std::string& message, float fontSize, engine::ui::TextAlign alignment) {
   const ChatData record = ChatData::Parse(message);
   const auto content = record.Type() == ChatType::PublicChallenge ? record.GetContent<ChallengeContent>() : std::nullopt;
+  window_.Cancel();
   if (!content) {
     offer_ = false;
     if (_playButton) _playButton->Owner().SetActive(false);
@@ -39,7 +40,6 @@ void ChatViewMatch::Show(const std::string& sender, const std::string& message, 
   offer_ = true;
   publisher_ = sender;
   content_ = *content;
-  open_ = kOpenSeconds;
   const bool mine = sender == PlayerSettings::LocalPlayerID();
   Init(sender, CreateMessage(*content), fontSize, alignment);
   if (mine && _playerText) _playerText->SetText("<color=red><b>You</b></color>");
@@ -54,6 +54,17 @@ void ChatViewMatch::Show(const std::string& sender, const std::string& message, 
       });
     }
   }
+  engine::Ref<ChatViewMatch> self(this);
+  VKR_Timer::In(kOpenSeconds, VKR_Timer::Named("ClosePlay", [self] {
+                  if (ChatViewMatch* line = self.Get()) line->ClosePlay();
+                }),
+                &window_);
+  // The chat window outlives a scene load, and so does the minute.
+  window_.SetCancelOnLoad(false);
+}
+
+void ChatViewMatch::ClosePlay() {
+  if (_playButton) _playButton->Owner().SetActive(false);
 }
 
 void ChatViewMatch::OnPlayButtonClicked() {
@@ -76,18 +87,13 @@ void ChatViewMatch::OnPublicMatchAvailable(bool available) {
   if (!ChallengeController::TakeOffer(offer)) dflog::Warning("an offer of " + publisher_ + " could not be taken up now");
 }
 
-void ChatViewMatch::Update() {
-  if (!offer_ || open_ <= 0) return;
-  open_ -= engine::Time::DeltaTime();
-  if (open_ <= 0 && _playButton) _playButton->Owner().SetActive(false);
-}
-
 void ChatViewMatch::RemapReferences(const engine::CloneMap& map) {
   ChatViewItem::RemapReferences(map);
   map.Remap(_playButton);
 }
 
 void ChatViewMatch::OnDestroy() {
+  window_.Cancel();
   if (gAsked.Get() == this) gAsked = nullptr;
 }
 

@@ -10,6 +10,7 @@
 
 #include "client/chat/chat_view_item.h"
 #include "client/match/match_records.h"
+#include "client/services/vkr_timer.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
 
@@ -29,16 +30,19 @@ class ChatViewMatch : public ChatViewItem {
   bool IsOffer() const { return offer_; }
   const std::string& Publisher() const { return publisher_; }
   const std::string& Game() const { return content_.game; }
+  // Whether the play button is still offered (a minute of game time after the line came).
+  bool PlayOpen() const { return window_.Active(); }
 
  protected:
   void OnDestroy() override;
-  void Update() override;
   void RemapReferences(const engine::CloneMap& map) override;
 
  private:
   void OnPlayButtonClicked();
+  void ClosePlay();
   bool offer_ = false, listening_ = false;
-  double open_ = 0;
+  // The minute the play button stays, on the shared timers like the other challenge windows.
+  VKR_Timer::Handle window_;
   std::string publisher_;
   ChallengeContent content_;
 };

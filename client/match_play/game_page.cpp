@@ -60,7 +60,14 @@ void GamePage::OnAwake() {
   QuantumEvents::SubscribeCallback(this, QuantumEvents::CallbackKind::GameResynced, [this](QuantumSimulation& game) {
     dflog::Info("Game Resynced - Game Page Updating");
     SetGameplayUI(game.RunningConfig());
-    if (const Match* m = game.CurrentMatch()) UpdateScore(m->Players[0].Score, m->Players[1].Score);
+    if (const Match* m = game.CurrentMatch()) {
+      UpdateScore(m->Players[0].Score, m->Players[1].Score);
+      // A copy that joins a match under way sees no kick-off of its own.
+      if (m->Phase >= MatchPhase::MatchStart) {
+        kickedOff_ = true;
+        ShowTurnText();
+      }
+    }
   });
   QuantumEvents::Subscribe<EventBallTouchingTheWallEvent>(this, [this](const EventBallTouchingTheWallEvent& e) {
     engine::ui::Toggle* t = __curveShotToogle.Get();
@@ -118,9 +125,11 @@ void GamePage::ShowTurnText() {
   const auto name = [](engine::ui::Text* t, const char* fallbackKey) {
     return t && !t->GetText().empty() ? t->GetText() : Localize(fallbackKey);
   };
+  // Before kick-off (players arriving, the first formation chosen) it is nobody's turn yet,
+  // though the ready players move the turn status that picks the running timer.
   std::string who;
-  if (_playerTurnStatus == PlayerTurnStatus::p1Turn) who = name(__player1Name.Get(), "Ui.Player1");
-  else if (_playerTurnStatus == PlayerTurnStatus::p2Turn) who = name(__player2Name.Get(), "Ui.Player2");
+  if (kickedOff_ && _playerTurnStatus == PlayerTurnStatus::p1Turn) who = name(__player1Name.Get(), "Ui.Player1");
+  else if (kickedOff_ && _playerTurnStatus == PlayerTurnStatus::p2Turn) who = name(__player2Name.Get(), "Ui.Player2");
   std::string text;
   if (!who.empty()) {
     text = Localize("GameplayHandler.PlayerTurn");
@@ -195,6 +204,7 @@ void GamePage::HandleCurveShotToggle(bool on) {
 void GamePage::HandleMatchPhaseChange(const Match& m) {
   switch (m.Phase) {
     case MatchPhase::MatchStart:
+      kickedOff_ = true;
       SetPlayerTurn(PlayerRef::FromSlot(m.TurnData.StartingPlayer));
       if (QuantumSimulation* game = QuantumSimulation::Default()) {
         FaceTheLocalSide(*game);
@@ -204,6 +214,7 @@ void GamePage::HandleMatchPhaseChange(const Match& m) {
       break;
     case MatchPhase::RoundStart:
     case MatchPhase::TurnStart:
+      kickedOff_ = true;
       SetPlayerTurn(m.TurnData.Player);
       break;
     case MatchPhase::TurnEnd:

@@ -81,5 +81,7 @@ class GamePage : public Page {
   PlayerTurnStatus _playerTurnStatus = PlayerTurnStatus::p1Turn;
   engine::ListenerId completed_ = 0;
   bool formationSent_ = false;
+  // The match has begun (its start, a round's or a turn's seen, or joined under way).
+  bool kickedOff_ = false;
   bool sidesSwapped_ = false;
 };

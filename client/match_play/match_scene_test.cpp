@@ -26,6 +26,7 @@
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/fx/particle_system.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/localized_label.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -327,6 +328,17 @@ TEST_F(MatchScene, AMatchAgainstTheClockShowsTheTimeToItsEndFromItsStart) {
   // The line lies over no part of the stadium: the top wall's outer edge is below it.
   const float wallTop = match_view::StadiumExtentOf(*game->Verified()).max.y;
   EXPECT_GE(CanvasAt(0, wallTop).y, engine::ui::WorldRectOf(driver.Get("MatchEnd")).Bottom() - 0.5f);
+  // The score bar's clock has a line of its own, clear of the mode's name, in either orientation.
+  for (const bool portrait : {false, true}) {
+    SCOPED_TRACE(portrait ? "portrait" : "landscape");
+    engine::ui::Canvas::SetScreenPixels(portrait ? engine::ui::Vec2{1080, 1920} : engine::ui::Vec2{1920, 1080});
+    driver.Frames(2, 1.0 / 30);
+    ASSERT_TRUE(driver.IsShown("ClockText"));
+    EXPECT_EQ(driver.Read("GameplayText"), "Arena");
+    const engine::ui::Rect clock = engine::ui::WorldRectOf(driver.Get("ClockText"));
+    EXPECT_TRUE(clock.Intersect(engine::ui::WorldRectOf(driver.Get("GameplayText"))).Empty()) << driver.Read("ClockText");
+  }
+  engine::ui::Canvas::SetScreenPixels(engine::ui::Canvas::kReferenceResolution);
   driver.Frames(30, 1.0 / 3);  // ten seconds
   EXPECT_EQ(driver.Read("MatchEndText"), "Match end in 50s");
   driver.Frames(160, 1.0 / 3);

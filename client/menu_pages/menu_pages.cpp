@@ -322,6 +322,14 @@ void RegisterCardPages() {
     b.Bind(p, "__statEntriesParent", page->__statEntriesParent);
     b.Bind(p, "notVerifyLabel", page->notVerifyLabel);
     b.Bind(p, "verifyLabel", page->verifyLabel);
+    b.Bind(p, "emailPanel", page->emailPanel);
+    b.Bind(p, "btnEmail", page->btnEmail);
+    b.Bind(p, "btnSendEmailCode", page->btnSendEmailCode);
+    b.Bind(p, "btnActivateEmail", page->btnActivateEmail);
+    b.Bind(p, "btnCloseEmail", page->btnCloseEmail);
+    b.Bind(p, "emailField", page->emailField);
+    b.Bind(p, "emailCodeField", page->emailCodeField);
+    b.Bind(p, "emailStatus", page->emailStatus);
     if (auto it = p.find("toggleTypes"); it != p.end() && it->is_array()) {
       page->toggleTypes.resize(it->size());
       for (std::size_t i = 0; i < it->size(); ++i) {

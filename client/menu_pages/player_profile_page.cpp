@@ -14,6 +14,15 @@
 
 using namespace page_parts;
 
+namespace {
+
+// The account's e-mail state (GET), and the code that proves an address (POST, its body
+// never logged). Both answer {"status","message"}, the message shown as it is.
+constexpr Endpoint kEmailState{API::ActivateAccount, http::Method::Get, Shape::Manager, Answering::Plain};
+constexpr Endpoint kEmailCode{API::ActivateAccount, http::Method::Post, Shape::Manager, Answering::Plain, true, false};
+
+}  // namespace
+
 void PlayerProfileStatEntry::Populate(const std::string& name, const std::string& value) {
   if (_label) _label->SetText(name);
   if (_value) _value->SetText(value);
@@ -35,6 +44,10 @@ void PlayerProfilePage::OnAwake() {
   Bind(__backButton, [self] { if (self) self->HandleBackButton(); });
   if (btnVerify) btnVerify->onClick.RemoveAllListeners();
   Bind(btnVerify, [self] { if (self) self->ShowVerificationMenu(); });
+  Bind(btnEmail, [self] { if (self) self->ShowEmailPanel(true); });
+  Bind(btnCloseEmail, [self] { if (self) self->ShowEmailPanel(false); });
+  Bind(btnSendEmailCode, [self] { if (self) self->SendEmailCode(); });
+  Bind(btnActivateEmail, [self] { if (self) self->ActivateEmail(); });
   bool anyOn = false;
   for (const ToggleType& t : toggleTypes) anyOn = anyOn || (t.toggle && t.toggle->IsOn());
   if (!anyOn && !toggleTypes.empty() && toggleTypes.front().toggle) toggleTypes.front().toggle->SetIsOnWithoutNotify(true);
@@ -49,6 +62,7 @@ void PlayerProfilePage::OnAwake() {
 }
 
 void PlayerProfilePage::OnToggle(bool on, const StateData& state) {
+  Show(emailPanel, false);
   if (!on) return;
   SetText(__playerUsernameText, PlayerSettings::LocalPlayerID());
   if (state.has_value())
@@ -106,3 +120,48 @@ void PlayerProfilePage::ShowRows(const std::vector<Row>& rows) {
 void PlayerProfilePage::HandleBackButton() { GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU); }
 
 void PlayerProfilePage::ShowVerificationMenu() { GoToPage(Page_ID::VerificationPage); }
+
+void PlayerProfilePage::ShowEmailPanel(bool on) {
+  Show(emailPanel, on);
+  if (!on) return;
+  SetText(emailStatus, "");
+  APIManager* api = APIManager::Instance();
+  if (!api) return;
+  engine::Ref<PlayerProfilePage> self(this);
+  // What the server holds: the verified address, or that there is none yet.
+  api->Send<APIHandler::Response>(
+      kEmailState, api->Build(kEmailState, ""),
+      [self](const APIHandler::Response& r) { if (self) SetText(self->emailStatus, r.message); },
+      [self](const std::string& reason) { if (self) SetText(self->emailStatus, reason); });
+}
+
+void PlayerProfilePage::SendEmailCode() {
+  APIManager* api = APIManager::Instance();
+  if (!api || !emailField) return;
+  engine::Ref<PlayerProfilePage> self(this);
+  if (btnSendEmailCode) btnSendEmailCode->SetInteractable(false);
+  auto done = [self](const std::string& message) {
+    if (!self) return;
+    if (self->btnSendEmailCode) self->btnSendEmailCode->SetInteractable(true);
+    SetText(self->emailStatus, message);
+  };
+  api->GetVerificationEmailRequest(
+      emailField->GetText(), [done](const APIHandler::Response& r) { done(r.message); }, done);
+}
+
+void PlayerProfilePage::ActivateEmail() {
+  APIManager* api = APIManager::Instance();
+  if (!api || !emailCodeField) return;
+  const std::string code = emailCodeField->GetText();
+  if (code.empty()) return SetText(emailStatus, "Type the code that came to your e-mail address");
+  engine::Ref<PlayerProfilePage> self(this);
+  api->Send<APIHandler::Response>(
+      kEmailCode, api->Build(kEmailCode, "", APIManager::Body::Form({{"code", code}})),
+      [self](const APIHandler::Response& r) {
+        if (!self) return;
+        SetText(self->emailStatus, r.message);
+        // Spent or refused, the code typed is of no more use: the next one is typed afresh.
+        if (self->emailCodeField) self->emailCodeField->SetTextWithoutNotify("");
+      },
+      [self](const std::string& reason) { if (self) SetText(self->emailStatus, reason); });
+}

@@ -1,7 +1,8 @@
 #pragma once
 // The player's profile (state PROFILE): the user name, whether the account is
 // verified, and the statistics of one kind of match at a time, chosen with toggles.
-// The statistics record's fields become labelled rows, one per field.
+// The statistics record's fields become labelled rows, one per field. Its e-mail
+// panel proves an address with the code the server sends to it.
 
 #include <string>
 #include <utility>
@@ -12,6 +13,7 @@
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/text.h"
 #include "platform/engine/ui/toggle.h"
 
@@ -59,6 +61,11 @@ class PlayerProfilePage : public Page {
   engine::Ref<engine::GameObject> __statEntriesParent, notVerifyLabel, verifyLabel;
   std::string statEntryTemplate = "StatRow";
   std::vector<ToggleType> toggleTypes;
+  // The e-mail panel: the address and the code typed, what the server last said.
+  engine::Ref<engine::GameObject> emailPanel;
+  engine::Ref<engine::ui::Button> btnEmail, btnSendEmailCode, btnActivateEmail, btnCloseEmail;
+  engine::Ref<engine::ui::InputField> emailField, emailCodeField;
+  engine::Ref<engine::ui::Text> emailStatus;
 
   // The rows of a statistics record: the key "Page.PlayerProfile.<Name>" and the
   // label "Matches Won" for the field matchesWon.
@@ -70,6 +77,9 @@ class PlayerProfilePage : public Page {
   void ShowRows(const std::vector<Row>& rows);
   void HandleBackButton();
   void ShowVerificationMenu();
+  void ShowEmailPanel(bool on);
+  void SendEmailCode();
+  void ActivateEmail();
 
  protected:
   void OnAwake() override;

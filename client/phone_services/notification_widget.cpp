@@ -5,14 +5,29 @@
 #include "client/services/ui_manager.h"
 #include "platform/log/log.h"
 
+namespace {
+
+engine::Ref<NotificationWidget> gLive;
+
+}  // namespace
+
+bool NotificationWidget::ShowsPushes() {
+  const NotificationWidget* widget = gLive.Get();
+  return widget && widget->GetChatComponent<PushNotice>(ChatType::None) && UI_Manager::Instance();
+}
+
 void NotificationWidget::OnAwake() {
   engine::Ref<NotificationWidget> self(this);
+  gLive = self;
   pushListener_ = PushMessagingHandler::AddReceiveListener([self](const std::string& title, const std::string& body) {
     if (NotificationWidget* widget = self.Get()) widget->ShowPush(title, body);
   });
 }
 
-void NotificationWidget::OnDestroy() { PushMessagingHandler::RemoveReceiveListener(pushListener_); }
+void NotificationWidget::OnDestroy() {
+  PushMessagingHandler::RemoveReceiveListener(pushListener_);
+  if (gLive.Get() == this) gLive = nullptr;
+}
 
 void NotificationWidget::ShowPush(const std::string& title, const std::string& body) {
   auto* notice = GetChatComponent<PushNotice>(ChatType::None);

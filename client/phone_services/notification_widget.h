@@ -33,6 +33,9 @@ class NotificationWidget : public Widget {
 
   // Opens the pop-up on the push notice with this title and text.
   void ShowPush(const std::string& title, const std::string& body);
+  // Whether a push that arrives now is shown in the game (a live pop-up with a push
+  // notice and the widget manager to open it): the phone's notification is then not needed.
+  static bool ShowsPushes();
 
  protected:
   void OnAwake() override;

@@ -8,6 +8,8 @@
 
 #include "client/api/global_settings.h"
 #include "client/phone_services/notification_widget.h"
+#include "client/phone_services/push_notice.h"
+#include "client/services/ui_manager.h"
 #include "client/phone_services/show_notification.h"
 #include "platform/engine/stored_settings.h"
 #include "platform/engine/test_support.h"
@@ -146,6 +148,44 @@ TEST_F(PushTest, ADisabledNotifierShowsNothing) {
   FromAnotherThread([this] { push->Deliver({"server", "device", {{"title", "A"}, {"body", "B"}}}); });
   loop.Frame();
   EXPECT_TRUE(notifications->posted.empty());
+}
+
+// With the game open in front the in-game notice shows a push alone; in the background,
+// or with no notice to show it in, the phone's notification does.
+TEST_F(PushTest, APushIsShownOnceInTheGameOrElseAsThePhonesNotification) {
+  const struct {
+    const char* name;
+    bool notice, manager, paused;
+    std::size_t posted;
+  } cases[] = {
+      {"the game open with its notice", true, true, false, 0},
+      {"the game in the background", true, true, true, 1},
+      {"no notice in the screen", false, true, false, 1},
+      {"no widget manager to open it", true, false, false, 1},
+  };
+  AddHandler();
+  InitializeSettings();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<engine::GameObject*> made{loop.runtime.CreateObject("Notifications")};
+    made.back()->AddComponent<ShowNotification>();
+    if (c.manager) {
+      made.push_back(loop.runtime.CreateObject("UI"));
+      made.back()->AddComponent<UI_Manager>();
+    }
+    made.push_back(loop.runtime.CreateObject("NotificationWidget"));
+    auto* widget = made.back()->AddComponent<NotificationWidget>();
+    if (c.notice) widget->chatComponents.emplace_back(loop.runtime.CreateObject("Notice", &widget->Owner())->AddComponent<PushNotice>());
+    loop.Frame();
+    loop.runtime.SetApplicationPaused(c.paused);
+    FromAnotherThread([this] { push->Deliver({"server", "device", {{"title", "Cup night"}, {"body", "At eight"}}}); });
+    loop.Frame();
+    EXPECT_EQ(notifications->posted.size(), c.posted);
+    notifications->posted.clear();
+    loop.runtime.SetApplicationPaused(false);
+    for (engine::GameObject* o : made) loop.runtime.Destroy(o);
+    loop.Frame();
+  }
 }
 
 TEST_F(PushTest, ReceiveListenersCanBeAddedAndRemovedFromManyThreads) {

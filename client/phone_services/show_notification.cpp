@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "client/phone_services/notification_widget.h"
 #include "client/phone_services/push_messaging_handler.h"
 #include "platform/log/log.h"
 #include "platform/phone/log_text.h"
@@ -65,6 +66,7 @@ engine::Routine ShowNotification::RequestNotificationPermission() {
 void ShowNotification::ShowMessage(const std::string& title, const std::string& bd) {
   dflog::Info("ShowMessage,Title Channel:<color=yellow>" + phone::ForLog(title) + "</color>, Body:<color=yellow>" +
                phone::ForLog(bd) + "</color>");
+  if (!paused_ && NotificationWidget::ShowsPushes()) return;
   const auto& notifications = Shared().notifications;
   if (!notifications) return;
   notifications->Send({title, bd, std::chrono::system_clock::now() + std::chrono::seconds(15)}, kChannelId);

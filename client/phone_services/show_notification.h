@@ -1,6 +1,8 @@
 #pragma once
 // Turns received push messages into local notifications: asks for the notification
-// permission, registers the one channel and posts each message 15 seconds ahead.
+// permission, registers the one channel and posts each message 15 seconds ahead. With
+// the game open in front and its in-game notice there, the notice shows the message
+// alone; in the background the phone's notification does.
 
 #include <memory>
 #include <string>
@@ -22,11 +24,13 @@ class ShowNotification : public engine::Component {
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void OnApplicationPause(bool paused) override { paused_ = paused; }
 
  private:
   engine::Routine RequestNotificationPermission();
 
   int listener_ = 0;
+  bool paused_ = false;
 };
 
 // Asks for the two permissions calls need. Nothing starts it on its own.

@@ -60,6 +60,10 @@ void RouteInput(const InputEvent& event, const UiRenderer& mapping, const InputH
     case InputEvent::Kind::Quit:
       if (handlers.quit) handlers.quit();
       break;
+    case InputEvent::Kind::Paused:
+    case InputEvent::Kind::Resumed:
+      if (handlers.pause) handlers.pause(event.kind == InputEvent::Kind::Paused);
+      break;
     case InputEvent::Kind::Exposed:
       break;
   }

@@ -20,6 +20,8 @@ std::optional<engine::ui::Key> KeyOfName(std::string_view name);
 struct InputHandlers {
   std::function<void()> back;
   std::function<void()> quit;
+  // The game went out of sight (true) or came back (false).
+  std::function<void(bool paused)> pause;
 };
 
 void RouteInput(const InputEvent& event, const UiRenderer& mapping, const InputHandlers& handlers);

@@ -1,8 +1,10 @@
 // Input from the window into the UI: presses land in canvas space whatever the
-// screen's size, text and keys go to the focused field, back ends an edit first.
+// screen's size, text and keys go to the focused field, back ends an edit first; the
+// window going out of sight and back pauses and resumes the game once each way.
 
 #include "platform/render/input_bridge.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include "platform/engine/test_support.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/render/sdl_canvas.h"
+#include "platform/render/sdl_input.h"
 #include "platform/render/ui_renderer.h"
 
 namespace render {
@@ -95,6 +98,28 @@ TEST_F(InputIntoUi, TypingAndEditingKeysGoToTheFocusedField) {
   quit.kind = InputEvent::Kind::Quit;
   Send(quit);
   EXPECT_EQ(quits, 1);
+}
+
+TEST_F(InputIntoUi, AWindowOutOfSightPausesTheGameOnceAndItsReturnResumesIt) {
+  std::vector<bool> pauses;
+  handlers.pause = [&](bool paused) { pauses.push_back(paused); };
+  SdlInput input(*canvas);
+  input.Poll();
+  const struct {
+    Uint32 type;
+    Uint8 window;
+  } events[] = {{SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED}, {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED},
+                {SDL_APP_WILLENTERBACKGROUND, 0},               {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED},
+                {SDL_APP_DIDENTERFOREGROUND, 0},                {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED},
+                {SDL_APP_WILLENTERBACKGROUND, 0},               {SDL_APP_DIDENTERFOREGROUND, 0}};
+  for (const auto& e : events) {
+    SDL_Event ev{};
+    ev.type = e.type;
+    ev.window.event = e.window;
+    ASSERT_EQ(SDL_PushEvent(&ev), 1) << SDL_GetError();
+  }
+  for (const InputEvent& e : input.Poll()) Send(e);
+  EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
 }
 
 TEST(KeyOfName, MapsTheEditingKeys) {

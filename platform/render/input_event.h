@@ -10,7 +10,9 @@ enum class TouchPhase { Began, Moved, Ended };
 
 struct InputEvent {
   // Exposed: the window was resized, uncovered or its device reset; it is drawn afresh.
-  enum class Kind { Touch, Key, Text, Back, Quit, Exposed };
+  // Paused / Resumed: the game went out of sight (a minimised window, an app sent to the
+  // background) and came back.
+  enum class Kind { Touch, Key, Text, Back, Quit, Exposed, Paused, Resumed };
   Kind kind = Kind::Touch;
   // Touch: finger id (0 = first finger / left mouse, 1 = second finger), phase, logical position.
   int finger = 0;

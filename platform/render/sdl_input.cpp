@@ -15,6 +15,14 @@ SdlInput::SdlInput(SdlCanvas& canvas) : canvas_(canvas) { SDL_StartTextInput(); 
 
 SdlInput::~SdlInput() { SDL_StopTextInput(); }
 
+void SdlInput::SetPaused(bool paused, std::vector<InputEvent>& out) {
+  if (paused == paused_) return;
+  paused_ = paused;
+  InputEvent e;
+  e.kind = paused ? InputEvent::Kind::Paused : InputEvent::Kind::Resumed;
+  out.push_back(e);
+}
+
 std::vector<InputEvent> SdlInput::Poll() {
   std::vector<InputEvent> out;
   SDL_Event ev;
@@ -31,6 +39,14 @@ std::vector<InputEvent> SdlInput::Poll() {
           e.kind = InputEvent::Kind::Exposed;
           out.push_back(e);
         }
+        if (ev.window.event == SDL_WINDOWEVENT_MINIMIZED) SetPaused(true, out);
+        if (ev.window.event == SDL_WINDOWEVENT_RESTORED) SetPaused(false, out);
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        SetPaused(true, out);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        SetPaused(false, out);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {

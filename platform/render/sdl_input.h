@@ -18,6 +18,9 @@ class SdlInput final : public InputSource {
  private:
   SdlCanvas& canvas_;
   bool down_[2] = {false, false};
+  bool paused_ = false;
+  // A Paused or Resumed event when the game's being out of sight changes.
+  void SetPaused(bool paused, std::vector<InputEvent>& out);
 };
 
 }  // namespace render

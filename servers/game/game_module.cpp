@@ -2,6 +2,7 @@
 
 #include "servers/game/accounts.h"
 #include "servers/game/cashier.h"
+#include "servers/game/email_activation.h"
 #include "servers/game/routes.h"
 #include "servers/game/settlement.h"
 
@@ -33,6 +34,7 @@ void GameModule::Register(server::ModuleContext& context) {
   AddFriendRoutes(routes, *backend_);
   AddServiceRoutes(routes, *backend_);
   AddRecoveryRoutes(routes, *backend_);
+  AddEmailRoutes(routes, *backend_);
 }
 
 void GameModule::Stop() {

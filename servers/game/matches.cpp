@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 #include "platform/log/log.h"
@@ -223,7 +224,12 @@ server::Response Result(Backend& backend, const server::ModuleContext& context, 
   if (m->status == "pending") return Refusal("The match is being settled; send the result again later");
   const Json settled{{"matchId", std::to_string(id)}, {"matchStatus", "finished"}, {"winnerName", m->winner},
                      {"playerOneGoal", m->p1Goal}, {"playerTwoGoal", m->p2Goal}, {"isGameValid", m->valid}};
-  if (!m->valid) return Envelope(settled, "The match was void: " + m->reason);
+  if (!m->valid) {
+    // The stored reason of a void match begins "void: " (the record's own mark); the answer says it once.
+    std::string_view why = m->reason;
+    if (why.starts_with("void: ")) why.remove_prefix(6);
+    return Envelope(settled, "The match was void: " + std::string(why));
+  }
   // A player's copy that gave the match up (it could not go on) reports it void: a report like
   // any other, answered with what the server settled.
   if (!in.Bool("isGameValid", true)) return Envelope(settled, "The match was settled by the server");

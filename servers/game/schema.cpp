@@ -381,13 +381,27 @@ constexpr std::string_view kWaitingByRoom = R"sql(
 CREATE INDEX matches_waiting_by_room ON matches(room_name) WHERE status = 'pending';
 )sql";
 
+// An e-mail address the player asked to prove: the code sent to it, as a salted digest;
+// the address becomes the account's, verified, when the code comes back.
+constexpr std::string_view kEmailCodes = R"sql(
+ALTER TABLE players ADD COLUMN email_verified INTEGER NOT NULL DEFAULT 0;
+CREATE TABLE email_codes (
+  player_id INTEGER PRIMARY KEY REFERENCES players(id),
+  email TEXT NOT NULL,
+  salt TEXT NOT NULL,
+  digest TEXT NOT NULL,
+  expires_at INTEGER NOT NULL,
+  attempts INTEGER NOT NULL DEFAULT 0
+);
+)sql";
+
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
   static const std::vector<std::string_view> steps = {kAccounts,       kGame,    kCardDetails,    kRequestDigests,
                                                       kTallies,        kPlayedByPlayer, kLedger,
                                                       kNameKeys,       kHistory, kPasswordResets, kValidPlayed,
-                                                      kWaitingByRoom};
+                                                      kWaitingByRoom,  kEmailCodes};
   return steps;
 }
 

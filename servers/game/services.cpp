@@ -53,14 +53,6 @@ std::optional<std::string> DecodeBase64(std::string_view text) {
   return out;
 }
 
-// The same answer whether or not an account has the address: nobody learns who plays here.
-server::Response RecoveryRequest(const server::Request& r) {
-  static constexpr std::array kFields{Field{"email", Kind::Text, true, 128}};
-  const std::string email = Input::Read(r, kFields).Text("email");
-  if (email.find('@') == std::string::npos) return Plain({{"status", false}, {"message", "Enter a valid e-mail address"}});
-  return Plain({{"status", true}, {"message", "If an account has this address, a message is on its way"}});
-}
-
 }  // namespace
 
 void AddServiceRoutes(server::Router& routes, Backend& backend) {
@@ -79,7 +71,6 @@ void AddServiceRoutes(server::Router& routes, Backend& backend) {
                return Plain({{"ip", r.remoteAddress}, {"country", s.Text(0)}, {"country_name", s.Text(1)}});
              }));
 
-  routes.Add("POST", "/api/auth/resendVerificationEmail", Open(RecoveryRequest));
   static constexpr std::array kAvailability{Field{"type", Kind::Text, true, 16}, Field{"email", Kind::Text, false, 128},
                                             Field{"mobile", Kind::Text, false, 24}};
   // Asked by the verification page of a signed-in player: whether another player has the

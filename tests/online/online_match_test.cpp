@@ -27,6 +27,7 @@
 #include "client/match/vkr_gameplay.h"
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/text.h"
 #include "servers/modules/all_modules.h"
 #include "tests/online/online_player.h"
 #include "tests/online/peer_process.h"
@@ -399,8 +400,18 @@ TEST_F(OnlineMatch, AnOpponentWhoNeverJoinsLeavesTheMatchCanceledOnThePhoneAndVo
     ASSERT_TRUE(player.Until([&] { return player.InScene("InGame") && QuantumSimulation::Default(); }, 3000))
         << player.Driver().Screen();
     matchId = GameManager::Instance()->recentMatch.matchId;
-    const bool told = player.Until([&] { return player.Driver().IsShown("Match is canceled"); }, 20000, 0.1);
+    // While ann's copy waits for bob the score bar names nobody's turn: the match never began.
+    std::string turnShown;
+    const bool told = player.Until(
+        [&] {
+          const engine::GameObject* turn = player.Driver().FindAny("TurnStatus");
+          const auto* text = turn && turn->ActiveInHierarchy() ? turn->GetComponent<engine::ui::Text>() : nullptr;
+          if (text && !text->GetText().empty()) turnShown = text->GetText();
+          return player.Driver().IsShown("Match is canceled");
+        },
+        20000, 0.1);
     ASSERT_TRUE(told) << player.Driver().Screen();
+    EXPECT_EQ(turnShown, "");
     // The overlay of the void report goes once the server has answered it.
     EXPECT_TRUE(player.Until([&] { return !player.Driver().IsShown("LoadingOverlay"); }, 3000, 0.1)) << player.Driver().Screen();
     player.ShotOfTheScreen("canceled");

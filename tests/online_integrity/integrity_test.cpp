@@ -259,6 +259,8 @@ TEST_F(Refereed, AMatchAPlayerNeverJoinedIsVoidAndNoGamePlayedWhereAPlayedOneIsP
       EXPECT_EQ(record["matchStatus"], "invalid") << record.dump();
       EXPECT_EQ(record["isGameValid"], false) << record.dump();
       EXPECT_EQ(record["winnerName"], "") << record.dump();
+      const Json answer = Json::parse(Report(ann, matchId, "ann", "bob", 1, 0).body, nullptr, false);
+      EXPECT_EQ(answer.value("message", ""), "The match was void: a player never joined the match") << answer.dump();
     } else {
       const auto* s = std::get_if<server::SettledMatch>(&settled);
       ASSERT_NE(s, nullptr) << std::get<std::string>(settled);

@@ -11,14 +11,16 @@ void LinkText::Awake() {
   if (Text* text = Owner().GetComponent<Text>()) text->raycastTarget = true;
 }
 
-std::optional<std::string> LinkText::LinkAt(Vec2 position) const {
-  const Text* text = Owner().GetComponent<Text>();
+std::optional<std::string> LinkAt(const GameObject& o, Vec2 position) {
+  const Text* text = o.GetComponent<Text>();
   if (!text) return std::nullopt;
-  const Rect box = WorldRectOf(Owner());
+  const Rect box = WorldRectOf(o);
   if (!box.Contains(position)) return std::nullopt;
   const std::optional<size_t> at = text->IndexAt(position.x - box.x, box.width);
   return at ? text->Runs().LinkAt(*at) : std::nullopt;
 }
+
+std::optional<std::string> LinkText::LinkAt(Vec2 position) const { return ui::LinkAt(Owner(), position); }
 
 void LinkText::OnPointerClick(PointerEvent& e) {
   if (const auto id = LinkAt(e.position); id && onLink) onLink(*id);

@@ -11,6 +11,9 @@
 
 namespace engine::ui {
 
+// The link of the text on `o` under a point of canvas space, if any.
+std::optional<std::string> LinkAt(const GameObject& o, Vec2 position);
+
 class LinkText : public Component, public PointerHandler {
  public:
   std::function<void(const std::string& id)> onLink;
