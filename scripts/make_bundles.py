@@ -59,6 +59,24 @@ def write_if_changed(path, data):
     os.replace(tmp, path)
 
 
+def stadium_templates(colour):
+    """The stadium's themed decorations: world sprites in world units (the pitch is
+    x in [-9, 9], y in [-5, 5]), drawn with what never moves."""
+    def sprite(name, sprite_name, x, y, w, h, tint):
+        return {"name": name, "components": [{"type": "SpriteRenderer", "sprite": sprite_name, "position": [x, y],
+                                             "size": [w, h], "sortingOrder": 1, "color": tint}]}
+    # The flag's pole stands on the corner of the lines (x +-8.8, y +-4.8), its cloth to +x;
+    # the whole flag lies on the grass (the walls are drawn over what lies beyond it), so
+    # on the right the cloth ends at the grass's edge.
+    w, h = 0.5, 0.66
+    flags = [sprite("Flag" + n, "sprites/corner_flag.svg", -8.8 + 0.35 * w if sx < 0 else 9.0 - 0.5 * w,
+                    sy * 4.8 - sy * 0.45 * h, w, h, colour)
+             for n, sx, sy in (("TopLeft", -1, 1), ("TopRight", 1, 1), ("BottomLeft", -1, -1), ("BottomRight", 1, -1))]
+    spots = [sprite("Spot" + n, "sprites/star.svg", sx * 6.4, 0, 0.34, 0.34, colour + "b0") for n, sx in (("Left", -1), ("Right", 1))]
+    return {"StadiumFlags": {"name": "StadiumFlags", "children": flags},
+            "StadiumSpots": {"name": "StadiumSpots", "children": spots}}
+
+
 def main():
     content = sys.argv[1] if len(sys.argv) > 1 else "content"
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join("build", "assets")
@@ -103,8 +121,15 @@ def main():
             entries[label + "/" + file] = recolour(sprite(source), theme["palette"]).encode()
             atlas[card] = file
         entries[label + "/atlas.json"] = json.dumps({"sprites": atlas}, sort_keys=True).encode()
+        # The theme's decorations of the stadium, object templates named group + label.
+        templates = stadium_templates(theme.get("decor", "#f2b705"))
+        for group, template in templates.items():
+            entries[label + "/" + group + ".json"] = json.dumps(template, sort_keys=True).encode()
         bundle_id = "theme_" + label
         add_bundle(bundle_id, entries, ["core"])
+        for group in templates:
+            assets.append({"address": group + label, "type": "Template", "labels": [], "bundle": bundle_id,
+                           "entry": label + "/" + group + ".json"})
         labels = [label, packs] + ([startup] if theme.get("startup") else [])
         assets.append({"address": label, "type": "SpriteAtlas", "labels": labels, "bundle": bundle_id,
                        "entry": label + "/atlas.json"})

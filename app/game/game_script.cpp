@@ -214,6 +214,10 @@ class Player {
   void StopWhen(std::string text) { stop_ = std::move(text); }
   bool Stopped() const { return !stop_.empty() && driver_.IsShown(stop_); }
   bool Shown(const std::string& text) const { return driver_.IsShown(text); }
+  // On the screen, or a sprite of the stadium drawn by an object of that name.
+  bool ShownOrDrawn(const std::string& name) const {
+    return driver_.IsShown(name) || (hooks_.drawnInWorld && hooks_.drawnInWorld(name));
+  }
 
   // Empty when the step held, else why not.
   std::string Play(const ScriptStep& step) {
@@ -258,9 +262,9 @@ class Player {
         if (!Until(Limit(step), [&] { return State() == a[0]; }))
           return "the state is " + State() + ", not " + a[0];
       } else if (c == "expect") {
-        if (!driver_.IsShown(a[0])) return "\"" + a[0] + "\" is not shown" + Shows();
+        if (!ShownOrDrawn(a[0])) return "\"" + a[0] + "\" is not shown" + Shows();
       } else if (c == "expect-not") {
-        if (driver_.IsShown(a[0])) return "\"" + a[0] + "\" is shown" + Shows();
+        if (ShownOrDrawn(a[0])) return "\"" + a[0] + "\" is shown" + Shows();
       } else if (c == "expect-state") {
         if (State() != a[0]) return "the state is " + State() + ", not " + a[0];
       } else if (c == "expect-layout") {

@@ -74,6 +74,8 @@ struct ScriptHooks {
   std::function<void(bool on)> drawing;
   // The colour drawn at a point (reference pixels) of the last frame.
   std::function<std::optional<engine::ui::Color>(engine::ui::Vec2 at)> colourAt;
+  // True when a sprite of the world (the stadium's own) is drawn by an object of that name.
+  std::function<bool(const std::string& name)> drawnInWorld;
   // True while the game plays against another phone (an online match): then its frames
   // keep to real time instead of running ahead of it.
   std::function<bool()> realTime;

@@ -22,6 +22,7 @@
 #include "client/match_play/turn_places.h"
 #include "client/services/game_states.h"
 #include "platform/engine/clock.h"
+#include "platform/engine/fx/sprite_renderer.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 #include "platform/render/audio.h"
@@ -196,6 +197,16 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
         const auto places = match_play::PlacesForTheTurn(*game);
         if (!places) return std::nullopt;
         return name == "shooter" ? places->shooter : places->aim;
+      };
+      hooks.drawnInWorld = [contentDir](const std::string& name) {
+        for (const engine::fx::SpriteRenderer* r : engine::fx::SpriteRenderer::Shown()) {
+          if (r->Owner().Name() != name || r->sprite.empty()) continue;
+          const std::filesystem::path sprite(r->sprite);
+          const std::filesystem::path file = sprite.is_absolute() ? sprite : std::filesystem::path(contentDir) / sprite;
+          std::error_code error;
+          if (std::filesystem::is_regular_file(file, error)) return true;
+        }
+        return false;
       };
       hooks.realTime = [] {
         const QuantumSimulation* game = QuantumSimulation::Default();

@@ -8,6 +8,7 @@
 #include "client/assets/brand_holders.h"
 #include "client/assets/label_preloader.h"
 #include "client/assets/menu_card_holder.h"
+#include "client/assets/object_holders.h"
 #include "client/assets/pack_panel.h"
 #include "client/assets/theme_dropdown_select.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -21,7 +22,7 @@ namespace {
 
 // "holders": [{"group": "background", "holder": "Background", "zone": ""}], the
 // holder being the path of an object with a `Target` (an image, or a sprite renderer
-// in the world); `add` gets each once the layout is built.
+// in the world), or of the object itself; `add` gets each once the layout is built.
 template <class Target>
 using AddHolder = std::function<void(const std::string& group, Target* target, const std::string& zone)>;
 template <class Target>
@@ -34,7 +35,9 @@ void ForEachHolder(const Json& p, LayoutBinder& b, const char* kind, AddHolder<T
     const std::string zone = Read<std::string>(h, "zone", "");
     b.Later([add, &b, scope, group, path, zone, kind] {
       engine::GameObject* object = b.Find(path, scope);
-      Target* target = object ? object->GetComponent<Target>() : nullptr;
+      Target* target = nullptr;
+      if constexpr (std::is_same_v<Target, engine::GameObject>) target = object;
+      else target = object ? object->GetComponent<Target>() : nullptr;
       if (!target) {
         engine::ui::LogLayoutError(b.Source(), "asset holder " + group + ": no " + kind + " at " + path);
         return;
@@ -69,6 +72,14 @@ void BindSpriteHolders(Controller* c, const Json& p, LayoutBinder& b) {
       p, b, "sprite renderer", [c](const std::string& group, engine::fx::SpriteRenderer* renderer, const std::string& zone) {
         c->serialzeHolders.push_back({group, Senvara::Asset::SpriteRendererRef(renderer), zone});
       });
+}
+
+// The holders are nodes of the scene: what is spawned goes under them.
+template <class Controller>
+void BindNodeHolders(Controller* c, const Json& p, LayoutBinder& b) {
+  ForEachHolder<engine::GameObject>(p, b, "node", [c](const std::string& group, engine::GameObject* node, const std::string& zone) {
+    c->serialzeHolders.push_back({group, Senvara::Asset::NodeRef(node), zone});
+  });
 }
 
 template <class Controller>
@@ -159,6 +170,19 @@ void RegisterAssetComponents() {
     auto* h = o.AddComponent<Senvara::Asset::ImageAssetHolder>();
     h->reverse = Read<bool>(p, "reverse", false);
     BindImageHolders(h, p, b);
+  });
+  RegisterComponentType("GameObjectAssetHolderController", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    BindNodeHolders(o.AddComponent<Senvara::Asset::GameObjectAssetHolderController>(), p, b);
+  });
+  RegisterComponentType("GameobjectAssetHolder", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* h = o.AddComponent<Senvara::Asset::GameobjectAssetHolder>();
+    h->reverse = Read<bool>(p, "reverse", false);
+    BindNodeHolders(h, p, b);
+  });
+  RegisterComponentType("MaterialAssetHolder", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* h = o.AddComponent<Senvara::Asset::MaterialAssetHolder>();
+    h->reverse = Read<bool>(p, "reverse", false);
+    BindSpriteHolders(h, p, b);
   });
   RegisterComponentType("MenuCardHolder", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* card = o.AddComponent<MenuCardHolder>();

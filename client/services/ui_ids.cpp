@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 32> kPages = {
+constexpr std::array<std::string_view, static_cast<size_t>(kLastPageId) + 1> kPages = {
     "MainMenu",       "ForgotPasswordMenu", "PlayerProfile",       "FriendsMenu",   "FormationSelection",
     "LoginMenu",      "Leaderboard",        "Game",                "WinLossScreen", "LeagueMenu",
     "RegistrationMenu", "MatchMaking",      "OneOnOneMenu",        "FailedToRejoin", "SearchPlayer",
@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, 32> kPages = {
     "StreamMenu",     "VerificationPage",   "LeaderboardPWFMenu", "LeaderboardHeader",
     "TournamentList",   "TournamentHub",     "LeagueLobby"};
 
-constexpr std::array<std::string_view, 30> kWidgets = {
+constexpr std::array<std::string_view, static_cast<size_t>(kLastWidgetId) + 1> kWidgets = {
     "VsAIMenu",          "SettingsMenu",  "Confirmation",  "LoadingOverlay",   "Tutorial",
     "ConfirmExitGame",   "NoInternetPopUp", "ReconnectingPopUp", "GoalAnimation", "Formation",
     "Foul",              "MatchStartCountdown", "Notification", "Information",   "Wallet",
@@ -29,7 +29,20 @@ std::string Lookup(const std::array<std::string_view, N>& names, int value) {
   return std::to_string(value);
 }
 
+// Every id from None to the last has its name: a name missing from a table cannot be
+// named in a layout or a tour, and a table longer than the ids names none.
+template <class Id, size_t N>
+std::optional<Id> Named(const std::array<std::string_view, N>& names, std::string_view name) {
+  if (name == "None") return static_cast<Id>(-1);
+  for (size_t i = 0; i < N; ++i)
+    if (names[i] == name) return static_cast<Id>(i);
+  return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<Page_ID> PageIdNamed(std::string_view name) { return Named<Page_ID>(kPages, name); }
+std::optional<Widget_ID> WidgetIdNamed(std::string_view name) { return Named<Widget_ID>(kWidgets, name); }
 
 std::string NameOf(Page_ID id) { return Lookup(kPages, static_cast<int>(id)); }
 std::string NameOf(Widget_ID id) { return Lookup(kWidgets, static_cast<int>(id)); }

@@ -1,7 +1,9 @@
 #pragma once
 // The fixed ids under which screens register with the page and widget manager.
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 enum class Page_ID : int {
   None = -1,
@@ -38,6 +40,7 @@ enum class Page_ID : int {
   TournamentHub = 30,      // one tournament: registration, its phase, the match to play
   LeagueLobby = 31,        // one play-with-friends league, in the league scene
 };
+inline constexpr Page_ID kLastPageId = Page_ID::LeagueLobby;
 
 enum class Widget_ID : int {
   None = -1,
@@ -77,3 +80,7 @@ inline constexpr Widget_ID kLastWidgetId = Widget_ID::VideoCall;
 // The id's name ("MainMenu"), or its number for a value outside the table.
 std::string NameOf(Page_ID id);
 std::string NameOf(Widget_ID id);
+
+// The id of a name ("None" included); nothing for a name no id has.
+std::optional<Page_ID> PageIdNamed(std::string_view name);
+std::optional<Widget_ID> WidgetIdNamed(std::string_view name);

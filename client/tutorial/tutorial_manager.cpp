@@ -274,11 +274,9 @@ void TutorialManager::BindOperations(engine::tutorial::SavePoint& point) {
     const std::string name = ArgString(a, 0);
     UI_Manager* ui = UI_Manager::Instance();
     if (!ui) return std::string("no screens to open a widget on");
-    for (int i = -1; i <= 26; ++i)
-      if (::NameOf(static_cast<Widget_ID>(i)) == name) {
-        ui->AddWidget(static_cast<Widget_ID>(i), {});
-        return std::string();
-      }
-    return "unknown widget \"" + name + "\"";
+    const std::optional<Widget_ID> id = WidgetIdNamed(name);
+    if (!id) return "unknown widget \"" + name + "\"";
+    ui->AddWidget(*id, {});
+    return std::string();
   });
 }

@@ -9,6 +9,9 @@
 #include <vector>
 
 #include "client/services/game_states.h"
+#include "client/services/ui_manager.h"
+#include "client/services/widget.h"
+#include "platform/engine/canvas_group.h"
 #include "client/tutorial/scene_tutorial.h"
 #include "client/tutorial/t_ui_attach_mask.h"
 #include "client/tutorial/tutorial_handler.h"
@@ -232,6 +235,37 @@ TEST_F(TutorialTour, TheOffersSkipPassesTheTourByAndAcceptStartsIt) {
     EXPECT_EQ(TutorialManager::TutorialRecord(), accept ? 2 : 3) << "a skipped tour counts as done";
     driver.FindAny("Dialogue")->GetComponent<engine::ui::Text>()->SetText("");
   }
+}
+
+// A tour opens any widget by its name, the latest ids too; a name no widget has is the
+// call's error and opens nothing.
+TEST_F(TutorialTour, AddWidgetOpensTheWidgetItNames) {
+  constexpr const char* kOpen = R"({"name": "open_test", "nodes": [
+    {"id": "waiting", "type": "event", "on": {"next": "open"}},
+    {"id": "open", "calls": [["AddWidget", "VideoCall"], ["AddWidget", "DownloadWidget"], ["AddWidget", "NoSuchWidget"]],
+     "next": "end"},
+    {"id": "end", "type": "end"}]})";
+  std::vector<Widget*> widgets;
+  {
+    engine::Runtime::BuildScope scope(loop.runtime);
+    loop.runtime.CreateObject("Screens")->AddComponent<UI_Manager>();
+    for (Widget_ID id : {Widget_ID::VideoCall, Widget_ID::DownloadWidget, Widget_ID::WinLossOffline}) {
+      engine::GameObject* o = loop.runtime.CreateObject(NameOf(id));
+      o->AddComponent<engine::CanvasGroup>();
+      auto* w = o->AddComponent<Widget>();
+      w->WidgetID = id;
+      widgets.push_back(w);
+    }
+  }
+  std::string error;
+  point->SetGraph(engine::tutorial::TutorialGraph::Parse(kOpen, &error));
+  ASSERT_TRUE(point->Graph()) << error;
+  point->Reactivate();
+  driver.Frames(1);
+  manager->OnActiveMaskClick();
+  EXPECT_TRUE(widgets[0]->IsOn()) << "VideoCall";
+  EXPECT_TRUE(widgets[1]->IsOn()) << "DownloadWidget";
+  EXPECT_FALSE(widgets[2]->IsOn()) << "not named";
 }
 
 TEST(FindMask, RecursiveFindChildIsDepthFirstInChildOrder) {

@@ -30,21 +30,19 @@ using engine::ui::RegisterComponentType;
 
 namespace {
 
-template <class Id, int Last>
-Id IdFromName(const Json& props, std::string_view key, Id fallback) {
-  std::string name = Read<std::string>(props, key, "");
-  for (int i = -1; i <= Last; ++i)
-    if (NameOf(static_cast<Id>(i)) == name) return static_cast<Id>(i);
-  if (!name.empty()) engine::ui::LogLayoutError("layout", "unknown " + std::string(key) + " \"" + name + "\"");
+template <class Id>
+Id IdFromName(const Json& props, std::string_view key, std::optional<Id> (*named)(std::string_view), Id fallback) {
+  const std::string name = Read<std::string>(props, key, "");
+  if (name.empty()) return fallback;
+  if (const std::optional<Id> id = named(name)) return *id;
+  engine::ui::LogLayoutError("layout", "unknown " + std::string(key) + " \"" + name + "\"");
   return fallback;
 }
 
 }  // namespace
 
-Page_ID PageIdOf(const Json& p, std::string_view key) {
-  return IdFromName<Page_ID, 28>(p, key, Page_ID::None);
-}
-Widget_ID WidgetIdOf(const Json& p) { return IdFromName<Widget_ID, static_cast<int>(kLastWidgetId)>(p, "WidgetID", Widget_ID::None); }
+Page_ID PageIdOf(const Json& p, std::string_view key) { return IdFromName(p, key, &PageIdNamed, Page_ID::None); }
+Widget_ID WidgetIdOf(const Json& p) { return IdFromName(p, "WidgetID", &WidgetIdNamed, Widget_ID::None); }
 
 void RegisterWidgetComponents() {
   static bool registered = false;
