@@ -132,6 +132,14 @@ void RegisterParts() {
   RegisterComponentType("OnGameStateEvent", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
     o.AddComponent<OnGameStateEvent>()->_state = StateOf(p, "_state");
   });
+  // Blinks a graphic's colour once its owner starts it (a received challenge's seconds).
+  RegisterComponentType("BlinkColor", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* blink = o.AddComponent<BlinkColor>();
+    b.Bind(p, "target", blink->target);
+    if (p.contains("colorIni")) blink->colorIni = engine::ui::ReadColor(p["colorIni"], blink->colorIni);
+    if (p.contains("colorFin")) blink->colorFin = engine::ui::ReadColor(p["colorFin"], blink->colorFin);
+    blink->duration = Read<float>(p, "duration", blink->duration);
+  });
   RegisterComponentType("AssetDownloader", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<AssetDownloader>();
   });

@@ -26,10 +26,17 @@ void SignallingModule::Register(server::ModuleContext& context) {
     const auto lists = ctx->GetChatBlocks();
     return lists && lists->Blocks(blocker, sender);
   };
+  // A league's room is its members', a tournament's its registered players', as their services say.
+  MemberRule members = [ctx](int64_t playerId, std::string_view room) {
+    const auto ask = [&](const std::shared_ptr<server::RoomMembers>& who, std::string_view prefix) {
+      return who && room.starts_with(prefix) && who->Member(playerId, room.substr(prefix.size()));
+    };
+    return ask(ctx->GetLeagueMembers(), ChatRoomHost::kLeaguePrefix) || ask(ctx->GetTournamentEntrants(), ChatRoomHost::kTournamentPrefix);
+  };
   server::MountBinaryService<SignallingService>(
       context, "/chatapp", "the signalling relay has stopped",
-      [&limits, &listener, &blocks](Outbox& out, Verifier verify) {
-        return SignallingService(limits, out, std::move(verify), std::move(listener), std::move(blocks));
+      [&limits, &listener, &blocks, &members](Outbox& out, Verifier verify) {
+        return SignallingService(limits, out, std::move(verify), std::move(listener), std::move(blocks), std::move(members));
       },
       impl_->host);
 }

@@ -44,11 +44,12 @@ server::SessionLimits SessionLimitsOf(const Limits& l) {
 }  // namespace
 
 struct SignallingService::State : server::SessionService<SignallingService::State, proto::Wire, RelayConn> {
-  State(Limits l, Outbox& o, Verifier v, ListenerRule r, ChatRoomHost::BlockRule b)
+  State(Limits l, Outbox& o, Verifier v, ListenerRule r, ChatRoomHost::BlockRule b, MemberRule m)
       : SessionService("signalling", SessionLimitsOf(l), o, std::move(v)),
         limits(std::move(l)),
         listenerRule(std::move(r)),
         blockRule(std::move(b)),
+        memberRule(std::move(m)),
         accountMessages(limits.MessageBurst, limits.MessagesPerSecond * 60),
         addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60),
         accountMedia(limits.MediaBurst, limits.MediaPacketsPerSecond * 60) {}
@@ -72,6 +73,7 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
   Limits limits;
   ListenerRule listenerRule;
   ChatRoomHost::BlockRule blockRule;
+  MemberRule memberRule;
   server::RateLimiter accountMessages, addressMessages, accountMedia;
   std::map<std::string, Room> rooms;
   std::map<std::string, Conference> conferences;
@@ -131,6 +133,8 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
     };
     if (c.role != Role::None) return fail(proto::codes::kBusy, "this network is in a room already");
     if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
+    if (ChatRoomHost::MembersOnly(m.Room) && !(memberRule && memberRule(c.playerId, m.Room)))
+      return fail(proto::codes::kNotAllowed, "the room is its members' alone");
     auto r = rooms.find(m.Room);
     if (r == rooms.end() && ChatRoomHost::Resident(m.Room)) {
       if (rooms.size() + conferences.size() >= limits.MaxRooms) return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
@@ -348,8 +352,10 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
   }
 };
 
-SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener, ChatRoomHost::BlockRule blocks)
-    : s_(std::make_unique<State>(std::move(limits), out, std::move(verify), std::move(listener), std::move(blocks))) {}
+SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener, ChatRoomHost::BlockRule blocks,
+                                     MemberRule members)
+    : s_(std::make_unique<State>(std::move(limits), out, std::move(verify), std::move(listener), std::move(blocks),
+                                 std::move(members))) {}
 
 SignallingService::~SignallingService() = default;
 
