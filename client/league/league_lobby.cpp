@@ -374,7 +374,7 @@ void SceneHandler_PWFLeague::OnClickPurchase() {
         self->_currentCardInfo = card;
         ShowLoading("Widget.Loading.PurchaseTicket", "buyTicket", LoadingWidget::LoadingType::WaitingOpponent);
         api->PurchaseOneOnOne(
-            card._id, std::to_string(card.entryFee), card.walletType.empty() ? "wallet" : card.walletType,
+            card._id, std::to_string(card.entryFee), APIManager::PaymentType(card.walletType),
             [self](const Callback::OneOnOnePuchase&) {
               HideLoading("buyTicket");
               if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::Confirmation, {});
