@@ -145,6 +145,14 @@ void RegisterParts() {
   RegisterComponentType("Swipe_MenuCard", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     b.Bind(p, "scrollBar", o.AddComponent<Swipe_MenuCard>()->scrollBar);
   });
+  // Slides its element rightwards across, from its least to its most place, again and again.
+  RegisterComponentType("MovingUIObject", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
+    auto* m = o.AddComponent<MovingUIObject>();
+    m->run = Read<bool>(p, "run", m->run);
+    m->speed = Read<float>(p, "speed", m->speed);
+    m->MinHorizontalPosition = Read<float>(p, "MinHorizontalPosition", m->MinHorizontalPosition);
+    m->MaxHorizontalPosition = Read<float>(p, "MaxHorizontalPosition", m->MaxHorizontalPosition);
+  });
   RegisterComponentType("AssetDownloader", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<AssetDownloader>();
   });

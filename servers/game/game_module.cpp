@@ -6,6 +6,7 @@
 #include "servers/game/league_members.h"
 #include "servers/game/routes.h"
 #include "servers/game/settlement.h"
+#include "servers/game/tournament_games.h"
 
 namespace game {
 
@@ -28,8 +29,9 @@ void GameModule::Register(server::ModuleContext& context) {
   });
   server::Router& routes = context.Routes();
   AddAccountRoutes(routes, *backend_);
-  AddCatalogRoutes(routes, *backend_);
-  AddWalletRoutes(routes, *backend_);
+  AddCatalogRoutes(routes, *backend_, context);
+  AddWalletRoutes(routes, *backend_, context);
+  AddTournamentGameRoutes(routes, *backend_, context);
   AddPaymentRoutes(routes, *backend_);
   AddMatchRoutes(routes, *backend_, context);
   AddBoardRoutes(routes, *backend_, context);

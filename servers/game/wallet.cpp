@@ -10,6 +10,7 @@
 #include "servers/game/routes.h"
 #include "servers/game/table_access.h"
 #include "servers/game/table_wallet.h"
+#include "servers/game/tournament_games.h"
 
 namespace game {
 
@@ -78,8 +79,10 @@ server::Response Purchase(Backend& backend, const server::Request& r, const Play
 
 }  // namespace
 
-void AddWalletRoutes(server::Router& routes, Backend& backend) {
-  routes.Add("POST", "/api/purchaseBet", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
+void AddWalletRoutes(server::Router& routes, Backend& backend, const server::ModuleContext& context) {
+  routes.Add("POST", "/api/purchaseBet", ForPlayer(backend, [&backend, &context](const server::Request& r, const Player& p) {
+               if (const auto tournament = TournamentOfGame(Input::Read(r, kPurchaseFields).Text("gameId")))
+                 return TournamentPurchase(context, *tournament, p);
                return Purchase(backend, r, p, "oneonone");
              }));
   routes.Add("POST", "/api/purchaseLeague", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
