@@ -31,8 +31,12 @@ struct SettledMatch {
   std::array<std::int32_t, 2> goals{};
   int winnerSlot = -1;                        // -1: a draw
   std::array<double, 2> turnSeconds{};        // each slot's time on its turns
+  double seconds = 0;                         // the match's length: its steps at its step rate
   std::string reason;                         // the simulation's end reason
   std::string line;                           // the result line, as the match runner prints it
+  // The input log that was replayed (its byte form), for a ledger that keeps the room's
+  // log (KeepsLog); empty otherwise.
+  std::vector<std::uint8_t> log;
 };
 
 // A room's match that cannot be settled (the room went before the end, the players
@@ -52,6 +56,9 @@ class MatchLedger {
   // The room went before both players declared its match: the match made for it was never
   // played, whoever its players were. Void, stakes returned.
   virtual void VoidUnplayed(const std::string& room, const std::string& why) = 0;
+  // Whether the settlement of the room's match should carry its input log (asked once,
+  // as the match begins): only what is kept for watching again is gathered.
+  virtual bool KeepsLog(const std::string& /*room*/) { return false; }
 };
 
 // One player's figures in a tournament match, summed over the games of it the server settled.

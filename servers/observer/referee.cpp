@@ -32,6 +32,8 @@ struct Referee::Game {
   // The step each side last heard it went wrong at: it then takes the room's log afresh,
   // and hears again only of a step well past the checksums it sent meanwhile.
   std::array<int32_t, rooms::proto::kSlots> ToldAt{-1, -1};
+  // The header and every step replayed, when the ledger keeps the room's log.
+  std::optional<replay::InputLog> Kept;
 
   // Empty when the match can be followed, else why not.
   std::string Begin() {
@@ -42,6 +44,11 @@ struct Referee::Game {
     Runner = replay::MatchRunner::Create(*header, error);
     if (!Runner) return "the declared match cannot be built: " + error;
     UpdateRate = header->UpdateRate;
+    if (Kept) {
+      Kept = *header;
+      Kept->Steps.clear();
+      Kept->Checksums.clear();
+    }
     return {};
   }
 
@@ -52,7 +59,9 @@ struct Referee::Game {
 
   // False, with the reason, when the step cannot be applied.
   bool Step(const rooms::proto::ConfirmedStep& confirmed, std::string& error) {
-    if (!Runner->Step(replay::FromConfirmedStep(confirmed), error)) return false;
+    replay::LoggedStep step = replay::FromConfirmedStep(confirmed);
+    if (!Runner->Step(step, error)) return false;
+    if (Kept) Kept->Steps.push_back(std::move(step));
     Recent.push_back(Runner->Checksum());
     if (Recent.size() > kRecentChecksums) {
       Recent.pop_front();
@@ -73,7 +82,9 @@ struct Referee::Game {
       s.goals[k] = m.Players[k].Score;
       s.turnSeconds[k] = static_cast<double>(m.Players[k].TurnDuration) / static_cast<double>(UpdateRate > 0 ? UpdateRate : 60);
     }
+    s.seconds = static_cast<double>(Runner->StepsDone()) / static_cast<double>(UpdateRate > 0 ? UpdateRate : 60);
     s.winnerSlot = m.Winner.IsValid() ? m.Winner.Slot() : -1;
+    if (Kept) s.log = replay::WriteInputLog(*Kept);
     s.reason = std::string(rules::NameOf(m.EndReason));
     s.line = autoplay::ResultLine(m, Runner->StepsDone(), Runner->Checksum());
     return s;
@@ -144,6 +155,7 @@ void Referee::Finish(Game& g, std::string outcome) {
   g.Done = true;
   g.Disputed.clear();
   g.Runner.reset();  // a finished match keeps no simulation
+  g.Kept.reset();
   std::lock_guard lock(mutex_);
   if (outcomes_.emplace(g.Match.Room, outcome).second) outcomeOrder_.push_back(g.Match.Room);
   else outcomes_[g.Match.Room] = outcome;
@@ -196,6 +208,7 @@ void Referee::Handle(Event& e) {
         if constexpr (std::is_same_v<T, StartEvent>) {
           auto g = std::make_unique<Game>();
           g->Match = ev.Match;
+          if (ledger_ && ledger_->KeepsLog(ev.Match.Room)) g->Kept.emplace();
           Game& game = *g;
           games_[ev.Match.Room] = std::move(g);
           {

@@ -88,6 +88,7 @@ struct GameRecord {
   std::string reason;
   std::int64_t playedAt = 0;
   std::int64_t playSeconds = 0;
+  bool replayKept = false;  // the input log the referee replayed is kept to be watched again
 };
 
 struct Match {

@@ -241,7 +241,9 @@ void Book::Settled(const server::SettledMatch& s) {
   g.winnerSide = s.winnerSlot < 0 ? -1 : s.winnerSlot == 0 ? first : second;
   g.reason = s.reason;
   g.playedAt = Now();
-  g.playSeconds = static_cast<std::int64_t>(s.turnSeconds[0] + s.turnSeconds[1]);
+  // The game's length in the room, whoever moved in it.
+  g.playSeconds = static_cast<std::int64_t>(s.seconds);
+  g.replayKept = !s.log.empty() && KeepReplay(m->id, m->games.size(), s.log);
   m->games.push_back(g);
   matchOfRoom_.erase(m->Room());
   ++m->gameCount;

@@ -40,6 +40,14 @@ struct Outcome {
   bool Ok() const { return code == "ok"; }
 };
 
+// A game's replay as asked for: its input log's byte form, or the refusal (and the HTTP
+// status that goes with it).
+struct ReplayAnswer {
+  Outcome outcome;
+  int status = 200;
+  std::vector<std::uint8_t> log;
+};
+
 class Book {
  public:
   explicit Book(BookOptions options);
@@ -89,7 +97,13 @@ class Book {
   Outcome OpenGameSession(const server::Identity& caller, std::int64_t matchId);
 
   // The referee's word on a room's game (rooms of no tournament match are passed over).
+  // The game's input log, when the settlement carries it, is kept to be watched again.
   void Settled(const server::SettledMatch& match);
+  // Whether the room is where a tournament match's next game is played.
+  bool PlaysGame(const std::string& room);
+  // The input log of game `game` (from 0) of a finished match of the tournament, for a
+  // player signed up for it; a match still under way shows none of its games.
+  ReplayAnswer GameReplay(const server::Identity& caller, std::int64_t tournamentId, std::int64_t matchId, int game);
   void Voided(const server::VoidedMatch& match);
 
   std::int64_t Now() const { return options_.now(); }
@@ -126,6 +140,10 @@ class Book {
   Json TeamJson(const Tournament& t, int teamId) const;
   void Save();
   void Load();
+  // Where a game's log is kept: a file beside the state, or memory when there is no state file.
+  std::string ReplayFile(std::int64_t matchId, std::size_t game) const;
+  bool KeepReplay(std::int64_t matchId, std::size_t game, const std::vector<std::uint8_t>& log);
+  std::optional<std::vector<std::uint8_t>> ReadReplay(std::int64_t matchId, std::size_t game) const;
 
   BookOptions options_;
   mutable std::mutex mutex_;
@@ -133,6 +151,7 @@ class Book {
   std::int64_t nextTournamentId_ = 1, nextMatchId_ = 1, nextInviteId_ = 1;
   std::map<std::string, std::int64_t> matchOfRoom_;  // "{sharedKey}_{n}" of a match's next game -> match id
   std::map<std::int64_t, std::int64_t> tournamentOfMatch_;
+  std::map<std::pair<std::int64_t, std::size_t>, std::vector<std::uint8_t>> replays_;  // without a state file
 };
 
 // A definition from its JSON form (the seed file's and the admin command's); throws

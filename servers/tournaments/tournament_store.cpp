@@ -18,7 +18,7 @@ NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Member, playerId, nick)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Team, id, members, code, seed)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Entry, playerId, nick, status, teamId, signUps, feeHeld)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(PartyInvite, id, from, to, teamId, fromNick, dismissed)
-NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GameRecord, room, winnerSide, goals, players, reason, playedAt, playSeconds)
+NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(GameRecord, room, winnerSide, goals, players, reason, playedAt, playSeconds, replayKept)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Match, id, phase, round, group, number, teams, wins, gameCount, bestOf, status,
                                                 winnerSide, sharedKey, bracket, endReason, startsAt, deadline, games)
 NLOHMANN_DEFINE_TYPE_NON_INTRUSIVE_WITH_DEFAULT(Phase, id, rule, teams, groupOf, round, finished, ranking)

@@ -59,12 +59,17 @@ Json Book::MatchJson(const Tournament& t, const Match& m, const server::Identity
                        {"teamPoints", m.wins[static_cast<std::size_t>(side)]}});
     }
   }
+  // The games' replays are the tournament's players' to watch, once the match is over.
+  const bool entrant = std::any_of(t.entries.begin(), t.entries.end(), [&](const Entry& e) {
+    return e.playerId == caller.playerId && e.status == InviteStatus::Confirmed;
+  });
   Json games = Json::array();
   for (std::size_t i = 0; i < m.games.size(); ++i) {
     const GameRecord& g = m.games[i];
+    const int replay = !g.replayKept || !entrant ? 0 : m.Finished() ? 2 : 1;  // unavailable, processing, ready
     games.push_back({{"id", static_cast<std::int64_t>(m.id * 100 + static_cast<std::int64_t>(i))}, {"matchId", m.id},
-                     {"winnerSide", g.winnerSide}, {"goals", g.goals}, {"reason", g.reason},
-                     {"playDate", g.playedAt}, {"playTime", g.playSeconds}});
+                     {"game", i}, {"winnerSide", g.winnerSide}, {"goals", g.goals}, {"reason", g.reason},
+                     {"playDate", g.playedAt}, {"playTime", g.playSeconds}, {"replayStatus", replay}});
   }
   int checkedInTeams = 0;
   for (int side = 0; side < 2; ++side) {

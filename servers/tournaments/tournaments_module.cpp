@@ -92,6 +92,10 @@ class Tee : public server::MatchLedger {
   void VoidUnplayed(const std::string& room, const std::string& why) override {
     if (next_) next_->VoidUnplayed(room, why);
   }
+  bool KeepsLog(const std::string& room) override {
+    const auto book = book_.lock();
+    return (next_ && next_->KeepsLog(room)) || (book && book->PlaysGame(room));
+  }
 
  private:
   std::shared_ptr<server::MatchLedger> next_;
@@ -229,6 +233,18 @@ void TournamentsModule::Register(server::ModuleContext& context) {
                const auto m = book->GetMatch(who, Number(r.Param("id")).value_or(0));
                if (!m) return Refused(404, "invalidMatch", "No such match");
                return Answer(200, Json{{"status", true}, {"data", *m}});
+             }));
+  // A finished match's game as the server replayed it: its input log, for the tournament's players.
+  routes.Add("GET", "/tournaments/{id}/matches/{match}/games/{game}/replay",
+             player([book, tournamentId](const server::Request& r, const server::Identity& who) {
+               const auto match = Number(r.Param("match")), game = Number(r.Param("game"));
+               if (!match || !game) return Refused(404, "invalidGame", "No such game");
+               ReplayAnswer a = book->GameReplay(who, tournamentId(r), *match, static_cast<int>(std::clamp<std::int64_t>(*game, -1, 1000)));
+               if (!a.outcome.Ok()) return Refused(a.status, a.outcome.code, a.outcome.message);
+               server::Response out;
+               out.contentType = "application/octet-stream";
+               out.body.assign(a.log.begin(), a.log.end());
+               return out;
              }));
   // The match hub: "I am at my match" (heard again every few seconds), and the session of
   // its next game once every side is there. Whose match it is comes from the token.

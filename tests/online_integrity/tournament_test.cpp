@@ -10,6 +10,7 @@
 #include <set>
 
 #include "servers/tournaments/tournament_book.h"
+#include "simulation/replay/match_runner.h"
 #include "tests/online_integrity/integrity_fixture.h"
 
 namespace integritytest {
@@ -481,6 +482,7 @@ TEST_F(Tournaments, MatchStatisticsComeFromTheSettledGamesOnly) {
     m.goals = {g0, g1};
     m.winnerSlot = g0 == g1 ? -1 : g0 > g1 ? 0 : 1;
     m.turnSeconds = {seconds / 2, seconds / 2};
+    m.seconds = seconds;
     m.reason = "Normal";
     Book().Settled(m);
   };
@@ -540,6 +542,133 @@ TEST_F(Tournaments, MatchStatisticsComeFromTheSettledGamesOnly) {
   EXPECT_EQ(done[0]["matchStatus"], "finished");
   EXPECT_EQ(done[0]["reason"], "played");
   EXPECT_EQ(done[0]["playerOneGoal"], "4");
+}
+
+// A game's replay is the log the referee replayed, for the tournament's own players once
+// the match is over: not for an outsider, not through another tournament, not while the
+// match goes on, not for a game or match that is not there, and never without the token.
+TEST_F(Tournaments, AGamesReplayIsForTheTournamentsPlayersOnceItsMatchIsOver) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob"), cat = SignUp("cat"), dan = SignUp("dan"), eve = SignUp("eve");
+  const Json bestOfThree{{"phases", Json::array({{{"type", 2}, {"bestOf", 3}}})}};
+  const std::int64_t cup = Make(bestOfThree), other = Make(bestOfThree);
+  for (const Account* a : {&ann, &bob}) ASSERT_EQ(Call(*a, "POST", Tp(cup, "/signup"))["status"], true);
+  for (const Account* a : {&cat, &dan}) ASSERT_EQ(Call(*a, "POST", Tp(other, "/signup"))["status"], true);
+  StartAt(cup, ann);
+  Book().Advance();
+  const Json final = Of(ann, cup)["activeMatch"], otherFinal = Of(cat, other)["activeMatch"];
+  ASSERT_TRUE(final.is_object() && otherFinal.is_object());
+  const std::int64_t match = final["id"], otherMatch = otherFinal["id"];
+  std::array<std::int64_t, 2> sides{};
+  for (const Json& u : final["users"]) sides[u["team"].get<size_t>()] = u["id"];
+  // The referee's settlement with the log it replayed (any bytes: the service keeps them as they are).
+  const auto settle = [&](std::int64_t tournament, std::int64_t p0, std::int64_t p1, int winnerSlot, std::vector<std::uint8_t> log) {
+    server::SettledMatch m;
+    m.room = Of(p0 == sides[0] || p0 == sides[1] ? ann : cat, tournament)["activeMatch"]["room"];
+    m.players = {p0, p1};
+    m.goals = {winnerSlot == 0 ? 1 : 0, winnerSlot == 1 ? 1 : 0};
+    m.winnerSlot = winnerSlot;
+    m.seconds = 75.5;
+    m.reason = "Normal";
+    m.log = std::move(log);
+    Book().Settled(m);
+  };
+  const std::vector<std::uint8_t> first{'D', 'F', 'I', 'L', 1, 0, 0, 7}, second{'D', 'F', 'I', 'L', 2, 0, 0, 9};
+  settle(cup, sides[0], sides[1], 0, first);
+  const auto replay = [&](const Account& a, std::int64_t tournament, const std::string& matchId, const std::string& game) {
+    return Get(Tp(tournament, "/matches/" + matchId + "/games/" + game + "/replay"), a.token);
+  };
+  const std::string m = std::to_string(match);
+  // While the match goes on its game is still being made ready, and nobody gets it.
+  const auto replayStatus = [&](const Account& a, std::size_t game) {
+    return Call(a, "GET", "/tournaments/match/" + m)["data"]["games"][game]["replayStatus"].get<int>();
+  };
+  EXPECT_EQ(replayStatus(ann, 0), 1);
+  EXPECT_EQ(replay(ann, cup, m, "0").status, 409);
+  EXPECT_EQ(replay(bob, cup, m, "0").status, 409);
+  settle(cup, sides[1], sides[0], 1, second);  // the first side wins again: the match is over
+  ASSERT_TRUE(Of(ann, cup)["activeMatch"].is_null());
+  settle(other, cat.id, dan.id, 0, {});  // games settled without their logs
+  settle(other, cat.id, dan.id, 0, {});
+  ASSERT_TRUE(Of(cat, other)["activeMatch"].is_null());
+  struct Ask {
+    const char* what;
+    const Account* who;
+    std::int64_t tournament;
+    std::string match, game;
+    bool token;
+    int status;
+  };
+  const std::string om = std::to_string(otherMatch);
+  const std::vector<Ask> asks{
+      {"no token", &ann, cup, m, "0", false, 401},
+      {"an outsider", &eve, cup, m, "0", true, 403},
+      {"a player of another tournament", &cat, cup, m, "0", true, 403},
+      {"another tournament's match through this one", &ann, cup, om, "0", true, 404},
+      {"this match through another tournament", &cat, other, m, "0", true, 404},
+      {"a made-up match", &ann, cup, "987654", "0", true, 404},
+      {"a made-up tournament", &ann, 987654, m, "0", true, 404},
+      {"a game not played", &ann, cup, m, "2", true, 404},
+      {"a negative game", &ann, cup, m, "-1", true, 404},
+      {"a garbled game", &ann, cup, m, "0x1", true, 404},
+      {"a garbled match", &ann, cup, m + "abc", "0", true, 404},
+      {"a game whose log was not kept", &cat, other, om, "0", true, 404},
+  };
+  for (const Ask& a : asks) {
+    Account who = *a.who;
+    if (!a.token) who.token.clear();
+    EXPECT_EQ(replay(who, a.tournament, a.match, a.game).status, a.status) << a.what;
+  }
+  // The match's own players and its other entrants get each game's log exactly as it was kept.
+  for (const Account* a : {&ann, &bob}) {
+    const auto one = replay(*a, cup, m, "0"), two = replay(*a, cup, m, "1");
+    ASSERT_EQ(one.status, 200);
+    ASSERT_EQ(two.status, 200);
+    EXPECT_EQ(std::vector<std::uint8_t>(one.body.begin(), one.body.end()), first);
+    EXPECT_EQ(std::vector<std::uint8_t>(two.body.begin(), two.body.end()), second);
+    EXPECT_EQ(replayStatus(*a, 0), 2);
+    EXPECT_EQ(replayStatus(*a, 1), 2);
+  }
+  EXPECT_EQ(replayStatus(eve, 0), 0) << "an outsider is told there is none for him";
+  const Json played = Call(ann, "GET", "/tournaments/match/" + m)["data"]["games"];
+  EXPECT_EQ(played[0]["playTime"], 75) << "the game's length in the room, in whole seconds";
+  EXPECT_EQ(played[1]["game"], 1);
+}
+
+// The replay of a game played in its room is the referee's own log: played again, it ends
+// on the settled score, and the game's length is the log's.
+TEST_F(Tournaments, AReplayedGameEndsOnItsSettledScore) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob");
+  const std::int64_t id = Make(Json::object());
+  for (const Account* a : {&ann, &bob}) ASSERT_EQ(Call(*a, "POST", Tp(id, "/signup"))["status"], true);
+  StartAt(id, ann);
+  const std::int64_t match = Of(ann, id)["activeMatch"]["id"];
+  std::vector<std::string> outcomes;
+  for (int attempt = 0; attempt < 4 && Of(ann, id)["activeMatch"].is_object(); ++attempt) {
+    sides.clear();
+    const std::string room = Of(ann, id)["activeMatch"]["room"];
+    for (const Account* a : {&ann, &bob}) Join(*a, room, Quick(7 + attempt));
+    ASSERT_TRUE(Play(std::chrono::seconds(600)));
+    outcomes.push_back(Outcome(ann, room));
+    ASSERT_NE(outcomes.back(), "");
+  }
+  sides.clear();
+  const Json games = Call(ann, "GET", "/tournaments/match/" + std::to_string(match))["data"]["games"];
+  ASSERT_EQ(games.size(), outcomes.size()) << "a drawn game is played again; the match is decided by the last";
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    const auto r = Get(Tp(id, "/matches/" + std::to_string(match) + "/games/" + std::to_string(i) + "/replay"), bob.token);
+    ASSERT_EQ(r.status, 200);
+    const replay::InputLogReadResult read = replay::ReadInputLog({reinterpret_cast<const std::uint8_t*>(r.body.data()), r.body.size()});
+    ASSERT_TRUE(read.Log) << read.Error;
+    const replay::ReplayResult again = replay::ReplayMatch(*read.Log);
+    ASSERT_TRUE(again.Ok) << again.Error;
+    EXPECT_EQ(again.Final.Phase, MatchPhase::MatchEnd);
+    const ResultParts settled = PartsOf(outcomes[i]);
+    EXPECT_EQ(again.Final.Players[0].Score, settled.a) << outcomes[i];
+    EXPECT_EQ(again.Final.Players[1].Score, settled.b) << outcomes[i];
+    EXPECT_EQ(games[i]["goals"][0].get<int>() + games[i]["goals"][1].get<int>(), settled.a + settled.b);
+    EXPECT_EQ(games[i]["playTime"], static_cast<std::int64_t>(read.Log->Steps.size()) / read.Log->UpdateRate);
+    EXPECT_EQ(games[i]["replayStatus"], 2);
+  }
 }
 
 // 64 bots, each match played online in its shared-key room through the room service and
