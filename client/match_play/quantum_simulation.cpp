@@ -228,6 +228,13 @@ void QuantumSimulation::Start() {
     game->SendCommand(locals.front(), forfeit);
   };
 
+  if (NextReplay) {
+    replay::InputLog log = std::move(*NextReplay);
+    NextReplay.reset();
+    NextMode.reset();
+    StartReplay(std::move(log));
+    return;
+  }
   if (NextMode) {
     Mode = *NextMode;
     NextMode.reset();
@@ -355,6 +362,35 @@ void QuantumSimulation::StepOnce() {
   if (!running_) SaveRecord();
 }
 
+void QuantumSimulation::StartReplay(replay::InputLog log) {
+  Mode = TestMode::Observer;
+  replaying_ = true;
+  opponent_ = LocalOpponent::SecondPlayer;
+  GameManager::Instance()->recentMatch.isSpectating = true;
+  replaySteps_ = std::move(log.Steps);
+  replayAt_ = 0;
+  log.Checksums.clear();
+  if (!StartRunner(log)) return;
+  dflog::Info("replay: " + std::to_string(replaySteps_.size()) + " steps");
+}
+
+// The log's steps as time passes; a log that stops before the match's end cannot show it.
+void QuantumSimulation::StepReplay() {
+  pending_ += engine::Time::DeltaTime();
+  const double step = 1.0 / UpdateRate();
+  int steps = 0;
+  while (pending_ >= step && running_ && !ended_ && replayAt_ < replaySteps_.size() && steps < kMaxStepsPerFrame) {
+    pending_ -= step;
+    ApplyStep(replaySteps_[replayAt_++]);
+    ++steps;
+  }
+  if (steps == kMaxStepsPerFrame) pending_ = std::min(pending_, step);
+  if (running_ && !ended_ && replayAt_ >= replaySteps_.size()) {
+    dflog::Warning("replay: the log ends before the match did");
+    OnMatchIsCanceled("the replay ends before the match did");
+  }
+}
+
 bool QuantumSimulation::StartOnlineRunner(const replay::InputLog& header, int32_t localSlot) {
   online_ = true;
   onlineSlot_ = localSlot;
@@ -409,6 +445,7 @@ void QuantumSimulation::Update() {
     if (submitIn_ < 0) SendResult();
   }
   if (!running_) return;
+  if (replaying_) return StepReplay();
   if (online_) {
     // The room's confirmed steps move an online match, not the clock.
     ReportStatePeriodically();

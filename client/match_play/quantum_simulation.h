@@ -51,6 +51,7 @@ class QuantumSimulation : public engine::Component {
     std::optional<int32_t> NextSeed;
     std::string RecordPath;
     std::optional<TestMode> NextMode;
+    std::optional<replay::InputLog> NextReplay;
   };
   static inline std::optional<int32_t>& NextSeed = ClientContext::Part<State>().NextSeed;
   // Where the input log of each match is written when it ends (--record); empty: nowhere.
@@ -59,6 +60,9 @@ class QuantumSimulation : public engine::Component {
   static inline std::function<bool(QuantumSimulation&)> StartOnline;
   // The mode of the next match scene (the session sets it before loading a room's match).
   static inline std::optional<TestMode>& NextMode = ClientContext::Part<State>().NextMode;
+  // A log the next match scene plays back (a tournament game's replay): nobody on this
+  // phone plays, its steps go at the match's own rate, and its end shows how it ended.
+  static inline std::optional<replay::InputLog>& NextReplay = ClientContext::Part<State>().NextReplay;
   // What a server match's end tells the room (the result is being sent); given with StartOnline.
   static inline std::function<void()> OnServerResultSending;
 
@@ -124,6 +128,8 @@ class QuantumSimulation : public engine::Component {
   // `localSlot` (-1: it watches). Time does not step an online match.
   bool StartOnlineRunner(const replay::InputLog& header, int32_t localSlot);
   bool IsOnline() const { return online_; }
+  // The scene plays a log back (no inputs, nothing reported or recorded).
+  bool IsReplay() const { return replaying_; }
   int32_t OnlineSlot() const { return onlineSlot_; }
   // The local side's aim now and its next queued command, for the step to send.
   replay::SlotStep TakeLocalInput(int32_t slot);
@@ -159,6 +165,8 @@ class QuantumSimulation : public engine::Component {
 
  private:
   void StartLocalGame();
+  void StartReplay(replay::InputLog log);
+  void StepReplay();
   bool StartRunner(const replay::InputLog& header);
   void OnSimulationEvent(const sim::EventBase& e);
   void OnPhaseEnter(const Match& m);
@@ -189,6 +197,9 @@ class QuantumSimulation : public engine::Component {
   double pending_ = 0;  // seconds of game time not yet simulated
   bool online_ = false;
   int32_t onlineSlot_ = -1;
+  bool replaying_ = false;
+  std::vector<replay::LoggedStep> replaySteps_;  // the played-back log's steps
+  size_t replayAt_ = 0;                          // the next of them
   // A server result waits _submitDelay seconds of game time before it is sent.
   double submitIn_ = -1;
   std::optional<std::pair<WinLossPageData, MatchEndData>> submission_;

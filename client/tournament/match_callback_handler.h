@@ -24,6 +24,8 @@ class MatchCallbackHandler : public TournamentMatchCallbackHandler {
   std::function<void(const tournaments::Tournament&, const tournaments::Match&, const tournaments::GameSession&)> onPlay;
   // Before a session is asked for: the tournament whose hub opens again after the match.
   std::function<void(std::int64_t tournamentId)> onStartAsked;
+  // A played game's replay, on the phone, to be watched: set by the hub's owner.
+  std::function<void(const tournaments::GameSession&)> onReplay;
 
   bool IsNetworkConnected() override;
   bool IsSessionInProgress() override { return gameSession.has_value(); }
@@ -32,6 +34,9 @@ class MatchCallbackHandler : public TournamentMatchCallbackHandler {
   void OnJoin(const tournaments::Tournament& t, const tournaments::Match& m, TournamentMatchController* controller) override;
   void OnLeave() override;
   void StartGameSession(const std::vector<tournaments::MatchUser>& checkedIn) override;
+  void ReplayGameSession(const tournaments::GameSession& session) override {
+    if (onReplay) onReplay(session);
+  }
 
   // The status change's schedule (the main loop's time).
   void Tick(double seconds);

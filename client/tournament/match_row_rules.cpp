@@ -109,4 +109,9 @@ std::string ReplayStatus(int replayStatus) {
   }
 }
 
+ReplayButtons ReplayButtonsOf(const tournaments::GameSession& s) {
+  const bool ready = s.replayStatus == 2;
+  return {ready && !s.replayLoaded, ready && s.replayLoaded};
+}
+
 }  // namespace tournament_rules

@@ -67,5 +67,11 @@ MemberView MemberOf(const MemberEntry& e);
 std::string GameInfo(int index, const tournaments::GameSession& s, const std::function<std::string(std::int64_t)>& clock);
 // What the game row says of the game's replay ("" when it is ready).
 std::string ReplayStatus(int replayStatus);
+// The game row's replay buttons: download a ready replay not on the phone yet, watch one that is.
+struct ReplayButtons {
+  bool download = false, watch = false;
+  bool operator==(const ReplayButtons&) const = default;
+};
+ReplayButtons ReplayButtonsOf(const tournaments::GameSession& s);
 
 }  // namespace tournament_rules

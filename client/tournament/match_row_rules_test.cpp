@@ -148,5 +148,21 @@ TEST(MatchRows, AGameReadsItsNumberTimeAndLength) {
     EXPECT_EQ(ReplayStatus(c.status), c.text);
 }
 
+// Download a ready replay not yet on the phone, watch one that is; nothing for the rest.
+TEST(MatchRows, AGamesReplayButtonsFollowItsStateAndThePhone) {
+  struct Case {
+    int status;
+    bool loaded;
+    ReplayButtons buttons;
+  };
+  for (const Case c : {Case{2, false, {true, false}}, Case{2, true, {false, true}}, Case{1, false, {}}, Case{1, true, {}},
+                       Case{0, false, {}}, Case{3, true, {}}}) {
+    tournaments::GameSession s;
+    s.replayStatus = c.status;
+    s.replayLoaded = c.loaded;
+    EXPECT_EQ(ReplayButtonsOf(s), c.buttons) << c.status << " " << c.loaded;
+  }
+}
+
 }  // namespace
 }  // namespace tournament_rules

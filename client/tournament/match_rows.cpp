@@ -2,7 +2,10 @@
 
 #include <ctime>
 
+#include "client/tournament/match_hub.h"
+#include "client/tournament/tournament_core.h"
 #include "client/tournament/view_parts.h"
+#include "platform/log/log.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/ui_types.h"
@@ -96,7 +99,44 @@ void TournamentMatchRow::OnInitializeItem(const TournamentMatchEntry& entry) {
 
 void TournamentMatchRow::OnDisable() { list_.Drop(DestroyRow); }
 
+void TournamentGameRow::Start() {
+  engine::Ref<TournamentGameRow> self(this);
+  if (downloadReplayButton) downloadReplayButton->onClick.AddListener([self] {
+    if (self) self->DownloadReplay();
+  });
+  if (watchReplayButton) watchReplayButton->onClick.AddListener([self] {
+    if (self) self->WatchReplay();
+  });
+}
+
 void TournamentGameRow::OnInitializeItem(const TournamentGameEntry& entry) {
   Say(info, tournament_rules::GameInfo(entry.index, entry.session, TimeOfDay));
+  const tournament_rules::ReplayButtons buttons = tournament_rules::ReplayButtonsOf(entry.session);
+  if (downloadReplayButton) downloadReplayButton->Owner().SetActive(buttons.download);
+  if (watchReplayButton) watchReplayButton->Owner().SetActive(buttons.watch);
+  if (downloadIndicator) downloadIndicator->SetActive(false);
   Say(status, tournament_rules::ReplayStatus(entry.session.replayStatus));
+}
+
+void TournamentGameRow::DownloadReplay() {
+  if (downloadReplayButton) downloadReplayButton->Owner().SetActive(false);
+  if (watchReplayButton) watchReplayButton->Owner().SetActive(false);
+  if (downloadIndicator) downloadIndicator->SetActive(true);
+  engine::Ref<TournamentGameRow> self(this);
+  const int download = ++download_;
+  tournaments::TournamentClient& client = TournamentCore::Instance()->Client();
+  client.DownloadReplay(ListItem().tournamentId, ListItem().session, [self, download, &client](bool ok) {
+    if (!self || self->download_ != download) return;
+    TournamentGameEntry entry = self->ListItem();
+    entry.session.replayLoaded = ok && client.Replay(entry.session.id) != nullptr;
+    self->InitializeItem(std::move(entry));
+  });
+}
+
+void TournamentGameRow::WatchReplay() {
+  if (!matchHandler) {
+    dflog::Error("Tournament match handler is not set.");
+    return;
+  }
+  matchHandler->ReplayGameSession(ListItem().session);
 }

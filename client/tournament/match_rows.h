@@ -77,14 +77,30 @@ class TournamentMatchRow : public GroupListRow<TournamentMatchEntry> {
 struct TournamentGameEntry {
   int index = 0;
   tournaments::GameSession session;
+  std::int64_t tournamentId = 0;
 };
 
+class TournamentMatchCallbackHandler;
+
+// A played game: when and how long, and its replay - brought onto the phone, then watched
+// through the match handler.
 class TournamentGameRow : public GroupListRow<TournamentGameEntry> {
  public:
   engine::Ref<engine::ui::Text> info, status;
+  engine::Ref<engine::ui::Button> downloadReplayButton, watchReplayButton;
+  engine::Ref<engine::GameObject> downloadIndicator;
+  TournamentMatchCallbackHandler* matchHandler = nullptr;
+
+  void DownloadReplay();
+  void WatchReplay();
 
  protected:
+  void Start() override;
   void OnInitializeItem(const TournamentGameEntry& entry) override;
+  void OnDisable() override { ++download_; }
+
+ private:
+  int download_ = 0;  // a download's number: one that completes after the row was hidden rebinds nothing
 };
 
 // A list's rows made from a layout template under `container`.

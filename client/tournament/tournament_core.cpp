@@ -145,6 +145,12 @@ void TournamentCore::MatchStarted(std::int64_t tournamentId, std::int64_t deadli
   dflog::Info("tournament match started; its deadline guard ends it at " + std::to_string(deadlineUnix));
 }
 
+void TournamentCore::ReplayStarted(std::int64_t tournamentId) {
+  PlayerSettings::Store().SetString(kCurrentIdKey, std::to_string(tournamentId));
+  PlayerSettings::Store().Save();
+  inMatch_ = true;
+}
+
 std::optional<std::int64_t> TournamentCore::PendingHub() const {
   const std::string id = PlayerSettings::Store().GetString(kCurrentIdKey);
   if (id.empty()) return std::nullopt;

@@ -45,6 +45,8 @@ class TournamentCore : public Singleton<TournamentCore>, public TournamentBacken
   // The start of a tournament match: the hub to come back to, the deadline armed.
   void MatchStarted(std::int64_t tournamentId, std::int64_t deadlineUnix);
   bool DeadlineArmed() const { return deadline_.has_value(); }
+  // A replay of the tournament's game is played: its end leads back to the tournament's hub.
+  void ReplayStarted(std::int64_t tournamentId);
   // The tournament whose hub opens next (the match just played, or before a restart).
   std::optional<std::int64_t> PendingHub() const;
   void HubOpened();

@@ -80,8 +80,9 @@ void TournamentMatchDetailPanel::BindData() {
     teams.push_back({tournamentId_, m, team, PartySize(tournamentId_), stats_, presence.connected, presence.ready});
   teams_.Fill(teams);
   std::vector<TournamentGameEntry> games;
-  for (std::size_t i = 0; i < m.games.size(); ++i) games.push_back({static_cast<int>(i), m.games[i]});
+  for (std::size_t i = 0; i < m.games.size(); ++i) games.push_back({static_cast<int>(i), m.games[i], tournamentId_});
   games_.Fill(games);
+  for (int i = 0; i < games_.Count() && i < games_.Created(); ++i) games_.At(i).matchHandler = &TournamentCore::Instance()->Handler();
   Show(gameSessionLoadingIndicator, false);
   if (gameSessionStatus) {
     gameSessionStatus->Owner().SetActive(games.empty());

@@ -8,6 +8,8 @@
 #include "client/chat/chat_ui_types.h"
 #include "client/chat/room_chat_panel.h"
 #include "client/match/game_manager.h"
+#include "client/match_play/match_scene.h"
+#include "client/match_play/quantum_simulation.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
@@ -22,6 +24,7 @@
 #include "platform/engine/ui/layout_element.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
+#include "simulation/replay/input_log.h"
 
 namespace {
 
@@ -223,6 +226,10 @@ void TournamentHubPage::OnStart() {
   TournamentCore::Instance()->Handler().onPlay = [](const tournaments::Tournament& t, const tournaments::Match& m,
                                                     const tournaments::GameSession& s) {
     TournamentTicket::Prepare(t.id, [t, m, s](const std::string&) { StartTournamentMatch(t, m, s); });
+  };
+  engine::Ref<TournamentHubPage> page(this);
+  TournamentCore::Instance()->Handler().onReplay = [page](const tournaments::GameSession& s) {
+    if (page) WatchTournamentReplay(page->tournamentId, s);
   };
   AttachTemplate(teams_, matchTeams, teamTemplate);
   OnClick(backButton, [] {
@@ -548,6 +555,25 @@ void StartTournamentMatch(const tournaments::Tournament& t, const tournaments::M
   GameStates::SetCurrent_State_TO(GAME_STATE::MATCHMAKING);
 }
 
+void WatchTournamentReplay(std::int64_t tournamentId, const tournaments::GameSession& session) {
+  const std::vector<std::uint8_t>* bytes = TournamentCore::Instance()->Client().Replay(session.id);
+  replay::InputLogReadResult read = bytes ? replay::ReadInputLog(*bytes) : replay::InputLogReadResult{std::nullopt, "not on the phone"};
+  if (!read.Log) {
+    dflog::Warning("the replay of game " + std::to_string(session.id) + " cannot be played: " + read.Error);
+    Inform("Replay", "Replay not available");
+    return;
+  }
+  GameManager* manager = GameManager::Instance();
+  RecetMatch match;
+  match.gameData.matchType = MatchType::tournament;
+  match.isSpectating = true;
+  manager->recentMatch = match;
+  QuantumSimulation::NextReplay = std::move(*read.Log);
+  TournamentCore::Instance()->ReplayStarted(tournamentId);
+  dflog::Info("replay of match " + std::to_string(session.matchId) + ", game " + std::to_string(session.game));
+  GameManager::LoadScene(kInGameSceneIndex, true);
+}
+
 void RegisterTournamentComponents() {
   using engine::ui::Json;
   using engine::ui::LayoutBinder;
@@ -645,6 +671,9 @@ void RegisterTournamentComponents() {
     auto* row = o.AddComponent<TournamentGameRow>();
     b.Bind(p, "info", row->info);
     b.Bind(p, "status", row->status);
+    b.Bind(p, "downloadReplayButton", row->downloadReplayButton);
+    b.Bind(p, "watchReplayButton", row->watchReplayButton);
+    b.Bind(p, "downloadIndicator", row->downloadIndicator);
   });
   engine::ui::RegisterComponentType("TournamentMatchDetailPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* panel = o.AddComponent<TournamentMatchDetailPanel>();

@@ -101,4 +101,7 @@ class TournamentHubPage : public Page {
 void OpenTournamentHub(std::int64_t tournamentId);
 // The online match of a tournament's game whose session the backend opened.
 void StartTournamentMatch(const tournaments::Tournament& t, const tournaments::Match& m, const tournaments::GameSession& session);
+// Plays a game of the tournament back in the match scene from its replay on the phone;
+// the tournament's hub opens again after it.
+void WatchTournamentReplay(std::int64_t tournamentId, const tournaments::GameSession& session);
 void RegisterTournamentComponents();

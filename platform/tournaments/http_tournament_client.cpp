@@ -192,10 +192,36 @@ void HttpTournamentClient::LoadMatch(std::int64_t matchId, std::function<void(st
 }
 
 void HttpTournamentClient::LoadGameSessions(std::int64_t matchId, std::function<void(std::optional<std::vector<GameSession>>)> done) {
-  LoadMatch(matchId, [done = std::move(done)](std::optional<Match> m) {
+  LoadMatch(matchId, [this, done = std::move(done)](std::optional<Match> m) {
     if (!m) return done(std::nullopt);
+    for (GameSession& g : m->games) g.replayLoaded = Replay(g.id) != nullptr;
     done(std::move(m->games));
   });
+}
+
+void HttpTournamentClient::DownloadReplay(std::int64_t tournamentId, const GameSession& session, std::function<void(bool)> done) {
+  http::Request r;
+  r.method = http::Method::Get;
+  r.url = settings_.baseUrl + "/tournaments/" + Id(tournamentId) + "/matches/" + Id(session.matchId) + "/games/" + Id(session.game) +
+          "/replay";
+  if (!token_.empty()) r.SetHeader("Authorization", "b " + token_);
+  const std::int64_t id = session.id;
+  http_->Send(std::move(r), [this, id, done = std::move(done)](const http::Response& response) {
+    if (!response.Finished() || response.status != 200 || response.body.empty()) {
+      dflog::Warning("the replay of game " + std::to_string(id) + " did not come (" + std::to_string(response.status) + ")");
+      return done(false);
+    }
+    std::erase_if(replays_, [id](const auto& kept) { return kept.first == id; });
+    replays_.emplace_back(id, std::vector<std::uint8_t>(response.body.begin(), response.body.end()));
+    while (replays_.size() > kReplaysKept) replays_.pop_front();
+    done(true);
+  });
+}
+
+const std::vector<std::uint8_t>* HttpTournamentClient::Replay(std::int64_t sessionId) const {
+  for (const auto& [id, bytes] : replays_)
+    if (id == sessionId) return &bytes;
+  return nullptr;
 }
 
 void HttpTournamentClient::CurrentSeason(std::function<void(std::optional<int>)> done) {

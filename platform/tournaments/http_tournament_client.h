@@ -3,6 +3,7 @@
 // its routes under "/tournaments", the player named by the game server's token.
 
 #include <chrono>
+#include <deque>
 #include <memory>
 
 #include "platform/http/http_client.h"
@@ -35,6 +36,8 @@ class HttpTournamentClient : public TournamentClient {
   void LoadGameSessions(std::int64_t matchId, std::function<void(std::optional<std::vector<GameSession>>)> done) override;
   void LoadScoresPage(std::int64_t tournamentId, int phaseId, int perPage, int page, int groupId,
                       std::function<void(Page<Score>)> done) override;
+  void DownloadReplay(std::int64_t tournamentId, const GameSession& session, std::function<void(bool)> done) override;
+  const std::vector<std::uint8_t>* Replay(std::int64_t sessionId) const override;
   void ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) override;
   void CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) override;
 
@@ -66,6 +69,9 @@ class HttpTournamentClient : public TournamentClient {
   std::optional<User> user_;
   std::vector<Tournament> list_;
   std::vector<Tournament> loaded_;
+  // The replays brought onto the phone, the latest few (by session id, oldest first).
+  static constexpr std::size_t kReplaysKept = 8;
+  std::deque<std::pair<std::int64_t, std::vector<std::uint8_t>>> replays_;
   std::int64_t serverNow_ = 0;
   std::chrono::steady_clock::time_point serverNowAt_{};
 };

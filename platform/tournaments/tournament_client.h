@@ -56,6 +56,12 @@ class TournamentClient {
   virtual void LoadMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) = 0;
   // The games of a match played so far (with their replays' state); none when the backend could not say.
   virtual void LoadGameSessions(std::int64_t matchId, std::function<void(std::optional<std::vector<GameSession>>)> done) = 0;
+  // Brings a game's replay (the input log the server settled the game from) onto the
+  // phone: `done(true)` once it is here, and from then on the session reads as loaded.
+  // A failure leaves it not loaded.
+  virtual void DownloadReplay(std::int64_t tournamentId, const GameSession& session, std::function<void(bool)> done) = 0;
+  // The replay downloaded for a session (by its id); none before, or once it gave way to newer ones.
+  virtual const std::vector<std::uint8_t>* Replay(std::int64_t sessionId) const = 0;
   // The match hub: the player says he is at his match (again every few seconds, or he is
   // gone); the match as the backend sees it then, none on a refusal or no answer.
   virtual void ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) = 0;

@@ -111,6 +111,21 @@ void FakeTournamentClient::LoadGameSessions(std::int64_t matchId, std::function<
   }, [done] { done(std::nullopt); });
 }
 
+void FakeTournamentClient::DownloadReplay(std::int64_t, const GameSession& session, std::function<void(bool)> done) {
+  const std::int64_t id = session.id;
+  Queue("DownloadReplay", id, [this, id, done] {
+    const auto it = replays.find(id);
+    if (it == replays.end()) return done(false);
+    downloaded[id] = it->second;
+    done(true);
+  }, [done] { done(false); });
+}
+
+const std::vector<std::uint8_t>* FakeTournamentClient::Replay(std::int64_t sessionId) const {
+  const auto it = downloaded.find(sessionId);
+  return it == downloaded.end() ? nullptr : &it->second;
+}
+
 void FakeTournamentClient::ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) {
   Queue("ReportAtMatch", matchId, [this, matchId, done] {
     const auto it = matches.find(matchId);

@@ -23,6 +23,8 @@ class FakeTournamentClient : public TournamentClient {
   std::map<std::int64_t, Match> matches;
   // Operations named here answer as failed ("network"), or never answer at all.
   std::set<std::string> failing, silent;
+  // The replays the backend holds, by game session id; those downloaded so far.
+  std::map<std::int64_t, std::vector<std::uint8_t>> replays, downloaded;
   std::vector<std::string> calls;
 
   // A session opens when every side has a user the match says is connected, as the backend does.
@@ -45,6 +47,8 @@ class FakeTournamentClient : public TournamentClient {
   void LoadMatchesPage(MatchQuery query, std::function<void(Page<Match>)> done) override;
   void LoadMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) override;
   void LoadGameSessions(std::int64_t matchId, std::function<void(std::optional<std::vector<GameSession>>)> done) override;
+  void DownloadReplay(std::int64_t tournamentId, const GameSession& session, std::function<void(bool)> done) override;
+  const std::vector<std::uint8_t>* Replay(std::int64_t sessionId) const override;
   void ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) override;
   void CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) override;
   void LoadScoresPage(std::int64_t tournamentId, int phaseId, int perPage, int page, int groupId,
