@@ -3,6 +3,7 @@
 #include "servers/game/accounts.h"
 #include "servers/game/cashier.h"
 #include "servers/game/email_activation.h"
+#include "servers/game/match_players.h"
 #include "servers/game/routes.h"
 #include "servers/game/settlement.h"
 
@@ -16,6 +17,7 @@ void GameModule::Register(server::ModuleContext& context) {
   auto ledger = std::make_shared<Ledger>(backend_);
   ledger->VoidUnsettled("the server stopped before the match was settled");
   context.SetMatchLedger(ledger);
+  context.SetBackendMatches(std::make_shared<MatchPlayers>(backend_));
   context.SetPurse(std::make_shared<Cashier>(backend_));
   // /health answers for the store too: a read that needs the file to answer.
   context.AddHealthCheck([backend = backend_]() -> std::string {

@@ -26,10 +26,15 @@ void SignallingModule::Register(server::ModuleContext& context) {
     const auto lists = ctx->GetChatBlocks();
     return lists && lists->Blocks(blocker, sender);
   };
+  // A league or tournament match's voice room: its players as the game backend made the match.
+  MatchPlayersRule matchPlayers = [ctx](int64_t matchId) -> std::optional<std::array<int64_t, 2>> {
+    const auto matches = ctx->GetBackendMatches();
+    return matches ? matches->Players(matchId) : std::nullopt;
+  };
   server::MountBinaryService<SignallingService>(
       context, "/chatapp", "the signalling relay has stopped",
-      [&limits, &listener, &blocks](Outbox& out, Verifier verify) {
-        return SignallingService(limits, out, std::move(verify), std::move(listener), std::move(blocks));
+      [&limits, &listener, &blocks, &matchPlayers](Outbox& out, Verifier verify) {
+        return SignallingService(limits, out, std::move(verify), std::move(listener), std::move(blocks), std::move(matchPlayers));
       },
       impl_->host);
 }
