@@ -13,6 +13,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/overlay_cover.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/ui_driver.h"
 #include "platform/render/input_event.h"
@@ -31,11 +32,12 @@ struct Command {
   size_t minArgs, maxArgs;
 };
 
-constexpr std::array<Command, 16> kCommands{{
+constexpr std::array<Command, 17> kCommands{{
     {"tap", 1, 1},        {"type", 2, 2},       {"drag", 2, 6},        {"key", 1, 1},
     {"wait", 1, 1},       {"wait-text", 1, 2},  {"wait-gone", 1, 2},   {"wait-state", 1, 2},
     {"expect", 1, 1},     {"expect-not", 1, 1}, {"expect-state", 1, 1}, {"screenshot", 1, 1},
     {"expect-layout", 0, 0}, {"repeat-until", 1, 2}, {"end", 0, 0}, {"wait-colours", 2, 3},
+    {"expect-uncovered", 1, 1},
 }};
 
 // A compressed picture (a video frame) is near its colours, not on them.
@@ -272,6 +274,16 @@ class Player {
         if (const auto problems = engine::ui::LayoutProblems(); !problems.empty()) {
           std::string why = "the screen breaks the layout rules:";
           for (const std::string& p : problems) why += "\n  " + p;
+          return why;
+        }
+      } else if (c == "expect-uncovered") {
+        Frames(1);
+        engine::GameObject& over = driver_.Get(a[0]);
+        const auto needed = engine::ui::NeededItems(&over);
+        const auto covered = engine::ui::CoveredBy(engine::ui::DrawnBox(over), needed);
+        if (!covered.empty()) {
+          std::string why = "\"" + a[0] + "\" lies over";
+          for (const engine::ui::NeededItem* item : covered) why += " " + item->object->Name();
           return why;
         }
       } else if (c == "screenshot") {

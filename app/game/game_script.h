@@ -19,6 +19,8 @@
 //   expect-state STATE            the game state is STATE now
 //   expect-layout                 the shown texts fit their boxes and the screen, the controls
 //                                 are on the screen, large enough to press and apart
+//   expect-uncovered NAME         the shown object NAME (a toast) lies over no shown text
+//                                 or control but its own
 //   screenshot FILE               write the screen as a PNG
 //   wait-colours NAME COLOURS [SECONDS]
 //                                 until the shown object's middle row, cut into as many

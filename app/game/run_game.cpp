@@ -216,7 +216,8 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
         err << options.script << ":" << failure->line << ": " << failure->why << "\n";
         code = 1;
       } else {
-        out << "discfootball: " << options.script << ": " << script.steps.size() << " steps passed\n";
+        // Written at once: a caller may time the run to it.
+        out << "discfootball: " << options.script << ": " << script.steps.size() << " steps passed" << std::endl;
       }
     } else if (stepped) {
       const long frames = std::max(1L, std::lround(after / kScreenshotStep));

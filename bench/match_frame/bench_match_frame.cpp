@@ -43,7 +43,8 @@ struct Clock {
 };
 constexpr double kStep = 1.0 / 60;
 constexpr int kWarmFrames = 420;  // past the formation and the start countdown
-// BENCH_FRAMES sets fewer frames, BENCH_SIZE (as 1920x1080) one screen only (a profiler's run).
+// BENCH_FRAMES sets fewer frames, BENCH_SIZE (as 1920x1080) one screen only, BENCH_WEATHER
+// (as rain) one weather only (a profiler's run).
 int kFrames = 600;
 constexpr double kAimMs = 4;
 // What a slow phone should afford: the 1080p frame under a clear sky, and the upright
@@ -142,7 +143,9 @@ Result Measure(int width, int height, const std::string& contentDir) {
   render::WorldLayer::SetCurrent(nullptr);
   out.uiOnlyMs = medianFrameMs(kFrames / 4);
   render::WorldLayer::SetCurrent(world);
+  const char* onlyWeather = std::getenv("BENCH_WEATHER");
   for (int w = 0; w < 4; ++w) {
+    if (onlyWeather && *onlyWeather && std::string(onlyWeather) != kWeathers[w]) continue;
     ShowWeather(runtime, w);
     run(kWeatherWarmFrames);
     out.weatherMs[w] = medianFrameMs(kWeatherFrames);

@@ -1,6 +1,10 @@
 #include "client/animation/animation_layouts.h"
 
+#include <string>
+#include <vector>
+
 #include "client/animation/animation_widgets.h"
+#include "client/services/localized_text.h"
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/fx/particle_system.h"
 #include "platform/engine/game_object.h"
@@ -35,6 +39,18 @@ engine::ui::Text* Word(engine::Runtime& rt, const char* name, GameObject* parent
   return t;
 }
 
+// The word's letters, each whole (a letter of a language may take several bytes).
+std::vector<std::string> Letters(const std::string& word) {
+  std::vector<std::string> out;
+  for (size_t i = 0; i < word.size();) {
+    const auto lead = static_cast<unsigned char>(word[i]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    out.push_back(word.substr(i, length));
+    i += length;
+  }
+  return out;
+}
+
 GoalAnimationHolder Group(engine::Runtime& rt, const char* name, GameObject* parent, bool goal,
                           std::vector<std::string> animations) {
   GameObject* o = Placed(rt, name, parent, {0.5f, 0.45f}, {630, 480});
@@ -63,20 +79,21 @@ GoalAnimationWidgetSpine* BuildGoalBanner(engine::Runtime& rt, GameObject* canva
   c->settings = GoalConfetti();
   happy.particles.push_back(c);
   GoalAnimationHolder sad = Group(rt, "Sad", root, false, {"sad_slump"});
-  Word(rt, "Caption", &sad.graphic->Owner(), {700, 100}, {0, 300}, "UNLUCKY", 70, {1, 1, 1, 1});
+  Word(rt, "Caption", &sad.graphic->Owner(), {700, 100}, {0, 300}, Localize("Match.Goal.Unlucky"), 70, {1, 1, 1, 1});
   banner->animationGroups = {happy, sad};
 
   // The word sits above the figure; its letters, laid over it, scale in one by one.
   GameObject* title = Placed(rt, "Title", root, {0.5f, 0.2f}, {760, 180});
   const engine::ui::Color gold{1, 0.85f, 0.1f, 1};
-  banner->textGoal = Word(rt, "Word", title, {760, 180}, {}, "GOAL!", 150, gold);
+  const std::string word = Localize("Match.Goal.Word");
+  banner->textGoal = Word(rt, "Word", title, {760, 180}, {}, word, 150, gold);
   GameObject* letters = Placed(rt, "Letters", title, {0.5f, 0.5f}, {760, 180});
-  const std::string word = "GOAL!";
+  const std::vector<std::string> glyphs = Letters(word);
   const float step = 130;
-  for (size_t i = 0; i < word.size(); ++i) {
-    const float x = (static_cast<float>(i) - static_cast<float>(word.size() - 1) / 2) * step;
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    const float x = (static_cast<float>(i) - static_cast<float>(glyphs.size() - 1) / 2) * step;
     banner->childTextGoal.push_back(
-        Word(rt, ("Letter" + std::to_string(i)).c_str(), letters, {step, 180}, {x, 0}, word.substr(i, 1), 150, gold));
+        Word(rt, ("Letter" + std::to_string(i)).c_str(), letters, {step, 180}, {x, 0}, glyphs[i], 150, gold));
   }
   GameObject* shine = Placed(rt, "Shining", title, {0.5f, 0.5f}, {120, 200});
   auto* glow = shine->AddComponent<engine::ui::Image>();

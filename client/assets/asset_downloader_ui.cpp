@@ -1,4 +1,5 @@
 #include "client/assets/asset_downloader_ui.h"
+#include "client/services/localized_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -38,7 +39,7 @@ void AssetDownloaderUi::SetProgressDownload(float size, float totalSize, const s
 }
 
 void AssetDownloaderUi::ShowFailed() {
-  if (auto* text = _progressDownloadSizeText.Get()) text->SetText("Download Failed");
+  if (auto* text = _progressDownloadSizeText.Get()) text->SetText(Localize("Ui.DownloadFailed"));
 }
 
 void AssetDownloaderUi::ShowRetryButton(bool show) {

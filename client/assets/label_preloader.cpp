@@ -1,6 +1,8 @@
 #include "client/assets/label_preloader.h"
 
 #include "client/assets/asset_tasks.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "platform/engine/assets/asset_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"
@@ -12,7 +14,7 @@ using engine::assets::OperationStatus;
 
 std::string DownloadingUpdatesText(float percentComplete) {
   const int whole = static_cast<int>(percentComplete * 100.0f);
-  return "Downloading Updates: " + std::to_string(whole < 0 ? 0 : whole) + "%";
+  return FormatText(Localize("Ui.DownloadingUpdates"), {std::to_string(whole < 0 ? 0 : whole)});
 }
 
 void AddressableDownloader::LoadPreload() {
@@ -63,7 +65,7 @@ void AddressableDownloader::OnPreLoadComplete(const engine::assets::Operation& h
   preloadOp.reset();
   if (auto* obj = _updateObj.Get()) obj->SetActive(false);
   if (!succeeded) return Failed(failure);
-  if (auto* text = loadingText.Get()) text->SetText("Completed!");
+  if (auto* text = loadingText.Get()) text->SetText(Localize("Ui.Completed"));
   dflog::Error("DownloadCompleted");
   StartRoutine(LoadAllAssets());
 }
@@ -89,7 +91,7 @@ engine::Routine AddressableDownloader::LoadAllAssets() {
 void AddressableDownloader::Failed(const std::string& what) {
   // Nothing is marked loaded, so the next LoadPreload asks again.
   dflog::Error("preload of " + preLoadLable + " failed: " + what);
-  if (auto* text = loadingText.Get()) text->SetText("Download Failed");
+  if (auto* text = loadingText.Get()) text->SetText(Localize("Ui.DownloadFailed"));
 }
 
 void SpriteLoader::LoadPreload() {

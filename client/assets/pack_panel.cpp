@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "client/services/localized_text.h"
 #include "platform/engine/assets/asset_system.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -44,9 +45,9 @@ engine::Routine AddressableList::DownloadResource() {
     bar->SetFillAmount(0);
     bar->Owner().SetActive(true);
     if (auto* t = currentdownloadTxt.Get()) t->SetText("0"), t->Owner().SetActive(true);
-    if (auto* t = statusTxt.Get()) t->SetText("Matchmaking Resource"), t->Owner().SetActive(true);
+    if (auto* t = statusTxt.Get()) t->SetText(Localize("Ui.Pack.MatchmakingResource")), t->Owner().SetActive(true);
   }
-  if (auto* t = _updateTxt.Get()) t->SetText("Please Wait.."), t->Owner().SetActive(true);
+  if (auto* t = _updateTxt.Get()) t->SetText(Localize("Ui.Pack.PleaseWait")), t->Owner().SetActive(true);
   preloadOp = AssetSystem::Current()->DownloadDependenciesAsync(key, false);
   auto op = preloadOp;
   auto token = Token();
@@ -70,14 +71,14 @@ void AddressableList::OnPreLoadComplete(const engine::assets::DownloadHandle& ha
               "</color>");
   if (handle->Status() != OperationStatus::Succeeded) {
     // A failed download is not done: the row says so and can be pressed again.
-    if (auto* t = statusTxt.Get()) t->SetText("Download Failed");
-    if (auto* t = _updateTxt.Get()) t->SetText("Press to try again");
+    if (auto* t = statusTxt.Get()) t->SetText(Localize("Ui.DownloadFailed"));
+    if (auto* t = _updateTxt.Get()) t->SetText(Localize("Ui.Pack.PressToTryAgain"));
     return;
   }
   if (auto* t = currentdownloadTxt.Get()) t->SetText("100 %");
-  if (auto* t = statusTxt.Get()) t->SetText("Done");
+  if (auto* t = statusTxt.Get()) t->SetText(Localize("Ui.Done"));
   if (auto* b = btnDownload.Get()) b->onClick.RemoveAllListeners();
-  if (auto* t = _updateTxt.Get()) t->SetText("Complete..");
+  if (auto* t = _updateTxt.Get()) t->SetText(Localize("Ui.Pack.Complete"));
 }
 
 engine::Routine AddressableList::LoadAllAssets() {

@@ -1,7 +1,8 @@
 #pragma once
-// The theme picker: a dropdown whose options are asset labels. It starts on the
-// current label (position -1 when no option carries it) without running a load;
-// picking an option runs a whole-scene load with that label.
+// The theme picker: a dropdown whose options are asset labels, each shown by its
+// name in the player's language ("Ui.Theme.<label>", else the label itself). It
+// starts on the current label (position -1 when no option carries it) without
+// running a load; picking an option runs a whole-scene load with that label.
 
 #include <string>
 #include <vector>
@@ -22,9 +23,15 @@ class ThemeDropdownSelect : public engine::Component {
 
  protected:
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
 
  private:
+  // Shows the labels' names in the current language, the choice kept.
+  void ShowNames();
+
+  std::vector<std::string> labels_;  // the options' labels, in the dropdown's order
+  std::string language_;             // the language the names are shown in
   engine::ListenerId listener_ = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "client/api/player_data.h"
 #include "client/chat/room_network.h"
+#include "client/services/localized_text.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/rich_text.h"
 
@@ -35,6 +36,8 @@ void RoomChatPanel::Start() {
 
 void RoomChatPanel::Show(bool shown) {
   if (panel) panel->SetActive(shown);
+  // Opened again, a room refused before is asked for again (the player may have signed up since).
+  if (shown && room_ && room_->Forbidden()) room_->Join();
   if (shown) Redraw();
 }
 
@@ -61,9 +64,9 @@ void RoomChatPanel::Update() {
     Redraw();
   }
   if (room_) {
-    const bool was = room_->Connected();
+    const bool was = room_->Connected(), wasForbidden = room_->Forbidden();
     room_->Update(engine::Time::UnscaledDeltaTime());
-    if (room_ && was != room_->Connected()) Redraw();
+    if (room_ && (was != room_->Connected() || wasForbidden != room_->Forbidden())) Redraw();
   }
 }
 
@@ -73,18 +76,21 @@ void RoomChatPanel::Send() {
 }
 
 void RoomChatPanel::Redraw() {
-  if (state) {
-    if (!room_) state->SetText("No room chat here");
-    else if (!room_->Connected()) state->SetText("Connecting the room chat...");
-    else {
-      const size_t others = room_->OnlinePlayers().size();
-      state->SetText("Room chat: " + std::to_string(others) + (others == 1 ? " other here" : " others here"));
-    }
-  }
+  if (state) state->SetText(StateLine());
   if (!log) return;
   std::string shown;
   for (const std::string& l : lines_) shown += (shown.empty() ? "" : "\n") + l;
   log->SetText(shown);
+}
+
+std::string RoomChatPanel::StateLine() const {
+  if (!room_) return Localize("Ui.RoomChatNone");
+  if (room_->Forbidden()) return Localize("Ui.RoomChatMembersOnly");
+  if (!room_->Connected()) return Localize("Ui.RoomChatConnecting");
+  const size_t others = room_->OnlinePlayers().size();
+  std::string line = Localize(others == 1 ? "Ui.RoomChatOneOther" : "Ui.RoomChatOthers");
+  if (const size_t at = line.find("#1"); at != std::string::npos) line.replace(at, 2, std::to_string(others));
+  return line;
 }
 
 void RoomChatPanel::OnDestroy() {

@@ -42,6 +42,8 @@ class RoomChatPanel : public engine::Component {
  private:
   void Redraw();
   void Show(bool shown);
+  // The line over the panel: no room, refused, on the way in, or how many others are there.
+  std::string StateLine() const;
 
   std::unique_ptr<RtcChatRoom> room_;
   std::vector<std::string> lines_;

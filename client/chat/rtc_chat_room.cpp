@@ -46,6 +46,7 @@ const std::string& RtcChatRoom::Self() const {
 void RtcChatRoom::Join() {
   wanted_ = true;
   if (network_) return;
+  forbidden_ = false;
   network_ = factory_ ? factory_->CreateBasicNetwork(settings_) : nullptr;
   if (!network_) {
     dflog::Warning("chat room " + setting_.RoomName + ": no network");
@@ -107,7 +108,10 @@ void RtcChatRoom::Take(const rtc::NetworkEvent& e) {
     case rtc::NetEventType::ServerInitFailed:
     case rtc::NetEventType::FatalError:
       dflog::Info("chat room " + setting_.RoomName + ": " + e.Info);
-      return Reset();
+      Reset();
+      // Asking again changes nothing until the player joins the league or tournament.
+      if (e.Forbidden) forbidden_ = true, retryWait_ = 0, retryPause_ = kFirstRetrySeconds;
+      return;
     default:
       return;
   }

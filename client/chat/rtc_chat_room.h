@@ -4,7 +4,8 @@
 // a league's or a tournament's. The relay hosts these rooms itself and writes
 // every sender as the player it verified, so a client takes messages from its
 // host alone and only from a host that is the relay. Public lines that come before
-// the history are shown after it; a lost room is joined again with a growing pause.
+// the history are shown after it; a lost room is joined again with a growing pause,
+// a room the relay keeps for others (a league's or a tournament's) only when asked again.
 
 #include <cstdint>
 #include <deque>
@@ -49,6 +50,9 @@ class RtcChatRoom {
 
   bool Connected() const { return connected_; }
   bool InRoom() const { return network_ != nullptr; }
+  // The relay refused the room to this player (it is its league's or tournament's
+  // players' alone) until the next Join.
+  bool Forbidden() const { return forbidden_; }
   const std::string& RoomName() const { return setting_.RoomName; }
   // The others in the room (neither the host nor this player).
   const std::vector<Player>& OnlinePlayers() const { return online_; }
@@ -83,7 +87,7 @@ class RtcChatRoom {
   Setting setting_;
   std::string country_;
   std::unique_ptr<rtc::Network> network_;
-  bool connected_ = false, historyLoaded_ = false, wanted_ = false;
+  bool connected_ = false, historyLoaded_ = false, wanted_ = false, forbidden_ = false;
   std::vector<Player> online_;
   std::deque<Line> history_, pending_;
   double retryWait_ = 0, retryPause_ = kFirstRetrySeconds;

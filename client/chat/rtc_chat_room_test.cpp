@@ -183,4 +183,28 @@ TEST(RtcChatRoom, ALostRoomIsJoinedAgainWithAGrowingPauseUpToItsLast) {
   EXPECT_TRUE(j.room.Connected());
 }
 
+TEST(RtcChatRoom, ARoomTheRelayKeepsForOthersIsAskedForAgainOnlyOnTheNextJoin) {
+  Joined j;
+  rtc::NetworkEvent refused;
+  refused.Type = rtc::NetEventType::ConnectionFailed;
+  refused.Forbidden = true;
+  rtc::NetworkEvent lost = refused;
+  lost.Forbidden = false;
+  j.Give({refused});
+  EXPECT_TRUE(j.room.Forbidden());
+  EXPECT_FALSE(j.room.InRoom());
+  const size_t made = j.made.size();
+  for (int i = 0; i < 200; ++i) j.room.Update(0.5);
+  EXPECT_EQ(j.made.size(), made) << "no retry on a timer";
+  j.room.Join();
+  EXPECT_FALSE(j.room.Forbidden());
+  ASSERT_EQ(j.made.size(), made + 1);
+  EXPECT_EQ(j.Net().asked, std::vector<std::string>{"join Global"});
+  // A failure of any other kind is tried again after the first pause.
+  j.Give({lost});
+  EXPECT_FALSE(j.room.Forbidden());
+  for (int i = 0; i < 2; ++i) j.room.Update(0.5);
+  EXPECT_EQ(j.made.size(), made + 2);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include "client/chat/vkr_main_menu_chat.h"
 #include "client/friends/challenge_controller.h"
 #include "client/lobby/photon_interface.h"
+#include "client/service_pages/small_components.h"
 #include "client/service_pages/ss_tools.h"
 #include "client/services/game_states.h"
 #include "platform/engine/runtime.h"
@@ -101,6 +102,8 @@ void ChallengePopup::ReceiveChallenge(const ChallengeData& data) {
   if (row->declineButton)
     row->declineButton->onClick.AddListener([self, target] { if (self && target) self->Reject(*target); });
   o->SetActive(true);
+  // Its seconds blink while it can be answered (the row goes when it is answered or runs out).
+  if (auto* blink = o->GetComponent<BlinkColor>()) blink->Blink(true);
   rows_.push_back(target);
   Show();
 }

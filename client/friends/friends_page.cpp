@@ -93,7 +93,7 @@ void FriendsPage::CheckFriendStatus(bool ok, const std::vector<FriendRecord>& fr
   dflog::Info("Friends Count = " + std::to_string(players.size()));
   list.Sync(players);
   if (TextPanel) {
-    TextPanel->SetText(isSearch_ ? "No friend by that name" : "No friends yet: add a player to play with");
+    TextPanel->SetText(Localize(isSearch_ ? "Ui.NoFriendByThatName" : "Ui.NoFriendsYetAdd"));
     TextPanel->Owner().SetActive(players.empty());
   }
   RefreshMarks();

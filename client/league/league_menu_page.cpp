@@ -8,12 +8,13 @@
 #include "client/match/game_manager.h"
 #include "client/phone_services/push_messaging_handler.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirmation_widget.h"
 #include "client/widgets/widget_components.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/user_item.h"
-#include "client/services/localized_text.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
@@ -31,8 +32,8 @@ void Inform(const std::string& title, const std::string& text) {
 // A friends league's sign-up window, as far as its dates can be read (the server holds
 // the sign-up to both ends).
 std::string SignUpLine(const LeagueRecord& card) {
-  if (const auto to = league::ShortDateTime(card.RegistrationEndDate)) return "Sign up by " + *to;
-  if (const auto from = league::ShortDateTime(card.RegistrationStartDate)) return "Sign up from " + *from;
+  if (const auto to = league::ShortDateTime(card.RegistrationEndDate)) return FormatText(Localize("League.SignUpBy"), {*to});
+  if (const auto from = league::ShortDateTime(card.RegistrationStartDate)) return FormatText(Localize("League.SignUpFrom"), {*from});
   return {};
 }
 
@@ -41,8 +42,7 @@ std::string DateLine(const LeagueRow& row) {
   const bool over = row.status == "closed" || row.status == "ended";
   const std::string& date = row.status == "active" || over ? row.endDate : row.startDate;
   if (date.empty()) return {};
-  if (row.status == "active") return "Ending On : " + date;
-  return (over ? "Ended On: " : "Starting On : ") + date;
+  return FormatText(Localize(row.status == "active" ? "League.EndingOn" : over ? "League.EndedOn" : "League.StartingOn"), {date});
 }
 
 }  // namespace
@@ -86,7 +86,7 @@ void LeagueMenuPage::Fill(const std::vector<LeagueRecord>& all) {
     row->goals = card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3;
     row->gamePlay = card.gamePlay;
     row->entryFee = card.entryFee;
-    row->fee = card.entryFee > 0 ? card.gameCurrency + " " + std::to_string(card.entryFee) : "FREE";
+    row->fee = card.entryFee > 0 ? card.gameCurrency + " " + std::to_string(card.entryFee) : Localize("Ui.FREE");
     row->signedUp = card.isBetAlreadyPurchased;
     row->verifiedOnly = card.verified;
     row->registered = card.TotalRegisteredPlayers;
@@ -138,8 +138,8 @@ void LeagueMenuPage::Apply(LeagueRow& row, const MatchInfo& info) {
     row.signUpLabel = s.label;
     row.decision = league::Decision::Exhausted;
     if (row.standingText)
-      row.standingText->SetText("Slots taken " + std::to_string(row.registered) + "/" + (row.seats > 0 ? std::to_string(row.seats) : "-"));
-    if (row.actionLabel) row.actionLabel->SetText(s.label);
+      row.standingText->SetText(FormatText(Localize("League.SlotsTaken"), {std::to_string(row.registered), row.seats > 0 ? std::to_string(row.seats) : "-"}));
+    if (row.actionLabel) row.actionLabel->SetText(Localize(s.key));
     if (row.actionButton) {
       row.actionButton->Owner().SetActive(true);
       row.actionButton->SetInteractable(s.usable);
@@ -147,12 +147,12 @@ void LeagueMenuPage::Apply(LeagueRow& row, const MatchInfo& info) {
     return;
   }
   switch (row.decision) {
-    case league::Decision::Available: action = "Play"; break;
+    case league::Decision::Available: action = Localize("Ui.Play"); break;
     case league::Decision::Exhausted:
-      action = friendsLeagues ? "Sign Up" : row.entryFee > 0 ? "Buy ticket" : "Join";
+      action = Localize(friendsLeagues ? "League.SignUp" : row.entryFee > 0 ? "Ui.BuyTicket" : "Ui.Join");
       break;
-    case league::Decision::EndMission: standing = "Exhausted all the games"; break;
-    case league::Decision::Unavailable: if (row.status != "active") standing = "Table is closed"; break;
+    case league::Decision::EndMission: standing = Localize("League.ExhaustedAllGames"); break;
+    case league::Decision::Unavailable: if (row.status != "active") standing = Localize("League.TableClosed"); break;
   }
   if (row.standingText) row.standingText->SetText(standing);
   if (row.actionLabel) row.actionLabel->SetText(action);

@@ -3,6 +3,7 @@
 #include <cctype>
 
 #include "client/services/date_time.h"
+#include "client/services/localized_text.h"
 
 namespace league {
 
@@ -46,15 +47,15 @@ std::string PanelHeader(std::string localized, int remaining, int freeBets, int 
 
 std::string MatchesLine(int played, int maxChallenge) {
   if (maxChallenge <= 0) return std::to_string(played) + "matches";
-  if (played >= maxChallenge) return "Exhausted all the games";
+  if (played >= maxChallenge) return Localize("League.ExhaustedAllGames");
   return std::to_string(played) + "/" + std::to_string(maxChallenge) + "matches";
 }
 
 SignUp SignUpButton(bool requiresVerified, const std::string& verification, int registered, int seats) {
   const bool canSignUp = !requiresVerified || verification == "verified" || verification == "pending";
-  if (!canSignUp) return {"Verify Account", true};
-  if (seats > 0 && registered >= seats) return {"Full", false};
-  return {"Sign Up", true};
+  if (!canSignUp) return {"Verify Account", true, "League.VerifyAccount"};
+  if (seats > 0 && registered >= seats) return {"Full", false, "League.Full"};
+  return {"Sign Up", true, "League.SignUp"};
 }
 
 std::optional<std::string> ShortDateTime(const std::string& text) {

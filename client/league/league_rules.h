@@ -46,6 +46,7 @@ std::string MatchesLine(int played, int maxChallenge);
 struct SignUp {
   std::string label;
   bool usable = false;
+  std::string key;  // the label's key, for the language the player reads
 };
 SignUp SignUpButton(bool requiresVerified, const std::string& verification, int registered, int seats);
 // "yyyy-MM-dd HH:mm" of a date-time text ("2026-12-01T08:30:00Z"); nothing when it is none.

@@ -20,7 +20,8 @@ class MatchmakingScreen {
   virtual void UpdatePlayerLable(const std::vector<PlayerMatchData>& players) = 0;
   // The status line and whether the back button may leave (rejoin, watch).
   virtual void SetMatchObject(const std::string& label, bool rejoin, bool show) = 0;
-  virtual void SetLoadingText(const std::string& text) = 0;
+  // The loading line: a key's text, then `extension` as it stands (a count, say).
+  virtual void SetLoadingText(const std::string& key, const std::string& extension) = 0;
   // A search or a match start is under way on this screen.
   virtual bool OnProcessing() const = 0;
   // Stops the screen's waiting watcher, with why.

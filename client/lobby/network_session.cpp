@@ -935,12 +935,12 @@ void NetworkSession::GoToGameCheck() {
   if (ready >= kExpected) {
     goToGame_ = false;
     dflog::Info("both players are ready");
-    if (screen) screen->SetLoadingText("Page.MatchMakingMenu.GetReady");
+    if (screen) screen->SetLoadingText("Page.MatchMakingMenu.GetReady", {});
     world_.SetState(GAME_STATE::INGAME);
     return;
   }
-  if (screen) screen->SetLoadingText("Page.MatchMakingMenu.WaitingPlayer " + std::to_string(ready) + "/" +
-                                     std::to_string(kExpected));
+  if (screen)
+    screen->SetLoadingText("Page.MatchMakingMenu.WaitingPlayer", " " + std::to_string(ready) + "/" + std::to_string(kExpected));
 }
 
 void NetworkSession::StartFormationTimer() {

@@ -54,8 +54,8 @@ class PageScreen : public MatchmakingScreen {
   void SetMatchObject(const std::string& label, bool rejoin, bool show) override {
     if (MatchMakingPage* p = Page()) p->SetMatchObject(label, rejoin, show);
   }
-  void SetLoadingText(const std::string& text) override {
-    if (MatchMakingPage* p = Page()) p->UpdateLoadingText(text, true);
+  void SetLoadingText(const std::string& key, const std::string& extension) override {
+    if (MatchMakingPage* p = Page()) p->UpdateLoadingText(key, true, extension);
   }
   bool OnProcessing() const override {
     MatchMakingPage* p = Page();

@@ -196,8 +196,8 @@ void MatchMakingPage::UpdatePlayerLable(const std::string& p1Name, const std::st
 }
 
 void MatchMakingPage::UpdateLoadingText(const std::string& text, bool useLocalizedKey, const std::string& extensionText) {
-  const std::string joined = text + extensionText;
-  SetText(_loadingText, useLocalizedKey ? Localize(joined) : joined);
+  // The key alone is looked up: the extension (a count) is no part of it.
+  SetText(_loadingText, (useLocalizedKey ? Localize(text) : text) + extensionText);
 }
 
 void MatchMakingPage::UpdateLoadingBar(float value) {

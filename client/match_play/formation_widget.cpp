@@ -15,9 +15,18 @@
 #include "simulation/rules/formation.h"
 #include "simulation/state/runtime_config.h"
 
+namespace {
+
+// A formation's name as the player reads it: the tab's key of that name ("Ui.Balance").
+std::string ShownName(const std::string& name) {
+  return localized_text::Package().Find("Ui." + name).value_or(name);
+}
+
+}  // namespace
+
 void FormationView::ApplyFormation(const std::string& name, const std::vector<std::array<float, 2>>& positions, int index) {
   if (name.empty()) dflog::Warning("a formation without a display name");
-  if (engine::ui::Text* t = __nameText.Get()) t->SetText(name);
+  if (engine::ui::Text* t = __nameText.Get()) t->SetText(ShownName(name));
   for (size_t k = 0; k < __positionTargets.size() && k < positions.size(); ++k) {
     engine::GameObject* marker = __positionTargets[k].Get();
     auto* rect = marker ? marker->GetComponent<engine::ui::RectTransform>() : nullptr;
@@ -167,7 +176,7 @@ void FormationWidget::UpdateUI() {
   engine::ui::Text* t = _selectedText.Get();
   if (!t || selected < 0 || selected >= static_cast<int>(formations_.size())) return;
   std::string text = Localize("Widget.Formation.FormationSelected");
-  const std::string name = formations_[static_cast<size_t>(selected)].DisplayName;
+  const std::string name = ShownName(formations_[static_cast<size_t>(selected)].DisplayName);
   if (auto at = text.find("#1"); at != std::string::npos) text.replace(at, 2, name);
   else text += " " + name;
   t->SetText(text);

@@ -21,12 +21,15 @@
 #include "client/match_play/selected_disk_event.h"
 #include "client/match_play/small_match_widgets.h"
 #include "client/match_play/win_loss_page.h"
+#include "client/match_presentation/referee_weather.h"
 #include "client/match_view/stadium_view.h"
 #include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/fx/particle_system.h"
 #include "platform/engine/ui/canvas.h"
+#include "platform/engine/ui/draw_list.h"
+#include "platform/engine/ui/quad_graphic.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/localized_label.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -343,6 +346,47 @@ TEST_F(MatchScene, AMatchAgainstTheClockShowsTheTimeToItsEndFromItsStart) {
   EXPECT_EQ(driver.Read("MatchEndText"), "Match end in 50s");
   driver.Frames(160, 1.0 / 3);
   EXPECT_FALSE(driver.IsShown("MatchEnd")) << "gone once the time is up";
+}
+
+// Rain, snow, fog and wind fall over the stadium and stay under the score bar, in either
+// orientation: every drawn piece of the weather lies below the HUD's back.
+TEST_F(MatchScene, EachWeatherLeavesTheScoreBarClear) {
+  Start(LocalOpponent::SecondPlayer);
+  const char* names[] = {"Rain", "Snow", "Fog", "Wind"};
+  for (const bool portrait : {false, true}) {
+    engine::ui::Canvas::SetScreenPixels(portrait ? engine::ui::Vec2{1080, 1920} : engine::ui::Vec2{1920, 1080});
+    for (int w = 0; w < 4; ++w) {
+      SCOPED_TRACE(std::string(names[w]) + (portrait ? ", portrait" : ", landscape"));
+      AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, 5);  // clears the sky
+      AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, w);
+      driver.Frames(100, 0.2);  // past the layer's delay, its pieces spread over the screen
+      const engine::GameObject* layer = loop.runtime.FindObject(names[w]);
+      ASSERT_NE(layer, nullptr);
+      ASSERT_TRUE(layer->ActiveInHierarchy());
+      const engine::ui::Rect hud = engine::ui::WorldRectOf(driver.Get("HudBack"));
+      int drawn = 0;
+      for (const engine::ui::DrawItem& item : engine::ui::BuildDrawList()) {
+        bool ofLayer = false;
+        for (const engine::GameObject* o = item.object; o && !ofLayer; o = o->Parent()) ofLayer = o == layer;
+        if (!ofLayer) continue;
+        std::vector<engine::ui::Rect> pieces;
+        if (item.kind == engine::ui::DrawItem::Kind::Quads)
+          for (const engine::ui::SpriteQuad& q : item.quads)
+            pieces.push_back({q.center.x - q.size.x / 2, q.center.y - q.size.y / 2, q.size.x, q.size.y});
+        else
+          pieces.push_back(item.rect);
+        for (const engine::ui::Rect& piece : pieces) {
+          const engine::ui::Rect seen = piece.Intersect(item.clip);
+          if (seen.Empty()) continue;
+          ++drawn;
+          EXPECT_TRUE(seen.Intersect(hud).Empty()) << item.object->Name() << " at " << seen.x << "," << seen.y << " "
+                                                   << seen.width << "x" << seen.height << "; the HUD ends at " << hud.Bottom();
+        }
+      }
+      EXPECT_GT(drawn, 0) << "the weather is drawn";
+    }
+  }
+  engine::ui::Canvas::SetScreenPixels(engine::ui::Canvas::kReferenceResolution);
 }
 
 TEST_F(MatchScene, HomeCoolsDownForThreeSecondsAfterEachPress) {

@@ -17,6 +17,7 @@
 #include "client/menu_pages/registration_page.h"
 #include "client/menu_pages/upload_data_page.h"
 #include "client/menu_pages/zone_menus.h"
+#include "client/service_pages/help_popup.h"
 #include "client/service_pages/input_field_validation.h"
 #include "client/service_pages/verification_page.h"
 #include "client/services/page.h"
@@ -291,6 +292,30 @@ void RegisterCardPages() {
     if (p.contains("brands") && p["brands"].is_array())
       for (const Json& brand : p["brands"])
         m->brands.push_back(Brand{brand.value("_id", ""), brand.value("brandName", ""), brand.value("category", "")});
+  });
+  // The leaderboards' help: the card's rules and what each column counts.
+  RegisterComponentType("HelpPopup", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* h = o.AddComponent<HelpPopup>();
+    b.Bind(p, "m_HelpPopup", h->m_HelpPopup);
+    b.BindList(p, "m_ObsToDisableWhenEnabled", h->m_ObsToDisableWhenEnabled);
+    b.Bind(p, "m_LeagueOnlyContent", h->m_LeagueOnlyContent);
+    b.Bind(p, "m_NormalOnlyContent", h->m_NormalOnlyContent);
+    b.Bind(p, "m_HelpScrollBar", h->m_HelpScrollBar);
+    b.BindList(p, "m_HelpCloseButtons", h->m_HelpCloseButtons);
+    b.Bind(p, "m_GameWinConditionsText", h->m_GameWinConditionsText);
+    b.Bind(p, "m_LeagueRulesText", h->m_LeagueRulesText);
+    b.Bind(p, "m_BrandSponsorText", h->m_BrandSponsorText);
+    b.Bind(p, "PrixeText", h->PrixeText);
+    b.Bind(p, "RulesParent", h->RulesParent);
+    for (const auto& [key, image] : {std::pair{"pImg", &h->pImg}, {"wImg", &h->wImg}, {"csImg", &h->csImg}, {"ptsImg", &h->ptsImg},
+                                     {"LImg", &h->LImg}, {"gaImg", &h->gaImg}, {"gfImg", &h->gfImg}, {"gdImg", &h->gdImg},
+                                     {"ppmImg", &h->ppmImg}})
+      b.Bind(p, key, *image);
+    b.BindList(p, "closers", h->closers);
+    if (!p.contains("openers") || !p["openers"].is_array()) return;
+    for (const Json& opener : p["openers"]) h->openers.push_back({{}, engine::ui::Read<std::string>(opener, "key", "")});
+    // Bound once the list stops growing: the binder keeps the field's place.
+    for (std::size_t i = 0; i < h->openers.size(); ++i) b.Bind(p["openers"][i], "button", h->openers[i].button);
   });
   RegisterComponentType("LeaderboardPage", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* page = AddPage<LeaderboardPage>(o, Page_ID::LeaderboardHeader);

@@ -11,6 +11,7 @@
 #include "client/menu_pages/prize_view.h"
 #include "client/menus/main_menu_page.h"
 #include "client/phone_services/open_hyperlinks.h"
+#include "client/service_pages/help_popup.h"
 #include "client/services/game_states.h"
 #include "client/widgets/user_item.h"
 #include "client/services/localized_text.h"
@@ -160,15 +161,22 @@ void OneOnOneCard::Init(const std::vector<float>& prizes, const std::vector<std:
   SetPurchasedStatus();
 }
 
-void OneOnOneCard::SetRulesInfo(bool /*isForLeaderboardHelp*/) {
-  ClearChildren(rulesParent, rulesSet.size());
+void OneOnOneCard::SetRulesInfo(bool isForLeaderboardHelp) {
+  // The card's leaderboard has the help pop-up tell this card's rules.
+  HelpPopup* help = isForLeaderboardHelp ? HelpPopup::instance.Get() : nullptr;
+  if (help) {
+    help->ClosePop();
+    help->Init(*this);
+  }
+  engine::Ref<engine::GameObject>& target = help && help->RulesParent ? help->RulesParent : rulesParent;
+  ClearChildren(target, rulesSet.size());
   ReplaceFirst(m_TermsAndAgreementsText, "#GoalCount", std::to_string(GoalsToWin));
   SetText(_goalTargetText, std::to_string(GoalsToWin));
-  if (!rulesParent) return;
+  if (!target) return;
   for (std::size_t i = 0; i < rulesSet.size(); ++i) {
-    const auto children = rulesParent->Children();
+    const auto children = target->Children();
     engine::GameObject* line = i < children.size() ? children[i]
-                                                   : engine::ui::InstantiateTemplate(RulesPrefab, rulesParent.Get(),
+                                                   : engine::ui::InstantiateTemplate(RulesPrefab, target.Get(),
                                                                                       GetRuntime());
     if (!line) continue;
     if (auto* t = line->GetComponentInChildren<engine::ui::Text>(true)) t->SetText(rulesSet[i]);

@@ -10,6 +10,7 @@
 #include "client/menu_pages/page_parts.h"
 #include "client/service_pages/verification_page.h"
 #include "client/services/base64.h"
+#include "client/services/id_types.h"
 #include "client/services/player_settings.h"
 #include "platform/log/log.h"
 #include "platform/phone/log_text.h"
@@ -24,12 +25,6 @@ std::shared_ptr<phone::GalleryPicker>& Picker() {
   return picker;
 }
 
-std::string Selected(const engine::Ref<engine::ui::Dropdown>& dropdown) {
-  if (!dropdown) return {};
-  const int value = dropdown->Value();
-  if (value < 0 || value >= static_cast<int>(dropdown->options.size())) return {};
-  return dropdown->options[static_cast<std::size_t>(value)].text;
-}
 
 }  // namespace
 
@@ -47,7 +42,10 @@ void UploadDataPage::OnStart() {
     if (UI_Manager* ui = UI_Manager::Instance()) ui->GoPreviousPage();
   });
   if (SubmitButton) SubmitButton->SetInteractable(false);
-  if (idDropdown && idDropdown->options.empty()) idDropdown->AddOptions({"National ID", "Passport", "Driving licence"});
+  if (idDropdown) {
+    idDropdown->ClearOptions();
+    idDropdown->AddOptions(IdTypeCaptions());
+  }
   const PlayerData* player = MainUser::GetPlayerData();
   const bool verified = player && player->verificationId.IsVeriffied();
   for (auto& o : unverifiedObjects)
@@ -128,7 +126,7 @@ void UploadDataPage::Verify(const std::string& idUrl, const std::string& selfieU
   APIManager* api = APIManager::Instance();
   if (!api) return OnUploadFailed("no connection to the game server");
   ShowLoading("Widget.Loading.Verifying", kLoadingTag);
-  const TextPairs pairs = {{"id_type", Selected(idDropdown)}, {"id_number", TextOf(idInput)},
+  const TextPairs pairs = {{"id_type", IdTypeValue(idDropdown ? idDropdown->Value() : -1)}, {"id_number", TextOf(idInput)},
                            {"url", idUrl},                   {"selfie", selfieUrl}};
   engine::Ref<UploadDataPage> self(this);
   api->UserVerification(

@@ -13,6 +13,7 @@
 #include "client/match/vkr_gameplay.h"
 #include "client/phone_services/open_hyperlinks.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/information_widget.h"
@@ -150,8 +151,8 @@ bool MainMenuPage::CheckPlayerIsLoggedIn() {
   }
   if (const PlayerData* data = MainUser::GetPlayerData(); data && data->registrationStatus == "unverified") {
     InformationWidget::Info info;
-    info.title = "Account Status";
-    info.content = "This account has not been verified";
+    info.title = Localize("Page.MainMenu.AccountStatus");
+    info.content = Localize("Page.MainMenu.NotVerified");
     info.okLable = "Ok";
     if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
   }
@@ -252,6 +253,6 @@ void MainMenuPage::SetOfflineMode(bool enable) {
     b->Owner().SetActive(enable);
     b->SetInteractable(false);
     if (auto* t = b->Owner().GetComponentInChildren<engine::ui::Text>(true))
-      t->SetText("No internet detected, play in offline mode");
+      t->SetText(Localize("Page.MainMenu.NoInternet"));
   }
 }

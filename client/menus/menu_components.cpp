@@ -19,6 +19,7 @@
 #include "client/phone_services/push_notice.h"
 #include "client/phone_services/text_content_item.h"
 #include "client/phone_services/text_content_viewer.h"
+#include "client/service_pages/small_components.h"
 #include "client/services/game_state.h"
 #include "client/services/localized_text.h"
 #include "client/tutorial/scene_tutorial.h"
@@ -126,6 +127,18 @@ void RegisterParts() {
   });
   RegisterComponentType("GoToState", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
     o.AddComponent<GoToState>()->_targetState = StateOf(p, "_targetState");
+  });
+  // Raises its event each time the client enters its state (a help pop-up closes on it).
+  RegisterComponentType("OnGameStateEvent", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
+    o.AddComponent<OnGameStateEvent>()->_state = StateOf(p, "_state");
+  });
+  // Blinks a graphic's colour once its owner starts it (a received challenge's seconds).
+  RegisterComponentType("BlinkColor", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* blink = o.AddComponent<BlinkColor>();
+    b.Bind(p, "target", blink->target);
+    if (p.contains("colorIni")) blink->colorIni = engine::ui::ReadColor(p["colorIni"], blink->colorIni);
+    if (p.contains("colorFin")) blink->colorFin = engine::ui::ReadColor(p["colorFin"], blink->colorFin);
+    blink->duration = Read<float>(p, "duration", blink->duration);
   });
   RegisterComponentType("AssetDownloader", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<AssetDownloader>();

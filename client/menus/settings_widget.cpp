@@ -5,6 +5,7 @@
 #include "client/assets/asset_holder_manager.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirmation_widget.h"
@@ -68,8 +69,8 @@ void SettingsWidget::Logout() {
   ui->RemoveWidget(Widget_ID::SettingsMenu, {});
   LumoraVessaAssetHolderManager::CurrentAssetLabel = "Default";
   ConfirmationWidget::ConfirmInfo info;
-  info.title = "Logout";
-  info.content = "Are you sure to logout?";
+  info.title = Localize("Widget.Settings.LogoutTitle");
+  info.content = Localize("Widget.Settings.SureToLogout");
   // Not every scene routes the log-in state to the log-out (the tournament zone does
   // not): the game manager, in every scene, logs out itself.
   info.onClickYes = [] {

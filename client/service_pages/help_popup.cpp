@@ -1,6 +1,7 @@
 #include "client/service_pages/help_popup.h"
 
 #include "client/match/game_manager.h"
+#include "client/service_pages/small_components.h"
 
 namespace {
 
@@ -26,6 +27,33 @@ void HelpPopup::Awake() {
   if (m_GameWinConditionsText) winTemplate_ = m_GameWinConditionsText->GetText();
   if (m_LeagueRulesText) leagueTemplate_ = m_LeagueRulesText->GetText();
   if (m_BrandSponsorText) sponsorTemplate_ = m_BrandSponsorText->GetText();
+  // Until a card fills them in, its placeholders are not shown.
+  for (const auto* text : {&m_GameWinConditionsText, &m_LeagueRulesText, &m_BrandSponsorText})
+    if (*text) (*text)->SetText("");
+}
+
+void HelpPopup::Start() {
+  engine::Ref<HelpPopup> self(this);
+  for (const Opener& opener : openers) {
+    if (!opener.button) continue;
+    const std::string key = opener.key;
+    opener.button->onClick.AddListener([self, key] {
+      if (self) self->PopUP(key);
+    });
+  }
+  for (const auto& button : closers)
+    if (button) button->onClick.AddListener([self] {
+      if (self) self->ClosePop();
+    });
+  // A game-state hook on the same object closes it too (the client leaving for the menu
+  // by the phone's back, which no close button sees).
+  if (auto* hook = GetComponent<OnGameStateEvent>()) hook->_onEventCalled.AddListener([self] {
+      if (self) self->ClosePop();
+    });
+}
+
+void HelpPopup::OnDestroy() {
+  if (instance.Get() == this) instance = nullptr;
 }
 
 void HelpPopup::Init(const BaseCard& baseCard) {

@@ -23,6 +23,17 @@ class HelpPopup : public engine::Component {
   engine::Ref<engine::ui::Text> m_GameWinConditionsText, m_LeagueRulesText, m_BrandSponsorText, PrixeText;
   engine::Ref<engine::GameObject> pImg, wImg, csImg, ptsImg, LImg, gaImg, gfImg, gdImg, ppmImg;
 
+  // The container a card's rule lines go to when its leaderboard opens (the help panel's list).
+  engine::Ref<engine::GameObject> RulesParent;
+  // The controls that open it by key ("h", a column's image) and those that close it (the
+  // leaderboard screens' back buttons); bound at start.
+  struct Opener {
+    engine::Ref<engine::ui::Button> button;
+    std::string key;
+  };
+  std::vector<Opener> openers;
+  std::vector<engine::Ref<engine::ui::Button>> closers;
+
   static inline engine::Ref<HelpPopup> instance;
 
   void Init(const BaseCard& baseCard);
@@ -33,6 +44,8 @@ class HelpPopup : public engine::Component {
 
  protected:
   void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
 
  private:
   std::vector<std::pair<std::string, engine::GameObject*>> Images() const;

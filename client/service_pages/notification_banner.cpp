@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "client/service_pages/ss_tools.h"
+#include "platform/engine/runtime.h"
 
 NotificationBanner::State& NotificationBanner::Shared() {
   static State state;
@@ -58,8 +59,11 @@ void NotificationBanner::Update() {
     if (s.waiting.empty()) return;
     clock = s.clock;
   }
-  // One toast is on screen at a time: the latest due one says what is new.
+  // One toast is on screen at a time: the latest due one says what is new (the reminders
+  // of a start that is near come due together) and takes the place of the one before.
   const auto due = TakeDue(clock ? clock() : std::chrono::system_clock::now());
-  for (const phone::PostedNotification& p : due)
-    SSTools::ShowActualMessage(Line(p), SSTools::Position::top, SSTools::Time::sixSecond);
+  if (due.empty()) return;
+  if (engine::GameObject* before = shown_.Get(); before && !before->IsDestroyed()) engine::Runtime::Get().Destroy(before);
+  SSTools::ShowActualMessage(Line(due.back()), SSTools::Position::top, SSTools::Time::sixSecond);
+  shown_ = SSTools::LastToast();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The phone's notifications on the desktop's screen: what the app posts waits until it
 // is due and is then shown once, its title and text, as the toast at the top of the
-// screen (on a phone the system's notification shade does this).
+// screen (on a phone the system's notification shade does this); one at a time, the
+// latest due.
 
 #include <chrono>
 #include <functional>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/ref.h"
 #include "platform/phone/notifications.h"
 
 class NotificationBanner : public engine::Component {
@@ -35,4 +37,5 @@ class NotificationBanner : public engine::Component {
     Clock clock;
   };
   static State& Shared();
+  engine::Ref<engine::GameObject> shown_;  // the toast this banner has on screen
 };

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "client/service_pages/ss_tools.h"
+#include "platform/engine/test_support.h"
+
 namespace {
 
 using Clock = std::chrono::system_clock;
@@ -26,6 +29,36 @@ TEST(NotificationBanner, EachNotificationComesOnceWhenDueEarliestFirst) {
     for (const auto& p : NotificationBanner::TakeDue(t0 + std::chrono::seconds(s.afterSeconds))) ids.push_back(p.id);
     EXPECT_EQ(ids, s.shown) << "at +" << s.afterSeconds << " s";
   }
+  NotificationBanner::ResetForTests();
+}
+
+// Reminders posted late come due together: one toast, the latest's, and a later one
+// takes its place rather than lying over it.
+TEST(NotificationBanner, OneToastAtATimeTheLatestDue) {
+  NotificationBanner::ResetForTests();
+  engine::FakeLoop loop;
+  const Clock::time_point t0 = Clock::time_point(std::chrono::seconds(1800000000));
+  Clock::time_point now = t0;
+  NotificationBanner::SetClock([&now] { return now; });
+  loop.runtime.CreateObject("Banner")->AddComponent<NotificationBanner>();
+  for (int i = 1; i <= 5; ++i)
+    NotificationBanner::Post(Posted(i, "Tournament is About to Begin!", "", t0 - std::chrono::minutes(60 - 10 * i)));
+  NotificationBanner::Post(Posted(6, "Your Match is Running", "", t0 + std::chrono::seconds(30)));
+  loop.Frame(0.1);
+  const auto toasts = [&] {
+    int n = 0;
+    for (engine::GameObject* o : loop.runtime.ActiveScene().RootObjects()) n += o->Name() == "Toast" && !o->IsDestroyed();
+    return n;
+  };
+  EXPECT_EQ(toasts(), 1);
+  EXPECT_EQ(SSTools::LastToastText(), "Tournament is About to Begin!");
+  engine::GameObject* first = SSTools::LastToast();
+  now = t0 + std::chrono::seconds(30);
+  loop.Frame(0.1);
+  loop.Frame(0.1);
+  EXPECT_EQ(toasts(), 1);
+  EXPECT_EQ(SSTools::LastToastText(), "Your Match is Running");
+  EXPECT_NE(SSTools::LastToast(), first);
   NotificationBanner::ResetForTests();
 }
 

@@ -29,6 +29,7 @@ const char* SceneName(GameManager::ActiveScene scene) {
 }  // namespace
 
 void BlinkColor::Blink(bool active) {
+  wanted_ = active;
   SetEnabled(active);
   if (!active && target) target->color = colorIni;
 }

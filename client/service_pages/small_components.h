@@ -27,12 +27,14 @@ class BlinkColor : public engine::Component {
   void Blink(bool active);
 
  protected:
-  void Awake() override { SetEnabled(false); }
+  // It starts disabled, unless asked to blink before it woke (a row built inactive).
+  void Awake() override { SetEnabled(wanted_); }
   void Update() override;
 
  private:
   float t_ = 0;
   bool rising_ = true;
+  bool wanted_ = false;
 };
 
 // Moves its element to the right at a fixed speed and wraps to the left end.

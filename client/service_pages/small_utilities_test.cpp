@@ -12,6 +12,7 @@
 #include "client/services/client_context.h"
 #include "client/services/game_states.h"
 #include "platform/engine/test_support.h"
+#include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/log/log.h"
@@ -57,6 +58,84 @@ TEST_F(UtilitiesTest, ToastsSitAtTheirEdgeAndGoAfterTheirTime) {
     loop.Frame(0.01);
     EXPECT_EQ(SSTools::LastToast(), nullptr);
   }
+}
+
+// The screen is the reference canvas, 1920x1080; the strip with its two lines of text
+// is 196 high: at 52..248 at the top edge, at 832..1028 at the bottom one.
+TEST_F(UtilitiesTest, AToastMovesToTheNearestPlaceThatCoversNothingShown) {
+  struct Box {
+    const char* kind;  // "text", "label", "empty" or "button"
+    float y, height;
+  };
+  struct Case {
+    const char* what;
+    SSTools::Position position;
+    std::vector<Box> screen;
+    float offsetY;
+  };
+  const std::vector<Case> cases = {
+      {"an empty screen", SSTools::Position::top, {}, 200},
+      {"a title along the strip's upper edge: just below it", SSTools::Position::top, {{"text", 140, 40}}, 328},
+      {"a header's buttons over the strip: below them",
+       SSTools::Position::top,
+       {{"button", 0, 150}, {"text", 150, 60}},
+       356},
+      {"one free band between rows", SSTools::Position::top, {{"text", 0, 400}, {"text", 620, 460}}, 548},
+      {"a control under a bottom toast: the edge side is nearer", SSTools::Position::bottom, {{"button", 780, 80}},
+       -172},
+      {"no room below the control: above it", SSTools::Position::bottom, {{"button", 800, 100}}, -428},
+      {"a text over the whole screen: nowhere covers less, it stays", SSTools::Position::top, {{"text", 0, 1080}},
+       200},
+      {"an empty label is nothing to read", SSTools::Position::top, {{"empty", 100, 200}}, 200},
+      {"a tall label's box below its line is free", SSTools::Position::top, {{"label", 100, 600}}, 292},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::ui::Json children = engine::ui::Json::array();
+    for (const Box& b : c.screen) {
+      const std::string kind = b.kind;
+      engine::ui::Json item = {{"name", kind},
+                               {"rect", {{"anchor", {0, 0}}, {"pivot", {0, 0}}, {"position", {0, b.y}},
+                                         {"size", {1920, b.height}}}}};
+      if (kind == "button") item["components"] = {{{"type", "Image"}}, {{"type", "Button"}}};
+      // A text's letters fill its box (a line is 1.2 font sizes high), but for "label":
+      // a line of the default size at the top of its box.
+      else if (kind == "label") item["components"] = {{{"type", "Text"}, {"text", "Shown"}, {"align", "top"}}};
+      else
+        item["components"] = {
+            {{"type", "Text"}, {"text", kind == "text" ? "Shown" : ""}, {"align", "top"}, {"fontSize", b.height / 1.2f}}};
+      children.push_back(item);
+    }
+    engine::GameObject* canvas = engine::ui::BuildLayout(
+        {{"name", "Screen"}, {"components", {{{"type", "Canvas"}}}}, {"children", children}}, nullptr, loop.runtime);
+    SSTools::SetParent(canvas);
+    SSTools::ShowActualMessage("Your Match is Running", c.position, SSTools::Time::sixSecond);
+    loop.Frame(0.1);
+    engine::GameObject* toast = SSTools::LastToast();
+    ASSERT_NE(toast, nullptr);
+    EXPECT_EQ(toast->Child(0)->GetComponent<engine::ui::RectTransform>()->geometry.anchoredPosition.y, c.offsetY);
+    SSTools::SetParent(nullptr);
+    loop.runtime.Destroy(canvas);
+    loop.Frame(0.1);
+  }
+}
+
+TEST_F(UtilitiesTest, AToastMovesOffWhatIsShownUnderItLater) {
+  engine::GameObject* canvas = engine::ui::BuildLayout(
+      engine::ui::Json::parse(R"({"name": "Screen", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Back", "active": false, "rect": {"anchor": [0, 0], "pivot": [0, 0], "position": [0, 0], "size": [1920, 200]},
+         "components": [{"type": "Image"}, {"type": "Button"}]}]})"),
+      nullptr, loop.runtime);
+  SSTools::SetParent(canvas);
+  SSTools::ShowActualMessage("Your Match is Running", SSTools::Position::top, SSTools::Time::sixSecond);
+  loop.Frame(0.1);
+  const auto& geometry = SSTools::LastToast()->Child(0)->GetComponent<engine::ui::RectTransform>()->geometry;
+  EXPECT_EQ(geometry.anchoredPosition.y, 200);
+  canvas->Child(0)->SetActive(true);
+  loop.Frame(0.1);
+  // Below the button: the strip's top at 200.
+  EXPECT_EQ(geometry.anchoredPosition.y, 348);
+  SSTools::SetParent(nullptr);
 }
 
 TEST_F(UtilitiesTest, ModifyMessageFillsThePlaceholdersOfTheLastToast) {

@@ -1,6 +1,7 @@
 #include "client/service_pages/ss_tools.h"
 
 #include "client/phone_services/lumora_language_manager.h"
+#include "client/service_pages/toast_place.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui/canvas.h"
@@ -33,7 +34,7 @@ engine::ui::Text* TextOf(engine::GameObject& toast) {
 engine::GameObject* MakeToast(engine::Runtime& runtime, engine::GameObject* parent) {
   if (engine::GameObject* templ = Shared().templ.Get()) return runtime.Instantiate(*templ, parent);
   engine::Runtime::BuildScope scope(runtime);
-  engine::GameObject* toast = runtime.CreateObject("Message", parent);
+  engine::GameObject* toast = runtime.CreateObject("Toast", parent);
   toast->AddComponent<engine::ui::RectTransform>()->SetAnchors({0, 0}, {1, 1});
   engine::GameObject* panel = runtime.CreateObject("Panel", toast);
   // A strip wide enough for a sentence on every screen shape, over a dark frame.
@@ -77,6 +78,14 @@ void Show(const std::string& text, SSTools::Position position, SSTools::Time tim
     // Rect y grows downwards: the top edge is anchor 0.
     rect->SetAnchors({0.5f, top ? 0.0f : 1.0f}, {0.5f, top ? 0.0f : 1.0f});
     rect->geometry.anchoredPosition = {0.0f, top ? 200.0f : -200.0f};
+    ToastPlace* place = nullptr;
+    {
+      engine::Runtime::BuildScope scope(runtime);
+      place = toast->AddComponent<ToastPlace>();
+      place->Follow(panel, rect->geometry.anchoredPosition.y);
+    }
+    // Off what it would cover from its first frame on.
+    place->Place();
   }
   runtime.Destroy(toast, SSTools::Seconds(time));
   Shared().last = toast;

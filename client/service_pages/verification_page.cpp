@@ -8,6 +8,8 @@
 #include "client/api/player_data.h"
 #include "client/match/game_manager.h"
 #include "client/services/base64.h"
+#include "client/services/id_types.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/rtc_channel_chat_manager.h"
 #include "client/services/ui_manager.h"
@@ -64,6 +66,7 @@ void VerificationPage::OnAwake() {
   Fill(_birthDateDayDropdown, Numbered(1, 31, 2));
   Fill(_birthDateMonthDropdown, Numbered(1, 12, 2));
   Fill(_birthDateYearDropdown, Numbered(1930, 2023, 4));
+  Fill(_idTypeDropDown, IdTypeCaptions());
   const PlayerData* player = MainUser::GetPlayerData();
   Fill(_mobileNumberExtensionDropdown,
        {GlobalSettings::Instance().GetCountryCode(player ? player->countryOfRecidence : std::string())});
@@ -228,7 +231,7 @@ void VerificationPage::ConfirmCode() {
 
 void VerificationPage::ShowFailure(const std::string& message) {
   InformationWidget::Info info;
-  info.title = "Verification Failed";
+  info.title = Localize("Page.Verification.Failed");
   info.content = message;
   info.okLable = "Ok";
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
@@ -292,7 +295,7 @@ void VerificationPage::UploadPicture(UploadItem item, std::function<void(const s
 void VerificationPage::Verify(const std::string& idUrl, const std::string& selfieUrl) {
   Loading("Widget.Loading.Verifying");
   const TextPairs pairs = {
-      {"id_type", Selected(_idTypeDropDown)}, {"id_number", TextOf(_idNumberInputField)},
+      {"id_type", IdTypeValue(_idTypeDropDown ? _idTypeDropDown->Value() : -1)}, {"id_number", TextOf(_idNumberInputField)},
       {"url", idUrl},                         {"selfie", selfieUrl},
       {"fullname", FullName()},               {"email", TextOf(_emailInputField)},
       {"dateOfBirth", DateOfBirth()},         {"mobile", Mobile()},
@@ -305,8 +308,8 @@ void VerificationPage::Verify(const std::string& idUrl, const std::string& selfi
         if (!ui) return;
         ui->RemoveWidget(Widget_ID::LoadingOverlay, std::string(kLoadingTag));
         InformationWidget::Info info;
-        info.title = "Account is Verified";
-        info.content = "Data has been successfuly uploaded";
+        info.title = Localize("Page.Verification.Verified");
+        info.content = Localize("Page.Verification.Uploaded");
         info.okLable = "Ok";
         // The client starts again so that the new status is loaded.
         info.onClickOk = [] {

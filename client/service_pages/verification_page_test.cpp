@@ -74,7 +74,6 @@ class VerificationTest : public MenuTest {
     page->_birthDateYearDropdown = Control<engine::ui::Dropdown>("Year", object);
     page->_mobileNumberExtensionDropdown = Control<engine::ui::Dropdown>("Prefix", object);
     page->_idTypeDropDown = Control<engine::ui::Dropdown>("IdType", object);
-    page->_idTypeDropDown->AddOptions({"National ID", "Passport"});
     page->_idPictRawImage = Control<engine::ui::Image>("IdPicture", object);
     page->_selfieRawPictImage = Control<engine::ui::Image>("SelfiePicture", object);
     for (auto* mark : {&page->_emailErrorText, &page->_mobileNumberComplete, &page->_mobileNumberErrorText,
@@ -206,7 +205,7 @@ TEST_F(VerificationTest, TheFullRequestChainUploadsBothPhotosThenVerifies) {
 
   const auto verify = *http::JSONNode::Parse(http.Sent()[2].body);
   const std::vector<std::pair<std::string, std::string>> expected = {
-      {"id_type", "Passport"},          {"id_number", "29876543"},       {"url", "https://files.test/id.jpg"},
+      {"id_type", "passport"},          {"id_number", "29876543"},       {"url", "https://files.test/id.jpg"},
       {"selfie", "https://files.test/me.jpg"}, {"fullname", "Amina Otieno"}, {"email", "amina@example.test"},
       {"dateOfBirth", "11-05-2000"},    {"mobile", "+254712345678"}};
   const auto keys = verify.Keys();

@@ -79,6 +79,8 @@ std::optional<bool> ConnectorShown(const BracketPlace& p) {
   }
 }
 
+bool PairedByPlace(PhaseType type) { return type == PhaseType::SingleElimination; }
+
 ConnectorSize ConnectorSizeOf(const BracketPlace& p, float h, float w, float c, float b) {
   const int k = p.round;
   switch (p.type) {

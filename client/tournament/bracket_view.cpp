@@ -34,14 +34,20 @@ void TournamentBracketMatchRow::OnInitializeItem(const TournamentBracketMatchEnt
   const tournaments::Match& m = entry.match;
   Owner().SetName(m.id ? "BracketMatch" + std::to_string(m.id) : "BracketSlot" + std::to_string(m.round) + "_" + std::to_string(m.numberInRound));
   if (const std::optional<std::string> t = tournament_rules::BracketMatchTitle(entry.place, m)) Say(matchTitle, *t);
-  if (const std::optional<bool> shown = tournament_rules::ConnectorShown(entry.place)) Show(matchConnector, *shown);
-  // The last round feeds nothing.
-  Show(matchStub, entry.place.round < entry.place.rounds);
+  // Bars only where a match feeds the one they reach; the last round feeds nothing.
+  const bool joined = tournament_rules::PairedByPlace(entry.place.type);
+  if (const std::optional<bool> shown = tournament_rules::ConnectorShown(entry.place)) Show(matchConnector, joined && *shown);
+  Show(matchStub, joined && entry.place.round < entry.place.rounds);
   SizeConnector(entry);
+  const tournament_rules::HubPresence presence = tournament_rules::PresenceOf(m);
   std::vector<TournamentTeamEntry> rows;
   for (const int team : tournament_rules::TeamNumbers(2)) {
     TournamentTeamEntry e{entry.tournamentId, std::nullopt, team, entry.partySize, entry.matchStats, {}, {}};
-    if (m.id) e.match = m;
+    if (m.id) {
+      e.match = m;
+      e.connected = presence.connected;
+      e.ready = presence.ready;
+    }
     rows.push_back(std::move(e));
   }
   list_.Fill(rows);

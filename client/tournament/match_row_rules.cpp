@@ -60,6 +60,16 @@ TeamView TeamOf(const tournaments::Match* m, int team, int partySize, const Pres
   return v;
 }
 
+HubPresence PresenceOf(const tournaments::Match& m) {
+  const auto atHub = [users = m.users](std::int64_t id) {
+    for (const tournaments::MatchUser& u : users)
+      if (u.id == id) return u.connected;
+    return false;
+  };
+  const bool open = !m.Finished();
+  return {atHub, [atHub, open](std::int64_t id) { return open && atHub(id); }};
+}
+
 MemberView MemberOf(const MemberEntry& e) {
   MemberView v;
   if (!e.user) {

@@ -43,6 +43,14 @@ using PresenceQuery = std::function<bool(std::int64_t userId)>;
 TeamView TeamOf(const tournaments::Match* m, int team, int partySize, const PresenceQuery& connected = {},
                 const PresenceQuery& ready = {}, const std::vector<MatchStats>& stats = {});
 
+// Who is at the match's hub as the match's data says (heard there lately), and ready
+// there while the match is open: what the team rows of the hub, the match lists, the
+// match detail and the bracket show beside each member.
+struct HubPresence {
+  PresenceQuery connected, ready;
+};
+HubPresence PresenceOf(const tournaments::Match& m);
+
 enum class NickColour { NotCheckedIn, Connected, Disconnected };
 struct MemberView {
   std::string nick;  // escaped for rich text; "TBD" for an open place

@@ -88,6 +88,32 @@ TEST(MatchRows, AMembersColourAndIndicatorsFollowCheckInAndPresence) {
   EXPECT_FALSE(plain.disconnectShown || plain.readyShown);
 }
 
+TEST(MatchRows, EveryListShowsTheHubPresenceTheMatchDataGives) {
+  // What the backend says of a member (at the hub now, came before) and of the match.
+  struct Case {
+    bool connected, cameToHub;
+    tournaments::MatchStatus status;
+    bool away, ready;
+  };
+  using S = tournaments::MatchStatus;
+  for (const Case c : {Case{true, true, S::WaitingForOpponent, false, true},
+                       Case{false, true, S::WaitingForOpponent, true, false},
+                       Case{false, false, S::WaitingForOpponent, false, false},
+                       Case{true, true, S::GameInProgress, false, true},
+                       Case{false, true, S::GameReady, true, false},
+                       Case{true, true, S::MatchFinished, false, false}}) {
+    tournaments::Match m;
+    m.status = c.status;
+    m.users = {{1, "ann", 0, 1, false, false, 0, c.connected, c.cameToHub}, {2, "bob", 1, 2, false, false, 0, true, true}};
+    const HubPresence p = PresenceOf(m);
+    const MemberView v = MemberOf(TeamOf(&m, 1, 1, p.connected, p.ready).members[0]);
+    EXPECT_EQ(v.disconnectShown, c.away) << c.connected << c.cameToHub << int(c.status);
+    EXPECT_EQ(v.readyShown, c.ready) << c.connected << c.cameToHub << int(c.status);
+    // Someone not in the match is nowhere.
+    EXPECT_FALSE(p.connected(3));
+  }
+}
+
 TEST(MatchRows, AMembersStatisticsAreFoundByHisExactNick) {
   tournaments::Match m;
   m.users = {{1, "Ann", 0, 1, true, false, 0}, {2, "bob", 1, 2, true, false, 0}};

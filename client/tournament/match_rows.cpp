@@ -87,9 +87,10 @@ void TournamentMatchRow::OnInitializeItem(const TournamentMatchEntry& entry) {
     if (entry.match.bye) line += " | bye";
     Say(matchTitle, line);
   }
+  const tournament_rules::HubPresence presence = tournament_rules::PresenceOf(entry.match);
   std::vector<TournamentTeamEntry> rows;
   for (const int team : tournament_rules::TeamNumbers(entry.teamsPerMatch))
-    rows.push_back({entry.tournamentId, entry.match, team, entry.partySize, entry.matchStats, {}, {}});
+    rows.push_back({entry.tournamentId, entry.match, team, entry.partySize, entry.matchStats, presence.connected, presence.ready});
   list_.Fill(rows);
 }
 

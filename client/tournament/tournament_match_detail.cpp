@@ -74,8 +74,10 @@ void TournamentMatchDetailPanel::BindData() {
   if (!match_) return;
   const tournaments::Match& m = *match_;
   if (const std::optional<std::string> title = tournament_rules::MatchStatusTitle(m)) Say(matchTitle, *title);
+  const tournament_rules::HubPresence presence = tournament_rules::PresenceOf(m);
   std::vector<TournamentTeamEntry> teams;
-  for (const int team : tournament_rules::TeamNumbers(2)) teams.push_back({tournamentId_, m, team, PartySize(tournamentId_), stats_, {}, {}});
+  for (const int team : tournament_rules::TeamNumbers(2))
+    teams.push_back({tournamentId_, m, team, PartySize(tournamentId_), stats_, presence.connected, presence.ready});
   teams_.Fill(teams);
   std::vector<TournamentGameEntry> games;
   for (std::size_t i = 0; i < m.games.size(); ++i) games.push_back({static_cast<int>(i), m.games[i]});

@@ -445,15 +445,10 @@ void TournamentHubPage::BindMatchTeams(const tournaments::Tournament& t) {
   TournamentCore& core = *TournamentCore::Instance();
   const bool joined = core.Hub().Joined() && core.Hub().JoinedMatchId() == t.activeMatch->id && core.Hub().Match();
   const tournaments::Match m = joined ? *core.Hub().Match() : *t.activeMatch;
-  const auto atHub = [users = m.users](std::int64_t id) {
-    for (const tournaments::MatchUser& u : users)
-      if (u.id == id) return u.connected;
-    return false;
-  };
-  const bool open = !m.Finished();
-  const auto ready = [atHub, open](std::int64_t id) { return open && atHub(id); };
+  const tournament_rules::HubPresence presence = tournament_rules::PresenceOf(m);
   std::vector<TournamentTeamEntry> rows;
-  for (const int team : tournament_rules::TeamNumbers(2)) rows.push_back({t.id, m, team, t.partySize, {}, atHub, ready});
+  for (const int team : tournament_rules::TeamNumbers(2))
+    rows.push_back({t.id, m, team, t.partySize, {}, presence.connected, presence.ready});
   teams_.Fill(rows);
 }
 

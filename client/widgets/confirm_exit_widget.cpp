@@ -1,6 +1,7 @@
 #include "client/widgets/confirm_exit_widget.h"
 
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
 
 ConfirmExitWidget::Session& ConfirmExitWidget::session() {
@@ -20,7 +21,7 @@ void ConfirmExitWidget::OnToggle(bool on, const StateData&) {
   if (!on || !session().localPlayerTag) return;
   std::string tag = session().localPlayerTag();
   if (tag == "watcher" || tag == "spectator")
-    if (auto* t = _infoText.Get()) t->SetText("Are you sure you want to quit?");
+    if (auto* t = _infoText.Get()) t->SetText(Localize("Widget.ConfirmExit.SureToQuit"));
 }
 
 void ConfirmExitWidget::Exit() {

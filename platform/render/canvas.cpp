@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <utility>
 
 namespace render {
@@ -53,6 +54,22 @@ Rect Rect::Intersect(const Rect& o) const {
   const float x2 = std::min(x + w, o.x + o.w);
   const float y2 = std::min(y + h, o.y + o.h);
   return {x1, y1, std::max(0.0f, x2 - x1), std::max(0.0f, y2 - y1)};
+}
+
+Rect RoundedEdges(const Rect& r) {
+  const float x1 = static_cast<float>(std::lround(r.x)), y1 = static_cast<float>(std::lround(r.y));
+  return {x1, y1, static_cast<float>(std::lround(r.x + r.w)) - x1, static_cast<float>(std::lround(r.y + r.h)) - y1};
+}
+
+Rect TurnedBounds(const Rect& dst, float degrees) {
+  const float radians = degrees * static_cast<float>(M_PI) / 180;
+  const float c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
+  // A step of a degree moves each side out by at most (w + h) sin(1 degree) / 2; three
+  // pixels cover the kept turned image's own margin, its placing and smoothed edges.
+  const float spare = (std::abs(dst.w) + std::abs(dst.h)) * 0.01f + 3;
+  const float hw = (dst.w * c + dst.h * s) / 2 + spare, hh = (dst.w * s + dst.h * c) / 2 + spare;
+  const float cx = dst.x + dst.w / 2, cy = dst.y + dst.h / 2;
+  return {cx - hw, cy - hh, 2 * hw, 2 * hh};
 }
 
 }  // namespace render

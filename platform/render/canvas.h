@@ -27,6 +27,15 @@ struct Rect {
   bool Empty() const { return w <= 0 || h <= 0; }
 };
 
+// The whole pixels a rectangle's edges round to (each edge to the nearest): where a fill
+// or an image laid whole lands on a canvas that draws in pixels. Two such calls whose edges
+// round alike draw the same pixels.
+Rect RoundedEdges(const Rect& r);
+
+// A box that an image drawn over `dst` turned by `degrees` about its centre stays inside,
+// with a few pixels to spare for the turn kept in steps of a degree or two and for smoothing.
+Rect TurnedBounds(const Rect& dst, float degrees);
+
 struct TextStyle {
   int size = 24;
   bool bold = false;

@@ -45,9 +45,11 @@ void DrawPlan::Clear(Color color) {
   covers_.push_back({0, 0, static_cast<float>(Width()), static_cast<float>(Height())});
 }
 
+// Fills and images laid whole are told apart by the pixels their edges round to: one that
+// moves by less than a pixel's worth of rounding draws what it drew before.
 void DrawPlan::FillRect(const Rect& rect, Color color) {
   if (color.a == 0) return;
-  Note(Call(*this, 'r').Area(rect).Colour(color), rect);
+  Note(Call(*this, 'r').Area(RoundedEdges(rect)).Colour(color), rect);
 }
 
 void DrawPlan::FillCircle(float cx, float cy, float radius, Color color) { FillPie(cx, cy, radius, 1, color); }
@@ -63,14 +65,15 @@ void DrawPlan::DrawLine(float x1, float y1, float x2, float y2, Color color) {
 }
 
 bool DrawPlan::DrawImage(const std::string& path, const Rect& dst, Color tint, float fill) {
-  Note(Call(*this, 'i').Name(path).Area(dst).Colour(tint).Number(fill), dst);
+  fill = std::clamp(fill, 0.0f, 1.0f);
+  Note(Call(*this, 'i').Name(path).Area(fill >= 1 ? RoundedEdges(dst) : dst).Colour(tint).Number(fill), dst);
   return true;
 }
 
 bool DrawPlan::DrawSlicedImage(const std::string& path, const Rect& dst, const Slice& slice, Color tint) {
   Note(Call(*this, 's')
            .Name(path)
-           .Area(dst)
+           .Area(RoundedEdges(dst))
            .Colour(tint)
            .Number(slice.left)
            .Number(slice.top)
@@ -82,10 +85,7 @@ bool DrawPlan::DrawSlicedImage(const std::string& path, const Rect& dst, const S
 }
 
 bool DrawPlan::DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) {
-  // Turned any way, the image stays inside the circle through its corners.
-  const float r = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2 + 2;
-  Note(Call(*this, 't').Name(path).Area(dst).Number(degrees).Colour(tint),
-       {dst.x + dst.w / 2 - r, dst.y + dst.h / 2 - r, 2 * r, 2 * r});
+  Note(Call(*this, 't').Name(path).Area(dst).Number(degrees).Colour(tint), TurnedBounds(dst, degrees));
   return true;
 }
 

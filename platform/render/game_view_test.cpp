@@ -174,6 +174,10 @@ class StripedWorld : public WorldLayer {
       if (!p.sprite) canvas.FillCircle(p.x, p.y, p.r, p.colour);
       else canvas.DrawImageRotated(p.sprite, {p.x - p.r, p.y - p.r, 2 * p.r, 2 * p.r}, p.degrees, p.colour);
     }
+    for (const Laid& l : laid) {
+      if (l.turned) canvas.DrawImageRotated(l.sprite, l.at, l.degrees, l.tint);
+      else canvas.DrawImage(l.sprite, l.at, l.tint, 1);
+    }
     canvas.DrawLine(lineX, 20, lineX + 200, 300, Color::Rgba(255, 255, 255));
   }
   bool CoversScreen() const override { return true; }
@@ -182,6 +186,17 @@ class StripedWorld : public WorldLayer {
   float lineX = 900;
   std::vector<Piece> pieces{{100.5f, 600.25f, 18}, {1000, 120, 30, 0, nullptr, Color::Rgba(200, 30, 30, 160)},
                             {640, 360, 22, 33, "sprites/snowflake.svg"}, {300, 200, 14}};
+  // Images of other shapes: a soft glow laid whole, a thin drop and a long leaf turned.
+  struct Laid {
+    const char* sprite;
+    Rect at;
+    float degrees = 0;
+    bool turned = false;
+    Color tint{};
+  };
+  std::vector<Laid> laid{{"sprites/fog_bank.svg", {200.3f, 380.2f, 320, 165}},
+                         {"sprites/raindrop.svg", {820.5f, 300.5f, 7, 35}, -11, true, Color::Rgba(191, 217, 255, 140)},
+                         {"sprites/leaf.svg", {480.2f, 560.7f, 90, 24}, 47, true, Color::Rgba(217, 140, 38)}};
 };
 
 // A match's frame is planned call by call and drawn again only where a call changed (a disc
@@ -208,6 +223,9 @@ TEST_F(PartialFrames, AWorldFrameDrawnWhereItChangedShowsWhatAWholeFrameShows) {
          d.Get("Title").template GetComponent<engine::ui::Text>()->SetText("Top " + std::to_string(w.pieces[3].y));
        },
        0.1},
+      {"a glow drifted a pixel", [](StripedWorld& w, auto&) { w.laid[0].at.x += 1; }, 0.1},
+      {"a drop fell", [](StripedWorld& w, auto&) { w.laid[1].at.y += 25, w.laid[1].at.x -= 4.5f; }, 0.01},
+      {"a leaf turned and flew", [](StripedWorld& w, auto&) { w.laid[2].degrees += 23, w.laid[2].at.x += 17.5f; }, 0.03},
       {"the backdrop changed", [](StripedWorld& w, auto&) { ++w.version, w.shade += 5; }, 1.0},
   };
   for (const Change& change : changes) {
@@ -222,6 +240,14 @@ TEST_F(PartialFrames, AWorldFrameDrawnWhereItChangedShowsWhatAWholeFrameShows) {
   const long drawn = view->DrawnFrames();
   driver.Frames(3, 0.01);
   EXPECT_EQ(view->DrawnFrames(), drawn) << "nothing changed";
+  // Moved by less than its edges' rounding, a glow laid whole covers the same pixels: the
+  // frame is not drawn again, and what it shows is still the whole frame's.
+  for (int step = 0; step < 3; ++step) {
+    world.laid[0].at.x += 0.05f;
+    driver.Frames(1, 0.01);
+  }
+  EXPECT_EQ(view->DrawnFrames(), drawn) << "the glow lands on the pixels it did";
+  EXPECT_EQ(DifferFromWhole(), 0);
   WorldLayer::Clear(&world);
 }
 

@@ -37,7 +37,7 @@ constexpr int kTurnStepDegrees = 2;
 constexpr int kMaxTurnedArea = 96 * 96;
 // The backdrop is laid again in squares of this many pixels on a side, only those drawn on
 // since: small enough that a frame of falling snow copies back little more than the flakes' boxes.
-constexpr int kBackdropTile = 16;
+constexpr int kBackdropTile = 8;
 // See-through fills are copied from tiles of their colour this many pixels on a side.
 constexpr int kFillTile = 256;
 constexpr size_t kMaxFillTiles = 64;
@@ -72,16 +72,27 @@ uint32_t Packed(Color c, bool withAlpha = true) {
 
 // SDL's software renderer tints and fades an image through a slow per-pixel path
 // (several times the cost of a plain blend): a tint is put into the pixels once instead.
-void Tint(SDL_Surface* surface, Color tint) {
-  for (int y = 0; y < surface->h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch);
-    for (int x = 0; x < surface->w; ++x) {
+// Each channel is rounded down as the blend loops round a tint applied as they copy, so
+// pixels tinted here and copied plain equal the plain pixels copied tinted.
+void Tint(uint32_t* pixels, int w, int h, int pitch, Color tint) {
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(reinterpret_cast<unsigned char*>(pixels) + static_cast<ptrdiff_t>(y) * pitch);
+    for (int x = 0; x < w; ++x) {
       const uint32_t p = row[x];
       auto mod = [](uint32_t v, uint32_t by) { return v * by / 255; };
       row[x] = (mod(p >> 24, tint.a) << 24) | (mod((p >> 16) & 0xFF, tint.r) << 16) | (mod((p >> 8) & 0xFF, tint.g) << 8) |
                mod(p & 0xFF, tint.b);
     }
   }
+}
+
+void Tint(SDL_Surface* surface, Color tint) {
+  Tint(static_cast<uint32_t*>(surface->pixels), surface->w, surface->h, surface->pitch, tint);
+}
+
+Color Unpacked(uint32_t argb) {
+  return Color::Rgba(static_cast<uint8_t>(argb >> 16), static_cast<uint8_t>(argb >> 8), static_cast<uint8_t>(argb),
+                     static_cast<uint8_t>(argb >> 24));
 }
 
 // The largest box of fully opaque pixels found around a few rows (a panel's inside,
@@ -143,8 +154,10 @@ void SdlCanvas::InDamage(PixelBox box, const F& draw) const {
     draw(box);
     return;
   }
-  for (const Band& band : bands_) {
-    if (band.y2 <= box.y || band.y1 >= box.y + box.h) continue;
+  // The bands run down the frame: only those from the box's top to its bottom are looked at.
+  const auto from = std::partition_point(bands_.begin(), bands_.end(), [&](const Band& b) { return b.y2 <= box.y; });
+  for (auto it = from; it != bands_.end() && it->y1 < box.y + box.h; ++it) {
+    const Band& band = *it;
     for (const auto& [x1, x2] : band.runs) {
       const PixelBox part = Intersect(box, {x1, band.y1, x2 - x1, band.y2 - band.y1});
       if (part.w > 0) draw(part);
@@ -669,12 +682,26 @@ const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Tex
                                                 int degrees, uint32_t tint) {
   const auto key = std::make_tuple(path, w, h, degrees, tint);
   if (auto it = turned_.find(key); it != turned_.end()) return &it->second;
-  const bool inMemory = InMemory();
   const double radians = degrees * M_PI / 180.0;
   const double c = std::abs(std::cos(radians)), s = std::abs(std::sin(radians));
   const int bw = static_cast<int>(std::ceil(w * c + h * s)) + 2;
   const int bh = static_cast<int>(std::ceil(w * s + h * c)) + 2;
   const size_t pixels = static_cast<size_t>(bw) * static_cast<size_t>(bh);
+  if (tint != 0xFFFFFFFFu) {
+    // The plain image turned, then tinted in memory: the same pixels as the plain one tinted
+    // as it is copied (turning tinted pixels would round differently by a level or two).
+    if (turnedPixels_ + 2 * pixels > kMaxTurnedPixels) ForgetTurnedImages();
+    const Turned* plain = TurnedImage(path, source, w, h, degrees, 0xFFFFFFFFu);
+    if (!plain || plain->pixels.empty()) return nullptr;
+    Turned entry{nullptr, plain->w, plain->h, plain->pixels};
+    Tint(entry.pixels.data(), entry.w, entry.h, entry.w * static_cast<int>(sizeof(uint32_t)), Unpacked(tint));
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.w, entry.h);
+    if (!entry.texture) return nullptr;
+    SDL_UpdateTexture(entry.texture, nullptr, entry.pixels.data(), entry.w * static_cast<int>(sizeof(uint32_t)));
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    turnedPixels_ += pixels;
+    return &(turned_[key] = std::move(entry));
+  }
   if (turnedPixels_ + pixels > kMaxTurnedPixels) ForgetTurnedImages();
   SDL_Texture* turned = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, bw, bh);
   if (!turned) return nullptr;
@@ -694,13 +721,12 @@ const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Tex
   SDL_SetTextureBlendMode(source, mode);
   Turned entry{turned, bw, bh, {}};
   turnedPixels_ += pixels;
-  if (inMemory) {
-    // Read back once: each copy is then blended by our own row loops.
-    entry.pixels.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, entry.pixels.data(),
-                             bw * static_cast<int>(sizeof(uint32_t))) != 0)
-      entry.pixels.clear();
-  }
+  // Read back once: in memory each copy is then blended by our own row loops, and a tint
+  // kept is made from these pixels.
+  entry.pixels.resize(static_cast<size_t>(bw) * static_cast<size_t>(bh));
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, entry.pixels.data(),
+                           bw * static_cast<int>(sizeof(uint32_t))) != 0)
+    entry.pixels.clear();
   SDL_SetRenderTarget(renderer_, previous);
   ApplyClip();
   SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_BLEND);
@@ -710,8 +736,7 @@ const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Tex
 bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float degrees, Color tint) {
   const float turn = std::fmod(degrees, 360.0f);
   if (turn == 0) return CopyImage(path, dst, {}, tint);
-  const float reach = std::sqrt(dst.w * dst.w + dst.h * dst.h) / 2 + 2;  // the turned image's bounds and more
-  const Rect bounds{dst.x + dst.w / 2 - reach, dst.y + dst.h / 2 - reach, 2 * reach, 2 * reach};
+  const Rect bounds = TurnedBounds(dst, turn);
   if (!Damaged(bounds)) return Source(path) != nullptr;
   Touch(bounds);
   ResolveClear();
@@ -720,26 +745,33 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
   bool modulate = false;
   Sized* image = SizedImage(path, w, h, {}, tint, &modulate);
   if (!image) return false;
-  if (w * h <= kMaxTurnedArea) {
+  // The image as it is, which the turned images (plain or kept in a tint) are made from.
+  Sized* plain = modulate || Packed(tint) == 0xFFFFFFFFu ? image : SizedImage(path, w, h, {});
+  if (w * h <= kMaxTurnedArea && plain) {
     int step = static_cast<int>(std::lround(turn / kTurnStepDegrees)) * kTurnStepDegrees % 360;
     if (step < 0) step += 360;
-    // Kept turned in its tint once the tint is kept; else turned plain and tinted as copied.
-    if (const Turned* kept = TurnedImage(path, image->texture, w, h, step, modulate ? 0xFFFFFFFFu : Packed(tint))) {
+    // In memory a tint asked for often is kept in the turned pixels, which our blend lays as
+    // it lays the plain ones tinted. SDL's renderer blends a kept tinted image by another
+    // rounding than a tinted copy: there the tint is always put on as the plain one is copied.
+    const bool tinted = Packed(tint) != 0xFFFFFFFFu;
+    const bool keptTint = tinted && !modulate && InMemory();
+    if (const Turned* kept = TurnedImage(path, plain->texture, w, h, step, keptTint ? Packed(tint) : 0xFFFFFFFFu)) {
       SDL_Texture* turned = kept->texture;
       const int bw = kept->w, bh = kept->h;
       const SDL_FRect r{dst.x + dst.w / 2 - bw / 2.0f, dst.y + dst.h / 2 - bh / 2.0f, static_cast<float>(bw),
                         static_cast<float>(bh)};
+      const bool copyTinted = tinted && !keptTint;
       PixelTarget target;
       if (!kept->pixels.empty() && Direct(target)) {
         // Placed where SDL's copy puts it: its corner cut to whole pixels toward zero.
         const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
         InDamage(Intersect({x, y, bw, bh}, ClipBox()), [&](PixelBox shown) {
           BlendCopy(target, shown, kept->pixels.data(), bw * static_cast<int>(sizeof(uint32_t)), shown.x - x,
-                    shown.y - y, modulate ? Packed(tint) : 0xFFFFFFFFu);
+                    shown.y - y, copyTinted ? Packed(tint) : 0xFFFFFFFFu);
         });
         return true;
       }
-      if (!modulate) {
+      if (!copyTinted) {
         ThroughSdl([&] { SDL_RenderCopyF(renderer_, turned, nullptr, &r); });
         return true;
       }

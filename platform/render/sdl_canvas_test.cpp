@@ -581,6 +581,56 @@ TEST_F(OffscreenCanvas, ATurnedImageDrawnInMemoryIsSdlsOwn) {
   }
 }
 
+// A tint asked for a few times is put on the turned image as it is copied; asked often, the
+// turned image is kept in that tint. The switch must not show: every draw gives the same pixels.
+TEST_F(OffscreenCanvas, ATurnedImageLooksTheSameBeforeAndAfterItsTintIsKept) {
+  const char* content = std::getenv("DF_CONTENT_DIR");
+  ASSERT_NE(content, nullptr);
+  struct Case {
+    const char* sprite;
+    render::Rect dst;
+    float degrees;
+    render::Color tint;
+  };
+  const Case cases[] = {
+      {"raindrop", {150.5f, 40.5f, 7, 35}, -10, render::Color::Rgba(191, 217, 255, 140)},
+      {"snowflake", {100.3f, 60.6f, 22, 22}, 33, render::Color::Rgba(255, 255, 255, 217)},
+      {"leaf", {40.8f, 120.1f, 30, 18}, 251, render::Color::Rgba(217, 140, 38, 90)},
+      {"leaf", {200.0f, 100.0f, 30, 18}, 181, render::Color::Rgba(140, 178, 51)},
+      {"leaf", {-20.2f, 90.0f, 30, 18}, 300, render::Color::Rgba(140, 178, 51, 200)},  // over the left edge
+  };
+  // In memory, and through SDL's renderer as a window with a graphics device draws.
+  std::unique_ptr<render::SdlCanvas> sdl = DrawnThroughSdl();
+  ASSERT_NE(sdl, nullptr);
+  for (int way = 0; way < 2; ++way)
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sprite) + " at " + std::to_string(c.degrees) + " degrees" + (way ? " through SDL" : ""));
+    render::SdlCanvas& on = way == 0 ? *canvas : *sdl;
+    const std::string path = (std::filesystem::path(content) / "sprites" / (std::string(c.sprite) + ".svg")).string();
+    on.ForgetDrawnImages();
+    SDL_Surface* first = nullptr;
+    for (int d = 1; d <= 12; ++d) {
+      on.Clear(kGround);
+      ASSERT_TRUE(on.DrawImageRotated(path, c.dst, c.degrees, c.tint));
+      SDL_Surface* shot = ShotOf(on);
+      ASSERT_NE(shot, nullptr);
+      if (!first) {
+        first = shot;
+        continue;
+      }
+      int differing = 0;
+      for (int y = 0; y < shot->h; ++y)
+        for (int x = 0; x < shot->w; ++x) {
+          const Pixel a = PixelAt(first, x, y), b = PixelAt(shot, x, y);
+          differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+      EXPECT_EQ(differing, 0) << "draw " << d;
+      SDL_FreeSurface(shot);
+    }
+    SDL_FreeSurface(first);
+  }
+}
+
 // A 100x60 image: a clear 10-pixel border, a half-clear 10-pixel band inside it, and an
 // opaque middle, all of `rgb`.
 std::string WriteFramedImage(const std::filesystem::path& dir, uint32_t rgb) {

@@ -41,6 +41,8 @@ struct NetworkEvent {
   // NewConnection: the player the relay verified on the other side.
   std::string PeerName;
   int64_t PeerId = 0;
+  // ConnectionFailed: the room is not this player's to join (not one of its members).
+  bool Forbidden = false;
 };
 
 // One ICE (TURN) server. Settings only: kept from the logs, and unused by the

@@ -106,7 +106,7 @@ class RelayNetwork : public Network {
             open_.insert(x.Connection);
             events_.push_back({NetEventType::NewConnection, x.Connection, {}, {}, x.Name, x.PlayerId});
           } else if constexpr (std::is_same_v<T, proto::ConnectionFailed>) {
-            events_.push_back({NetEventType::ConnectionFailed, 0, {}, x.Message, {}, 0});
+            events_.push_back({NetEventType::ConnectionFailed, 0, {}, x.Message, {}, 0, x.Code == proto::codes::kNotAllowed});
           } else if constexpr (std::is_same_v<T, proto::Disconnected>) {
             if (open_.erase(x.Connection)) events_.push_back({NetEventType::Disconnected, x.Connection, {}, {}, {}, 0});
           } else if constexpr (std::is_same_v<T, proto::Received>) {

@@ -16,6 +16,7 @@
 #include "servers/core/http_message.h"
 #include "servers/core/match_services.h"
 #include "servers/core/purse.h"
+#include "servers/core/room_members.h"
 #include "servers/core/router.h"
 
 namespace server {
@@ -62,6 +63,12 @@ class ModuleContext {
   // The chat service sets its block lists (none in a server without it).
   void SetChatBlocks(std::shared_ptr<ChatBlocks> blocks) { chatBlocks_ = std::move(blocks); }
   std::shared_ptr<ChatBlocks> GetChatBlocks() const { return chatBlocks_; }
+  // The game backend sets who belongs to its leagues, the tournament service who is registered
+  // for its tournaments (either may be missing; asked at request time).
+  void SetLeagueMembers(std::shared_ptr<RoomMembers> members) { leagueMembers_ = std::move(members); }
+  std::shared_ptr<RoomMembers> GetLeagueMembers() const { return leagueMembers_; }
+  void SetTournamentEntrants(std::shared_ptr<RoomMembers> entrants) { tournamentEntrants_ = std::move(entrants); }
+  std::shared_ptr<RoomMembers> GetTournamentEntrants() const { return tournamentEntrants_; }
   // The tournament service sets where its played matches' figures are read (asked at request time).
   void SetTournamentFigures(std::shared_ptr<TournamentFigures> figures) { tournamentFigures_ = std::move(figures); }
   std::shared_ptr<TournamentFigures> GetTournamentFigures() const { return tournamentFigures_; }
@@ -84,6 +91,7 @@ class ModuleContext {
   std::shared_ptr<MatchLedger> ledger_;
   std::shared_ptr<Purse> purse_;
   std::shared_ptr<ChatBlocks> chatBlocks_;
+  std::shared_ptr<RoomMembers> leagueMembers_, tournamentEntrants_;
   std::shared_ptr<TournamentFigures> tournamentFigures_;
   std::vector<HealthCheck> healthChecks_;
 };

@@ -3,6 +3,7 @@
 #include "servers/game/accounts.h"
 #include "servers/game/cashier.h"
 #include "servers/game/email_activation.h"
+#include "servers/game/league_members.h"
 #include "servers/game/match_players.h"
 #include "servers/game/routes.h"
 #include "servers/game/settlement.h"
@@ -19,6 +20,7 @@ void GameModule::Register(server::ModuleContext& context) {
   context.SetMatchLedger(ledger);
   context.SetBackendMatches(std::make_shared<MatchPlayers>(backend_));
   context.SetPurse(std::make_shared<Cashier>(backend_));
+  context.SetLeagueMembers(std::make_shared<LeagueMembers>(backend_));
   // /health answers for the store too: a read that needs the file to answer.
   context.AddHealthCheck([backend = backend_]() -> std::string {
     auto c = backend->Db().Acquire();

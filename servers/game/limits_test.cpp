@@ -156,4 +156,41 @@ TEST_F(Limits, AnUploadIsStoredOncePerKeyAndAnAccountStoresOnlySoMany) {
   EXPECT_EQ(st::Call(server.Port(), "POST", "/api/uploadUserData", json{{"base64", picture}}.dump(), kJson).status, 413);
 }
 
+TEST_F(Limits, AVerificationRequestNamesAKindOfTheGameAndOnlyTheAskersOwnPictures) {
+  Register("ann");
+  Register("bob");
+  const std::string ann = Token("ann"), bob = Token("bob");
+  auto upload = [&](const std::string& token, const std::string& key) {
+    const st::HttpReply r = st::Call(server.Port(), "POST", "/api/uploadUserData",
+                                     json{{"base64", "cGljdHVyZQ"}, {"name", "id.jpg"}, {"idempotentKey", key}}.dump(),
+                                     {{"Authorization", token}, {"Content-Type", "application/json"}});
+    return json::parse(r.body, nullptr, false).value("url", std::string());
+  };
+  const std::string annId = upload(ann, "ann-id"), annSelfie = upload(ann, "ann-selfie"), bobId = upload(bob, "bob-id");
+  ASSERT_FALSE(annId.empty());
+  ASSERT_FALSE(bobId.empty());
+  auto ask = [&](const std::string& type, const std::string& id) {
+    return st::Call(server.Port(), "POST", "/api/userVerification",
+                    json{{"id_type", type}, {"id_number", "12345678"}, {"url", id}, {"selfie", annSelfie}}.dump(),
+                    {{"Authorization", ann}, {"Content-Type", "application/json"}});
+  };
+  struct Case {
+    const char* type;
+    bool ownPicture;
+    bool taken;
+  } cases[] = {{"National ID", true, false},       // a caption, in whatever language it was read
+               {"Kitambulisho cha taifa", true, false},
+               {"", true, false},
+               {"national_id'); DROP TABLE verifications; --", true, false},
+               {"passport", false, false},         // another player's picture
+               {"driving_licence", true, true},
+               {"national_id", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    const st::HttpReply r = ask(c.type, c.ownPicture ? annId : bobId);
+    const json body = json::parse(r.body, nullptr, false);
+    EXPECT_EQ(r.status == 200 && body.is_object() && body.value("success", false), c.taken) << r.status << " " << r.body;
+  }
+}
+
 }  // namespace

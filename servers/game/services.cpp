@@ -147,6 +147,10 @@ void AddServiceRoutes(server::Router& routes, Backend& backend) {
       Field{"idempotentKey", Kind::Text, false, 128}};
   routes.Add("POST", "/api/userVerification", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
                const Input in = Input::Read(r, kVerification);
+               // The kind of document is one of the game's own values, whatever the caption read.
+               const std::string idType = in.Text("id_type");
+               if (idType != "national_id" && idType != "passport" && idType != "driving_licence")
+                 throw BadRequest("id_type is not one of national_id, passport, driving_licence");
                auto c = backend.Db().Acquire();
                Transaction t(*c);
                // Only the player's own uploads can back the request.

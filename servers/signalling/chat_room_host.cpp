@@ -26,8 +26,10 @@ std::string Text(const Json& j, const char* key) {
 
 }  // namespace
 
-bool ChatRoomHost::Resident(std::string_view room) {
-  return room == "Global" || room.starts_with("league-") || room.starts_with("tournament-");
+bool ChatRoomHost::Resident(std::string_view room) { return room == "Global" || MembersOnly(room); }
+
+bool ChatRoomHost::MembersOnly(std::string_view room) {
+  return room.starts_with(kLeaguePrefix) || room.starts_with(kTournamentPrefix);
 }
 
 ChatRoomHost::ChatRoomHost(ChatRoomLimits limits, std::function<void(uint16_t, const std::string&)> send, BlockRule blocks)
@@ -122,7 +124,7 @@ bool ChatRoomHost::Received(uint16_t at, std::string_view text, int64_t nowMs) {
     return true;
   }
   if (type == "Private") return Private(at, c, Text(m, "target"), data, nowMs);
-  // "RequestRoom" needs nothing: a league's or a tournament's room is there for whoever joins it.
+  // "RequestRoom" needs nothing: a league's or a tournament's room is there for its members to join.
   return type == "RequestRoom";
 }
 

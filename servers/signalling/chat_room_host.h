@@ -34,6 +34,9 @@ class ChatRoomHost {
 
   // Whether the relay hosts a room of this name itself.
   static bool Resident(std::string_view room);
+  // A league's ("league-<card id>") or a tournament's ("tournament-<id>") room, for its members alone.
+  static constexpr std::string_view kLeaguePrefix = "league-", kTournamentPrefix = "tournament-";
+  static bool MembersOnly(std::string_view room);
 
   static constexpr const char* kNotOnline = "the player is not online";
   static constexpr const char* kTooManyAddressees = "too many players written to";

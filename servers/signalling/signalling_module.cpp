@@ -26,6 +26,13 @@ void SignallingModule::Register(server::ModuleContext& context) {
     const auto lists = ctx->GetChatBlocks();
     return lists && lists->Blocks(blocker, sender);
   };
+  // A league's room is its members', a tournament's its registered players', as their services say.
+  MemberRule members = [ctx](int64_t playerId, std::string_view room) {
+    const auto ask = [&](const std::shared_ptr<server::RoomMembers>& who, std::string_view prefix) {
+      return who && room.starts_with(prefix) && who->Member(playerId, room.substr(prefix.size()));
+    };
+    return ask(ctx->GetLeagueMembers(), ChatRoomHost::kLeaguePrefix) || ask(ctx->GetTournamentEntrants(), ChatRoomHost::kTournamentPrefix);
+  };
   // A league or tournament match's voice room: its players as the game backend made the match.
   MatchPlayersRule matchPlayers = [ctx](int64_t matchId) -> std::optional<std::array<int64_t, 2>> {
     const auto matches = ctx->GetBackendMatches();
@@ -33,8 +40,9 @@ void SignallingModule::Register(server::ModuleContext& context) {
   };
   server::MountBinaryService<SignallingService>(
       context, "/chatapp", "the signalling relay has stopped",
-      [&limits, &listener, &blocks, &matchPlayers](Outbox& out, Verifier verify) {
-        return SignallingService(limits, out, std::move(verify), std::move(listener), std::move(blocks), std::move(matchPlayers));
+      [&limits, &listener, &blocks, &members, &matchPlayers](Outbox& out, Verifier verify) {
+        return SignallingService(limits, out, std::move(verify), std::move(listener), std::move(blocks), std::move(members),
+                                 std::move(matchPlayers));
       },
       impl_->host);
 }

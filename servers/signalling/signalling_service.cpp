@@ -45,12 +45,13 @@ server::SessionLimits SessionLimitsOf(const Limits& l) {
 }  // namespace
 
 struct SignallingService::State : server::SessionService<SignallingService::State, proto::Wire, RelayConn> {
-  State(Limits l, Outbox& o, Verifier v, ListenerRule r, ChatRoomHost::BlockRule b, MatchPlayersRule m)
+  State(Limits l, Outbox& o, Verifier v, ListenerRule r, ChatRoomHost::BlockRule b, MemberRule m, MatchPlayersRule p)
       : SessionService("signalling", SessionLimitsOf(l), o, std::move(v)),
         limits(std::move(l)),
         listenerRule(std::move(r)),
         blockRule(std::move(b)),
-        matchPlayers(std::move(m)),
+        memberRule(std::move(m)),
+        matchPlayers(std::move(p)),
         accountMessages(limits.MessageBurst, limits.MessagesPerSecond * 60),
         addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60),
         accountMedia(limits.MediaBurst, limits.MediaPacketsPerSecond * 60) {}
@@ -74,6 +75,7 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
   Limits limits;
   ListenerRule listenerRule;
   ChatRoomHost::BlockRule blockRule;
+  MemberRule memberRule;
   MatchPlayersRule matchPlayers;
   server::RateLimiter accountMessages, addressMessages, accountMedia;
   std::map<std::string, Room> rooms;
@@ -134,6 +136,8 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
     };
     if (c.role != Role::None) return fail(proto::codes::kBusy, "this network is in a room already");
     if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
+    if (ChatRoomHost::MembersOnly(m.Room) && !(memberRule && memberRule(c.playerId, m.Room)))
+      return fail(proto::codes::kNotAllowed, "the room is its members' alone");
     auto r = rooms.find(m.Room);
     if (r == rooms.end() && ChatRoomHost::Resident(m.Room)) {
       if (rooms.size() + conferences.size() >= limits.MaxRooms) return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
@@ -362,9 +366,9 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
 };
 
 SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener, ChatRoomHost::BlockRule blocks,
-                                     MatchPlayersRule matchPlayers)
+                                     MemberRule members, MatchPlayersRule matchPlayers)
     : s_(std::make_unique<State>(std::move(limits), out, std::move(verify), std::move(listener), std::move(blocks),
-                                 std::move(matchPlayers))) {}
+                                 std::move(members), std::move(matchPlayers))) {}
 
 SignallingService::~SignallingService() = default;
 

@@ -7,7 +7,7 @@
 // client by its connection id. Each side is told the verified player behind the
 // other. Only the host leaving ends a room; a client leaving ends its own
 // connection. The chat rooms (the global one, a league's, a tournament's) the
-// relay hosts itself. A conference is a room of equals instead: each member reaches
+// relay hosts itself, a league's or a tournament's for its members alone. A conference is a room of equals instead: each member reaches
 // every other, each payload stamped with its sender's member number; a member
 // the listener rule names (a match's spectator) gets no media and its texts
 // reach the other listeners only. A league or tournament match's voice room lets in
@@ -54,6 +54,9 @@ struct Limits {
 
 // Whether a player joins the conference of that name as a listener only.
 using ListenerRule = std::function<bool(int64_t playerId, std::string_view room)>;
+// Whether a player may join the league's or the tournament's chat room of that name
+// (without one, nobody joins those rooms; the global room is everyone's).
+using MemberRule = std::function<bool(int64_t playerId, std::string_view room)>;
 // The two players of a game backend's match, which alone enter its voice room; nothing
 // for no such match (and no voice room is entered without the rule).
 using MatchPlayersRule = std::function<std::optional<std::array<int64_t, 2>>(int64_t matchId)>;
@@ -68,7 +71,7 @@ struct SignallingStats {
 class SignallingService {
  public:
   SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener = {}, ChatRoomHost::BlockRule blocks = {},
-                    MatchPlayersRule matchPlayers = {});
+                    MemberRule members = {}, MatchPlayersRule matchPlayers = {});
   ~SignallingService();
 
   void Open(ConnId conn, std::string address, int64_t nowMs);

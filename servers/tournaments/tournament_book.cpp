@@ -371,6 +371,13 @@ Outcome Book::SignUpLocked(Tournament& t, const server::Identity& caller) {
   return o;
 }
 
+bool Book::IsRegistered(std::int64_t playerId, std::int64_t tournamentId) {
+  std::lock_guard lock(mutex_);
+  Tournament* t = Find(tournamentId);
+  const Entry* e = t ? t->FindEntry(playerId) : nullptr;
+  return e && e->status == InviteStatus::Confirmed;
+}
+
 Outcome Book::SignUp(const server::Identity& caller, std::int64_t tournamentId) {
   std::lock_guard lock(mutex_);
   AdvanceLocked(Now());

@@ -66,6 +66,9 @@ class Book {
   // match order; nothing for no such tournament.
   std::optional<std::vector<server::TournamentMatchFigures>> PlayedMatches(std::int64_t tournamentId);
 
+  // Whether the player is signed up (confirmed) for the tournament.
+  bool IsRegistered(std::int64_t playerId, std::int64_t tournamentId);
+
   Outcome SignUp(const server::Identity& caller, std::int64_t tournamentId);
   Outcome SignOut(const server::Identity& caller, std::int64_t tournamentId);
   Outcome PartyCode(const server::Identity& caller, std::int64_t tournamentId);

@@ -111,6 +111,24 @@ class Figures : public server::TournamentFigures {
   std::weak_ptr<Book> book_;
 };
 
+// Who may join a tournament's room: its registered players. The room names the tournament
+// by its id as the service writes it (no sign, no leading zero), so no other spelling
+// reaches it.
+class Entrants : public server::RoomMembers {
+ public:
+  explicit Entrants(std::weak_ptr<Book> book) : book_(std::move(book)) {}
+  bool Member(std::int64_t playerId, std::string_view id) override {
+    std::int64_t tournamentId = 0;
+    const auto [end, error] = std::from_chars(id.data(), id.data() + id.size(), tournamentId);
+    if (error != std::errc() || end != id.data() + id.size() || tournamentId <= 0 || std::to_string(tournamentId) != id) return false;
+    const auto book = book_.lock();
+    return book && book->IsRegistered(playerId, tournamentId);
+  }
+
+ private:
+  std::weak_ptr<Book> book_;
+};
+
 }  // namespace
 
 struct TournamentsModule::Impl {
@@ -148,6 +166,7 @@ void TournamentsModule::Register(server::ModuleContext& context) {
   }
   context.SetMatchLedger(std::make_shared<Tee>(context.GetMatchLedger(), impl_->book));
   context.SetTournamentFigures(std::make_shared<Figures>(impl_->book));
+  context.SetTournamentEntrants(std::make_shared<Entrants>(impl_->book));
 
   std::shared_ptr<Book> book = impl_->book;
   server::ModuleContext* ctx = &context;

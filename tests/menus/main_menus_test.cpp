@@ -193,6 +193,27 @@ TEST_F(MainMenus, EachTableIsPlayedAsItsCardPromises) {
   }
 }
 
+// A card's leaderboard has the help tell that card's rules: its rule lines and its goal
+// count, filled in where the help panel had nothing before.
+TEST_F(MainMenus, ACardsLeaderboardHelpTellsThatCardsRules) {
+  OpenOneOnOne();
+  OneOnOneCard* card = Card("oneonone-50");
+  ASSERT_NE(card, nullptr);
+  ASSERT_FALSE(card->rulesSet.empty());
+  card->m_LeaderboardButton->Press();
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("LeaderboardStats") && !Loading(); })) << driver.Screen();
+  ASSERT_TRUE(driver.Press("LeaderboardStats"));
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("LeaderboardHeaderInfo"); })) << driver.Screen();
+  ASSERT_TRUE(driver.Press("LeaderboardHeaderInfo"));
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("How the table works"); })) << driver.Screen();
+  const std::string goals = std::to_string(card->GoalsToWin);
+  EXPECT_EQ(driver.Read("HelpWinConditions"),
+            "The first to " + goals + " goals wins a match; a player away from the game for 60 seconds loses it");
+  for (const std::string& rule : card->rulesSet) EXPECT_TRUE(driver.IsShown(rule)) << rule << "\n" << driver.Screen();
+  ASSERT_TRUE(driver.Press("HelpClose"));
+  EXPECT_FALSE(driver.IsShown("How the table works"));
+}
+
 // A league is played by the rules its table's data names: the seed's leagues name theirs,
 // and a league whose data says it runs against the clock is played against it.
 TEST_F(MainMenus, ALeagueIsPlayedByTheRulesItsDataNames) {

@@ -83,7 +83,7 @@ TEST_F(UploadData, SubmitUploadsBothPicturesThenAsksForVerification) {
   EXPECT_NE(uploads[1].body.find("\"name\":\"ann_selfie.jpg\""), std::string::npos);
   const auto verify = client.RequestsTo("/userVerification");
   ASSERT_EQ(verify.size(), 1u);
-  for (const char* part : {"\"id_type\":\"National ID\"", "\"id_number\":\"29876543\"", "\"url\":\"upload:",
+  for (const char* part : {"\"id_type\":\"national_id\"", "\"id_number\":\"29876543\"", "\"url\":\"upload:",
                            "\"selfie\":\"upload:"})
     EXPECT_NE(verify[0].body.find(part), std::string::npos) << part << " in " << verify[0].body;
   // The server holds both pictures and the request.

@@ -142,7 +142,7 @@ class LostAnswers : public WalletRoads, public ::testing::WithParamInterface<Los
     };
     const std::string id = upload("id"), selfie = upload("selfie");
     const auto asked = Call(http::Method::Post, "/userVerification",
-                            {{"id_type", "National ID"}, {"id_number", "12345678"}, {"url", id}, {"selfie", selfie}}, token);
+                            {{"id_type", "national_id"}, {"id_number", "12345678"}, {"url", id}, {"selfie", selfie}}, token);
     ASSERT_EQ(asked.value("success", false), true) << asked.dump();
     // Logged in again, the profile as the log-in keeps it: the mobile payouts go to, the
     // verification asked.

@@ -20,6 +20,7 @@
 #include "client/chat/vkr_main_menu_chat.h"
 #include "client/friends/challenge_controller.h"
 #include "client/friends/challenge_popup.h"
+#include "client/service_pages/small_components.h"
 #include "client/friends/online_players_page.h"
 #include "client/lobby/photon_matchmaking.h"
 #include "client/lobby/room_keys.h"
@@ -231,6 +232,13 @@ TEST_F(Challenges, FromTheOnlineListToAMatchOnTheTablesTermsWithEveryRefusalOnTh
   Send(trudy, Offer(trudy));
   ASSERT_TRUE(Until(ann, [&] { return Row("trudy") != nullptr; }));
   EXPECT_EQ(Row("trudy")->playText->GetText(), "Play Later");
+  // Its seconds blink while it can be answered.
+  auto* blink = Row("trudy")->Owner().GetComponent<BlinkColor>();
+  ASSERT_NE(blink, nullptr);
+  EXPECT_TRUE(blink->Enabled());
+  const engine::ui::Color first = Row("trudy")->Challtime->color;
+  ann.Driver().Frames(6);
+  EXPECT_NE(Row("trudy")->Challtime->color, first);
   ann.PressObject(Row("trudy")->playButton->Owner());
   ASSERT_TRUE(Until(ann, [&] { return trudy.heard.Last(ChatType::ChallengeStart) != nullptr; }));
   const auto later = trudy.heard.Last(ChatType::ChallengeStart)->GetContent<AcceptMatch>();

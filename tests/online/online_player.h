@@ -262,7 +262,10 @@ class OnlinePlayer {
       if (firstSeen < 0 && game->StepsDone() > 0) firstSeen = game->StepsDone();
       end.stepsSeen = game->StepsDone();
       if (i == 0) end.controls = game->Mode != TestMode::Observer || driver_.IsShown("CurveShot");
-      if (end.commentator.empty() && driver_.IsShown("CommentatorName")) end.commentator = driver_.Read("CommentatorName");
+      if (end.commentator.empty() && driver_.IsShown("CommentatorName")) {
+        end.commentator = driver_.Read("CommentatorName");
+        ShotOfTheScreen("commentator");
+      }
       driver_.Frames(1, kMatchFrame);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

@@ -116,7 +116,7 @@ for ((i = 0; i < ${#players[@]}; i += 2)); do
     id_picture=$(upload id)
     selfie=$(upload selfie)
     call -H "Authorization: b $token" \
-      --data "{\"id_type\":\"National ID\",\"id_number\":\"12345678\",\"url\":\"$id_picture\",\"selfie\":\"$selfie\"}" \
+      --data "{\"id_type\":\"national_id\",\"id_number\":\"12345678\",\"url\":\"$id_picture\",\"selfie\":\"$selfie\"}" \
       "$url/api/userVerification" | grep -q '"success":true' || { echo "the verification request was refused" >&2; exit 1; }
     call -H "Authorization: b $token" --data '{}' "$url/api/auth/logout" >/dev/null
   fi
