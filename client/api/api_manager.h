@@ -364,10 +364,15 @@ class APIManager : public Singleton<APIManager> {
   // came (the server may have charged it) keeps its key, and the same purchase
   // asked again sends it again, so the server answers the first outcome instead
   // of charging twice. Any answer, success or refusal, frees the key.
-  void PurchaseLeague(const std::string& leagueId, const std::string& fee, OnAnswer<bool> callback, OnFailed onFailed);
+  // `paymentType` names the wallet the card says it is paid from ("wallet", "coinWallet"):
+  // the server refuses an entry asked from another.
+  void PurchaseLeague(const std::string& leagueId, const std::string& fee, const std::string& paymentType,
+                      OnAnswer<bool> callback, OnFailed onFailed);
   // While a purchase of the same game is pending, another only reports "purchase is processing".
   void PurchaseOneOnOne(const std::string& id, const std::string& fee, const std::string& paymentType,
                         OnAnswer<Callback::OneOnOnePuchase> callback, OnFailed onFailed);
+  // The payment type of a card by its "walletType" (a card naming none is paid from the wallet).
+  static std::string PaymentType(const std::string& walletType) { return walletType.empty() ? "wallet" : walletType; }
   // No shop items are served: nothing is sent and neither callback runs.
   void GetShopItem(const std::string& brand, OnAnswer<JSONNode> callback, OnFailed onFailed);
 

@@ -360,10 +360,11 @@ std::string APIManager::PurchaseKey(const std::string& purchase) {
   return it->second;
 }
 
-void APIManager::PurchaseLeague(const std::string& leagueId, const std::string& fee, OnAnswer<bool> callback,
-                                OnFailed onFailed) {
-  const std::string purchase = "league\n" + leagueId + "\n" + fee;
-  http::Request request = Build(endpoints::PurchaseLeague, "", Body::Form({{"mode", "wallet"}, {"leagueId", leagueId}, {"amount", fee}}));
+void APIManager::PurchaseLeague(const std::string& leagueId, const std::string& fee, const std::string& paymentType,
+                                OnAnswer<bool> callback, OnFailed onFailed) {
+  const std::string purchase = "league\n" + leagueId + "\n" + fee + "\n" + paymentType;
+  http::Request request =
+      Build(endpoints::PurchaseLeague, "", Body::Form({{"mode", paymentType}, {"leagueId", leagueId}, {"amount", fee}}));
   request.SetHeader("Idempotency-Key", PurchaseKey(purchase));
   std::weak_ptr<bool> alive = alive_;
   auto answered = [this, alive, purchase] {

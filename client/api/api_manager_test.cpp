@@ -127,7 +127,7 @@ TEST_F(RequestShapes, EachCallSendsItsMethodAddressHeadersAndBody) {
        base + "/coin-wallet/creditUserCoinBalance", {auth, kJson}, R"({"brandId":"c1","amount":2.5})"},
       {"card top-up amount as text", [&] { api->StripeAddToWalletAmount<JSONNode>("12.50", {}, {}); },
        http::Method::Post, base + "/stripe/addToWalletFromCardAmount", {auth, kJson}, R"({"amount":"12.50"})"},
-      {"league purchase", [&] { api->PurchaseLeague("L1", "100", {}, {}); }, http::Method::Post,
+      {"league purchase", [&] { api->PurchaseLeague("L1", "100", "wallet", {}, {}); }, http::Method::Post,
        base + "/purchaseLeague", {auth, kForm, ip}, "mode=wallet&leagueId=L1&amount=100"},
       {"bet purchase", [&] { api->PurchaseOneOnOne("G1", "50", "coins", {}, {}); }, http::Method::Post,
        base + "/purchaseBet", {auth, kForm, ip}, "mode=coins&gameId=G1&amount=50"},
@@ -269,14 +269,14 @@ TEST_F(PurchaseGuard, OnlyAnUnansweredPurchaseIsAskedAgainWithItsKey) {
     for (const bool league : {false, true}) {
       http.ClearSent();
       http.Queue(c.reply);
-      if (league) api->PurchaseLeague("L1", "100", {}, {});
+      if (league) api->PurchaseLeague("L1", "100", "wallet", {}, {});
       else api->PurchaseOneOnOne("G1", "50", "wallet", {}, {});
       http.Drain();
       const std::string first = key();
       EXPECT_EQ(first.size(), 44u);
       api->PurchaseOneOnOne("G2", "50", "wallet", {}, {});
       EXPECT_NE(key(), first) << "another purchase has its own key";
-      if (league) api->PurchaseLeague("L1", "100", {}, {});
+      if (league) api->PurchaseLeague("L1", "100", "wallet", {}, {});
       else api->PurchaseOneOnOne("G1", "50", "wallet", {}, {});
       EXPECT_EQ(key() == first, c.sameKey);
       http.Drain();  // answered (the default 404): both keys are free again

@@ -116,7 +116,7 @@ void ChallengeController::Buy(const ChallengeData& challenge, const CardInfo& ta
   APIManager* api = APIManager::Instance();
   if (!api) return Fail(challenge, "", source);
   api->PurchaseOneOnOne(
-      table._id, std::to_string(table.entryFee), "wallet",
+      table._id, std::to_string(table.entryFee), APIManager::PaymentType(table.walletType),
       [challenge, source](const Callback::OneOnOnePuchase&) {
         dflog::Info("Purchase is completed, accept the challenge");
         UserItem::UpdateItem(Callback::ItemType::Wallet, {}, {});

@@ -16,6 +16,7 @@
 #include "client/lobby_pages/game_history_manager.h"
 #include "client/match/game_manager.h"
 #include "client/match/vkr_gameplay.h"
+#include "client/service_pages/small_components.h"
 #include "client/service_pages/ss_tools.h"
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
@@ -103,6 +104,10 @@ void SceneHandler_PWFLeague::OnStart() {
   Bind(_buyTicketBtn, [self] { if (self) self->OnClickPurchase(); });
   Bind(_challengeBtn, [self] { if (self) self->RefreshMembers(); });
   Bind(backButton, [] { GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU); });
+  if (_newsMover) {
+    _newsMover->onRunningEnd.AddListener([self] { if (self) self->SetNextNews(); });
+    _newsMover->run = true;
+  }
   if (timerBasedEvent) {
     timerBasedEvent->OnTimerStarted.AddListener([self] {
       if (!self) return;
@@ -138,7 +143,7 @@ void SceneHandler_PWFLeague::OnDestroy() {
 void SceneHandler_PWFLeague::Update() {
   const double dt = engine::Time::DeltaTime();
   newsFor_ += dt;
-  if (newsFor_ >= kNewsSeconds) {
+  if (!_newsMover && newsFor_ >= kNewsSeconds) {
     newsFor_ = 0;
     SetNextNews();
   }
@@ -374,7 +379,7 @@ void SceneHandler_PWFLeague::OnClickPurchase() {
         self->_currentCardInfo = card;
         ShowLoading("Widget.Loading.PurchaseTicket", "buyTicket", LoadingWidget::LoadingType::WaitingOpponent);
         api->PurchaseOneOnOne(
-            card._id, std::to_string(card.entryFee), card.walletType.empty() ? "wallet" : card.walletType,
+            card._id, std::to_string(card.entryFee), APIManager::PaymentType(card.walletType),
             [self](const Callback::OneOnOnePuchase&) {
               HideLoading("buyTicket");
               if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::Confirmation, {});
@@ -542,6 +547,7 @@ void RegisterLeagueLobbyTypes() {
                               {"_newsText", &page->_newsText}, {"membersText", &page->membersText}})
       b.Bind(p, key, *field);
     b.Bind(p, "_endMissionObject", page->_endMissionObject);
+    b.Bind(p, "_newsMover", page->_newsMover);
     b.Bind(p, "_historySeparator", page->_historySeparator);
     for (auto [key, field] : {std::pair{"btnNext", &page->btnNext}, {"btnPrev", &page->btnPrev},
                               {"refresHistoryBtn", &page->refresHistoryBtn}, {"_readyToPlayBtn", &page->_readyToPlayBtn},

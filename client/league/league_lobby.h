@@ -31,6 +31,8 @@ struct ChallengeItemData {
   }
 };
 
+class MovingUIObject;
+
 class SceneHandler_PWFLeague : public Page {
  public:
   static constexpr int kLimitPerPage = 10;
@@ -41,6 +43,9 @@ class SceneHandler_PWFLeague : public Page {
 
   engine::Ref<engine::ui::Text> _titleText, _availabilityText, _gameHistory, _gameInvalid, _newsText, membersText;
   engine::Ref<engine::GameObject> _endMissionObject, _historySeparator;
+  // Slides the news line across its strip; the next line follows at the end of each pass
+  // (without one, the lines change every kNewsSeconds).
+  engine::Ref<MovingUIObject> _newsMover;
   engine::Ref<engine::ui::Button> btnNext, btnPrev, refresHistoryBtn, _readyToPlayBtn, _challengeBtn, _buyTicketBtn,
       backButton;
   engine::Ref<TimerBasedEvent> timerBasedEvent;

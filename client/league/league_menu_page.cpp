@@ -86,6 +86,7 @@ void LeagueMenuPage::Fill(const std::vector<LeagueRecord>& all) {
     row->goals = card.numberOfGoalsToWin > 0 ? card.numberOfGoalsToWin : 3;
     row->gamePlay = card.gamePlay;
     row->entryFee = card.entryFee;
+    row->walletType = card.walletType;
     row->fee = card.entryFee > 0 ? card.gameCurrency + " " + std::to_string(card.entryFee) : Localize("Ui.FREE");
     row->signedUp = card.isBetAlreadyPurchased;
     row->verifiedOnly = card.verified;
@@ -207,10 +208,10 @@ void LeagueMenuPage::Purchase(LeagueRow& row) {
     else Inform("Purchase Failed", reason + ". Do you want to topup now?");
   };
   if (friendsLeagues)
-    api->PurchaseOneOnOne(row.id, std::to_string(row.entryFee), "wallet",
+    api->PurchaseOneOnOne(row.id, std::to_string(row.entryFee), APIManager::PaymentType(row.walletType),
                           [answered](const Callback::OneOnOnePuchase&) { answered(true); }, failed);
   else
-    api->PurchaseLeague(row.id, std::to_string(row.entryFee), answered, failed);
+    api->PurchaseLeague(row.id, std::to_string(row.entryFee), APIManager::PaymentType(row.walletType), answered, failed);
 }
 
 void LeagueMenuPage::SignUp(LeagueRow& row) {

@@ -14,7 +14,7 @@
 
 // One league as GET /league lists it (the fields the menu reads).
 struct LeagueRecord {
-  std::string _id, gameName, gameCurrency, startDate, endDate, status, betType, gamePlay;
+  std::string _id, gameName, gameCurrency, startDate, endDate, status, betType, gamePlay, walletType;
   int entryFee = 0, numberOfGoalsToWin = 0;
   // A friends league's sign-up: its window, its seats, whether it asks for a verified account.
   std::string RegistrationStartDate, RegistrationEndDate;
@@ -24,7 +24,7 @@ struct LeagueRecord {
   void Visit(V& v) {
     v("_id", _id); v("gameName", gameName); v("gameCurrency", gameCurrency); v("startDate", startDate);
     v("endDate", endDate); v("status", status); v("betType", betType); v("entryFee", entryFee); v("numberOfGoalsToWin", numberOfGoalsToWin);
-    v("gamePlay", gamePlay);
+    v("gamePlay", gamePlay); v("walletType", walletType);
     v("RegistrationStartDate", RegistrationStartDate); v("RegistrationEndDate", RegistrationEndDate);
     v("TotalRegisteredPlayers", TotalRegisteredPlayers); v("MaxAllowedPlayer", MaxAllowedPlayer);
     v("verified", verified); v("isBetAlreadyPurchased", isBetAlreadyPurchased);
@@ -35,7 +35,7 @@ class LeagueRow : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> nameText, feeText, dateText, standingText, actionLabel;
   engine::Ref<engine::ui::Button> actionButton;
-  std::string id, name, status, endDate, startDate, fee, gamePlay;
+  std::string id, name, status, endDate, startDate, fee, gamePlay, walletType;
   int goals = 3;
   int entryFee = 0;
   league::Decision decision = league::Decision::Unavailable;

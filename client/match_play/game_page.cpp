@@ -178,7 +178,9 @@ void GamePage::SetGameplayUI(const RuntimeConfig& config) {
   const Gameplay mode = config.GameplayConfig.GetGameplay();
   dflog::Info("gameplay " + std::to_string(static_cast<int>(mode)) + " goals " + std::to_string(config.GameplayConfig.goalToWin));
   if (mode == Gameplay::GoalToWin)
-    SetText(__goalToWin.Get(), std::to_string(config.GameplayConfig.goalToWin) + " " + Localize("GameplayHandler.GoalToWin"));
+    SetText(__goalToWin.Get(), showGoalCount ? std::to_string(config.GameplayConfig.goalToWin) + " " +
+                                                   Localize("GameplayHandler.GoalToWin")
+                                             : Localize("GameplayHandler.ScoreToWin"));
   if (engine::ui::Text* t = __deadlineText.Get()) t->Owner().SetActive(config.DeadlineEnabled);
   for (auto& o : penaltyTurnCycles)
     if (engine::GameObject* g = o.Get()) g->SetActive(mode == Gameplay::Penalty);

@@ -44,6 +44,9 @@ class GamePage : public Page {
   // What of the page lies over the stadium (the HUD's back, the buttons): the stadium
   // camera keeps the stadium clear of those shown.
   std::vector<engine::Ref<engine::GameObject>> stadiumCovers;
+  // Whether the goal-count line shows the match's count ("3 goals to win"): a match that
+  // ends some other way (the guided tour's, with its coach) reads "Score to Win" there.
+  bool showGoalCount = true;
 
   PlayerTurnStatus TurnStatus() const { return _playerTurnStatus; }
   void SetPlayerTurn(PlayerRef player);

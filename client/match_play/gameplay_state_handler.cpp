@@ -42,7 +42,8 @@ void GamePlayStateHandler::Start() {
   _enable = mode != Gameplay::GoalToWin;
   dflog::Info("gameplay panel " + std::string(_enable ? "on" : "off"));
   if (_enable) Initialize();
-  else SetText(_gameplayText.Get(), Localize("GameplayHandler.ScoreToWin"));
+  // Played to a goal count, the page's goal line says so: the panel's line stays empty.
+  else SetText(_gameplayText.Get(), "");
   for (GameplayObject& g : gameplayObjects)
     if (g.gameplay == mode) SetActive(g.gameObject.Get(), _enable);
   for (auto& row : playerTurnUI)

@@ -1,9 +1,9 @@
 #pragma once
 // The match's gameplay panel: the mode (regular time with its clock, penalties
 // with their score and kick markers, knockout), the phase line ("Last Round",
-// "Deciding Winner", "Extra Time") and the time left; "Score to Win" when the
-// match is played to a goal count. Also the row of penalty-kick markers of one
-// player.
+// "Deciding Winner", "Extra Time") and the time left; nothing when the match is
+// played to a goal count (the page's goal line says that). Also the row of
+// penalty-kick markers of one player.
 
 #include <vector>
 

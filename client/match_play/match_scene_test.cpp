@@ -201,7 +201,7 @@ TEST_F(MatchScene, ThePageShowsNamesScoresTheTurnAndTheGoalsToWin) {
   EXPECT_EQ(driver.Read("P2Name"), "Player 2");
   EXPECT_EQ(driver.Read("P1Score"), "0");
   EXPECT_EQ(driver.Read("GoalToWin"), "3 goals to win");
-  EXPECT_EQ(driver.Read("GameplayText"), "Score to Win") << "no clock in a match played to a goal count";
+  EXPECT_EQ(driver.Read("GameplayText"), "") << "no clock and no second goal line in a match played to a goal count";
   EXPECT_FALSE(driver.IsShown("ClockText"));
   const std::string turn = Turn() == 0 ? "Player 1's turn" : "Player 2's turn";
   EXPECT_EQ(driver.Read("TurnStatus"), turn);

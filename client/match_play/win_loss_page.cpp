@@ -5,6 +5,7 @@
 #include "client/api/player_data.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
 #include "platform/log/log.h"
 
@@ -51,7 +52,7 @@ void WinLossOnlinePage::SetScore(int p1, int p2) { SetText(__scoreText.Get(), st
 
 void WinLossOnlinePage::SetAdditionalScore(int p1, int p2) {
   SetText(__additionalScoreText.Get(),
-          p1 + p2 > 0 ? "Penalties\n(" + std::to_string(p1) + "-" + std::to_string(p2) + ")" : std::string());
+          p1 + p2 > 0 ? Localize("Match.Result.Penalties") + "\n(" + std::to_string(p1) + "-" + std::to_string(p2) + ")" : std::string());
 }
 
 void WinLossOnlinePage::SetMessage(const std::string& message) { SetText(__messageText.Get(), message); }

@@ -273,7 +273,7 @@ void OneOnOneCard::Purchase() {
   ShowLoading("", kCardTag);
   engine::Ref<OneOnOneCard> self(this);
   api->PurchaseOneOnOne(
-      GameID, EntryFee, "wallet",
+      GameID, EntryFee, APIManager::PaymentType(WalletType),
       [self](const Callback::OneOnOnePuchase& purchase) {
         HideLoading(kCardTag);
         if (self) self->OnPurchase(purchase);

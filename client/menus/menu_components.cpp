@@ -20,6 +20,7 @@
 #include "client/phone_services/text_content_item.h"
 #include "client/phone_services/text_content_viewer.h"
 #include "client/service_pages/small_components.h"
+#include "client/service_pages/swipe_menu_card.h"
 #include "client/services/game_state.h"
 #include "client/services/localized_text.h"
 #include "client/tutorial/scene_tutorial.h"
@@ -139,6 +140,18 @@ void RegisterParts() {
     if (p.contains("colorIni")) blink->colorIni = engine::ui::ReadColor(p["colorIni"], blink->colorIni);
     if (p.contains("colorFin")) blink->colorFin = engine::ui::ReadColor(p["colorFin"], blink->colorFin);
     blink->duration = Read<float>(p, "duration", blink->duration);
+  });
+  // Snaps a swiped row of cards to the card nearest where the finger let go.
+  RegisterComponentType("Swipe_MenuCard", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    b.Bind(p, "scrollBar", o.AddComponent<Swipe_MenuCard>()->scrollBar);
+  });
+  // Slides its element rightwards across, from its least to its most place, again and again.
+  RegisterComponentType("MovingUIObject", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
+    auto* m = o.AddComponent<MovingUIObject>();
+    m->run = Read<bool>(p, "run", m->run);
+    m->speed = Read<float>(p, "speed", m->speed);
+    m->MinHorizontalPosition = Read<float>(p, "MinHorizontalPosition", m->MinHorizontalPosition);
+    m->MaxHorizontalPosition = Read<float>(p, "MaxHorizontalPosition", m->MaxHorizontalPosition);
   });
   RegisterComponentType("AssetDownloader", [](engine::GameObject& o, const Json&, LayoutBinder&) {
     o.AddComponent<AssetDownloader>();

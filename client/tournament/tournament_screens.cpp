@@ -11,6 +11,7 @@
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
+#include "client/tournament/match_ticket.h"
 #include "client/tournament/tournament_core.h"
 #include "client/tournament/tournament_reminders.h"
 #include "client/tournament/tournament_rules.h"
@@ -217,7 +218,12 @@ void OpenTournamentHub(std::int64_t tournamentId) {
 }
 
 void TournamentHubPage::OnStart() {
-  TournamentCore::Instance()->Handler().onPlay = StartTournamentMatch;
+  // The session is open: the ticket first, then the match (the room knows the match by
+  // its shared key, so the ticket's game id is not carried into it).
+  TournamentCore::Instance()->Handler().onPlay = [](const tournaments::Tournament& t, const tournaments::Match& m,
+                                                    const tournaments::GameSession& s) {
+    TournamentTicket::Prepare(t.id, [t, m, s](const std::string&) { StartTournamentMatch(t, m, s); });
+  };
   AttachTemplate(teams_, matchTeams, teamTemplate);
   OnClick(backButton, [] {
     // Away from the hub before the match started: no longer at the match.

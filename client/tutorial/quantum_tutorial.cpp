@@ -1,6 +1,7 @@
 #include "client/tutorial/quantum_tutorial.h"
 
 #include "client/match_play/disc_interactor.h"
+#include "client/match_play/game_page.h"
 #include "client/match_play/quantum_events.h"
 #include "client/match_play/quantum_simulation.h"
 #include "platform/engine/runtime.h"
@@ -42,6 +43,8 @@ void QuantumTutorial::Awake() {
 }
 
 void QuantumTutorial::Start() {
+  // The tour's match ends with the tour, never at its goal count: the HUD names none.
+  if (GamePage* page = GetRuntime().FindFirstObjectOfType<GamePage>()) page->showGoalCount = false;
   QuantumEvents::Subscribe<EventMatchPhaseEnter>(this, [this](const EventMatchPhaseEnter& e) {
     const Match& m = e.Match;
     switch (m.Phase) {

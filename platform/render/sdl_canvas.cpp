@@ -37,7 +37,7 @@ constexpr int kTurnStepDegrees = 2;
 constexpr int kMaxTurnedArea = 96 * 96;
 // The backdrop is laid again in squares of this many pixels on a side, only those drawn on
 // since: small enough that a frame of falling snow copies back little more than the flakes' boxes.
-constexpr int kBackdropTile = 8;
+constexpr int kBackdropTile = 16;
 // See-through fills are copied from tiles of their colour this many pixels on a side.
 constexpr int kFillTile = 256;
 constexpr size_t kMaxFillTiles = 64;
@@ -1117,6 +1117,10 @@ void SdlCanvas::LayBackdrop(uint64_t version, const std::function<void(Canvas&)>
     uint8_t* marks = touched_.data() + first;
     const auto due = [&](int tx) { return marks[tx] && (!limited || damaged_[first + static_cast<size_t>(tx)]); };
     for (int tx = 0; tx < tilesWide_;) {
+      // Most of a row of squares is untouched: skipped to the next touched one at once.
+      const void* next = std::memchr(marks + tx, 1, static_cast<size_t>(tilesWide_ - tx));
+      if (!next) break;
+      tx = static_cast<int>(static_cast<const uint8_t*>(next) - marks);
       if (!due(tx)) {
         ++tx;
         continue;
@@ -1166,10 +1170,9 @@ std::vector<Rect> SdlCanvas::LimitToDamage(const std::vector<Rect>& areas) {
     Band band{ty * kBackdropTile, std::min(height_, (ty + 1) * kBackdropTile), {}};
     const uint8_t* marks = damaged_.data() + static_cast<size_t>(ty) * static_cast<size_t>(wide);
     for (int tx = 0; tx < wide;) {
-      if (!marks[tx]) {
-        ++tx;
-        continue;
-      }
+      const void* next = std::memchr(marks + tx, 1, static_cast<size_t>(wide - tx));
+      if (!next) break;
+      tx = static_cast<int>(static_cast<const uint8_t*>(next) - marks);
       int end = tx;
       while (end < wide && marks[end]) ++end;
       band.runs.emplace_back(tx * kBackdropTile, std::min(width_, end * kBackdropTile));
@@ -1202,10 +1205,10 @@ bool SdlCanvas::Damaged(const Rect& r) const {
                                  ClipBox());
   if (box.w <= 0 || box.h <= 0) return false;
   const int wide = (width_ + kBackdropTile - 1) / kBackdropTile;
+  const int x1 = box.x / kBackdropTile, x2 = (box.x + box.w - 1) / kBackdropTile;
   for (int ty = box.y / kBackdropTile; ty <= (box.y + box.h - 1) / kBackdropTile; ++ty) {
     const uint8_t* marks = damaged_.data() + static_cast<size_t>(ty) * static_cast<size_t>(wide);
-    for (int tx = box.x / kBackdropTile; tx <= (box.x + box.w - 1) / kBackdropTile; ++tx)
-      if (marks[tx]) return true;
+    if (std::memchr(marks + x1, 1, static_cast<size_t>(x2 - x1 + 1))) return true;
   }
   return false;
 }

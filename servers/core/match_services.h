@@ -83,12 +83,15 @@ struct TournamentMatchFigures {
 };
 
 // The tournament service's word on its played matches, which the game backend's
-// statistics route answers with.
+// statistics route answers with, and on who has a match of it to play (the tickets).
 class TournamentFigures {
  public:
   virtual ~TournamentFigures() = default;
   // Nothing for no such tournament. Thread-safe.
   virtual std::optional<std::vector<TournamentMatchFigures>> PlayedMatches(std::int64_t tournamentId) = 0;
+  // Whether the player has a match of the tournament still to play (his entry, paid for
+  // at the sign-up, is his ticket for it); nothing for no such tournament. Thread-safe.
+  virtual std::optional<bool> HasMatchToPlay(std::int64_t tournamentId, std::int64_t playerId) = 0;
 };
 
 }  // namespace server

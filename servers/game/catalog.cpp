@@ -8,6 +8,7 @@
 #include "servers/game/input.h"
 #include "servers/game/routes.h"
 #include "servers/game/table_access.h"
+#include "servers/game/tournament_games.h"
 
 namespace game {
 
@@ -134,7 +135,7 @@ std::string CardIdFrom(const Input& in, std::string_view name) {
 
 }  // namespace
 
-void AddCatalogRoutes(server::Router& routes, Backend& backend) {
+void AddCatalogRoutes(server::Router& routes, Backend& backend, const server::ModuleContext& context) {
   routes.Add("GET", "/api/league", ForPlayer(backend, [&backend](const server::Request&, const Player& p) {
                auto c = backend.Db().Acquire();
                return Envelope(Cards(*c, p, "league", ""));
@@ -154,8 +155,9 @@ void AddCatalogRoutes(server::Router& routes, Backend& backend) {
                AddStanding(*c, p, id, card);
                return Envelope(card);
              }));
-  routes.Add("GET", "/api/getBetAvailability", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
+  routes.Add("GET", "/api/getBetAvailability", ForPlayer(backend, [&backend, &context](const server::Request& r, const Player& p) {
                const std::string id = CardIdFrom(Input::Read(r, kCardQuery, From::Query), "gameId");
+               if (const auto tournament = TournamentOfGame(id)) return TournamentAvailability(context, *tournament, p);
                auto c = backend.Db().Acquire();
                const auto card = FindCard(*c, id);
                if (!card || card->kind != "oneonone") return Refusal("No such game " + id, 404);

@@ -7,6 +7,7 @@
 #include "servers/game/match_players.h"
 #include "servers/game/routes.h"
 #include "servers/game/settlement.h"
+#include "servers/game/tournament_games.h"
 
 namespace game {
 
@@ -30,8 +31,9 @@ void GameModule::Register(server::ModuleContext& context) {
   });
   server::Router& routes = context.Routes();
   AddAccountRoutes(routes, *backend_);
-  AddCatalogRoutes(routes, *backend_);
-  AddWalletRoutes(routes, *backend_);
+  AddCatalogRoutes(routes, *backend_, context);
+  AddWalletRoutes(routes, *backend_, context);
+  AddTournamentGameRoutes(routes, *backend_, context);
   AddPaymentRoutes(routes, *backend_);
   AddMatchRoutes(routes, *backend_, context);
   AddBoardRoutes(routes, *backend_, context);

@@ -394,7 +394,7 @@ TEST_F(Payments, CashAndCoinsConvertAtTheCountrysRatesOnceAndExactly) {
   const std::string t = Player("ann");
   const double start = Cash(t);
   const json coins = Coins(t);
-  ASSERT_EQ(coins.size(), 2u);
+  ASSERT_EQ(coins.size(), 3u);
   EXPECT_EQ(coins[0]["brandId"]["_id"], "brand-kick");
   EXPECT_EQ(coins[0]["brandId"]["countryConversion"][0]["depositAmount_realMoneyToCoin"], "100");
   EXPECT_EQ(coins[0]["brandId"]["countryConversion"][0]["withdrawalAmount_coinToRealMoney"], "0.5");

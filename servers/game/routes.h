@@ -7,8 +7,9 @@
 
 namespace game {
 
-void AddCatalogRoutes(server::Router& routes, Backend& backend);  // cards, leagues, tables, news, countries
-void AddWalletRoutes(server::Router& routes, Backend& backend);   // entry purchases
+// Cards, leagues, tables, news, countries; a tournament's game's tickets from `context`'s tournament service.
+void AddCatalogRoutes(server::Router& routes, Backend& backend, const server::ModuleContext& context);
+void AddWalletRoutes(server::Router& routes, Backend& backend, const server::ModuleContext& context);  // entry purchases
 // Balance, transactions, mobile money, cards, coins, one-time codes.
 void AddPaymentRoutes(server::Router& routes, Backend& backend);
 // creation, state, results, history; a match is made for the players the room service seats (`context`'s, asked at request time)

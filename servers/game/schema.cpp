@@ -395,13 +395,18 @@ CREATE TABLE email_codes (
 );
 )sql";
 
+// The coin brand an entry was paid in ('' for cash): its refund goes back the same way.
+constexpr std::string_view kTicketWallets = R"sql(
+ALTER TABLE tickets ADD COLUMN brand_id TEXT NOT NULL DEFAULT '';
+)sql";
+
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
   static const std::vector<std::string_view> steps = {kAccounts,       kGame,    kCardDetails,    kRequestDigests,
                                                       kTallies,        kPlayedByPlayer, kLedger,
                                                       kNameKeys,       kHistory, kPasswordResets, kValidPlayed,
-                                                      kWaitingByRoom,  kEmailCodes};
+                                                      kWaitingByRoom,  kEmailCodes,    kTicketWallets};
   return steps;
 }
 

@@ -4,6 +4,7 @@
 
 #include "platform/log/log.h"
 #include "servers/game/match_rows.h"
+#include "servers/game/table_wallet.h"
 
 namespace game {
 
@@ -21,20 +22,21 @@ std::optional<MatchRow> Waiting(Connection& c, const std::string& room, const st
 
 struct Entry {
   std::int64_t player = 0, price = 0;
+  TableWallet wallet;  // what it was paid from
 };
 
 std::vector<Entry> Entries(Connection& c, std::int64_t matchId) {
   std::vector<Entry> out;
-  Statement s = c.Prepare("SELECT player_id, price FROM tickets WHERE match_id = ?1 ORDER BY id");
+  Statement s = c.Prepare("SELECT player_id, price, brand_id FROM tickets WHERE match_id = ?1 ORDER BY id");
   s.Bind(1, matchId);
-  while (s.Step()) out.push_back({s.Int(0), s.Int(1)});
+  while (s.Step()) out.push_back({s.Int(0), s.Int(1), TableWallet{s.Text(2)}});
   return out;
 }
 
 // Every entry of the match back to its buyer.
 void ReturnEntries(Connection& c, const MatchRow& m, std::int64_t now) {
   for (const Entry& e : Entries(c, m.id))
-    if (e.price > 0) MoveMoney(c, e.player, e.price, "refund", std::to_string(m.id), now);
+    if (e.price > 0) MoveInWallet(c, e.wallet, e.player, e.price, "refund", std::to_string(m.id), now);
 }
 
 // The prize the table names for its winner, in cents (0 for none).
@@ -48,19 +50,23 @@ std::int64_t TablePrize(Connection& c, const std::string& card) {
 }
 
 // Money follows the settled result, from what the two entries pooled: the winner gets
-// the table's prize (never more than the pool), a draw gives each entry back.
+// the table's prize (never more than the pool) in the wallet the entries were paid
+// from, a draw gives each entry back.
 void PayOut(Connection& c, const MatchRow& m, int winnerSlot, std::int64_t now) {
   if (m.card.empty()) return;
   const std::vector<Entry> entries = Entries(c, m.id);
   std::int64_t pool = 0;
   for (const Entry& e : entries) pool += e.price;
   if (pool <= 0) return;
-  if (winnerSlot < 0) return ReturnEntries(c, m, now);
+  bool oneWallet = true;
+  for (const Entry& e : entries) oneWallet = oneWallet && e.wallet.brand == entries.front().wallet.brand;
+  // Coins and cash do not pool: entries paid from two wallets each go back.
+  if (winnerSlot < 0 || !oneWallet) return ReturnEntries(c, m, now);
   const std::int64_t named = TablePrize(c, m.card);
   const std::int64_t prize = std::min(named, pool);
   if (named > pool) dflog::Warning("match " + std::to_string(m.id) + ": the table's prize is more than the entries pooled; the pool is paid");
   const std::int64_t winner = winnerSlot == 0 ? m.p1Id : m.p2Id;
-  if (prize > 0) MoveMoney(c, winner, prize, "prize", std::to_string(m.id), now);
+  if (prize > 0) MoveInWallet(c, entries.front().wallet, winner, prize, "prize", std::to_string(m.id), now);
 }
 
 void VoidRow(Connection& c, const MatchRow& m, std::string_view why, std::int64_t now) {

@@ -1,6 +1,8 @@
 // Tables limited to countries and paid in one currency, as players of other countries
 // and a cheating client meet them: not listed, and an entry asked for directly is
-// refused with nothing charged.
+// refused with nothing charged. A table is paid from the wallet its card names: a
+// cheating client that names the other wallet (cash for a coin table, coins for a cash
+// table, or a wallet that does not exist) is refused and nothing moves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +53,20 @@ class TableAccess : public ::testing::Test {
                     {{"Authorization", token}, {"Content-Type", "application/json"}});
   }
   double Balance(const std::string& token) { return Get(token, "/api/wallet/walletBalance")["data"]["balance"].get<double>(); }
+  st::HttpReply Post(const std::string& token, const std::string& path, const json& body) {
+    return st::Call(server.Port(), "POST", path, body.dump(), {{"Authorization", token}, {"Content-Type", "application/json"}});
+  }
+  // The cash balance and the Tusker coins, as the balance call lists them.
+  std::pair<double, double> Holdings(const std::string& token) {
+    const json wallet = Get(token, "/api/wallet/walletBalance")["data"];
+    double coins = 0;
+    for (const json& b : wallet["brandWallet"])
+      if (b["brandId"]["_id"] == "tusker") coins = b["balance"].get<double>();
+    return {wallet["balance"].get<double>(), coins};
+  }
+  int Entries(const std::string& token, const std::string& card) {
+    return Get(token, "/api/getBetAvailability?gameId=" + card)["data"].value("totalAllowed", -1);
+  }
 };
 
 TEST_F(TableAccess, APlayerSeesAndBuysOnlyTheTablesOfTheirCountryAndCurrency) {
@@ -83,6 +99,56 @@ TEST_F(TableAccess, APlayerSeesAndBuysOnlyTheTablesOfTheirCountryAndCurrency) {
       }
     }
   }
+}
+
+TEST_F(TableAccess, AnEntryIsPaidOnlyFromTheWalletItsCardNames) {
+  const std::string ann = Player("ann", "Kenya");
+  // 10 Tusker coins for 100 of her 1000 KES.
+  ASSERT_EQ(Post(ann, "/api/coin-wallet/creditUserCoinBalance", {{"brandId", "tusker"}, {"amount", 10}, {"idempotentKey", "c1"}}).status,
+            200);
+  ASSERT_EQ(Holdings(ann), (std::pair{900.0, 10.0}));
+  struct Case {
+    const char* card;
+    const char* mode;
+    bool sold;
+    double cash, coins;  // after the purchase
+    const char* refusal;
+  } cases[] = {
+      {"pwf-tusker", "wallet", false, 900, 10, "This table is paid in its brand's coins"},   // coins named as cash
+      {"pwf-nairobi", "coinWallet", false, 900, 10, "This table is paid from the wallet"},   // cash named as coins
+      {"pwf-tusker", "bank", false, 900, 10, "mode must be wallet or coinWallet"},
+      {"pwf-tusker", "coinWallet", true, 900, 7, ""},                                         // 3 coins, no cash
+      {"pwf-nairobi", "wallet", true, 880, 7, ""},                                            // 20 KES, no coins
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.card) + " as " + c.mode);
+    const int before = Entries(ann, c.card);
+    const st::HttpReply reply = Post(ann, "/api/purchaseBet", {{"mode", c.mode}, {"gameId", c.card}, {"amount", "0"},
+                                                               {"idempotentKey", "k" + std::to_string(n++)}});
+    const json answer = json::parse(reply.body, nullptr, false);
+    EXPECT_EQ(answer.value("status", false), c.sold) << reply.body;
+    if (!c.sold) {
+      EXPECT_EQ(answer.value("message", std::string()), c.refusal);
+    }
+    EXPECT_EQ(Holdings(ann), (std::pair{c.cash, c.coins}));
+    EXPECT_EQ(Entries(ann, c.card), before + (c.sold ? 1 : 0));
+  }
+  // The coin entry is in the coin wallet's list, not in the cash list.
+  const json coinList = Get(ann, "/api/wallet/getWalletTransactions?count=5&walletType=coinWallet&brandId=tusker");
+  ASSERT_TRUE(coinList.is_array() && !coinList.empty());
+  EXPECT_EQ(coinList[0]["bettingCompanyId"], "tusker");
+}
+
+TEST_F(TableAccess, ACoinEntryNeedsEnoughOfThatBrandsCoinsWhateverTheCash) {
+  const std::string bob = Player("bob", "Kenya");
+  // Star coins are another brand's: they do not pay for the Tusker table.
+  ASSERT_EQ(Post(bob, "/api/coin-wallet/creditUserCoinBalance", {{"brandId", "brand-star"}, {"amount", 5}, {"idempotentKey", "s"}}).status,
+            200);
+  const st::HttpReply reply = Post(bob, "/api/purchaseBet", {{"mode", "coinWallet"}, {"gameId", "pwf-tusker"}, {"idempotentKey", "t"}});
+  EXPECT_EQ(json::parse(reply.body, nullptr, false).value("message", std::string()), "Insufficient coins") << reply.body;
+  EXPECT_EQ(Holdings(bob), (std::pair{750.0, 0.0}));
+  EXPECT_EQ(Entries(bob, "pwf-tusker"), 0);
 }
 
 }  // namespace

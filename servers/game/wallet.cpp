@@ -1,5 +1,6 @@
 // The entry purchases (the balance and the payments are in payments.cpp). Prices come from
-// the cards table, never from the client's "amount"; a repeated idempotency
+// the cards table, never from the client's "amount", and are paid from the wallet the
+// card names, never from another the client's "mode" asks for; a repeated idempotency
 // key gets the first answer and charges nothing again.
 #include <array>
 
@@ -8,6 +9,8 @@
 #include "servers/game/input.h"
 #include "servers/game/routes.h"
 #include "servers/game/table_access.h"
+#include "servers/game/table_wallet.h"
+#include "servers/game/tournament_games.h"
 
 namespace game {
 
@@ -39,7 +42,8 @@ server::Response Purchase(Backend& backend, const server::Request& r, const Play
   const std::string idField = kind == "league" ? "leagueId" : "gameId";
   const std::string id = in.Text(idField);
   if (id.empty()) throw BadRequest(idField + " is missing");
-  if (in.Text("mode") != "wallet") return Refusal("Only wallet payments are taken here");
+  const std::string mode = in.Text("mode");
+  if (mode != "wallet" && mode != "coinWallet") return Refusal("mode must be wallet or coinWallet");
   const std::string key = IdempotencyKey(r, in.Text("idempotentKey"));
   const std::int64_t now = backend.Now();
 
@@ -49,15 +53,21 @@ server::Response Purchase(Backend& backend, const server::Request& r, const Play
     const auto price = CardPrice(*c, id, kind, p.id);
     if (!price) return Refusal("No such entry " + id, 404);
     if (price->closed) return Refusal(*price->closed, 403);
+    const auto wallet = ReadTableWallet(*c, id);
+    if (!wallet) return Refusal("This table names no coin to pay with", 403);
+    if (mode != wallet->Mode())
+      return Refusal(wallet->Coins() ? "This table is paid in its brand's coins" : "This table is paid from the wallet", 403);
     // A friends league's entry is a sign-up: in its window, to a free seat, once.
     if (const auto league = kind == "oneonone" ? ReadFriendsLeague(*c, id) : std::nullopt)
       if (const std::string refused = SignUpRefusal(*c, *league, id, p.id, now); !refused.empty()) return Refusal(refused, 403);
-    if (price->fee > 0 && !MoveMoney(*c, p.id, -price->fee, "entry", id, now)) return Refusal("Insufficient balance");
-    c->Prepare("INSERT INTO tickets (player_id, card_id, price, created_at) VALUES (?1, ?2, ?3, ?4)")
+    if (price->fee > 0 && !MoveInWallet(*c, *wallet, p.id, -price->fee, "entry", id, now))
+      return Refusal(wallet->Coins() ? "Insufficient coins" : "Insufficient balance");
+    c->Prepare("INSERT INTO tickets (player_id, card_id, price, created_at, brand_id) VALUES (?1, ?2, ?3, ?4, ?5)")
         .Bind(1, p.id)
         .Bind(2, id)
         .Bind(3, price->fee)
         .Bind(4, now)
+        .Bind(5, wallet->brand)
         .Run();
     if (kind == "league") return Envelope(true, "Entry bought");
     return Envelope({{"win", std::to_string(price->prize)}, {"loss", std::to_string(price->fee / 100)}, {"amount", price->fee / 100}},
@@ -69,8 +79,10 @@ server::Response Purchase(Backend& backend, const server::Request& r, const Play
 
 }  // namespace
 
-void AddWalletRoutes(server::Router& routes, Backend& backend) {
-  routes.Add("POST", "/api/purchaseBet", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {
+void AddWalletRoutes(server::Router& routes, Backend& backend, const server::ModuleContext& context) {
+  routes.Add("POST", "/api/purchaseBet", ForPlayer(backend, [&backend, &context](const server::Request& r, const Player& p) {
+               if (const auto tournament = TournamentOfGame(Input::Read(r, kPurchaseFields).Text("gameId")))
+                 return TournamentPurchase(context, *tournament, p);
                return Purchase(backend, r, p, "oneonone");
              }));
   routes.Add("POST", "/api/purchaseLeague", ForPlayer(backend, [&backend](const server::Request& r, const Player& p) {

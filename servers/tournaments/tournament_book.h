@@ -65,6 +65,9 @@ class Book {
   // Per match with a game the referee settled, its goals and each player's figures, in
   // match order; nothing for no such tournament.
   std::optional<std::vector<server::TournamentMatchFigures>> PlayedMatches(std::int64_t tournamentId);
+  // Whether the player plays in a match of the tournament that is not over; nothing for
+  // no such tournament.
+  std::optional<bool> HasMatchToPlay(std::int64_t tournamentId, std::int64_t playerId);
 
   // Whether the player is signed up (confirmed) for the tournament.
   bool IsRegistered(std::int64_t playerId, std::int64_t tournamentId);

@@ -296,6 +296,16 @@ std::optional<Json> Book::SeasonProfile(const server::Identity& caller, int seas
               {"winnings", winnings}};
 }
 
+std::optional<bool> Book::HasMatchToPlay(std::int64_t tournamentId, std::int64_t playerId) {
+  std::lock_guard lock(mutex_);
+  AdvanceLocked(Now());
+  const Tournament* t = Find(tournamentId);
+  if (!t) return std::nullopt;
+  for (const Match& m : t->matches)
+    if (!m.Finished() && m.teams[1] != 0 && SideOf(*t, m, playerId) >= 0) return true;
+  return false;
+}
+
 std::optional<std::vector<server::TournamentMatchFigures>> Book::PlayedMatches(std::int64_t tournamentId) {
   std::lock_guard lock(mutex_);
   AdvanceLocked(Now());

@@ -106,6 +106,10 @@ class Figures : public server::TournamentFigures {
     const auto book = book_.lock();
     return book ? book->PlayedMatches(tournamentId) : std::nullopt;
   }
+  std::optional<bool> HasMatchToPlay(std::int64_t tournamentId, std::int64_t playerId) override {
+    const auto book = book_.lock();
+    return book ? book->HasMatchToPlay(tournamentId, playerId) : std::nullopt;
+  }
 
  private:
   std::weak_ptr<Book> book_;

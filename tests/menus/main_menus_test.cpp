@@ -14,6 +14,9 @@
 #include "client/menus/main_menu_page.h"
 #include "client/phone_services/open_hyperlinks.h"
 #include "client/services/player_settings.h"
+#include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/scroll_rect.h"
 #include "platform/log/log.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"
@@ -293,6 +296,61 @@ TEST_F(MainMenus, ALowBalanceOffersATopUpInTheBrowser) {
   EXPECT_TRUE(client.RequestsTo("/purchaseBet").empty());
   OpenHyperlinks::SetLinkOpener(nullptr);
   GlobalSettings::Instance().PROD_PORTAL_BASEURL = portal;
+}
+
+// The one-on-one cards are swiped through: where the finger lets go, the row eases to
+// the card whose band holds it (n cards sit at 0, 1/(n-1), ... 1 of the row's scroll),
+// and that card grows to full size while the others shrink. Held upright the row is
+// wider than the screen; held sideways every card fits, so the row stays at its start.
+TEST_F(MainMenus, SwipedCardsSnapToTheNearestCardAndItGrows) {
+  OpenOneOnOne();
+  engine::GameObject* row = driver.FindAny("OneOnOneMenuCards");
+  ASSERT_NE(row, nullptr);
+  auto* scroll = driver.FindAny("OneOnOneMenuScroll")->GetComponent<engine::ui::ScrollRect>();
+  ASSERT_EQ(row->ChildCount(), 3u) << driver.Screen();
+  // A finger put down on the row's middle, moved by `share` of the row's slack (left is
+  // forwards), rested and lifted, frame by frame as a person's swipe comes in.
+  auto swipe = [&](float share) {
+    const engine::ui::Rect view = engine::ui::WorldRectOf(*driver.FindAny("OneOnOneMenuScroll"));
+    const float slack = std::max(0.f, engine::ui::WorldRectOf(*row).width - view.width);
+    const engine::ui::Vec2 from = view.Center(), to = from + engine::ui::Vec2{-share * slack, 0};
+    auto& events = engine::ui::EventSystem::Get();
+    events.ProcessTouch({0, engine::ui::TouchPhase::Began, from});
+    for (int i = 1; i <= 8; ++i) {
+      events.ProcessTouch({0, engine::ui::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / 8)});
+      driver.Frames();
+    }
+    driver.Frames(3);
+    events.ProcessTouch({0, engine::ui::TouchPhase::Ended, to});
+    driver.Seconds(3);
+  };
+  struct Case {
+    ScreenSize size;
+    float share;     // of the row's slack, from where the last case left it
+    float settled;   // where the row comes to rest
+    size_t grown;    // the card at full size
+  };
+  const Case cases[] = {
+      {{720, 1280}, 0.15f, 0.f, 0},   // not past half a band: back to the first card
+      {{720, 1280}, 0.40f, 0.5f, 1},  // past it: on to the middle card
+      {{720, 1280}, 0.40f, 1.f, 2},   // and on to the last
+      {{720, 1280}, -0.35f, 0.5f, 1}, // a swipe back returns to the middle one
+      {{720, 1280}, -0.70f, 0.f, 0},
+      {{1280, 720}, 0.40f, 0.f, 0},   // nothing to scroll: the first card stays the big one
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.width) + "x" + std::to_string(c.size.height) + " swipe " + std::to_string(c.share));
+    std::string error;
+    auto view = ScreenOf(loop.runtime, c.size, &error);
+    ASSERT_NE(view, nullptr) << error;
+    driver.Frames(2);
+    swipe(c.share);
+    EXPECT_NEAR(scroll->NormalizedPosition().x, c.settled, 0.01f);
+    for (size_t i = 0; i < row->ChildCount(); ++i) {
+      const float scale = row->Child(i)->GetComponent<engine::ui::RectTransform>()->geometry.scale.x;
+      EXPECT_NEAR(scale, i == c.grown ? 1.f : 0.9f, 0.01f) << "card " << i;
+    }
+  }
 }
 
 TEST_F(MainMenus, TheMenusFitAPhoneScreen) {

@@ -133,6 +133,31 @@ TEST_F(FriendsTables, ACoinTableNeedsThatBrandsCoins) {
   EXPECT_TRUE(client.RequestsTo("/purchaseBet").empty());
 }
 
+// With Tusker coins the Tusker table is bought from them: the card's coin button asks,
+// and the server takes 3 coins and no cash.
+TEST_F(FriendsTables, ACoinTableIsBoughtWithThatBrandsCoinsAndNoCash) {
+  auto holdings = [&] {
+    const auto wallet = Call(http::Method::Get, "/wallet/walletBalance", {}, tokens["ann"])["data"];
+    double coins = -1;
+    for (const auto& b : wallet["brandWallet"])
+      if (b["brandId"]["_id"] == "tusker") coins = b["balance"].get<double>();
+    return std::pair{wallet["balance"].get<double>(), coins};
+  };
+  const auto converted =
+      Call(http::Method::Post, "/coin-wallet/creditUserCoinBalance",
+           {{"brandId", "tusker"}, {"amount", "10"}, {"idempotentKey", "coins-1"}}, tokens["ann"]);
+  ASSERT_EQ(converted.value("status", false), true) << converted.dump();
+  const auto [cash, coins] = holdings();
+  ASSERT_EQ(coins, 10.0);
+  Card("pwf-tusker")->m_purchaseButton->Press();
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Pay coins"); })) << driver.Screen();
+  EXPECT_FALSE(driver.IsShown("Pay cash")) << "a coin table offers no cash payment";
+  driver.Press("Pay coins");
+  ASSERT_TRUE(Answered("/purchaseBet"));
+  EXPECT_EQ(client.RequestsTo("/purchaseBet")[0].FormValue("mode"), "coinWallet");
+  EXPECT_EQ(holdings(), (std::pair{cash, 7.0}));
+}
+
 // The Tusker table's web form gives its coins: the card's button opens it in the web
 // view as a pop-up; a table without a form shows no such button.
 TEST_F(FriendsTables, ACoinTablesWebFormOpensInTheWebView) {

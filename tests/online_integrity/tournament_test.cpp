@@ -109,6 +109,60 @@ TEST_F(Tournaments, TheFeeIsTakenOncePerSignUpAndReturnedOnceWhenItIsCancelled) 
   EXPECT_EQ(Post(Tp(id, "/signup"), Json::object()).status, 401);
 }
 
+// A tournament's game on the game backend: its ticket is the sign-up's entry, paid once.
+// Asking for it, buying it again and again, or skipping it moves no money; someone out of
+// the tournament, or out of its matches, gets none and can buy none.
+TEST_F(Tournaments, ATournamentsTicketIsTheSignUpsEntryAndIsNeverPaidForAgain) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob"), cat = SignUp("cat");
+  const double start = Balance(ann);
+  const std::int64_t id = Make({{"entryFee", 5000}});
+  for (const Account* a : {&ann, &bob}) ASSERT_EQ(Call(*a, "POST", Tp(id, "/signup"))["status"], true);
+  const std::string sdk = "/api/tournament/sdk/gameId/";
+  const std::string game = Call(ann, "GET", sdk + std::to_string(id))["data"]["_id"];
+  EXPECT_EQ(game, "tournament-" + std::to_string(id));
+  // Garbled, unknown or unsigned requests for the game id.
+  EXPECT_EQ(Get(sdk + "x1", ann.token).status, 400);
+  EXPECT_EQ(Get(sdk + "-1", ann.token).status, 400);
+  EXPECT_EQ(Get(sdk + std::to_string(id + 100), ann.token).status, 404);
+  EXPECT_EQ(Get(sdk + std::to_string(id), "").status, 401);
+  const auto held = [&](const Account& a) { return Call(a, "GET", "/api/getBetAvailability?gameId=" + game)["data"]["remaining"]; };
+  const auto buy = [&](const Account& a, const std::string& gameId, const std::string& amount) {
+    const auto r = st::Call(server.Port(), "POST", "/api/purchaseBet", "mode=wallet&gameId=" + gameId + "&amount=" + amount,
+                            {{"Authorization", a.token}, {"Content-Type", "application/x-www-form-urlencoded"}});
+    return Json::parse(r.body, nullptr, false);
+  };
+  // Before the start nobody has a match to play.
+  EXPECT_EQ(held(ann), 0);
+  StartAt(id, ann);
+  EXPECT_EQ(held(ann), 1);
+  EXPECT_EQ(held(bob), 1);
+  EXPECT_EQ(held(cat), 0) << "cat never signed up";
+  // Bought again, replayed, with a claimed amount: held already, nothing taken.
+  for (const std::string amount : {"0", "0", "5000", "-5000"}) EXPECT_EQ(buy(ann, game, amount)["status"], true);
+  EXPECT_DOUBLE_EQ(Balance(ann), start - 50);
+  EXPECT_EQ(held(ann), 1);
+  // An outsider buys no way in, and pays nothing for trying; nor for another spelling.
+  EXPECT_EQ(buy(cat, game, "0")["status"], false);
+  EXPECT_EQ(buy(cat, "tournament-0" + std::to_string(id), "0")["status"], false);
+  EXPECT_EQ(held(cat), 0);
+  EXPECT_DOUBLE_EQ(Balance(cat), start);
+  EXPECT_EQ(Call(cat, "GET", "/api/getBetAvailability?gameId=tournament-" + std::to_string(id + 100))["status"], false);
+  // Skipping the ticket: the match's session opens all the same (the fee is paid), for
+  // the match's players only.
+  const std::string match = "/tournaments/match/" + std::to_string(Of(ann, id)["activeMatch"]["id"].get<std::int64_t>());
+  ASSERT_EQ(Call(ann, "POST", match + "/join")["status"], true);
+  ASSERT_EQ(Call(bob, "POST", match + "/join")["status"], true);
+  EXPECT_EQ(Call(ann, "POST", match + "/session")["status"], true);
+  EXPECT_EQ(Call(cat, "POST", match + "/session")["code"], "notInMatch");
+  // The final settled: nobody has a match left, and no ticket is sold for one.
+  Settle(Of(ann, id)["activeMatch"]["room"], ann.id, bob.id, 0);
+  for (const Account* a : {&ann, &bob}) {
+    EXPECT_EQ(held(*a), 0);
+    EXPECT_EQ(buy(*a, game, "0")["status"], false);
+  }
+  EXPECT_DOUBLE_EQ(Balance(bob), start - 50);
+}
+
 TEST_F(Tournaments, ASignUpThePurseRefusesTakesNothingAndSaysWhy) {
   const Account ann = SignUp("ann");
   const double start = Balance(ann);

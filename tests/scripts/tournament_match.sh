@@ -12,8 +12,9 @@ if [ "${1:-}" = "--games" ]; then
   curl -fsS --cacert "$ca" --data-urlencode "userName=bob" --data-urlencode "password=pw-bob-1" \
     --data-urlencode "confirmPassword=pw-bob-1" --data-urlencode "countryOfRecidence=Kenya" \
     "$DF_SERVER_URL/api/auth/registerWithTavrim" >/dev/null
-  # Seven more players sign up for the bracket cup (its third tournament) through the
-  # server's own routes: a quarter-final round with a bye, its later rounds to be played.
+  # Seven more players sign up for the bracket cup (its third tournament) and the arena
+  # (its fourth) through the server's own routes: a quarter-final round with a bye, its
+  # later rounds to be played; the arena's first round of neighbours in the standings.
   for bot in cat dan eve fay gus hal ivy; do
     curl -fsS --cacert "$ca" --data-urlencode "userName=$bot" --data-urlencode "password=pw-$bot-1" \
       --data-urlencode "confirmPassword=pw-$bot-1" --data-urlencode "countryOfRecidence=Kenya" \
@@ -21,7 +22,9 @@ if [ "${1:-}" = "--games" ]; then
     token=$(curl -fsS --cacert "$ca" -H "Content-Type: application/json" \
       -d "{\"userName\":\"$bot\",\"password\":\"pw-$bot-1\",\"loginType\":\"mobile\"}" \
       "$DF_SERVER_URL/api/auth/loginwithTavrin" | python3 -c 'import json,sys; print(json.load(sys.stdin)["data"]["token"])')
-    curl -fsS --cacert "$ca" -X POST -H "Authorization: Bearer $token" "$DF_SERVER_URL/tournaments/3/signup" | grep -q '"status":true'
+    for id in 3 4; do
+      curl -fsS --cacert "$ca" -X POST -H "Authorization: Bearer $token" "$DF_SERVER_URL/tournaments/$id/signup" | grep -q '"status":true'
+    done
   done
   pids=()
   for who in ann bob; do
@@ -40,6 +43,17 @@ if [ "${1:-}" = "--games" ]; then
     echo "neither game's deadline guard ended the match"
     code=1
   fi
+  # Each played the final on the ticket his sign-up paid for: held, never bought again.
+  for who in ann bob; do
+    if [ $code = 0 ] && ! grep -q "PlayTournament: tournament-1$" "$who.log"; then
+      echo "$who played the final without the tournament's ticket"
+      code=1
+    fi
+    if [ $code = 0 ] && grep -q "purchase the match" "$who.log"; then
+      echo "$who was asked to buy a ticket he held"
+      code=1
+    fi
+  done
   # Each player is reminded of each tournament he signed up for five times, once.
   for who in ann bob; do
     for id in 1 2; do

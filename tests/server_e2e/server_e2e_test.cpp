@@ -82,6 +82,43 @@ class AgainstRealServer : public fakes::ApiClientTest<AnswerLosingClient> {
     return *balance;
   }
 
+  // The signed-in player's coins of a brand (-1 when the balance lists no such coin).
+  double Coins(const std::string& brand) {
+    std::optional<double> coins;
+    api->GetBalance(
+        [&](const Callback::Wallet& w) {
+          coins = -1;
+          for (const auto& b : w.brandWallet)
+            if (b.brandId._id == brand) coins = b.balance;
+        },
+        [&](const std::string&) { coins = -2; });
+    LoopUntil([&] { return coins.has_value(); });
+    return *coins;
+  }
+  // Cash into coins of a brand, then one entry for the table paid as `mode`; whether it was sold.
+  bool BuyCoinsAndEntry(double coins, const std::string& card, const std::string& mode) {
+    if (coins > 0) {
+      api->ConvertCashToCoin<JSONNode>("tusker", coins, {}, {});
+      LoopUntilIdle();
+    }
+    std::optional<bool> sold;
+    api->PurchaseOneOnOne(card, "3", mode, [&](const Callback::OneOnOnePuchase&) { sold = true; },
+                          [&](const std::string&) { sold = false; });
+    LoopUntil([&] { return sold.has_value(); });
+    return *sold;
+  }
+
+  // The server's own replay of room-1's match, ended with those goals.
+  static server::SettledMatch Settled(std::int64_t one, std::int64_t two, int goalsOne, int goalsTwo) {
+    server::SettledMatch settled;
+    settled.room = "room-1";
+    settled.players = {one, two};
+    settled.goals = {goalsOne, goalsTwo};
+    settled.winnerSlot = goalsOne > goalsTwo ? 0 : goalsTwo > goalsOne ? 1 : -1;
+    settled.reason = "Normal";
+    return settled;
+  }
+
   std::string CreateMatch(const std::string& one, const std::string& two, const std::string& card) {
     std::optional<std::string> id;
     api->CreateNewMatchRequest(one, two, "secret", "room-1", false, MatchType::oneononeBet, card,
@@ -281,12 +318,7 @@ TEST_F(AgainstRealServer, TheSettledResultIsPaidOnceReportsAreMatchedToItAndARes
   const std::string match = CreateMatch("ann", "bob", "oneonone-50");
   ASSERT_NE(match, "");
   // The server's own replay ended it 3-0 for ann; it is handed in twice.
-  server::SettledMatch settled;
-  settled.room = "room-1";
-  settled.players = {ann, bob};
-  settled.goals = {3, 0};
-  settled.winnerSlot = 0;
-  settled.reason = "Normal";
+  const server::SettledMatch settled = Settled(ann, bob, 3, 0);
   ASSERT_TRUE(rooms->ledger);
   rooms->ledger->Settle(settled);
   rooms->ledger->Settle(settled);
@@ -333,6 +365,44 @@ TEST_F(AgainstRealServer, TheSettledResultIsPaidOnceReportsAreMatchedToItAndARes
   EXPECT_EQ(board->front().playerName, "ann");
   EXPECT_EQ(board->front().points, 3);
   EXPECT_EQ(board->back().loss, 1);
+}
+
+// The Tusker table is paid in Tusker coins: its entries, the winner's prize and a drawn
+// match's returned entries all stay in those coins, and no cash moves; an entry asked
+// from the cash wallet is refused.
+TEST_F(AgainstRealServer, ACoinTablesEntriesPrizeAndReturnedEntriesStayInItsCoins) {
+  SignUp("bob");
+  const std::int64_t bob = MyId();
+  EXPECT_FALSE(BuyCoinsAndEntry(0, "pwf-tusker", "wallet")) << "a coin table is not sold for cash";
+  EXPECT_DOUBLE_EQ(Balance(), 1000.0);
+  ASSERT_TRUE(BuyCoinsAndEntry(10, "pwf-tusker", "coinWallet"));  // 10 coins at 10 KES each
+  EXPECT_DOUBLE_EQ(Coins("tusker"), 7.0);
+  EXPECT_DOUBLE_EQ(Balance(), 900.0);
+  const std::string bobToken = APIManager::token;
+  SignUp("ann");
+  const std::int64_t ann = MyId();
+  const std::string annToken = APIManager::token;
+  ASSERT_TRUE(BuyCoinsAndEntry(10, "pwf-tusker", "coinWallet"));
+  rooms->Seat("room-1", ann, bob);
+  ASSERT_NE(CreateMatch("ann", "bob", "pwf-tusker"), "");
+  ASSERT_TRUE(rooms->ledger);
+  rooms->ledger->Settle(Settled(ann, bob, 3, 1));
+  EXPECT_DOUBLE_EQ(Coins("tusker"), 13.0) << "the pool of two entries of 3 coins, in coins (the table names 10)";
+  EXPECT_DOUBLE_EQ(Balance(), 900.0) << "the prize is not paid in cash";
+
+  // A draw gives each entry back in coins.
+  ASSERT_TRUE(BuyCoinsAndEntry(0, "pwf-tusker", "coinWallet"));
+  APIManager::SetToken(bobToken);
+  ASSERT_TRUE(BuyCoinsAndEntry(0, "pwf-tusker", "coinWallet"));
+  EXPECT_DOUBLE_EQ(Coins("tusker"), 4.0);
+  APIManager::SetToken(annToken);
+  ASSERT_NE(CreateMatch("ann", "bob", "pwf-tusker"), "");
+  rooms->ledger->Settle(Settled(ann, bob, 2, 2));
+  EXPECT_DOUBLE_EQ(Coins("tusker"), 13.0);
+  EXPECT_DOUBLE_EQ(Balance(), 900.0);
+  APIManager::SetToken(bobToken);
+  EXPECT_DOUBLE_EQ(Coins("tusker"), 7.0);
+  EXPECT_DOUBLE_EQ(Balance(), 900.0);
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ std::string LogIn(std::uint16_t port, const std::string& name) {
   return "b " + body["data"]["token"].get<std::string>();
 }
 
-constexpr const char* kCard = "pwf-tusker";  // 3.00 an entry, from a balance of 1000.00
-constexpr double kFee = 3.0;
+constexpr const char* kCard = "pwf-nairobi";  // 20.00 an entry, from a balance of 1000.00
+constexpr double kFee = 20.0;
 
 std::vector<std::pair<std::string, std::string>> Headers(const std::string& token) {
   return {{"Authorization", token}, {"Content-Type", "application/json"}};

@@ -171,6 +171,7 @@ void RegisterAll() {
     auto* s = o.AddComponent<ScrollRect>();
     b.Bind(p, "content", s->content);
     b.Bind(p, "viewport", s->viewport);
+    b.Bind(p, "horizontalScrollbar", s->horizontalScrollbar);
     s->horizontal = Read<bool>(p, "horizontal", false);
     s->vertical = Read<bool>(p, "vertical", true);
   });

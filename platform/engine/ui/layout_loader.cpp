@@ -1,7 +1,12 @@
 #include "platform/engine/ui/layout_loader.h"
 
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 
@@ -32,18 +37,48 @@ Localizer& CurrentLocalizer() {
   return localizer;
 }
 
+// Read whole, then parsed from memory: parsing from the stream a character at a time costs
+// several times as much.
 std::optional<Json> ReadJsonFile(const std::filesystem::path& file) {
-  std::ifstream in(file);
+  std::ifstream in(file, std::ios::binary);
   if (!in) {
     LogLayoutError(file.string(), "cannot be read");
     return std::nullopt;
   }
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   try {
-    return Json::parse(in);
+    return Json::parse(text);
   } catch (const Json::exception& e) {
     LogLayoutError(file.string(), std::string("is not valid JSON: ") + e.what());
     return std::nullopt;
   }
+}
+
+// A template is read for each object built from it (a page of twenty fields reads its field
+// twenty times): each file is parsed once and kept while its time and size stay as they were.
+std::optional<Json> ReadTemplateFile(const std::filesystem::path& file) {
+  struct Kept {
+    std::filesystem::file_time_type time;
+    std::uintmax_t size = 0;
+    Json tree;
+  };
+  static std::mutex mutex;
+  static std::map<std::string, Kept> kept;
+  std::error_code timeError, sizeError;
+  const auto time = std::filesystem::last_write_time(file, timeError);
+  const auto size = std::filesystem::file_size(file, sizeError);
+  if (timeError || sizeError) return ReadJsonFile(file);  // reported there
+  const std::lock_guard<std::mutex> lock(mutex);
+  const std::string key = file.string();
+  if (auto it = kept.find(key); it != kept.end() && it->second.time == time && it->second.size == size)
+    return it->second.tree;
+  auto tree = ReadJsonFile(file);
+  if (!tree) {
+    kept.erase(key);
+    return std::nullopt;
+  }
+  kept[key] = Kept{time, size, *tree};
+  return tree;
 }
 
 GameObject* FindUnder(GameObject* scope, std::string_view path) {
@@ -298,7 +333,7 @@ GameObject* Build(const Json& node, GameObject* parent, Runtime& runtime, Layout
     const std::string name = t->get<std::string>();
     const auto file = PathInside(ContentDir() / "ui" / "templates", name + ".json");
     if (!file) throw LayoutRefused("template name \"" + name + "\" leaves the templates folder");
-    auto tree = ReadJsonFile(*file);
+    auto tree = ReadTemplateFile(*file);
     if (!tree) return nullptr;  // reported; the rest of the layout still loads
     if (auto error = LayoutCheck().Node(*tree, "", depth + 1))
       throw LayoutRefused("template " + name + ": " + *error);

@@ -4,6 +4,7 @@
 
 #include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/slider.h"
 
 namespace engine::ui {
 namespace {
@@ -50,6 +51,17 @@ void ScrollRect::SetVerticalNormalizedPosition(float y) {
   SetNormalizedPosition({NormalizedPosition().x, y});
 }
 
+void ScrollRect::Start() {
+  if (Slider* bar = horizontalScrollbar.Get()) {
+    bar->SetValueWithoutNotify(NormalizedPosition().x);
+    barListener_ = bar->onValueChanged.AddListener([this](float x) { SetNormalizedPosition({x, NormalizedPosition().y}); });
+  }
+}
+
+void ScrollRect::OnDestroy() {
+  if (Slider* bar = horizontalScrollbar.Get()) bar->onValueChanged.RemoveListener(barListener_);
+}
+
 void ScrollRect::MoveBy(Vec2 delta) {
   RectTransform* c = content.Get();
   if (!c) return;
@@ -63,6 +75,7 @@ void ScrollRect::MoveBy(Vec2 delta) {
           std::clamp(own.y + delta.y, view.y - slack.y, view.y)};
   if (to.x == own.x && to.y == own.y) return;
   c->geometry.anchoredPosition = c->geometry.anchoredPosition + (to - Vec2{own.x, own.y});
+  if (Slider* bar = horizontalScrollbar.Get()) bar->SetValueWithoutNotify(NormalizedPosition().x);
   onValueChanged.Invoke(NormalizedPosition());
 }
 

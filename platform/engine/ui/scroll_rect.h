@@ -11,6 +11,7 @@
 namespace engine::ui {
 
 class RectTransform;
+class Slider;
 
 class ScrollRect : public Component, public PointerHandler {
  public:
@@ -18,6 +19,8 @@ class ScrollRect : public Component, public PointerHandler {
   Ref<RectTransform> viewport;  // none: the scroll view's own rect
   bool horizontal = false;
   bool vertical = true;
+  // A bar that follows the horizontal position and, when moved, moves the content.
+  Ref<Slider> horizontalScrollbar;
   float scrollSensitivity = 40;
   Event<Vec2> onValueChanged;  // the normalised position
 
@@ -34,6 +37,10 @@ class ScrollRect : public Component, public PointerHandler {
   void OnDrag(PointerEvent& e) override;
   void OnScroll(PointerEvent& e) override;
 
+ protected:
+  void Start() override;
+  void OnDestroy() override;
+
  private:
   // How far the content can move on each axis (its size beyond the viewport's).
   Vec2 Slack() const;
@@ -41,6 +48,7 @@ class ScrollRect : public Component, public PointerHandler {
   void MoveBy(Vec2 delta);
 
   Vec2 dragStartContent_{};
+  ListenerId barListener_ = 0;
 };
 
 }  // namespace engine::ui
