@@ -108,6 +108,8 @@ const std::vector<AppServices::Service> kServices{
     {"world time", Moment::AppStart,
      [](Context& c) {
        TimeUtility::UtcTimeUrl = SettingOrEnv(c.config, "DF_WORLDTIME_URL", "worldtime.url");
+       // Else the chosen environment's server tells the time.
+       if (TimeUtility::UtcTimeUrl.empty()) TimeUtility::UtcTimeUrl = GlobalSettings::Instance().worldTimeUrl;
        TimeUtility::SetWorldTimeSource(std::make_shared<HttpBodySource>(c.http));
        Keep<TimeUtility>(c, "TimeUtility");
      }},

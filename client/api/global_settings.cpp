@@ -62,6 +62,7 @@ bool GlobalSettings::UseEnvironment(const std::string& name, const std::string& 
     DEV_SERVER_BASEURL = PROD_SERVER_BASEURL = url + "/api";
     assetUrl = url + "/assets";
     pushUrl = url + "/push";
+    worldTimeUrl = url + "/worldtime";
     trustFile.clear();
     if (!e.caFile.empty()) {
       const std::filesystem::path ca(e.caFile);

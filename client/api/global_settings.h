@@ -69,6 +69,7 @@ class GlobalSettings {
   std::string trustFile;  // set by the chosen environment; empty: the system's authorities
   std::string assetUrl;   // the chosen environment's asset host ("<server>/assets"); empty: none
   std::string pushUrl;    // the chosen environment's push service ("<server>/push"); empty: none
+  std::string worldTimeUrl;  // the chosen environment's world time ("<server>/worldtime"); empty: none
 
   static engine::Event<> OnInitializeComplete;
 

@@ -1,5 +1,7 @@
 #include "client/league/league_menu_page.h"
 
+#include <charconv>
+
 #include "client/league/league_lobby.h"
 #include "client/league/league_reminders.h"
 #include "client/api/api_manager.h"
@@ -8,6 +10,7 @@
 #include "client/match/game_manager.h"
 #include "client/phone_services/push_messaging_handler.h"
 #include "client/services/game_states.h"
+#include "client/services/time_utility.h"
 #include "client/services/localized_text.h"
 #include "client/services/text_format.h"
 #include "client/services/ui_manager.h"
@@ -37,6 +40,13 @@ std::string SignUpLine(const LeagueRecord& card) {
   return {};
 }
 
+std::optional<long long> WholeNumber(const std::string& text) {
+  long long n = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return n;
+}
+
 std::string DateLine(const LeagueRow& row) {
   // A league without the date its status names shows no date line.
   const bool over = row.status == "closed" || row.status == "ended";
@@ -49,6 +59,110 @@ std::string DateLine(const LeagueRow& row) {
 
 void LeagueMenuPage::OnToggle(bool on, const StateData&) {
   if (on) RequestData();
+}
+
+std::optional<long long> LeagueMenuPage::ClockNow() {
+  TimeUtility* time = TimeUtility::Instance();
+  if (!time || time->UtcTime.year <= 1) return std::nullopt;
+  if (time->UtcTime != clockSeen_) {
+    clockSeen_ = time->UtcTime;
+    sinceClock_ = 0;
+    clockOffset_ = 0;
+  }
+  return league::UnixSecondsOf(clockSeen_) + static_cast<long long>(sinceClock_) + clockOffset_;
+}
+
+void LeagueMenuPage::Update() {
+  sinceClock_ += engine::Time::DeltaTime();
+  if (!friendsLeagues || rows_.empty()) return;
+  const auto now = ClockNow();
+  if (!now) return;
+  for (auto& row : rows_)
+    if (row && row->answered) FollowClock(*row, *now);
+}
+
+void LeagueMenuPage::FollowClock(LeagueRow& row, long long now) {
+  auto timer = [&](const std::string& text) {
+    if (!row.timerText) return;
+    row.timerText->Owner().SetActive(!text.empty());
+    row.timerText->SetText(text);
+  };
+  auto button = [&](bool shown, bool usable) {
+    if (!row.actionButton) return;
+    row.actionButton->Owner().SetActive(shown);
+    row.actionButton->SetInteractable(usable);
+  };
+  if (row.clocked == LeagueRow::Clocked::SignUp) {
+    // The sign-up opens at its start (counted down) and closes at its end.
+    if (row.signUpTo && now >= *row.signUpTo) {
+      if (row.actionLabel) row.actionLabel->SetText("Closed");
+      timer("");
+      return button(true, false);
+    }
+    if (row.actionLabel) row.actionLabel->SetText(row.signUpLabel);
+    const bool waiting = row.signUpFrom && now < *row.signUpFrom;
+    timer(waiting ? league::CountDown(static_cast<int>(*row.signUpFrom - now)) : "");
+    return button(true, !waiting && row.signUpUsable);
+  }
+  if (row.clocked != LeagueRow::Clocked::Play) return;
+  const league::PlayTimes& t = row.playTimes;
+  if ((!t.open.empty() || !t.close.empty()) && (!league::MinutesOf(t.open) || !league::MinutesOf(t.close))) {
+    row.clocked = LeagueRow::Clocked::None;
+    button(false, false);
+    return Inform("Error", "There is an error with backend configuration");
+  }
+  const auto wait = league::SecondsUntilPlayable(t, now);
+  if (!wait) {
+    timer("");
+    if (row.standingText) row.standingText->SetText("Table is closed");
+    return button(false, false);
+  }
+  if (*wait > 0) {
+    row.playable = false;
+    timer(league::CountDown(static_cast<int>(std::min<long long>(*wait, 359999))));
+    return button(false, false);
+  }
+  timer("");
+  // The wait is over (or there was none): the server's clock says whether the games are on.
+  if (!row.playable) {
+    button(false, false);
+    return AskPlayable(row);
+  }
+  button(true, true);
+}
+
+void LeagueMenuPage::AskPlayable(LeagueRow& row) {
+  APIManager* api = APIManager::Instance();
+  if (!api || row.asking) return;
+  row.asking = true;
+  engine::Ref<LeagueMenuPage> self(this);
+  engine::Ref<LeagueRow> target(&row);
+  api->GetCheckPlayableTable(
+      row.id,
+      [self, target](const CheckPlayableResponse& answer) {
+        if (!self || !target) return;
+        target->asking = false;
+        if (answer.data.status == "PLAYABLE") {
+          target->playable = true;
+          return;
+        }
+        // Not yet by the server's own clock (this one ran ahead of it between the time
+        // service's answers): the countdown goes on from the server's time.
+        if (const auto serverNow = WholeNumber(answer.data.currentTime))
+          if (const auto wait = league::SecondsUntilPlayable(target->playTimes, *serverNow); wait && *wait > 0)
+            if (const auto here = self->ClockNow()) {
+              self->clockOffset_ += *serverNow - *here;
+              return;
+            }
+        target->clocked = LeagueRow::Clocked::None;
+        Inform("Error", answer.message.empty() ? "The league cannot be played now" : answer.message);
+      },
+      [self, target](const std::string&) {
+        if (!self || !target) return;
+        target->asking = false;
+        target->clocked = LeagueRow::Clocked::None;
+        Inform("Error", "Error checking time network");
+      });
 }
 
 void LeagueMenuPage::RequestData() {
@@ -92,6 +206,11 @@ void LeagueMenuPage::Fill(const std::vector<LeagueRecord>& all) {
     row->verifiedOnly = card.verified;
     row->registered = card.TotalRegisteredPlayers;
     row->seats = card.MaxAllowedPlayer;
+    row->signUpFrom = league::UnixSeconds(card.RegistrationStartDate);
+    row->signUpTo = league::UnixSeconds(card.RegistrationEndDate);
+    row->playTimes = {league::UnixSeconds(card.startDate), league::UnixSeconds(card.endDate), card.pwfStartPlayableTime,
+                      card.pwfEndPlayableTime};
+    if (row->timerText) row->timerText->Owner().SetActive(false);
     if (row->nameText) row->nameText->SetText(row->name);
     if (row->feeText) row->feeText->SetText(row->fee);
     if (row->dateText) row->dateText->SetText(friendsLeagues ? SignUpLine(card) : DateLine(*row));
@@ -145,6 +264,9 @@ void LeagueMenuPage::Apply(LeagueRow& row, const MatchInfo& info) {
       row.actionButton->Owner().SetActive(true);
       row.actionButton->SetInteractable(s.usable);
     }
+    row.signUpUsable = s.usable;
+    row.clocked = LeagueRow::Clocked::SignUp;
+    if (const auto now = ClockNow()) FollowClock(row, *now);
     return;
   }
   switch (row.decision) {
@@ -161,6 +283,10 @@ void LeagueMenuPage::Apply(LeagueRow& row, const MatchInfo& info) {
     row.actionButton->Owner().SetActive(!action.empty());
     row.actionButton->SetInteractable(usable);
   }
+  // A member's Play waits for the league's season and daily window on the clock.
+  row.clocked = friendsLeagues && row.decision == league::Decision::Available ? LeagueRow::Clocked::Play : LeagueRow::Clocked::None;
+  row.playable = false;
+  if (const auto now = ClockNow()) FollowClock(row, *now);
 }
 
 void LeagueMenuPage::OnAction(LeagueRow& row) {
@@ -287,5 +413,6 @@ void RegisterLeagueUi() {
     b.Bind(p, "standingText", row->standingText);
     b.Bind(p, "actionButton", row->actionButton);
     b.Bind(p, "actionLabel", row->actionLabel);
+    b.Bind(p, "timerText", row->timerText);
   });
 }

@@ -18,6 +18,8 @@ struct LeagueRecord {
   int entryFee = 0, numberOfGoalsToWin = 0;
   // A friends league's sign-up: its window, its seats, whether it asks for a verified account.
   std::string RegistrationStartDate, RegistrationEndDate;
+  // Its daily window ("HH:MM", UTC; none when both are empty).
+  std::string pwfStartPlayableTime, pwfEndPlayableTime;
   int TotalRegisteredPlayers = 0, MaxAllowedPlayer = 0;
   bool verified = false, isBetAlreadyPurchased = false;
   template <typename V>
@@ -27,13 +29,14 @@ struct LeagueRecord {
     v("gamePlay", gamePlay); v("walletType", walletType);
     v("RegistrationStartDate", RegistrationStartDate); v("RegistrationEndDate", RegistrationEndDate);
     v("TotalRegisteredPlayers", TotalRegisteredPlayers); v("MaxAllowedPlayer", MaxAllowedPlayer);
+    v("pwfStartPlayableTime", pwfStartPlayableTime); v("pwfEndPlayableTime", pwfEndPlayableTime);
     v("verified", verified); v("isBetAlreadyPurchased", isBetAlreadyPurchased);
   }
 };
 
 class LeagueRow : public engine::Component {
  public:
-  engine::Ref<engine::ui::Text> nameText, feeText, dateText, standingText, actionLabel;
+  engine::Ref<engine::ui::Text> nameText, feeText, dateText, standingText, actionLabel, timerText;
   engine::Ref<engine::ui::Button> actionButton;
   std::string id, name, status, endDate, startDate, fee, gamePlay, walletType;
   int goals = 3;
@@ -44,6 +47,13 @@ class LeagueRow : public engine::Component {
   bool signedUp = false, verifiedOnly = false;
   int registered = 0, seats = 0;
   std::string signUpLabel;
+  bool signUpUsable = false;
+  std::optional<long long> signUpFrom, signUpTo;  // seconds since 1970
+  // When a member's games are played, and what the card waits for on the clock.
+  league::PlayTimes playTimes;
+  enum class Clocked { None, SignUp, Play } clocked = Clocked::None;
+  bool playable = false;  // the server said so at the end of the wait
+  bool asking = false;
 };
 
 class LeagueMenuPage : public Page {
@@ -55,6 +65,7 @@ class LeagueMenuPage : public Page {
   bool friendsLeagues = false;
 
   void OnToggle(bool on, const StateData& state) override;
+  void Update() override;
   const std::vector<engine::Ref<LeagueRow>>& Rows() const { return rows_; }
 
  private:
@@ -67,6 +78,15 @@ class LeagueMenuPage : public Page {
   void Play(LeagueRow& row);
   void SignUp(LeagueRow& row);
   void OpenLobby(LeagueRow& row);
+  // The cards that follow the clock: a sign-up before or after its window, a member's
+  // wait for the league's games (the time service's UTC, run on by the frames between
+  // its answers; nothing until its first answer).
+  std::optional<long long> ClockNow();
+  void FollowClock(LeagueRow& row, long long now);
+  void AskPlayable(LeagueRow& row);
+  DateTime clockSeen_;
+  double sinceClock_ = 0;
+  long long clockOffset_ = 0;  // the server's clock less this one, from its last answer
   std::vector<engine::Ref<LeagueRow>> rows_;
 };
 

@@ -145,6 +145,27 @@ std::string CountDown(int seconds) {
   return two(seconds / 3600) + ":" + two(seconds / 60 % 60) + ":" + two(seconds % 60);
 }
 
+std::optional<long long> SecondsUntilPlayable(const PlayTimes& times, long long now) {
+  long long at = times.seasonFrom && *times.seasonFrom > now ? *times.seasonFrom : now;
+  if (!times.open.empty() || !times.close.empty()) {
+    const auto from = MinutesOf(times.open), to = MinutesOf(times.close);
+    if (!from || !to || *from == *to) return std::nullopt;  // an empty window is never open
+    const long long intoDay = (at % 86400 + 86400) % 86400;
+    // Open now (yesterday's window across midnight counts too), or at the next opening.
+    if (!*InDailyWindow(times.open, times.close, static_cast<int>(intoDay / 60))) {
+      long long opens = at - intoDay + *from * 60LL;
+      if (opens <= at) opens += 86400;
+      at = opens;
+    }
+  }
+  if (times.seasonTo && at >= *times.seasonTo) return std::nullopt;
+  return at - now;
+}
+
+long long UnixSecondsOf(const DateTime& utc) {
+  return DaysFromCivil(utc.year, utc.month, utc.day) * 86400 + utc.hour * 3600 + utc.minute * 60 + utc.second;
+}
+
 std::optional<long long> Reminders::Schedule(const std::string& id, long long atSeconds, long long nowSeconds) {
   if (!done_.insert(id).second) return std::nullopt;
   return atSeconds <= nowSeconds ? nowSeconds + 10 : atSeconds;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "client/match/match_records.h"
+#include "client/services/date_time.h"
 
 namespace league {
 
@@ -66,6 +67,19 @@ std::optional<int> MinutesOf(const std::string& hhmm);
 std::optional<bool> InDailyWindow(const std::string& open, const std::string& close, int nowMinutes);
 // Seconds until the window opens next, as "HH:MM:SS".
 std::string CountDown(int seconds);
+
+// When a friends league's games are played: in its season (an end not given is open)
+// and, when it has one, in its daily window ("HH:MM" open and close, UTC; a close
+// before the open runs across midnight).
+struct PlayTimes {
+  std::optional<long long> seasonFrom, seasonTo;  // seconds since 1970
+  std::string open, close;                        // both empty: no daily window
+};
+// Seconds from `now` until the league's games can next be played: 0 while they can;
+// nothing when they never can again (the season is over) or the window cannot be read.
+std::optional<long long> SecondsUntilPlayable(const PlayTimes& times, long long now);
+// Seconds since 1970 of a UTC date and time.
+long long UnixSecondsOf(const DateTime& utc);
 
 // Reminders: one per league id in a run; a time already past becomes now + 10 s.
 class Reminders {

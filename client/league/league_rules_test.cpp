@@ -103,6 +103,38 @@ TEST(LeagueRules, TheDailyWindowReadsOnlyWellFormedTimesAndCrossesMidnight) {
   EXPECT_EQ(league::CountDown(-5), "00:00:00");
 }
 
+// The card's countdown: how long until a friends league's games open, on the season's
+// dates and the daily window, across midnight and past the season's end.
+TEST(LeagueRules, TheWaitUntilTheLeaguesGamesOpen) {
+  const long long day = *league::UnixSeconds("2027-03-01T00:00:00Z");  // a midnight
+  auto at = [&](int h, int m, int s = 0) { return day + h * 3600 + m * 60 + s; };
+  const league::PlayTimes season{day - 86400, day + 10 * 86400, "", ""};
+  struct Case {
+    const char* what;
+    league::PlayTimes times;
+    long long now;
+    std::optional<long long> wait;
+  } cases[] = {
+      {"no window, in the season", season, at(12, 0), 0},
+      {"no window, before the season", {at(12, 0), std::nullopt, "", ""}, at(11, 59, 50), 10},
+      {"no window, the season over", {std::nullopt, at(12, 0), "", ""}, at(12, 0), std::nullopt},
+      {"in the window", {season.seasonFrom, season.seasonTo, "08:00", "20:00"}, at(8, 0), 0},
+      {"before today's window", {season.seasonFrom, season.seasonTo, "22:00", "23:00"}, at(21, 59, 45), 15},
+      {"after today's window", {season.seasonFrom, season.seasonTo, "08:00", "20:00"}, at(20, 0), 12 * 3600},
+      {"across midnight, after it", {season.seasonFrom, season.seasonTo, "22:00", "02:00"}, at(0, 30), 0},
+      {"across midnight, before it", {season.seasonFrom, season.seasonTo, "22:00", "02:00"}, at(21, 0), 3600},
+      {"across midnight, at its close", {season.seasonFrom, season.seasonTo, "22:00", "02:00"}, at(2, 0), 20 * 3600},
+      {"the season opens inside the window", {at(24, 0), std::nullopt, "22:00", "02:00"}, at(12, 0), 12 * 3600},
+      {"the season opens before the window", {at(24, 0), std::nullopt, "08:00", "20:00"}, at(12, 0), 20 * 3600},
+      {"the next window is after the season", {season.seasonFrom, at(21, 0), "22:00", "23:00"}, at(20, 0), std::nullopt},
+      {"an unreadable window", {season.seasonFrom, season.seasonTo, "8:00", "20:00"}, at(12, 0), std::nullopt},
+      {"half a window", {season.seasonFrom, season.seasonTo, "08:00", ""}, at(12, 0), std::nullopt},
+      {"an empty window", {season.seasonFrom, season.seasonTo, "08:00", "08:00"}, at(12, 0), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(league::SecondsUntilPlayable(c.times, c.now), c.wait) << c.what;
+  EXPECT_EQ(league::UnixSecondsOf(*DateTime::Make(2027, 3, 1, 21, 59, 45)), at(21, 59, 45));
+}
+
 TEST(LeagueRules, OneReminderPerLeagueAndAPastTimeBecomesTenSecondsFromNow) {
   league::Reminders r;
   EXPECT_EQ(r.Schedule("l1", 5000, 1000), 5000);

@@ -163,7 +163,8 @@ TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPageWithTheObserverMakingTheMa
 TEST_F(OnlineMatch, AWatcherFollowsTheLiveMatchChosenInTheLiveList) {
   // dan opens the main menu's live list while ann and bob play, picks their match and watches it to its end.
   const std::string url = backend.BaseUrl();
-  Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard},
+  // bob plays on an upright phone.
+  Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard}, {"--size", "1080x1920"},
             {"--folder", (folder.path / "bob").string()}, {"--out", (folder.path / "bob.txt").string()}});
   Peer dan({{"--server", url}, {"--user", "dan"}, {"--password", "pw-1234"}, {"--card", kCard}, {"--watch", "1"},
             {"--size", "1080x2400"}, {"--folder", (folder.path / "dan").string()}, {"--out", (folder.path / "dan.txt").string()}});
@@ -198,6 +199,7 @@ TEST_F(OnlineMatch, AWatcherFollowsTheLiveMatchChosenInTheLiveList) {
   EXPECT_EQ(seen.at("match-layout"), "") << "the watcher's HUD keeps the layout rules on a tall phone";
   const auto bobSeen = ReadLines(folder.path / "bob.txt");
   EXPECT_EQ(bobSeen.at("checksum"), std::to_string(ann.checksum)) << "a watcher does not disturb the match";
+  EXPECT_EQ(bobSeen.at("match-layout"), "") << "an upright player's HUD leaves the stadium free";
 }
 
 TEST_F(OnlineMatch, ADropMidMatchIsTakenBackAndEndsOnTheSameChecksum) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -25,11 +26,13 @@
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/photon_networking.h"
 #include "client/match/game_manager.h"
+#include "client/match_play/match_camera.h"
 #include "client/match_play/quantum_simulation.h"
 #include "client/match_play/turn_places.h"
 #include "client/match_play/win_loss_page.h"
 #include "client/menu_pages/lumora_leaderboard.h"
 #include "client/menu_pages/one_on_one_card.h"
+#include "client/match_view/stadium_view.h"
 #include "client/services/client_context.h"
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
@@ -80,14 +83,26 @@ struct RoadEnd {
 // the first goal (the goal's banner gone, the score changed).
 class MatchLayoutLooks {
  public:
-  void Look(QuantumSimulation& game, std::vector<std::string>& into) {
+  void Look(engine::Runtime& runtime, QuantumSimulation& game, std::vector<std::string>& into) {
     const Match* m = game.CurrentMatch();
     if (!m || !game.IsRunning()) return;
     const bool due = looks_ == 0 ? game.StepsDone() > 40
                                  : looks_ == 1 && m->Players[0].Score + m->Players[1].Score > 0 && m->Phase == MatchPhase::DiscSelect;
     if (!due) return;
     ++looks_;
-    for (const std::string& p : engine::ui::LayoutProblems())
+    std::vector<std::string> found = engine::ui::LayoutProblems();
+    if (const Frame* f = game.Verified()) {
+      // The chat and call panels leave the whole stadium free: every disc can be seen and flicked.
+      const match_view::PitchBounds b = match_view::StadiumExtentOf(*f);
+      const engine::ui::Vec2 a = match_play::MatchCamera::ToCanvas(*f, b.min), c = match_play::MatchCamera::ToCanvas(*f, b.max);
+      const engine::ui::Rect stadium{std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
+      for (const char* name : {"MatchChatPanel", "CallPanel"}) {
+        const engine::GameObject* o = runtime.FindObject(name);
+        if (o && o->ActiveInHierarchy() && !engine::ui::WorldRectOf(*o).Intersect(stadium).Empty())
+          found.push_back(std::string(name) + " lies over the stadium");
+      }
+    }
+    for (const std::string& p : found)
       if (std::find(into.begin(), into.end(), p) == into.end()) into.push_back(p);
   }
 
@@ -258,7 +273,7 @@ class OnlinePlayer {
     for (int i = 0; i < 20000 && OpenPage() != Page_ID::WinLossScreen; ++i) {
       QuantumSimulation* game = QuantumSimulation::Default();
       if (!game) break;
-      looks.Look(*game, end.matchLayout);
+      looks.Look(loop_.runtime, *game, end.matchLayout);
       if (firstSeen < 0 && game->StepsDone() > 0) firstSeen = game->StepsDone();
       end.stepsSeen = game->StepsDone();
       if (i == 0) end.controls = game->Mode != TestMode::Observer || driver_.IsShown("CurveShot");
@@ -294,7 +309,7 @@ class OnlinePlayer {
       if (!game) break;
       if (OpenPage() == Page_ID::WinLossScreen || driver_.IsShown(kResultNotTaken)) break;
       if (everyFrame) everyFrame(*game);
-      looks.Look(*game, end.matchLayout);
+      looks.Look(loop_.runtime, *game, end.matchLayout);
       if (end.ownDiscs.empty() && game->IsRunning())
         if (const auto places = match_play::PlacesForTheTurn(*game)) {
           const float middle = match_play::MatchCamera::Viewport().Center().x;
