@@ -5,7 +5,8 @@
 
 OUT_DIR (build/assets by default) receives catalog.json and one zip archive per
 bundle. Each theme of content/themes/themes.json becomes a sprite atlas named
-after its label, holding the listed sprites recoloured by its palette; the core
+after its label, holding the listed sprites recoloured by its palette, and one
+record per emoji of the theme; the core
 bundle holds the client settings record and the standalone sprites. Archives
 are written with fixed times and in sorted order, so the same content gives the
 same bytes (and hashes) on every run; a file is replaced only when it changed.
@@ -126,6 +127,13 @@ def main():
         for group, template in templates.items():
             entries[label + "/" + group + ".json"] = json.dumps(template, sort_keys=True).encode()
         bundle_id = "theme_" + label
+        # The theme's emojis, a record each at "Emoji_" + key + label ("Emoji_hiNight");
+        # a key the theme leaves out takes the default theme's record.
+        for key, text in sorted(theme.get("emojis", {}).items()):
+            entry = label + "/emoji_" + key + ".json"
+            entries[entry] = json.dumps({"text": text}, sort_keys=True).encode()
+            assets.append({"address": "Emoji_" + key + label, "type": "Template", "labels": [], "bundle": bundle_id,
+                           "entry": entry})
         add_bundle(bundle_id, entries, ["core"])
         for group in templates:
             assets.append({"address": group + label, "type": "Template", "labels": [], "bundle": bundle_id,

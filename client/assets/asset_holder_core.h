@@ -6,6 +6,7 @@
 // the scene starts. A holder whose address yields nothing falls back once to the
 // address of the default zone.
 
+#include <algorithm>
 #include <any>
 #include <map>
 #include <memory>
@@ -152,7 +153,7 @@ class AssetHolderBase : public engine::Component, public ILoadAssetsController {
     }
     auto done = std::make_shared<engine::AsyncOperation>();
     auto token = alive_;
-    WhenAll(downloadTaskList, tcs)->OnCompleted([this, token, done, data] {
+    WhenDrained([this, token, done, data] {
       if (*token) {
         downloadTaskList.clear();
         OnLoaded(data);
@@ -160,6 +161,18 @@ class AssetHolderBase : public engine::Component, public ILoadAssetsController {
       done->Complete();
     });
     return done;
+  }
+
+  // Calls `then` once every task of the list has ended, the fallbacks included that
+  // a failed load adds while the others are on their way (or once destruction stops it).
+  void WhenDrained(std::function<void()> then) {
+    auto token = alive_;
+    WhenAll(downloadTaskList, tcs)->OnCompleted([this, token, then = std::move(then)]() mutable {
+      const bool more = *token && !tcs->IsDone() &&
+                        std::any_of(downloadTaskList.begin(), downloadTaskList.end(), [](const Task& t) { return t && !t->IsDone(); });
+      if (more) return WhenDrained(std::move(then));
+      then();
+    });
   }
 
   virtual Task LoadOne(const std::string& address, const std::string& label, std::shared_ptr<IAssetHolder<T>> item,
@@ -344,9 +357,11 @@ class LumoraVessaAssetHolderManager : public Senvara::Asset::AssetHolderManager 
     std::string CurrentAssetLabel;
   };
   static inline std::string& CurrentAssetLabel = ClientContext::Part<State>().CurrentAssetLabel;
+  // The label goes back to the player's theme.
+  static void ResetToDefault();
   // The theme the player picked, when one is kept; else the theme-zone label of the
   // settings record for the player's country.
-  static void ResetToDefault();
+  static std::string PlayerTheme();
 
  protected:
   void Start() override;

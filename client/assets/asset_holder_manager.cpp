@@ -110,10 +110,12 @@ constexpr const char* kLoadingMessage = "Widget.LoadingScreen.LoadingDefaultMess
 constexpr const char* kThemeLoad = "theme assets";  // the overlay's tag for a whole load
 }  // namespace
 
-void LumoraVessaAssetHolderManager::ResetToDefault() {
+std::string LumoraVessaAssetHolderManager::PlayerTheme() {
   const std::string picked = PlayerSettings::Theme();
-  CurrentAssetLabel = picked.empty() ? GlobalSettings::Instance().GetThemeZoneLabel(PlayerSettings::LocalCountry()) : picked;
+  return picked.empty() ? GlobalSettings::Instance().GetThemeZoneLabel(PlayerSettings::LocalCountry()) : picked;
 }
+
+void LumoraVessaAssetHolderManager::ResetToDefault() { CurrentAssetLabel = PlayerTheme(); }
 
 void LumoraVessaAssetHolderManager::Start() {
   LoadAllAssets(CurrentAssetLabel);

@@ -284,4 +284,30 @@ TEST_F(HolderCore, AReturnValueLoadHandsOverACopyOfWhatWasCollected) {
   EXPECT_EQ(unknown->Status(), engine::assets::OperationStatus::Failed);
 }
 
+// Keys at group + label: a label without the record falls back to the default zone's.
+class LabelledTextsController : public TextsController {
+ protected:
+  std::string AddressFormula(const std::string& g, const std::string& l) const override { return g + l; }
+};
+
+TEST_F(HolderCore, AReturnValueLoadAnswersOnlyOnceTheFallbacksOfItsMissingRecordsHaveLanded) {
+  root->AddComponent<Senvara::Projects::InGameAssetHolderManager>();
+  engine::GameObject* o = loop.runtime.CreateObject("texts");
+  o->SetParent(root);
+  auto* c = o->AddComponent<LabelledTextsController>();
+  c->defaultZone = "";  // "GlobalSettings" + "" is the record that is there
+  c->RegisterAssetHolder("GlobalSettings", "", std::string("GlobalSettings"));
+  // The first load finds the catalogue not yet read: the miss, and so its fallback, come later.
+  auto request = AssetHolderManager::LoadAssetsReturnValue<std::string, engine::assets::TextAsset>("texts", "Night");
+  Settle();
+  ASSERT_TRUE(request->IsDone());
+  ASSERT_TRUE(request->Result());
+  EXPECT_EQ(request->Result()->count("GlobalSettings"), 1u) << "answered before the default zone's record landed";
+  // Asked again with the catalogue read, the same.
+  auto again = AssetHolderManager::LoadAssetsReturnValue<std::string, engine::assets::TextAsset>("texts", "Night");
+  Settle();
+  ASSERT_TRUE(again->Result());
+  EXPECT_EQ(again->Result()->count("GlobalSettings"), 1u);
+}
+
 }  // namespace

@@ -162,7 +162,9 @@ void InGameChatSetup::ReceiveChat(const std::string& sender, const std::string& 
   const ChatData r = ChatData::Parse(message);
   if (!r.content) return;
   if (r.Type() == ChatType::Emoji) {
-    const std::string shown = VKR_MPChat::EmojiText(r.GetMessage());
+    // The key as this phone's theme shows it, like the match chat's emoji row.
+    const auto chats = GetRuntime().FindObjectsOfType<VKR_MPChat>(true);
+    const std::string shown = chats.empty() ? std::string() : chats.front()->EmojiText(r.GetMessage());
     if (!shown.empty()) AddMessageItem(sender, shown);
   } else if (r.Type() == ChatType::PM) {
     AddMessageItem(sender, Trimmed(r.GetMessage(), _maxTextLength));

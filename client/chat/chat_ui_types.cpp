@@ -1,6 +1,7 @@
 #include "client/chat/chat_ui_types.h"
 
 #include "client/chat/chat_view_item.h"
+#include "client/chat/emojies_asset_data_controller.h"
 #include "client/chat/chat_widget.h"
 #include "client/chat/room_chat_panel.h"
 #include "client/chat/unread_badge.h"
@@ -65,7 +66,12 @@ void RegisterChatUi() {
     b.Bind(p, "emojiRight", c->emojiRight);
     b.Bind(p, "input", c->input);
     b.Bind(p, "send", c->send);
-    b.BindList(p, "emojiButtons", c->emojiButtons);
+    b.Bind(p, "emojiTemplate", c->emojiTemplate);
+  });
+  // "holders": the emoji keys of every theme; each theme has its own records of some.
+  RegisterComponentType("EmojiesAssetDataController", [](engine::GameObject& o, const Json& p, LayoutBinder&) {
+    auto* c = o.AddComponent<Senvara::Projects::EmojiesAssetDataController>();
+    for (const std::string& key : p.value("holders", std::vector<std::string>{})) c->serialzeHolders.push_back({"Emoji_" + key, key, ""});
   });
   RegisterComponentType("ChatWidget", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<ChatWidget>();

@@ -4,7 +4,9 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
+#include "client/assets/asset_holder_core.h"
 #include "client/chat/chat_record.h"
+#include "client/chat/emojies_asset_data_controller.h"
 #include "client/chat/room_network.h"
 #include "client/lobby/photon_interface.h"
 #include "client/match/game_manager.h"
@@ -12,17 +14,41 @@
 #include "client/services/player_settings.h"
 #include "client/services/vkr_timer.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/rich_text.h"
 #include "platform/render/audio_source.h"
 #include "platform/log/log.h"
 
 
-std::string VKR_MPChat::EmojiText(const std::string& key) {
-  if (key == "hi") return "HI!";
-  if (key == "haha") return "HA HA!";
-  if (key == "wow") return "WOW!";
-  if (key == "ohno") return "OH NO!";
-  return "";
+std::string VKR_MPChat::EmojiText(const std::string& key) const {
+  const auto it = emojis_.find(key);
+  return it == emojis_.end() ? std::string() : it->second;
+}
+
+void VKR_MPChat::SetEmojis(std::map<std::string, std::string> texts) {
+  emojis_ = std::move(texts);
+  for (auto& b : emojiButtons)
+    if (b) GetRuntime().DestroyImmediate(&b->Owner());
+  emojiButtons.clear();
+  if (!emojiTemplate) return;
+  engine::Ref<VKR_MPChat> self(this);
+  const engine::GameObject& model = emojiTemplate->Owner();
+  for (const auto& [key, text] : emojis_) {
+    if (emojiButtons.size() == kMaxEmojiButtons) {
+      dflog::Warning("match chat: the theme has more emojis than the row holds; " + key + " and after are left out");
+      break;
+    }
+    engine::GameObject* copy = GetRuntime().Instantiate(model, model.Parent());
+    copy->SetName("Emoji_" + key);
+    if (auto* rect = copy->GetComponent<engine::ui::RectTransform>())
+      rect->geometry.anchoredPosition.x += kEmojiStep * static_cast<float>(emojiButtons.size());
+    if (auto* label = copy->GetComponentInChildren<engine::ui::Text>(true)) label->SetText(engine::ui::EscapeRichText(text));
+    copy->SetActive(true);
+    auto* button = copy->GetComponent<engine::ui::Button>();
+    if (!button) continue;
+    button->onClick.AddListener([self, key] { if (self) self->SendEmoji(key); });
+    emojiButtons.emplace_back(button);
+  }
 }
 
 bool VKR_MPChat::MessageOK(int sender, const std::string& text) const {
@@ -79,17 +105,26 @@ void VKR_MPChat::Start() {
       self->PlaySound(self->ChatErrorSound);
     });
   }
-  for (auto& b : emojiButtons) {
-    if (!b) continue;
-    const std::string name = b->Owner().Name();
-    const std::string key = name.starts_with("Emoji_") ? name.substr(6) : name;
-    listeners_.push_back({b, b->onClick.AddListener([self, key] { if (self) self->SendEmoji(key); })});
-  }
+  if (emojiTemplate) emojiTemplate->Owner().SetActive(false);
+  // The row is the theme's: the records of its emoji keys, loaded for the current label.
+  auto request = Senvara::Asset::AssetHolderManager::LoadAssetsReturnValue<std::string, engine::assets::TextAsset>(
+      Senvara::Projects::AssetHolderIdentifier::EmojiesData, Senvara::Projects::LumoraVessaAssetHolderManager::CurrentAssetLabel);
+  request->OnCompleted([self, request = request.get()] {
+    if (!self) return;
+    if (!request->Result()) {
+      dflog::Warning("match chat: no emojis for this theme");
+      return;
+    }
+    dflog::Info("match chat: " + std::to_string(request->Result()->size()) + " emoji records for " +
+                Senvara::Projects::LumoraVessaAssetHolderManager::CurrentAssetLabel);
+    self->SetEmojis(Senvara::Projects::EmojiesAssetDataController::Texts(*request->Result()));
+  });
 }
 
 void VKR_MPChat::OnDestroy() {
   for (auto& [b, id] : listeners_)
     if (b) b->onClick.RemoveListener(id);
+  emojiButtons.clear();
   room_.reset();
 }
 
@@ -140,7 +175,7 @@ void VKR_MPChat::ShowEmoji(const std::string& sender, const std::string& key) {
   const bool left = LeftSide(sender);
   engine::ui::Text* text = left ? emojiLeft.Get() : emojiRight.Get();
   if (!text) return;
-  text->SetText(shown);
+  text->SetText(engine::ui::EscapeRichText(shown));
   text->Owner().SetActive(true);
   (left ? leftLeft_ : rightLeft_) = kEmojiSeconds;
 }

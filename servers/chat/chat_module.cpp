@@ -16,11 +16,11 @@ namespace {
 class HostedBlocks : public server::ChatBlocks {
  public:
   explicit HostedBlocks(std::weak_ptr<server::BinaryServiceHost<ChatService>> host) : host_(std::move(host)) {}
-  bool Blocks(int64_t blocker, std::string_view sender) override {
+  std::set<std::string> Blocked(int64_t blocker) override {
     const auto host = host_.lock();
-    if (!host) return false;
+    if (!host) return {};
     std::lock_guard lock(host->mutex);
-    return host->service.Blocks(blocker, std::string(sender));
+    return host->service.Blocked(blocker);
   }
 
  private:

@@ -303,6 +303,11 @@ void ChatService::Tick(int64_t nowMs) { s_->Tick(nowMs); }
 
 bool ChatService::Blocks(int64_t player, const std::string& sender) const { return s_->Blocks(player, sender); }
 
+std::set<std::string> ChatService::Blocked(int64_t player) const {
+  const auto it = s_->blocked.find(player);
+  return it == s_->blocked.end() ? std::set<std::string>() : it->second;
+}
+
 size_t ChatService::ChannelCount() const { return s_->channels.size(); }
 
 size_t ChatService::HistoryBytes(const std::string& channel) const {

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -67,6 +68,7 @@ class ChatService {
 
   // Whether `player` keeps what `sender` (a player's name) writes from himself.
   bool Blocks(int64_t player, const std::string& sender) const;
+  std::set<std::string> Blocked(int64_t player) const;
   size_t ChannelCount() const;
   size_t HistoryBytes(const std::string& channel) const;
   ChatStats Stats() const;

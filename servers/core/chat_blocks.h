@@ -4,15 +4,16 @@
 // another, named as the service names senders, from himself.
 
 #include <cstdint>
-#include <string_view>
+#include <set>
+#include <string>
 
 namespace server {
 
 class ChatBlocks {
  public:
   virtual ~ChatBlocks() = default;
-  // Thread-safe.
-  virtual bool Blocks(std::int64_t blocker, std::string_view sender) = 0;
+  // The names a player keeps from himself (empty for most). Thread-safe.
+  virtual std::set<std::string> Blocked(std::int64_t blocker) = 0;
 };
 
 }  // namespace server

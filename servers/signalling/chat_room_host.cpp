@@ -1,5 +1,7 @@
 #include "servers/signalling/chat_room_host.h"
 
+#include <algorithm>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -49,16 +51,40 @@ void ChatRoomHost::Joined(uint16_t at, std::string name, int64_t playerId) {
 
 void ChatRoomHost::Left(uint16_t at) {
   clients_.erase(at);
+  sentLists_.erase(at);
   if (listed_.erase(at)) BroadcastPlayers();
 }
 
-void ChatRoomHost::BroadcastPlayers() {
-  Json players = Json::array();
-  for (const auto& [at, p] : listed_)
-    players.push_back({{"id", p.id}, {"username", p.username}, {"country", p.country}, {"isMaster", false}});
-  players.push_back({{"id", ""}, {"username", kHostName}, {"country", ""}, {"isMaster", true}});
-  const std::string m = Envelope(kHostName, "GetOnlinePlayers", Json{{"players", players}}.dump(), "");
-  for (const auto& [at, c] : clients_) send_(at, m);
+void ChatRoomHost::BroadcastPlayers(bool onlyChanged) {
+  // Who each listed blocker keeps from himself: those get the list without him.
+  std::map<uint16_t, std::set<std::string>> kept;
+  if (blocks_)
+    for (const auto& [at, p] : listed_)
+      if (auto names = blocks_(clients_.at(at).playerId); !names.empty()) kept[at] = std::move(names);
+  const auto list = [&](const std::string& to) {
+    Json players = Json::array();
+    for (const auto& [at, p] : listed_) {
+      const auto k = kept.find(at);
+      if (k == kept.end() || !k->second.count(to))
+        players.push_back({{"id", p.id}, {"username", p.username}, {"country", p.country}, {"isMaster", false}});
+    }
+    players.push_back({{"id", ""}, {"username", kHostName}, {"country", ""}, {"isMaster", true}});
+    return Envelope(kHostName, "GetOnlinePlayers", Json{{"players", players}}.dump(), "");
+  };
+  const std::string everyone = list("");
+  for (const auto& [at, c] : clients_) {
+    const bool hidden = std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.second.count(c.name) > 0; });
+    const std::string m = hidden ? list(c.name) : everyone;
+    size_t& sent = sentLists_[at];
+    const size_t digest = std::hash<std::string>{}(m);
+    if (onlyChanged && sent == digest) continue;
+    sent = digest;
+    send_(at, m);
+  }
+}
+
+bool ChatRoomHost::Blocks(int64_t blocker, const std::string& sender) const {
+  return blocks_ && blocks_(blocker).count(sender) > 0;
 }
 
 bool ChatRoomHost::MayWriteTo(int64_t playerId, const std::string& target, int64_t nowMs) {
@@ -81,7 +107,7 @@ bool ChatRoomHost::Private(uint16_t at, const Client& from, const std::string& t
   for (const auto& [other, oc] : clients_)
     if (oc.name == target) to.push_back(other);
   // A blocker is not there for the player it blocks.
-  if (to.empty() || (blocks_ && blocks_(clients_.at(to.front()).playerId, from.name))) return refuse(kNotOnline);
+  if (to.empty() || Blocks(clients_.at(to.front()).playerId, from.name)) return refuse(kNotOnline);
   if (!MayWriteTo(from.playerId, target, nowMs)) return refuse(kTooManyAddressees);
   const std::string out = Envelope(from.name, "Private", data, target);
   for (const auto& [other, oc] : clients_)

@@ -8,12 +8,14 @@
 // and a private record to the connections of its addressee alone (and, once
 // delivered, back to its sender's as the sender's own copy). A record that cannot
 // be delivered (nobody of that name, the addressee blocks the sender, a limit)
-// comes back to its sender as "PrivateRefused" with the reason.
+// comes back to its sender as "PrivateRefused" with the reason. A player a listed
+// player blocks gets the list without him.
 
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -41,8 +43,9 @@ class ChatRoomHost {
   static constexpr const char* kNotOnline = "the player is not online";
   static constexpr const char* kTooManyAddressees = "too many players written to";
 
-  // Whether a player (by id) keeps what a sender (by name) writes from himself.
-  using BlockRule = std::function<bool(int64_t blocker, const std::string& sender)>;
+  // The players (by name) a player (by id) keeps from himself: he is not there for them,
+  // neither in their player list nor as an addressee.
+  using BlockRule = std::function<std::set<std::string>(int64_t blocker)>;
 
   // `send(connection, text)` reaches one client of the room.
   ChatRoomHost(ChatRoomLimits limits, std::function<void(uint16_t, const std::string&)> send, BlockRule blocks = {});
@@ -52,6 +55,10 @@ class ChatRoomHost {
   void Left(uint16_t at);
   // False when the message was refused (malformed, claimed to be the host, over a limit).
   bool Received(uint16_t at, std::string_view text, int64_t nowMs);
+
+  // Called about once a second: each client whose list changed since it was last sent
+  // (a listed player blocked it since, say) gets it again; the others get nothing.
+  void Refresh() { BroadcastPlayers(true); }
 
   size_t ListedPlayers() const { return listed_.size(); }
 
@@ -68,7 +75,8 @@ class ChatRoomHost {
     std::map<std::string, bool> names;
   };
 
-  void BroadcastPlayers();
+  void BroadcastPlayers(bool onlyChanged = false);
+  bool Blocks(int64_t blocker, const std::string& sender) const;
   std::string Envelope(const std::string& sender, const std::string& type, const std::string& data, const std::string& target) const;
   bool MayWriteTo(int64_t playerId, const std::string& target, int64_t nowMs);
   bool Private(uint16_t at, const Client& from, const std::string& target, const std::string& data, int64_t nowMs);
@@ -78,6 +86,7 @@ class ChatRoomHost {
   BlockRule blocks_;
   std::map<uint16_t, Client> clients_;
   std::map<uint16_t, Entry> listed_;
+  std::map<uint16_t, size_t> sentLists_;  // a digest of the list each client was sent last
   std::deque<std::string> history_;  // each a whole "Public" message, oldest first
   std::map<int64_t, Addressees> addressees_;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 #include <vector>
 
 namespace signalsrv {
@@ -156,10 +157,21 @@ TEST(ChatRoomHost, ALeavingPlayerIsTakenOffTheListTheOthersGet) {
 
 TEST(ChatRoomHost, ABlockerIsNotThereForThePlayerHeBlocks) {
   // bobo (4000) blocks ann.
-  Room r({}, [](int64_t blocker, const std::string& sender) { return blocker == 4000 && sender == "ann"; });
+  Room r({}, [](int64_t blocker) { return blocker == 4000 ? std::set<std::string>{"ann"} : std::set<std::string>{}; });
   r.host.Joined(2, "ann", 3000);
   r.host.Joined(3, "bobo", 4000);
   r.host.Joined(4, "carla", 5000);
+  for (uint16_t at : {2, 3, 4}) ASSERT_TRUE(r.Say(at, Message("", "AddPlayer", Entry(false))));
+  // The last list each got: ann's has no bobo, everyone else's has all three.
+  const auto names = [&](uint16_t at) {
+    std::vector<std::string> out;
+    const Json players = Json::parse(r.Got(at, "GetOnlinePlayers").back()["data"].get<std::string>())["players"];
+    for (const Json& p : players) out.push_back(p["username"]);
+    return out;
+  };
+  EXPECT_EQ(names(2), (std::vector<std::string>{"ann", "carla", "relay"}));
+  EXPECT_EQ(names(3), (std::vector<std::string>{"ann", "bobo", "carla", "relay"}));
+  EXPECT_EQ(names(4), names(3));
   EXPECT_FALSE(r.Say(2, Message("ann", "Private", R"({"type":2,"content":"are you there"})", "bobo")));
   EXPECT_TRUE(r.Got(3, "Private").empty());
   ASSERT_EQ(r.Got(2, "PrivateRefused").size(), 1u);

@@ -1,15 +1,33 @@
 #include "servers/signalling/signalling_module.h"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 namespace signalsrv {
 
 struct SignallingModule::Impl {
   Limits limits;
   std::shared_ptr<server::BinaryServiceHost<SignallingService>> host;
+  std::mutex mutex;
+  std::condition_variable wake;
+  bool stopping = false;
+  std::thread ticker;
 };
 
 SignallingModule::SignallingModule(Limits limits) : impl_(std::make_shared<Impl>()) { impl_->limits = std::move(limits); }
 
-SignallingModule::~SignallingModule() = default;
+SignallingModule::~SignallingModule() { Stop(); }
+
+void SignallingModule::Stop() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopping = true;
+  }
+  impl_->wake.notify_all();
+  if (impl_->ticker.joinable()) impl_->ticker.join();
+}
 
 void SignallingModule::Register(server::ModuleContext& context) {
   const Limits limits = impl_->limits;
@@ -21,10 +39,11 @@ void SignallingModule::Register(server::ModuleContext& context) {
     const auto players = matchRooms->Players(room);
     return players && (*players)[0] != playerId && (*players)[1] != playerId;
   };
-  // The chat rooms keep the chat service's blocks: what a blocked player writes privately never reaches the blocker.
-  ChatRoomHost::BlockRule blocks = [ctx](int64_t blocker, const std::string& sender) {
+  // The chat rooms keep the chat service's blocks: what a blocked player writes privately never
+  // reaches the blocker, and the blocked player does not see the blocker in the room.
+  ChatRoomHost::BlockRule blocks = [ctx](int64_t blocker) {
     const auto lists = ctx->GetChatBlocks();
-    return lists && lists->Blocks(blocker, sender);
+    return lists ? lists->Blocked(blocker) : std::set<std::string>();
   };
   // A league's room is its members', a tournament's its registered players', as their services say.
   MemberRule members = [ctx](int64_t playerId, std::string_view room) {
@@ -45,6 +64,17 @@ void SignallingModule::Register(server::ModuleContext& context) {
                                  std::move(matchPlayers));
       },
       impl_->host);
+  impl_->ticker = std::thread([impl = impl_.get()] {
+    std::unique_lock lock(impl->mutex);
+    while (!impl->wake.wait_for(lock, std::chrono::seconds(1), [impl] { return impl->stopping; })) {
+      lock.unlock();
+      if (const auto host = impl->host) {
+        std::lock_guard serviceLock(host->mutex);
+        host->service.RefreshChatRooms();
+      }
+      lock.lock();
+    }
+  });
 }
 
 }  // namespace signalsrv

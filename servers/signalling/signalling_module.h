@@ -2,7 +2,8 @@
 // The signalling relay as a module of the server: one WebSocket endpoint,
 // "/chatapp", speaking the signalling protocol in binary messages. Identities are
 // the game backend's session tokens, checked in the hello. Data rooms go through
-// it (a relay, as a TURN server would be): peers never connect directly.
+// it (a relay, as a TURN server would be): peers never connect directly. A
+// thread of its own sends the chat rooms' changed player lists once a second.
 
 #include <memory>
 #include <string_view>
@@ -19,6 +20,7 @@ class SignallingModule : public server::Module {
 
   std::string_view Name() const override { return "signalling"; }
   void Register(server::ModuleContext& context) override;
+  void Stop() override;
 
   struct Impl;
 

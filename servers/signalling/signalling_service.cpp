@@ -380,6 +380,11 @@ void SignallingService::Closed(ConnId conn) { s_->Closed(conn); }
 
 void SignallingService::Tick(int64_t nowMs) { s_->Tick(nowMs); }
 
+void SignallingService::RefreshChatRooms() {
+  for (auto& [name, room] : s_->rooms)
+    if (room.chat) room.chat->Refresh();
+}
+
 size_t SignallingService::RoomCount() const { return s_->rooms.size(); }
 
 bool SignallingService::HasRoom(const std::string& name) const { return s_->rooms.count(name) > 0; }

@@ -78,6 +78,8 @@ class SignallingService {
   void Receive(ConnId conn, std::span<const uint8_t> bytes, int64_t nowMs);
   void Closed(ConnId conn);
   void Tick(int64_t nowMs);
+  // About once a second: the chat rooms' player lists that changed go out again.
+  void RefreshChatRooms();
 
   size_t RoomCount() const;
   bool HasRoom(const std::string& name) const;
