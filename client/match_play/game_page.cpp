@@ -15,6 +15,7 @@
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
+#include "client/services/text_format.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -147,16 +148,15 @@ std::vector<std::string> GamePage::MatchRules(const RuntimeConfig& config) {
   const auto seconds = [](Fixed f) { return std::to_string(f.Raw >> 16); };
   std::vector<std::string> rules;
   if (static_cast<Gameplay>(config.GameplayConfig.Gameplay) == Gameplay::RegularTime) {
-    rules.push_back("The one ahead after " + seconds(config.GameplayConfig.MatchTimerDuration) +
-                    " seconds of play wins; a draw goes to extra time, then to penalties");
+    rules.push_back(FormatText(Localize("Match.Rules.RegularTime"), {seconds(config.GameplayConfig.MatchTimerDuration)}));
   } else {
-    rules.push_back("The first to score " + std::to_string(config.GameplayConfig.goalToWin) + " goals wins");
+    rules.push_back(FormatText(Localize("Match.Rules.GoalToWin"), {std::to_string(config.GameplayConfig.goalToWin)}));
   }
-  if (config.TurnTimerEnabled) rules.push_back("Each turn lasts " + seconds(config.TurnTimerDuration) + " seconds");
-  rules.push_back("Press one of your discs, pull back to aim and charge, let go to shoot");
-  rules.push_back("A short pull gives the disc back; the turn goes on");
+  if (config.TurnTimerEnabled) rules.push_back(FormatText(Localize("Match.Rules.TurnLasts"), {seconds(config.TurnTimerDuration)}));
+  rules.push_back(Localize("Match.Rules.HowToShoot"));
+  rules.push_back(Localize("Match.Rules.ShortPull"));
   if (config.MaxTurnDisconnectTimerEnabled)
-    rules.push_back("A player away for " + seconds(config.MaxTurnDisconnectTimerDuration) + " seconds of a turn loses the match");
+    rules.push_back(FormatText(Localize("Match.Rules.AwayLoses"), {seconds(config.MaxTurnDisconnectTimerDuration)}));
   return rules;
 }
 

@@ -305,6 +305,18 @@ TEST_F(MatchScene, TheResultPageShowsWinnerDrawPenaltiesAndPrizesAsTheMatchWent)
     EXPECT_FALSE(driver.IsShown("P1Prize")) << "a match on this phone has no prizes";
     EXPECT_EQ(driver.Read("ResultMessage"), said.at(c.message));
     EXPECT_FALSE(driver.IsShown("Rematch"));
+    // Home alone is centred under the result, in either orientation.
+    for (const bool portrait : {false, true}) {
+      SCOPED_TRACE(portrait ? "portrait" : "landscape");
+      engine::ui::Canvas::SetScreenPixels(portrait ? engine::ui::Vec2{1080, 1920} : engine::ui::Vec2{1920, 1080});
+      driver.Frames(2);
+      const engine::ui::Rect home = engine::ui::WorldRectOf(driver.Get("ResultHome"));
+      const engine::ui::Rect page = engine::ui::WorldRectOf(driver.Get("WinLossScreen"));
+      EXPECT_NEAR(home.x + home.width / 2, page.x + page.width / 2, 1.0f);
+      EXPECT_GE(home.x, page.x);
+      EXPECT_LE(home.y + home.height, page.y + page.height);
+    }
+    engine::ui::Canvas::SetScreenPixels(engine::ui::Canvas::kReferenceResolution);
   }
   EXPECT_EQ(GameStates::currentState, GAME_STATE::RESULT);
 }
