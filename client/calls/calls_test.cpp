@@ -97,6 +97,17 @@ TEST(ListenAddress, IsCutTo256CharactersAndFallsBackToTheDefaultRoom) {
   for (const auto& c : cases) EXPECT_EQ(MainChatApp::ListenAddress(c.address, c.fallback), c.listened) << c.address.size();
 }
 
+// What the call logs of its configuration names the TURN server, never its log-in.
+TEST(CallNetConfig, ItsDescriptionNamesNoTurnCredentials) {
+  rtc::NetConfig c;
+  c.Signalling.Tls = true;
+  c.IceServers = {{"turn:turn.example:3478", "turn-user-7", "turn-pass-7"}, {"stun:stun.example:19302", "", ""}};
+  const std::string d = rtc::Describe(c);
+  EXPECT_NE(d.find("wss://"), std::string::npos);
+  EXPECT_NE(d.find("turn:turn.example:3478"), std::string::npos);
+  for (const char* secret : {"turn-user-7", "turn-pass-7"}) EXPECT_EQ(d.find(secret), std::string::npos) << d;
+}
+
 TEST_F(CallTest, PeersAreNamedByTheRelayAndAFirstTextIsNeverTakenForAName) {
   Match();
   MainChatApp* app = App();
