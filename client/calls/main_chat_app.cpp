@@ -58,7 +58,7 @@ void MainChatApp::Start() {
   if (uMessageField) uMessageField->onSubmit.AddListener([self](const std::string&) { if (self) self->SendButtonPressed(); });
   // The match's end phase ends its call.
   if (isInGame) GameStates::RegisterStates(GAME_STATE::RESULT, CurrentState(this, &MainChatApp::ShutdownButtonPressed));
-  if (!isInGame) Init();
+  if (!isInGame && setupAtStart) Init();
 }
 
 void MainChatApp::OnDestroy() {
