@@ -13,6 +13,7 @@
 #include "client/lobby/photon_interface.h"
 #include "client/service_pages/ss_tools.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/rtc_channel_chat_manager.h"
 #include "client/services/vkr_timer.h"
@@ -49,7 +50,9 @@ std::function<std::unique_ptr<rtc::NetworkFactory>()>& RoomNetworkSource() {
 }
 
 void NotSent(const std::string& why) {
-  SSTools::ShowActualMessage("Not sent: " + why, SSTools::Position::bottom, SSTools::Time::threeSecond);
+  std::string line = Localize("Ui.ChatNotSent");
+  if (const size_t at = line.find("#1"); at != std::string::npos) line.replace(at, 2, why);
+  SSTools::ShowActualMessage(line, SSTools::Position::bottom, SSTools::Time::threeSecond);
 }
 
 }  // namespace
