@@ -323,18 +323,24 @@ TEST_F(Challenges, TheGlobalRoomIsLeftForAFoundMatchAndJoinedAgainAfterACancelAn
   // mallory challenges, ann plays, mallory joins the room of the secret: the match is found.
   Bare& mallory = Connect("mallory");
   ASSERT_TRUE(watching([&] { return mallory.chat->CanChat(); }));
-  Send(mallory, Offer(mallory));
-  ASSERT_TRUE(watching([&] { return Row("mallory") != nullptr; })) << ann.Driver().Screen();
-  ann.PressObject(Row("mallory")->playButton->Owner());
-  ASSERT_TRUE(watching([&] { return mallory.heard.Last(ChatType::ChallengeStart) != nullptr; })) << ann.Driver().Screen();
-  const auto start = mallory.heard.Last(ChatType::ChallengeStart)->GetContent<AcceptMatch>();
-  ASSERT_TRUE(start && start->now);
+  // mallory's room client is ready before ann says yes: her phone waits for him in game time.
   rooms::ConnectSettings room;
   room.Server.Port = backend.Port();
   room.UserId = "mallory";
   room.Token = Token("mallory");
   ASSERT_TRUE(mallory.rooms.Connect(room));
   ASSERT_TRUE(watching([&] { return mallory.rooms.IsConnectedAndReady(); }));
+  Send(mallory, Offer(mallory));
+  ASSERT_TRUE(watching([&] { return Row("mallory") != nullptr; })) << ann.Driver().Screen();
+  ann.PressObject(Row("mallory")->playButton->Owner());
+  ASSERT_TRUE(watching([&] { return mallory.heard.Last(ChatType::ChallengeStart) != nullptr; })) << ann.Driver().Screen();
+  const auto start = mallory.heard.Last(ChatType::ChallengeStart)->GetContent<AcceptMatch>();
+  ASSERT_TRUE(start && start->now);
+  // ann's phone opens the room of the secret and is its master; mallory comes in after.
+  ASSERT_TRUE(watching([&] {
+    const rooms::Room* r = PhotonInterface::Client() ? PhotonInterface::Client()->CurrentRoom() : nullptr;
+    return r && r->Name == start->secret;
+  })) << ann.Driver().Screen();
   ASSERT_TRUE(PhotonMatchmaking::JoinOrCreateMatch(mallory.rooms, "pwf-open", std::string(roomkeys::kPublicLobby), 0, -2,
                                                    start->secret, start->secret, "{}"));
   ASSERT_TRUE(watching([&] { return GameStates::currentState == GAME_STATE::MATCHFOUND; })) << ann.Driver().Screen();
