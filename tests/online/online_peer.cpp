@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     {
       onlinetest::OnlinePlayer player(args["--server"], args["--folder"], environment, width, height);
       failure = player.LogIn(user, args["--password"]);
-      if (failure.empty() && !player.Until([&] { return ResultOutbox().Pending(user).empty(); }, 900))
+      if (failure.empty() && !player.UntilReal([&] { return ResultOutbox().Pending(user).empty(); }))
         failure = "the kept results were not sent";
     }
     const size_t after = ResultOutbox().Pending(user).size();
