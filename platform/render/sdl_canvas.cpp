@@ -1,7 +1,6 @@
 #include "platform/render/sdl_canvas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/image_codec/image_codec.h"
 #include "platform/log/log.h"
 #include "platform/render/pixel_blend.h"
 
@@ -197,7 +197,6 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::s
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("cannot start SDL video: ") + SDL_GetError());
   if (TTF_WasInit() == 0 && TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   if (headless) {
     canvas->surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -693,7 +692,7 @@ const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Tex
     if (turnedPixels_ + 2 * pixels > kMaxTurnedPixels) ForgetTurnedImages();
     const Turned* plain = TurnedImage(path, source, w, h, degrees, 0xFFFFFFFFu);
     if (!plain || plain->pixels.empty()) return nullptr;
-    Turned entry{nullptr, plain->w, plain->h, plain->pixels};
+    Turned entry{nullptr, plain->w, plain->h, plain->pixels, plain->spans};
     Tint(entry.pixels.data(), entry.w, entry.h, entry.w * static_cast<int>(sizeof(uint32_t)), Unpacked(tint));
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.w, entry.h);
     if (!entry.texture) return nullptr;
@@ -719,7 +718,7 @@ const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Tex
   const SDL_FRect r{(bw - w) / 2.0f, (bh - h) / 2.0f, static_cast<float>(w), static_cast<float>(h)};
   SDL_RenderCopyExF(renderer_, source, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE);
   SDL_SetTextureBlendMode(source, mode);
-  Turned entry{turned, bw, bh, {}};
+  Turned entry{turned, bw, bh, {}, {}};
   turnedPixels_ += pixels;
   // Read back once: in memory each copy is then blended by our own row loops, and a tint
   // kept is made from these pixels.
@@ -727,6 +726,13 @@ const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Tex
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, entry.pixels.data(),
                            bw * static_cast<int>(sizeof(uint32_t))) != 0)
     entry.pixels.clear();
+  for (int y = 0; y < bh && !entry.pixels.empty(); ++y) {
+    const uint32_t* row = entry.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bw);
+    int from = 0, to = bw;
+    while (from < bw && (row[from] >> 24) == 0) ++from;
+    while (to > from && (row[to - 1] >> 24) == 0) --to;
+    entry.spans.emplace_back(from, to);
+  }
   SDL_SetRenderTarget(renderer_, previous);
   ApplyClip();
   SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_BLEND);
@@ -742,12 +748,12 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
   ResolveClear();
   const int w = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxSizedSide);
   const int h = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxSizedSide);
-  bool modulate = false;
-  Sized* image = SizedImage(path, w, h, {}, tint, &modulate);
-  if (!image) return false;
   // The image as it is, which the turned images (plain or kept in a tint) are made from.
-  Sized* plain = modulate || Packed(tint) == 0xFFFFFFFFu ? image : SizedImage(path, w, h, {});
-  if (w * h <= kMaxTurnedArea && plain) {
+  Sized* plain = SizedImage(path, w, h, {});
+  if (!plain) return false;
+  if (w * h <= kMaxTurnedArea) {
+    bool modulate = false;
+    if (Packed(tint) != 0xFFFFFFFFu && !SizedImage(path, w, h, {}, tint, &modulate)) return false;
     int step = static_cast<int>(std::lround(turn / kTurnStepDegrees)) * kTurnStepDegrees % 360;
     if (step < 0) step += 360;
     // In memory a tint asked for often is kept in the turned pixels, which our blend lays as
@@ -766,8 +772,13 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
         // Placed where SDL's copy puts it: its corner cut to whole pixels toward zero.
         const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
         InDamage(Intersect({x, y, bw, bh}, ClipBox()), [&](PixelBox shown) {
-          BlendCopy(target, shown, kept->pixels.data(), bw * static_cast<int>(sizeof(uint32_t)), shown.x - x,
-                    shown.y - y, copyTinted ? Packed(tint) : 0xFFFFFFFFu);
+          for (int row = shown.y; row < shown.y + shown.h; ++row) {
+            const auto [from, to] = kept->spans[static_cast<size_t>(row - y)];
+            const int x0 = std::max(shown.x, x + from), x1 = std::min(shown.x + shown.w, x + to);
+            if (x0 < x1)
+              BlendCopy(target, {x0, row, x1 - x0, 1}, kept->pixels.data(), bw * static_cast<int>(sizeof(uint32_t)),
+                        x0 - x, row - y, copyTinted ? Packed(tint) : 0xFFFFFFFFu);
+          }
         });
         return true;
       }
@@ -783,10 +794,12 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
       return true;
     }
   }
+  // Larger ones are turned by SDL at each copy, always the plain image tinted as it is
+  // copied: a kept tinted copy turned would round by a level otherwise once it is kept.
   const SDL_FRect r = ToSdl(dst);
-  TintedCopy(image, modulate ? tint : Color{}, [&] {
-    SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
-    ThroughSdl([&] { SDL_RenderCopyExF(renderer_, image->texture, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE); });
+  TintedCopy(plain, tint, [&] {
+    SDL_SetTextureBlendMode(plain->texture, SDL_BLENDMODE_BLEND);
+    ThroughSdl([&] { SDL_RenderCopyExF(renderer_, plain->texture, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE); });
   });
   return true;
 }
@@ -1239,8 +1252,8 @@ std::string SdlCanvas::SavePng(const std::string& path) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
     error = std::string("cannot read the frame: ") + SDL_GetError();
-  } else if (IMG_SavePNG(shot, path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + IMG_GetError();
+  } else if (std::string written = imagecodec::SavePng(shot, path); !written.empty()) {
+    error = "cannot write " + path + ": " + written;
   }
   ApplyClip();
   SDL_FreeSurface(shot);
