@@ -73,7 +73,8 @@ void ChatRoomHost::BroadcastPlayers(bool onlyChanged) {
   };
   const std::string everyone = list("");
   for (const auto& [at, c] : clients_) {
-    const bool hidden = std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.second.count(c.name) > 0; });
+    const std::string& name = c.name;
+    const bool hidden = std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.second.count(name) > 0; });
     const std::string m = hidden ? list(c.name) : everyone;
     size_t& sent = sentLists_[at];
     const size_t digest = std::hash<std::string>{}(m);
@@ -134,7 +135,8 @@ bool ChatRoomHost::Received(uint16_t at, std::string_view text, int64_t nowMs) {
     std::string country = Text(p, "country");
     if (country.size() > limits_.MaxCountryBytes || !server::IsValidUtf8(country)) country.clear();
     listed_[at] = {std::to_string(c.playerId), c.name, std::move(country)};
-    BroadcastPlayers();
+    // Only those whose list it changed hear of it: repeating it floods nobody.
+    BroadcastPlayers(true);
     return true;
   }
   if (type == "Public") {

@@ -77,6 +77,12 @@ verification=$(header verification)
 # "# push: TOPIC|TITLE|BODY" has the operator send that push message once the game's
 # device has subscribed to TOPIC (the server logs each subscription).
 push=$(header push)
+# "# absent-after: MS" is how long the server lets a match side send nothing before it
+# counts as gone (the match's disconnect rules): for a script whose subject is not
+# presence, so that a loaded machine's pauses are not taken for lost connections.
+server_args=()
+absent_after=$(header absent-after)
+if [ -n "$absent_after" ]; then server_args+=(--absent-after "$absent_after"); fi
 tls="$data/server/tls"
 "$server" --make-local-ca "$tls" >/dev/null
 # The operator's key is made for this run; only this script knows it.
@@ -85,7 +91,7 @@ head -c 24 /dev/urandom | base64 | tr -d '/+=' >"$push_key"
 : >"$data/server.out"
 # The server ends with this script, however it ends (setpriv: a signal when its parent dies).
 setpriv --pdeathsig TERM "$server" --data "$data/server" --port 0 --no-sync --tls-cert "$tls/server.pem" --tls-key "$tls/server.key" \
-  --push-operator-key-file "$push_key" >"$data/server.out" 2>"$data/server.log" &
+  --push-operator-key-file "$push_key" ${server_args[@]+"${server_args[@]}"} >"$data/server.out" 2>"$data/server.log" &
 server_pid=$!
 url=
 for _ in $(seq 1 100); do
