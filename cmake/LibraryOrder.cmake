@@ -14,6 +14,7 @@ set(DF_ORDER_platform
   df_log
   df_bytes
   df_memory
+  df_image_codec
   df_engine
   df_engine_ui
   df_engine_fx

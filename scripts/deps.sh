@@ -8,7 +8,7 @@ packages=(
   libclang-rt-14-dev libfuzzer-14-dev
   libcurl4-openssl-dev nlohmann-json3-dev libssl-dev
   libboost-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libpng-dev libjpeg-dev
   fonts-dejavu-core fonts-wqy-microhei
   libzip-dev
   libsqlite3-dev libargon2-dev libicu-dev curl

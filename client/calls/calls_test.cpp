@@ -311,10 +311,20 @@ TEST_F(CallTest, TheVoicePopUpJoinsAsItOpensLeavesAsItClosesAndMutesTheMicrophon
   voice->button_voiceWidget->onClick.Invoke();
   app->ListenRoom("voice-room");
   EXPECT_EQ(Last().listened.size(), 1u) << "asked again for the address it listens on, the call stays as it is";
+  EXPECT_FALSE(Last().media.Audio) << "the microphone stays off until the player switches it on";
   widget->button_offAll->onClick.Invoke();
   EXPECT_TRUE(Last().muted);
+  EXPECT_FALSE(Last().media.Audio);
   widget->button_onAll->onClick.Invoke();
+  loop.Frame();  // the first time, the phone is asked for the microphone
+  EXPECT_EQ(perms->requested.size(), 1u);
   EXPECT_FALSE(Last().muted);
+  EXPECT_TRUE(Last().media.Audio) << "\"All on\" switches on a microphone that was never on";
+  widget->button_onAll->onClick.Invoke();
+  loop.Frame();
+  EXPECT_TRUE(Last().media.Audio) << "pressed again, it stays on";
+  widget->button_offAll->onClick.Invoke();
+  EXPECT_TRUE(Last().muted);
   widget->button_ok->onClick.Invoke();
   EXPECT_FALSE(widget->IsOn());
   EXPECT_EQ(app->GetCall(), nullptr) << "closed, the call is left";
@@ -445,10 +455,11 @@ TEST(VoiceRoles, TheTagDecidesMediaJoinAndVoiceButton) {
 }
 
 TEST(VoiceRooms, LeagueAndTournamentRoomsAreNamedPerMatch) {
-  EXPECT_EQ(VoiceChat::SceneRoom("brand", "m-17"), "brand_m-17");
-  EXPECT_EQ(VoiceChat::SceneRoom("brand", ""), "") << "no match: no call, not the brand's shared room";
-  EXPECT_EQ(VoiceChat::Address("brand_m-17", std::string("room-4")), "room-4") << "a realtime room wins";
-  EXPECT_EQ(VoiceChat::Address("brand_m-17", std::nullopt), "brand_m-17");
+  EXPECT_EQ(VoiceChat::SceneRoom("brand", "17"), "voice/17/brand");
+  for (const auto& [label, match] : {std::pair{"brand", ""}, {"", "17"}, {"brand", "m-17"}})
+    EXPECT_EQ(VoiceChat::SceneRoom(label, match), "") << "no match the relay knows: no call, not the brand's shared room";
+  EXPECT_EQ(VoiceChat::Address("voice/17/brand", std::string("room-4")), "room-4") << "a realtime room wins";
+  EXPECT_EQ(VoiceChat::Address("voice/17/brand", std::nullopt), "voice/17/brand");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ void RegisterCallsUi() {
   RegisterComponentType("MainChatApp", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<MainChatApp>();
     c->isInGame = p.value("isInGame", false);
+    c->setupAtStart = p.value("setupAtStart", true);
     c->defaultRoom = p.value("defaultRoom", std::string());
     c->useFullScreen = p.value("useFullScreen", false);
     c->linesShown = p.value("linesShown", c->linesShown);

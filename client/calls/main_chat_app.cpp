@@ -6,6 +6,7 @@
 #include "client/lobby/photon_interface.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
@@ -58,7 +59,7 @@ void MainChatApp::Start() {
   if (uMessageField) uMessageField->onSubmit.AddListener([self](const std::string&) { if (self) self->SendButtonPressed(); });
   // The match's end phase ends its call.
   if (isInGame) GameStates::RegisterStates(GAME_STATE::RESULT, CurrentState(this, &MainChatApp::ShutdownButtonPressed));
-  if (!isInGame) Init();
+  if (!isInGame && setupAtStart) Init();
 }
 
 void MainChatApp::OnDestroy() {
@@ -232,7 +233,7 @@ void MainChatApp::OnText(const rtc::CallEvent& e) {
 void MainChatApp::OnCallEnded(rtc::ConnectionId id) {
   mVideoUiElements.erase(id);
   if (isInGame && id != rtc::kLocalPeer) {
-    if (remoteVideoState) remoteVideoState->SetText("no video");
+    if (remoteVideoState) remoteVideoState->SetText(Localize("Ui.NoVideo"));
     ClearPicture(uRemoteVideoImage.Get());
   }
   announced_.erase(id);
@@ -248,7 +249,7 @@ void MainChatApp::SetupVideoUi(rtc::ConnectionId id) {
     place = (local == isLeft ? parentLeft : parentRight).Get();
     if (place) place->SetActive(true);
     if (engine::GameObject* view = (local ? parentLocal : parentRemote).Get(); view && place) view->SetParent(place);
-    if (engine::ui::Text* state = (local ? localVideoState : remoteVideoState).Get()) state->SetText("no video");
+    if (engine::ui::Text* state = (local ? localVideoState : remoteVideoState).Get()) state->SetText(Localize("Ui.NoVideo"));
   }
   mVideoUiElements[id] = true;
   dflog::Info("ExecuteVoice, SetupVideoUi:" + std::to_string(id));

@@ -33,6 +33,7 @@ class MainChatApp : public engine::Component {
   static constexpr double kFirstRetrySeconds = 3;
 
   bool isInGame = false;
+  bool setupAtStart = true;  // outside a match: made at once, or only when a room is asked for
   std::string defaultRoom;
   bool useVideo = false, useAudio = false;
   bool ScreenShare = false;
@@ -71,6 +72,7 @@ class MainChatApp : public engine::Component {
   void JoinButtonPressed() { ListenRoom(""); }
   void ShutdownButtonPressed() { ResetCall(); }
   void MuteMic(bool mute);
+  bool MicOn() const { return mMediaConfig.Audio; }
   void CustomSetting(bool video, bool audio);
   void ToggleAudio();
   void ToggleVideo();

@@ -72,7 +72,7 @@ int QuickJoinVideoChat::WholeOr(const std::string& text, int fallback) {
 }
 
 std::string QuickJoinVideoChat::OverlayLine(const std::string& who, bool has, int w, int h, rtc::PixelFormat f, int rotation, int fps) {
-  if (!has) return who + "no video";
+  if (!has) return who + Localize("Ui.NoVideo");
   return who + std::to_string(w) + "x" + std::to_string(h) + " " + std::string(rtc::PixelFormatName(f)) + " r:" +
          std::to_string(rotation) + " FPS:" + std::to_string(fps);
 }

@@ -11,6 +11,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/text.h"
 #include "platform/log/log.h"
+#include "platform/rtc_protocol/match_voice_room.h"
 
 namespace {
 
@@ -32,8 +33,17 @@ std::string VoiceChat::Address(const std::string& room, const std::optional<std:
 }
 
 std::string VoiceChat::SceneRoom(const std::string& label, const std::string& matchId) {
-  if (label.empty() || matchId.empty()) return "";
-  return label + "_" + matchId;
+  return rtc::proto::MatchVoiceRoom(matchId, label);
+}
+
+std::string VoiceChat::CurrentSceneRoom() {
+  const GameManager* gm = GameManager::Existing();
+  return SceneRoom(Senvara::Projects::LumoraVessaAssetHolderManager::CurrentAssetLabel, gm ? gm->recentMatch.matchId : "");
+}
+
+void VoiceChat::Start() {
+  // Outside a match a scene's call is the last match's own: without one there is nobody to call.
+  if (LeagueOrTournament() && button_voiceWidget) button_voiceWidget->Owner().SetActive(!CurrentSceneRoom().empty());
 }
 
 void VoiceChat::Awake() {
@@ -49,10 +59,7 @@ void VoiceChat::Awake() {
 }
 
 void VoiceChat::ConnectPV() {
-  if (LeagueOrTournament()) {
-    const GameManager* gm = GameManager::Existing();
-    roomName = SceneRoom(Senvara::Projects::LumoraVessaAssetHolderManager::CurrentAssetLabel, gm ? gm->recentMatch.matchId : "");
-  }
+  if (LeagueOrTournament()) roomName = CurrentSceneRoom();
   Connectnow();
 }
 

@@ -3,7 +3,8 @@
 // media. The address of a match's call is the name of its realtime room, so both
 // players and the spectators of one match meet in one conference; in a league or
 // tournament scene outside a realtime room it is the scene's label together with
-// the match (never the label alone, which every match of that brand shares). A
+// the last match the game backend made (never the label alone, which every match of
+// that brand shares), which the relay opens to that match's two players alone. A
 // player's role decides whether the call is joined and whether video views are
 // made; microphone and camera stay off until the player switches them on.
 
@@ -28,9 +29,11 @@ class VoiceChat : public engine::Component {
   static std::string Address(const std::string& room, const std::optional<std::string>& realtimeRoom);
   // The address in a league or tournament scene outside a realtime room (empty: no match to call in).
   static std::string SceneRoom(const std::string& label, const std::string& matchId);
+  static std::string CurrentSceneRoom();
 
  protected:
   void Awake() override;
+  void Start() override;
 };
 
 class VoiceChatInGame : public VoiceChat {

@@ -24,7 +24,12 @@ void VoiceWidget::OnToggle(bool on, const StateData&) {
 }
 
 void VoiceWidget::HandleAllVoice(bool mute) {
-  if (MainChatApp::Instance) MainChatApp::Instance->MuteMic(mute);
+  MainChatApp* app = MainChatApp::Instance;
+  if (!app) return;
+  // A scene with no microphone button of its own: "All on" switches the microphone on
+  // (asking for it the first time), not only unmutes one that was never on.
+  if (!mute && !app->MicOn()) app->ToggleAudio();
+  app->MuteMic(mute);
 }
 
 void VoiceWidget::HandleButtonConfirm() {

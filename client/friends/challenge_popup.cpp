@@ -8,6 +8,8 @@
 #include "client/service_pages/small_components.h"
 #include "client/service_pages/ss_tools.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/rich_text.h"
@@ -25,17 +27,17 @@ bool ClientInRoom() {
 
 void ChallengeInfo::ReceiveChallenge(const ChallengeData& data, bool inRoom) {
   challengeData = data;
-  if (amountText) amountText->SetText(data.content.amount == "0" ? "Free" : data.content.amount + " " + data.content.currency);
+  if (amountText) amountText->SetText(data.content.amount == "0" ? Localize("Ui.Free") : data.content.amount + " " + data.content.currency);
   if (PlayerNameText) PlayerNameText->SetText(engine::ui::EscapeRichText(data.player1));
-  if (lableText) lableText->SetText("You've been challenge");
-  if (playText) playText->SetText(inRoom ? "Play Later" : "Play");
+  if (lableText) lableText->SetText(Localize("Ui.ChallengeReceived"));
+  if (playText) playText->SetText(Localize(inRoom ? "Ui.PlayLater" : "Ui.Play"));
   receiveChallenge = true;
   engine::Ref<ChallengeInfo> self(this);
   VKR_Timer::In(kWindowSeconds, VKR_Timer::Named("CloseChallenge", [self] {
                   if (ChallengeInfo* row = self.Get()) row->Expire();
                 }),
                 &window_);
-  if (Challtime) Challtime->SetText(std::to_string(SecondsLeft()) + " sec");
+  if (Challtime) Challtime->SetText(FormatText(Localize("Ui.SecondsShort"), {std::to_string(SecondsLeft())}));
 }
 
 int ChallengeInfo::SecondsLeft() const {
@@ -44,7 +46,7 @@ int ChallengeInfo::SecondsLeft() const {
 }
 
 void ChallengeInfo::Update() {
-  if (receiveChallenge && Challtime) Challtime->SetText(std::to_string(SecondsLeft()) + " sec");
+  if (receiveChallenge && Challtime) Challtime->SetText(FormatText(Localize("Ui.SecondsShort"), {std::to_string(SecondsLeft())}));
 }
 
 void ChallengeInfo::OnDestroy() { window_.Cancel(); }

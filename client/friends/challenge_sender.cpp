@@ -3,6 +3,8 @@
 #include "client/chat/challenge_player_data.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "platform/log/log.h"
 
 void ChallengeSender::Challenge(const std::string& opponent, GAME_STATE returnTo) {
@@ -23,7 +25,7 @@ void ChallengeSender::Sent() {
 
 std::string ChallengeSender::PendingText() {
   const int whole = static_cast<int>(pending_.DurationLeft());
-  return std::to_string(whole < 0 ? 0 : whole) + " sec";
+  return FormatText(Localize("Ui.SecondsShort"), {std::to_string(whole < 0 ? 0 : whole)});
 }
 
 void ChallengeSender::Clear() {

@@ -8,6 +8,7 @@
 #include "client/service_pages/ss_tools.h"
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/loading_widget.h"
 #include "platform/engine/runtime.h"
@@ -122,7 +123,7 @@ void FriendsPage::Update() {
   if (ClearButton && SearchFriendInput) ClearButton->Owner().SetActive(!SearchFriendInput->GetText().empty());
   if (pendingText) {
     pendingText->Owner().SetActive(shown_ && ChallengeSender::Pending());
-    if (ChallengeSender::Pending()) pendingText->SetText("Challenge sent: " + ChallengeSender::PendingText());
+    if (ChallengeSender::Pending()) pendingText->SetText(FormatText(Localize("Ui.ChallengeSent"), {ChallengeSender::PendingText()}));
   }
   if (!shown_) return;
   sinceMarks_ += engine::Time::DeltaTime();
@@ -167,7 +168,7 @@ void FriendsPage::Remove(PlayerRow& row) {
   APIManager* api = APIManager::Instance();
   if (!api || !isEditMode_ || row.serverId.empty()) return;
   Loading(true);
-  row.SetAction("Remove", false);
+  row.SetAction(Localize("Ui.Remove"), false);
   engine::Ref<FriendsPage> self(this);
   engine::Ref<PlayerRow> target(&row);
   const std::string name = row.playerName;
@@ -175,7 +176,7 @@ void FriendsPage::Remove(PlayerRow& row) {
       row.serverId,
       [self, name](const std::string& message) {
         Loading(false);
-        Say(message.empty() ? "Friend removed" : message);
+        Say(message.empty() ? Localize("Ui.FriendRemoved") : message);
         if (!self) return;
         std::vector<ListedPlayer> kept;
         for (PlayerRow* r : self->list.Rows())
@@ -187,7 +188,7 @@ void FriendsPage::Remove(PlayerRow& row) {
       [target](const std::string& reason) {
         Loading(false);
         Say(reason);
-        if (target) target->SetAction("Remove", true);
+        if (target) target->SetAction(Localize("Ui.Remove"), true);
       });
 }
 

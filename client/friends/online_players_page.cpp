@@ -4,6 +4,7 @@
 #include "client/friends/presence.h"
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
@@ -24,7 +25,7 @@ void OnlinePlayersPage::OnToggle(bool on, const StateData&) {
 void OnlinePlayersPage::Update() {
   if (pendingText) {
     pendingText->Owner().SetActive(shown_ && ChallengeSender::Pending());
-    if (ChallengeSender::Pending()) pendingText->SetText("Challenge sent: " + ChallengeSender::PendingText());
+    if (ChallengeSender::Pending()) pendingText->SetText(FormatText(Localize("Ui.ChallengeSent"), {ChallengeSender::PendingText()}));
   }
   if (!shown_) return;
   sinceRefresh_ += engine::Time::DeltaTime();

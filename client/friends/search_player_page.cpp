@@ -3,7 +3,9 @@
 #include "client/api/api_manager.h"
 #include "client/service_pages/ss_tools.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
+#include "client/services/text_format.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
@@ -18,7 +20,7 @@ void SearchPlayerPage::OnAwake() {
   engine::Ref<SearchPlayerPage> self(this);
   list.onNewRow = [self](PlayerRow& row) {
     row.onAction = [self](PlayerRow& r) { if (self) self->AddFriend(r); };
-    row.SetAction("Add", true);
+    row.SetAction(Localize("Ui.Add"), true);
     // A search knows nothing of presence: no mark.
     if (row.OnlineIndicatorImage) row.OnlineIndicatorImage->Owner().SetActive(false);
   };
@@ -39,7 +41,7 @@ void SearchPlayerPage::OnToggle(bool on, const StateData&) {
   if (!on) return;
   list.Clear();
   if (textPanel) textPanel->Owner().SetActive(false);
-  if (playerNameIDText) playerNameIDText->SetText("Your User Name is " + PlayerSettings::LocalPlayerID());
+  if (playerNameIDText) playerNameIDText->SetText(FormatText(Localize("Ui.YourUserNameIs"), {PlayerSettings::LocalPlayerID()}));
 }
 
 void SearchPlayerPage::Search() {
@@ -81,18 +83,18 @@ void SearchPlayerPage::CheckPlayerSearchStatus(bool status, const http::JSONNode
 void SearchPlayerPage::AddFriend(PlayerRow& row) {
   APIManager* api = APIManager::Instance();
   if (!api || row.serverId.empty()) return;
-  row.SetAction("Add", false);
+  row.SetAction(Localize("Ui.Add"), false);
   engine::Ref<PlayerRow> target(&row);
   api->AddPlayerFriendListRequest(row.serverId, [target](bool status, const std::string& message) {
     if (!status) {
       if (message.empty()) Toast("Widget.Message.PlayerDataNotFound");
       else SSTools::ShowActualMessage(message, SSTools::Position::bottom, SSTools::Time::threeSecond);
-      if (target) target->SetAction("Add", true);
+      if (target) target->SetAction(Localize("Ui.Add"), true);
       return;
     }
     Toast("Widget.Message.PlayerSuccessfullyAdded");
     if (!target) return;
-    target->SetAction("Added", false);
+    target->SetAction(Localize("Ui.Added"), false);
     if (target->actionLabel) target->actionLabel->color = {0.784f, 0.784f, 0.784f, 0.502f};
   });
 }

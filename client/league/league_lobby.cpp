@@ -29,6 +29,7 @@
 #include "client/widgets/widget_components.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -142,6 +143,7 @@ void SceneHandler_PWFLeague::OnDestroy() {
 
 void SceneHandler_PWFLeague::Update() {
   const double dt = engine::Time::DeltaTime();
+  FitNewsPass();
   newsFor_ += dt;
   if (!_newsMover && newsFor_ >= kNewsSeconds) {
     newsFor_ = 0;
@@ -196,6 +198,17 @@ void SceneHandler_PWFLeague::OnGetCardInfo(const CardInfo& info) {
   _news = info.news;
   if (first) SetNextNews();
   if (pendingAvailability_) ApplyAvailability();
+}
+
+void SceneHandler_PWFLeague::FitNewsPass() {
+  // A pass ends as the line's left end leaves the strip, however wide the strip is held
+  // (upright it is narrower) and however long the line: the strip is never left empty.
+  MovingUIObject* mover = _newsMover.Get();
+  engine::GameObject* strip = mover ? mover->Owner().Parent() : nullptr;
+  auto* stripRect = strip ? strip->GetComponent<engine::ui::RectTransform>() : nullptr;
+  if (!stripRect) return;
+  const auto* line = mover->GetComponent<engine::ui::Text>();
+  mover->MaxHorizontalPosition = stripRect->Size().x + (line ? line->PreferredSize().x : 0);
 }
 
 void SceneHandler_PWFLeague::SetNextNews() {

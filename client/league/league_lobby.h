@@ -89,6 +89,7 @@ class SceneHandler_PWFLeague : public Page {
   void SetLobbyConditionWhenFullFill(bool val, bool showInformation);
   void OnEndMission();
   void SetNextNews();
+  void FitNewsPass();
   void RequestPage();
   void Challenge(PlayerRow& row);
   void ShowInLobby();

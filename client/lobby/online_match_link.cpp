@@ -25,6 +25,20 @@ int32_t SeedOf(const std::string& text) {
   return static_cast<int32_t>(h & 0x7fffffff);
 }
 
+// A watcher is told of no match request: the room's two first places are the two sides,
+// named as the room lists them.
+MatchRequest SidesOfTheRoom(const rooms::Room& room) {
+  MatchRequest sides;
+  for (const auto& [actor, p] : room.Players) {
+    if (actor < 1 || actor > 2 || p.NickName == roomkeys::kObserverId) continue;
+    PlayerMatchData d;
+    d.userName = p.NickName;
+    d.actorID = actor;
+    sides.players.push_back(d);
+  }
+  return sides;
+}
+
 }  // namespace
 
 RuntimeConfig OnlineMatchLink::MatchConfig(const RecetMatch& match) {
@@ -67,7 +81,9 @@ bool OnlineMatchLink::Start(QuantumSimulation& game) {
                      !gm->recentMatch.isSpectating;
   const int32_t slot = plays ? me->ActorNumber - 1 : -1;
   if (slot < 0) gm->recentMatch.isSpectating = true;
-  const replay::InputLog header = Header(gm->recentMatch);
+  RecetMatch described = gm->recentMatch;
+  if (slot < 0 && !described.matchRequest && client->CurrentRoom()) described.SetMatchRequest(SidesOfTheRoom(*client->CurrentRoom()));
+  const replay::InputLog header = Header(described);
   OnlineMatchLink* link = game.Owner().AddComponent<OnlineMatchLink>();
   link->Attach(game, *client, *session, slot);
   game.Config = MatchConfig(gm->recentMatch);

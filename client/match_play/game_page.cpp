@@ -15,6 +15,7 @@
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
+#include "client/services/text_format.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -26,6 +27,14 @@ namespace {
 
 void SetText(engine::ui::Text* t, const std::string& text) {
   if (t && t->GetText() != text) t->SetText(text);
+}
+
+// The nickname the match's setup gives a side (the data that side brings at its arrival step).
+std::string SetUpName(const QuantumSimulation& game, int slot) {
+  for (const replay::LoggedPlayer& p : game.Log().Players)
+    if (p.Slot == slot)
+      if (const std::optional<RuntimePlayer> r = RuntimePlayer::FromByteArray(p.Data); r && r->Nickname) return *r->Nickname;
+  return {};
 }
 
 bool IsPassAndPlay() {
@@ -91,6 +100,11 @@ std::vector<engine::ui::Rect> GamePage::ShownCovers() const {
   std::vector<engine::ui::Rect> out;
   for (const auto& cover : stadiumCovers)
     if (const engine::GameObject* o = cover.Get(); o && o->ActiveInHierarchy()) out.push_back(engine::ui::WorldRectOf(*o));
+  // A watcher's commentator panel, opened over the page when the match starts.
+  if (UI_Manager* ui = UI_Manager::Instance())
+    if (auto* commentator = ui->GetWidget<ComentatorWidget>())
+      if (const engine::GameObject* box = commentator->Owner().Find("CommentatorPanel"); box && box->ActiveInHierarchy())
+        out.push_back(engine::ui::WorldRectOf(*box));
   return out;
 }
 
@@ -147,16 +161,15 @@ std::vector<std::string> GamePage::MatchRules(const RuntimeConfig& config) {
   const auto seconds = [](Fixed f) { return std::to_string(f.Raw >> 16); };
   std::vector<std::string> rules;
   if (static_cast<Gameplay>(config.GameplayConfig.Gameplay) == Gameplay::RegularTime) {
-    rules.push_back("The one ahead after " + seconds(config.GameplayConfig.MatchTimerDuration) +
-                    " seconds of play wins; a draw goes to extra time, then to penalties");
+    rules.push_back(FormatText(Localize("Match.Rules.RegularTime"), {seconds(config.GameplayConfig.MatchTimerDuration)}));
   } else {
-    rules.push_back("The first to score " + std::to_string(config.GameplayConfig.goalToWin) + " goals wins");
+    rules.push_back(FormatText(Localize("Match.Rules.GoalToWin"), {std::to_string(config.GameplayConfig.goalToWin)}));
   }
-  if (config.TurnTimerEnabled) rules.push_back("Each turn lasts " + seconds(config.TurnTimerDuration) + " seconds");
-  rules.push_back("Press one of your discs, pull back to aim and charge, let go to shoot");
-  rules.push_back("A short pull gives the disc back; the turn goes on");
+  if (config.TurnTimerEnabled) rules.push_back(FormatText(Localize("Match.Rules.TurnLasts"), {seconds(config.TurnTimerDuration)}));
+  rules.push_back(Localize("Match.Rules.HowToShoot"));
+  rules.push_back(Localize("Match.Rules.ShortPull"));
   if (config.MaxTurnDisconnectTimerEnabled)
-    rules.push_back("A player away for " + seconds(config.MaxTurnDisconnectTimerDuration) + " seconds of a turn loses the match");
+    rules.push_back(FormatText(Localize("Match.Rules.AwayLoses"), {seconds(config.MaxTurnDisconnectTimerDuration)}));
   return rules;
 }
 
@@ -315,13 +328,20 @@ void GamePage::HandleUpdateView(QuantumSimulation& game) {
     }
   }
 
-  const std::string numbered[2] = {Localize("Ui.Player1"), Localize("Ui.Player2")};
-  std::string names[2] = {numbered[0], numbered[1]};
-  for (int i = 0; i < 2; ++i)
-    if (const RuntimePlayer* p = static_cast<const RuntimePlayer*>(f->GetPlayerData(i)); p && p->Nickname && !p->Nickname->empty())
+  // A side's data reaches the frames with the first steps: until then the name the match
+  // was set up with stands for it, and a side named nowhere is numbered.
+  std::string names[2] = {Localize("Ui.Player1"), Localize("Ui.Player2")};
+  bool arrived[2] = {false, false};
+  for (int i = 0; i < 2; ++i) {
+    if (const RuntimePlayer* p = static_cast<const RuntimePlayer*>(f->GetPlayerData(i)); p && p->Nickname && !p->Nickname->empty()) {
       names[i] = *p->Nickname;
+      arrived[i] = true;
+    } else if (std::string set = SetUpName(game, i); !set.empty()) {
+      names[i] = std::move(set);
+    }
+  }
   SetPlayerInfo(names[0], names[1]);
-  if (!hasSet && names[0] != numbered[0] && !PlayerSettings::LocalPlayerID().empty()) {
+  if (!hasSet && arrived[0] && !PlayerSettings::LocalPlayerID().empty()) {
     hasSet = true;
     dflog::Info("chat side: " + names[0] + " / " + PlayerSettings::LocalPlayerID());
   }

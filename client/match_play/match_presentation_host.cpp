@@ -87,6 +87,7 @@ void MatchPresentationHost::OnGameStarted(QuantumSimulation& game) {
       if (auto* panel = ui->GetWidget<ComentatorWidget>())
         if (engine::GameObject* box = panel->Owner().Find("CommentatorPanel"))
           if (auto* view = box->GetComponent<CommentatorView>()) view->SetComentatorName(PlayerSettings::LocalPlayerID());
+      match_play::MatchCamera::Refit();  // the panel is one more thing the stadium keeps clear of
     }
   // A local match is its own room: it draws its weather as a room's creator would.
   if (game.Mode != TestMode::LocalPlay) return;

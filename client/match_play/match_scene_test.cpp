@@ -35,6 +35,7 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/phone/localization.h"
 #include "simulation/messages/commands.h"
+#include "simulation/replay/match_runner.h"
 #include "simulation/rules/match_model.h"
 #include "simulation/rules/pitch_queries.h"
 #include "tests/menu_support/menu_test_support.h"
@@ -210,6 +211,31 @@ TEST_F(MatchScene, ThePageShowsNamesScoresTheTurnAndTheGoalsToWin) {
   EXPECT_EQ(driver.Read(Turn() == 0 ? "P2Timer" : "P1Timer"), "") << "only the side on turn has a running timer";
 }
 
+// Online, a side's data reaches the frames only with the room's first steps: until then
+// the score bar names each side as the match was set up, and numbers a side named nowhere.
+TEST_F(MatchScene, BeforeTheSidesDataArrivesTheScoreBarNamesThemAsTheMatchWasSetUp) {
+  struct Case {
+    std::optional<std::string> first, second;
+    const char* shownFirst;
+    const char* shownSecond;
+  };
+  for (const Case& c : {Case{"ann", "bob", "ann", "bob"}, Case{std::nullopt, "bob", "Player 1", "bob"},
+                        Case{std::nullopt, std::nullopt, "Player 1", "Player 2"}}) {
+    SCOPED_TRACE(c.shownFirst + std::string(" ") + c.shownSecond);
+    Start(LocalOpponent::SecondPlayer);
+    std::vector<RuntimePlayer> players(2);
+    players[0].Player = 1;
+    players[0].Nickname = c.first;
+    players[1].Player = 2;
+    players[1].Nickname = c.second;
+    ASSERT_TRUE(game->StartOnlineRunner(replay::NewInputLog(game->RunningConfig(), players), 0));
+    driver.Frames(2);
+    ASSERT_EQ(game->StepsDone(), 0) << "no room confirms a step here";
+    EXPECT_EQ(driver.Read("P1Name"), c.shownFirst);
+    EXPECT_EQ(driver.Read("P2Name"), c.shownSecond);
+  }
+}
+
 TEST_F(MatchScene, AfterAGoalTheFormationIsChosenAgainAndSentOnceAtTheCountdownsEnd) {
   Start(LocalOpponent::SecondPlayer);
   ASSERT_TRUE(RunUntilHumanTurn(MatchPhase::DiscSelect));
@@ -305,6 +331,18 @@ TEST_F(MatchScene, TheResultPageShowsWinnerDrawPenaltiesAndPrizesAsTheMatchWent)
     EXPECT_FALSE(driver.IsShown("P1Prize")) << "a match on this phone has no prizes";
     EXPECT_EQ(driver.Read("ResultMessage"), said.at(c.message));
     EXPECT_FALSE(driver.IsShown("Rematch"));
+    // Home alone is centred under the result, in either orientation.
+    for (const bool portrait : {false, true}) {
+      SCOPED_TRACE(portrait ? "portrait" : "landscape");
+      engine::ui::Canvas::SetScreenPixels(portrait ? engine::ui::Vec2{1080, 1920} : engine::ui::Vec2{1920, 1080});
+      driver.Frames(2);
+      const engine::ui::Rect home = engine::ui::WorldRectOf(driver.Get("ResultHome"));
+      const engine::ui::Rect page = engine::ui::WorldRectOf(driver.Get("WinLossScreen"));
+      EXPECT_NEAR(home.x + home.width / 2, page.x + page.width / 2, 1.0f);
+      EXPECT_GE(home.x, page.x);
+      EXPECT_LE(home.y + home.height, page.y + page.height);
+    }
+    engine::ui::Canvas::SetScreenPixels(engine::ui::Canvas::kReferenceResolution);
   }
   EXPECT_EQ(GameStates::currentState, GAME_STATE::RESULT);
 }
@@ -350,6 +388,38 @@ TEST_F(MatchScene, AMatchAgainstTheClockShowsTheTimeToItsEndFromItsStart) {
 
 // Rain, snow, fog and wind fall over the stadium and stay under the score bar, in either
 // orientation: every drawn piece of the weather lies below the HUD's back.
+// At kick-off of a match against the clock the caption, the countdown line and (for a
+// watcher) the commentator's panel are all shown at once: none lies over another, and the
+// stadium keeps clear of the panel, whichever way the phone is held.
+TEST_F(MatchScene, TheKickOffCaptionTheCountdownAndTheCommentatorsPanelLieApart) {
+  LocalMatch::NextMode = Gameplay::RegularTime;
+  Start(LocalOpponent::Bot);
+  for (int i = 0; i < 60 && !driver.IsShown("MatchEndText"); ++i) driver.Frames(1, 1.0 / 30);
+  ASSERT_TRUE(driver.IsShown("MatchEndText"));
+  UI_Manager::Instance()->AddWidget(Widget_ID::ComentatorWidget);
+  for (const bool portrait : {false, true}) {
+    SCOPED_TRACE(portrait ? "portrait" : "landscape");
+    engine::ui::Canvas::SetScreenPixels(portrait ? engine::ui::Vec2{1080, 1920} : engine::ui::Vec2{1920, 1080});
+    driver.Frames(2, 1.0 / 30);
+    const char* shown[] = {"KickOffCaption", "MatchEnd", "CommentatorPanel"};
+    std::vector<engine::ui::Rect> boxes;
+    for (const char* name : shown) {
+      ASSERT_TRUE(driver.IsShown(name)) << name;
+      boxes.push_back(engine::ui::WorldRectOf(driver.Get(name)));
+    }
+    for (size_t a = 0; a < boxes.size(); ++a)
+      for (size_t b = a + 1; b < boxes.size(); ++b)
+        EXPECT_TRUE(boxes[a].Intersect(boxes[b]).Empty()) << shown[a] << " and " << shown[b];
+    match_play::MatchCamera::Refresh(*game->Verified(), engine::ui::WorldRectOf(*loop.runtime.FindObject("InGameCanvas")));
+    const match_view::PitchBounds extent = match_view::StadiumExtentOf(*game->Verified());
+    const engine::ui::Vec2 a = CanvasAt(extent.min.x, extent.min.y), c = CanvasAt(extent.max.x, extent.max.y);
+    const engine::ui::Rect stadium{std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
+    EXPECT_TRUE(stadium.Intersect(boxes[2]).Empty()) << "the commentator's panel lies over the stadium";
+    EXPECT_GT(stadium.width * stadium.height, 0);
+  }
+  engine::ui::Canvas::SetScreenPixels(engine::ui::Canvas::kReferenceResolution);
+}
+
 TEST_F(MatchScene, EachWeatherLeavesTheScoreBarClear) {
   Start(LocalOpponent::SecondPlayer);
   const char* names[] = {"Rain", "Snow", "Fog", "Wind"};

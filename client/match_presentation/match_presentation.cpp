@@ -12,7 +12,9 @@
 #include "platform/engine/canvas_group.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/button.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/orientation_variant.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 #include "platform/sim/engine_components.h"
@@ -168,12 +170,19 @@ void BuildWidgets(engine::Runtime& rt, GameObject* canvas, GameObject* weatherLa
 
   // The commentator's panel: who comments the watched match, and the microphone switch.
   auto* commentator = MakeWidget<ComentatorWidget>(rt, "ComentatorWidget", canvas, Widget_ID::ComentatorWidget);
-  // Against the screen's right edge, so the whole panel is on a narrow (upright) screen too.
-  GameObject* box = UiObject(rt, "CommentatorPanel", &commentator->Owner(), {1, 0.2f}, {520, 120});
+  // Only a watcher has it, and a watcher has no chat: it takes the chat panel's place at the
+  // lower left, beside the call panel and clear of the kick-off caption and the match clock.
+  GameObject* box = UiObject(rt, "CommentatorPanel", &commentator->Owner(), {0, 0}, {520, 120});
   {
     auto& placed = box->GetComponent<engine::ui::RectTransform>()->geometry;
-    placed.pivot = {1, 0.5f};
-    placed.anchoredPosition = {-24, 0};
+    placed.pivot = {0, 0};
+    placed.anchoredPosition = {270, 770};
+    auto* upright = box->AddComponent<engine::ui::OrientationVariant>();
+    upright->landscape.rect = placed;
+    engine::ui::RectGeometry portrait = placed;
+    portrait.anchoredPosition = {30, 1560};
+    upright->portrait.rect = portrait;
+    if (engine::ui::Canvas::Portrait()) upright->Apply(true);
   }
   box->AddComponent<engine::ui::Image>()->color = {0.05f, 0.08f, 0.15f, 0.85f};
   auto* view = box->AddComponent<CommentatorView>();

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "client/services/localized_text.h"
 #include "client/services/text_format.h"
 #include "platform/engine/game_object.h"
 #include "platform/log/log.h"
@@ -38,7 +39,7 @@ void VKR_PrizePoolUpdater::Show(const std::string& gameID) {
     const auto& source = Source();
     s.isLeague = source && source->CurrentMatchIsLeague();
   }
-  if (!s.isInGame || s.isLeague) m_DisplayText->SetText("obtaining data...");
+  if (!s.isInGame || s.isLeague) m_DisplayText->SetText(Localize("Ui.ObtainingData"));
   s.gameTargetID = gameID;
   if (Owner().ActiveInHierarchy() && Enabled()) {
     StopRoutine(routine_);
@@ -47,7 +48,7 @@ void VKR_PrizePoolUpdater::Show(const std::string& gameID) {
 }
 
 void VKR_PrizePoolUpdater::NoData() {
-  if (m_DisplayText) m_DisplayText->SetText("No data");
+  if (m_DisplayText) m_DisplayText->SetText(Localize("Ui.NoData"));
 }
 
 void VKR_PrizePoolUpdater::Hide() {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "client/api/api_manager.h"
+#include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirmation_widget.h"
 #include "client/widgets/information_widget.h"
@@ -24,9 +25,9 @@ using Play = std::function<void(const std::string&)>;
 void Cancel(const std::string& why) {
   dflog::Info("tournament match not started: " + why);
   InformationWidget::Info info;
-  info.title = TournamentTicket::kCancelledTitle;
+  info.title = Localize(TournamentTicket::kCancelledTitle);
   info.content = why;
-  info.okLable = "Ok";
+  info.okLable = Localize("Ui.Ok");
   if (UI_Manager* ui = UI_Manager::Instance()) {
     ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
     ui->AddWidget(Widget_ID::Information, info);
@@ -35,7 +36,7 @@ void Cancel(const std::string& why) {
 
 void Buy(const std::string& gameId, const std::shared_ptr<Play>& play) {
   APIManager* api = APIManager::Instance();
-  if (!api) return Cancel("The game server cannot be reached");
+  if (!api) return Cancel(Localize("Tournament.ServerUnreachable"));
   dflog::Info(">>>>>>>>>>>purchase the match<<<<<<<<<<<,: " + gameId);
   api->PurchaseOneOnOne(
       gameId, "0", "wallet",
@@ -43,13 +44,13 @@ void Buy(const std::string& gameId, const std::shared_ptr<Play>& play) {
         dflog::Info("PlayTournament: " + gameId);
         (*play)(gameId);
       },
-      [](const std::string& why) { Cancel(why.empty() ? "The ticket could not be bought" : why); });
+      [](const std::string& why) { Cancel(why.empty() ? Localize("Tournament.TicketNotBought") : why); });
 }
 
 void AskToBuy(const std::string& gameId, const std::shared_ptr<Play>& play) {
   ConfirmationWidget::ConfirmInfo confirm;
-  confirm.title = TournamentTicket::kPurchaseTitle;
-  confirm.content = "You have no ticket for this match.\nBuy one from your wallet?";
+  confirm.title = Localize(TournamentTicket::kPurchaseTitle);
+  confirm.content = Localize("Tournament.NoTicketBuyOne");
   confirm.onClickYes = [gameId, play] { Buy(gameId, play); };
   if (UI_Manager* ui = UI_Manager::Instance()) {
     ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
@@ -61,14 +62,14 @@ void AskToBuy(const std::string& gameId, const std::shared_ptr<Play>& play) {
 
 void TournamentTicket::Prepare(std::int64_t tournamentId, std::function<void(const std::string& gameId)> play) {
   APIManager* api = APIManager::Instance();
-  if (!api) return Cancel("The game server cannot be reached");
+  if (!api) return Cancel(Localize("Tournament.ServerUnreachable"));
   auto shared = std::make_shared<Play>(std::move(play));
   api->GetGameForTournamentRequest(
       tournamentId,
       [shared](const APIResponse::DatabaseID& game) {
         const std::string gameId = game._id;
         APIManager* api = APIManager::Instance();
-        if (!api || gameId.empty()) return Cancel("The tournament's game is not known");
+        if (!api || gameId.empty()) return Cancel(Localize("Tournament.GameUnknown"));
         api->GetOneOnOneAvailabilityRequest<MatchInfo>(
             gameId,
             [gameId, shared](const MatchInfo& answer) {
@@ -81,7 +82,7 @@ void TournamentTicket::Prepare(std::int64_t tournamentId, std::function<void(con
               }
             },
             // No answer is no "none left": nothing is bought.
-            [](const std::string& why) { Cancel(why.empty() ? "Your ticket could not be checked" : why); });
+            [](const std::string& why) { Cancel(why.empty() ? Localize("Tournament.TicketNotChecked") : why); });
       },
-      [](const std::string& why) { Cancel(why.empty() ? "The tournament's game is not known" : why); });
+      [](const std::string& why) { Cancel(why.empty() ? Localize("Tournament.GameUnknown") : why); });
 }

@@ -22,8 +22,9 @@ TicketStep AfterTicket(const std::optional<MatchInfo>& answer);
 
 class TournamentTicket {
  public:
-  static constexpr const char* kCancelledTitle = "Match Cancelled";
-  static constexpr const char* kPurchaseTitle = "Purchase Ticket";
+  // Text keys of the pop-ups' titles.
+  static constexpr const char* kCancelledTitle = "Tournament.MatchCancelled";
+  static constexpr const char* kPurchaseTitle = "Tournament.PurchaseTicket";
 
   // `play(game id)` once the player holds the tournament's ticket; nothing when he does not.
   static void Prepare(std::int64_t tournamentId, std::function<void(const std::string& gameId)> play);

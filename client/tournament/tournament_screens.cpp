@@ -9,7 +9,9 @@
 #include "client/chat/room_chat_panel.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
+#include "client/services/text_format.h"
 #include "client/services/ui_manager.h"
 #include "client/tournament/match_ticket.h"
 #include "client/tournament/tournament_core.h"
@@ -469,7 +471,7 @@ void TournamentHubPage::SignUp() {
     TournamentCore::Instance()->Client().SignUp(id, [self](tournaments::Answer a) {
       if (!self) return;
       self->busy_ = false;
-      if (!a.ok) Inform("Sign up", a.message.empty() ? "The sign-up failed" : EscapeRichText(a.message));
+      if (!a.ok) Inform(Localize("Tournament.SignUp"), a.message.empty() ? Localize("Tournament.SignUpFailed") : EscapeRichText(a.message));
       else self->remindWhenConfirmed_ = self->tournamentId;  // reminders once the backend has the player in
       self->Reload();
     });
@@ -477,8 +479,8 @@ void TournamentHubPage::SignUp() {
   if (t->entryFee.empty()) return go();
   // A paid entry only once the player agreed to the fee.
   ConfirmationWidget::ConfirmInfo confirm;
-  confirm.title = "Purchase Ticket";
-  confirm.content = "Sign up to " + EscapeRichText(t->name) + "?\n" + tournament_rules::EntryFeeText(*t) + " is taken from your wallet.";
+  confirm.title = Localize(TournamentTicket::kPurchaseTitle);
+  confirm.content = FormatText(Localize("Tournament.SignUpTo"), {EscapeRichText(t->name), tournament_rules::EntryFeeText(*t)});
   confirm.onClickYes = go;
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Confirmation, confirm);
 }
@@ -489,12 +491,13 @@ void TournamentHubPage::JoinByCode() {
   engine::Ref<TournamentHubPage> self(this);
   TournamentCore::Instance()->Client().AcceptPartyCode(tournamentId, code, [self](tournaments::Answer a) {
     if (!self) return;
-    static const std::map<std::string, std::string> kTexts{
-        {"ok", "You joined the party"}, {"malformed", "A party code is 6 letters or digits"},
-        {"notExist", "No party has this code"}, {"full", "That party is full"}, {"gone", "That party is gone"},
-        {"regClosed", "Registration is closed"}, {"notSignedUp", "Sign up first"}};
-    const auto it = kTexts.find(a.ok ? "ok" : a.code);
-    Inform("Party", it != kTexts.end() ? it->second : "The party could not be joined");
+    static const std::map<std::string, std::string> kKeys{
+        {"ok", "Tournament.Party.Joined"},       {"malformed", "Tournament.Party.Malformed"},
+        {"notExist", "Tournament.Party.NoSuchCode"}, {"full", "Tournament.Party.Full"},
+        {"gone", "Tournament.Party.Gone"},       {"regClosed", "Tournament.Party.RegistrationClosed"},
+        {"notSignedUp", "Tournament.Party.SignUpFirst"}};
+    const auto it = kKeys.find(a.ok ? "ok" : a.code);
+    Inform(Localize("Tournament.Party"), Localize(it != kKeys.end() ? it->second : "Tournament.Party.NotJoined"));
     self->Reload();
   });
 }
@@ -503,7 +506,7 @@ void TournamentHubPage::CreateCode() {
   engine::Ref<TournamentHubPage> self(this);
   TournamentCore::Instance()->Client().CreatePartyCode(tournamentId, [self](tournaments::Answer a) {
     if (!self) return;
-    if (!a.ok) Inform("Party", EscapeRichText(a.message));
+    if (!a.ok) Inform(Localize("Tournament.Party"), EscapeRichText(a.message));
     self->Reload();
   });
 }
@@ -515,7 +518,7 @@ void TournamentHubPage::Play() {
   const tournament_rules::MatchStart start = tournament_rules::BuildMatchStart(*t, *t->activeMatch, "");
   if (!start.valid) {
     dflog::Warning("tournament " + std::to_string(t->id) + ": " + start.error);
-    Inform("Match Cancelled", EscapeRichText(start.error));
+    Inform(Localize(TournamentTicket::kCancelledTitle), EscapeRichText(start.error));
     return;
   }
   TournamentCore::Instance()->JoinActiveMatch(*t);
@@ -528,7 +531,7 @@ void StartTournamentMatch(const tournaments::Tournament& t, const tournaments::M
   const tournament_rules::MatchStart start = tournament_rules::BuildMatchStart(t, m, me ? me->userCurrency : "", &session);
   if (!start.valid) {
     dflog::Warning("tournament " + std::to_string(t.id) + ": " + start.error);
-    Inform("Match Cancelled", EscapeRichText(start.error));
+    Inform(Localize(TournamentTicket::kCancelledTitle), EscapeRichText(start.error));
     return;
   }
   GameManager* manager = GameManager::Instance();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "client/tutorial/tutorial_manager.h"
+#include "client/widgets/waiting_for_child_count.h"
 #include "platform/engine/component.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/routine.h"
@@ -40,12 +41,6 @@ class T_UIAttachMask : public engine::Component {
 
  private:
   void PlaceOverWorld(const engine::fx::SpriteRenderer& sprite);
-};
-
-// A stand-in for what a find mask waits for before it searches (the tour's list filled).
-class IT_WaitingFor : public engine::Component {
- public:
-  virtual engine::Routine Wait() = 0;
 };
 
 class T_Find_Gameobject : public T_UIAttachMask {

@@ -1,6 +1,8 @@
 #include "client/wallet/stripe_payment_manager.h"
 
 #include "client/api/api_manager.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/loading_widget.h"
@@ -22,7 +24,7 @@ void Inform(const std::string& title, const std::string& content) {
   InformationWidget::Info info;
   info.title = title;
   info.content = content;
-  info.okLable = "Ok";
+  info.okLable = Localize("Ui.Ok");
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
 }
 void Loading(bool on) {
@@ -116,15 +118,13 @@ void StripePaymentManager::OnSubmitTopupAmount() {
       [self](const CardQuote& q) {
         if (!self) return;
         Loading(false);
-        Inform("Success", "You will get " + wallet::MinorText(wallet::ToMinor(q.finalAmount)) + " " + self->_currency + " after topup");
+        Inform(Localize("Wallet.Success"), FormatText(Localize("Wallet.YouWillGet"), {wallet::MinorText(wallet::ToMinor(q.finalAmount)), self->_currency}));
         if (self->_topupInputField) self->_topupInputField->SetTextWithoutNotify("");
         const std::string c = self->_currency;
         if (self->_informationText)
-          self->_informationText->SetText("Amount : <color=yellow>" + std::to_string(q.amount) + "</color> " + c + " \n" +
-                                          "Stripe charges : <color=yellow>" + std::to_string(q.stripeCharges) + "</color> " + c + " \n" +
-                                          "Amount after charges : <color=yellow>" + std::to_string(q.amountAfterCharges) + "</color> " +
-                                          c + " \n" + "Final amount : <color=yellow>" +
-                                          wallet::MinorText(wallet::ToMinor(q.finalAmount)) + "</color> " + c);
+          self->_informationText->SetText(FormatText(Localize("Wallet.CardQuote"), {std::to_string(q.amount), std::to_string(q.stripeCharges),
+                                                                                    std::to_string(q.amountAfterCharges),
+                                                                                    wallet::MinorText(wallet::ToMinor(q.finalAmount)), c}));
         self->_amount = q.amount;
         self->_stripeCharges = q.stripeCharges;
         self->_amountAfterCharges = q.amountAfterCharges;
@@ -135,7 +135,7 @@ void StripePaymentManager::OnSubmitTopupAmount() {
       },
       [](const std::string& m) {
         Loading(false);
-        Inform("Failed", m);
+        Inform(Localize("Wallet.Failed"), m);
       });
 }
 
@@ -164,7 +164,7 @@ void StripePaymentManager::OnSubmitAddCard() {
         if (!current()) return;
         self->key_.Answered();
         self->Done();
-        Inform("Success", "Credit to wallet success");
+        Inform(Localize("Wallet.Success"), Localize("Wallet.CreditSuccess"));
         Show(self->_topupPage1, true);
         Show(self->_topupPage2, false);
         Show(self->_stripePaymentPage, false);
@@ -177,7 +177,7 @@ void StripePaymentManager::OnSubmitAddCard() {
         if (!current()) return;
         self->key_.Answered();
         self->Done();
-        Inform("Failed", m);
+        Inform(Localize("Wallet.Failed"), m);
       },
       key);
   // Sent: the card lives in the request alone from here on.
@@ -191,7 +191,7 @@ engine::Routine StripePaymentManager::AnswerDeadline(int request) {
   if (waiting_ != request) co_return;
   // The key stays: the server may have charged, and a retry must find that top-up.
   Done();
-  Inform("Failed", kNoAnswerText);
+  Inform(Localize("Wallet.Failed"), Localize(kNoAnswerText));
 }
 
 void StripePaymentManager::Done() {

@@ -22,8 +22,7 @@ class StripePaymentManager : public engine::Component {
   // Seconds the card payment's answer is waited for (the request and the loading
   // overlay give up later).
   static constexpr double kAnswerSeconds = 15;
-  static constexpr const char* kNoAnswerText =
-      "The card payment did not answer in time. Check your balance, then try again: the same top-up is not charged twice.";
+  static constexpr const char* kNoAnswerText = "Wallet.CardNoAnswer";  // a text key
 
   engine::Ref<engine::GameObject> _stripePaymentPage, _topupPage1, _topupPage2;
   engine::Ref<engine::ui::InputField> _topupInputField;

@@ -1,5 +1,6 @@
 #include "client/wallet/transaction_view.h"
 
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/wallet/copy_refs.h"
 #include "client/wallet/wallet_rules.h"
@@ -20,10 +21,10 @@ std::vector<WalletTransaction> TransactionFilter::Apply(const std::string& filte
 namespace {
 
 std::string OperationText(const std::string& operation) {
-  if (operation == "debit") return "Debit";
-  if (operation == "credit") return "Credit";
-  if (operation == "transfer") return "Transfer";
-  if (operation == "betPurchase") return "Bet Purchase";
+  if (operation == "debit") return Localize("Wallet.Operation.Debit");
+  if (operation == "credit") return Localize("Wallet.Operation.Credit");
+  if (operation == "transfer") return Localize("Wallet.Operation.Transfer");
+  if (operation == "betPurchase") return Localize("Wallet.Operation.BetPurchase");
   return operation;
 }
 
@@ -43,7 +44,7 @@ TransactionTexts DescribeTransaction(const WalletTransaction& t, const std::stri
   x.reference = TimeText(t.updatedAt);
   x.initiated = TimeText(t.createdAt);
   x.operation = OperationText(t.operation);
-  x.type = t.walletType == "wallet" ? "Wallet" : "Coin Wallet";
+  x.type = Localize(t.walletType == "wallet" ? "Wallet.Type.Wallet" : "Wallet.Type.CoinWallet");
   if (t.hasMatch) {
     x.reason = t.match.reason;
     x.score = t.match.playerOneGoal + " : " + t.match.playerTwoGoal;

@@ -5,6 +5,7 @@
 #include "client/api/player_data.h"
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/user_item.h"
@@ -223,9 +224,9 @@ static bool PhonePageRight(const PhoneFields& page, int minimum) {
   auto message = [](const engine::Ref<InputField>& f, const engine::Ref<Text>& t, bool wrong, const std::string& m) {
     SetText(t, wrong && !TextOf(f).empty() ? m : "");
   };
-  message(page.amount, page.amountMessage, amountWrong, "minimum amount is " + std::to_string(minimum));
-  message(page.mobile, page.mobileMessage, numberWrong, "number only, without 0 at the begining");
-  message(page.confirm, page.confirmMessage, confirmWrong, "please confirm the number");
+  message(page.amount, page.amountMessage, amountWrong, FormatText(Localize("Wallet.MinimumAmount"), {std::to_string(minimum)}));
+  message(page.mobile, page.mobileMessage, numberWrong, Localize("Wallet.NumberOnly"));
+  message(page.confirm, page.confirmMessage, confirmWrong, Localize("Wallet.ConfirmNumber"));
   return !amountWrong && !numberWrong && !confirmWrong;
 }
 
@@ -270,8 +271,8 @@ void WalletManager::ShowWalletMenu() {
   BackToMenu();
   SetText(__title, TitleLanguage);
   SetText(__topupDetails, "");
-  SetText(__minTopupText, "Minimum topup is " + std::to_string(_minTopup) + " " + _currency);
-  SetText(__minWithdrawText, "Minimum withdrawal is " + std::to_string(_minWithdraw) + " " + _currency);
+  SetText(__minTopupText, FormatText(Localize("Wallet.MinimumTopup"), {std::to_string(_minTopup), _currency}));
+  SetText(__minWithdrawText, FormatText(Localize("Wallet.MinimumWithdrawal"), {std::to_string(_minWithdraw), _currency}));
   for (const auto* f : {&__amountTopupInput, &__mobileTopupInput, &__mobileTopupInputConfirm, &__amountWithdrawInput,
                         &__mobileWithdrawInput, &__mobileWithdrawInputConfirm, &__otpWithdrawInput, &addToWalletAmount,
                         &__mobileAddToWalletInput, &__mobileAddToWalletInputConfirm, &walletToBankAmount,
@@ -287,7 +288,7 @@ void WalletManager::ShowWalletMenu() {
   Usable(walletToBankSubmitBtn, false);
   Show(__processingTopupPanel, false);
   if (__otpWithdrawInput) __otpWithdrawInput->Owner().SetActive(true);
-  if (_payToCoinText) _payToCoinText->SetText("Pay With " + _currency);
+  if (_payToCoinText) _payToCoinText->SetText(FormatText(Localize("Wallet.PayWith"), {_currency}));
 }
 
 void WalletManager::BackToMenu() {
@@ -417,20 +418,20 @@ void WalletManager::ShowCardTopupMenu() {
 bool WalletManager::PassesVerificationGate() {
   const PlayerData* profile = Profile();
   if (!profile) {
-    if (OnShowInfo) OnShowInfo("Error", "Player Data not found");
+    if (OnShowInfo) OnShowInfo(Localize("Wallet.Error"), Localize("Wallet.PlayerDataNotFound"));
     return false;
   }
   const std::string& status = profile->verificationId.status;
   if (status.empty()) {
-    if (OnShowInfo) OnShowInfo("Access Failed", "Please verification your ID");
+    if (OnShowInfo) OnShowInfo(Localize("Wallet.AccessFailed"), Localize("Wallet.VerifyYourId"));
     return false;
   }
   if (status == "pending" || status == "verified") return true;
   engine::Ref<WalletManager> self(this);
   InformationWidget::Info info;
-  info.title = "Warning";
-  info.content = "Please verify your account";
-  info.okLable = "Ok";
+  info.title = Localize("Wallet.Warning");
+  info.content = Localize("Wallet.VerifyAccount");
+  info.okLable = Localize("Ui.Ok");
   info.onClickOk = [self] { if (self) self->OnEnterVerificationForm(); };
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
   return false;
@@ -471,8 +472,8 @@ void WalletManager::TopUpHandler() {
   const std::string phone = GetTopupMobileNumber();
   if (amount.empty() || !Api()) return;
   SetText(__title, ConfirmTopupLanguage);
-  SetText(__topupDetails, "Amount: " + amount + " " + _currency + "\nMobile: " + phone + "\nPlease check your mobile....\n");
-  SetText(__topupStatus, "Processing.....");
+  SetText(__topupDetails, FormatText(Localize("Wallet.TopupCheckMobile"), {amount, _currency, phone}));
+  SetText(__topupStatus, Localize("Wallet.Processing"));
   Show(__page2Topup, true);
   Show(__page1Topup, false);
   Show(__processingTopupPanel, true);
@@ -490,11 +491,11 @@ void WalletManager::TopUpHandler() {
           self->topupKey_.Answered();
           self->EndKept(kTopupTag);
           if (t.id == 0) {
-            self->OnTopupFailed(t.error_message.empty() ? "Mobile number can not be processed by any handler" : t.error_message);
+            self->OnTopupFailed(t.error_message.empty() ? Localize("Wallet.NoHandler") : t.error_message);
             return;
           }
-          SetText(self->__topupDetails, "Transaction ID: " + std::to_string(t.id) + "\nAmount: " + t.amount + " " + self->_currency +
-                                            "\nMobile: " + t.phonenumber + "\n" + t.instructions + "\n");
+          SetText(self->__topupDetails, FormatText(Localize("Wallet.TopupTransaction"),
+                                                       {std::to_string(t.id), t.amount, self->_currency, t.phonenumber, t.instructions}));
           self->_processing = true;
           self->StartRoutine(self->CheckStatus(t.id, 0));
         },
@@ -514,7 +515,7 @@ engine::Routine WalletManager::CheckStatus(int id, int poll) {
     // Asked long enough: the collection goes on at the operator, and the list will show it.
     _processing = false;
     Show(__processingTopupPanel, false);
-    SetText(__topupStatus, "<color=yellow>STILL PENDING: see the transactions later</color>");
+    SetText(__topupStatus, "<color=yellow>" + Localize("Wallet.StillPending") + "</color>");
     Usable(__closeTopupButton, true);
     co_return;
   }
@@ -558,8 +559,8 @@ void WalletManager::WithdrawHandler() {
   withdrawMobile_ = phone;
   Usable(__withdrawProcessButton, false);
   SetText(__title, ConfirmWithdrawLanguage);
-  SetText(__withdrawDetails, "Amount: " + amount + " " + _currency + "\n");
-  SetText(__withdrawStatus, "Processing.....");
+  SetText(__withdrawDetails, FormatText(Localize("Wallet.AmountLine"), {amount, _currency}));
+  SetText(__withdrawStatus, Localize("Wallet.Processing"));
   Show(__page2Withdraw, true);
   Show(__page1Withdraw, false);
   if (__closeWithdrawButton) __closeWithdrawButton->Owner().SetActive(false);
@@ -570,15 +571,15 @@ void WalletManager::WithdrawHandler() {
       {{"amount", amount}, {"mobileNumber", phone}},
       [self, phone](const WithdrawData& q) {
         if (!self || !Api()) return;
-        if (self->OnShowInfo) self->OnShowInfo("OTP has been sent", "Please check your registered email to get the code");
+        if (self->OnShowInfo) self->OnShowInfo(Localize("Wallet.OtpSent"), Localize("Wallet.CheckEmailForCode"));
         const std::string& c = self->_currency;
         auto line = [&c](const std::string& label, const std::string& value) {
           return label + ": <color=yellow>" + value + " " + c + "</color>\n";
         };
-        SetText(self->__withdrawDetails, line("Amount", std::to_string(q.originalAmount)) +
-                                             line("Payment charge", std::to_string(q.pgPaymentCharges)) +
-                                             line("Network charge", std::to_string(q.networkCharges)) +
-                                             line("Total Receive", q.amountAfterCharges));
+        SetText(self->__withdrawDetails, line(Localize("Wallet.Amount"), std::to_string(q.originalAmount)) +
+                                             line(Localize("Wallet.PaymentCharge"), std::to_string(q.pgPaymentCharges)) +
+                                             line(Localize("Wallet.NetworkCharge"), std::to_string(q.networkCharges)) +
+                                             line(Localize("Wallet.TotalReceive"), q.amountAfterCharges));
         Api()->MobileVerification<APIHandler::Response>(
             {{"mobileNumber", phone}},
             [self](const APIHandler::Response& r) {
@@ -619,7 +620,7 @@ void WalletManager::WithdrawProcessHandler() {
                                self->withdrawKey_.Answered();
                                self->EndKept(kWithdrawalTag);
                                self->UpdateWallet();
-                               SetText(self->__withdrawStatus, "<color=green>Withdraw is successful</color>");
+                               SetText(self->__withdrawStatus, "<color=green>" + Localize("Wallet.WithdrawSuccessful") + "</color>");
                                if (self->__otpWithdrawInput) self->__otpWithdrawInput->Owner().SetActive(false);
                                if (self->__closeWithdrawButton) self->__closeWithdrawButton->Owner().SetActive(true);
                              },
@@ -638,9 +639,9 @@ void WalletManager::WithdrawProcessHandler() {
 
 void WalletManager::OnWithdrawFailed(const std::string& reason, bool atCodeStep) {
   // Only the code check's "data not found" means a wrong code.
-  const std::string m = atCodeStep && reason == "data not found" ? "OTP code is wrong" : reason;
+  const std::string m = atCodeStep && reason == "data not found" ? Localize("Wallet.OtpWrong") : reason;
   Empty(__otpWithdrawInput);
-  if (OnShowInfo) OnShowInfo("Withdraw Failed", m);
+  if (OnShowInfo) OnShowInfo(Localize("Wallet.WithdrawFailed"), m);
   SetText(__withdrawStatus, "<color=red>" + m + "</color>");
   if (__closeWithdrawButton) __closeWithdrawButton->Owner().SetActive(true);
   Usable(__withdrawProcessButton, false);
@@ -671,14 +672,14 @@ void WalletManager::SubmitPawapayPreTopup() {
         Show(self->page1PawapayWallet, false);
         Show(self->page2PawapayWallet, true);
         self->CheckDepositButtons();
-        if (self->OnShowInfo) self->OnShowInfo("Success", q.message);
+        if (self->OnShowInfo) self->OnShowInfo(Localize("Wallet.Success"), q.message);
         if (self->OnHideLoading) self->OnHideLoading();
       },
       [self](const std::string& m) {
         if (!self) return;
         Empty(self->addToWalletAmount);
         Lock(self->addToWalletAmount, false);
-        if (self->OnShowInfo) self->OnShowInfo("Server Response", m);
+        if (self->OnShowInfo) self->OnShowInfo(Localize("Wallet.ServerResponse"), m);
         if (self->OnHideLoading) self->OnHideLoading();
       });
 }
@@ -708,14 +709,14 @@ void WalletManager::SubmitPawapayTopup() {
                    self->depositKey_.Answered();
                    back();
                    // Requested is not paid: the balance goes up when the operator says so.
-                   if (self->OnShowInfo) self->OnShowInfo(r.status ? "Deposit requested" : "Server Response", r.message);
+                   if (self->OnShowInfo) self->OnShowInfo(Localize(r.status ? "Wallet.DepositRequested" : "Wallet.ServerResponse"), r.message);
                    self->UpdateWallet();
                  },
                  [self, key, back](const std::string& m) {
                    if (!self || !self->depositKey_.Awaits(key)) return;
                    self->depositKey_.Answered();
                    back();
-                   if (self->OnShowInfo) self->OnShowInfo("Server Response", m);
+                   if (self->OnShowInfo) self->OnShowInfo(Localize("Wallet.ServerResponse"), m);
                  },
                  key);
            });
@@ -744,14 +745,14 @@ void WalletManager::SubmitPawapayPreWithdraw() {
         Show(self->page2PawapayBank, true);
         SetText(self->__mobileWalletToBankResult, q.message);
         self->CheckBankButtons();
-        if (self->OnShowInfo) self->OnShowInfo("Success", q.message);
+        if (self->OnShowInfo) self->OnShowInfo(Localize("Wallet.Success"), q.message);
         if (self->OnHideLoading) self->OnHideLoading();
       },
       [self](const std::string& m) {
         if (!self) return;
         Empty(self->walletToBankAmount);
         Lock(self->walletToBankAmount, false);
-        if (self->OnShowInfo) self->OnShowInfo("Server Response", m);
+        if (self->OnShowInfo) self->OnShowInfo(Localize("Wallet.ServerResponse"), m);
         if (self->OnHideLoading) self->OnHideLoading();
       });
 }
@@ -760,7 +761,7 @@ void WalletManager::SubmitPawapayWithdraw() {
   const PlayerData* profile = Profile();
   if (!profile || !Api()) return;
   if (!wallet::IsRegisteredMobile(ext, TextOf(__mobileWalletToBankInput), profile->mobile)) {
-    if (OnShowInfo) OnShowInfo("Error", Localize("Widget.Wallet.MobileNumberNotSame"));
+    if (OnShowInfo) OnShowInfo(Localize("Wallet.Error"), Localize("Widget.Wallet.MobileNumberNotSame"));
     return;
   }
   if (OnShowLoading) OnShowLoading("Widget.LoadingScreen.Loading");
@@ -775,12 +776,12 @@ void WalletManager::SubmitPawapayWithdraw() {
           return;
         }
         const PlayerData* p = Profile();
-        SetText(self->_otpMobileText, "Mobile " + (p ? p->mobile : std::string()));
+        SetText(self->_otpMobileText, FormatText(Localize("Wallet.MobileLine"), {p ? p->mobile : std::string()}));
         Show(self->page2PawapayBank, false);
         Show(self->page3PawapayBank, true);
         Empty(self->otpWalletToBank);
         Lock(self->otpWalletToBank, false);
-        if (self->OnShowInfo) self->OnShowInfo("Success", r.message);
+        if (self->OnShowInfo) self->OnShowInfo(Localize("Wallet.Success"), r.message);
       },
       [self](const std::string& m) {
         if (!self) return;
@@ -823,7 +824,7 @@ void WalletManager::SubmitVerifyPawapayWithdraw() {
                     }
                     self->BackToMenu();
                     self->UpdateWallet();
-                    if (self->OnShowInfo) self->OnShowInfo("Success", r.message);
+                    if (self->OnShowInfo) self->OnShowInfo(Localize("Wallet.Success"), r.message);
                   },
                   [self, key, ended](const std::string& m) {
                     if (!self || !self->payoutKey_.Awaits(key)) return;
@@ -839,7 +840,7 @@ void WalletManager::SubmitVerifyPawapayWithdraw() {
         // Only here, at the code step, does "data not found" mean a wrong code.
         Empty(self->otpWalletToBank);
         Lock(self->otpWalletToBank, false);
-        if (self->OnShowInfo) self->OnShowInfo("Server Response", m == "data not found" ? "OTP code is wrong" : m);
+        if (self->OnShowInfo) self->OnShowInfo(Localize("Wallet.ServerResponse"), m == "data not found" ? Localize("Wallet.OtpWrong") : m);
         if (self->OnHideLoading) self->OnHideLoading();
       });
   wallet::Wipe(code);
@@ -851,7 +852,7 @@ void WalletManager::OnPayoutRefused(const std::string& message) {
   Empty(otpWalletToBank);
   Lock(otpWalletToBank, false);
   BackToMenu();
-  if (OnShowInfo) OnShowInfo("Server Response", message);
+  if (OnShowInfo) OnShowInfo(Localize("Wallet.ServerResponse"), message);
 }
 
 // --- Conversion ---
@@ -865,7 +866,7 @@ void WalletManager::SetSelectedCoinInfo(int index) {
   const std::string currency = profile ? profile->userCurrency : _currency;
   ResetConvert();
   if (b.brandId.countryConversion.empty()) {
-    SetText(_coinRateText, "No rate for this coin");
+    SetText(_coinRateText, Localize("Wallet.NoCoinRate"));
     SetText(_cashRateText, "");
     if (_virtualCoinButton) _virtualCoinButton->Deactivate();
   } else {
@@ -889,12 +890,12 @@ void WalletManager::ConvertToCoin() {
   const auto n = wallet::ParseWhole(TextOf(__coinConvertInput));
   if (!brand || !n || *n < _minCoinConvertAmount || !Api()) return;
   if (brand->brandId.countryConversion.empty()) {
-    if (OnShowInfo) OnShowInfo("Converted Failed", "This coin has no rate for your country");
+    if (OnShowInfo) OnShowInfo(Localize("Wallet.ConvertedFailed"), Localize("Wallet.NoRateForCountry"));
     return;
   }
   const auto rate = wallet::ParseRate(brand->brandId.countryConversion[0].depositAmount_realMoneyToCoin);
   if (!rate) {
-    if (OnShowInfo) OnShowInfo("Converted Failed", "This coin's rate cannot be read");
+    if (OnShowInfo) OnShowInfo(Localize("Wallet.ConvertedFailed"), Localize("Wallet.RateUnreadable"));
     return;
   }
   const std::int64_t coins = wallet::CoinsForCash(*n, *rate);
@@ -913,7 +914,7 @@ void WalletManager::ConvertToCoin() {
         [self, key](const std::string& m) {
           if (!self || !self->coinKey_.Awaits(key)) return;
           self->coinKey_.Answered();
-          if (self->OnShowInfo) self->OnShowInfo("Converted Failed", m);
+          if (self->OnShowInfo) self->OnShowInfo(Localize("Wallet.ConvertedFailed"), m);
           self->EndKept(kCoinTag);
         },
         key);
@@ -938,7 +939,7 @@ void WalletManager::ConvertToCash() {
         [self, key](const std::string& m) {
           if (!self || !self->cashKey_.Awaits(key)) return;
           self->cashKey_.Answered();
-          if (self->OnShowInfo) self->OnShowInfo("Converted Failed", m);
+          if (self->OnShowInfo) self->OnShowInfo(Localize("Wallet.ConvertedFailed"), m);
           self->EndKept(kCashTag);
         },
         key);
@@ -947,7 +948,7 @@ void WalletManager::ConvertToCash() {
 
 void WalletManager::OnConvertAnswer(const std::string& reason, const std::string& tag) {
   UpdateWallet();
-  if (OnShowInfo) OnShowInfo("Converted Succesfuly", reason);
+  if (OnShowInfo) OnShowInfo(Localize("Wallet.ConvertedSuccessfully"), reason);
   ResetConvert();
   EndKept(tag);
 }

@@ -30,7 +30,7 @@ void WalletWidget::OnAwake() {
     InformationWidget::Info info;
     info.title = title;
     info.content = message;
-    info.okLable = "Ok";
+    info.okLable = Localize("Ui.Ok");
     if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
   };
   w->OnShowLoading = [](const std::string& key) {
@@ -53,8 +53,8 @@ void WalletWidget::OnAwake() {
   };
   w->OnConfirmation = [self] {
     ConfirmationWidget::ConfirmInfo info;
-    info.title = "Close";
-    info.content = "All current process may be terminated, Are you sure to close?";
+    info.title = Localize("Ui.Close");
+    info.content = Localize("Wallet.SureToClose");
     info.onClickYes = [self] {
       if (!self || !self->_walletManager) return;
       self->_walletManager->StopProcess();

@@ -1,5 +1,5 @@
 // Any bytes as a downloaded sprite, decoded as the game does it (SVG by
-// librsvg; PNG, JPEG and BMP by SDL_image after the header's size is checked),
+// librsvg; PNG, JPEG and BMP by the image codec after the header's size is checked),
 // then drawn at a small size: a picture or a refusal with a reason, nothing
 // that crashes or decodes more than a sprite may hold.
 #include <SDL.h>

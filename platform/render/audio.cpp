@@ -1,14 +1,16 @@
 #include "platform/render/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "platform/log/log.h"
+#include "platform/render/sound_mixer.h"
+#include "platform/render/wav_clip.h"
 
 namespace render {
 namespace {
@@ -34,54 +36,87 @@ class SilentAudio final : public Audio {
   std::set<int> looping_;
 };
 
-class MixerAudio final : public Audio {
+// The game's own mixer on SDL's audio device: clips are WAV files, turned once into the
+// mixer's form as they are first played.
+class DeviceAudio final : public Audio {
  public:
-  explicit MixerAudio(std::string contentDir) : contentDir_(std::move(contentDir)) { Mix_AllocateChannels(16); }
-  ~MixerAudio() override {
-    Mix_HaltChannel(-1);
-    for (auto& [path, chunk] : chunks_) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+  DeviceAudio(std::string contentDir, const SDL_AudioSpec& spec)
+      : contentDir_(std::move(contentDir)), spec_(spec), mixer_(16) {}
+  ~DeviceAudio() override {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+  }
+  DeviceAudio(const DeviceAudio&) = delete;
+  DeviceAudio& operator=(const DeviceAudio&) = delete;
+
+  static void Fill(void* self, Uint8* stream, int bytes) {
+    static_cast<DeviceAudio*>(self)->mixer_.Mix(reinterpret_cast<int16_t*>(stream),
+                                                bytes / static_cast<int>(2 * sizeof(int16_t)));
+  }
+  void Open(SDL_AudioDeviceID device) {
+    device_ = device;
+    SDL_PauseAudioDevice(device_, 0);
   }
 
   int Play(const std::string& clip, float volume, bool loop) override {
-    Mix_Chunk* chunk = Load(clip);
-    if (!chunk) return -1;
-    const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (channel < 0) return -1;
-    volumes_[channel] = std::clamp(volume, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(volumes_[channel] * master_ * MIX_MAX_VOLUME));
+    std::shared_ptr<const SoundClip> frames = Load(clip);
+    if (!frames) return -1;
+    const float v = std::clamp(volume, 0.0f, 1.0f);
+    Locked lock(device_);
+    const int channel = mixer_.Play(std::move(frames), v * master_, loop);
+    if (channel >= 0) volumes_[channel] = v;
     return channel;
   }
   void Stop(int channel) override {
-    if (channel >= 0) Mix_HaltChannel(channel);
+    Locked lock(device_);
+    mixer_.Halt(channel);
   }
-  void StopAll() override { Mix_HaltChannel(-1); }
-  bool IsPlaying(int channel) const override { return channel >= 0 && Mix_Playing(channel) != 0; }
+  void StopAll() override {
+    Locked lock(device_);
+    mixer_.HaltAll();
+  }
+  bool IsPlaying(int channel) const override {
+    Locked lock(device_);
+    return mixer_.Playing(channel);
+  }
   void SetVolume(int channel, float volume) override {
     if (channel < 0) return;
+    Locked lock(device_);
     volumes_[channel] = std::clamp(volume, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(volumes_[channel] * master_ * MIX_MAX_VOLUME));
+    mixer_.SetVolume(channel, volumes_[channel] * master_);
   }
   void SetMasterVolume(float v) override {
+    Locked lock(device_);
     master_ = std::clamp(v, 0.0f, 1.0f);
-    for (auto& [channel, volume] : volumes_) Mix_Volume(channel, static_cast<int>(volume * master_ * MIX_MAX_VOLUME));
+    for (auto& [channel, volume] : volumes_) mixer_.SetVolume(channel, volume * master_);
   }
   float MasterVolume() const override { return master_; }
   bool Silent() const override { return false; }
 
  private:
-  Mix_Chunk* Load(const std::string& clip) {
-    if (auto it = chunks_.find(clip); it != chunks_.end()) return it->second;
+  struct Locked {
+    explicit Locked(SDL_AudioDeviceID d) : device(d) { SDL_LockAudioDevice(device); }
+    ~Locked() { SDL_UnlockAudioDevice(device); }
+    Locked(const Locked&) = delete;
+    Locked& operator=(const Locked&) = delete;
+    SDL_AudioDeviceID device;
+  };
+
+  std::shared_ptr<const SoundClip> Load(const std::string& clip) {
+    if (auto it = clips_.find(clip); it != clips_.end()) return it->second;
     std::filesystem::path full(clip);
     if (full.is_relative() && !contentDir_.empty()) full = std::filesystem::path(contentDir_) / full;
-    Mix_Chunk* chunk = Mix_LoadWAV(full.string().c_str());
-    if (!chunk) dflog::Warning("sound not loaded: " + full.string() + " (" + Mix_GetError() + ")");
-    chunks_[clip] = chunk;
-    return chunk;
+    std::string error;
+    std::shared_ptr<const SoundClip> frames = LoadWavClip(full.string(), spec_.freq, &error);
+    if (!frames) dflog::Warning("sound not loaded: " + full.string() + " (" + error + ")");
+    clips_[clip] = frames;
+    return frames;
   }
 
   std::string contentDir_;
-  std::map<std::string, Mix_Chunk*> chunks_;
+  SDL_AudioSpec spec_;
+  SDL_AudioDeviceID device_ = 0;
+  SoundMixer mixer_;
+  std::map<std::string, std::shared_ptr<const SoundClip>> clips_;
   std::map<int, float> volumes_;
   float master_ = 1.0f;
 };
@@ -99,11 +134,27 @@ void Audio::SetCurrent(Audio* audio) { CurrentSlot() = audio; }
 std::unique_ptr<Audio> CreateSilentAudio() { return std::make_unique<SilentAudio>(); }
 
 std::unique_ptr<Audio> CreateAudio(const std::string& contentDir) {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     dflog::Info(std::string("no audio device, playing silently: ") + SDL_GetError());
     return CreateSilentAudio();
   }
-  return std::make_unique<MixerAudio>(contentDir);
+  // 16-bit stereo at 44.1 kHz, whatever the device takes: SDL converts the mixer's frames.
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &DeviceAudio::Fill;
+  auto audio = std::make_unique<DeviceAudio>(contentDir, want);
+  // The device calls back into `audio` from its own thread once it is unpaused.
+  want.userdata = audio.get();
+  const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+  if (device == 0) {
+    dflog::Info(std::string("no audio device, playing silently: ") + SDL_GetError());
+    return CreateSilentAudio();
+  }
+  audio->Open(device);
+  return audio;
 }
 
 }  // namespace render

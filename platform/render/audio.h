@@ -27,7 +27,7 @@ class Audio {
   static void SetCurrent(Audio* audio);
 };
 
-// SDL_mixer when a device opens, else the silent backend.
+// The game's own mixer on the audio device when one opens, else the silent backend.
 std::unique_ptr<Audio> CreateAudio(const std::string& contentDir);
 std::unique_ptr<Audio> CreateSilentAudio();
 

@@ -1,19 +1,21 @@
 #include "platform/render/png_image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/image_codec/image_codec.h"
+
 namespace render {
 
 std::optional<PngImage> PngImage::Load(const std::string& path, std::string* error) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
+  std::string why;
+  SDL_Surface* loaded = imagecodec::Load(path, &why);
   if (!loaded) {
-    if (error) *error = "cannot read " + path + ": " + IMG_GetError();
+    if (error) *error = "cannot read " + path + ": " + why;
     return std::nullopt;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);

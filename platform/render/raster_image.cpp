@@ -1,7 +1,6 @@
 #include "platform/render/raster_image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cairo.h>
 #include <librsvg/rsvg.h>
 
@@ -12,6 +11,7 @@
 #include <string>
 
 #include "platform/engine/image_header.h"
+#include "platform/image_codec/image_codec.h"
 
 namespace render {
 namespace {
@@ -78,11 +78,8 @@ std::unique_ptr<RasterSource> RasterSource::Load(const std::string& file, std::s
                       : probeError;
     return nullptr;
   }
-  SDL_Surface* loaded = IMG_Load(file.c_str());
-  if (!loaded) {
-    if (error) *error = IMG_GetError();
-    return nullptr;
-  }
+  SDL_Surface* loaded = imagecodec::Load(file, error);
+  if (!loaded) return nullptr;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
   if (!argb) {

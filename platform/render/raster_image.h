@@ -1,6 +1,6 @@
 #pragma once
 // An image file turned into pixels at the size it is shown: SVG drawn by librsvg
-// (gradients, strokes and opacity as the file says), other formats by SDL_image and
+// (gradients, strokes and opacity as the file says), other formats by libpng, libjpeg or SDL (BMP) and
 // resampled smoothly (PNG, JPEG and BMP only, their size checked first). A sliced image keeps its borders (corners and edges) at their
 // own size and stretches only the middle, so rounded corners do not stretch.
 

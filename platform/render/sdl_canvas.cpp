@@ -1,7 +1,6 @@
 #include "platform/render/sdl_canvas.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "platform/image_codec/image_codec.h"
 #include "platform/log/log.h"
 #include "platform/render/pixel_blend.h"
 
@@ -197,7 +197,6 @@ std::unique_ptr<SdlCanvas> SdlCanvas::Create(const VideoOptions& options, std::s
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     return fail(std::string("cannot start SDL video: ") + SDL_GetError());
   if (TTF_WasInit() == 0 && TTF_Init() != 0) return fail(std::string("cannot start SDL_ttf: ") + TTF_GetError());
-  IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG);
 
   if (headless) {
     canvas->surface_ = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -742,12 +741,12 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
   ResolveClear();
   const int w = std::clamp(static_cast<int>(std::lround(dst.w)), 1, kMaxSizedSide);
   const int h = std::clamp(static_cast<int>(std::lround(dst.h)), 1, kMaxSizedSide);
-  bool modulate = false;
-  Sized* image = SizedImage(path, w, h, {}, tint, &modulate);
-  if (!image) return false;
   // The image as it is, which the turned images (plain or kept in a tint) are made from.
-  Sized* plain = modulate || Packed(tint) == 0xFFFFFFFFu ? image : SizedImage(path, w, h, {});
-  if (w * h <= kMaxTurnedArea && plain) {
+  Sized* plain = SizedImage(path, w, h, {});
+  if (!plain) return false;
+  if (w * h <= kMaxTurnedArea) {
+    bool modulate = false;
+    if (Packed(tint) != 0xFFFFFFFFu && !SizedImage(path, w, h, {}, tint, &modulate)) return false;
     int step = static_cast<int>(std::lround(turn / kTurnStepDegrees)) * kTurnStepDegrees % 360;
     if (step < 0) step += 360;
     // In memory a tint asked for often is kept in the turned pixels, which our blend lays as
@@ -783,10 +782,12 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
       return true;
     }
   }
+  // Larger ones are turned by SDL at each copy, always the plain image tinted as it is
+  // copied: a kept tinted copy turned would round by a level otherwise once it is kept.
   const SDL_FRect r = ToSdl(dst);
-  TintedCopy(image, modulate ? tint : Color{}, [&] {
-    SDL_SetTextureBlendMode(image->texture, SDL_BLENDMODE_BLEND);
-    ThroughSdl([&] { SDL_RenderCopyExF(renderer_, image->texture, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE); });
+  TintedCopy(plain, tint, [&] {
+    SDL_SetTextureBlendMode(plain->texture, SDL_BLENDMODE_BLEND);
+    ThroughSdl([&] { SDL_RenderCopyExF(renderer_, plain->texture, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE); });
   });
   return true;
 }
@@ -1239,8 +1240,8 @@ std::string SdlCanvas::SavePng(const std::string& path) {
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
     error = std::string("cannot read the frame: ") + SDL_GetError();
-  } else if (IMG_SavePNG(shot, path.c_str()) != 0) {
-    error = "cannot write " + path + ": " + IMG_GetError();
+  } else if (std::string written = imagecodec::SavePng(shot, path); !written.empty()) {
+    error = "cannot write " + path + ": " + written;
   }
   ApplyClip();
   SDL_FreeSurface(shot);

@@ -598,6 +598,9 @@ TEST_F(OffscreenCanvas, ATurnedImageLooksTheSameBeforeAndAfterItsTintIsKept) {
       {"leaf", {40.8f, 120.1f, 30, 18}, 251, render::Color::Rgba(217, 140, 38, 90)},
       {"leaf", {200.0f, 100.0f, 30, 18}, 181, render::Color::Rgba(140, 178, 51)},
       {"leaf", {-20.2f, 90.0f, 30, 18}, 300, render::Color::Rgba(140, 178, 51, 200)},  // over the left edge
+      // Larger than the turned images kept: turned by SDL at each copy.
+      {"snowflake", {100.3f, 30.6f, 110, 110}, 33, render::Color::Rgba(255, 255, 255, 217)},
+      {"leaf", {60.0f, 40.0f, 150, 90}, 181, render::Color::Rgba(140, 178, 51)},
   };
   // In memory, and through SDL's renderer as a window with a graphics device draws.
   std::unique_ptr<render::SdlCanvas> sdl = DrawnThroughSdl();

@@ -24,6 +24,15 @@ class MatchRooms {
   virtual bool Begun(std::string_view room) = 0;
 };
 
+// The game backend's matches by the id its create-match answered, for the modules that
+// let only a match's players in (the relay's voice room of a league or tournament match).
+class BackendMatches {
+ public:
+  virtual ~BackendMatches() = default;
+  // The accounts of the match's two players; nothing for no such match. Thread-safe.
+  virtual std::optional<std::array<std::int64_t, 2>> Players(std::int64_t matchId) = 0;
+};
+
 // A room's match as the server's replay of its confirmed inputs ended it.
 struct SettledMatch {
   std::string room;

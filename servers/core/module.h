@@ -52,6 +52,9 @@ class ModuleContext {
   // matches go. Asked at request time (either may be missing in a test's server).
   void SetMatchRooms(std::shared_ptr<MatchRooms> rooms) { matchRooms_ = std::move(rooms); }
   std::shared_ptr<MatchRooms> GetMatchRooms() const { return matchRooms_; }
+  // The game backend sets who plays its matches.
+  void SetBackendMatches(std::shared_ptr<BackendMatches> matches) { backendMatches_ = std::move(matches); }
+  std::shared_ptr<BackendMatches> GetBackendMatches() const { return backendMatches_; }
   void SetMatchLedger(std::shared_ptr<MatchLedger> ledger) { ledger_ = std::move(ledger); }
   std::shared_ptr<MatchLedger> GetMatchLedger() const { return ledger_; }
   // The game backend's wallet, for modules that take or pay money (none in a test's server without it).
@@ -84,6 +87,7 @@ class ModuleContext {
   Router& router_;
   std::shared_ptr<IdentityProvider> identities_;
   std::shared_ptr<MatchRooms> matchRooms_;
+  std::shared_ptr<BackendMatches> backendMatches_;
   std::shared_ptr<MatchLedger> ledger_;
   std::shared_ptr<Purse> purse_;
   std::shared_ptr<ChatBlocks> chatBlocks_;

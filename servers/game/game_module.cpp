@@ -4,6 +4,7 @@
 #include "servers/game/cashier.h"
 #include "servers/game/email_activation.h"
 #include "servers/game/league_members.h"
+#include "servers/game/match_players.h"
 #include "servers/game/routes.h"
 #include "servers/game/settlement.h"
 #include "servers/game/tournament_games.h"
@@ -18,6 +19,7 @@ void GameModule::Register(server::ModuleContext& context) {
   auto ledger = std::make_shared<Ledger>(backend_);
   ledger->VoidUnsettled("the server stopped before the match was settled");
   context.SetMatchLedger(ledger);
+  context.SetBackendMatches(std::make_shared<MatchPlayers>(backend_));
   context.SetPurse(std::make_shared<Cashier>(backend_));
   context.SetLeagueMembers(std::make_shared<LeagueMembers>(backend_));
   // /health answers for the store too: a read that needs the file to answer.

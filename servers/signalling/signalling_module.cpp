@@ -52,10 +52,16 @@ void SignallingModule::Register(server::ModuleContext& context) {
     };
     return ask(ctx->GetLeagueMembers(), ChatRoomHost::kLeaguePrefix) || ask(ctx->GetTournamentEntrants(), ChatRoomHost::kTournamentPrefix);
   };
+  // A league or tournament match's voice room: its players as the game backend made the match.
+  MatchPlayersRule matchPlayers = [ctx](int64_t matchId) -> std::optional<std::array<int64_t, 2>> {
+    const auto matches = ctx->GetBackendMatches();
+    return matches ? matches->Players(matchId) : std::nullopt;
+  };
   server::MountBinaryService<SignallingService>(
       context, "/chatapp", "the signalling relay has stopped",
-      [&limits, &listener, &blocks, &members](Outbox& out, Verifier verify) {
-        return SignallingService(limits, out, std::move(verify), std::move(listener), std::move(blocks), std::move(members));
+      [&limits, &listener, &blocks, &members, &matchPlayers](Outbox& out, Verifier verify) {
+        return SignallingService(limits, out, std::move(verify), std::move(listener), std::move(blocks), std::move(members),
+                                 std::move(matchPlayers));
       },
       impl_->host);
   impl_->ticker = std::thread([impl = impl_.get()] {

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/log/log.h"
+#include "platform/rtc_protocol/match_voice_room.h"
 #include "platform/rtc_protocol/private_call_room.h"
 #include "platform/rtc_protocol/signal_messages.h"
 #include "servers/core/http_message.h"
@@ -44,12 +45,13 @@ server::SessionLimits SessionLimitsOf(const Limits& l) {
 }  // namespace
 
 struct SignallingService::State : server::SessionService<SignallingService::State, proto::Wire, RelayConn> {
-  State(Limits l, Outbox& o, Verifier v, ListenerRule r, ChatRoomHost::BlockRule b, MemberRule m)
+  State(Limits l, Outbox& o, Verifier v, ListenerRule r, ChatRoomHost::BlockRule b, MemberRule m, MatchPlayersRule p)
       : SessionService("signalling", SessionLimitsOf(l), o, std::move(v)),
         limits(std::move(l)),
         listenerRule(std::move(r)),
         blockRule(std::move(b)),
         memberRule(std::move(m)),
+        matchPlayers(std::move(p)),
         accountMessages(limits.MessageBurst, limits.MessagesPerSecond * 60),
         addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60),
         accountMedia(limits.MediaBurst, limits.MediaPacketsPerSecond * 60) {}
@@ -74,6 +76,7 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
   ListenerRule listenerRule;
   ChatRoomHost::BlockRule blockRule;
   MemberRule memberRule;
+  MatchPlayersRule matchPlayers;
   server::RateLimiter accountMessages, addressMessages, accountMedia;
   std::map<std::string, Room> rooms;
   std::map<std::string, Conference> conferences;
@@ -278,6 +281,8 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
     if (!UsableRoomName(m.Room, limits.MaxRoomNameBytes)) return fail(proto::codes::kBadMessage, "a room name that cannot be used");
     // A one-to-one call's room lets in its two players alone, by the names the relay verified.
     if (!proto::PrivateCallAdmits(m.Room, c.name)) return fail(proto::codes::kNotAllowed, "a call of two other players");
+    if (proto::IsMatchVoiceRoom(m.Room) && !PlaysMatchOf(m.Room, c.playerId))
+      return fail(proto::codes::kNotAllowed, "the voice room of another match");
     const auto existing = conferences.find(m.Room);
     if (existing == conferences.end() && rooms.size() + conferences.size() >= limits.MaxRooms)
       return fail(proto::codes::kTooManyRooms, "the relay holds too many rooms");
@@ -298,6 +303,14 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
       Send(other, proto::MemberJoined{at, c.name, c.playerId, c.listener});
     }
     conf.members[at] = id;
+  }
+
+  // A match's voice room by its one spelling, for one of the match's two players.
+  bool PlaysMatchOf(std::string_view room, int64_t playerId) const {
+    const std::optional<int64_t> match = proto::MatchOfVoiceRoom(room);
+    if (!match || !matchPlayers || playerId <= 0) return false;
+    const auto players = matchPlayers(*match);
+    return players && ((*players)[0] == playerId || (*players)[1] == playerId);
   }
 
   // Whether a payload of this kind goes from one member to another.
@@ -353,9 +366,9 @@ struct SignallingService::State : server::SessionService<SignallingService::Stat
 };
 
 SignallingService::SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener, ChatRoomHost::BlockRule blocks,
-                                     MemberRule members)
+                                     MemberRule members, MatchPlayersRule matchPlayers)
     : s_(std::make_unique<State>(std::move(limits), out, std::move(verify), std::move(listener), std::move(blocks),
-                                 std::move(members))) {}
+                                 std::move(members), std::move(matchPlayers))) {}
 
 SignallingService::~SignallingService() = default;
 

@@ -10,9 +10,11 @@
 // relay hosts itself, a league's or a tournament's for its members alone. A conference is a room of equals instead: each member reaches
 // every other, each payload stamped with its sender's member number; a member
 // the listener rule names (a match's spectator) gets no media and its texts
-// reach the other listeners only. Limits hold per account and per address.
+// reach the other listeners only. A league or tournament match's voice room lets in
+// that match's two players alone, as the game backend recorded them. Limits hold per account and per address.
 // One call at a time: the module guards the service with a lock.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -55,6 +57,9 @@ using ListenerRule = std::function<bool(int64_t playerId, std::string_view room)
 // Whether a player may join the league's or the tournament's chat room of that name
 // (without one, nobody joins those rooms; the global room is everyone's).
 using MemberRule = std::function<bool(int64_t playerId, std::string_view room)>;
+// The two players of a game backend's match, which alone enter its voice room; nothing
+// for no such match (and no voice room is entered without the rule).
+using MatchPlayersRule = std::function<std::optional<std::array<int64_t, 2>>(int64_t matchId)>;
 
 using Outbox = server::SocketOutbox;
 using Verifier = server::TokenVerifier;
@@ -66,7 +71,7 @@ struct SignallingStats {
 class SignallingService {
  public:
   SignallingService(Limits limits, Outbox& out, Verifier verify, ListenerRule listener = {}, ChatRoomHost::BlockRule blocks = {},
-                    MemberRule members = {});
+                    MemberRule members = {}, MatchPlayersRule matchPlayers = {});
   ~SignallingService();
 
   void Open(ConnId conn, std::string address, int64_t nowMs);

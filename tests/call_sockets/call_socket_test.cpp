@@ -15,6 +15,7 @@
 #include "platform/rtc_media/tone.h"
 #include "platform/rtc_media/vp8_codec.h"
 #include "tests/call_fakes/pattern_check.h"
+#include "platform/rtc_protocol/match_voice_room.h"
 #include "platform/rtc_protocol/private_call_room.h"
 #include "platform/rtc_protocol/signal_messages.h"
 #include "servers/signalling/signalling_module.h"
@@ -45,12 +46,22 @@ class OneMatch : public server::MatchRooms {
   bool Begun(std::string_view room) override { return room == "match-9"; }
 };
 
+// The game backend made match 77 for ann and bobo.
+class OneBackendMatch : public server::BackendMatches {
+ public:
+  std::optional<std::array<int64_t, 2>> Players(int64_t matchId) override {
+    if (matchId != 77) return std::nullopt;
+    return std::array<int64_t, 2>{3000, 4000};
+  }
+};
+
 class Backend : public server::Module {
  public:
   std::string_view Name() const override { return "backend"; }
   void Register(server::ModuleContext& c) override {
     c.SetIdentities(std::make_shared<Tokens>());
     c.SetMatchRooms(std::make_shared<OneMatch>());
+    c.SetBackendMatches(std::make_shared<OneBackendMatch>());
   }
 };
 
@@ -429,6 +440,40 @@ TEST_F(Calls, AOneToOneCallLetsInItsTwoPlayersAloneWhateverAnotherClaims) {
   ASSERT_TRUE(NextOf<proto::ConferenceJoined>(mallory));
   ASSERT_TRUE(peers_["bobo"].call->Send("still us"));
   ASSERT_TRUE(Until([&] { return peers_["ann"].Texts().size() == 1; }));
+  for (const char* p : {"ann", "bobo"}) EXPECT_FALSE(peers_[p].Knows("mallory")) << p;
+}
+
+TEST_F(Calls, AMatchsVoiceRoomLetsInItsTwoPlayersAloneUnderAnySpelling) {
+  const std::string room = proto::MatchVoiceRoom("77", "Nairobi");
+  Make("ann", 440);
+  Make("bobo", 1000);
+  JoinAll(room);
+  ASSERT_TRUE(peers_["ann"].call->Send("good game"));
+  ASSERT_TRUE(Until([&] { return peers_["bobo"].Texts() == std::vector<std::string>{"ann:good game"}; }));
+  // mallory asks for the room, the same match under another label, its other spellings and
+  // matches that do not exist.
+  server::testing::WebSocketClient mallory(server_.Port(), "/chatapp");
+  mallory.Send(Bytes(proto::Hello{"t-mallory"}), true);
+  for (const std::string& r : {room, std::string("voice/77/Other"), std::string("voice/077/Nairobi"), std::string("voice/+77/Nairobi"),
+                              std::string("voice/77"), std::string("voice/77/"), std::string("voice//Nairobi"),
+                              std::string("voice/78/Nairobi"), std::string("voice/0/Nairobi")}) {
+    mallory.Send(Bytes(proto::JoinConference{r}), true);
+    const auto refused = NextOf<proto::ConferenceFailed>(mallory);
+    ASSERT_TRUE(refused) << r;
+    EXPECT_EQ(refused->Code, proto::codes::kNotAllowed) << r;
+  }
+  // A player of the match is refused too where the name is not the match's one spelling.
+  server::testing::WebSocketClient ann(server_.Port(), "/chatapp");
+  ann.Send(Bytes(proto::Hello{"t-ann"}), true);
+  ann.Send(Bytes(proto::JoinConference{"voice/077/Nairobi"}), true);
+  const auto annRefused = NextOf<proto::ConferenceFailed>(ann);
+  ASSERT_TRUE(annRefused);
+  EXPECT_EQ(annRefused->Code, proto::codes::kNotAllowed);
+  // A room of another name is another room: ann and bobo never hear of mallory.
+  mallory.Send(Bytes(proto::JoinConference{"Voice/77/Nairobi"}), true);
+  ASSERT_TRUE(NextOf<proto::ConferenceJoined>(mallory));
+  ASSERT_TRUE(peers_["bobo"].call->Send("still us"));
+  ASSERT_TRUE(Until([&] { return peers_["ann"].Texts() == std::vector<std::string>{"bobo:still us"}; }));
   for (const char* p : {"ann", "bobo"}) EXPECT_FALSE(peers_[p].Knows("mallory")) << p;
 }
 

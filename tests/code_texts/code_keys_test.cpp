@@ -114,3 +114,90 @@ TEST(CodeKeys, EveryKeyTheCodeNamesIsInEveryShippedLanguage) {
 }
 
 }  // namespace
+
+namespace {
+
+// A literal that reads as English to a player: two words, or one word handed straight to
+// a shown text (a label, a pop-up's title, button or content). Log lines, comparisons
+// with what a server or a setting says, rich-text tags and keys are not.
+std::vector<std::string> EnglishLiterals(const std::string& source) {
+  static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
+  static const std::regex twoWords(R"re([A-Za-z]{2,}[,.:;!?']* +[A-Za-z]{2,})re");
+  static const std::regex oneWord(R"re(^[A-Za-z][a-z]+[.!?]*$)re");
+  static const std::regex tag(R"re(<[^>]*(>|$))re");
+  static const std::regex shownSink(R"re((SetText|Inform|Say|OnShowInfo|Cancel|SetAction)\(\s*$|\.(title|content|okLable|text) = $)re");
+  static const std::regex keyShape(R"re(^[A-Za-z][A-Za-z0-9_]*(\.[A-Za-z0-9_]+)+$)re");
+  std::vector<std::string> out;
+  std::istringstream lines(source);
+  for (std::string line; std::getline(lines, line);) {
+    const std::string trimmed = line.substr(std::min(line.find_first_not_of(' '), line.size()));
+    if (trimmed.starts_with("//") || trimmed.starts_with("#include") || line.find("dflog::") != std::string::npos) continue;
+    for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it) {
+      const std::smatch& m = *it;
+      const std::string text = std::regex_replace(m[1].str(), tag, " ");
+      if (std::regex_match(text, keyShape)) continue;
+      const std::string before = line.substr(0, static_cast<size_t>(m.position(0)));
+      const size_t cut = before.find_last_not_of(' ');
+      const std::string lead = cut == std::string::npos ? before : before.substr(0, cut + 1);
+      if (lead.ends_with("==") || lead.ends_with("!=") || lead.ends_with("find(")) continue;  // a value the server or a setting sends
+      const bool shown = std::regex_search(before, shownSink);
+      if (std::regex_search(text, twoWords) || (shown && std::regex_match(text, oneWord))) out.push_back(m[1].str());
+    }
+  }
+  return out;
+}
+
+TEST(CodeTexts, EnglishLiteralsAreFoundAndKeysLogsAndServerValuesAreNot) {
+  struct Case {
+    const char* source;
+    std::vector<std::string> found;
+  } cases[] = {
+      {R"(t->SetText("Challenge sent: " + left);)", {"Challenge sent: "}},
+      {R"(info.title = "Warning";)", {"Warning"}},
+      {R"(Inform("Success", m);)", {"Success"}},
+      {R"(Inform(Localize("Wallet.Success"), m);)", {}},
+      {R"(x = "<color=green>Withdraw is successful</color>";)", {"<color=green>Withdraw is successful</color>"}},
+      {R"(x = "<color=red>" + m + "</color>";)", {}},
+      {R"(dflog::Info("Purchase is completed, accept the challenge");)", {}},
+      {R"(// says "not now" to the challenger)", {}},
+      {R"(if (m == "data not found") return;)", {}},
+      {R"(Send({{"mobileNumber", phone}, {"amount", amount}});)", {}},
+      {R"(rules.push_back("A short pull gives the disc back");)", {"A short pull gives the disc back"}},
+      {R"(Show("All"); v("status", status);)", {}},
+      {R"(line = "<sprite name=\"" + coin + "\">";)", {}},
+      {R"(if (m.find("Players found") != npos) {})", {}},
+      {R"(SetText(FormatText(Localize("Ui.SecondsShort"), {n}));)", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.source);
+    EXPECT_EQ(EnglishLiterals(c.source), c.found);
+  }
+}
+
+// The sources whose every shown text comes from the key table: a literal English text
+// written into one of them again is shown to a Kiswahili reader in English.
+TEST(CodeTexts, TheKeyedSourcesWriteNoEnglishOfTheirOwn) {
+  const fs::path root = ContentDir().parent_path();
+  const char* const kKeyed[] = {
+      "client/wallet/wallet_manager.cpp",       "client/wallet/stripe_payment_manager.cpp",
+      "client/wallet/wallet_widget.cpp",        "client/wallet/transaction_view.cpp",
+      "client/tournament/match_ticket.cpp",     "client/friends/challenge_popup.cpp",
+      "client/friends/challenge_sender.cpp",    "client/friends/search_player_page.cpp",
+      "client/friends/online_players_page.cpp", "client/services/vkr_prize_pool_updater.cpp",
+      "client/match_play/game_page.cpp",          "client/friends/friends_page.cpp",
+  };
+  std::vector<std::string> faults;
+  for (const char* name : kKeyed) {
+    std::ifstream in(root / name);
+    if (!in) {
+      faults.push_back(std::string(name) + ": not found");
+      continue;
+    }
+    std::stringstream source;
+    source << in.rdbuf();
+    for (const std::string& text : EnglishLiterals(source.str())) faults.push_back(std::string(name) + ": \"" + text + "\"");
+  }
+  EXPECT_EQ(faults, std::vector<std::string>{});
+}
+
+}  // namespace

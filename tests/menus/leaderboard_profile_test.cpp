@@ -12,6 +12,7 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/scroll_rect.h"
 #include "platform/engine/ui/text.h"
+#include "platform/engine/ui/toggle.h"
 #include "platform/engine/ui/ui_driver.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"
@@ -50,6 +51,12 @@ class Boards : public RealBackendMenuTest {
   // The leaderboard's request was sent and its answer has come (the gate is open again).
   bool BoardAnswered(std::size_t count = 1) {
     return Answered("/leaderboard", count) && RunUntil([&] { return board->canSendLBRequest; });
+  }
+  // Whether the toggle of that object is on.
+  bool OnToggle(const char* name) {
+    engine::GameObject* o = driver.FindAny(name);
+    auto* toggle = o ? o->GetComponent<engine::ui::Toggle>() : nullptr;
+    return toggle && toggle->IsOn();
   }
   Lumora_LeaderBoard* board = nullptr;
 };
@@ -279,6 +286,34 @@ TEST_F(Boards, TheProfileShowsOneRowPerStatistic) {
   ASSERT_TRUE(Answered("/playerProfile", 3));
   driver.Frames(3);
   EXPECT_EQ(rows(), friends) << "a failed request leaves the rows as they were";
+}
+
+// The profile's statistic tabs are one choice: the tab pressed is the one on, the
+// others go off, and pressing the tab that is on keeps it on and asks nothing again.
+TEST_F(Boards, TheProfileTabsAreOneChoice) {
+  driver.Press("Profile");
+  ASSERT_TRUE(Answered("/playerProfile"));
+  const char* tabs[] = {"StatLeague", "StatOneOnOne", "StatFriends", "StatTournament"};
+  struct Case {
+    const char* press;
+    const char* betType;  // the statistics then asked for
+  };
+  const Case cases[] = {{"StatFriends", "pwf"},         {"StatLeague", "leagueGamePlay"},
+                        {"StatLeague", "leagueGamePlay"}, {"StatTournament", "tournament"},
+                        {"StatOneOnOne", "oneononeBet"}, {"StatOneOnOne", "oneononeBet"}};
+  std::size_t asked = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.press);
+    const bool again = OnToggle(c.press);
+    ASSERT_TRUE(driver.Press(c.press));
+    if (!again) {
+      ASSERT_TRUE(Answered("/playerProfile", ++asked));
+    }
+    driver.Frames(2);
+    EXPECT_EQ(client.RequestsTo("/playerProfile").size(), asked);
+    EXPECT_EQ(client.RequestsTo("/playerProfile").back().QueryValue("betType"), c.betType);
+    for (const char* tab : tabs) EXPECT_EQ(OnToggle(tab), std::string_view(tab) == c.press) << tab;
+  }
 }
 
 TEST_F(Boards, TheStatisticsHeaderFollowsItsToggles) {

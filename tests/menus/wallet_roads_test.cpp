@@ -13,6 +13,7 @@
 
 #include "client/api/player_data.h"
 #include "client/api/record_io.h"
+#include "client/services/localized_text.h"
 #include "client/wallet/stripe_payment_manager.h"
 #include "tests/menus/real_backend.h"
 
@@ -74,7 +75,7 @@ TEST_F(WalletRoads, ACardPaymentWithNoAnswerFreesThePageAtItsDeadlineAndItsRetry
   driver.Frames(static_cast<int>(StripePaymentManager::kAnswerSeconds) - 2, 1.0);
   EXPECT_TRUE(Loading());
   driver.Frames(3, 1.0);
-  ASSERT_TRUE(driver.IsShown(StripePaymentManager::kNoAnswerText)) << driver.Screen();
+  ASSERT_TRUE(driver.IsShown(Localize(StripePaymentManager::kNoAnswerText))) << driver.Screen();
   EXPECT_FALSE(Loading());
   driver.Press("Ok");
   EXPECT_TRUE(driver.IsShown("CardPay")) << "the player stays on the card page to try again";

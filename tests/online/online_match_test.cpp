@@ -196,6 +196,9 @@ TEST_F(OnlineMatch, AWatcherFollowsTheLiveMatchChosenInTheLiveList) {
   EXPECT_EQ(seen.at("controls"), "no") << "the watcher's copy takes no input and shows no shot control";
   EXPECT_EQ(seen.at("message"), "Match is over");
   EXPECT_EQ(seen.at("commentator"), "dan") << "the watcher comments the match on the commentator's panel";
+  // From its first frame the watcher's score bar names the two players, never a numbered side.
+  const std::string names = seen.at("names");
+  EXPECT_TRUE(names == "ann|bob" || names == "bob|ann") << names;
   EXPECT_EQ(seen.at("match-layout"), "") << "the watcher's HUD keeps the layout rules on a tall phone";
   const auto bobSeen = ReadLines(folder.path / "bob.txt");
   EXPECT_EQ(bobSeen.at("checksum"), std::to_string(ann.checksum)) << "a watcher does not disturb the match";

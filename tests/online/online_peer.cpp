@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
         << "steps " << seen.stepsSeen << "\n"
         << "message " << seen.message << "\n"
         << "commentator " << (seen.commentator.empty() ? "none" : seen.commentator) << "\n"
-        << "match-layout " << Joined(seen.matchLayout) << "\n";
+        << "match-layout " << Joined(seen.matchLayout) << "\n"
+        << "names " << Joined(seen.names) << "\n";
     return seen.failure.empty() ? 0 : 1;
   }
   onlinetest::RoadEnd end;

@@ -60,6 +60,8 @@ struct WatchEnd {
   std::string message;     // the result page's line
   std::string commentator;  // the name on the commentator's panel, when it was shown
   std::vector<std::string> matchLayout;  // what broke the layout rules on the match screen
+  // Every pair of names the score bar showed, in order ("left|right").
+  std::vector<std::string> names;
 };
 
 struct RoadEnd {
@@ -96,7 +98,7 @@ class MatchLayoutLooks {
       const match_view::PitchBounds b = match_view::StadiumExtentOf(*f);
       const engine::ui::Vec2 a = match_play::MatchCamera::ToCanvas(*f, b.min), c = match_play::MatchCamera::ToCanvas(*f, b.max);
       const engine::ui::Rect stadium{std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
-      for (const char* name : {"MatchChatPanel", "CallPanel"}) {
+      for (const char* name : {"MatchChatPanel", "CallPanel", "CommentatorPanel"}) {
         const engine::GameObject* o = runtime.FindObject(name);
         if (o && o->ActiveInHierarchy() && !engine::ui::WorldRectOf(*o).Intersect(stadium).Empty())
           found.push_back(std::string(name) + " lies over the stadium");
@@ -281,6 +283,18 @@ class OnlinePlayer {
         end.commentator = driver_.Read("CommentatorName");
         ShotOfTheScreen("commentator");
       }
+      const std::string names = TextOf("P1Name") + "|" + TextOf("P2Name");
+      if (names != "|" && (end.names.empty() || end.names.back() != names)) end.names.push_back(names);
+      // The kick-off caption is shown a moment, over nothing the watcher reads.
+      if (driver_.IsShown("KickOffCaption"))
+        for (const char* other : {"CommentatorPanel", "MatchEnd"}) {
+          const engine::GameObject* a = driver_.Find("KickOffCaption");
+          const engine::GameObject* b = driver_.Find(other);
+          const std::string why = std::string("KickOffCaption lies over ") + other;
+          if (a && b && !engine::ui::WorldRectOf(*a).Intersect(engine::ui::WorldRectOf(*b)).Empty() &&
+              std::find(end.matchLayout.begin(), end.matchLayout.end(), why) == end.matchLayout.end())
+            end.matchLayout.push_back(why);
+        }
       driver_.Frames(1, kMatchFrame);
       std::this_thread::sleep_for(std::chrono::microseconds(500));
     }

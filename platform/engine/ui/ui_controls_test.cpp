@@ -57,6 +57,31 @@ class UiControls : public testing::Test {
   UiDriver driver{loop.runtime, *loop.clock};
 };
 
+// Two rows with a "Next" each: "Row/Next" names the one under that row, at any depth.
+TEST_F(UiControls, AParentsNameBeforeASlashPicksWhichOfTwoLikeNamedControls) {
+  Json first = {{"name", "Mode"}, {"rect", {{"size", {600, 100}}, {"position", {0, -200}}}},
+                {"children", {ButtonAt("Next", ">", {200, 0})}}};
+  Json second = {{"name", "Stadium"}, {"rect", {{"size", {600, 100}}, {"position", {0, 200}}}},
+                 {"children", {{{"name", "Inner"}, {"rect", "stretch"}, {"children", {ButtonAt("Next", ">", {200, 0})}}}}}};
+  Screen({first, second});
+  GameObject* modeNext = &driver.FindAny("Mode")->GetComponentInChildren<Button>()->Owner();
+  GameObject* stadiumNext = &driver.FindAny("Stadium")->GetComponentInChildren<Button>()->Owner();
+  ASSERT_NE(modeNext, stadiumNext);
+  int mode = 0, stadium = 0;
+  modeNext->GetComponent<Button>()->onClick.AddListener([&] { ++mode; });
+  stadiumNext->GetComponent<Button>()->onClick.AddListener([&] { ++stadium; });
+  EXPECT_EQ(driver.Find("Mode/Next"), modeNext);
+  EXPECT_EQ(driver.Find("Stadium/Next"), stadiumNext);
+  EXPECT_TRUE(driver.Press("Stadium/Next"));
+  EXPECT_TRUE(driver.Press("Mode/Next"));
+  EXPECT_TRUE(driver.Press("Mode/Next"));
+  EXPECT_EQ(mode, 2);
+  EXPECT_EQ(stadium, 1);
+  EXPECT_EQ(driver.Find("Quit/Next"), nullptr) << "no object of that name above it";
+  driver.FindAny("Mode")->SetActive(false);
+  EXPECT_EQ(driver.Find("Mode/Next"), nullptr) << "a hidden control is not found";
+}
+
 TEST_F(UiControls, PressGoesToTheTopmostShownControl) {
   Screen({ButtonAt("Play", "Play", {0, 0}), ButtonAt("Quit", "Quit", {400, 0}),
           {{"name", "Popup"},

@@ -67,6 +67,15 @@ GameObject* UiDriver::Find(std::string_view nameOrLabel) const {
   // Later objects are drawn over earlier ones: prefer the topmost match.
   for (auto it = all.rbegin(); it != all.rend(); ++it)
     if ((*it)->Name() == nameOrLabel && engine::ui::IsShown(**it)) return *it;
+  // "Parent/Child": the child of that name under an ancestor of that name (two selectors' "Next").
+  if (const size_t slash = nameOrLabel.rfind('/'); slash != std::string_view::npos && slash > 0) {
+    const std::string_view parent = nameOrLabel.substr(0, slash), child = nameOrLabel.substr(slash + 1);
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+      if ((*it)->Name() != child || !engine::ui::IsShown(**it)) continue;
+      for (const GameObject* up = (*it)->Parent(); up; up = up->Parent())
+        if (up->Name() == parent) return *it;
+    }
+  }
   GameObject* partial = nullptr;
   for (auto it = all.rbegin(); it != all.rend(); ++it) {
     const Text* t = (*it)->GetComponent<Text>();

@@ -43,8 +43,9 @@ class UiDriver {
   void Frames(int count = 1, double dt = 1.0 / 30);
   void Seconds(double seconds, double dt = 1.0 / 30);
 
-  // The shown object with that name, else the shown control whose label reads so
-  // (exactly, then as a part); null when there is none.
+  // The shown object with that name ("Parent/Child": of that name under an ancestor
+  // of that name), else the shown control whose label reads so (exactly, then as a
+  // part); null when there is none.
   GameObject* Find(std::string_view nameOrLabel) const;
   // Find, or throw an error that lists what is on the screen.
   GameObject& Get(std::string_view nameOrLabel) const;
