@@ -13,7 +13,9 @@
 #include "client/lobby/photon_interface.h"
 #include "client/service_pages/ss_tools.h"
 #include "client/services/game_states.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
+#include "client/services/rtc_channel_chat_manager.h"
 #include "client/services/vkr_timer.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
@@ -48,7 +50,9 @@ std::function<std::unique_ptr<rtc::NetworkFactory>()>& RoomNetworkSource() {
 }
 
 void NotSent(const std::string& why) {
-  SSTools::ShowActualMessage("Not sent: " + why, SSTools::Position::bottom, SSTools::Time::threeSecond);
+  std::string line = Localize("Ui.ChatNotSent");
+  if (const size_t at = line.find("#1"); at != std::string::npos) line.replace(at, 2, why);
+  SSTools::ShowActualMessage(line, SSTools::Position::bottom, SSTools::Time::threeSecond);
 }
 
 }  // namespace
@@ -65,6 +69,25 @@ void ChatInstance::Awake() {
   Singleton<ChatInstance>::Awake();
   GetRuntime().DontDestroyOnLoad(&Owner());
   Initialize();
+  RtcChannelChatManager* channels = RtcChannelChatManager::Existing();
+  if (!channels) channels = Owner().AddComponent<RtcChannelChatManager>();
+  globalManager_ = Owner().AddComponent<GlobalChatRoomManager>();
+  globalManager_->autoConnect = true;
+  channels->globalChatManager = globalManager_.Get();
+  // Back from a match: the menu's scene has the global room again.
+  sceneListener_ = GetRuntime().sceneLoaded.AddListener([this](engine::Scene& scene, engine::LoadSceneMode) {
+    if (scene.Name() == kMatchScene || GlobalRoomWanted() || !globalManager_) return;
+    globalManager_->autoConnect = true;
+    JoinGlobalRoom();
+  });
+}
+
+void ChatInstance::JoinGlobalRoom() {
+  if (globalRoom_) globalRoom_->Join();
+}
+
+void ChatInstance::LeaveGlobalRoom() {
+  if (globalRoom_) globalRoom_->Leave();
 }
 
 void ChatInstance::Initialize() {
@@ -154,7 +177,7 @@ void ChatInstance::KeepGlobalRoom(double dt) {
       if (chatHandler) chatHandler->OnPrivateMessage(sender, record, conversation);
     };
     globalRoom_->onPrivateRefused = [](const std::string&, const std::string& why) { NotSent(why); };
-    globalRoom_->Join();
+    if (GlobalRoomWanted()) globalRoom_->Join();
   }
   globalRoom_->Update(dt);
 }
@@ -202,6 +225,7 @@ void ChatInstance::OnRequestFailed(uint8_t request, int16_t code, const std::str
 }
 
 void ChatInstance::OnDestroy() {
+  GetRuntime().sceneLoaded.RemoveListener(sceneListener_);
   globalRoom_.reset();
   if (m_ChatClient) m_ChatClient->Disconnect(chat::DisconnectCause::ClientDisconnect);
   m_ChatClient.reset();

@@ -3,12 +3,15 @@
 // room: it connects as the logged-in player (the session token names the player;
 // the service and the relay verify it), services both each frame outside the
 // log-in and matchmaking states, reconnects with a growing pause, and hands every
-// callback and private record to the scene's chat handler.
+// callback and private record to the scene's chat handler. The global room is left
+// when a match is found and joined again after a cancelled match and once a scene
+// other than the match's loads.
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "client/chat/global_chat_room_manager.h"
 #include "client/chat/rtc_chat_room.h"
 #include "client/services/singleton.h"
 #include "platform/chat/chat_client.h"
@@ -21,6 +24,7 @@ class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
   static constexpr std::string_view kObjectName = "ChatInstance";
   // Pauses between connection attempts: doubled from the first up to the last.
   static constexpr double kFirstRetrySeconds = 1, kLastRetrySeconds = 30;
+  static constexpr std::string_view kMatchScene = "InGame";
 
   engine::Ref<VKR_MainChat> chatHandler;
 
@@ -28,6 +32,10 @@ class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
   // The global chat room: who is online and the private records; none while not serviced.
   RtcChatRoom* GlobalRoom() { return globalRoom_.get(); }
   const RtcChatRoom* GlobalRoom() const { return globalRoom_.get(); }
+  // What the global room's manager asks: in the room (from now on, when it is not made
+  // yet), or out of it.
+  void JoinGlobalRoom();
+  void LeaveGlobalRoom();
   void Initialize();
   void SetChatHandler(VKR_MainChat* handler);
   void UnSubscribeAll();
@@ -60,9 +68,12 @@ class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
   bool Serviced() const;
   void StartConnect();
   void KeepGlobalRoom(double dt);
+  bool GlobalRoomWanted() const { return globalManager_ && globalManager_->autoConnect; }
 
   std::unique_ptr<chat::ChatClient> m_ChatClient;
   std::unique_ptr<RtcChatRoom> globalRoom_;
+  engine::Ref<GlobalChatRoomManager> globalManager_;
+  engine::ListenerId sceneListener_ = 0;
   bool _clean = false;
   bool applyChannels_ = false;
   double applyWait_ = 0;

@@ -9,6 +9,7 @@
 #include "client/chat/vkr_main_chat.h"
 #include "client/chat/vkr_main_chat_input.h"
 #include "client/phone_services/open_profile_text.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/vkr_global_event.h"
 #include "platform/engine/runtime.h"
@@ -22,6 +23,13 @@ engine::Ref<ChatWidget> gWidget;
 void SetLabel(engine::GameObject* button, const std::string& text) {
   if (!button) return;
   if (auto* t = button->GetComponentInChildren<engine::ui::Text>(true)) t->SetText(text);
+}
+
+// The private tab's title: the partner's name escaped, so it stays text.
+std::string WithPlayer(const std::string& partner) {
+  std::string title = Localize("Ui.ChatWithPlayer");
+  if (const size_t at = title.find("#1"); at != std::string::npos) title.replace(at, 2, engine::ui::EscapeRichText(partner));
+  return title;
 }
 
 }  // namespace
@@ -54,7 +62,7 @@ void ChatWidget::OnEnable() {
     const std::vector<std::string> online = ChatInstance::Existing() ? ChatInstance::Existing()->GetOnlinePlayers(VKR_MainChat::k_GlobalChannel)
                                                                      : std::vector<std::string>{};
     const bool isOnline = std::find(online.begin(), online.end(), w.selectedUserName) != online.end();
-    if (w.playerMenuInfo) w.playerMenuInfo->SetText(isOnline ? "Online in the chat" : "Not online in the chat");
+    if (w.playerMenuInfo) w.playerMenuInfo->SetText(Localize(isOnline ? "Ui.ChatPlayerOnline" : "Ui.ChatPlayerNotOnline"));
   });
   on(messageButton, [](ChatWidget& w) {
     const std::string name = w.selectedUserName;
@@ -69,8 +77,8 @@ void ChatWidget::OnEnable() {
   on(blockButton, [](ChatWidget& w) {
     const bool blocked = !chat_block::IsBlocked(w.LocalId(), w.selectedUserName);
     chat_block::SetBlocked(w.LocalId(), w.selectedUserName, blocked);
-    SetLabel(w.blockButton ? &w.blockButton->Owner() : nullptr, blocked ? "Unblock" : "Block");
-    if (w.playerMenuInfo) w.playerMenuInfo->SetText(blocked ? "Blocked: nothing of this player is shown" : "Not blocked");
+    SetLabel(w.blockButton ? &w.blockButton->Owner() : nullptr, Localize(blocked ? "Ui.Unblock" : "Ui.Block"));
+    if (w.playerMenuInfo) w.playerMenuInfo->SetText(Localize(blocked ? "Ui.ChatPlayerBlocked" : "Ui.ChatPlayerNotBlocked"));
   });
   if (privateInput) submitListener_ = privateInput->onSubmit.AddListener([self](const std::string&) { if (self) self->SendPrivate(); });
   ChatViewItem::onPlayerClicked = [self](const std::string& name) {
@@ -95,7 +103,7 @@ void ChatWidget::Update() {
   ChatInstance* chat = ChatInstance::Existing();
   chat::ChatClient* client = chat ? chat->Client() : nullptr;
   const bool online = client && client->CanChat() && client->TryGetChannel(VKR_MainChat::k_GlobalChannel);
-  const std::string shown = online ? "Chat online" : "Chat connecting...";
+  const std::string shown = Localize(online ? "Ui.ChatOnline" : "Ui.ChatConnecting");
   if (chatStatus->GetText() != shown) chatStatus->SetText(shown);
 }
 
@@ -136,7 +144,7 @@ void ChatWidget::Select(const std::string& partner) {
     VKR_GlobalEvent<int>::Send("Mention", -read);
   }
   if (privateTitle)
-    privateTitle->SetText(partner.empty() ? "No conversation yet" : "With " + engine::ui::EscapeRichText(partner));
+    privateTitle->SetText(partner.empty() ? Localize("Ui.ChatNoConversation") : WithPlayer(partner));
   RefreshPartners();
   RefreshLines();
 }
@@ -188,7 +196,7 @@ void ChatWidget::ShowPlayerMenu(const std::string& userID) {
   selectedUserName = userID;
   if (playerMenuName) playerMenuName->SetText(engine::ui::EscapeRichText(userID));
   if (playerMenuInfo) playerMenuInfo->SetText("");
-  SetLabel(blockButton ? &blockButton->Owner() : nullptr, chat_block::IsBlocked(LocalId(), userID) ? "Unblock" : "Block");
+  SetLabel(blockButton ? &blockButton->Owner() : nullptr, Localize(chat_block::IsBlocked(LocalId(), userID) ? "Ui.Unblock" : "Ui.Block"));
   playerMenu->SetActive(true);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "client/services/localized_text.h"
 #include "platform/log/log.h"
 
 namespace {
@@ -44,7 +45,7 @@ void MatchChatRoom::Retry() {
   peer_ = 0;
   if (attempts_ >= kMaxJoinAttempts) {
     dflog::Warning("match chat: no room after " + std::to_string(attempts_) + " attempts");
-    if (onState) onState("Chat not available");
+    if (onState) onState(Localize("Ui.MatchChatNotAvailable"));
     return;
   }
   retryWait_ = retryPause_;
@@ -76,13 +77,13 @@ void MatchChatRoom::Take(const rtc::NetworkEvent& e) {
       peer_ = e.Connection;
       peerName_ = e.PeerName;
       retryPause_ = kFirstRetrySeconds;
-      if (onState) onState("Chat connected");
+      if (onState) onState(Localize("Ui.MatchChatConnected"));
       if (onJoined) onJoined();
       return;
     case rtc::NetEventType::Disconnected:
       if (e.Connection != peer_) return;
       peer_ = 0;
-      if (onState) onState("Chat closed");
+      if (onState) onState(Localize("Ui.MatchChatClosed"));
       if (!host_) Retry();
       return;
     case rtc::NetEventType::ReliableMessageReceived:

@@ -64,6 +64,7 @@ void RtcChatRoom::Reset() {
   if (network_) network_->Dispose();
   network_.reset();
   connected_ = false;
+  added_ = false;
   const bool hadPlayers = !online_.empty();
   online_.clear();
   if (hadPlayers && onPlayerListRefreshed) onPlayerListRefreshed();
@@ -78,6 +79,10 @@ void RtcChatRoom::Update(double dt) {
     retryWait_ -= dt;
     if (retryWait_ <= 0) Join();
     return;
+  }
+  if (connected_ && !added_ && (addWait_ -= dt) <= 0) {
+    added_ = true;
+    Send("AddPlayer", Json{{"id", ""}, {"username", Self()}, {"country", country_}, {"isMaster", false}}.dump(), "");
   }
   network_->Update();
   rtc::NetworkEvent e;
@@ -96,7 +101,7 @@ void RtcChatRoom::Take(const rtc::NetworkEvent& e) {
       }
       connected_ = true;
       retryPause_ = kFirstRetrySeconds;
-      Send("AddPlayer", Json{{"id", ""}, {"username", Self()}, {"country", country_}, {"isMaster", false}}.dump(), "");
+      addWait_ = kAddPlayerDelaySeconds;
       return;
     case rtc::NetEventType::ReliableMessageReceived:
       if (e.Connection == rtc::kHostConnection) Received(std::string(e.Bytes.begin(), e.Bytes.end()));

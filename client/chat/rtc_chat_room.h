@@ -6,6 +6,7 @@
 // host alone and only from a host that is the relay. Public lines that come before
 // the history are shown after it; a lost room is joined again with a growing pause,
 // a room the relay keeps for others (a league's or a tournament's) only when asked again.
+// A player puts himself on the room's list a second after the room opened to him.
 
 #include <cstdint>
 #include <deque>
@@ -21,6 +22,7 @@ class RtcChatRoom {
   static constexpr size_t kMaxTextLength = 60;
   static constexpr size_t kMaxPending = 100;
   static constexpr double kFirstRetrySeconds = 1, kLastRetrySeconds = 30;
+  static constexpr double kAddPlayerDelaySeconds = 1;
   static constexpr const char* kGlobalRoom = "Global";
 
   struct Setting {
@@ -87,8 +89,8 @@ class RtcChatRoom {
   Setting setting_;
   std::string country_;
   std::unique_ptr<rtc::Network> network_;
-  bool connected_ = false, historyLoaded_ = false, wanted_ = false, forbidden_ = false;
+  bool connected_ = false, historyLoaded_ = false, wanted_ = false, forbidden_ = false, added_ = false;
   std::vector<Player> online_;
   std::deque<Line> history_, pending_;
-  double retryWait_ = 0, retryPause_ = kFirstRetrySeconds;
+  double retryWait_ = 0, retryPause_ = kFirstRetrySeconds, addWait_ = 0;
 };

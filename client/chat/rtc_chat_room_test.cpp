@@ -65,16 +65,39 @@ struct Joined {
   }
 };
 
-TEST(RtcChatRoom, ItJoinsTheRoomByNameAndAddsItselfAsTheVerifiedPlayer) {
+TEST(RtcChatRoom, ItJoinsTheRoomByNameAndASecondLaterAddsItselfOnceAsTheVerifiedPlayer) {
   Joined j;
   EXPECT_EQ(j.Net().asked, std::vector<std::string>{"join Global"});
   EXPECT_TRUE(j.room.Connected());
+  j.room.Update(0.5);
+  j.room.Update(0.25);
+  EXPECT_TRUE(j.Net().sent.empty()) << "nothing before the second is up";
+  j.room.Update(0.25);
   const std::vector<Json> sent = j.Sent();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_EQ(sent[0]["type"], "AddPlayer");
   EXPECT_EQ(Json::parse(sent[0]["data"].get<std::string>()), (Json{{"id", ""}, {"username", "ann"}, {"country", "KE"}, {"isMaster", false}}));
+  for (int i = 0; i < 10; ++i) j.room.Update(1);
+  EXPECT_EQ(j.Net().sent.size(), 1u) << "added once";
   j.room.Join();
   EXPECT_EQ(j.made.size(), 1u) << "a second join while in the room does nothing";
+}
+
+TEST(RtcChatRoom, ARoomLostWithinItsFirstSecondAddsNobodyAndTheNextOpeningWaitsItsOwnSecond) {
+  Joined j;
+  j.room.Update(0.75);
+  EXPECT_TRUE(j.Net().sent.empty());
+  rtc::NetworkEvent lost;
+  lost.Type = rtc::NetEventType::Disconnected;
+  lost.Connection = rtc::kHostConnection;
+  j.Give({lost});
+  while (j.made.size() == 1) j.room.Update(0.25);  // joined again after its pause
+  j.Give({Opened(rtc::kHostConnection, "relay")});
+  j.room.Update(0.5);
+  EXPECT_TRUE(j.Net().sent.empty()) << "the second starts when this room opened";
+  j.room.Update(0.5);
+  ASSERT_EQ(j.Sent().size(), 1u);
+  EXPECT_EQ(j.Sent()[0]["type"], "AddPlayer");
 }
 
 TEST(RtcChatRoom, ARoomAPlayerHostsIsLeftAtOnce) {

@@ -50,7 +50,7 @@ void TryPlayWithFriends(const ChallengeContent& content, const std::string& secr
 }  // namespace
 
 bool VKR_MainChat::InMatchScene() const {
-  return !GetRuntime().LoadedScenes().empty() && GetRuntime().ActiveScene().Name() == "InGame";
+  return !GetRuntime().LoadedScenes().empty() && GetRuntime().ActiveScene().Name() == ChatInstance::kMatchScene;
 }
 
 void VKR_MainChat::Awake() {

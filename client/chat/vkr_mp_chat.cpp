@@ -11,6 +11,7 @@
 #include "client/lobby/photon_interface.h"
 #include "client/match/game_manager.h"
 #include "client/service_pages/ss_tools.h"
+#include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
 #include "client/services/vkr_timer.h"
 #include "platform/engine/runtime.h"
@@ -93,7 +94,7 @@ void VKR_MPChat::Start() {
       self->PlaySound(self->ChatSound);
     }
   };
-  if (state) state->SetText("Connecting the chat...");
+  if (state) state->SetText(Localize("Ui.MatchChatConnecting"));
   if (send) listeners_.push_back({send, send->onClick.AddListener([self] { if (self) self->Send(); })});
   if (input) {
     input->characterLimit = static_cast<int>(MaxMessageLength);

@@ -10,6 +10,7 @@
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
+#include "client/services/rtc_channel_chat_manager.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/information_widget.h"
 #include "client/widgets/loading_widget.h"
@@ -52,6 +53,11 @@ void ShowPrizePanel(engine::Ref<engine::GameObject>& panel, bool on) {
 }
 
 constexpr const char* kLoadingTag = "CancelingMatch";
+
+LumoraRtcChatManager* GlobalChat() {
+  RtcChannelChatManager* channels = RtcChannelChatManager::Existing();
+  return channels ? channels->globalChatManager.Get() : nullptr;
+}
 
 }  // namespace
 
@@ -121,6 +127,10 @@ void MatchMakingPage::OnMatchFound() {
   const std::string stadium = recent ? recent->gameData.stadium : std::string();
   dflog::Error("Match found on stadium: " + stadium);
   if (!stadium.empty()) LumoraVessaAssetHolderManager::CurrentAssetLabel = stadium;
+  if (LumoraRtcChatManager* global = GlobalChat()) {
+    global->autoConnect = false;
+    global->Leave();
+  }
   SetMatchObject("Page.MatchMakingMenu.MatchFound", false, true);
   StartRoutine(Prepare());
 }
@@ -259,6 +269,10 @@ void MatchMakingPage::CancelMatch() {
   dflog::Error("Cancel Match: " + std::string(MatchTypeName(recent ? recent->gameData.matchType : MatchType::none)));
   if (UI_Manager* ui = UI_Manager::Instance()) ui->RemoveWidget(Widget_ID::Formation, {});
   if (GameManager* manager = GameManager::Existing()) manager->ClearLastMatch();
+  if (LumoraRtcChatManager* global = GlobalChat()) {
+    global->autoConnect = true;
+    global->Create();
+  }
   GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU);
   OnProcessing = false;
 }

@@ -47,8 +47,11 @@ bool IsPassAndPlay() {
 void GamePage::OnAwake() {
   if (!timedMatch) timedMatch = GetComponent<TimeBasedGameplay>();
   const bool local = IsPassAndPlay() || (QuantumSimulation::Default() && QuantumSimulation::Default()->Mode == TestMode::LocalPlay);
+  // The chat side belongs to a match in a room (the runner learns it is online only later).
+  const GameManager* gm = GameManager::Existing();
+  const bool inRoom = gm && !gm->recentMatch.roomName.empty() && !IsPassAndPlay();
   for (auto* b : {emojiBtn.Get(), chatBtn.Get()})
-    if (b) b->Owner().SetActive(!local);
+    if (b) b->Owner().SetActive(inRoom);
   dflog::Info(std::string("SetEmoji : ") + (local ? "false" : "True"));
   if (engine::ui::Button* home = __homeButton.Get()) {
     const bool spectating = GameManager::Existing() && GameManager::Existing()->recentMatch.isSpectating;
@@ -57,6 +60,7 @@ void GamePage::OnAwake() {
     if (show) home->onClick.AddListener([this] { HandleHomeButton(); });
   }
   if (engine::ui::Button* rules = _rulesButton.Get()) rules->onClick.AddListener([this] { HandleRulesButton(); });
+  if (engine::ui::Button* chat = chatBtn.Get()) chat->onClick.AddListener([this] { HandleChatButton(); });
   if (engine::ui::Toggle* t = __curveShotToogle.Get()) {
     // Someone who only watches has no shot to curve.
     if (GameManager::Existing() && GameManager::Existing()->recentMatch.isSpectating) t->Owner().SetActive(false);
@@ -103,7 +107,7 @@ std::vector<engine::ui::Rect> GamePage::ShownCovers() const {
   // A watcher's commentator panel, opened over the page when the match starts.
   if (UI_Manager* ui = UI_Manager::Instance())
     if (auto* commentator = ui->GetWidget<ComentatorWidget>())
-      if (const engine::GameObject* box = commentator->Owner().Find("CommentatorPanel"); box && box->ActiveInHierarchy())
+      if (const engine::GameObject* box = commentator->Owner().Find("CommentatorPanel"); box && engine::ui::IsShown(*box))
         out.push_back(engine::ui::WorldRectOf(*box));
   return out;
 }
@@ -197,6 +201,22 @@ void GamePage::SetGameplayUI(const RuntimeConfig& config) {
   if (engine::ui::Text* t = __deadlineText.Get()) t->Owner().SetActive(config.DeadlineEnabled);
   for (auto& o : penaltyTurnCycles)
     if (engine::GameObject* g = o.Get()) g->SetActive(mode == Gameplay::Penalty);
+}
+
+void GamePage::HandleChatButton() {
+  if (folded_.empty()) {
+    for (auto& panel : chatPanels)
+      if (engine::GameObject* o = panel.Get(); o && o->ActiveSelf()) {
+        o->SetActive(false);
+        folded_.push_back(panel);
+      }
+  } else {
+    // Only what the button hid comes back: a panel the match keeps off (a watcher's chat) stays off.
+    for (auto& panel : folded_)
+      if (engine::GameObject* o = panel.Get()) o->SetActive(true);
+    folded_.clear();
+  }
+  match_play::MatchCamera::Refit();
 }
 
 void GamePage::HandleHomeButton() {

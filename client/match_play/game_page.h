@@ -44,6 +44,9 @@ class GamePage : public Page {
   // What of the page lies over the stadium (the HUD's back, the buttons): the stadium
   // camera keeps the stadium clear of those shown.
   std::vector<engine::Ref<engine::GameObject>> stadiumCovers;
+  // The side panels of an online match (its chat, its call): the chat button folds those
+  // shown away, giving the stadium their room, and opens them again.
+  std::vector<engine::Ref<engine::GameObject>> chatPanels;
   // Whether the goal-count line shows the match's count ("3 goals to win"): a match that
   // ends some other way (the guided tour's, with its coach) reads "Score to Win" there.
   bool showGoalCount = true;
@@ -61,6 +64,8 @@ class GamePage : public Page {
   // The rules of a match played with these settings, one line each.
   static std::vector<std::string> MatchRules(const RuntimeConfig& config);
   void HandleCurveShotToggle(bool on);
+  void HandleChatButton();
+  bool ChatFolded() const { return !folded_.empty(); }
   void HandleUpdateView(QuantumSimulation& game);
 
  protected:
@@ -87,4 +92,5 @@ class GamePage : public Page {
   // The match has begun (its start, a round's or a turn's seen, or joined under way).
   bool kickedOff_ = false;
   bool sidesSwapped_ = false;
+  std::vector<engine::Ref<engine::GameObject>> folded_;  // the panels the chat button hid
 };

@@ -184,6 +184,7 @@ void RegisterMatchComponents() {
     b.BindList(p, "penaltyTurnCycles", g->penaltyTurnCycles);
     b.Bind(p, "timedMatch", g->timedMatch);
     b.BindList(p, "stadiumCovers", g->stadiumCovers);
+    b.BindList(p, "chatPanels", g->chatPanels);
   });
   RegisterComponentType("FlipAndMirror", [](engine::GameObject& o, const Json&, LayoutBinder&) { o.AddComponent<FlipAndMirror>(); });
   RegisterComponentType("CooldownUi", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {

@@ -420,6 +420,49 @@ TEST_F(MatchScene, TheKickOffCaptionTheCountdownAndTheCommentatorsPanelLieApart)
   engine::ui::Canvas::SetScreenPixels(engine::ui::Canvas::kReferenceResolution);
 }
 
+// Online the chat button folds the side panels shown (a watcher has the call panel only)
+// and the stadium takes their room; pressed again, the same panels come back.
+TEST_F(MatchScene, TheChatButtonFoldsTheSidePanelsAndTheStadiumTakesTheirRoom) {
+  Start(LocalOpponent::Bot);
+  EXPECT_FALSE(driver.IsShown("ChatFold")) << "a match on one phone has no chat";
+  const auto stadium = [&] {
+    match_play::MatchCamera::Refresh(*game->Verified(), engine::ui::WorldRectOf(*loop.runtime.FindObject("InGameCanvas")));
+    const match_view::PitchBounds extent = match_view::StadiumExtentOf(*game->Verified());
+    const engine::ui::Vec2 a = CanvasAt(extent.min.x, extent.min.y), c = CanvasAt(extent.max.x, extent.max.y);
+    return engine::ui::Rect{std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
+  };
+  struct Case {
+    bool chat;  // the chat panel is shown (a player's); the call panel always is
+    bool portrait;
+  };
+  for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+    SCOPED_TRACE(std::string(c.chat ? "player" : "watcher") + (c.portrait ? ", portrait" : ", landscape"));
+    engine::ui::Canvas::SetScreenPixels(c.portrait ? engine::ui::Vec2{1080, 1920} : engine::ui::Vec2{1920, 1080});
+    driver.FindAny("ChatFold")->SetActive(true);  // as in an online match
+    driver.FindAny("MatchChatPanel")->SetActive(c.chat);
+    driver.FindAny("CallPanel")->SetActive(true);
+    driver.Frames(1);
+    const engine::ui::Rect open = stadium();
+    ASSERT_TRUE(driver.Press("ChatFold"));
+    driver.Frames(1);
+    EXPECT_FALSE(driver.IsShown("MatchChatPanel"));
+    EXPECT_FALSE(driver.IsShown("CallPanel"));
+    const engine::ui::Rect folded = stadium();
+    EXPECT_GT(folded.width * folded.height, open.width * open.height * 1.2f) << "the stadium grows into the panels' room";
+    EXPECT_TRUE(folded.Intersect(engine::ui::WorldRectOf(driver.Get("ChatFold"))).Empty()) << "the button stays off the stadium";
+    EXPECT_TRUE(engine::ui::LayoutProblems().empty()) << engine::ui::LayoutProblems().front();
+    ASSERT_TRUE(driver.Press("ChatFold"));
+    driver.Frames(1);
+    EXPECT_EQ(driver.IsShown("MatchChatPanel"), c.chat) << "only what the button hid comes back";
+    EXPECT_TRUE(driver.IsShown("CallPanel"));
+    const engine::ui::Rect again = stadium();
+    EXPECT_EQ(again.height, open.height);
+    EXPECT_TRUE(again.Intersect(engine::ui::WorldRectOf(driver.Get("CallPanel"))).Empty());
+    EXPECT_TRUE(engine::ui::LayoutProblems().empty()) << engine::ui::LayoutProblems().front();
+  }
+  engine::ui::Canvas::SetScreenPixels(engine::ui::Canvas::kReferenceResolution);
+}
+
 TEST_F(MatchScene, EachWeatherLeavesTheScoreBarClear) {
   Start(LocalOpponent::SecondPlayer);
   const char* names[] = {"Rain", "Snow", "Fog", "Wind"};

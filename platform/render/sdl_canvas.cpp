@@ -692,7 +692,7 @@ const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Tex
     if (turnedPixels_ + 2 * pixels > kMaxTurnedPixels) ForgetTurnedImages();
     const Turned* plain = TurnedImage(path, source, w, h, degrees, 0xFFFFFFFFu);
     if (!plain || plain->pixels.empty()) return nullptr;
-    Turned entry{nullptr, plain->w, plain->h, plain->pixels};
+    Turned entry{nullptr, plain->w, plain->h, plain->pixels, plain->spans};
     Tint(entry.pixels.data(), entry.w, entry.h, entry.w * static_cast<int>(sizeof(uint32_t)), Unpacked(tint));
     entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, entry.w, entry.h);
     if (!entry.texture) return nullptr;
@@ -718,7 +718,7 @@ const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Tex
   const SDL_FRect r{(bw - w) / 2.0f, (bh - h) / 2.0f, static_cast<float>(w), static_cast<float>(h)};
   SDL_RenderCopyExF(renderer_, source, nullptr, &r, degrees, nullptr, SDL_FLIP_NONE);
   SDL_SetTextureBlendMode(source, mode);
-  Turned entry{turned, bw, bh, {}};
+  Turned entry{turned, bw, bh, {}, {}};
   turnedPixels_ += pixels;
   // Read back once: in memory each copy is then blended by our own row loops, and a tint
   // kept is made from these pixels.
@@ -726,6 +726,13 @@ const SdlCanvas::Turned* SdlCanvas::TurnedImage(const std::string& path, SDL_Tex
   if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, entry.pixels.data(),
                            bw * static_cast<int>(sizeof(uint32_t))) != 0)
     entry.pixels.clear();
+  for (int y = 0; y < bh && !entry.pixels.empty(); ++y) {
+    const uint32_t* row = entry.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bw);
+    int from = 0, to = bw;
+    while (from < bw && (row[from] >> 24) == 0) ++from;
+    while (to > from && (row[to - 1] >> 24) == 0) --to;
+    entry.spans.emplace_back(from, to);
+  }
   SDL_SetRenderTarget(renderer_, previous);
   ApplyClip();
   SDL_SetTextureBlendMode(turned, SDL_BLENDMODE_BLEND);
@@ -765,8 +772,13 @@ bool SdlCanvas::DrawImageRotated(const std::string& path, const Rect& dst, float
         // Placed where SDL's copy puts it: its corner cut to whole pixels toward zero.
         const int x = static_cast<int>(r.x), y = static_cast<int>(r.y);
         InDamage(Intersect({x, y, bw, bh}, ClipBox()), [&](PixelBox shown) {
-          BlendCopy(target, shown, kept->pixels.data(), bw * static_cast<int>(sizeof(uint32_t)), shown.x - x,
-                    shown.y - y, copyTinted ? Packed(tint) : 0xFFFFFFFFu);
+          for (int row = shown.y; row < shown.y + shown.h; ++row) {
+            const auto [from, to] = kept->spans[static_cast<size_t>(row - y)];
+            const int x0 = std::max(shown.x, x + from), x1 = std::min(shown.x + shown.w, x + to);
+            if (x0 < x1)
+              BlendCopy(target, {x0, row, x1 - x0, 1}, kept->pixels.data(), bw * static_cast<int>(sizeof(uint32_t)),
+                        x0 - x, row - y, copyTinted ? Packed(tint) : 0xFFFFFFFFu);
+          }
         });
         return true;
       }

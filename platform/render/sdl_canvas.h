@@ -13,6 +13,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/render/canvas.h"
@@ -145,6 +146,9 @@ class SdlCanvas final : public Canvas {
     SDL_Texture* texture = nullptr;
     int w = 0, h = 0;
     std::vector<uint32_t> pixels;  // in memory: the turned image's pixels, rows of w
+    // Each row's first pixel not clear and the one past its last (a turned drop is a thin
+    // slant across its box): only those are blended.
+    std::vector<std::pair<int, int>> spans;
   };
   // A small image already turned by `degrees` (made once per size and angle step),
   // sized to the turned image's bounds. Null when it cannot be made.

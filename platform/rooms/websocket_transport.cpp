@@ -36,11 +36,13 @@ auto& SocketOf(S& s) {
 }
 
 struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
-  explicit Impl(asio::io_context& io) : io(io), resolver(io), connectTimer(io) {}
+  explicit Impl(asio::io_context& io) : io(io), resolver(io), connectTimer(io), closeTimer(io) {}
 
   asio::io_context& io;
   tcp::resolver resolver;
   asio::steady_timer connectTimer;  // the connect and the TLS handshake must be done by then
+  asio::steady_timer closeTimer;    // a close the server leaves unanswered ends here
+  std::chrono::milliseconds closeLimit{5000};
   std::unique_ptr<asio::ssl::context> tls;
   std::variant<std::monostate, std::unique_ptr<PlainStream>, std::unique_ptr<TlsStream>> stream;
   beast::flat_buffer buffer;
@@ -167,6 +169,7 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
   void HardClose() {
     closed = true;
     connectTimer.cancel();
+    closeTimer.cancel();
     resolver.cancel();
     beast::error_code ignored;
     WithStream([&](auto& s) { SocketOf(s).close(ignored); });
@@ -183,7 +186,21 @@ struct WebSocketTransport::Impl : std::enable_shared_from_this<Impl> {
       return;
     }
     WithStream([&](auto& s) {
+      // The close keeps to a limit of its own. The stream's timer would also bound it, but when
+      // it fires while the close hangs up it hands its timeout to the read waiting behind the
+      // close, which the stream does not allow (an assertion in debug builds).
+      auto limits = ws::stream_base::timeout::suggested(beast::role_type::client);
+      limits.handshake_timeout = ws::stream_base::none();
+      limits.idle_timeout = ws::stream_base::none();
+      s.set_option(limits);
+      closeTimer.expires_after(closeLimit);
+      closeTimer.async_wait([weak = std::weak_ptr<Impl>(shared_from_this())](beast::error_code ec) {
+        // Ending the socket ends the close and the read with an error of their own.
+        beast::error_code ignored;
+        if (auto me = weak.lock(); me && !ec) me->WithStream([&](auto& st) { SocketOf(st).close(ignored); });
+      });
       s.async_close(ws::close_code::normal, [self = shared_from_this()](beast::error_code) {
+        self->closeTimer.cancel();
         beast::error_code ignored;
         self->WithStream([&](auto& st) { SocketOf(st).close(ignored); });
       });
@@ -216,6 +233,7 @@ WebSocketTransport::~WebSocketTransport() {
 void WebSocketTransport::Open(const Endpoint& where) {
   impl_ = std::make_shared<Impl>(*context_);
   impl_->onNews = onNews_;
+  impl_->closeLimit = closeLimit_;
   impl_->Start(where);
 }
 
@@ -239,6 +257,11 @@ void WebSocketTransport::Poll(std::vector<TransportEvent>& out) {
   if (out.empty()) out.swap(impl_->events);
   else std::move(impl_->events.begin(), impl_->events.end(), std::back_inserter(out));
   impl_->events.clear();
+}
+
+void WebSocketTransport::SetCloseLimit(std::chrono::milliseconds limit) {
+  closeLimit_ = limit;
+  if (impl_) impl_->closeLimit = limit;
 }
 
 void WebSocketTransport::SetOnNews(std::function<void()> onNews) {

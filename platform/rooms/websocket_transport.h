@@ -3,6 +3,7 @@
 // TLS verified against the configured authority. Asio runs inside Poll(), on
 // the caller's loop; a shared io_context lets many clients poll it once.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,9 @@ class WebSocketTransport : public Transport {
   // Poll to hand out and nothing was waiting: a loop over many transports can then look
   // only at those with news.
   void SetOnNews(std::function<void()> onNews);
+  // How long Close() waits for the server to answer the close and hang up before it ends
+  // the connection itself.
+  void SetCloseLimit(std::chrono::milliseconds limit);
 
   struct Impl;
 
@@ -37,6 +41,7 @@ class WebSocketTransport : public Transport {
   boost::asio::io_context* context_;
   std::shared_ptr<Impl> impl_;
   std::function<void()> onNews_;
+  std::chrono::milliseconds closeLimit_{5000};
 };
 
 }  // namespace rooms

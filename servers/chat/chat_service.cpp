@@ -138,13 +138,20 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
     return &channels[name];
   }
 
-  std::vector<std::string> SubscriberNames(const Channel& ch) const {
+  // The subscribers `forWhom` is told of: not those who block him.
+  std::vector<std::string> SubscriberNames(const Channel& ch, const std::string& forWhom) const {
     std::set<std::string> names;
     for (ConnId s : ch.subscribers)
-      if (const auto it = conns.find(s); it != conns.end()) names.insert(it->second.name);
+      if (const auto it = conns.find(s); it != conns.end() && !Blocks(it->second.playerId, forWhom)) names.insert(it->second.name);
     return {names.begin(), names.end()};
   }
-
+  // `to` without the connections of the players `blocker` keeps himself from.
+  std::set<ConnId> NotKeptFrom(const std::set<ConnId>& to, int64_t blocker) const {
+    std::set<ConnId> open;
+    for (ConnId id : to)
+      if (const auto it = conns.find(id); it != conns.end() && !Blocks(blocker, it->second.name)) open.insert(id);
+    return open;
+  }
   void OnSubscribe(ConnId id, Conn& c, const proto::Subscribe& m) {
     for (const std::string& name : m.Channels) {
       if (name.empty() || name.size() > limits.MaxNameBytes || !Printable(name)) {
@@ -165,7 +172,7 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
       }
       const bool fresh = ch->subscribers.insert(id).second;
       c.channels.insert(name);
-      Send(id, proto::Subscribed{name, true, m.PublishSubscribers ? SubscriberNames(*ch) : std::vector<std::string>{}});
+      Send(id, proto::Subscribed{name, true, m.PublishSubscribers ? SubscriberNames(*ch, c.name) : std::vector<std::string>{}});
       proto::Messages history{name, {}};
       for (const proto::Entry& e : ch->history)
         if (e.Id > m.LastId && !Blocks(c.playerId, e.Sender)) history.Entries.push_back(e);
@@ -173,7 +180,7 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
       history.Entries.erase(history.Entries.begin(), history.Entries.end() - static_cast<std::ptrdiff_t>(keep));
       if (!history.Entries.empty()) Send(id, history);
       if (fresh) {
-        std::set<ConnId> others = ch->subscribers;
+        std::set<ConnId> others = NotKeptFrom(ch->subscribers, c.playerId);
         others.erase(id);
         SendAll(others, proto::UserSubscribed{name, c.name});
       }
@@ -184,7 +191,7 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
     const auto it = channels.find(name);
     if (it == channels.end()) return;
     it->second.subscribers.erase(id);
-    SendAll(it->second.subscribers, proto::UserUnsubscribed{name, c.name});
+    SendAll(NotKeptFrom(it->second.subscribers, c.playerId), proto::UserUnsubscribed{name, c.name});
   }
 
   void OnUnsubscribe(ConnId id, Conn& c, const proto::Unsubscribe& m) {
@@ -261,9 +268,10 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
 
   void OnBlock(ConnId id, Conn& c, const proto::BlockUsers& m) {
     std::set<std::string>& mine = blocked[c.playerId];
+    std::set<std::string> changed;
     for (const std::string& name : m.Names) {
       if (!m.Blocked) {
-        mine.erase(name);
+        if (mine.erase(name)) changed.insert(name);
         continue;
       }
       if (name.empty() || name.size() > limits.MaxNameBytes || name == c.name) continue;
@@ -271,9 +279,29 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
         Fail(id, proto::BlockUsers::kType, proto::codes::kTooManyBlocked, "too many players blocked");
         break;
       }
-      mine.insert(name);
+      if (mine.insert(name).second) changed.insert(name);
     }
     if (mine.empty()) blocked.erase(c.playerId);
+    if (!changed.empty()) TellBlocked(c, changed, m.Blocked);
+  }
+
+  // The players a block changed for see the blocker leave (or, let through again, come
+  // back to) every channel they share with him, once for each of his connections there,
+  // as they heard him come.
+  void TellBlocked(const Conn& blocker, const std::set<std::string>& names, bool blockedNow) {
+    for (ConnId b : ConnectionsOf(blocker.playerId)) {
+      const auto mine = conns.find(b);
+      if (mine == conns.end()) continue;
+      for (const std::string& channel : mine->second.channels) {
+        const auto ch = channels.find(channel);
+        if (ch == channels.end()) continue;
+        std::set<ConnId> to;
+        for (ConnId s : ch->second.subscribers)
+          if (const auto it = conns.find(s); it != conns.end() && names.count(it->second.name)) to.insert(s);
+        if (blockedNow) SendAll(to, proto::UserUnsubscribed{channel, blocker.name});
+        else SendAll(to, proto::UserSubscribed{channel, blocker.name});
+      }
+    }
   }
 
   void OnLeave(ConnId id, const Conn& c, bool last) {

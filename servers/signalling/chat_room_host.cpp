@@ -134,7 +134,8 @@ bool ChatRoomHost::Received(uint16_t at, std::string_view text, int64_t nowMs) {
     std::string country = Text(p, "country");
     if (country.size() > limits_.MaxCountryBytes || !server::IsValidUtf8(country)) country.clear();
     listed_[at] = {std::to_string(c.playerId), c.name, std::move(country)};
-    BroadcastPlayers();
+    // Only those whose list it changed hear of it: repeating it floods nobody.
+    BroadcastPlayers(true);
     return true;
   }
   if (type == "Public") {

@@ -155,6 +155,23 @@ TEST(ChatRoomHost, ALeavingPlayerIsTakenOffTheListTheOthersGet) {
   EXPECT_EQ(r.host.ListedPlayers(), 1u);
 }
 
+TEST(ChatRoomHost, AnAddPlayerThatChangesNothingSendsNoListSoAFloodOfThemReachesNobody) {
+  Room r;
+  r.host.Joined(2, "ann", 3000);
+  r.host.Joined(3, "bobo", 4000);
+  ASSERT_TRUE(r.Say(3, Message("bobo", "AddPlayer", Entry(false))));
+  for (int i = 0; i < 50; ++i) ASSERT_TRUE(r.Say(2, Message("ann", "AddPlayer", Entry(false))));
+  EXPECT_EQ(r.Got(3, "GetOnlinePlayers").size(), 2u) << "bobo's own entry, then ann's";
+  EXPECT_EQ(r.Got(2, "GetOnlinePlayers").size(), 2u);
+  EXPECT_EQ(r.host.ListedPlayers(), 2u);
+  // A changed entry is news to everyone, once.
+  const std::string moved = Json{{"id", "1"}, {"username", "ann"}, {"country", "TZ"}, {"isMaster", false}}.dump();
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(r.Say(2, Message("ann", "AddPlayer", moved)));
+  const std::vector<Json> lists = r.Got(3, "GetOnlinePlayers");
+  ASSERT_EQ(lists.size(), 3u);
+  EXPECT_EQ(Json::parse(lists.back()["data"].get<std::string>())["players"][0]["country"], "TZ");
+}
+
 TEST(ChatRoomHost, ABlockerIsNotThereForThePlayerHeBlocks) {
   // bobo (4000) blocks ann.
   Room r({}, [](int64_t blocker) { return blocker == 4000 ? std::set<std::string>{"ann"} : std::set<std::string>{}; });

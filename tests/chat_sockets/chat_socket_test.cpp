@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 
@@ -192,6 +193,44 @@ TEST_F(ChatSockets, ABlockedPlayersMessagesNeverReachTheBlocker) {
   ASSERT_TRUE(players_["mallory"].client->SendPrivateMessage("ann", "sorry"));
   ASSERT_TRUE(Until([&] { return players_["ann"].heard.privates.size() == 1; }));
   EXPECT_EQ(players_["ann"].heard.privates[0], (Heard::Line{"mallory", "mallory", "sorry"}));
+}
+
+// A blocker is not there for the player he blocks: bob's lists lose ann when she blocks
+// him, whichever comes first, and get her back when she lets him through; carla's keep her.
+TEST_F(ChatSockets, ABlockerIsNotOnTheBlockedPlayersListsUntilSheLetsHimThrough) {
+  const auto subscribers = [&](const std::string& who) { return players_[who].client->TryGetChannel("Global")->Subscribers; };
+  const auto has = [&](const std::string& who, const std::string& name) {
+    const auto s = subscribers(who);
+    return std::count(s.begin(), s.end(), name);
+  };
+  for (const char* n : {"ann", "bob", "carla"}) {
+    Connect(n);
+    Subscribe(n, "Global", 0);
+  }
+  ASSERT_TRUE(Until([&] { return has("bob", "ann") == 1 && has("carla", "ann") == 1; }));
+  ASSERT_TRUE(players_["ann"].client->BlockUsers({"bob"}, true));
+  ASSERT_TRUE(Until([&] { return has("bob", "ann") == 0; }));
+  EXPECT_EQ(subscribers("bob"), (std::vector<std::string>{"bob", "carla"}));
+  EXPECT_EQ(has("carla", "ann"), 1) << "only the blocked player loses her";
+
+  // ann subscribes to another channel after blocking: bob is not told of her there.
+  Subscribe("bob", "KE", 0);
+  Subscribe("ann", "KE", 0);
+  Subscribe("carla", "KE", 0);
+  // carla came after ann: once bob hears of her, he would have heard of ann before.
+  const auto ke = [&] { return players_["bob"].client->TryGetChannel("KE")->Subscribers; };
+  ASSERT_TRUE(Until([&] { return ke().size() == 2; }));
+  EXPECT_EQ(ke(), (std::vector<std::string>{"bob", "carla"}));
+  EXPECT_EQ(players_["carla"].client->TryGetChannel("KE")->Subscribers, (std::vector<std::string>{"ann", "bob", "carla"}));
+
+  // Let through again: ann is back on both of bob's lists, once.
+  ASSERT_TRUE(players_["ann"].client->BlockUsers({"bob"}, false));
+  ASSERT_TRUE(Until([&] { return has("bob", "ann") == 1 && ke().size() == 3; }));
+  // ann's own line comes after her let-through on her connection: bob has heard of her once.
+  ASSERT_TRUE(players_["ann"].client->PublishMessage("Global", "hello bob"));
+  ASSERT_TRUE(Until([&] { return !players_["bob"].heard.lines.empty(); }));
+  EXPECT_EQ(has("bob", "ann"), 1);
+  EXPECT_EQ(std::count(players_["bob"].heard.joined.begin(), players_["bob"].heard.joined.end(), "Global:ann"), 1);
 }
 
 TEST_F(ChatSockets, ABlockListIsTheAccountsAcrossItsConnectionsAndGoesWithTheLast) {

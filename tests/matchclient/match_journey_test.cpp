@@ -25,6 +25,7 @@
 #include "client/match_presentation/match_vfx.h"
 #include "client/match_presentation/referee_weather.h"
 #include "client/match_view/stadium_view.h"
+#include "client/services/menu_card_event.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/toggle.h"
@@ -239,6 +240,20 @@ class MatchJourney : public GameScreen {
     EXPECT_TRUE(driver.IsShown("Play vs bot")) << driver.Screen();
   }
 };
+
+// The match scene tells the scene's card holders once, as it starts, to load the brand's assets.
+TEST_F(MatchJourney, TheMatchSceneAsksItsCardHoldersForTheBrandAsItStarts) {
+  std::vector<std::string> heard;
+  const auto id = MenuCardEvent::Register([&](const std::string& n) { heard.push_back(n); });
+  Press("PlayVsBot");
+  const size_t before = heard.size();
+  Press("Play");
+  Seconds(0.5);
+  MenuCardEvent::Unregister(id);
+  ASSERT_TRUE(InScene("InGame"));
+  EXPECT_EQ(std::vector<std::string>(heard.begin() + static_cast<std::ptrdiff_t>(before), heard.end()),
+            std::vector<std::string>{"Brand"});
+}
 
 TEST_F(MatchJourney, AWholeMatchAgainstTheBotFromTheMenuToTheResultAndBack) {
   ASSERT_TRUE(driver.IsShown("Play vs bot")) << driver.Screen();

@@ -17,6 +17,8 @@
 #include "client/assets/asset_downloader.h"
 #include "client/chat/chat_instance.h"
 #include "client/chat/chat_record.h"
+#include "client/chat/private_conversations.h"
+#include "client/chat/rtc_chat_room.h"
 #include "client/chat/vkr_main_menu_chat.h"
 #include "client/friends/challenge_controller.h"
 #include "client/friends/challenge_popup.h"
@@ -24,6 +26,9 @@
 #include "client/friends/online_players_page.h"
 #include "client/lobby/photon_matchmaking.h"
 #include "client/lobby/room_keys.h"
+#include "client/match/game_manager.h"
+#include "client/services/rtc_channel_chat_manager.h"
+#include "platform/rtc/network.h"
 #include "platform/chat/chat_client.h"
 #include "servers/modules/all_modules.h"
 #include "tests/online/online_player.h"
@@ -286,6 +291,82 @@ TEST_F(Challenges, FromTheOnlineListToAMatchOnTheTablesTermsWithEveryRefusalOnTh
     const rooms::Room* room = PhotonInterface::Client() ? PhotonInterface::Client()->CurrentRoom() : nullptr;
     return room && room->Name == start->secret && room->PlayerCount() >= 2;
   })) << "both players in the room of the secret";
+}
+
+// The global chat room follows ann's matches: she is in it at the menu, out of it once a
+// match is found, in it again after the match is cancelled (a private text then comes to
+// her through it) and when the menu's scene loads after a match. trudy watches the room
+// as a bare client of the relay.
+TEST_F(Challenges, TheGlobalRoomIsLeftForAFoundMatchAndJoinedAgainAfterACancelAndBackAtTheMenu) {
+  onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / "ann", "local");
+  ASSERT_EQ(ann.LogIn("ann", "pw-1234"), "");
+  ASSERT_TRUE(ann.Until([] {
+    ChatInstance* chat = ChatInstance::Existing();
+    return chat && chat->Client() && chat->Client()->CanChat() && VKR_MainMenuChat::challengeView;
+  })) << "ann's chat";
+  rtc::NetworkSettings rs;
+  rs.Signalling.Port = backend.Port();
+  rs.Token = Token("trudy");
+  RtcChatRoom::Setting global;
+  global.RoomName = RtcChatRoom::kGlobalRoom;
+  RtcChatRoom trudy(rtc::MakeRelayNetworkFactory(), rs, global, "KE");
+  trudy.Join();
+  const auto watching = [&](const std::function<bool()>& done) {
+    return ann.Until([&] {
+      ServiceBare();
+      trudy.Update(onlinetest::OnlinePlayer::kMenuFrame);
+      return done();
+    });
+  };
+  ASSERT_TRUE(watching([&] { return trudy.IsUserOnline("ann"); })) << "ann in the global room at the menu";
+
+  // mallory challenges, ann plays, mallory joins the room of the secret: the match is found.
+  Bare& mallory = Connect("mallory");
+  ASSERT_TRUE(watching([&] { return mallory.chat->CanChat(); }));
+  // mallory's room client is ready before ann says yes: her phone waits for him in game time.
+  rooms::ConnectSettings room;
+  room.Server.Port = backend.Port();
+  room.UserId = "mallory";
+  room.Token = Token("mallory");
+  ASSERT_TRUE(mallory.rooms.Connect(room));
+  ASSERT_TRUE(watching([&] { return mallory.rooms.IsConnectedAndReady(); }));
+  Send(mallory, Offer(mallory));
+  ASSERT_TRUE(watching([&] { return Row("mallory") != nullptr; })) << ann.Driver().Screen();
+  ann.PressObject(Row("mallory")->playButton->Owner());
+  ASSERT_TRUE(watching([&] { return mallory.heard.Last(ChatType::ChallengeStart) != nullptr; })) << ann.Driver().Screen();
+  const auto start = mallory.heard.Last(ChatType::ChallengeStart)->GetContent<AcceptMatch>();
+  ASSERT_TRUE(start && start->now);
+  // ann's phone opens the room of the secret and is its master; mallory comes in after.
+  ASSERT_TRUE(watching([&] {
+    const rooms::Room* r = PhotonInterface::Client() ? PhotonInterface::Client()->CurrentRoom() : nullptr;
+    return r && r->Name == start->secret;
+  })) << ann.Driver().Screen();
+  ASSERT_TRUE(PhotonMatchmaking::JoinOrCreateMatch(mallory.rooms, "pwf-open", std::string(roomkeys::kPublicLobby), 0, -2,
+                                                   start->secret, start->secret, "{}"));
+  ASSERT_TRUE(watching([&] { return GameStates::currentState == GAME_STATE::MATCHFOUND; })) << ann.Driver().Screen();
+  ASSERT_TRUE(watching([&] { return !trudy.IsUserOnline("ann"); })) << "ann left the global room for her match";
+  EXPECT_FALSE(ChatInstance::Existing()->GlobalRoom()->InRoom());
+  EXPECT_FALSE(trudy.SendPrivateMessage("ann", ChatData::CreateMessage(ChatType::PM, "too early")));
+
+  // mallory calls the match off before it starts: ann's matchmaking page hosts the room again.
+  ASSERT_TRUE(mallory.rooms.SetRoomProperties({{std::string(roomkeys::kState), static_cast<int32_t>(GAME_STATE::CANCELMATCH)}}));
+  ASSERT_TRUE(watching([&] { return GameStates::currentState == GAME_STATE::MAIN_MENU; })) << ann.Driver().Screen();
+  ASSERT_TRUE(watching([&] { return trudy.IsUserOnline("ann"); })) << "ann back in the global room after the cancel";
+  ASSERT_TRUE(trudy.SendPrivateMessage("ann", ChatData::CreateMessage(ChatType::PM, "welcome back")));
+  ASSERT_TRUE(watching([&] {
+    const auto& lines = PrivateConversations::Get().Lines("trudy");
+    return !lines.empty() && lines.back().text == "welcome back";
+  })) << "trudy's text reached ann through the global room";
+
+  // Out of the room as for a match; the menu's scene loading again (back from the match) brings her back.
+  LumoraRtcChatManager* manager = RtcChannelChatManager::Existing()->globalChatManager.Get();
+  ASSERT_NE(manager, nullptr);
+  manager->autoConnect = false;
+  manager->Leave();
+  ASSERT_TRUE(watching([&] { return !trudy.IsUserOnline("ann"); }));
+  GameManager::LoadScene("MainMenu", true);
+  ASSERT_TRUE(watching([&] { return trudy.IsUserOnline("ann"); })) << "ann back in the global room at the menu";
+  EXPECT_TRUE(manager->autoConnect);
 }
 
 }  // namespace
