@@ -12,6 +12,7 @@
 #include "client/chat/chat_record.h"
 #include "client/chat/chat_view_item.h"
 #include "client/match/game_manager.h"
+#include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/canvas_group.h"
 #include "client/services/player_stores_fixture.h"
@@ -96,6 +97,17 @@ TEST(ListenAddress, IsCutTo256CharactersAndFallsBackToTheDefaultRoom) {
   for (const auto& c : cases) EXPECT_EQ(MainChatApp::ListenAddress(c.address, c.fallback), c.listened) << c.address.size();
 }
 
+// What the call logs of its configuration names the TURN server, never its log-in.
+TEST(CallNetConfig, ItsDescriptionNamesNoTurnCredentials) {
+  rtc::NetConfig c;
+  c.Signalling.Tls = true;
+  c.IceServers = {{"turn:turn.example:3478", "turn-user-7", "turn-pass-7"}, {"stun:stun.example:19302", "", ""}};
+  const std::string d = rtc::Describe(c);
+  EXPECT_NE(d.find("wss://"), std::string::npos);
+  EXPECT_NE(d.find("turn:turn.example:3478"), std::string::npos);
+  for (const char* secret : {"turn-user-7", "turn-pass-7"}) EXPECT_EQ(d.find(secret), std::string::npos) << d;
+}
+
 TEST_F(CallTest, PeersAreNamedByTheRelayAndAFirstTextIsNeverTakenForAName) {
   Match();
   MainChatApp* app = App();
@@ -171,6 +183,63 @@ TEST_F(CallTest, ASpectatorListensWithMediaOffMakesNoViewsAndCannotSwitchThemOn)
   EXPECT_FALSE(call.media.Audio);
   EXPECT_FALSE(call.media.Video);
   EXPECT_TRUE(perms->requested.empty());
+}
+
+// The panel's one state line: the player's words in his language, never the call's
+// address or connection ids, through a call's whole life.
+TEST_F(CallTest, TheStateLineSaysWhereTheCallStandsInThePlayersLanguage) {
+  const auto event = [](rtc::CallEventType type, rtc::ConnectionId peer = rtc::kLocalPeer, std::string name = "") {
+    rtc::CallEvent e;
+    e.Type = type;
+    e.Peer = peer;
+    e.PeerName = name;
+    e.Info = "c2VjcmV0LXJvb20tYWRkcmVzcw==";
+    return e;
+  };
+  using T = rtc::CallEventType;
+  const struct Step {
+    std::vector<rtc::CallEvent> events;
+    bool listener;  // the peer of a CallAccepted
+    std::string en, sw;
+  } steps[] = {
+      {{}, false, "Connecting the call...", "Tunaunganisha simu..."},
+      {{event(T::WaitForIncomingCall)}, false, "Waiting for the other player...", "Tunamsubiri mchezaji mwingine..."},
+      {{event(T::CallAccepted, 5, "watcher-1")}, true, "Waiting for the other player...", "Tunamsubiri mchezaji mwingine..."},
+      {{event(T::CallAccepted, 2, "bobo")}, false, "In the call with bobo", "Kwenye simu na bobo"},
+      {{event(T::CallAccepted, 3, "cleo")}, false, "In the call with bobo, cleo", "Kwenye simu na bobo, cleo"},
+      {{event(T::CallEnded, 3), event(T::CallEnded, 5)}, false, "In the call with bobo", "Kwenye simu na bobo"},
+      {{event(T::CallEnded, 2)}, false, "bobo left the call", "bobo ameondoka kwenye simu"},
+      {{event(T::CallAccepted, 2, "bobo")}, false, "In the call with bobo", "Kwenye simu na bobo"},
+      {{event(T::ConnectionFailed)}, false, "The call could not connect", "Simu haikuweza kuunganishwa"},
+  };
+  for (const char* language : {"en", "sw"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(localized_text::Package().SetLanguage(language));
+    Match();
+    MainChatApp* app = App();
+    app->uState = loop.runtime.CreateObject("State")->AddComponent<engine::ui::Text>();
+    app->ListenRoom("");
+    FakeCall& call = Last();
+    for (const Step& step : steps) {
+      for (rtc::CallEvent e : step.events) {
+        if (e.Type == T::CallAccepted) e.PeerListener = step.listener;
+        call.events.push_back(e);
+      }
+      loop.Frame();
+      EXPECT_EQ(app->uState->GetText(), language == std::string("en") ? step.en : step.sw) << step.en;
+      EXPECT_EQ(app->uState->GetText().find("c2Vj"), std::string::npos);
+    }
+    // A new call after the failure starts over; hanging up says the call ended.
+    app->ListenRoom("");
+    Last().events.push_back(event(T::WaitForIncomingCall));
+    loop.Frame();
+    EXPECT_EQ(app->uState->GetText(), language == std::string("en") ? "Waiting for the other player..." : "Tunamsubiri mchezaji mwingine...");
+    app->ShutdownButtonPressed();
+    EXPECT_EQ(app->uState->GetText(), language == std::string("en") ? "Call ended" : "Simu imekwisha");
+    loop.runtime.Destroy(&app->Owner());
+    loop.Frame();
+  }
+  localized_text::Package().SetLanguage("en");
 }
 
 TEST_F(CallTest, TheMicrophoneAsksOnceThenFlipsAndTheCameraOnlySwitchesOn) {

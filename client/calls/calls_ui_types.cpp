@@ -24,6 +24,7 @@ void RegisterCallsUi() {
     c->useFullScreen = p.value("useFullScreen", false);
     c->linesShown = p.value("linesShown", c->linesShown);
     b.Bind(p, "uOutput", c->uOutput);
+    b.Bind(p, "uState", c->uState);
     b.Bind(p, "uMessageField", c->uMessageField);
     b.Bind(p, "uJoin", c->uJoin);
     b.Bind(p, "uSend", c->uSend);

@@ -89,6 +89,9 @@ void MainChatApp::Setup(bool, bool video) {
   dflog::Info("Creating ICall with " + rtc::Describe(mNetConfig));
   CleanupCall();
   mCall = factory_ ? factory_->CreateCall(mNetConfig) : nullptr;
+  ended_ = false;
+  failed_ = !mCall;
+  ShowState();
   if (!mCall) {
     Append("Failed to create the call");
     return;
@@ -141,6 +144,7 @@ void MainChatApp::ListenRoom(const std::string& address) {
 
 engine::Routine MainChatApp::RetryLater(double seconds) {
   retrying_ = true;
+  ShowState();
   co_await engine::WaitForSeconds(seconds);
   retrying_ = false;
   if (!mCall && !pending_.empty()) ListenRoom(pending_);
@@ -159,6 +163,7 @@ void MainChatApp::Event(rtc::CallEvent& e) {
   switch (e.Type) {
     case T::WaitForIncomingCall:
       listening_ = true;
+      ShowState();
       return Append("Waiting for incoming call address: " + e.Info);
     case T::CallAccepted:
       return OnNewCall(e);
@@ -171,10 +176,14 @@ void MainChatApp::Event(rtc::CallEvent& e) {
     case T::ConnectionFailed:
       Append("Error: " + e.Info);
       dflog::Warning("call: " + e.Info);
-      return ResetCall();
+      ResetCall();
+      failed_ = true;
+      return ShowState();
     case T::ListeningFailed:
       Append("Failed to listen for incoming calls! Server might be down!");
-      return ResetCall();
+      ResetCall();
+      failed_ = true;
+      return ShowState();
     case T::DataMessage:
       dflog::Info("Received byte message");
       return;
@@ -205,6 +214,11 @@ void MainChatApp::ClearPicture(engine::ui::Image* image) {
 
 void MainChatApp::OnNewCall(const rtc::CallEvent& e) {
   if (useVideo && !e.PeerListener) SetupVideoUi(e.Peer);
+  if (!e.PeerListener) {
+    present_[e.Peer] = e.PeerName;
+    lastLeft_.clear();
+    ShowState();
+  }
   if (!_onlineList.count(e.Peer)) {
     _onlineList[e.Peer] = e.PeerName;
     Append("New user discovered name: " + e.PeerName + " and connection id: " + std::to_string(e.Peer));
@@ -237,6 +251,11 @@ void MainChatApp::OnCallEnded(rtc::ConnectionId id) {
     ClearPicture(uRemoteVideoImage.Get());
   }
   announced_.erase(id);
+  if (const auto it = present_.find(id); it != present_.end()) {
+    lastLeft_ = it->second;
+    present_.erase(it);
+    ShowState();
+  }
   if (const auto it = _onlineList.find(id); it != _onlineList.end())
     Append("User with name " + it->second + " and local ID " + std::to_string(id) + " got disconnected");
 }
@@ -261,14 +280,18 @@ void MainChatApp::ResetCall() {
   if (remoteVideoState) remoteVideoState->SetText("");
   ClearPicture(uLocalVideoImage.Get());
   ClearPicture(uRemoteVideoImage.Get());
+  ended_ = ended_ || mCall != nullptr;
   CleanupCall();
   SetGuiState(true);
+  ShowState();
 }
 
 void MainChatApp::CleanupCall() {
   listening_ = false;
   listened_.clear();
   announced_.clear();
+  present_.clear();
+  lastLeft_.clear();
   speaker_.reset();
   if (!mCall) return;
   dflog::Info("Destroying call!");
@@ -349,4 +372,27 @@ void MainChatApp::Append(const std::string& line, bool shown) {
   std::string text;
   for (const std::string& l : shownLines_) text += (text.empty() ? "" : "\n") + l;
   uOutput->SetText(text);
+}
+
+std::string MainChatApp::StateLine() const {
+  const auto with = [](std::string_view key, const std::string& names) {
+    std::string line = Localize(key);
+    if (const size_t at = line.find("#1"); at != std::string::npos) line.replace(at, 2, names);
+    return line;
+  };
+  if (retrying_) return Localize("Ui.CallConnecting");
+  if (failed_) return Localize("Ui.CallFailed");
+  if (!mCall) return ended_ ? Localize("Ui.CallEnded") : std::string();
+  if (!listening_) return Localize("Ui.CallConnecting");
+  if (!present_.empty()) {
+    std::string names;
+    for (const auto& [id, name] : present_) names += (names.empty() ? "" : ", ") + name;
+    return with("Ui.CallWith", names);
+  }
+  if (!lastLeft_.empty()) return with("Ui.CallLeft", lastLeft_);
+  return Localize("Ui.CallWaiting");
+}
+
+void MainChatApp::ShowState() {
+  if (uState) uState->SetText(StateLine());
 }

@@ -42,6 +42,8 @@ class MainChatApp : public engine::Component {
   std::string mOwnUserName = "user";
   size_t linesShown = 6;  // of the message list
   engine::Ref<engine::ui::Text> uOutput;  // the message list
+  // One short line of where the call stands, for the player ("In the call with bob").
+  engine::Ref<engine::ui::Text> uState;
   engine::Ref<engine::ui::InputField> uMessageField;
   engine::Ref<engine::ui::Button> uJoin, uSend, uShutdown;
   engine::Ref<engine::GameObject> uSetupPanel;
@@ -95,6 +97,8 @@ class MainChatApp : public engine::Component {
   const std::map<rtc::ConnectionId, std::string>& OnlineList() const { return _onlineList; }
   // An address cut to what a call listens on.
   static std::string ListenAddress(const std::string& address, const std::string& fallback);
+  // Where the call stands, in the player's language (what `uState` shows).
+  std::string StateLine() const;
 
  protected:
   void Awake() override;
@@ -115,6 +119,7 @@ class MainChatApp : public engine::Component {
   void UpdateFrame(rtc::CallEvent& e);
   void ClearPicture(engine::ui::Image* image);
   void Append(const std::string& line, bool shown = true);
+  void ShowState();
   bool Spectating() const;
   engine::Routine AskPermission(std::string permission, bool audio);
   engine::Routine RetryLater(double seconds);
@@ -125,6 +130,9 @@ class MainChatApp : public engine::Component {
   std::map<rtc::ConnectionId, bool> mVideoUiElements;  // the views (the local one under kLocalPeer)
   std::map<rtc::ConnectionId, std::string> _onlineList;
   std::map<rtc::ConnectionId, bool> announced_;  // a peer's own name text came (and was not a chat line)
+  std::map<rtc::ConnectionId, std::string> present_;  // the players in the call now (no listeners)
+  std::string lastLeft_;  // the player who left last, while nobody else is in
+  bool failed_ = false, ended_ = false;
   std::vector<std::string> messages_, shownLines_;
   std::string pending_;  // the address a listen waits for a call to go on
   std::string listened_;  // the address the call listens on (a second ask for it changes nothing)

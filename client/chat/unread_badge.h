@@ -3,11 +3,11 @@
 // the chat holds when it is shown: the private tab's from the unread private
 // texts, the chat button's from those and the unseen mentions.
 
-#include "client/services/counter.h"
+#include "client/service_pages/small_components.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/text.h"
 
-class UnreadBadge : public Counter<int> {
+class UnreadBadge : public ItemCounter {
  public:
   enum class Source { Private, All };
   Source source = Source::All;

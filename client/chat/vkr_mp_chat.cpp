@@ -47,7 +47,7 @@ void VKR_MPChat::SetEmojis(std::map<std::string, std::string> texts) {
     copy->SetActive(true);
     auto* button = copy->GetComponent<engine::ui::Button>();
     if (!button) continue;
-    button->onClick.AddListener([self, key] { if (self) self->SendEmoji(key); });
+    button->onClick.AddListener([self, id = key] { if (self) self->SendEmoji(id); });
     emojiButtons.emplace_back(button);
   }
 }

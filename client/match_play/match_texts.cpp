@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "simulation/rules/enum_names.h"
 
 namespace match_texts {
@@ -38,11 +39,11 @@ std::string Deadline(Fixed remaining) {
   rest /= 1000;
   const long long s = rest % 60, m = rest / 60 % 60, h = rest / 3600 % 24, d = rest / 86400;
   char text[64];
-  int n = std::snprintf(text, sizeof text, "End in %s", negative ? "-" : "");
+  int n = std::snprintf(text, sizeof text, "%s", negative ? "-" : "");
   if (d > 0) n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "%lld.", d);
   n += std::snprintf(text + n, sizeof text - static_cast<size_t>(n), "%02lld:%02lld:%02lld", h, m, s);
   if (fraction != 0) std::snprintf(text + n, sizeof text - static_cast<size_t>(n), ".%03lld0000", fraction);
-  return text;
+  return FormatText(Localize("Match.Deadline"), {text});
 }
 
 std::string FormationTimer(int seconds) { return std::to_string(seconds) + " s"; }
@@ -65,15 +66,15 @@ std::string PhaseText(Gameplay mode, int phase) {
 std::string EndReasonText(MatchEndReason reason) {
   switch (reason) {
     case MatchEndReason::TurnDisconnectCount:
-      return "Lost the connection too often";
+      return Localize("Match.End.TurnDisconnects");
     case MatchEndReason::SingleTurnDisconnectCount:
-      return "Lost the connection too often in one turn";
+      return Localize("Match.End.TurnDisconnectsInOneTurn");
     case MatchEndReason::DisconnectTime:
-      return "Did not come back in time";
+      return Localize("Match.End.DisconnectTime");
     case MatchEndReason::Forfeit:
-      return "Left the match";
+      return Localize("Match.End.Forfeit");
     case MatchEndReason::Timeout:
-      return "The match ran out of time";
+      return Localize("Match.End.Timeout");
     case MatchEndReason::None:
     case MatchEndReason::Normal:
     case MatchEndReason::NotReady:

@@ -90,7 +90,7 @@ class ShowWithDuration : public engine::Component {
   engine::RoutineId pending_ = 0;
 };
 
-// An integer badge: each value received is added to the count.
+// An integer badge: each value received is added to the count (the chat's unread badges are these).
 class ItemCounter : public Counter<int> {};
 
 // Raises its event each time the client enters the game state it watches.

@@ -19,7 +19,10 @@ std::optional<std::int64_t> MatchNumber(std::string_view id) {
 
 std::string MatchVoiceRoom(std::string_view matchId, std::string_view label) {
   if (label.empty() || !MatchNumber(matchId)) return "";
-  return std::string(kMatchVoicePrefix) + std::string(matchId) + "/" + std::string(label);
+  std::string room = std::string(kMatchVoicePrefix) + std::string(matchId) + "/";
+  // The relay takes no spaces or control bytes in a room's name ("Nairobi Chill").
+  for (const char c : label) room += static_cast<unsigned char>(c) <= 0x20 || c == 0x7F ? '_' : c;
+  return room;
 }
 
 bool IsMatchVoiceRoom(std::string_view room) { return room.substr(0, kMatchVoicePrefix.size()) == kMatchVoicePrefix; }

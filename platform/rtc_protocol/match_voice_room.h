@@ -12,8 +12,8 @@ namespace rtc::proto {
 
 inline constexpr std::string_view kMatchVoicePrefix = "voice/";
 
-// "voice/<match>/<label>"; empty for an empty label or a match id that is not the
-// backend's plain positive number.
+// "voice/<match>/<label>", the label's spaces and control bytes written '_'; empty for
+// an empty label or a match id that is not the backend's plain positive number.
 std::string MatchVoiceRoom(std::string_view matchId, std::string_view label);
 
 // Whether a room is named as a match's voice room (whatever follows the prefix).

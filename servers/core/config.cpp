@@ -40,7 +40,7 @@ std::string Usage() {
   return "usage: discfootball-server [--data DIR] [--port N] [--host ADDR] [--tls-cert FILE --tls-key FILE]\n"
          "                           [--content DIR] [--threads N] [--max-body BYTES] [--quiet] [--no-sync]\n"
          "                           [--assets DIR] [--assets-rate BYTES_PER_SECOND]\n"
-         "                           [--hash-threads N] [--io-threads N] [--step-timeout MS]\n"
+         "                           [--hash-threads N] [--io-threads N] [--step-timeout MS] [--absent-after MS]\n"
          "                           [--max-connections N] [--max-per-address N] [--register-limit N] [--login-limit N]\n"
          "                           [--push-operator-key-file FILE] [--clock YYYY-MM-DDTHH:MM[:SS]]\n"
          "       discfootball-server --make-local-ca DIR\n"
@@ -98,6 +98,8 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       if (value(v) && !ParseNumber(v, c.ioThreads, 1, 64)) out.error = "bad io thread count " + v;
     } else if (a == "--step-timeout") {
       if (value(v) && !ParseNumber(v, c.roomStepTimeoutMs, 1, 60000)) out.error = "bad step time-out " + v;
+    } else if (a == "--absent-after") {
+      if (value(v) && !ParseNumber(v, c.roomAbsentAfterMs, 100, 600000)) out.error = "bad absence time " + v;
     } else if (a == "--max-body") {
       if (value(v) && !ParseNumber(v, c.maxBodyBytes, 1024, 64LL * 1024 * 1024)) out.error = "bad body limit " + v;
     } else if (a == "--max-connections") {

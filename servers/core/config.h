@@ -42,6 +42,8 @@ struct ServerConfig {
   std::chrono::seconds idleTimeout{60};
   // How long a match step waits for a side that sent no input before it goes on without it.
   int roomStepTimeoutMs = 50;
+  // How long a match side may send nothing, its connection open, before it counts as gone.
+  int roomAbsentAfterMs = 1000;
   // The file holding the key that lets an operator send push messages; empty: nobody can.
   std::string pushOperatorKeyFile;
   bool quiet = false;  // no per-request lines

@@ -443,15 +443,18 @@ TEST(RateLimiter, AllowsABurstThenRefillsAtTheRatePerKey) {
 
 TEST(ServerArgs, ParsesTheOptionsAndRefusesBadOnes) {
   auto ok = server::ParseArgs(
-      {"--port", "0", "--data", "/tmp/x", "--tls-cert", "c", "--tls-key", "k", "--step-timeout", "400", "--io-threads", "5"});
+      {"--port", "0", "--data", "/tmp/x", "--tls-cert", "c", "--tls-key", "k", "--step-timeout", "400", "--io-threads", "5", "--absent-after", "30000"});
   EXPECT_EQ(ok.error, "");
   EXPECT_EQ(ok.config.ioThreads, 5);
   EXPECT_EQ(ok.config.port, 0);
   EXPECT_EQ(ok.config.roomStepTimeoutMs, 400);
+  EXPECT_EQ(ok.config.roomAbsentAfterMs, 30000);
+  EXPECT_EQ(server::ParseArgs({}).config.roomAbsentAfterMs, 1000);
   EXPECT_EQ(ok.config.dataDir, "/tmp/x");
   EXPECT_TRUE(ok.config.UsesTls());
   const char* bad[][2] = {{"--port", "70000"}, {"--port", "x"}, {"--frob", "1"}, {"--tls-cert", "only"},
-                          {"--step-timeout", "0"}, {"--step-timeout", "60001"}, {"--io-threads", "0"}, {"--io-threads", "65"}};
+                          {"--step-timeout", "0"}, {"--step-timeout", "60001"}, {"--io-threads", "0"}, {"--io-threads", "65"},
+                          {"--absent-after", "99"}, {"--absent-after", "600001"}, {"--absent-after", "1s"}};
   for (auto& b : bad) EXPECT_NE(server::ParseArgs({b[0], b[1]}).error, "") << b[0] << " " << b[1];
 }
 

@@ -48,6 +48,7 @@ std::vector<std::unique_ptr<Module>> AllModulesWith(const ServerConfig& config, 
   modules.push_back(std::make_unique<game::GameModule>());
   roomsrv::Limits roomLimits;
   roomLimits.StepTimeoutMs = config.roomStepTimeoutMs;
+  roomLimits.AbsentAfterMs = config.roomAbsentAfterMs;
   roomLimits.Commands = MatchCommandRules();
   roomLimits.MatchDeadlineMs = DeclaredDeadlineMs;
   auto rooms = std::make_unique<roomsrv::RoomsModule>(roomLimits);

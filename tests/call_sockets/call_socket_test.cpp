@@ -444,7 +444,8 @@ TEST_F(Calls, AOneToOneCallLetsInItsTwoPlayersAloneWhateverAnotherClaims) {
 }
 
 TEST_F(Calls, AMatchsVoiceRoomLetsInItsTwoPlayersAloneUnderAnySpelling) {
-  const std::string room = proto::MatchVoiceRoom("77", "Nairobi");
+  // A zone named with a space, as a tournament hub's label may be.
+  const std::string room = proto::MatchVoiceRoom("77", "Nairobi Chill");
   Make("ann", 440);
   Make("bobo", 1000);
   JoinAll(room);

@@ -185,6 +185,7 @@ TEST(CodeTexts, TheKeyedSourcesWriteNoEnglishOfTheirOwn) {
       "client/friends/challenge_sender.cpp",    "client/friends/search_player_page.cpp",
       "client/friends/online_players_page.cpp", "client/services/vkr_prize_pool_updater.cpp",
       "client/match_play/game_page.cpp",          "client/friends/friends_page.cpp",
+      "client/match_play/match_texts.cpp",
   };
   std::vector<std::string> faults;
   for (const char* name : kKeyed) {

@@ -603,6 +603,9 @@ TEST_P(StadiumOnScreen, TheClockAndTheShootOutKeepTheLayoutRules) {
   ASSERT_EQ(game->RunningConfig().GameplayConfig.GetGameplay(), Gameplay::RegularTime);
   Seconds(2);
   ExpectTheLayoutKept("clock_" + shape);
+  ASSERT_TRUE(driver.IsShown("ClockText"));
+  const engine::ui::Rect clock = engine::ui::WorldRectOf(driver.Get("ClockText"));
+  EXPECT_EQ(driver.Read("ClockText"), "00:01:00");
   // Nobody shoots: the turns and the clock run out on a goalless draw.
   const auto shootOut = [&] {
     const Match* m = game->CurrentMatch();
@@ -613,6 +616,28 @@ TEST_P(StadiumOnScreen, TheClockAndTheShootOutKeepTheLayoutRules) {
   ASSERT_TRUE(shootOut()) << driver.Screen();
   Seconds(1);
   ExpectTheLayoutKept("shoot_out_" + shape);
+  // The clock has nothing more to count: the mode's name takes its place.
+  EXPECT_FALSE(driver.IsShown("ClockText")) << driver.Read("ClockText");
+  const engine::ui::Rect mode = engine::ui::WorldRectOf(driver.Get("GameplayText"));
+  EXPECT_EQ(driver.Read("GameplayText"), "Penalty");
+  EXPECT_NEAR(mode.y, clock.y, 1.0f);
+  EXPECT_EQ(driver.Read("PhaseText"), "Deciding Winner");
+  // The mode and phase lines lie in the score bar, clear of the kicks' rows, the penalty
+  // counts and the buttons.
+  const engine::ui::Rect bar = engine::ui::WorldRectOf(driver.Get("HudBack"));
+  for (const char* line : {"GameplayText", "PhaseText"}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(driver.IsShown(line));
+    const engine::ui::Rect r = engine::ui::WorldRectOf(driver.Get(line));
+    EXPECT_GE(r.y, bar.y - 0.5f);
+    EXPECT_LE(r.y + r.height, bar.y + bar.height + 0.5f);
+    for (const char* other : {"P1Kicks", "P2Kicks", "P1Penalties", "P2Penalties", "Rules", "Home", "CurveShot", "TurnStatus"}) {
+      const engine::GameObject* o = driver.FindAny(other);
+      if (!o || !o->ActiveInHierarchy()) continue;
+      const engine::ui::Rect cut = r.Intersect(engine::ui::WorldRectOf(*o));
+      EXPECT_TRUE(cut.width < 1 || cut.height < 1) << other << " overlaps by " << cut.width << "x" << cut.height;
+    }
+  }
 }
 
 TEST_P(StadiumOnScreen, ThePitchFillsTheScreenAndAPulledDiscFliesAwayFromThePull) {

@@ -106,21 +106,26 @@ TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPageWithTheObserverMakingTheMa
     caiSettings.Token = LogInToken("cai");
     bool caiSearched = false;
     std::string annRoom;
+    // On a busy machine cai may be ready only after the match: the search goes on past it.
+    auto serviceCai = [&] {
+      cai.Service();
+      if (!caiSearched && cai.IsConnectedAndReady() && !cai.InRoom())
+        caiSearched = PhotonMatchmaking::FindRandomOrCreateMatch(cai, kCard, std::string(roomkeys::kPublicLobby), 0, 1,
+                                                                 "cai-quick", "", "{}");
+    };
     ann = player.PlayToTheResult(20000, [&](QuantumSimulation&) {
       if (annRoom.empty() && PhotonInterface::Client()->InRoom()) {
         annRoom = PhotonInterface::Client()->CurrentRoom()->Name;
         cai.Connect(caiSettings);
       }
-      cai.Service();
-      if (!caiSearched && cai.IsConnectedAndReady() && !cai.InRoom())
-        caiSearched = PhotonMatchmaking::FindRandomOrCreateMatch(cai, kCard, std::string(roomkeys::kPublicLobby), 0, 1,
-                                                                 "cai-quick", "", "{}");
+      serviceCai();
     });
     PhotonInterface::Client()->RemoveCallbackTarget(&writers);
-    ASSERT_TRUE(player.Until([&] {
-      cai.Service();
+    ASSERT_FALSE(annRoom.empty());
+    ASSERT_TRUE(player.UntilReal([&] {
+      serviceCai();
       return cai.InRoom();
-    }, 300)) << "the third searcher got a room";
+    })) << "the third searcher got a room";
     EXPECT_NE(cai.CurrentRoom()->Name, annRoom) << "a found match's room is not offered to a random search";
     token = APIManager::token;
     ASSERT_EQ(ann.failure, "");
@@ -134,7 +139,7 @@ TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPageWithTheObserverMakingTheMa
                 ann.screen.find("You lose!") != std::string::npos || ann.result.find("winner none") != std::string::npos)
         << ann.screen;
     // The result reaches the backend before the page shows.
-    ASSERT_TRUE(player.Until([&] { return APIManager::Instance()->Outbox().Pending("ann").empty(); }, 600));
+    ASSERT_TRUE(player.UntilReal([&] { return APIManager::Instance()->Outbox().Pending("ann").empty(); }));
   }
   EXPECT_EQ(bob.Wait(), 0);
   const auto seen = ReadLines(folder.path / "bob.txt");
@@ -300,7 +305,7 @@ TEST_F(OnlineMatch, ACopyWhoseSimulationWentWrongFollowsTheRoomsLogToTheSettledR
     });
     token = APIManager::token;
     ASSERT_EQ(ann.failure, "");
-    ASSERT_TRUE(player.Until([&] { return APIManager::Instance()->Outbox().Pending("ann").empty(); }, 600));
+    ASSERT_TRUE(player.UntilReal([&] { return APIManager::Instance()->Outbox().Pending("ann").empty(); }));
   }
   EXPECT_EQ(bob.Wait(), 0);
   const auto seen = ReadLines(folder.path / "bob.txt");
@@ -402,7 +407,7 @@ TEST_F(OnlineMatch, AnOpponentWhoNeverJoinsLeavesTheMatchCanceledOnThePhoneAndVo
     onlinetest::OnlinePlayer player(url, folder.path / "ann");
     ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
     ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
-    ASSERT_TRUE(player.Until([&] { return player.InScene("InGame") && QuantumSimulation::Default(); }, 3000))
+    ASSERT_TRUE(player.UntilReal([&] { return player.InScene("InGame") && QuantumSimulation::Default(); }))
         << player.Driver().Screen();
     matchId = GameManager::Instance()->recentMatch.matchId;
     // While ann's copy waits for bob the score bar names nobody's turn: the match never began.

@@ -5,8 +5,8 @@
 // --kept it only starts again (the data folder of an earlier start) and sends the
 // results that start kept. With --alter-at its own simulation goes wrong once
 // (its state disturbed, its inputs honest) and it writes what the server told it.
-// With --gone-when-made it is gone as soon as the room holds the match made for it,
-// before the match's first step: a player who never joins his match.
+// With --gone-when-made it is gone as soon as the room holds the match made for it and
+// it has said it is ready, before the match's first step: a player who never joins his match.
 
 #include <cstdio>
 #include <filesystem>
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
     {
       onlinetest::OnlinePlayer player(args["--server"], args["--folder"], environment, width, height);
       failure = player.LogIn(user, args["--password"]);
-      if (failure.empty() && !player.Until([&] { return ResultOutbox().Pending(user).empty(); }, 900))
+      if (failure.empty() && !player.UntilReal([&] { return ResultOutbox().Pending(user).empty(); }))
         failure = "the kept results were not sent";
     }
     const size_t after = ResultOutbox().Pending(user).size();
@@ -73,9 +73,14 @@ int main(int argc, char** argv) {
       onlinetest::OnlinePlayer player(args["--server"], args["--folder"], environment, width, height);
       failure = player.LogIn(args["--user"], args["--password"]);
       if (failure.empty()) failure = player.StartQuickOneOnOne(args["--card"]);
+      // Gone once its ready is said too: the other side then loads the match and waits there for
+      // steps that never come (without the ready it would wait on the matchmaking page instead).
       const auto made = [] {
-        const rooms::Room* room = PhotonInterface::Client() ? PhotonInterface::Client()->CurrentRoom() : nullptr;
-        return room && room->CustomProperties.contains(std::string(roomkeys::kNewMatch));
+        rooms::RoomClient* client = PhotonInterface::Client();
+        const rooms::Room* room = client ? client->CurrentRoom() : nullptr;
+        const rooms::Player* me = client ? client->LocalPlayer() : nullptr;
+        return room && room->CustomProperties.contains(std::string(roomkeys::kNewMatch)) && me &&
+               me->CustomProperties.contains(std::string(roomkeys::kReady));
       };
       if (failure.empty() && !player.Until(made, 6000)) failure = "no match was made in the room";
     }

@@ -176,6 +176,16 @@ class OnlinePlayer {
     }
     return done();
   }
+  // The same for what only the network brings (a server's answer, a bare client's room): frames go
+  // on until it comes or `seconds` of real time pass, as a frame count is luck on a busy machine.
+  bool UntilReal(const std::function<bool()>& done, int seconds = 60, double dt = kMenuFrame) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+      driver_.Frames(1, dt);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
   Page_ID OpenPage() const { return UI_Manager::Instance() ? UI_Manager::Instance()->OpenPage : Page_ID::None; }
   bool InScene(const char* name) { return loop_.runtime.ActiveScene().Name() == name; }
   // The text of the shown object of that name (empty when none is shown).

@@ -84,6 +84,13 @@ push=$(header push)
 # window (UTC) its games are played in.
 clock=$(header clock)
 league_window=$(header league-window)
+# "# absent-after: MS" is how long the server lets a match side send nothing before it
+# counts as gone (the match's disconnect rules): for a script whose subject is not
+# presence, so that a loaded machine's pauses are not taken for lost connections.
+server_args=()
+absent_after=$(header absent-after)
+if [ -n "$absent_after" ]; then server_args+=(--absent-after "$absent_after"); fi
+if [ -n "$clock" ]; then server_args+=(--clock "$clock"); fi
 tls="$data/server/tls"
 "$server" --make-local-ca "$tls" >/dev/null
 # The operator's key is made for this run; only this script knows it.
@@ -91,10 +98,8 @@ push_key="$data/server/push.key"
 head -c 24 /dev/urandom | base64 | tr -d '/+=' >"$push_key"
 : >"$data/server.out"
 # The server ends with this script, however it ends (setpriv: a signal when its parent dies).
-clock_option=()
-if [ -n "$clock" ]; then clock_option=(--clock "$clock"); fi
 setpriv --pdeathsig TERM "$server" --data "$data/server" --port 0 --no-sync --tls-cert "$tls/server.pem" --tls-key "$tls/server.key" \
-  --push-operator-key-file "$push_key" "${clock_option[@]}" >"$data/server.out" 2>"$data/server.log" &
+  --push-operator-key-file "$push_key" ${server_args[@]+"${server_args[@]}"} >"$data/server.out" 2>"$data/server.log" &
 server_pid=$!
 url=
 for _ in $(seq 1 100); do
