@@ -73,7 +73,8 @@ void ChatRoomHost::BroadcastPlayers(bool onlyChanged) {
   };
   const std::string everyone = list("");
   for (const auto& [at, c] : clients_) {
-    const bool hidden = std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.second.count(c.name) > 0; });
+    const std::string& name = c.name;
+    const bool hidden = std::any_of(kept.begin(), kept.end(), [&](const auto& k) { return k.second.count(name) > 0; });
     const std::string m = hidden ? list(c.name) : everyone;
     size_t& sent = sentLists_[at];
     const size_t digest = std::hash<std::string>{}(m);
