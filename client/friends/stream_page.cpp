@@ -29,7 +29,18 @@ void StreamPageItem::SetStreamName(const std::string& text) { SetText(_streamNam
 void StreamPageItem::SetStreamDetail(const std::string& text) { SetText(_streamDetailText, text); }
 void StreamPageItem::SetStreamViewerCount(const std::string& text) { SetText(_streamViewerCountText, text); }
 
-void StreamPageItem::Assign(const LiveRoomData& match) {
+const char* StreamThumbnailOf(MatchType type) {
+  switch (type) {
+    case MatchType::tournament: return "trophy";
+    case MatchType::leagueGamePlay:
+    case MatchType::pwfLeague: return "star";
+    default: return "pitch";
+  }
+}
+
+void StreamPageItem::Assign(const LiveRoomData& match, bool followed) {
+  SetThumbnailImage(StreamThumbnailOf(match.gameType));
+  SetBackgroundImage(followed ? "row_own" : "row");
   std::string name;
   for (const std::string& player : match.playerNames) name += (name.empty() ? "" : " vs ") + player;
   SetStreamName(name);
@@ -96,6 +107,10 @@ void StreamPage::Refresh() {
   Show(StreamsOf(Live(), tab_ == Tab::Following ? &following_ : nullptr));
 }
 
+bool StreamPage::Followed(const LiveRoomData& match) const {
+  return !StreamsOf({match}, &following_).empty();
+}
+
 void StreamPage::Show(const std::vector<LiveRoomData>& streams) {
   // Items are kept by room: a match that stays listed keeps its item.
   std::vector<engine::Ref<StreamPageItem>> kept;
@@ -108,7 +123,7 @@ void StreamPage::Show(const std::vector<LiveRoomData>& streams) {
       GetRuntime().Destroy(&item->Owner());
       continue;
     }
-    item->Assign(*it);
+    item->Assign(*it, Followed(*it));
     kept.push_back(item);
   }
   items_ = std::move(kept);
@@ -120,7 +135,7 @@ void StreamPage::Show(const std::vector<LiveRoomData>& streams) {
     StreamPageItem* item = o ? o->GetComponent<StreamPageItem>() : nullptr;
     if (!item) continue;
     item->roomName = d.roomName;
-    item->Assign(d);
+    item->Assign(d, Followed(d));
     const std::string name = d.roomName;
     const MatchType type = d.gameType;
     if (item->watchButton)

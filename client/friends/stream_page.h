@@ -2,7 +2,9 @@
 // The stream page: the matches being played now, as streams to watch. "Live" lists
 // every running match of the main menu's lobby, "Following" those a friend of the
 // player plays in; each item names its players, its mode and end, and how many
-// watch it, and a press on it watches that match. The list follows the room
+// watch it, shows a picture of its kind of match (a trophy for a tournament's, a
+// star for a league's, the pitch for the others) on a highlighted row when a
+// followed player plays in it, and a press on it watches that match. The list follows the room
 // client's listing while the page is shown; the friends come from the game server.
 
 #include <set>
@@ -27,9 +29,12 @@ class StreamPageItem : public engine::Component {
   void SetStreamName(const std::string& text);
   void SetStreamDetail(const std::string& text);
   void SetStreamViewerCount(const std::string& text);
-  // The item's texts for one running match.
-  void Assign(const LiveRoomData& match);
+  // The item's texts and pictures for one running match.
+  void Assign(const LiveRoomData& match, bool followed);
 };
+
+// The picture of a stream of that kind of match.
+const char* StreamThumbnailOf(MatchType type);
 
 // The matches a tab lists: all of them, or those with a followed player.
 std::vector<LiveRoomData> StreamsOf(const std::vector<LiveRoomData>& live, const std::set<std::string>* following);
@@ -54,6 +59,7 @@ class StreamPage : public RoomListPage {
  private:
   void LoadFollowing();
   void Show(const std::vector<LiveRoomData>& streams);
+  bool Followed(const LiveRoomData& match) const;
 
   Tab tab_ = Tab::Live;
   std::set<std::string> following_;

@@ -10,9 +10,10 @@ std::string SetLeagueLobbyName::GetLobbyName() const {
 
 void SetLeagueLobbyName::Update() {
   ShowLobbyName::Update();
-  if (!ShowsName() || !lobbyNameTxt) return;
+  // The league's name arrives with its card, maybe after the label started.
+  if (ShowsLoss() || !lobbyNameTxt) return;
   const std::string name = GetLobbyName();
-  if (lobbyNameTxt->GetText() != name) ShowLobbyname(true, name);
+  if (lobbyNameTxt->GetText() != name) ShowLobbyname(ShowsName(), name);
 }
 
 void RegisterLeagueLobbyNameType() { RegisterLobbyNameType<SetLeagueLobbyName>("SetLeagueLobbyName"); }

@@ -10,8 +10,9 @@ void ShowLobbyName::ShowLobbyname(bool show, const std::string& name) {
   showsName_ = show;
   engine::ui::Text* text = lobbyNameTxt.Get();
   if (!text) return;
-  text->SetText(show ? name : disconnectName);
-  text->color = show ? kConnected : kDisconnected;
+  if (show) lost_ = false;
+  text->SetText(show || !lost_ ? name : disconnectName);
+  text->color = show ? kConnected : lost_ ? kDisconnected : kNeutral;
 }
 
 void ShowLobbyName::Awake() { Listen(); }
@@ -79,7 +80,10 @@ void ShowLobbyName::OnJoinedLobby() {
 
 void ShowLobbyName::OnLeftLobby() { ShowLobbyname(false, GetLobbyName()); }
 
-void ShowLobbyName::OnDisconnected(rooms::DisconnectCause) { ShowLobbyname(false, GetLobbyName()); }
+void ShowLobbyName::OnDisconnected(rooms::DisconnectCause) {
+  lost_ = true;
+  ShowLobbyname(false, GetLobbyName());
+}
 
 std::string ShowZoneLobbyName::GetLobbyName() const {
   return roomkeys::ZoneLobby(LumoraVessaAssetHolderManager::CurrentAssetLabel);

@@ -1,8 +1,11 @@
 #pragma once
 // The lobby name label: the lobby's name in green while the realtime room client is
-// connected, "not connected" in red otherwise. It follows the client's connection
-// events; when it starts it also looks at once and then once a second for up to ten
-// seconds, for a connection made before it was there to hear it.
+// connected, "not connected" in red once a connection failed or was lost. Before the
+// room service is needed (a league lobby connects only for its search) or while the
+// client is connected outside the lobby, the name stands in a neutral grey: nothing
+// is wrong there. It follows the client's connection events; when it starts it also
+// looks at once and then once a second for up to ten seconds, for a connection made
+// before it was there to hear it.
 
 #include <string>
 
@@ -16,7 +19,8 @@
 class ShowLobbyName : public engine::Component, public rooms::RoomCallbacks {
  public:
   static constexpr int kMaxChecks = 9;  // further looks after the first, a second apart
-  static constexpr engine::ui::Color kConnected{0, 1, 0, 1}, kDisconnected{1, 0, 0, 1};
+  static constexpr engine::ui::Color kConnected{0, 1, 0, 1}, kDisconnected{1, 0, 0, 1},
+                                         kNeutral{0.8f, 0.8f, 0.8f, 1};
 
   std::string lobbyName = "lobby";
   std::string disconnectName = "not connected";
@@ -33,8 +37,11 @@ class ShowLobbyName : public engine::Component, public rooms::RoomCallbacks {
   void OnJoinedLobby() override;
   void OnLeftLobby() override;
   void OnDisconnected(rooms::DisconnectCause cause) override;
-  // Whether the label shows the name (else the disconnection text).
+  // Whether the label shows the name as connected (else the neutral name or the
+  // disconnection text).
   bool ShowsName() const { return showsName_; }
+  // Whether it shows the disconnection text.
+  bool ShowsLoss() const { return lost_ && !showsName_; }
 
  protected:
   void Awake() override;
@@ -48,6 +55,7 @@ class ShowLobbyName : public engine::Component, public rooms::RoomCallbacks {
   rooms::RoomClient* client_ = nullptr;
   bool showsName_ = false;
   bool started_ = false;
+  bool lost_ = false;  // a connection failed or went since the label last showed the name
 };
 
 // In a zone's scene: the zone's lobby.

@@ -30,7 +30,8 @@ class HostedBlocks : public server::ChatBlocks {
 }  // namespace
 
 void ChatModule::Register(server::ModuleContext& context) {
-  const Limits limits = impl_->limits;
+  Limits limits = impl_->limits;
+  limits.WallClockOffsetMs = context.Config().clockOffsetSeconds * 1000;
   server::MountBinaryService<ChatService>(
       context, "/chat", "the chat service has stopped",
       [&limits](Outbox& out, Verifier verify) { return ChatService(limits, out, std::move(verify)); }, impl_->host);

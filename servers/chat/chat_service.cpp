@@ -105,7 +105,9 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
     Account& a = accounts[c.name];
     a.playerId = c.playerId;
     if (first && m.Status >= 0 && m.Status <= 255) a.status = m.Status;
-    const int64_t wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const int64_t wallMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
+        limits.WallClockOffsetMs;
     Send(id, proto::Welcome{c.name, c.playerId, wallMs});
     if (first) Status(c.name);
   }

@@ -46,6 +46,7 @@ struct Limits {
   size_t MaxWatched = 256;           // names one connection watches
   size_t MaxBlocked = 256;           // players one account blocks
   int32_t HelloTimeoutMs = 10000;    // a connection without a hello by then is closed
+  int64_t WallClockOffsetMs = 0;     // the server's wall clock against the machine's (its --clock)
 };
 
 using Outbox = server::SocketOutbox;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <thread>
+
+#include "servers/core/utc_time.h"
 
 namespace server {
 
@@ -23,13 +26,23 @@ int ServerConfig::Workers() const {
   return workerThreads > 0 ? workerThreads : std::max(4, static_cast<int>(std::min(8u, std::thread::hardware_concurrency())));
 }
 
+std::int64_t ServerConfig::WallMs() const {
+  const auto machine = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch());
+  return machine.count() + clockOffsetSeconds * 1000;
+}
+
+std::int64_t ServerConfig::WallSeconds() const {
+  const auto machine = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+  return machine.count() + clockOffsetSeconds;
+}
+
 std::string Usage() {
   return "usage: discfootball-server [--data DIR] [--port N] [--host ADDR] [--tls-cert FILE --tls-key FILE]\n"
          "                           [--content DIR] [--threads N] [--max-body BYTES] [--quiet] [--no-sync]\n"
          "                           [--assets DIR] [--assets-rate BYTES_PER_SECOND]\n"
          "                           [--hash-threads N] [--io-threads N] [--step-timeout MS] [--absent-after MS]\n"
          "                           [--max-connections N] [--max-per-address N] [--register-limit N] [--login-limit N]\n"
-         "                           [--push-operator-key-file FILE]\n"
+         "                           [--push-operator-key-file FILE] [--clock YYYY-MM-DDTHH:MM[:SS]]\n"
          "       discfootball-server --make-local-ca DIR\n"
          "       discfootball-server --data DIR --backup FILE    (while the server runs)\n"
          "       discfootball-server --data DIR --restore FILE   (while it is stopped)\n"
@@ -40,7 +53,9 @@ std::string Usage() {
          "  --add-tournament FILE adds the tournaments FILE defines (one JSON object, a list, or\n"
          "  {\"tournaments\": [...]}) to the tournament service and prints their ids.\n"
          "  --push-operator-key-file FILE: the key (first line, 16 characters or more) an operator\n"
-         "  sends push messages with; without it nobody can send.\n";
+         "  sends push messages with; without it nobody can send.\n"
+         "  --clock UTC: the server's clock starts at that UTC date-time and runs on from there\n"
+         "  (a test's or a rehearsal's day; the game reads the server's time from it).\n";
 }
 
 ParsedArgs ParseArgs(const std::vector<std::string>& args) {
@@ -97,6 +112,15 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       if (value(v) && !ParseNumber(v, c.loginAttemptsPerMinute, 1, 1000000)) out.error = "bad log-in limit " + v;
     } else if (a == "--push-operator-key-file") {
       value(c.pushOperatorKeyFile);
+    } else if (a == "--clock") {
+      if (value(v)) {
+        const auto start = UtcSeconds(v);
+        if (!start) {
+          out.error = "bad clock " + v + " (YYYY-MM-DDTHH:MM[:SS], UTC)";
+        } else {
+          c.clockOffsetSeconds = *start - ServerConfig{}.WallSeconds();
+        }
+      }
     } else if (a == "--quiet") {
       c.quiet = true;
     } else if (a == "--no-sync") {

@@ -61,7 +61,13 @@ struct ServerConfig {
   std::uint32_t passwordPasses = 2;
   std::uint32_t passwordMemoryKiB = 19 * 1024;
 
+  // The server's wall clock (its games' dates, its time service, its messages' stamps):
+  // the machine's, moved by this many seconds (--clock sets where it starts; it runs on).
+  std::int64_t clockOffsetSeconds = 0;
+
   bool UsesTls() const { return !tlsCert.empty(); }
+  std::int64_t WallSeconds() const;
+  std::int64_t WallMs() const;
   // The route handlers there are: workerThreads, or one per core up to 8 (at least 4).
   int Workers() const;
 };

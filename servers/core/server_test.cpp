@@ -458,6 +458,24 @@ TEST(ServerArgs, ParsesTheOptionsAndRefusesBadOnes) {
   for (auto& b : bad) EXPECT_NE(server::ParseArgs({b[0], b[1]}).error, "") << b[0] << " " << b[1];
 }
 
+// --clock puts the server's wall clock at a UTC date-time, from where it runs on; the
+// machine's clock is not touched. Only a whole UTC date-time is taken.
+TEST(ServerArgs, TheClockStartsWhereItIsSetAndRunsOn) {
+  const std::int64_t start = 1903903200;  // 2030-05-01T22:00:00Z
+  const auto set = server::ParseArgs({"--clock", "2030-05-01T22:00:00"});
+  ASSERT_EQ(set.error, "");
+  const std::int64_t first = set.config.WallSeconds();
+  // The parse and this look are moments apart, never a day.
+  EXPECT_GE(first, start);
+  EXPECT_LT(first, start + 86400);
+  EXPECT_GE(set.config.WallMs() / 1000, first) << "it runs on, never back";
+  EXPECT_EQ(server::ParseArgs({"--clock", "2030-05-01T22:00"}).error, "");
+  EXPECT_EQ(server::ParseArgs({}).config.clockOffsetSeconds, 0) << "without it, the machine's clock";
+  for (const char* bad : {"2030-05-01", "tomorrow", "2030-13-01T22:00", "22:00", ""})
+    EXPECT_NE(server::ParseArgs({"--clock", bad}).error, "") << bad;
+  EXPECT_NE(server::ParseArgs({"--clock"}).error, "");
+}
+
 }  // namespace
 
 namespace {

@@ -51,9 +51,7 @@ class Backend : public server::IdentityProvider {
   ~Backend() override;
   const std::string& DataFolder() const { return dataFolder_; }
 
-  std::int64_t Now() const { return options_.now ? options_.now() : std::chrono::duration_cast<std::chrono::seconds>(
-                                                                      std::chrono::system_clock::now().time_since_epoch())
-                                                                      .count(); }
+  std::int64_t Now() const { return options_.now ? options_.now() : config_.WallSeconds(); }
   Database& Db() { return db_; }
   const GameOptions& Options() const { return options_; }
 

@@ -109,8 +109,10 @@ Json Cards(Connection& c, const Player& p, std::string_view kind, const std::str
                             " FROM cards WHERE kind = ?1 AND status = 'Active' AND (?2 = '' OR bet_type = ?2) ORDER BY position");
     s.Bind(1, kind).Bind(2, betType);
     while (s.Step()) {
-      // Only the tables this player may enter: of the player's country, paid in the wallet's currency.
-      if (TableClosedTo(Json::parse(s.Text(14), nullptr, false), s.Text(5), s.Int(4), place)) continue;
+      // Only the tables this player may enter: of the player's country, paid in the wallet's
+      // currency or in coins.
+      if (TableClosedTo(Json::parse(s.Text(14), nullptr, false), s.Text(5), s.Int(4), s.Text(10) == "coinWallet", place))
+        continue;
       rows.emplace_back(s.Text(0), CardRecord(s, 0));
     }
   }

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "servers/core/utc_time.h"
 #include "servers/game/backend.h"
 
 namespace game {
@@ -20,11 +21,9 @@ struct FriendsLeague {
   bool verifiedOnly = false;
 };
 
-// Seconds since 1970 of a UTC date-time "YYYY-MM-DDTHH:MM" (seconds and a zone letter may
-// follow); nothing for any other text.
-std::optional<std::int64_t> UtcSeconds(std::string_view text);
-// Minutes from midnight of "HH:MM"; nothing for any other text.
-std::optional<int> DayMinutes(std::string_view text);
+// The dates and daily times of a league's details.
+using server::DayMinutes;
+using server::UtcSeconds;
 
 // The card as a friends league, or nothing when it is none.
 std::optional<FriendsLeague> ReadFriendsLeague(Connection& c, const std::string& card);

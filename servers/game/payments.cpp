@@ -673,8 +673,11 @@ Json BrandWallets(const Payments& pay, Connection& c, std::int64_t playerId) {
       if (r.country == h.country)
         conversions.push_back({{"country", r.country}, {"currency", r.currency}, {"coinAmount", r.coinAmount},
                                {"depositAmount_realMoneyToCoin", r.deposit}, {"withdrawalAmount_coinToRealMoney", r.withdrawal}});
-    if (conversions.empty()) continue;
-    list.push_back({{"balance", Major(Balance(c, CoinAccount(playerId, coin.id)))},
+    // A coin with no rate in the player's country cannot be bought or cashed there, but
+    // coins already held (a prize) are still the player's and still pay a coin table.
+    const std::int64_t held = Balance(c, CoinAccount(playerId, coin.id));
+    if (conversions.empty() && held == 0) continue;
+    list.push_back({{"balance", Major(held)},
                     {"status", coin.status},
                     {"walletName", coin.walletName},
                     {"coinName", coin.coinName},

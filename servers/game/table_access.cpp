@@ -10,7 +10,7 @@ PlayerPlace PlaceOf(Connection& c, std::int64_t playerId) {
   return {s.Text(0), s.Text(1)};
 }
 
-std::optional<std::string> TableClosedTo(const Json& details, std::string_view currency, std::int64_t fee,
+std::optional<std::string> TableClosedTo(const Json& details, std::string_view currency, std::int64_t fee, bool paidInCoins,
                                          const PlayerPlace& player) {
   if (details.is_object()) {
     const auto allowed = details.find("allowedCountries");
@@ -21,7 +21,7 @@ std::optional<std::string> TableClosedTo(const Json& details, std::string_view c
       if (!listed) return "This game is not offered in " + (player.country.empty() ? std::string("your country") : player.country);
     }
   }
-  if (fee > 0 && currency != player.currency)
+  if (fee > 0 && !paidInCoins && currency != player.currency)
     return "This game is paid in " + std::string(currency) + " and your wallet is in " + player.currency;
   return std::nullopt;
 }

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "servers/game/game_module.h"
+#include "servers/game/ledger.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 
@@ -22,9 +23,12 @@ using nlohmann::json;
 
 class TableAccess : public ::testing::Test {
  protected:
-  server::TestServer server{[](const server::ServerConfig&) {
+  game::GameModule* module = nullptr;
+  server::TestServer server{[this](const server::ServerConfig&) {
     std::vector<std::unique_ptr<server::Module>> m;
-    m.push_back(std::make_unique<game::GameModule>(game::GameOptions{}));
+    auto g = std::make_unique<game::GameModule>(game::GameOptions{});
+    module = g.get();
+    m.push_back(std::move(g));
     return m;
   }, [](server::ServerConfig& c) {
     c.passwordPasses = 1;
@@ -149,6 +153,40 @@ TEST_F(TableAccess, ACoinEntryNeedsEnoughOfThatBrandsCoinsWhateverTheCash) {
   EXPECT_EQ(json::parse(reply.body, nullptr, false).value("message", std::string()), "Insufficient coins") << reply.body;
   EXPECT_EQ(Holdings(bob), (std::pair{750.0, 0.0}));
   EXPECT_EQ(Entries(bob, "pwf-tusker"), 0);
+}
+
+// Coins are the same coins in every country: a player whose cash is in another currency
+// (Uganda's) than the coin table's card (KES) sees the Tusker Cup and pays it in coins;
+// his cash is neither asked for nor touched, and without coins he is refused for that.
+TEST_F(TableAccess, ACoinTableIsOpenToAPlayerWhoseCashIsInAnotherCurrency) {
+  const std::string okello = Player("okello", "Uganda");
+  const auto cups = [&] {
+    const auto listed = Listed(okello, "/api/getOneonOneCards?betType=pwf");
+    return std::count(listed.begin(), listed.end(), "pwf-tusker");
+  };
+  EXPECT_EQ(cups(), 1);
+  const double cash = Balance(okello);
+  const json broke = json::parse(
+      Post(okello, "/api/purchaseBet", {{"mode", "coinWallet"}, {"gameId", "pwf-tusker"}, {"idempotentKey", "u1"}}).body, nullptr,
+      false);
+  EXPECT_EQ(broke.value("message", std::string()), "Insufficient coins") << broke.dump();
+  // Five coins won earlier (a prize of the house, in hundredths).
+  {
+    auto c = module->State()->Db().Acquire();
+    game::Statement s = c->Prepare("SELECT id FROM players WHERE user_name = 'okello'");
+    ASSERT_TRUE(s.Step());
+    ASSERT_TRUE(game::Post(*c, game::Posting{"prize", "earlier"}, {{game::CoinAccount(s.Int(0), "tusker"), 500},
+                                                                     {"house:prize:tusker", -500}}, 0));
+  }
+  const st::HttpReply bought =
+      Post(okello, "/api/purchaseBet", {{"mode", "coinWallet"}, {"gameId", "pwf-tusker"}, {"idempotentKey", "u2"}});
+  EXPECT_EQ(json::parse(bought.body, nullptr, false).value("status", false), true) << bought.body;
+  EXPECT_EQ(Holdings(okello), (std::pair{cash, 2.0}));
+  EXPECT_EQ(Entries(okello, "pwf-tusker"), 1);
+  // Naming his cash for it still buys nothing.
+  const st::HttpReply cheat = Post(okello, "/api/purchaseBet", {{"mode", "wallet"}, {"gameId", "pwf-tusker"}, {"idempotentKey", "u3"}});
+  EXPECT_EQ(cheat.status, 403);
+  EXPECT_EQ(Holdings(okello), (std::pair{cash, 2.0}));
 }
 
 }  // namespace

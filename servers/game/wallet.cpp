@@ -27,10 +27,11 @@ struct Price {
 };
 
 std::optional<Price> CardPrice(Connection& c, const std::string& id, std::string_view kind, std::int64_t buyer) {
-  Statement s = c.Prepare("SELECT entry_fee, prizes, currency, details FROM cards WHERE id = ?1 AND kind = ?2 AND status = 'Active'");
+  Statement s = c.Prepare("SELECT entry_fee, prizes, currency, details, wallet_type FROM cards WHERE id = ?1 AND kind = ?2 AND status = 'Active'");
   s.Bind(1, id).Bind(2, kind);
   if (!s.Step()) return std::nullopt;
-  Price p{s.Int(0), 0, TableClosedTo(Json::parse(s.Text(3), nullptr, false), s.Text(2), s.Int(0), PlaceOf(c, buyer))};
+  Price p{s.Int(0), 0, TableClosedTo(Json::parse(s.Text(3), nullptr, false), s.Text(2), s.Int(0), s.Text(4) == "coinWallet",
+                              PlaceOf(c, buyer))};
   const Json prizes = Json::parse(s.Text(1), nullptr, false);
   if (prizes.is_array() && !prizes.empty() && prizes[0].is_number()) p.prize = prizes[0].get<std::int64_t>();
   return p;

@@ -42,6 +42,8 @@ std::vector<std::unique_ptr<Module>> AllModules(const ServerConfig& config) { re
 
 std::vector<std::unique_ptr<Module>> AllModulesWith(const ServerConfig& config, tournamentsrv::ModuleOptions tournaments) {
   std::vector<std::unique_ptr<Module>> modules;
+  // One wall clock for every service (--clock moves it).
+  if (!tournaments.now) tournaments.now = [config] { return config.WallSeconds(); };
   // The game backend first: it provides the identities the others check.
   modules.push_back(std::make_unique<game::GameModule>());
   roomsrv::Limits roomLimits;

@@ -1,6 +1,7 @@
-// The lobby name label against the room service: red "not connected" until the
-// room client is connected, then the lobby's name in green, back to red when the
-// lobby is left or the connection goes; the zone's label names the zone's lobby.
+// The lobby name label against the room service: the lobby's name in grey until the
+// room client is connected, then in green; grey again when the lobby is left while
+// connected, red "not connected" when the connection goes or cannot be made; the
+// zone's label names the zone's lobby.
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,7 @@ class LobbyName : public LobbyTest {
   std::string Shown() const { return text->GetText(); }
   bool Green() const { return text->color == ShowLobbyName::kConnected; }
   bool Red() const { return text->color == ShowLobbyName::kDisconnected; }
+  bool Grey() const { return text->color == ShowLobbyName::kNeutral; }
 
   engine::ui::Text* text = nullptr;
 };
@@ -50,37 +52,41 @@ TEST_F(LobbyName, ConnectedBeforeItStartsItIsGreenAtTheFirstLook) {
 TEST_F(LobbyName, ItFollowsTheConnectionAndTheLobby) {
   Label();
   Run(2);
-  EXPECT_EQ(Shown(), "not connected");
-  EXPECT_TRUE(Red());
-  // No connection for longer than the check looks: still red, and the check has stopped.
+  // Nothing has failed yet: the room service is just not in use.
+  EXPECT_EQ(Shown(), "Public");
+  EXPECT_TRUE(Grey());
+  // No connection for longer than the check looks: still grey, and the check has stopped.
   RunSeconds(12);
-  EXPECT_EQ(Shown(), "not connected");
+  EXPECT_EQ(Shown(), "Public");
+  EXPECT_TRUE(Grey());
   // A later connection is still heard.
   Connect();
   EXPECT_EQ(Shown(), "Public");
   EXPECT_TRUE(Green());
 
+  enum Colour { kGreen, kGrey, kRed };
   struct Step {
     const char* what;
     std::function<void()> act;
     const char* shown;
-    bool green;
+    Colour colour;
   };
   const Step steps[] = {
-      {"lobby joined", [&] { client->JoinLobby("Public"); }, "Public", true},
-      {"lobby left", [&] { client->LeaveLobby(); }, "not connected", false},
-      {"lobby joined again", [&] { client->JoinLobby("Public"); }, "Public", true},
-      {"connection lost", [&] { client->SimulateConnectionLoss(); }, "not connected", false},
-      {"connected again", [&] { client->Connect(roomstest::LoopRooms::Settings("ann")); }, "Public", true},
-      {"disconnected by the player", [&] { client->Disconnect(); }, "not connected", false},
+      {"lobby joined", [&] { client->JoinLobby("Public"); }, "Public", kGreen},
+      {"lobby left, still connected", [&] { client->LeaveLobby(); }, "Public", kGrey},
+      {"lobby joined again", [&] { client->JoinLobby("Public"); }, "Public", kGreen},
+      {"connection lost", [&] { client->SimulateConnectionLoss(); }, "not connected", kRed},
+      {"connected again", [&] { client->Connect(roomstest::LoopRooms::Settings("ann")); }, "Public", kGreen},
+      {"disconnected by the player", [&] { client->Disconnect(); }, "not connected", kRed},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     s.act();
     Run(3);
     EXPECT_EQ(Shown(), s.shown);
-    EXPECT_EQ(Green(), s.green);
-    EXPECT_EQ(Red(), !s.green);
+    EXPECT_EQ(Green(), s.colour == kGreen);
+    EXPECT_EQ(Grey(), s.colour == kGrey);
+    EXPECT_EQ(Red(), s.colour == kRed);
   }
 }
 

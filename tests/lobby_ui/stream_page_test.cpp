@@ -112,6 +112,8 @@ TEST_F(StreamPageRoad, ARunningMatchIsAStreamUntilItEnds) {
   EXPECT_EQ(item->_streamNameText->GetText(), "ann vs bob");
   EXPECT_EQ(item->_streamDetailText->GetText(), "pwf | Ends: Matchmaking");
   EXPECT_EQ(item->_streamViewerCountText->GetText(), "Watching: 0");
+  EXPECT_EQ(item->_streamThumbnailImage->sprite, "pitch") << "a play-with-friends match";
+  EXPECT_EQ(item->_backgroundImage->sprite, "row") << "nobody followed plays";
   EXPECT_FALSE(driver.IsShown("No streams right now"));
   EXPECT_TRUE(driver.IsShown("StreamWatch"));
 
@@ -150,6 +152,34 @@ TEST_F(StreamPageRoad, ARunningMatchIsAStreamUntilItEnds) {
   // Back leads to the main menu page.
   ASSERT_TRUE(driver.Press("StreamBack"));
   EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::MainMenu);
+}
+
+TEST_F(StreamPageRoad, EachKindOfMatchHasItsPicture) {
+  const struct {
+    MatchType type;
+    const char* picture;
+  } cases[] = {{MatchType::tournament, "trophy"}, {MatchType::pwfLeague, "star"}, {MatchType::leagueGamePlay, "star"},
+               {MatchType::oneononeBet, "pitch"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(MatchTypeName(c.type));
+    const std::string room = "match-" + std::string(MatchTypeName(c.type));
+    rooms::EnterRoomParams params;
+    params.RoomName = room;
+    params.Options.Lobby = std::string(roomkeys::kPublicLobby);
+    params.Options.Props[std::string(roomkeys::kPlayers)] = std::vector<std::string>{"ann", "bob"};
+    params.Options.Props[std::string(roomkeys::kType)] = static_cast<int32_t>(c.type);
+    params.Options.Listed = {std::string(roomkeys::kPlayers), std::string(roomkeys::kType)};
+    ASSERT_TRUE(other->JoinOrCreateRoom(params));
+    Pump(3);
+    ASSERT_TRUE(third->JoinOrCreateRoom(params));
+    Pump(3);
+    ASSERT_EQ(page->Items().size(), 1u) << driver.Screen();
+    EXPECT_EQ(page->Items()[0]->_streamThumbnailImage->sprite, c.picture);
+    other->LeaveRoom();
+    third->LeaveRoom();
+    Pump(3);
+    ASSERT_TRUE(page->Items().empty());
+  }
 }
 
 // The followed players are the player's friends as the game server keeps them.
@@ -231,6 +261,10 @@ TEST_F(StreamFollowing, FollowingListsTheMatchesOfTheFriendsOnly) {
   PageShots(loop.runtime).Check("streams_following", [&] { Pump(1); });
   ASSERT_TRUE(driver.Press("StreamLive"));
   EXPECT_EQ(Shown(), (std::vector<std::string>{"ann vs bob", "dan vs eve"}));
+  // The friend's match stands out on the Live tab.
+  std::vector<std::string> rows;
+  for (const auto& item : page->Items()) rows.push_back(item->_backgroundImage->sprite);
+  EXPECT_EQ(rows, (std::vector<std::string>{"row_own", "row"}));
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 # server before those next starts. The text of each "# canary: TEXT" line of the
 # script must be in no file of the data folder (the game's, the server's data and its
 # log) once the command is done.
+# A script's "# clock:" and "# league-window:" lines set the server's clock and a friends
+# league's daily window (see below).
 #   with_server.sh [--stopped] [--player NAME PASSWORD]... [--met ONE TWO GAME COUNT]... [--next SCRIPT]...
 #                  [--stop-before-next]
 #                  SERVER_BINARY COMMAND... (the command's last word is its script)
@@ -77,12 +79,18 @@ verification=$(header verification)
 # "# push: TOPIC|TITLE|BODY" has the operator send that push message once the game's
 # device has subscribed to TOPIC (the server logs each subscription).
 push=$(header push)
+# "# clock: YYYY-MM-DDTHH:MM:SS" starts the server's clock at that UTC time (it runs on
+# from there); "# league-window: CARD HH:MM HH:MM" gives that friends league a daily
+# window (UTC) its games are played in.
+clock=$(header clock)
+league_window=$(header league-window)
 # "# absent-after: MS" is how long the server lets a match side send nothing before it
 # counts as gone (the match's disconnect rules): for a script whose subject is not
 # presence, so that a loaded machine's pauses are not taken for lost connections.
 server_args=()
 absent_after=$(header absent-after)
 if [ -n "$absent_after" ]; then server_args+=(--absent-after "$absent_after"); fi
+if [ -n "$clock" ]; then server_args+=(--clock "$clock"); fi
 tls="$data/server/tls"
 "$server" --make-local-ca "$tls" >/dev/null
 # The operator's key is made for this run; only this script knows it.
@@ -143,6 +151,20 @@ for _ in range(int(count)):
 c.commit()
 PY
 done
+if [ -n "$league_window" ]; then
+  read -r window_card window_from window_to <<<"$league_window"
+  python3 - "$data/server/game/game.sqlite" "$window_card" "$window_from" "$window_to" <<'PY' ||
+import sqlite3, sys
+db, card, start, end = sys.argv[1:5]
+c = sqlite3.connect(db, timeout=10)
+changed = c.execute("UPDATE cards SET details = json_set(details, '$.pwfStartPlayableTime', ?, '$.pwfEndPlayableTime', ?) "
+                    "WHERE id = ? AND bet_type = 'pwfLeague'", (start, end, card)).rowcount
+c.commit()
+if changed != 1:
+    sys.exit("no friends league " + card)
+PY
+    { echo "the league's window could not be set" >&2; exit 1; }
+fi
 if [ -n "$stopped" ]; then stop_server; fi
 if [ -n "$push" ]; then
   IFS='|' read -r push_topic push_title push_body <<<"$push"
