@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -30,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto m = nlohmann::json::parse(text, nullptr, false);
     if (!m.is_object()) std::abort();
     if (m.value("type", "") == "Private" && kNames.at(to) != m.value("target", "") && kNames.at(to) != kNames.at(from)) std::abort();
-  }, [](int64_t blocker, const std::string& sender) { return blocker == 3 && sender == "cy"; });
+  }, [](int64_t blocker) { return blocker == 3 ? std::set<std::string>{"cy"} : std::set<std::string>{}; });
   for (const auto& [at, name] : kNames) {
     in[at] = true;
     host.Joined(at, name, at == 4 ? 3 : at);
