@@ -40,8 +40,8 @@ class SilentAudio final : public Audio {
 // mixer's form as they are first played.
 class DeviceAudio final : public Audio {
  public:
-  DeviceAudio(std::string contentDir, const SDL_AudioSpec& spec)
-      : contentDir_(std::move(contentDir)), spec_(spec), mixer_(16) {}
+  DeviceAudio(std::string contentDir, const SDL_AudioSpec& format)
+      : contentDir_(std::move(contentDir)), format_(format), mixer_(16) {}
   ~DeviceAudio() override {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
   }
@@ -106,14 +106,14 @@ class DeviceAudio final : public Audio {
     std::filesystem::path full(clip);
     if (full.is_relative() && !contentDir_.empty()) full = std::filesystem::path(contentDir_) / full;
     std::string error;
-    std::shared_ptr<const SoundClip> frames = LoadWavClip(full.string(), spec_.freq, &error);
+    std::shared_ptr<const SoundClip> frames = LoadWavClip(full.string(), format_.freq, &error);
     if (!frames) dflog::Warning("sound not loaded: " + full.string() + " (" + error + ")");
     clips_[clip] = frames;
     return frames;
   }
 
   std::string contentDir_;
-  SDL_AudioSpec spec_;
+  SDL_AudioSpec format_;
   SDL_AudioDeviceID device_ = 0;
   SoundMixer mixer_;
   std::map<std::string, std::shared_ptr<const SoundClip>> clips_;
