@@ -8,7 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "client/chat/chat_block_list.h"
@@ -16,13 +15,12 @@
 #include "client/services/player_settings.h"
 #include "platform/chat/chat_client.h"
 #include "servers/modules/all_modules.h"
+#include "tests/online/backend_accounts.h"
 #include "tests/online/online_player.h"
-#include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 
 namespace {
 
-namespace st = server::testing;
 namespace proto = chat::proto;
 
 struct Heard : chat::ChatListener {
@@ -37,19 +35,7 @@ struct Heard : chat::ChatListener {
 class ChatBlocks : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"ann", "mallory"}) {
-      const auto reply = st::Call(backend.Port(), "POST", "/api/auth/registerWithTavrim",
-                                  std::string("userName=") + name +
-                                      "&password=pw-1234&confirmPassword=pw-1234&countryOfRecidence=Kenya&gender=male",
-                                  {{"Content-Type", "application/x-www-form-urlencoded"}});
-      ASSERT_NE(reply.body.find("\"status\":true"), std::string::npos) << reply.body;
-    }
-  }
-  std::string Token(const std::string& name) {
-    const auto login = st::Call(backend.Port(), "POST", "/api/auth/loginwithTavrin",
-                                R"({"userName":")" + name + R"(","password":"pw-1234"})", {{"Content-Type", "application/json"}});
-    const nlohmann::json j = nlohmann::json::parse(login.body, nullptr, false);
-    return j.contains("data") && j["data"].contains("token") ? j["data"]["token"].get<std::string>() : std::string();
+    for (const char* name : {"ann", "mallory"}) ASSERT_EQ(onlinetest::Register(backend.Port(), name), "") << name;
   }
 
   server::TestServer backend{server::AllModules};
@@ -63,7 +49,7 @@ TEST_F(ChatBlocks, ABlockHeldBackForTheRateIsSentAgainOnceTheRateAllows) {
     ChatInstance* chat = ChatInstance::Existing();
     return chat && chat->Client() && chat->Client()->CanChat();
   })) << "ann's chat";
-  const std::string mallorysToken = Token("mallory");
+  const std::string mallorysToken = onlinetest::SessionToken(backend.Port(), "mallory");
   Heard heard;
   chat::ChatClient mallory(heard);
   chat::ConnectSettings s;
