@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "servers/core/module.h"  // the privileges' names
+#include "servers/core/module.h"     // the privileges' names
+#include "servers/game/database.h"  // StorageError
 
 namespace game {
 

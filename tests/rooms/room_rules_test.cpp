@@ -200,7 +200,9 @@ TEST_F(RoomRules, OnlyAnAccountWithTheRightTakesTheCommentatorsRole) {
     EXPECT_EQ(members["ann"].rec->With(seen).empty(), c.refused) << c.user;
     const rooms::Player* me = m.client->LocalPlayer();
     EXPECT_EQ(me && me->CustomProperties.count(role) == 0, c.refused) << c.user;
-    if (c.write.size() > 1) EXPECT_EQ(me && me->CustomProperties.count("ready") == 0, c.refused) << c.user;
+    if (c.write.size() > 1) {
+      EXPECT_EQ(me && me->CustomProperties.count("ready") == 0, c.refused) << c.user;
+    }
   }
 }
 
