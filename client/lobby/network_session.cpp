@@ -221,6 +221,7 @@ void NetworkSession::OnConnectedToMaster() {
   if (pendingWatch_) JoinWatchedRoom();
   else if (isRejoin && !client_.InRoom() && !reconnect_.active) Rejoin();
   else Search();
+  if (playerLobby_ && !client_.InRoom()) return JoinPlayerLobby();
   if (client_.InRoom() || client_.InLobby()) return;
   if (wantLobby_) JoinLobby();
   // A reconnection back to the master server with no room to go to ends in the session's lobby.
@@ -236,6 +237,30 @@ void NetworkSession::OpenLiveList() {
   if (client_.IsConnectedAndReady()) JoinLobby();
   else Connect();
 }
+
+void NetworkSession::OpenPlayerLobby() {
+  playerLobby_ = true;
+  if (client_.InRoom() || joiningPlayerLobby_) return;
+  if (client_.IsConnectedAndReady()) JoinPlayerLobby();
+  else Connect();
+}
+
+void NetworkSession::JoinPlayerLobby() {
+  joiningPlayerLobby_ = PhotonMatchmaking::Send(client_, PhotonMatchmaking::PlayerLobbyRequest());
+  if (!joiningPlayerLobby_) dflog::Error("the players' lobby could not be asked for");
+}
+
+void NetworkSession::ClosePlayerLobby() {
+  playerLobby_ = false;
+  if (PlayerLobbyRoom()) client_.LeaveRoom(false);
+}
+
+bool NetworkSession::PlayerLobbyRoom() const {
+  const rooms::Room* room = client_.CurrentRoom();
+  return room && room->Name == PhotonMatchmaking::kPlayerLobbyRoom;
+}
+
+bool NetworkSession::InPlayerLobby() const { return playerLobby_ && PlayerLobbyRoom(); }
 
 void NetworkSession::JoinLobby() {
   if (!client_.JoinLobby(lobby)) OnCannotJoinLobby();
@@ -323,7 +348,7 @@ void NetworkSession::OnJoinedLobby() {
 
 void NetworkSession::OnCreatedRoom() {
   const rooms::Room* room = client_.CurrentRoom();
-  if (!room) return;
+  if (!room || PlayerLobbyRoom()) return;
   // The name of an agreed match's room is its secret: never logged.
   dflog::Info("room created");
   static thread_local std::mt19937 random{std::random_device{}()};
@@ -348,6 +373,7 @@ std::vector<std::string> NetworkSession::LobbyListing(const std::vector<std::str
 
 void NetworkSession::OnCreateRoomFailed(int16_t code, const std::string& message) {
   world_.HideLoading("");
+  joiningPlayerLobby_ = false;
   isQuickMatch = false;
   dflog::Error("room creation failed " + std::to_string(code) + ": " + message);
 }
@@ -365,6 +391,12 @@ void NetworkSession::OnJoinRandomFailed(int16_t code, const std::string& message
 
 void NetworkSession::OnJoinRoomFailed(int16_t code, const std::string& message) {
   world_.HideLoading("");
+  if (joiningPlayerLobby_) {
+    // Only the players' lobby was asked for: no match is in hand to cancel.
+    joiningPlayerLobby_ = false;
+    dflog::Error("the players' lobby cannot be joined " + std::to_string(code) + ": " + message);
+    return;
+  }
   isQuickMatch = false;
   if (answering_) {
     // The announced room is gone or full: the player is back in the league's lobby.
@@ -410,6 +442,12 @@ void NetworkSession::OnJoinedRoom() {
   if (!room) return;
   dflog::Error("joined the room in state " + std::string(GameStateName(world_.State())) + " max " +
                std::to_string(room->MaxPlayers));
+  if (PlayerLobbyRoom()) {
+    joiningPlayerLobby_ = false;
+    // The page was left while the room was on its way: the room goes too.
+    if (!playerLobby_) client_.LeaveRoom(false);
+    return;
+  }
   if (world_.State() == GAME_STATE::CHOOSEOPPONENT) return;
   if (Watching() && room->Name == selectedRoom && !inRoom) {
     // A watcher follows the match as it is played: it takes no place and writes nothing.
@@ -576,6 +614,7 @@ void NetworkSession::SetRejoinOrWatcher(const std::string& label, bool rejoin) {
 
 void NetworkSession::OnPlayerEnteredRoom(const rooms::Player& player) {
   dflog::Info("member entered: " + player.NickName);
+  if (PlayerLobbyRoom()) return;
   if (IsObserver(player.ActorNumber)) return;
   PrepareForAMatch();
 }
@@ -684,6 +723,8 @@ bool NetworkSession::Obeys(int32_t sender, const rooms::Properties& changed) con
 
 void NetworkSession::OnRoomPropertiesUpdateFrom(int32_t sender, const rooms::Properties& changed) {
   for (const auto& [k, v] : changed) dflog::Info("room property " + k + " from actor " + std::to_string(sender));
+  // Whatever anyone writes in the players' lobby moves no match.
+  if (PlayerLobbyRoom()) return;
   if (isLeaving || world_.State() == GAME_STATE::CANCELMATCH) return;
   bool guarded = false;
   for (const auto& [k, v] : changed) guarded = guarded || IsGuarded(k);
@@ -872,6 +913,7 @@ void NetworkSession::OnSteps(int32_t first, std::span<const rooms::proto::Confir
 
 void NetworkSession::OnMasterClientSwitched(const rooms::Player& player) {
   dflog::Info("master is now " + player.NickName);
+  if (PlayerLobbyRoom()) return;
   const rooms::Player* local = client_.LocalPlayer();
   VKR_Gameplay::SetIsMaster(local && local->ActorNumber == player.ActorNumber);
 }
