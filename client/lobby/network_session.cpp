@@ -108,6 +108,12 @@ void NetworkSession::OnStateEntered(GAME_STATE state) {
       client_.Disconnect(rooms::DisconnectCause::ClientLogic);
       break;
     case GAME_STATE::MATCHMAKING:
+      if (PlayerLobbyRoom()) {
+        // A challenge taken in the players' lobby: out of its room first, and the search
+        // asked for below goes once it is left.
+        playerLobby_ = false;
+        client_.LeaveRoom(false);
+      }
       if (client_.InRoom()) break;  // a rejoin resuming the search: the room is there
       if (Watching()) {
         dflog::Info("joining the watched room");
@@ -218,10 +224,13 @@ void NetworkSession::OnConnectedToMaster() {
   lobbyPending_ = false;
   world_.HideLoading("photon");
   world_.ShowNoInternet(false);
+  // A match to watch, rejoin or search for goes first: the players' lobby waits for the menu.
+  const bool rejoin = isRejoin && !client_.InRoom() && !reconnect_.active;
+  const bool elsewhere = pendingWatch_ || rejoin || pendingSearch_;
   if (pendingWatch_) JoinWatchedRoom();
-  else if (isRejoin && !client_.InRoom() && !reconnect_.active) Rejoin();
+  else if (rejoin) Rejoin();
   else Search();
-  if (playerLobby_ && !client_.InRoom()) return JoinPlayerLobby();
+  if (playerLobby_ && !elsewhere && !client_.InRoom()) return JoinPlayerLobby();
   if (client_.InRoom() || client_.InLobby()) return;
   if (wantLobby_) JoinLobby();
   // A reconnection back to the master server with no room to go to ends in the session's lobby.
@@ -873,7 +882,9 @@ void NetworkSession::OnLeftRoom() {
   // A search or a watch asked for while the last room was being left goes now.
   if (!client_.IsConnectedAndReady()) return;
   if (pendingWatch_) JoinWatchedRoom();
-  else Search();
+  else if (pendingSearch_) Search();
+  // The players' lobby opened while a match's room was still being left.
+  else if (playerLobby_ && !joiningPlayerLobby_) JoinPlayerLobby();
 }
 
 void NetworkSession::OnGameFault() {

@@ -135,6 +135,11 @@ PhotonMatchmaking::Request PhotonMatchmaking::PlayerLobbyRequest() {
   return r;
 }
 
+bool PhotonMatchmaking::InMatchRoom(const rooms::RoomClient* client) {
+  const rooms::Room* room = client && client->InRoom() ? client->CurrentRoom() : nullptr;
+  return room && room->Name != kPlayerLobbyRoom;
+}
+
 bool PhotonMatchmaking::Send(rooms::RoomClient& client, const Request& request) {
   switch (request.op) {
     case Operation::JoinRandomOrCreate:

@@ -182,7 +182,8 @@ TEST_F(Session, ThePlayersLobbyIsNoMatchRoomAndMovesNobody) {
   }
   for (Side* s : {&ann, &bob}) {
     SCOPED_TRACE(s->world.LocalPlayerId());
-    EXPECT_EQ(s->world.history, std::vector<GAME_STATE>{GAME_STATE::MAIN_MENU}) << "no match state is entered";
+    EXPECT_EQ(s->world.state, GAME_STATE::MAIN_MENU);
+    EXPECT_TRUE(s->world.history.empty()) << "no match state is entered";
     EXPECT_FALSE(s->world.stored.has_value()) << "no match is kept to rejoin";
     EXPECT_TRUE(s->world.createCalls.empty());
     EXPECT_TRUE(s->world.scenes.empty());
@@ -204,12 +205,52 @@ TEST_F(Session, ThePlayersLobbyIsNoMatchRoomAndMovesNobody) {
   EXPECT_FALSE(ann.client->InRoom());
   EXPECT_FALSE(ann.session->InPlayerLobby());
 
+  // Opened again just after a cancelled match, while its room is being left: the
+  // lobby is joined once it is.
+  ann.world.SetState(GAME_STATE::MAIN_MENU);
+  Sides::Agreed(ann, "room-x");
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom() && Room(ann).Name == "room-x"; }));
+  ann.world.SetState(GAME_STATE::CANCELMATCH);
+  EXPECT_EQ(ann.world.state, GAME_STATE::MAIN_MENU);
+  ann.session->OpenPlayerLobby();
+  ASSERT_TRUE(t.Until([&] { return ann.session->InPlayerLobby(); }));
+  ASSERT_TRUE(t.Until([&] { return Room(bob).PlayerCount() == 3; })) << "bob, the rogue and ann";
+  ann.session->ClosePlayerLobby();
+  ASSERT_TRUE(t.Until([&] { return !ann.client->InRoom(); }));
+
   // Out of the lobby both play a quick match in a room of its own.
   bob.session->ClosePlayerLobby();
   ASSERT_TRUE(t.Until([&] { return !bob.client->InRoom(); }));
   BothInTheMatch();
   EXPECT_NE(Room(ann).Name, "lobby");
   EXPECT_EQ(Room(ann).Name, Room(bob).Name);
+}
+
+// A challenge taken in the players' lobby: the agreed match's search starts while the
+// lobby's room is still held (the page not yet hidden) or just after it was let go; the
+// lobby is left either way and both meet in the agreed room.
+TEST_F(Session, AChallengeTakenInThePlayersLobbyMeetsInItsOwnRoom) {
+  for (const bool pageFirst : {false, true}) {
+    SCOPED_TRACE(pageFirst ? "the page hidden first" : "the search first");
+    Sides u;
+    Side& a = u.Add("ann");
+    Side& b = u.Add("bob");
+    for (Side* s : {&a, &b}) {
+      s->world.SetState(GAME_STATE::MAIN_MENU);
+      s->session->OpenPlayerLobby();
+    }
+    ASSERT_TRUE(u.Until([&] { return a.session->InPlayerLobby() && b.session->InPlayerLobby(); }));
+    for (Side* s : {&a, &b}) {
+      if (pageFirst) s->session->ClosePlayerLobby();
+      Sides::Agreed(*s, "room-c");
+      s->session->ClosePlayerLobby();
+    }
+    ASSERT_TRUE(u.Until([&] { return a.world.state == GAME_STATE::INGAME && b.world.state == GAME_STATE::INGAME; }))
+        << GameStateName(a.world.state) << " / " << GameStateName(b.world.state);
+    EXPECT_EQ(a.client->CurrentRoom()->Name, "room-c");
+    EXPECT_EQ(b.client->CurrentRoom()->Name, "room-c");
+    EXPECT_FALSE(a.session->InPlayerLobby());
+  }
 }
 
 TEST_F(Session, AWatcherJoiningARunningMatchDoesNotSetItBack) {
