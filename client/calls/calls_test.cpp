@@ -430,6 +430,17 @@ class PanelTest : public CallTest {
     loop.Frame();
     return p;
   }
+  // The other player's shared-screen view of the call, hidden as the layout has it.
+  engine::GameObject* ShareView(MainChatApp* app) {
+    engine::GameObject* share = loop.runtime.CreateObject("ShareView");
+    share->AddComponent<engine::ui::RectTransform>();
+    app->uScreenShareView = share;
+    engine::GameObject* picture = loop.runtime.CreateObject("SharePicture", share);
+    picture->AddComponent<engine::ui::RectTransform>();
+    app->uScreenSharePicture = picture->AddComponent<engine::ui::Image>();
+    share->SetActive(false);
+    return share;
+  }
   void Say(InGameChatSetup* p, const std::string& text) {
     p->_chatInputField->SetTextWithoutNotify(text);
     p->SendChat();
@@ -588,13 +599,7 @@ TEST_F(EmojiTest, ASpectatorHasNoRowAndSendsNothing) {
 TEST_F(PanelTest, SharingSendsTheGamesOwnFrameAndAPeersFramesAreCheckedBeforeTheyAreDrawn) {
   Match();
   MainChatApp* app = App();
-  engine::GameObject* share = loop.runtime.CreateObject("ShareView");
-  share->AddComponent<engine::ui::RectTransform>();
-  app->uScreenShareView = share;
-  engine::GameObject* picture = loop.runtime.CreateObject("SharePicture", share);
-  picture->AddComponent<engine::ui::RectTransform>();
-  app->uScreenSharePicture = picture->AddComponent<engine::ui::Image>();
-  share->SetActive(false);
+  engine::GameObject* share = ShareView(app);
   app->ListenRoom("");
   rtc::CallEvent waiting;
   waiting.Type = rtc::CallEventType::WaitForIncomingCall;
@@ -673,13 +678,7 @@ TEST_F(PanelTest, SharingSendsTheGamesOwnFrameAndAPeersFramesAreCheckedBeforeThe
 TEST_F(PanelTest, AFloodOfSharedFramesIsDroppedUndecodedWhileTheSharersPaceIsAllDrawn) {
   Match();
   MainChatApp* app = App();
-  engine::GameObject* share = loop.runtime.CreateObject("ShareView");
-  share->AddComponent<engine::ui::RectTransform>();
-  app->uScreenShareView = share;
-  engine::GameObject* picture = loop.runtime.CreateObject("SharePicture", share);
-  picture->AddComponent<engine::ui::RectTransform>();
-  app->uScreenSharePicture = picture->AddComponent<engine::ui::Image>();
-  share->SetActive(false);
+  engine::GameObject* share = ShareView(app);
   app->ListenRoom("");
   rtc::CallEvent waiting;
   waiting.Type = rtc::CallEventType::WaitForIncomingCall;
