@@ -31,6 +31,12 @@ Json Button(const std::string& name, const std::string& label, Vec2 pos, Vec2 si
   return button;
 }
 
+// A caption scaled about its middle, as a word scaled in letter by letter is.
+Json Scaled(Json caption, float scale) {
+  caption["rect"]["scale"] = {scale, scale};
+  return caption;
+}
+
 // An opaque ground with things on it.
 Json Panel(const std::string& name, Vec2 pos, Vec2 size, Json children) {
   return {{"name", name},
@@ -72,6 +78,12 @@ TEST(LayoutProblems, TextsOverControlsAndOverEachOtherAreFoundWhereTheirLettersA
        Json::array({Caption("Prize", "Prize pool", {0, 0}, {400, 50}),
                     Panel("OwnRow", {0, -20}, {900, 64}, Json::array({Caption("Rank", "3 ann", {0, 0}, {400, 50})}))}),
        {"Prize \"Prize pool\" and Rank \"3 ann\" overlap"}},
+      {"a caption scaled to half, its letters with it", Json::array({Scaled(Caption("Letter", "Welcome", {0, 0}, {300, 50}), 0.5f)}),
+       {}},
+      {"a caption scaled to nothing draws nothing", Json::array({Scaled(Caption("Letter", "Welcome", {0, 0}, {300, 50}), 0)}), {}},
+      {"a scaled caption still too long for its scaled box",
+       Json::array({Scaled(Caption("Letter", "Welcome", {0, 0}, {100, 50}), 0.5f)}),
+       {"Letter: \"Welcome\" needs 63x21 in 50x25"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -247,7 +247,9 @@ std::vector<std::string> LayoutProblems() {
     if (seen.Empty() && masked) continue;  // scrolled out of its view
     const std::string name = item.object ? item.object->Name() : "?";
     if (item.kind == DrawItem::Kind::Text && item.text && !item.text->GetText().empty()) {
-      const auto need = item.text->PreferredSize(item.text->wordWrap ? item.rect.width : 0);
+      // A scaled text draws its letters at that scale: it needs its box's room scaled too.
+      const Vec2 unscaled = item.text->PreferredSize(item.text->wordWrap ? item.rect.width / item.scale : 0);
+      const Vec2 need{unscaled.x * item.scale, unscaled.y * item.scale};
       if (need.x > item.rect.width + 2 || need.y > item.rect.height + 2)
         problems.push_back(name + ": \"" + item.text->GetText() + "\" needs " + std::to_string(int(need.x)) + "x" +
                            std::to_string(int(need.y)) + " in " + size(item.rect));
