@@ -127,6 +127,8 @@ void HttpTournamentClient::Logout(std::function<void()> done) {
   user_.reset();
   list_.clear();
   loaded_.clear();
+  // Replays were handed to this player only: the next one to log in on the phone sees none.
+  replays_.clear();
   done();
 }
 
