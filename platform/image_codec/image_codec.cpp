@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <csetjmp>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <memory>
 
 namespace imagecodec {
@@ -70,8 +72,14 @@ void JpegFault(j_common_ptr info) {
   std::longjmp(e->back, 1);
 }
 
-// Decodes into `out`, made once the size is known; false with `e->message` on a fault.
-bool DecodeJpeg(std::FILE* file, JpegError* e, SDL_Surface** out) {
+std::string TooLarge(unsigned long width, unsigned long height, int maxSide) {
+  return "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " is larger than " + std::to_string(maxSide) +
+         " pixels a side";
+}
+
+// Decodes the JPEG the source names into `out` once its header's size is within `maxSide`;
+// false with `e->message` on a fault, or on a file cut short when `whole` is asked.
+bool DecodeJpeg(const std::function<void(j_decompress_ptr)>& source, int maxSide, bool whole, JpegError* e, Pixels* out) {
   jpeg_decompress_struct info;
   info.err = jpeg_std_error(&e->manager);
   e->manager.error_exit = JpegFault;
@@ -81,24 +89,29 @@ bool DecodeJpeg(std::FILE* file, JpegError* e, SDL_Surface** out) {
     return false;
   }
   jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
+  source(&info);
   jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_EXT_RGBA;
-  jpeg_start_decompress(&info);
-  *out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                                        32, SDL_PIXELFORMAT_RGBA32);
-  if (!*out) {
-    std::snprintf(e->message, sizeof e->message, "%s", SDL_GetError());
+  if (info.image_width == 0 || info.image_height == 0 || info.image_width > static_cast<JDIMENSION>(maxSide) ||
+      info.image_height > static_cast<JDIMENSION>(maxSide)) {
+    std::snprintf(e->message, sizeof e->message, "%s", TooLarge(info.image_width, info.image_height, maxSide).c_str());
     jpeg_destroy_decompress(&info);
     return false;
   }
+  info.out_color_space = JCS_EXT_RGBA;
+  jpeg_start_decompress(&info);
+  out->width = static_cast<int>(info.output_width);
+  out->height = static_cast<int>(info.output_height);
+  out->rgba.assign(static_cast<size_t>(out->width) * static_cast<size_t>(out->height) * 4, 0);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = static_cast<JSAMPROW>((*out)->pixels) + static_cast<ptrdiff_t>(info.output_scanline) * (*out)->pitch;
+    JSAMPROW row = out->rgba.data() + static_cast<size_t>(info.output_scanline) * static_cast<size_t>(out->width) * 4;
     jpeg_read_scanlines(&info, &row, 1);
   }
+  // A file cut short is filled in by the library with a warning.
+  const bool cut = e->manager.num_warnings != 0;
+  if (cut && whole) std::snprintf(e->message, sizeof e->message, "%s", "the JPEG file is cut short or damaged");
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return true;
+  return !(cut && whole);
 }
 
 SDL_Surface* LoadJpeg(const std::string& path, std::string* error) {
@@ -108,13 +121,49 @@ SDL_Surface* LoadJpeg(const std::string& path, std::string* error) {
     return nullptr;
   }
   JpegError e{};
-  SDL_Surface* out = nullptr;
-  const bool ok = DecodeJpeg(file, &e, &out);
+  Pixels pixels;
+  const bool ok = DecodeJpeg([file](j_decompress_ptr info) { jpeg_stdio_src(info, file); }, std::numeric_limits<int>::max(), false,
+                             &e, &pixels);
   std::fclose(file);
-  if (ok) return out;
-  if (out) SDL_FreeSurface(out);
-  if (error) *error = e.message;
-  return nullptr;
+  if (!ok) {
+    if (error) *error = e.message;
+    return nullptr;
+  }
+  Surface out(SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!out) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  for (int y = 0; y < pixels.height; ++y)
+    std::memcpy(static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch,
+                pixels.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(pixels.width) * 4, static_cast<size_t>(pixels.width) * 4);
+  return out.release();
+}
+
+std::optional<Pixels> DecodePng(const uint8_t* bytes, size_t size, int maxSide, std::string* error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes, size)) {
+    if (error) *error = image.message;
+    return std::nullopt;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(maxSide) ||
+      image.height > static_cast<png_uint_32>(maxSide)) {
+    if (error) *error = TooLarge(image.width, image.height, maxSide);
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  Pixels out;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgba.resize(PNG_IMAGE_SIZE(image));
+  // A file cut short fails here: only a whole picture is taken.
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    if (error) *error = image.message;
+    return std::nullopt;
+  }
+  return out;
 }
 
 bool EncodeJpegRows(SDL_Surface* rgb, int quality, JpegError* e, unsigned char** buffer, unsigned long* size) {
@@ -167,6 +216,24 @@ SDL_Surface* Load(const std::string& path, std::string* error) {
   }
   if (error) *error = "cannot read " + path + " as a PNG, JPEG or BMP picture";
   return nullptr;
+}
+
+std::optional<Pixels> Decode(const uint8_t* bytes, size_t size, int maxSide, std::string* error) {
+  if (!bytes || size == 0) {
+    if (error) *error = "no picture: the file is empty";
+    return std::nullopt;
+  }
+  if (size >= 8 && png_sig_cmp(bytes, 0, 8) == 0) return DecodePng(bytes, size, maxSide, error);
+  if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+    JpegError e{};
+    Pixels out;
+    const auto source = [bytes, size](j_decompress_ptr info) { jpeg_mem_src(info, bytes, static_cast<unsigned long>(size)); };
+    if (DecodeJpeg(source, maxSide, true, &e, &out)) return out;
+    if (error) *error = e.message;
+    return std::nullopt;
+  }
+  if (error) *error = "the file is no PNG or JPEG picture";
+  return std::nullopt;
 }
 
 std::string SavePng(SDL_Surface* surface, const std::string& path) {
