@@ -479,11 +479,18 @@ void TournamentHubPage::SignUp() {
   const auto go = [self, id] {
     if (!self) return;
     self->busy_ = true;
-    TournamentCore::Instance()->Client().SignUp(id, [self](tournaments::Answer a) {
+    TournamentCore::Instance()->Client().SignUp(id, [self, id](tournaments::Answer a) {
+      if (a.ok) {
+        // The reminders follow the backend's word that he is in, whichever screen he went on to.
+        TournamentCore::Instance()->Client().LoadTournament(id, [id](bool loaded) {
+          const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(id);
+          if (loaded && t) TournamentMobileNotification::ScheduleReminders(*t);
+        });
+      }
       if (!self) return;
       self->busy_ = false;
       if (!a.ok) Inform(Localize("Tournament.SignUp"), a.message.empty() ? Localize("Tournament.SignUpFailed") : EscapeRichText(a.message));
-      else self->remindWhenConfirmed_ = self->tournamentId;  // reminders once the backend has the player in
+      else self->remindWhenConfirmed_ = id;  // a party's entry may be confirmed later: reminded then
       self->Reload();
     });
   };
