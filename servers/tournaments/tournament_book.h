@@ -30,6 +30,9 @@ struct BookOptions {
   std::shared_ptr<server::MatchRooms> rooms;         // who holds a match room's places
   std::string stateFile;                             // "" keeps the state in memory only
   std::function<std::string()> makeKey;              // a match's shared key (random by default)
+  // A party's code (random by default; a test run's scripts name theirs: a code that is
+  // not well formed, or one another party of the tournament holds, gives a random one).
+  std::function<std::string()> makeCode;
   // Where a tournament's picture is looked for by its file name, in order.
   std::vector<std::string> imageFolders;
 };

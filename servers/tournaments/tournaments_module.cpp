@@ -178,6 +178,8 @@ void TournamentsModule::Register(server::ModuleContext& context) {
   if (const char* env = std::getenv("DF_TOURNAMENTS_FILE"); seed.empty() && env && *env) seed = env;
   if (seed.empty()) seed = ContentDir(context.Config().contentDir) + "/server/tournaments.json";
   // Pictures the admin command brought beside the state, then those that go with the seeds.
+  // DF_PARTY_CODE is the first code of every party's in a test run (a script types it on another phone).
+  if (const char* code = std::getenv("DF_PARTY_CODE"); code && *code) bo.makeCode = [fixed = std::string(code)] { return fixed; };
   bo.imageFolders = {context.DataFolder("tournaments") + "/" + kImagesName, ImagesBeside(seed)};
   impl_->book = std::make_shared<Book>(bo);
   if (impl_->options.seed) {
