@@ -11,6 +11,7 @@
 #include "client/service_pages/ss_tools.h"
 #include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
+#include "client/services/ui_manager.h"
 #include "client/services/vkr_timer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -18,6 +19,29 @@
 #include "platform/render/audio_source.h"
 #include "platform/log/log.h"
 
+
+namespace {
+
+// The kick-off caption and countdown hold the top of the pitch while they are up.
+bool KickOffShown() {
+  const UI_Manager* ui = UI_Manager::Instance();
+  if (ui && ui->OpenWidgets.count(Widget_ID::MatchStartCountdown)) return true;
+  const engine::GameObject* caption = engine::Runtime::Get().FindObject("KickOffCaption");
+  return caption && caption->ActiveInHierarchy();
+}
+
+}  // namespace
+
+// After `seconds`, once the kick-off no longer holds the top; a hint over it would be
+// pushed down the pitch, away from the top where it belongs.
+void VKR_MPChat::ShowChatHint(double seconds) {
+  engine::Ref<VKR_MPChat> self(this);
+  VKR_Timer::In(seconds, VKR_Timer::Named("PressEnterToChat", [self] {
+                  if (!self) return;  // the match is over
+                  if (KickOffShown()) return self->ShowChatHint(kHintRecheckSeconds);
+                  SSTools::ShowMessage("Widget.Message.PressEnterToChat", SSTools::Position::top, SSTools::Time::oneSecond);
+                }));
+}
 
 bool VKR_MPChat::MessageOK(int sender, const std::string& text) const {
   if (std::find(m_MutedPlayers.begin(), m_MutedPlayers.end(), sender) != m_MutedPlayers.end()) return false;
@@ -42,11 +66,9 @@ void VKR_MPChat::Start() {
   room_->onState = [self](const std::string& s) {
     if (self && self->state) self->state->SetText(s);
   };
-  // A moment after the other player is in, a hint how to chat shows for a second.
-  room_->onJoined = [] {
-    VKR_Timer::In(1, VKR_Timer::Named("PressEnterToChat", [] {
-                    SSTools::ShowMessage("Widget.Message.PressEnterToChat", SSTools::Position::top, SSTools::Time::oneSecond);
-                  }));
+  // A moment after the other player is in, a hint how to chat shows at the top for a second.
+  room_->onJoined = [self] {
+    if (self) self->ShowChatHint(1);
   };
   room_->onPublic = [self](const std::string& sender, const std::string& record) {
     if (!self) return;

@@ -47,6 +47,8 @@ class VKR_MPChat : public engine::Component {
   void OnDestroy() override;
 
  private:
+  static constexpr double kHintRecheckSeconds = 0.5;
+  void ShowChatHint(double seconds);
   void PlaySound(const std::string& clip);
   void Redraw();
 
