@@ -12,6 +12,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <span>
 
 namespace imagecodec {
 namespace {
@@ -72,14 +73,16 @@ void JpegFault(j_common_ptr info) {
   std::longjmp(e->back, 1);
 }
 
-std::string TooLarge(unsigned long width, unsigned long height, int maxSide) {
-  return "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " is larger than " + std::to_string(maxSide) +
-         " pixels a side";
+std::string TooLarge(unsigned long width, unsigned long height, int maxWidth, int maxHeight) {
+  return "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " is larger than " + std::to_string(maxWidth) +
+         "x" + std::to_string(maxHeight);
 }
 
-// Decodes the JPEG the source names into `out` once its header's size is within `maxSide`;
-// false with `e->message` on a fault, or on a file cut short when `whole` is asked.
-bool DecodeJpeg(const std::function<void(j_decompress_ptr)>& source, int maxSide, bool whole, JpegError* e, Pixels* out) {
+// Decodes the JPEG the source names into `out` once its header's size is within
+// `maxWidth` x `maxHeight`; false with `e->message` on a fault, or on a file cut short when
+// `whole` is asked.
+bool DecodeJpeg(const std::function<void(j_decompress_ptr)>& source, int maxWidth, int maxHeight, bool whole, JpegError* e,
+                Pixels* out) {
   jpeg_decompress_struct info;
   info.err = jpeg_std_error(&e->manager);
   e->manager.error_exit = JpegFault;
@@ -91,9 +94,9 @@ bool DecodeJpeg(const std::function<void(j_decompress_ptr)>& source, int maxSide
   jpeg_create_decompress(&info);
   source(&info);
   jpeg_read_header(&info, TRUE);
-  if (info.image_width == 0 || info.image_height == 0 || info.image_width > static_cast<JDIMENSION>(maxSide) ||
-      info.image_height > static_cast<JDIMENSION>(maxSide)) {
-    std::snprintf(e->message, sizeof e->message, "%s", TooLarge(info.image_width, info.image_height, maxSide).c_str());
+  if (info.image_width == 0 || info.image_height == 0 || info.image_width > static_cast<JDIMENSION>(maxWidth) ||
+      info.image_height > static_cast<JDIMENSION>(maxHeight)) {
+    std::snprintf(e->message, sizeof e->message, "%s", TooLarge(info.image_width, info.image_height, maxWidth, maxHeight).c_str());
     jpeg_destroy_decompress(&info);
     return false;
   }
@@ -114,21 +117,7 @@ bool DecodeJpeg(const std::function<void(j_decompress_ptr)>& source, int maxSide
   return !(cut && whole);
 }
 
-SDL_Surface* LoadJpeg(const std::string& path, std::string* error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
-    return nullptr;
-  }
-  JpegError e{};
-  Pixels pixels;
-  const bool ok = DecodeJpeg([file](j_decompress_ptr info) { jpeg_stdio_src(info, file); }, std::numeric_limits<int>::max(), false,
-                             &e, &pixels);
-  std::fclose(file);
-  if (!ok) {
-    if (error) *error = e.message;
-    return nullptr;
-  }
+SDL_Surface* ToSurface(const Pixels& pixels, std::string* error) {
   Surface out(SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32));
   if (!out) {
     if (error) *error = SDL_GetError();
@@ -140,6 +129,24 @@ SDL_Surface* LoadJpeg(const std::string& path, std::string* error) {
   return out.release();
 }
 
+SDL_Surface* LoadJpeg(const std::string& path, std::string* error) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) {
+    if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
+    return nullptr;
+  }
+  JpegError e{};
+  Pixels pixels;
+  constexpr int kAny = std::numeric_limits<int>::max();
+  const bool ok = DecodeJpeg([file](j_decompress_ptr info) { jpeg_stdio_src(info, file); }, kAny, kAny, false, &e, &pixels);
+  std::fclose(file);
+  if (!ok) {
+    if (error) *error = e.message;
+    return nullptr;
+  }
+  return ToSurface(pixels, error);
+}
+
 std::optional<Pixels> DecodePng(const uint8_t* bytes, size_t size, int maxSide, std::string* error) {
   png_image image{};
   image.version = PNG_IMAGE_VERSION;
@@ -149,7 +156,7 @@ std::optional<Pixels> DecodePng(const uint8_t* bytes, size_t size, int maxSide, 
   }
   if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(maxSide) ||
       image.height > static_cast<png_uint_32>(maxSide)) {
-    if (error) *error = TooLarge(image.width, image.height, maxSide);
+    if (error) *error = TooLarge(image.width, image.height, maxSide, maxSide);
     png_image_free(&image);
     return std::nullopt;
   }
@@ -228,7 +235,7 @@ std::optional<Pixels> Decode(const uint8_t* bytes, size_t size, int maxSide, std
     JpegError e{};
     Pixels out;
     const auto source = [bytes, size](j_decompress_ptr info) { jpeg_mem_src(info, bytes, static_cast<unsigned long>(size)); };
-    if (DecodeJpeg(source, maxSide, true, &e, &out)) return out;
+    if (DecodeJpeg(source, maxSide, maxSide, true, &e, &out)) return out;
     if (error) *error = e.message;
     return std::nullopt;
   }
@@ -247,6 +254,21 @@ std::string SavePng(SDL_Surface* surface, const std::string& path) {
   image.format = PNG_FORMAT_RGBA;
   if (!png_image_write_to_file(&image, path.c_str(), 0, rgba->pixels, rgba->pitch, nullptr)) return image.message;
   return {};
+}
+
+SDL_Surface* DecodeJpeg(std::span<const uint8_t> bytes, int maxWidth, int maxHeight, std::string* error) {
+  if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF) {
+    if (error) *error = "no JPEG picture";
+    return nullptr;
+  }
+  JpegError e{};
+  Pixels pixels;
+  const auto source = [bytes](j_decompress_ptr info) { jpeg_mem_src(info, bytes.data(), static_cast<unsigned long>(bytes.size())); };
+  if (!DecodeJpeg(source, maxWidth, maxHeight, true, &e, &pixels)) {
+    if (error) *error = e.message;
+    return nullptr;
+  }
+  return ToSurface(pixels, error);
 }
 
 std::string EncodeJpeg(SDL_Surface* surface, int quality, std::vector<uint8_t>& out) {
