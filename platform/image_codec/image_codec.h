@@ -36,11 +36,6 @@ std::string SavePng(SDL_Surface* surface, const std::string& path);
 // (refused before anything is made for it).
 SDL_Surface* DecodeJpeg(std::span<const uint8_t> bytes, int maxWidth, int maxHeight, std::string* error = nullptr);
 
-// A JPEG in memory decoded into a new RGBA32 surface (the caller frees it); null with
-// `error` set when it is none, is cut short, or is larger than `maxWidth` x `maxHeight`
-// (refused before anything is made for it).
-SDL_Surface* DecodeJpeg(std::span<const uint8_t> bytes, int maxWidth, int maxHeight, std::string* error = nullptr);
-
 // `surface` encoded as a JPEG of `quality` 1..100 into `out`; empty, or what went wrong.
 std::string EncodeJpeg(SDL_Surface* surface, int quality, std::vector<uint8_t>& out);
 
