@@ -16,6 +16,8 @@ void TournamentMatchHub::JoinMatch(const tournaments::Tournament& t, const tourn
 void TournamentMatchHub::LeaveMatch() {
   ++generation_;
   TournamentMatchCallbackHandler* handler = handler_;
+  // The backend hears it at once: the opponent sees him away now, not once he is unheard.
+  if (handler && match_) client_.LeaveMatch(match_->id);
   handler_ = nullptr;
   match_.reset();
   reached_ = reloading_ = false;

@@ -1,7 +1,7 @@
 #pragma once
 // The hub of a tournament's match: the player joins his match there with a callback
 // handler, and the hub drives it. It tells the backend the player is at the match
-// (at once, then with each status change), reloads the match every few seconds to
+// (at once, then with each status change) and that he left, reloads the match every few seconds to
 // learn who else is there, answers the handler's questions on who is connected and
 // ready from that word of the backend (never from timers), and once the handler's
 // network is up and every side has a user there it asks the handler to start the

@@ -85,6 +85,14 @@ TEST_F(MatchHubTest, TheMatchStartsOnceBothPlayersAreThereByTheBackendsWordNotBy
   EXPECT_FALSE(handler.IsSessionInProgress());
   EXPECT_FALSE(handler.match.has_value());
   EXPECT_EQ(handler.controller, nullptr);
+  // The leave is told at once (bob sees ann away now), once, and only for a match joined.
+  backend.Poll();
+  EXPECT_EQ(backend.Count("LeaveMatch"), 1);
+  EXPECT_FALSE(backend.matches[final.id].users[0].connected);
+  EXPECT_TRUE(backend.matches[final.id].users[1].connected);
+  hub.LeaveMatch();
+  backend.Poll();
+  EXPECT_EQ(backend.Count("LeaveMatch"), 1);
 }
 
 TEST_F(MatchHubTest, StartRequestsAreOneAtATimeAndNeverFromAPlayerOutsideTheMatch) {

@@ -200,8 +200,9 @@ std::string KnockoutLineText(int teamsOn, bool parties) {
 std::int64_t TicksOf(std::int64_t unixSeconds) { return (unixSeconds + 62'135'596'800LL) * 10'000'000LL; }
 
 MatchStart BuildMatchStart(const tournaments::Tournament& t, const tournaments::Match& m, const std::string& userCurrency,
-                           const tournaments::GameSession* session) {
+                           const tournaments::GameSession* session, const std::string& gameId) {
   MatchStart s;
+  if (!gameId.empty()) s.config.gameID = gameId;
   s.room = session && !session->room.empty() ? session->room : m.sharedKey + "_" + std::to_string(m.curGame);
   s.deadlineUnix = m.nextGameFinish - kDeadlineMarginSeconds;
   const std::string icon = Property(t, "currencyIcon") ? Lower(*Property(t, "currencyIcon")) : "???";

@@ -75,9 +75,10 @@ struct MatchStart {
 inline constexpr std::int64_t kDeadlineMarginSeconds = 120;
 // .NET ticks (100 ns since 0001-01-01) of a unix time.
 std::int64_t TicksOf(std::int64_t unixSeconds);
-// With the backend's session of the game, its id and room; without, the match's own.
+// With the backend's session of the game, its id and room; without, the match's own. The
+// game server's game id of the tournament (the ticket's) goes into the match's settings.
 MatchStart BuildMatchStart(const tournaments::Tournament& t, const tournaments::Match& m, const std::string& userCurrency,
-                           const tournaments::GameSession* session = nullptr);
+                           const tournaments::GameSession* session = nullptr, const std::string& gameId = "");
 
 // The season statistics screen's lines and a season prize's title.
 struct SeasonLines {

@@ -176,6 +176,9 @@ TEST(TournamentRules, AMatchStartHandsTheOnlineMatchItsRoomSettingsAndDataList) 
   const MatchStart withSession = BuildMatchStart(Cup(), Semifinal(), "KES", &session);
   EXPECT_EQ(withSession.room, "abc123_2");
   EXPECT_EQ(withSession.data[2].value, "4207");
+  EXPECT_FALSE(withSession.config.gameID.has_value());
+  EXPECT_EQ(BuildMatchStart(Cup(), Semifinal(), "KES", &session, "tournament-5").config.gameID, "tournament-5")
+      << "the ticket's game is the match's game";
   session.room = "other_0";
   EXPECT_EQ(BuildMatchStart(Cup(), Semifinal(), "KES", &session).room, "other_0") << "the backend's room, not a guess";
   // Settings that are not whole numbers in range, or no mode, start nothing.

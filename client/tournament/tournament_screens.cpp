@@ -206,6 +206,10 @@ void TournamentListPage::Fill() {
     std::string label = EscapeRichText(t->name) + "  |  " + StatusWord(t->status) + "  |  " + std::to_string(t->signUps) + "/" +
                         std::to_string(t->maxTeams) + (play ? "  |  Play" : "  |  Open");
     if (auto* text = row->GetComponentInChildren<engine::ui::Text>()) text->SetText(label);
+    if (auto* picture = row->GetComponentInChildren<TournamentPicture>()) {
+      picture->Owner().SetName("Tournament" + std::to_string(t->id) + "Picture");
+      picture->LoadImage(t->image);
+    }
     if (auto* button = row->GetComponent<engine::ui::Button>()) {
       const std::int64_t id = t->id;
       button->onClick.AddListener([id] { OpenTournamentHub(id); });
@@ -223,11 +227,10 @@ void OpenTournamentHub(std::int64_t tournamentId) {
 }
 
 void TournamentHubPage::OnStart() {
-  // The session is open: the ticket first, then the match (the room knows the match by
-  // its shared key, so the ticket's game id is not carried into it).
+  // The session is open: the ticket first, then the match, played as the ticket's game.
   TournamentCore::Instance()->Handler().onPlay = [](const tournaments::Tournament& t, const tournaments::Match& m,
                                                     const tournaments::GameSession& s) {
-    TournamentTicket::Prepare(t.id, [t, m, s](const std::string&) { StartTournamentMatch(t, m, s); });
+    TournamentTicket::Prepare(t.id, [t, m, s](const std::string& gameId) { StartTournamentMatch(t, m, s, gameId); });
   };
   engine::Ref<TournamentHubPage> page(this);
   TournamentCore::Instance()->Handler().onReplay = [page](const tournaments::GameSession& s) {
@@ -394,6 +397,7 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
   tournaments::TournamentClient& client = TournamentCore::Instance()->Client();
   const std::int64_t now = client.ServerUtcNow();
   Say(title, EscapeRichText(t.name));
+  if (picture) picture->LoadImage(t.image);
   std::string about = EscapeRichText(t.description) + "\nStarts " + Clock(t.startsAt) + "  |  " + std::to_string(t.signUps) + "/" +
                       std::to_string(t.maxTeams) + (t.partySize > 1 ? " parties of " + std::to_string(t.partySize) : " players");
   if (t.status == TournamentStatus::InvitationOpen || t.status == TournamentStatus::NotStarted) about += "  |  starts in " + Remaining(t.startsAt - now);
@@ -475,11 +479,18 @@ void TournamentHubPage::SignUp() {
   const auto go = [self, id] {
     if (!self) return;
     self->busy_ = true;
-    TournamentCore::Instance()->Client().SignUp(id, [self](tournaments::Answer a) {
+    TournamentCore::Instance()->Client().SignUp(id, [self, id](tournaments::Answer a) {
+      if (a.ok) {
+        // The reminders follow the backend's word that he is in, whichever screen he went on to.
+        TournamentCore::Instance()->Client().LoadTournament(id, [id](bool loaded) {
+          const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(id);
+          if (loaded && t) TournamentMobileNotification::ScheduleReminders(*t);
+        });
+      }
       if (!self) return;
       self->busy_ = false;
       if (!a.ok) Inform(Localize("Tournament.SignUp"), a.message.empty() ? Localize("Tournament.SignUpFailed") : EscapeRichText(a.message));
-      else self->remindWhenConfirmed_ = self->tournamentId;  // reminders once the backend has the player in
+      else self->remindWhenConfirmed_ = id;  // a party's entry may be confirmed later: reminded then
       self->Reload();
     });
   };
@@ -533,9 +544,10 @@ void TournamentHubPage::Play() {
 }
 
 // The backend opened the session of the match's next game: the online match in its room.
-void StartTournamentMatch(const tournaments::Tournament& t, const tournaments::Match& m, const tournaments::GameSession& session) {
+void StartTournamentMatch(const tournaments::Tournament& t, const tournaments::Match& m, const tournaments::GameSession& session,
+                          const std::string& gameId) {
   const PlayerData* me = MainUser::GetPlayerData();
-  const tournament_rules::MatchStart start = tournament_rules::BuildMatchStart(t, m, me ? me->userCurrency : "", &session);
+  const tournament_rules::MatchStart start = tournament_rules::BuildMatchStart(t, m, me ? me->userCurrency : "", &session, gameId);
   if (!start.valid) {
     dflog::Warning("tournament " + std::to_string(t.id) + ": " + start.error);
     Inform(Localize(TournamentTicket::kCancelledTitle), EscapeRichText(start.error));
@@ -546,7 +558,7 @@ void StartTournamentMatch(const tournaments::Tournament& t, const tournaments::M
   match.roomName = start.room;
   match.challengeSource = ChallengeSource::Private;
   match.gameData.matchType = MatchType::tournament;
-  match.gameData.gameID = "";
+  match.gameData.gameID = gameId;
   match.gameData.amount = "0" + (me ? me->userCurrency : std::string());
   match.gameData.gameConfig = start.config;
   match.gameData.stadium = start.stadium.empty() ? "0" : start.stadium;
@@ -591,6 +603,11 @@ void RegisterTournamentComponents() {
     b.Bind(p, "whatsappInputField", page->whatsappInputField);
     b.Bind(p, "whatsappButton", page->whatsappButton);
     page->rowTemplate = engine::ui::Read<std::string>(p, "rowTemplate", page->rowTemplate);
+  });
+  engine::ui::RegisterComponentType("TournamentPicture", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* picture = o.AddComponent<TournamentPicture>();
+    b.Bind(p, "image", picture->image);
+    b.Bind(p, "loadingIndicator", picture->loadingIndicator);
   });
   engine::ui::RegisterComponentType("TournamentScoreRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* row = o.AddComponent<TournamentScoreRow>();
@@ -766,6 +783,7 @@ void RegisterTournamentComponents() {
     b.Bind(p, "matchStatus", page->matchStatus);
     b.Bind(p, "winners", page->winners);
     b.Bind(p, "codeInput", page->codeInput);
+    b.Bind(p, "picture", page->picture);
     b.Bind(p, "matchTeams", page->matchTeams);
     page->teamTemplate = engine::ui::Read<std::string>(p, "teamTemplate", page->teamTemplate);
   });

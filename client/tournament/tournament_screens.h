@@ -15,6 +15,7 @@
 #include "client/tournament/rounds_panel.h"
 #include "client/tournament/season_stats_panel.h"
 #include "client/tournament/tournament_match_detail.h"
+#include "client/tournament/tournament_picture.h"
 #include "client/tournament/tournament_scores_panel.h"
 #include "platform/engine/ref.h"
 #include "platform/engine/ui/button.h"
@@ -29,8 +30,8 @@ class TournamentListPage : public Page {
   engine::Ref<engine::ui::InputField> whatsappInputField;
   engine::Ref<SeasonStatsPanel> seasonPanel;
   engine::Ref<engine::ui::Text> title, emptyText;
-  engine::Ref<engine::GameObject> rows;  // a vertical layout of row buttons
-  std::string rowTemplate = "SmallButton";
+  engine::Ref<engine::GameObject> rows;  // a vertical layout of the tournaments' cards
+  std::string rowTemplate = "TournamentCard";
 
   void Reload();
   // Which of the loaded tournaments the list shows and in what order: the country's and
@@ -64,6 +65,7 @@ class TournamentHubPage : public Page {
   engine::Ref<engine::ui::Text> title, info, registration, entryFee, partyWarning, partyText, phaseView, matchTitle, matchStatus,
       winners;
   engine::Ref<engine::ui::InputField> codeInput;
+  engine::Ref<TournamentPicture> picture;
   engine::Ref<engine::GameObject> matchTeams;  // the player's match's teams, their members marked ready or away
   std::string teamTemplate = "TournamentHubTeamRow";
   std::int64_t tournamentId = 0;
@@ -99,8 +101,10 @@ class TournamentHubPage : public Page {
 
 // Opens the hub of a tournament (the list's rows and the return after a match).
 void OpenTournamentHub(std::int64_t tournamentId);
-// The online match of a tournament's game whose session the backend opened.
-void StartTournamentMatch(const tournaments::Tournament& t, const tournaments::Match& m, const tournaments::GameSession& session);
+// The online match of a tournament's game whose session the backend opened, played as the
+// game server's game `gameId` (the one the ticket is for).
+void StartTournamentMatch(const tournaments::Tournament& t, const tournaments::Match& m, const tournaments::GameSession& session,
+                          const std::string& gameId);
 // Plays a game of the tournament back in the match scene from its replay on the phone;
 // the tournament's hub opens again after it.
 void WatchTournamentReplay(std::int64_t tournamentId, const tournaments::GameSession& session);

@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <csetjmp>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <memory>
 #include <span>
 
@@ -71,10 +73,16 @@ void JpegFault(j_common_ptr info) {
   std::longjmp(e->back, 1);
 }
 
-// Decodes into `out`, made once the size is known; false with `e->message` on a fault.
-// `bytes` (or else `file`) is read; a picture past `maxWidth` x `maxHeight` (0: any) is
-// refused before anything is made for it.
-bool DecodeJpeg(std::FILE* file, std::span<const uint8_t> bytes, int maxWidth, int maxHeight, JpegError* e, SDL_Surface** out) {
+std::string TooLarge(unsigned long width, unsigned long height, int maxWidth, int maxHeight) {
+  return "a picture of " + std::to_string(width) + "x" + std::to_string(height) + " is larger than " + std::to_string(maxWidth) +
+         "x" + std::to_string(maxHeight);
+}
+
+// Decodes the JPEG the source names into `out` once its header's size is within
+// `maxWidth` x `maxHeight`; false with `e->message` on a fault, or on a file cut short when
+// `whole` is asked.
+bool DecodeJpeg(const std::function<void(j_decompress_ptr)>& source, int maxWidth, int maxHeight, bool whole, JpegError* e,
+                Pixels* out) {
   jpeg_decompress_struct info;
   info.err = jpeg_std_error(&e->manager);
   e->manager.error_exit = JpegFault;
@@ -84,32 +92,41 @@ bool DecodeJpeg(std::FILE* file, std::span<const uint8_t> bytes, int maxWidth, i
     return false;
   }
   jpeg_create_decompress(&info);
-  if (file) jpeg_stdio_src(&info, file);
-  else jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+  source(&info);
   jpeg_read_header(&info, TRUE);
-  if ((maxWidth > 0 && info.image_width > static_cast<unsigned>(maxWidth)) ||
-      (maxHeight > 0 && info.image_height > static_cast<unsigned>(maxHeight))) {
-    std::snprintf(e->message, sizeof e->message, "a %ux%u picture is larger than %dx%d", info.image_width, info.image_height,
-                  maxWidth, maxHeight);
+  if (info.image_width == 0 || info.image_height == 0 || info.image_width > static_cast<JDIMENSION>(maxWidth) ||
+      info.image_height > static_cast<JDIMENSION>(maxHeight)) {
+    std::snprintf(e->message, sizeof e->message, "%s", TooLarge(info.image_width, info.image_height, maxWidth, maxHeight).c_str());
     jpeg_destroy_decompress(&info);
     return false;
   }
   info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
-  *out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info.output_width), static_cast<int>(info.output_height),
-                                        32, SDL_PIXELFORMAT_RGBA32);
-  if (!*out) {
-    std::snprintf(e->message, sizeof e->message, "%s", SDL_GetError());
-    jpeg_destroy_decompress(&info);
-    return false;
-  }
+  out->width = static_cast<int>(info.output_width);
+  out->height = static_cast<int>(info.output_height);
+  out->rgba.assign(static_cast<size_t>(out->width) * static_cast<size_t>(out->height) * 4, 0);
   while (info.output_scanline < info.output_height) {
-    JSAMPROW row = static_cast<JSAMPROW>((*out)->pixels) + static_cast<ptrdiff_t>(info.output_scanline) * (*out)->pitch;
+    JSAMPROW row = out->rgba.data() + static_cast<size_t>(info.output_scanline) * static_cast<size_t>(out->width) * 4;
     jpeg_read_scanlines(&info, &row, 1);
   }
+  // A file cut short is filled in by the library with a warning.
+  const bool cut = e->manager.num_warnings != 0;
+  if (cut && whole) std::snprintf(e->message, sizeof e->message, "%s", "the JPEG file is cut short or damaged");
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return true;
+  return !(cut && whole);
+}
+
+SDL_Surface* ToSurface(const Pixels& pixels, std::string* error) {
+  Surface out(SDL_CreateRGBSurfaceWithFormat(0, pixels.width, pixels.height, 32, SDL_PIXELFORMAT_RGBA32));
+  if (!out) {
+    if (error) *error = SDL_GetError();
+    return nullptr;
+  }
+  for (int y = 0; y < pixels.height; ++y)
+    std::memcpy(static_cast<uint8_t*>(out->pixels) + static_cast<ptrdiff_t>(y) * out->pitch,
+                pixels.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(pixels.width) * 4, static_cast<size_t>(pixels.width) * 4);
+  return out.release();
 }
 
 SDL_Surface* LoadJpeg(const std::string& path, std::string* error) {
@@ -119,13 +136,41 @@ SDL_Surface* LoadJpeg(const std::string& path, std::string* error) {
     return nullptr;
   }
   JpegError e{};
-  SDL_Surface* out = nullptr;
-  const bool ok = DecodeJpeg(file, {}, 0, 0, &e, &out);
+  Pixels pixels;
+  constexpr int kAny = std::numeric_limits<int>::max();
+  const bool ok = DecodeJpeg([file](j_decompress_ptr info) { jpeg_stdio_src(info, file); }, kAny, kAny, false, &e, &pixels);
   std::fclose(file);
-  if (ok) return out;
-  if (out) SDL_FreeSurface(out);
-  if (error) *error = e.message;
-  return nullptr;
+  if (!ok) {
+    if (error) *error = e.message;
+    return nullptr;
+  }
+  return ToSurface(pixels, error);
+}
+
+std::optional<Pixels> DecodePng(const uint8_t* bytes, size_t size, int maxSide, std::string* error) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes, size)) {
+    if (error) *error = image.message;
+    return std::nullopt;
+  }
+  if (image.width == 0 || image.height == 0 || image.width > static_cast<png_uint_32>(maxSide) ||
+      image.height > static_cast<png_uint_32>(maxSide)) {
+    if (error) *error = TooLarge(image.width, image.height, maxSide, maxSide);
+    png_image_free(&image);
+    return std::nullopt;
+  }
+  image.format = PNG_FORMAT_RGBA;
+  Pixels out;
+  out.width = static_cast<int>(image.width);
+  out.height = static_cast<int>(image.height);
+  out.rgba.resize(PNG_IMAGE_SIZE(image));
+  // A file cut short fails here: only a whole picture is taken.
+  if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    if (error) *error = image.message;
+    return std::nullopt;
+  }
+  return out;
 }
 
 bool EncodeJpegRows(SDL_Surface* rgb, int quality, JpegError* e, unsigned char** buffer, unsigned long* size) {
@@ -180,6 +225,24 @@ SDL_Surface* Load(const std::string& path, std::string* error) {
   return nullptr;
 }
 
+std::optional<Pixels> Decode(const uint8_t* bytes, size_t size, int maxSide, std::string* error) {
+  if (!bytes || size == 0) {
+    if (error) *error = "no picture: the file is empty";
+    return std::nullopt;
+  }
+  if (size >= 8 && png_sig_cmp(bytes, 0, 8) == 0) return DecodePng(bytes, size, maxSide, error);
+  if (size >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF) {
+    JpegError e{};
+    Pixels out;
+    const auto source = [bytes, size](j_decompress_ptr info) { jpeg_mem_src(info, bytes, static_cast<unsigned long>(size)); };
+    if (DecodeJpeg(source, maxSide, maxSide, true, &e, &out)) return out;
+    if (error) *error = e.message;
+    return std::nullopt;
+  }
+  if (error) *error = "the file is no PNG or JPEG picture";
+  return std::nullopt;
+}
+
 std::string SavePng(SDL_Surface* surface, const std::string& path) {
   if (!surface) return "no picture to write";
   Surface rgba(SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0));
@@ -199,11 +262,13 @@ SDL_Surface* DecodeJpeg(std::span<const uint8_t> bytes, int maxWidth, int maxHei
     return nullptr;
   }
   JpegError e{};
-  SDL_Surface* out = nullptr;
-  if (DecodeJpeg(nullptr, bytes, maxWidth, maxHeight, &e, &out)) return out;
-  if (out) SDL_FreeSurface(out);
-  if (error) *error = e.message;
-  return nullptr;
+  Pixels pixels;
+  const auto source = [bytes](j_decompress_ptr info) { jpeg_mem_src(info, bytes.data(), static_cast<unsigned long>(bytes.size())); };
+  if (!DecodeJpeg(source, maxWidth, maxHeight, true, &e, &pixels)) {
+    if (error) *error = e.message;
+    return nullptr;
+  }
+  return ToSurface(pixels, error);
 }
 
 std::string EncodeJpeg(SDL_Surface* surface, int quality, std::vector<uint8_t>& out) {

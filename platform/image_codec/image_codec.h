@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -14,6 +16,17 @@ namespace imagecodec {
 // The file decoded into a new RGBA32 surface (the caller frees it); null with `error` set
 // when it is no PNG, JPEG or BMP picture or cannot be read whole.
 SDL_Surface* Load(const std::string& path, std::string* error = nullptr);
+
+// A picture of the program's own: RGBA, 4 bytes a pixel, rows top to bottom.
+struct Pixels {
+  int width = 0, height = 0;
+  std::vector<uint8_t> rgba;
+};
+
+// A PNG or JPEG held in memory (a download), decoded only when its header says it is at
+// most `maxSide` pixels each way: a small file may announce a huge picture. None, with
+// `error` set, for anything else, a larger picture or a file that does not decode whole.
+std::optional<Pixels> Decode(const uint8_t* bytes, size_t size, int maxSide, std::string* error = nullptr);
 
 // `surface` written to `path` as a PNG; empty, or what went wrong.
 std::string SavePng(SDL_Surface* surface, const std::string& path);

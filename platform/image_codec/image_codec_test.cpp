@@ -174,4 +174,50 @@ TEST_F(ImageCodec, WhatIsNoWholePictureIsRefusedWithAReason) {
   EXPECT_NE(imagecodec::EncodeJpeg(nullptr, 90, out), "");
 }
 
+TEST_F(ImageCodec, ADownloadedPictureDecodesFromMemoryOnlyWhenWholeAndSmallEnough) {
+  const Surface pattern = Pattern();
+  const std::string png = (dir / "held.png").string();
+  ASSERT_EQ(imagecodec::SavePng(pattern.get(), png), "");
+  std::ifstream in(png, std::ios::binary);
+  const std::vector<uint8_t> pngBytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> jpegBytes;
+  ASSERT_EQ(imagecodec::EncodeJpeg(pattern.get(), 90, jpegBytes), "");
+  const auto cut = [](const std::vector<uint8_t>& b, size_t n) { return std::vector<uint8_t>(b.begin(), b.begin() + static_cast<long>(n)); };
+  struct Case {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int maxSide;
+    bool decoded;
+  };
+  const std::vector<Case> cases{
+      {"a PNG", pngBytes, 16, true},
+      {"a JPEG", jpegBytes, 16, true},
+      {"a PNG wider than allowed", pngBytes, 15, false},
+      {"a JPEG wider than allowed", jpegBytes, 8, false},
+      {"a PNG cut short", cut(pngBytes, pngBytes.size() - 20), 16, false},
+      {"a PNG's header alone", cut(pngBytes, 8), 16, false},
+      {"a JPEG cut short", cut(jpegBytes, jpegBytes.size() / 2), 16, false},
+      {"a JPEG's marks alone", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0}, 16, false},
+      {"a BMP (not taken from a download)", {'B', 'M', 0, 0, 0, 0}, 16, false},
+      {"text", {'<', 'h', 't', 'm', 'l', '>'}, 16, false},
+      {"nothing", {}, 16, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error;
+    const auto pixels = imagecodec::Decode(c.bytes.data(), c.bytes.size(), c.maxSide, &error);
+    ASSERT_EQ(pixels.has_value(), c.decoded) << error;
+    if (!c.decoded) {
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    EXPECT_EQ(pixels->width, 16);
+    EXPECT_EQ(pixels->height, 8);
+    ASSERT_EQ(pixels->rgba.size(), 16u * 8u * 4u);
+  }
+  const auto exact = imagecodec::Decode(pngBytes.data(), pngBytes.size(), 16);
+  ASSERT_TRUE(exact);
+  EXPECT_EQ(exact->rgba, Rgba(pattern.get())) << "a PNG's pixels as they were written";
+}
+
 }  // namespace

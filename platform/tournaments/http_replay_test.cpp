@@ -83,5 +83,20 @@ TEST_F(HttpReplays, TheGamesListSaysWhichReplaysAreOnThePhoneAndOnlyTheLatestFew
   EXPECT_NE(client.Replay(1), nullptr);
 }
 
+TEST_F(HttpReplays, ALogOutLeavesNoReplayForTheNextPlayer) {
+  ASSERT_EQ(Download(802), true);
+  ASSERT_EQ(Download(801, 0), true);
+  client.Logout([] {});
+  EXPECT_EQ(client.Replay(802), nullptr);
+  EXPECT_EQ(client.Replay(801), nullptr);
+  client.LoginCustom(false, "bob", {{"token", "b0b"}}, [](std::optional<LoginResult>) {});
+  http->Drain();
+  std::optional<std::vector<GameSession>> games;
+  client.LoadGameSessions(8, [&](std::optional<std::vector<GameSession>> g) { games = std::move(g); });
+  http->Drain();
+  ASSERT_TRUE(games && games->size() == 2u);
+  for (const GameSession& g : *games) EXPECT_FALSE(g.replayLoaded) << g.id;
+}
+
 }  // namespace
 }  // namespace tournaments

@@ -127,6 +127,8 @@ void HttpTournamentClient::Logout(std::function<void()> done) {
   user_.reset();
   list_.clear();
   loaded_.clear();
+  // Replays were handed to this player only: the next one to log in on the phone sees none.
+  replays_.clear();
   done();
 }
 
@@ -218,6 +220,33 @@ void HttpTournamentClient::DownloadReplay(std::int64_t tournamentId, const GameS
   });
 }
 
+void HttpTournamentClient::LoadImage(const std::string& address, std::function<void(const std::vector<std::uint8_t>*)> done) {
+  for (const auto& [kept, bytes] : images_)
+    if (kept == address) return done(&bytes);
+  // The player's token goes with the request: it is sent to the tournament server only.
+  const bool path = address.starts_with("/tournaments/") && address.find("..") == std::string::npos &&
+                    address.find_first_of("?#\\ \r\n") == std::string::npos && address.find("//") == std::string::npos;
+  if (!path) {
+    dflog::Warning("a tournament picture's address is not the tournament server's; it is not loaded");
+    return done(nullptr);
+  }
+  http::Request r;
+  r.method = http::Method::Get;
+  r.url = settings_.baseUrl + address;
+  r.maxAnswerBytes = kMaxImageBytes;
+  if (!token_.empty()) r.SetHeader("Authorization", "b " + token_);
+  http_->Send(std::move(r), [this, address, done = std::move(done)](const http::Response& response) {
+    if (!response.Finished() || response.status != 200 || response.body.empty() || response.body.size() > kMaxImageBytes) {
+      dflog::Warning("the tournament picture " + address + " did not come (" + std::to_string(response.status) + ")");
+      return done(nullptr);
+    }
+    std::erase_if(images_, [&address](const auto& kept) { return kept.first == address; });
+    images_.emplace_back(address, std::vector<std::uint8_t>(response.body.begin(), response.body.end()));
+    while (images_.size() > kImagesKept) images_.pop_front();
+    done(&images_.back().second);
+  });
+}
+
 const std::vector<std::uint8_t>* HttpTournamentClient::Replay(std::int64_t sessionId) const {
   for (const auto& [id, bytes] : replays_)
     if (id == sessionId) return &bytes;
@@ -265,6 +294,10 @@ void HttpTournamentClient::ReportAtMatch(std::int64_t matchId, std::function<voi
     if (!a.ok || !a.data.is_object()) return done(std::nullopt);
     done(ReadMatch(a.data));
   });
+}
+
+void HttpTournamentClient::LeaveMatch(std::int64_t matchId) {
+  Act("/tournaments/match/" + Id(matchId) + "/leave", Json::object(), [](Answer) {});
 }
 
 void HttpTournamentClient::CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) {

@@ -39,6 +39,8 @@ class HttpTournamentClient : public TournamentClient {
   void DownloadReplay(std::int64_t tournamentId, const GameSession& session, std::function<void(bool)> done) override;
   const std::vector<std::uint8_t>* Replay(std::int64_t sessionId) const override;
   void ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) override;
+  void LeaveMatch(std::int64_t matchId) override;
+  void LoadImage(const std::string& address, std::function<void(const std::vector<std::uint8_t>*)> done) override;
   void CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) override;
 
   void SignUp(std::int64_t tournamentId, std::function<void(Answer)> done) override;
@@ -72,6 +74,10 @@ class HttpTournamentClient : public TournamentClient {
   // The replays brought onto the phone, the latest few (by session id, oldest first).
   static constexpr std::size_t kReplaysKept = 8;
   std::deque<std::pair<std::int64_t, std::vector<std::uint8_t>>> replays_;
+  // The pictures loaded, the latest few (by address, oldest first), each at most kMaxImageBytes.
+  static constexpr std::size_t kImagesKept = 16;
+  static constexpr std::size_t kMaxImageBytes = 512 * 1024;
+  std::deque<std::pair<std::string, std::vector<std::uint8_t>>> images_;
   std::int64_t serverNow_ = 0;
   std::chrono::steady_clock::time_point serverNowAt_{};
 };

@@ -65,6 +65,12 @@ class TournamentClient {
   // The match hub: the player says he is at his match (again every few seconds, or he is
   // gone); the match as the backend sees it then, none on a refusal or no answer.
   virtual void ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) = 0;
+  // The player went away from his match's hub: the others see him away at once.
+  virtual void LeaveMatch(std::int64_t matchId) = 0;
+  // A tournament's picture by its address (the tournament's `image`): the phone's copy, else
+  // loaded from the tournament server (and only from it: the address is a path there); the
+  // file's bytes, or none when it could not be had.
+  virtual void LoadImage(const std::string& address, std::function<void(const std::vector<std::uint8_t>*)> done) = 0;
   // The session of the match's next game, opened once every side is at the hub (asked
   // again, the same one); on a refusal none, with the refusal's answer.
   virtual void CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) = 0;

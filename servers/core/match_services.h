@@ -99,6 +99,9 @@ class TournamentFigures {
   // Whether the player has a match of the tournament still to play (his entry, paid for
   // at the sign-up, is his ticket for it); nothing for no such tournament. Thread-safe.
   virtual std::optional<bool> HasMatchToPlay(std::int64_t tournamentId, std::int64_t playerId) = 0;
+  // Whether `room` is the room of the next game of a match of the tournament, not yet over,
+  // between these two players (in either order). Thread-safe.
+  virtual bool PlaysRoom(std::int64_t tournamentId, const std::string& room, std::int64_t one, std::int64_t two) = 0;
 };
 
 }  // namespace server

@@ -13,6 +13,7 @@
 #include "servers/game/input.h"
 #include "servers/game/match_rows.h"
 #include "servers/game/routes.h"
+#include "servers/game/tournament_games.h"
 
 namespace game {
 
@@ -105,7 +106,12 @@ server::Response Create(Backend& backend, const server::ModuleContext& context, 
     if (s.Step() && s.Text(1) == card) return Envelope({{"_id", std::to_string(s.Int(0))}, {"playerOneAmount", 0}, {"playerTwoAmount", 0}});
   }
   std::int64_t fee = 0;
-  if (!card.empty()) {
+  if (const auto tournament = TournamentOfGame(card)) {
+    // A tournament's game: the sign-up's fee was its entry; the match is its two players' own.
+    const auto figures = context.GetTournamentFigures();
+    if (!figures || !figures->PlaysRoom(*tournament, room, *oneId, *twoId))
+      return Refusal("A tournament's match is made only for its two players in its room", 403);
+  } else if (!card.empty()) {
     Statement s = c->Prepare("SELECT entry_fee FROM cards WHERE id = ?1");
     s.Bind(1, card);
     if (!s.Step()) return Refusal("No such game " + card, 404);

@@ -15,15 +15,15 @@ Outcome Refusal(std::string code, std::string message) {
 
 bool Book::AtHub(const Match& m, std::int64_t playerId) const {
   const auto it = m.atHub.find(playerId);
-  return it != m.atHub.end() && Now() - it->second < kHubSeconds;
+  return it != m.atHub.end() && Now() - it->second < kHubSeconds && !m.leftHub.contains(playerId);
 }
 
 bool Book::CameBefore(const Match& m, std::int64_t playerId) const {
   const auto it = m.atHub.find(playerId);
-  return it != m.atHub.end() && it->second >= m.deadline - kHubSeconds;
+  return it != m.atHub.end() && it->second >= m.deadline - kHubSeconds && !m.leftHub.contains(playerId);
 }
 
-std::pair<Tournament*, Match*> Book::ArriveAtMatch(const server::Identity& caller, std::int64_t matchId, Outcome& refusal) {
+std::pair<Tournament*, Match*> Book::PlayersMatch(const server::Identity& caller, std::int64_t matchId, Outcome& refusal) {
   AdvanceLocked(Now());
   const auto it = tournamentOfMatch_.find(matchId);
   Tournament* t = it == tournamentOfMatch_.end() ? nullptr : Find(it->second);
@@ -41,8 +41,27 @@ std::pair<Tournament*, Match*> Book::ArriveAtMatch(const server::Identity& calle
     refusal = Refusal("matchOver", "This match is over");
     return {nullptr, nullptr};
   }
-  m->atHub[caller.playerId] = Now();
   return {t, m};
+}
+
+std::pair<Tournament*, Match*> Book::ArriveAtMatch(const server::Identity& caller, std::int64_t matchId, Outcome& refusal) {
+  const auto found = PlayersMatch(caller, matchId, refusal);
+  if (Match* m = found.second) {
+    m->atHub[caller.playerId] = Now();
+    m->leftHub.erase(caller.playerId);
+  }
+  return found;
+}
+
+Outcome Book::LeaveMatch(const server::Identity& caller, std::int64_t matchId) {
+  std::lock_guard lock(mutex_);
+  Outcome o;
+  const auto [t, m] = PlayersMatch(caller, matchId, o);
+  if (!m) return o;
+  // Only the token's own player leaves; whoever else is there stays.
+  if (m->atHub.contains(caller.playerId)) m->leftHub.insert(caller.playerId);
+  o.data = MatchJson(*t, *m, caller);
+  return o;
 }
 
 Outcome Book::JoinMatch(const server::Identity& caller, std::int64_t matchId) {

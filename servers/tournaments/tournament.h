@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,7 @@ struct Match {
   // kept in memory only, a restart asks everyone again), and the game whose session
   // was opened (-1: none yet).
   std::map<std::int64_t, std::int64_t> atHub;
+  std::set<std::int64_t> leftHub;  // said he left since he was last heard
   int sessionGame = -1;
 
   bool Finished() const { return status == MatchStatus::MatchFinished || status == MatchStatus::Closed; }

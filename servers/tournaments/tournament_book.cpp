@@ -41,6 +41,7 @@ Book::Book(BookOptions options) : options_(std::move(options)) {
   if (!options_.now)
     options_.now = [] { return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count(); };
   if (!options_.makeKey) options_.makeKey = [] { return RandomText("0123456789abcdef", 16); };
+  if (!options_.makeCode) options_.makeCode = [] { return RandomText(kCodeLetters, kCodeLength); };
   Load();
 }
 
@@ -421,8 +422,8 @@ Outcome Book::PartyCode(const server::Identity& caller, std::int64_t tournamentI
   if (!team) team = &SoloTeam(*t, *e);
   if (team->code.empty()) {
     for (int attempt = 0; attempt < 64 && team->code.empty(); ++attempt) {
-      std::string code = RandomText(kCodeLetters, kCodeLength);
-      if (std::none_of(t->teams.begin(), t->teams.end(), [&](const Team& other) { return other.code == code; })) team->code = code;
+      std::string code = attempt == 0 ? options_.makeCode() : RandomText(kCodeLetters, kCodeLength);
+      if (ValidCode(code) && std::none_of(t->teams.begin(), t->teams.end(), [&](const Team& other) { return other.code == code; })) team->code = code;
     }
     Save();
   }

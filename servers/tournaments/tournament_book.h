@@ -30,6 +30,11 @@ struct BookOptions {
   std::shared_ptr<server::MatchRooms> rooms;         // who holds a match room's places
   std::string stateFile;                             // "" keeps the state in memory only
   std::function<std::string()> makeKey;              // a match's shared key (random by default)
+  // A party's code (random by default; a test run's scripts name theirs: a code that is
+  // not well formed, or one another party of the tournament holds, gives a random one).
+  std::function<std::string()> makeCode;
+  // Where a tournament's picture is looked for by its file name, in order.
+  std::vector<std::string> imageFolders;
 };
 
 // What a party or sign-up request came to: "ok" or the refusal's word, and what to show.
@@ -76,6 +81,8 @@ class Book {
   // Whether the player plays in a match of the tournament that is not over; nothing for
   // no such tournament.
   std::optional<bool> HasMatchToPlay(std::int64_t tournamentId, std::int64_t playerId);
+  // Whether `room` is the next game's room of the tournament's match of these two, not over.
+  bool PlaysRoom(std::int64_t tournamentId, const std::string& room, std::int64_t one, std::int64_t two);
 
   // Whether the player is signed up (confirmed) for the tournament.
   bool IsRegistered(std::int64_t playerId, std::int64_t tournamentId);
@@ -94,6 +101,8 @@ class Book {
   // once every side of the match is at the hub (asked again, the same session).
   static constexpr std::int64_t kHubSeconds = 30;
   Outcome JoinMatch(const server::Identity& caller, std::int64_t matchId);
+  // The player went away from his match's hub: he is away at once, not after kHubSeconds.
+  Outcome LeaveMatch(const server::Identity& caller, std::int64_t matchId);
   Outcome OpenGameSession(const server::Identity& caller, std::int64_t matchId);
 
   // The referee's word on a room's game (rooms of no tournament match are passed over).
@@ -104,6 +113,13 @@ class Book {
   // The input log of game `game` (from 0) of a finished match of the tournament, for a
   // player signed up for it; a match still under way shows none of its games.
   ReplayAnswer GameReplay(const server::Identity& caller, std::int64_t tournamentId, std::int64_t matchId, int game);
+  // A tournament's picture: its PNG file's bytes, or a refusal (none named, or the file
+  // missing, too large or no PNG of a size the phones show).
+  static constexpr std::uintmax_t kMaxImageBytes = 512 * 1024;
+  static constexpr std::uint32_t kMaxImageSide = 1024;
+  ReplayAnswer Image(std::int64_t tournamentId);
+  // The address the phones load a tournament's picture from ("" for none).
+  static std::string ImageAddress(const Tournament& t);
   void Voided(const server::VoidedMatch& match);
 
   std::int64_t Now() const { return options_.now(); }
@@ -125,9 +141,11 @@ class Book {
   int SideOf(const Tournament& t, const Match& m, std::int64_t playerId) const;
   bool InRoom(const Match& m, std::int64_t playerId) const;
   bool AtHub(const Match& m, std::int64_t playerId) const;
-  // Still at the match's hub as its deadline came (heard within kHubSeconds before it).
+  // Still at the match's hub as its deadline came (heard within kHubSeconds before it, and not gone since).
   bool CameBefore(const Match& m, std::int64_t playerId) const;
-  // The caller's match that is still to be played, with the caller now at its hub; or a refusal.
+  // The caller's match that is still to be played; or a refusal.
+  std::pair<Tournament*, Match*> PlayersMatch(const server::Identity& caller, std::int64_t matchId, Outcome& refusal);
+  // The same, with the caller now at its hub.
   std::pair<Tournament*, Match*> ArriveAtMatch(const server::Identity& caller, std::int64_t matchId, Outcome& refusal);
   void Refund(Tournament& t, Entry& e);
   Team& SoloTeam(Tournament& t, Entry& e);
@@ -157,5 +175,7 @@ class Book {
 // A definition from its JSON form (the seed file's and the admin command's); throws
 // std::invalid_argument with what is wrong. `now` places relative times.
 Definition ReadDefinition(const Json& j, std::int64_t now);
+// A picture's file name as a definition may give it: letters, digits, '-' and '_', ".png".
+bool IsImageName(const std::string& name);
 
 }  // namespace tournamentsrv

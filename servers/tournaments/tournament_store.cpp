@@ -109,6 +109,7 @@ Definition ReadDefinition(const Json& j, std::int64_t now) {
   d.invitationOpensAt = When(j, "invitationOpensAt", "invitationOpensInSeconds", now, now);
   d.startsAt = When(j, "startsAt", "startsInSeconds", now, now + 3600);
   Check(!d.name.empty() && d.name.size() <= 80, "a tournament needs a name of at most 80 characters");
+  Check(d.image.empty() || IsImageName(d.image), "image is the file name of a PNG picture (letters, digits, '-', '_', then .png)");
   Check(d.maxTeams >= 2 && d.maxTeams <= 1024, "maxTeams is from 2 to 1024");
   Check(d.partySize >= 1 && d.partySize <= 8, "partySize is from 1 to 8");
   Check(d.entryFee >= 0, "entryFee is not negative (minor units)");

@@ -99,7 +99,7 @@ Json Book::TournamentJson(const Tournament& t, const server::Identity& caller, b
   Json prizes = Json::array();
   for (const PrizeTier& p : t.def.prizes)
     prizes.push_back({{"fromPlace", p.fromPlace}, {"toPlace", p.toPlace}, {"items", Json::array({{{"amount", p.amount}, {"currency", t.def.currency}}})}});
-  Json j{{"id", t.id}, {"name", t.def.name}, {"description", t.def.description}, {"image", t.def.image},
+  Json j{{"id", t.id}, {"name", t.def.name}, {"description", t.def.description}, {"image", ImageAddress(t)},
          {"status", static_cast<int>(t.status)}, {"startsAt", t.def.startsAt}, {"invitationOpensAt", t.def.invitationOpensAt},
          {"invitationOnly", t.def.invitationOnly}, {"signUps", signUps}, {"maxTeams", t.def.maxTeams},
          {"partySize", t.def.partySize}, {"phaseCount", t.def.phases.size()}, {"currentPhaseId", t.currentPhase},
@@ -309,6 +309,19 @@ std::optional<bool> Book::HasMatchToPlay(std::int64_t tournamentId, std::int64_t
   for (const Match& m : t->matches)
     if (!m.Finished() && m.teams[1] != 0 && SideOf(*t, m, playerId) >= 0) return true;
   return false;
+}
+
+bool Book::PlaysRoom(std::int64_t tournamentId, const std::string& room, std::int64_t one, std::int64_t two) {
+  std::lock_guard lock(mutex_);
+  AdvanceLocked(Now());
+  const auto it = matchOfRoom_.find(room);
+  const auto owner = it == matchOfRoom_.end() ? tournamentOfMatch_.end() : tournamentOfMatch_.find(it->second);
+  if (owner == tournamentOfMatch_.end() || owner->second != tournamentId) return false;
+  Tournament* t = Find(tournamentId);
+  const Match* m = t ? t->FindMatch(it->second) : nullptr;
+  if (!m || m->Finished() || m->Room() != room) return false;
+  const int a = SideOf(*t, *m, one), b = SideOf(*t, *m, two);
+  return a >= 0 && b >= 0 && a != b;
 }
 
 std::optional<std::vector<server::TournamentMatchFigures>> Book::PlayedMatches(std::int64_t tournamentId) {

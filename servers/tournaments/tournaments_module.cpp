@@ -16,6 +16,12 @@ namespace tournamentsrv {
 namespace {
 
 constexpr const char* kStateName = "tournaments.json";
+constexpr const char* kImagesName = "images";
+
+// The pictures that go with a definition file: the folder "tournament_images" beside it.
+std::string ImagesBeside(const std::string& definitionFile) {
+  return (std::filesystem::path(definitionFile).parent_path() / "tournament_images").string();
+}
 
 std::string ContentDir(const std::string& configured) {
   namespace fs = std::filesystem;
@@ -114,6 +120,10 @@ class Figures : public server::TournamentFigures {
     const auto book = book_.lock();
     return book ? book->HasMatchToPlay(tournamentId, playerId) : std::nullopt;
   }
+  bool PlaysRoom(std::int64_t tournamentId, const std::string& room, std::int64_t one, std::int64_t two) override {
+    const auto book = book_.lock();
+    return book && book->PlaysRoom(tournamentId, room, one, two);
+  }
 
  private:
   std::weak_ptr<Book> book_;
@@ -163,12 +173,16 @@ void TournamentsModule::Register(server::ModuleContext& context) {
   bo.purse = context.GetPurse();
   bo.rooms = context.GetMatchRooms();
   bo.stateFile = context.DataFolder("tournaments") + "/" + kStateName;
+  // DF_TOURNAMENTS_FILE names another seed (a test's tournament that starts soon).
+  std::string seed = impl_->options.seedFile;
+  if (const char* env = std::getenv("DF_TOURNAMENTS_FILE"); seed.empty() && env && *env) seed = env;
+  if (seed.empty()) seed = ContentDir(context.Config().contentDir) + "/server/tournaments.json";
+  // Pictures the admin command brought beside the state, then those that go with the seeds.
+  // DF_PARTY_CODE is the first code of every party's in a test run (a script types it on another phone).
+  if (const char* code = std::getenv("DF_PARTY_CODE"); code && *code) bo.makeCode = [fixed = std::string(code)] { return fixed; };
+  bo.imageFolders = {context.DataFolder("tournaments") + "/" + kImagesName, ImagesBeside(seed)};
   impl_->book = std::make_shared<Book>(bo);
   if (impl_->options.seed) {
-    // DF_TOURNAMENTS_FILE names another seed (a test's tournament that starts soon).
-    std::string seed = impl_->options.seedFile;
-    if (const char* env = std::getenv("DF_TOURNAMENTS_FILE"); seed.empty() && env && *env) seed = env;
-    if (seed.empty()) seed = ContentDir(context.Config().contentDir) + "/server/tournaments.json";
     if (std::filesystem::exists(seed))
       for (const Json& d : DefinitionsOf(ReadJsonFile(seed))) impl_->book->Create(ReadDefinition(d, impl_->book->Now()));
   }
@@ -234,6 +248,15 @@ void TournamentsModule::Register(server::ModuleContext& context) {
                if (!m) return Refused(404, "invalidMatch", "No such match");
                return Answer(200, Json{{"status", true}, {"data", *m}});
              }));
+  // A tournament's picture (the list's and the hub's), from the service's own folders only.
+  routes.Add("GET", "/tournaments/{id}/image", player([book, tournamentId](const server::Request& r, const server::Identity&) {
+               ReplayAnswer a = book->Image(tournamentId(r));
+               if (!a.outcome.Ok()) return Refused(a.status, a.outcome.code, a.outcome.message);
+               server::Response out;
+               out.contentType = "image/png";
+               out.body.assign(a.log.begin(), a.log.end());
+               return out;
+             }));
   // A finished match's game as the server replayed it: its input log, for the tournament's players.
   routes.Add("GET", "/tournaments/{id}/matches/{match}/games/{game}/replay",
              player([book, tournamentId](const server::Request& r, const server::Identity& who) {
@@ -246,10 +269,13 @@ void TournamentsModule::Register(server::ModuleContext& context) {
                out.body.assign(a.log.begin(), a.log.end());
                return out;
              }));
-  // The match hub: "I am at my match" (heard again every few seconds), and the session of
+  // The match hub: "I am at my match" (heard again every few seconds), "I left it", and the session of
   // its next game once every side is there. Whose match it is comes from the token.
   routes.Add("POST", "/tournaments/match/{id}/join", player([book](const server::Request& r, const server::Identity& who) {
                return FromOutcome(book->JoinMatch(who, Number(r.Param("id")).value_or(0)));
+             }));
+  routes.Add("POST", "/tournaments/match/{id}/leave", player([book](const server::Request& r, const server::Identity& who) {
+               return FromOutcome(book->LeaveMatch(who, Number(r.Param("id")).value_or(0)));
              }));
   routes.Add("POST", "/tournaments/match/{id}/session", player([book](const server::Request& r, const server::Identity& who) {
                return FromOutcome(book->OpenGameSession(who, Number(r.Param("id")).value_or(0)));
@@ -315,8 +341,22 @@ std::vector<std::int64_t> AddTournaments(const std::string& dataDir, const std::
   BookOptions bo;
   bo.stateFile = (folder / kStateName).string();
   Book book(bo);
+  std::vector<Definition> definitions;
+  for (const Json& d : DefinitionsOf(ReadJsonFile(definitionFile))) definitions.push_back(ReadDefinition(d, book.Now()));
+  // A definition's picture comes with it into the service's own folder (its name is a
+  // plain file name, checked above); one that is nowhere stops the command before anything is added.
+  const std::filesystem::path images = folder / kImagesName;
+  for (const Definition& d : definitions) {
+    if (d.image.empty() || std::filesystem::exists(images / d.image)) continue;
+    const std::filesystem::path from = std::filesystem::path(ImagesBeside(definitionFile)) / d.image;
+    if (!std::filesystem::is_regular_file(from)) throw std::invalid_argument("the picture " + from.string() + " is not there");
+  }
+  std::filesystem::create_directories(images);
+  for (const Definition& d : definitions)
+    if (!d.image.empty() && !std::filesystem::exists(images / d.image))
+      std::filesystem::copy_file(std::filesystem::path(ImagesBeside(definitionFile)) / d.image, images / d.image);
   std::vector<std::int64_t> ids;
-  for (const Json& d : DefinitionsOf(ReadJsonFile(definitionFile))) ids.push_back(book.Create(ReadDefinition(d, book.Now())));
+  for (const Definition& d : definitions) ids.push_back(book.Create(d));
   return ids;
 }
 

@@ -137,6 +137,21 @@ void FakeTournamentClient::ReportAtMatch(std::int64_t matchId, std::function<voi
   }, [done] { done(std::nullopt); });
 }
 
+void FakeTournamentClient::LeaveMatch(std::int64_t matchId) {
+  Queue("LeaveMatch", matchId, [this, matchId] {
+    const auto it = matches.find(matchId);
+    if (it == matches.end() || !user) return;
+    for (MatchUser& u : it->second.users) u.connected = u.connected && u.id != user->id;
+  }, [] {});
+}
+
+void FakeTournamentClient::LoadImage(const std::string& address, std::function<void(const std::vector<std::uint8_t>*)> done) {
+  Queue("LoadImage", 0, [this, address, done] {
+    const auto it = images.find(address);
+    done(it == images.end() ? nullptr : &it->second);
+  }, [done] { done(nullptr); });
+}
+
 void FakeTournamentClient::CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) {
   Queue("CreateGameSession", matchId, [this, matchId, done] {
     const auto it = matches.find(matchId);

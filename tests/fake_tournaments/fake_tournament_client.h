@@ -25,6 +25,8 @@ class FakeTournamentClient : public TournamentClient {
   std::set<std::string> failing, silent;
   // The replays the backend holds, by game session id; those downloaded so far.
   std::map<std::int64_t, std::vector<std::uint8_t>> replays, downloaded;
+  // The pictures the backend serves, by address.
+  std::map<std::string, std::vector<std::uint8_t>> images;
   std::vector<std::string> calls;
 
   // A session opens when every side has a user the match says is connected, as the backend does.
@@ -50,6 +52,8 @@ class FakeTournamentClient : public TournamentClient {
   void DownloadReplay(std::int64_t tournamentId, const GameSession& session, std::function<void(bool)> done) override;
   const std::vector<std::uint8_t>* Replay(std::int64_t sessionId) const override;
   void ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) override;
+  void LeaveMatch(std::int64_t matchId) override;
+  void LoadImage(const std::string& address, std::function<void(const std::vector<std::uint8_t>*)> done) override;
   void CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) override;
   void LoadScoresPage(std::int64_t tournamentId, int phaseId, int perPage, int page, int groupId,
                       std::function<void(Page<Score>)> done) override;

@@ -6,6 +6,8 @@
 // nobody finished, and a 64-player tournament runs to its winner on real matches.
 
 #include <atomic>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -327,7 +329,9 @@ TEST_F(Tournaments, TheMatchHubHearsOnlyTheMatchsPlayersAndOpensASessionOnlyWith
       {&eve, match + "/join", Json::object(), "notInMatch"},
       {&eve, match + "/join", {{"playerId", ann.id}, {"userId", ann.id}}, "notInMatch"},
       {&eve, match + "/session", {{"playerId", ann.id}}, "notInMatch"},
+      {&eve, match + "/leave", {{"playerId", ann.id}}, "notInMatch"},
       {&ann, "/tournaments/match/999999/join", Json::object(), "invalidMatch"},
+      {&ann, "/tournaments/match/999999/leave", Json::object(), "invalidMatch"},
       {&ann, "/tournaments/match/x/session", Json::object(), "invalidMatch"},
   };
   for (const Refused& r : refused) {
@@ -355,6 +359,16 @@ TEST_F(Tournaments, TheMatchHubHearsOnlyTheMatchsPlayersAndOpensASessionOnlyWith
   EXPECT_EQ(Call(ann, "POST", match + "/session")["data"], first["data"]);
   EXPECT_EQ(Call(bob, "POST", match + "/session")["data"], first["data"]);
   EXPECT_EQ(Call(ann, "GET", match)["data"]["sessionOpen"], true);
+  // A player who leaves the hub is away at once, and only he: a leave naming another is his own.
+  EXPECT_EQ(Call(bob, "POST", match + "/leave", {{"playerId", ann.id}})["status"], true);
+  EXPECT_FALSE(connected(ann, bob.id));
+  EXPECT_TRUE(came(ann, bob.id)) << "he left the hub, but he came: shown away";
+  EXPECT_TRUE(connected(bob, ann.id));
+  EXPECT_EQ(Call(ann, "POST", match + "/session")["code"], "opponentAbsent");
+  // Back at the hub, he is there again.
+  EXPECT_EQ(Call(bob, "POST", match + "/join")["status"], true);
+  EXPECT_TRUE(connected(ann, bob.id));
+  EXPECT_EQ(Call(ann, "POST", match + "/session")["data"], first["data"]);
   // Unheard for the hub's time, a player is gone again and no new session opens with him.
   gClock += tournamentsrv::Book::kHubSeconds;
   EXPECT_FALSE(connected(ann, bob.id));
@@ -366,6 +380,111 @@ TEST_F(Tournaments, TheMatchHubHearsOnlyTheMatchsPlayersAndOpensASessionOnlyWith
   EXPECT_FALSE(came(ann, bob.id)) << "nobody is waited for at a match that is over";
   EXPECT_EQ(Call(ann, "POST", match + "/join")["code"], "matchOver");
   EXPECT_EQ(Call(bob, "POST", match + "/session")["code"], "matchOver");
+  EXPECT_EQ(Call(bob, "POST", match + "/leave")["code"], "matchOver");
+}
+
+// A tournament's picture comes from the service's own folder by the name its definition
+// gives, checked before it is handed out: a name that is a path is refused when the
+// definition is read, and a file too large, no PNG or announcing a huge picture is none.
+TEST_F(Tournaments, ATournamentsPictureIsAWholeSmallPngOfTheServicesOwnFolder) {
+  const Account ann = SignUp("ann");
+  const std::filesystem::path folder = std::filesystem::path(server.DataDir()) / "tournaments" / "images";
+  std::filesystem::create_directories(folder);
+  const auto write = [&](const std::string& name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+  };
+  const auto be32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+  };
+  // A PNG's signature and header for a picture of w x h (the rest is not looked at before it is sent).
+  const auto png = [&](std::uint32_t w, std::uint32_t h) {
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\0\0\0", 5) + be32(0) +
+           std::string(64, 'x');
+  };
+  write("good.png", png(320, 180));
+  write("huge.png", png(100000, 100000));
+  write("wide.png", png(tournamentsrv::Book::kMaxImageSide + 1, 10));
+  write("text.png", "<html>not a picture</html>" + std::string(40, ' '));
+  write("heavy.png", png(320, 180) + std::string(tournamentsrv::Book::kMaxImageBytes, 'x'));
+  struct Case {
+    const char* what;
+    std::string image;
+    int status;
+  };
+  const std::vector<Case> cases{
+      {"a picture", "good.png", 200},
+      {"no picture named", "", 404},
+      {"a file that is not there", "missing.png", 404},
+      {"a picture announcing 100000 pixels a side", "huge.png", 404},
+      {"a picture wider than the phones show", "wide.png", 404},
+      {"text named as a PNG", "text.png", 404},
+      {"a file larger than a picture may be", "heavy.png", 404},
+  };
+  for (const Case& c : cases) {
+    const std::int64_t id = Make(c.image.empty() ? Json::object() : Json{{"image", c.image}});
+    const Json listed = Of(ann, id);
+    EXPECT_EQ(listed["image"], c.image.empty() ? "" : Tp(id, "/image")) << c.what << ": the address is the service's, never the file's";
+    const auto r = Get(Tp(id, "/image"), ann.token);
+    EXPECT_EQ(r.status, c.status) << c.what << ": " << r.body.substr(0, 80);
+    if (c.status == 200) {
+      EXPECT_EQ(r.body, png(320, 180)) << c.what;
+      EXPECT_EQ(Get(Tp(id, "/image"), "").status, 401) << "no token, no picture";
+    }
+  }
+  EXPECT_EQ(Get(Tp(999999, "/image"), ann.token).status, 404);
+  EXPECT_EQ(Get("/tournaments/x/image", ann.token).status, 404);
+  // A name that reaches out of the folder is no picture's name: the definition is refused.
+  for (const char* name : {"../tournaments.json", "/etc/passwd", "images/good.png", "good.png\n", "..png", "good.PNG.sh", "good"}) {
+    Json def{{"name", "Cup"}, {"image", name}};
+    EXPECT_THROW(tournamentsrv::ReadDefinition(def, gClock.load()), std::invalid_argument) << name;
+  }
+}
+
+// The match a tournament's game makes on the game backend (the ticket's game id) is only
+// its two players' own, in their match's room: nobody makes one of another tournament's game,
+// of a room that is not the match's, or for players who do not meet in it; nothing is charged.
+TEST_F(Tournaments, ATournamentsGameMakesAMatchOnlyForItsPlayersInTheirMatchsRoom) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob"), eve = SignUp("eve"), dan = SignUp("dan");
+  const std::int64_t cup = Make({}), other = Make({});
+  for (const Account* a : {&ann, &bob}) ASSERT_EQ(Call(*a, "POST", Tp(cup, "/signup"))["status"], true);
+  for (const Account* a : {&eve, &dan}) ASSERT_EQ(Call(*a, "POST", Tp(other, "/signup"))["status"], true);
+  StartAt(cup, ann);
+  Book().Advance();
+  const std::string room = Of(ann, cup)["activeMatch"]["room"], otherRoom = Of(eve, other)["activeMatch"]["room"];
+  ASSERT_FALSE(room.empty());
+  ASSERT_FALSE(otherRoom.empty());
+  Join(ann, room, Quick(3));
+  Join(bob, room, Quick(3));
+  Join(eve, "free-9", Quick(3));
+  Join(dan, "free-9", Quick(3));
+  const double before = Balance(ann);
+  const std::string game = "tournament-" + std::to_string(cup), otherGame = "tournament-" + std::to_string(other);
+  struct Case {
+    const char* what;
+    const Account* by;
+    std::string one, two, room, game;
+    bool made;
+  };
+  const std::vector<Case> cases{
+      {"another tournament's game for this match", &ann, "ann", "bob", room, otherGame, false},
+      {"no such tournament", &ann, "ann", "bob", room, "tournament-999999", false},
+      {"outsiders in a room of their own", &eve, "eve", "dan", "free-9", game, false},
+      {"their own tournament, not their match's room", &eve, "eve", "dan", "free-9", otherGame, false},
+      {"the match's players in its room", &ann, "ann", "bob", room, game, true},
+      {"asked again by the other player", &bob, "ann", "bob", room, game, true},
+  };
+  std::string made;
+  for (const Case& c : cases) {
+    const Json answer = Json::parse(MakeMatch(*c.by, c.one, c.two, c.room, c.game).body, nullptr, false);
+    EXPECT_EQ(answer.value("status", false), c.made) << c.what << ": " << answer.dump();
+    if (!c.made) continue;
+    const std::string id = answer["data"]["_id"];
+    EXPECT_TRUE(made.empty() || made == id) << c.what << ": one match, however often it is asked";
+    made = id;
+    EXPECT_EQ(answer["data"]["playerOneAmount"], 0) << c.what;
+  }
+  EXPECT_DOUBLE_EQ(Balance(ann), before) << "the sign-up was the entry: nothing more is taken";
+  EXPECT_EQ(LastMatch(ann, made)["oneonone"], game);
 }
 
 // A match nobody played by its deadline goes to the side that stayed at its hub to the
@@ -376,12 +495,14 @@ TEST_F(Tournaments, AtTheDeadlineThePlayerWhoStayedAtTheHubWinsAndAnEarlyVisitDo
     const char* what;
     bool secondSeedStays;     // the second seed reports at the hub every 20 s up to the deadline
     bool secondSeedLeftEarly; // ... or once, just after the start
+    bool secondSeedWalksOff;  // ... and says he left the hub just before the deadline
     bool secondSeedWins;
     const char* reason;
   };
-  for (const Case& c : {Case{"the second seed stayed", true, false, true, "walkover"},
-                        Case{"the second seed came once, early", false, true, false, "deadline"},
-                        Case{"nobody came", false, false, false, "deadline"}}) {
+  for (const Case& c : {Case{"the second seed stayed", true, false, false, true, "walkover"},
+                        Case{"the second seed came once, early", false, true, false, false, "deadline"},
+                        Case{"the second seed stayed, then left", true, false, true, false, "deadline"},
+                        Case{"nobody came", false, false, false, false, "deadline"}}) {
     const std::string n = std::to_string(++players);
     const Account a = SignUp("ann" + n), b = SignUp("bob" + n);
     const std::int64_t id = Make({});
@@ -404,6 +525,10 @@ TEST_F(Tournaments, AtTheDeadlineThePlayerWhoStayedAtTheHubWinsAndAnEarlyVisitDo
       if (c.secondSeedStays) {
         EXPECT_EQ(Call(stays, "POST", join)["status"], true) << c.what;
       }
+    }
+    if (c.secondSeedWalksOff) {
+      const std::string leave = join.substr(0, join.size() - 4) + "leave";
+      EXPECT_EQ(Call(stays, "POST", leave)["status"], true) << c.what;
     }
     gClock = deadline + 1;
     Book().Advance();

@@ -70,6 +70,10 @@ header() {
 }
 sandbox_code=$(header sandbox-code)
 if [ -n "$sandbox_code" ]; then export DF_SANDBOX_CODE="$sandbox_code"; fi
+# "# party-code: CODE" is the code the first tournament party of the run is given (one
+# phone makes it, another types it).
+party_code=$(header party-code)
+if [ -n "$party_code" ]; then export DF_PARTY_CODE="$party_code"; fi
 gallery=$(header gallery)
 if [ -n "$gallery" ]; then export DF_GALLERY_IMAGE="$PWD/$gallery"; fi
 # "# verification: asked" has the player ask for identity verification the server's
