@@ -185,7 +185,11 @@ TEST(CodeTexts, TheKeyedSourcesWriteNoEnglishOfTheirOwn) {
       "client/friends/challenge_sender.cpp",    "client/friends/search_player_page.cpp",
       "client/friends/online_players_page.cpp", "client/services/vkr_prize_pool_updater.cpp",
       "client/match_play/game_page.cpp",          "client/friends/friends_page.cpp",
-      "client/match_play/match_texts.cpp",
+      "client/match_play/match_texts.cpp",      "client/league/league_lobby.cpp",
+      "client/league/league_menu_page.cpp",     "client/league/league_rules.cpp",
+      "client/league/league_reminders.cpp",     "client/league/league_reminders.h",
+      "client/league/league_announcement.cpp",  "client/league/league_announcement.h",
+      "client/calls/main_chat_app.cpp",
   };
   std::vector<std::string> faults;
   for (const char* name : kKeyed) {
