@@ -13,6 +13,7 @@
 
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/overlay_cover.h"
@@ -38,12 +39,12 @@ struct Command {
   size_t minArgs, maxArgs;
 };
 
-constexpr std::array<Command, 17> kCommands{{
+constexpr std::array<Command, 18> kCommands{{
     {"tap", 1, 1},        {"type", 2, 2},       {"drag", 2, 6},        {"key", 1, 1},
     {"wait", 1, 1},       {"wait-text", 1, 2},  {"wait-gone", 1, 2},   {"wait-state", 1, 2},
     {"expect", 1, 1},     {"expect-not", 1, 1}, {"expect-state", 1, 1}, {"screenshot", 1, 1},
     {"expect-layout", 0, 0}, {"repeat-until", 1, 2}, {"end", 0, 0}, {"wait-colours", 2, 3},
-    {"expect-uncovered", 1, 1},
+    {"expect-uncovered", 1, 1}, {"expect-in", 2, 2},
 }};
 
 // A compressed picture (a video frame) is near its colours, not on them.
@@ -204,6 +205,8 @@ std::string CheckArgs(const ScriptStep& step) {
     const auto rounds = Number(a[1]);
     if (!rounds || *rounds < 1 || *rounds > kMostRounds || *rounds != std::floor(*rounds))
       return "repeat-until takes a whole number of rounds from 1 to " + std::to_string(kMostRounds) + ", not \"" + a[1] + "\"";
+  } else if (step.command == "expect-in") {
+    if (a[1] != "top" && a[1] != "bottom") return "expect-in takes a half of the screen (top, bottom), not \"" + a[1] + "\"";
   } else if (step.command == "wait-colours") {
     if (!Colours(a[1])) return "wait-colours takes 1 to " + std::to_string(kMostColours) + " colours (\"#rrggbb #rrggbb\"), not \"" + a[1] + "\"";
     if (a.size() == 3 && !Seconds(a[2])) return "wait-colours takes seconds from 0 to 600, not \"" + a[2] + "\"";
@@ -295,6 +298,17 @@ class Player {
           for (const engine::ui::NeededItem* item : covered) why += " " + item->object->Name();
           return why;
         }
+      } else if (c == "expect-in") {
+        Frames(1);
+        const engine::ui::Rect box = engine::ui::DrawnBox(driver_.Get(a[0]));
+        const auto roots = engine::ui::Canvas::RootCanvases();
+        const engine::ui::Rect screen = roots.empty() ? engine::ui::Canvas::DefaultScreenRect() : roots.front()->ScreenRect();
+        const float middle = screen.y + screen.height / 2;
+        const bool top = a[1] == "top";
+        if (top ? box.Bottom() > middle : box.y < middle)
+          return "\"" + a[0] + "\" reaches from " + std::to_string(static_cast<int>(box.y)) + " to " +
+                 std::to_string(static_cast<int>(box.Bottom())) + ", past the middle of the screen (" +
+                 std::to_string(static_cast<int>(middle)) + ")";
       } else if (c == "screenshot") {
         Frames(1);  // the screen as it is after the last step
         if (!hooks_.screenshot) return "no screen to take a screenshot of";

@@ -21,6 +21,7 @@
 //                                 are on the screen, large enough to press and apart
 //   expect-uncovered NAME         the shown object NAME (a toast) lies over no shown text
 //                                 or control but its own
+//   expect-in NAME top|bottom     the shown object NAME lies in that half of the screen
 //   screenshot FILE               write the screen as a PNG
 //   wait-colours NAME COLOURS [SECONDS]
 //                                 until the shown object's middle row, cut into as many

@@ -65,6 +65,8 @@ TEST(GameScript, MalformedLinesAreRefusedWithTheirLineAndReason) {
       {"wait-colours RemoteVideoImage \"#ff0000 grey-ish\"", "1: wait-colours takes 1 to 16 colours (\"#rrggbb #rrggbb\"), not \"#ff0000 grey-ish\""},
       {"wait-colours RemoteVideoImage \" \"", "1: wait-colours takes 1 to 16 colours (\"#rrggbb #rrggbb\"), not \" \""},
       {"wait-colours RemoteVideoImage #ff0000 soon", "1: wait-colours takes seconds from 0 to 600, not \"soon\""},
+      {"expect-in Toast", "1: expect-in takes 2 argument(s), not 1"},
+      {"expect-in Toast middle", "1: expect-in takes a half of the screen (top, bottom), not \"middle\""},
   };
   for (const auto& row : table) {
     const ParsedScript script = ParseScript(row.text);

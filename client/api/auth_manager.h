@@ -34,7 +34,7 @@ class AuthManager : public Singleton<AuthManager> {
 
   // The loading overlay of a log-in, raised by the log-in page or AutoLogin; every
   // outcome of the log-in removes it under this same tag.
-  static constexpr const char* kLoadingMessage = "Logging In ...";
+  static constexpr const char* kLoadingMessage = "Page.Login.LoggingIn";
   static constexpr const char* kLoadingTag = "auth";
 
   void LogIn(const std::string& userName, const std::string& password);

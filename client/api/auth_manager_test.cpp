@@ -67,7 +67,7 @@ TEST_F(Session, AnAutomaticLogInUsesTheStoredCredentials) {
   env.pushToken = "push-1";
   http.Queue(FakeReply::Ok(kAccepted));
   auth->AutoLogin();
-  EXPECT_EQ(env.loadingShown, (std::vector<std::string>{"Logging In ...|auth"}));
+  EXPECT_EQ(env.loadingShown, (std::vector<std::string>{"Page.Login.LoggingIn|auth"}));
   ASSERT_EQ(http.Sent().size(), 1u);
   const JSONNode body = JSONNode::Parse(http.Last().body).value();
   EXPECT_EQ(body["userName"].Value(), "ann");

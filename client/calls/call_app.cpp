@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "client/calls/main_chat_app.h"
+#include "client/services/localized_text.h"
 #include "platform/log/log.h"
 
 void CallApp::SetupCall() {
@@ -10,7 +11,7 @@ void CallApp::SetupCall() {
   if (!factory_) factory_ = MainChatApp::MakeFactory();
   call_ = factory_ ? factory_->CreateCall(MainChatApp::CallNetConfig()) : nullptr;
   if (!call_) {
-    Line("Failed to create the call");
+    Line("Failed to create the call", Localize("Ui.CallFailed"));
     return;
   }
   if (MainChatApp::playThroughSpeaker) speaker_ = std::make_unique<callaudio::Speaker>();
@@ -60,9 +61,9 @@ void CallApp::Cleanup() {
   }
 }
 
-void CallApp::Line(const std::string& line) {
-  dflog::Info("Chat output: " + line);
-  if (onLine) onLine(line);
+void CallApp::Line(const std::string& logged, const std::string& shown) {
+  dflog::Info("Chat output: " + logged);
+  if (onLine && !shown.empty()) onLine(shown);
 }
 
 void CallApp::Update() {
@@ -79,16 +80,16 @@ void CallApp::Event(rtc::CallEvent& e) {
     case T::WaitForIncomingCall:
       joined_ = true;
       rejoins_ = 0;
-      return Line("Waiting for incoming call address: " + e.Info);
+      return Line("Waiting for incoming call address: " + e.Info, Localize("Ui.CallWaiting"));
     case T::CallAccepted:
       if (remote_ == rtc::kLocalPeer && !e.PeerListener) remote_ = e.Peer;
-      return Line("New call from " + e.PeerName);
+      return Line("New call from " + e.PeerName, e.PeerListener ? std::string() : Localize("Ui.CallWith", e.PeerName));
     case T::CallEnded:
       if (e.Peer == remote_) {
         remote_ = rtc::kLocalPeer;
         if (onRemoteFrame) onRemoteFrame(nullptr);
       }
-      return Line("Call ended: " + e.PeerName);
+      return Line("Call ended: " + e.PeerName, e.PeerListener ? std::string() : Localize("Ui.CallLeft", e.PeerName));
     case T::FrameUpdate:
       if (e.Peer == rtc::kLocalPeer) {
         if (showLocalVideo_ && onLocalFrame) onLocalFrame(&e.VideoFrame);
@@ -97,11 +98,11 @@ void CallApp::Event(rtc::CallEvent& e) {
       }
       return;
     case T::Message:
-      return Line(e.PeerName + ": " + e.Text);
+      return Line(e.PeerName + ": " + e.Text, e.PeerName + ": " + e.Text);
     case T::DataMessage:
       return;
     case T::ConnectionFailed: {
-      Line("Error: " + e.Info);
+      Line("Error: " + e.Info, Localize("Ui.CallFailed"));
       const std::string address = address_;
       Cleanup();
       // Only a lost line is joined again, and not for ever.
@@ -110,7 +111,7 @@ void CallApp::Event(rtc::CallEvent& e) {
       return;
     }
     case T::ListeningFailed:
-      Line("Failed to listen on address " + address_ + ": " + e.Info);
+      Line("Failed to listen on address " + address_ + ": " + e.Info, Localize("Ui.CallFailed"));
       return Cleanup();
   }
 }
@@ -121,7 +122,7 @@ engine::Routine CallApp::RejoinLater(std::string address, double seconds) {
   co_await engine::WaitForSeconds(seconds);
   rejoining_ = false;
   if (call_ || resets != resets_) co_return;
-  Line("Joining " + address + " again");
+  Line("Joining " + address + " again", Localize("Ui.CallConnecting"));
   SetupCall();
   Join(address);
 }

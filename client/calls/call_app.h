@@ -3,7 +3,8 @@
 // it is made with, and the pictures and lines it yields. The media options apply
 // from the next set-up; mute, loudspeaker and volume at once. The first peer of
 // the conference is the one whose picture is shown; every peer's texts reach the
-// message list under the name the relay verified.
+// message list under the name the relay verified. The list says where the call
+// stands in the player's language; addresses and causes go only to the log.
 
 #include <functional>
 #include <memory>
@@ -57,7 +58,8 @@ class CallApp : public engine::Component {
 
  private:
   void Event(rtc::CallEvent& e);
-  void Line(const std::string& line);
+  // The log keeps the whole line (the address with it); the screen gets the player's line.
+  void Line(const std::string& logged, const std::string& shown);
   void Cleanup();
   engine::Routine RejoinLater(std::string address, double seconds);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "client/calls/emoji_manager.h"
 #include "client/calls/in_game_chat_setup.h"
 #include "client/calls/main_chat_app.h"
 #include "client/calls/voice_chat.h"
@@ -20,6 +21,7 @@
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/rich_text.h"
+#include "platform/engine/ui/text.h"
 #include "tests/call_fakes/fake_call.h"
 
 namespace {
@@ -468,6 +470,116 @@ TEST_F(PanelTest, LinesAreTrimmedCutAndTheOldestGoesAtTheThird) {
   EXPECT_EQ(p->Lines(1).back(), std::string(19, 'x') + "\xC3\xA9");
   EXPECT_EQ(p->_chatInputField->GetText(), "lost line");
   EXPECT_TRUE(p->CanSendChat()) << "nothing went, so nothing waits";
+}
+
+class EmojiTest : public PanelTest {
+ protected:
+  EmojiManager* Emojis() {
+    engine::GameObject* o = loop.runtime.CreateObject("Emojis");
+    auto* e = o->AddComponent<EmojiManager>();
+    e->_container = loop.runtime.CreateObject("Row", o);
+    engine::GameObject* model = loop.runtime.CreateObject("ButtonTemplate", e->_container.Get());
+    e->_buttonTemplate = model->AddComponent<engine::ui::Button>();
+    loop.runtime.CreateObject("Label", model)->AddComponent<engine::ui::Text>();
+    e->_shownTemplate = loop.runtime.CreateObject("Shown", o);
+    e->_shownTemplate->AddComponent<engine::ui::Text>();
+    e->_player1EmojiContainer = loop.runtime.CreateObject("Side1", o);
+    e->_player2EmojiContainer = loop.runtime.CreateObject("Side2", o);
+    loop.Frame();
+    return e;
+  }
+  void InConference(MainChatApp* app) {
+    app->ListenRoom("");
+    rtc::CallEvent e;
+    e.Type = rtc::CallEventType::WaitForIncomingCall;
+    e.Info = "match-9";
+    Last().events.push_back(e);
+    loop.Frame();
+  }
+  static std::string Emoji(const std::string& key) { return ChatData::CreateMessage(ChatType::Emoji, key); }
+};
+
+TEST_F(EmojiTest, TheRowIsTheThemesAndAPressGoesThroughTheCallToTheSendersSide) {
+  Match();
+  MainChatApp* app = App();
+  InConference(app);
+  EmojiManager* e = Emojis();
+  InGameChatSetup* p = Panel();
+  p->_emojiManager = e;
+  p->SetPlayerName("ann", "bobo");
+  e->SetEmojis({{"wow", "WOW!"}, {"hi", "<b>HEY!"}, {"zzz", "ZZZ..."}, {"haha", "HA HA!"}, {"ohno", "OH NO!"}, {"roar", "ROAR!"}});
+  loop.Frame();
+  ASSERT_EQ(e->buttons.size(), EmojiManager::kMaxButtons) << "the sixth does not fit the row";
+  const char* names[] = {"Emoji_haha", "Emoji_hi", "Emoji_ohno", "Emoji_roar", "Emoji_wow"};
+  for (size_t i = 0; i < e->buttons.size(); ++i) {
+    engine::GameObject& b = e->buttons[i]->Owner();
+    EXPECT_EQ(b.Name(), names[i]);
+    EXPECT_EQ(b.Parent(), e->_container.Get());
+    EXPECT_TRUE(b.ActiveSelf());
+    EXPECT_TRUE(e->buttons[i]->IsInteractable()) << "in the conference";
+  }
+  const std::string label = e->buttons[1]->Owner().GetComponentInChildren<engine::ui::Text>()->ShownText();
+  EXPECT_NE(label.find("b>HEY!"), std::string::npos) << label << ": a record's text is shown as it is, never as markup";
+  EXPECT_FALSE(e->_buttonTemplate->Owner().ActiveSelf()) << "the template stays hidden";
+
+  // ann presses "hi": the record goes through the call, and it shows at once on her side.
+  const size_t before = Last().texts.size();
+  e->buttons[1]->onClick.Invoke();
+  ASSERT_EQ(Last().texts.size(), before + 1);
+  EXPECT_EQ(ChatData::Parse(Last().texts.back()).Type(), ChatType::Emoji);
+  EXPECT_EQ(ChatData::Parse(Last().texts.back()).GetMessage(), "hi");
+  EXPECT_EQ(e->Shown(1).size(), 1u);
+  EXPECT_TRUE(e->Shown(2).empty());
+  e->buttons[4]->onClick.Invoke();
+  EXPECT_EQ(Last().texts.size(), before + 1) << "a second emoji within the pause is not sent";
+  EXPECT_EQ(e->Shown(1).size(), 1u);
+
+  // What the call brings, by the sender the relay named.
+  const struct {
+    const char* sender;
+    const char* key;
+    size_t side1, side2;  // shown on each side after it
+  } received[] = {
+      {"bobo", "zzz", 1, 1},
+      {"bobo", "unicorn", 1, 1},  // a key this phone's theme lacks
+      {"mallory", "wow", 1, 1},   // neither player (a watcher)
+      {"ann", "wow", 1, 1},       // one's own name from the call is nobody's emoji
+      {"bobo", "wow", 1, 2},
+  };
+  for (const auto& r : received) {
+    p->ReceiveChat(r.sender, Emoji(r.key));
+    EXPECT_EQ(e->Shown(1).size(), r.side1) << r.sender << " " << r.key;
+    EXPECT_EQ(e->Shown(2).size(), r.side2) << r.sender << " " << r.key;
+  }
+  EXPECT_EQ(e->Shown(2), (std::vector<std::string>{"ZZZ...", "WOW!"}));
+  // A flood from the other phone: the side keeps only its newest few.
+  for (int i = 0; i < 40; ++i) p->ReceiveChat("bobo", Emoji(i % 2 ? "haha" : "ohno"));
+  EXPECT_EQ(e->Shown(2).size(), EmojiManager::kMaxShown);
+  EXPECT_EQ(e->Shown(2).back(), "HA HA!");
+  // Each pops up for a moment only.
+  loop.Frames(26);
+  EXPECT_TRUE(e->Shown(1).empty());
+  EXPECT_TRUE(e->Shown(2).empty());
+
+  // Out of the call an emoji reaches nobody: the row cannot be pressed and nothing shows as sent.
+  app->ShutdownButtonPressed();
+  loop.Frame();
+  EXPECT_FALSE(e->buttons[0]->IsInteractable());
+  EXPECT_FALSE(e->SendEmoji("wow"));
+  EXPECT_TRUE(e->Shown(1).empty());
+}
+
+TEST_F(EmojiTest, ASpectatorHasNoRowAndSendsNothing) {
+  Match(true, true);
+  MainChatApp* app = App();
+  InConference(app);
+  EmojiManager* e = Emojis();
+  e->SetEmojis({{"wow", "WOW!"}});
+  loop.Frame();
+  EXPECT_FALSE(e->_container->ActiveSelf());
+  const size_t before = Last().texts.size();
+  EXPECT_FALSE(e->SendEmoji("wow"));
+  EXPECT_EQ(Last().texts.size(), before);
 }
 
 TEST(InGameChatSetupRules, WhatCountsAsALine) {

@@ -1,6 +1,7 @@
 #include "client/calls/calls_ui_types.h"
 
 #include "client/calls/call_app.h"
+#include "client/calls/emoji_manager.h"
 #include "client/calls/in_game_chat_setup.h"
 #include "client/calls/main_chat_app.h"
 #include "client/calls/quick_join_video_chat.h"
@@ -44,6 +45,7 @@ void RegisterCallsUi() {
     c->_notifyKey = p.value("_notifyKey", std::string());
     c->_useNotifyKey = p.value("_useNotifyKey", true);
     b.Bind(p, "_panel", c->_panel);
+    b.Bind(p, "_emojiManager", c->_emojiManager);
     b.Bind(p, "_chatInputField", c->_chatInputField);
     b.Bind(p, "_sendButton", c->_sendButton);
     b.Bind(p, "_player1ChatItemPrefab", c->_player1ChatItemPrefab);
@@ -61,6 +63,14 @@ void RegisterCallsUi() {
     b.Bind(p, "_player1VideoPointerContainer", c->_player1VideoPointerContainer);
     b.Bind(p, "_player2VideoPointerContainer", c->_player2VideoPointerContainer);
     b.Bind(p, "_pointerTransform", c->_pointerTransform);
+  });
+  RegisterComponentType("EmojiManager", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<EmojiManager>();
+    b.Bind(p, "_container", c->_container);
+    b.Bind(p, "_buttonTemplate", c->_buttonTemplate);
+    b.Bind(p, "_shownTemplate", c->_shownTemplate);
+    b.Bind(p, "_player1EmojiContainer", c->_player1EmojiContainer);
+    b.Bind(p, "_player2EmojiContainer", c->_player2EmojiContainer);
   });
   RegisterComponentType("InGameMicUi", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<InGameMicUi>();

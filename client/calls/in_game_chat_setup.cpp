@@ -1,9 +1,9 @@
 #include "client/calls/in_game_chat_setup.h"
 
+#include "client/calls/emoji_manager.h"
 #include "client/calls/main_chat_app.h"
 #include "client/chat/chat_record.h"
 #include "client/chat/chat_view_item.h"
-#include "client/chat/vkr_mp_chat.h"
 #include "client/match/game_manager.h"
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
@@ -52,12 +52,12 @@ void InGameChatSetup::Start() {
   MainChatApp::forwardToPanel = [self](const std::string& sender, const std::string& text) {
     if (self) self->ReceiveChat(sender, text);
   };
+  // Both sides' buttons lie in one place: none shows until the sides are named (a spectator's never).
+  for (auto* b : {&_player1CameraButton, &_player2CameraButton, &_player1MicButton, &_player2MicButton})
+    if (*b) (*b)->Owner().SetActive(false);
   // The match page names the two sides; until it does, the recent match does.
   if (const GameManager* gm = GameManager::Existing(); gm && gm->recentMatch.GetPlayerMatchData().size() >= 2)
     SetPlayerName(gm->recentMatch.GetPlayerMatchData()[0].userName, gm->recentMatch.GetPlayerMatchData()[1].userName);
-  if (!Spectating()) return;
-  for (auto* b : {&_player1CameraButton, &_player2CameraButton, &_player1MicButton, &_player2MicButton})
-    if (*b) (*b)->Owner().SetActive(false);
 }
 
 void InGameChatSetup::OnDestroy() {
@@ -73,6 +73,7 @@ void InGameChatSetup::SetPlayerName(const std::string& player1, const std::strin
   if (PassAndPlay()) return;
   _player1Name = player1;
   _player2Name = player2;
+  if (_emojiManager) _emojiManager->SetPlayerName(player1, player2);
   if (Spectating()) return;
   const bool mine1 = LocalIsPlayer1();
   if (_player1CameraButton) _player1CameraButton->Owner().SetActive(mine1);
@@ -162,10 +163,7 @@ void InGameChatSetup::ReceiveChat(const std::string& sender, const std::string& 
   const ChatData r = ChatData::Parse(message);
   if (!r.content) return;
   if (r.Type() == ChatType::Emoji) {
-    // The key as this phone's theme shows it, like the match chat's emoji row.
-    const auto chats = GetRuntime().FindObjectsOfType<VKR_MPChat>(true);
-    const std::string shown = chats.empty() ? std::string() : chats.front()->EmojiText(r.GetMessage());
-    if (!shown.empty()) AddMessageItem(sender, shown);
+    if (_emojiManager) _emojiManager->ShowEmoji(sender, r.GetMessage());
   } else if (r.Type() == ChatType::PM) {
     AddMessageItem(sender, Trimmed(r.GetMessage(), _maxTextLength));
   }

@@ -16,6 +16,7 @@
 #include "platform/engine/ui/text.h"
 
 class MainChatApp;
+class EmojiManager;
 
 class InGameChatSetup : public engine::Component {
  public:
@@ -25,6 +26,7 @@ class InGameChatSetup : public engine::Component {
   size_t _maxTextLength = 20;
   double _delayNextChat = 1;
   engine::Ref<engine::GameObject> _panel;  // shown in an online match only
+  engine::Ref<EmojiManager> _emojiManager;
   engine::Ref<engine::ui::InputField> _chatInputField;
   engine::Ref<engine::ui::Button> _sendButton;
   engine::Ref<engine::GameObject> _player1ChatItemPrefab, _player2ChatItemPrefab;

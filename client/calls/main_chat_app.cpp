@@ -376,11 +376,6 @@ void MainChatApp::Append(const std::string& line, bool shown) {
 }
 
 std::string MainChatApp::StateLine() const {
-  const auto with = [](std::string_view key, const std::string& names) {
-    std::string line = Localize(key);
-    if (const size_t at = line.find("#1"); at != std::string::npos) line.replace(at, 2, names);
-    return line;
-  };
   if (retrying_) return Localize("Ui.CallConnecting");
   if (failed_) return Localize("Ui.CallFailed");
   if (!mCall) return ended_ ? Localize("Ui.CallEnded") : std::string();
@@ -388,9 +383,9 @@ std::string MainChatApp::StateLine() const {
   if (!present_.empty()) {
     std::string names;
     for (const auto& [id, name] : present_) names += (names.empty() ? "" : ", ") + name;
-    return with("Ui.CallWith", names);
+    return Localize("Ui.CallWith", names);
   }
-  if (!lastLeft_.empty()) return with("Ui.CallLeft", lastLeft_);
+  if (!lastLeft_.empty()) return Localize("Ui.CallLeft", lastLeft_);
   return Localize("Ui.CallWaiting");
 }
 

@@ -81,6 +81,7 @@ class QuickJoinTest : public ::testing::Test {
     s->uMuteToggle = Control<engine::ui::Toggle>("Mute");
     s->uVideoDropdown = Control<engine::ui::Dropdown>("Camera");
     s->uIdealWidth = Control<engine::ui::InputField>("Width");
+    s->uMessageOutput = Control<engine::ui::Text>("Messages");
     s->uSetupPanel = loop.runtime.CreateObject("Setup");
     s->uInCallBase = loop.runtime.CreateObject("InCall");
     for (const char* name : {"Local", "Remote"}) {
@@ -200,6 +201,42 @@ TEST_F(QuickJoinTest, ALostLineIsJoinedAgainWhenAskedWithBackOffAndNotAfterAHang
   s->ShutdownButtonPressed();
   loop.Frames(200);
   EXPECT_EQ(shared->made.size(), 3u) << "a hang-up calls the rejoin off";
+}
+
+TEST_F(QuickJoinTest, TheMessageListSaysWhereTheCallStandsAndNeverItsAddress) {
+  QuickJoinVideoChat* s = Screen();
+  s->JoinButtonPressed();
+  FakeCall& call = *shared->made.back();
+  const auto event = [](rtc::CallEventType type, std::string info, std::string name = "", std::string text = "") {
+    rtc::CallEvent e;
+    e.Type = type;
+    e.Peer = 2;
+    e.Info = std::move(info);
+    e.PeerName = std::move(name);
+    e.Text = std::move(text);
+    return e;
+  };
+  using T = rtc::CallEventType;
+  const struct {
+    rtc::CallEvent event;
+    const char* last;  // the list's newest line after it
+  } steps[] = {
+      {event(T::WaitForIncomingCall, "call/ann/bobo"), "Waiting for the other player..."},
+      {event(T::CallAccepted, "", "bobo"), "In the call with bobo"},
+      {event(T::Message, "", "bobo", "hi ann"), "bobo: hi ann"},
+      {event(T::CallEnded, "", "bobo"), "bobo left the call"},
+      {event(T::ConnectionFailed, "relay 127.0.0.1:4711 closed the line"), "The call could not connect"},
+  };
+  EXPECT_EQ(s->uMessageOutput->GetText(), "Connecting the call...");
+  for (const auto& step : steps) {
+    call.events.push_back(step.event);
+    loop.Frame();
+    const std::string list = s->uMessageOutput->GetText();
+    EXPECT_EQ(list.substr(list.rfind('\n') + 1), step.last);
+    EXPECT_EQ(list.find("call/ann"), std::string::npos) << list;
+    EXPECT_EQ(list.find("127.0.0.1"), std::string::npos) << list;
+    if (!s->App()->HasCall()) break;
+  }
 }
 
 }  // namespace

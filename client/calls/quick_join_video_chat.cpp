@@ -245,7 +245,8 @@ void QuickJoinVideoChat::JoinButtonPressed() {
   if (uMuteToggle) uMuteToggle->SetIsOnWithoutNotify(true);
   mApp->SetupCall();
   if (!mApp->HasCall()) return;
-  Append("Trying to listen on address " + room);
+  dflog::Info("Trying to listen on address " + room);
+  Append(Localize("Ui.CallConnecting"));
   mApp->Join(room);
   SetGuiState(false);
 }

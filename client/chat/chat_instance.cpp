@@ -44,6 +44,11 @@ std::optional<chat::ConnectSettings> GameSettings() {
   return s;
 }
 
+std::function<std::unique_ptr<rooms::Transport>()>& TransportSource() {
+  static std::function<std::unique_ptr<rooms::Transport>()> source;
+  return source;
+}
+
 std::function<std::unique_ptr<rtc::NetworkFactory>()>& RoomNetworkSource() {
   static std::function<std::unique_ptr<rtc::NetworkFactory>()> source;
   return source;
@@ -59,6 +64,10 @@ void NotSent(const std::string& why) {
 
 void ChatInstance::SetRoomNetworkSource(std::function<std::unique_ptr<rtc::NetworkFactory>()> source) {
   RoomNetworkSource() = std::move(source);
+}
+
+void ChatInstance::SetTransportSource(std::function<std::unique_ptr<rooms::Transport>()> source) {
+  TransportSource() = std::move(source);
 }
 
 void ChatInstance::SetSettingsSource(std::function<std::optional<chat::ConnectSettings>()> source) {
@@ -92,7 +101,7 @@ void ChatInstance::LeaveGlobalRoom() {
 
 void ChatInstance::Initialize() {
   if (m_ChatClient) return;
-  m_ChatClient = std::make_unique<chat::ChatClient>(*this);
+  m_ChatClient = std::make_unique<chat::ChatClient>(*this, TransportSource());
   m_ChatClient->PrivateChatHistoryLength = 0;
   m_ChatClient->ChatRegion = "eu";
 }

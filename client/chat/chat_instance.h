@@ -49,6 +49,10 @@ class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
   static void SetSettingsSource(std::function<std::optional<chat::ConnectSettings>()> source);
   // The same for the chat rooms' networks; empty: the game's relay.
   static void SetRoomNetworkSource(std::function<std::unique_ptr<rtc::NetworkFactory>()> source);
+  // The same for the chat service connection's pipe (taken when the chat is made); empty: WebSocket.
+  static void SetTransportSource(std::function<std::unique_ptr<rooms::Transport>()> source);
+  // Seconds of serviced frames before the next connection attempt, while disconnected.
+  double NextAttemptIn() const { return retryWait_; }
 
   // chat::ChatListener
   void OnConnected() override;

@@ -62,11 +62,8 @@ void RegisterChatUi() {
     b.Bind(p, "panel", c->panel);
     b.Bind(p, "log", c->log);
     b.Bind(p, "state", c->state);
-    b.Bind(p, "emojiLeft", c->emojiLeft);
-    b.Bind(p, "emojiRight", c->emojiRight);
     b.Bind(p, "input", c->input);
     b.Bind(p, "send", c->send);
-    b.Bind(p, "emojiTemplate", c->emojiTemplate);
   });
   // "holders": the emoji keys of every theme; each theme has its own records of some.
   RegisterComponentType("EmojiesAssetDataController", [](engine::GameObject& o, const Json& p, LayoutBinder&) {

@@ -4,15 +4,14 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
-#include "client/assets/asset_holder_core.h"
 #include "client/chat/chat_record.h"
-#include "client/chat/emojies_asset_data_controller.h"
 #include "client/chat/room_network.h"
 #include "client/lobby/photon_interface.h"
 #include "client/match/game_manager.h"
 #include "client/service_pages/ss_tools.h"
 #include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
+#include "client/services/ui_manager.h"
 #include "client/services/vkr_timer.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -21,35 +20,27 @@
 #include "platform/log/log.h"
 
 
-std::string VKR_MPChat::EmojiText(const std::string& key) const {
-  const auto it = emojis_.find(key);
-  return it == emojis_.end() ? std::string() : it->second;
+namespace {
+
+// The kick-off caption and countdown hold the top of the pitch while they are up.
+bool KickOffShown() {
+  const UI_Manager* ui = UI_Manager::Instance();
+  if (ui && ui->OpenWidgets.count(Widget_ID::MatchStartCountdown)) return true;
+  const engine::GameObject* caption = engine::Runtime::Get().FindObject("KickOffCaption");
+  return caption && caption->ActiveInHierarchy();
 }
 
-void VKR_MPChat::SetEmojis(std::map<std::string, std::string> texts) {
-  emojis_ = std::move(texts);
-  for (auto& b : emojiButtons)
-    if (b) GetRuntime().DestroyImmediate(&b->Owner());
-  emojiButtons.clear();
-  if (!emojiTemplate) return;
+}  // namespace
+
+// After `seconds`, once the kick-off no longer holds the top; a hint over it would be
+// pushed down the pitch, away from the top where it belongs.
+void VKR_MPChat::ShowChatHint(double seconds) {
   engine::Ref<VKR_MPChat> self(this);
-  const engine::GameObject& model = emojiTemplate->Owner();
-  for (const auto& [key, text] : emojis_) {
-    if (emojiButtons.size() == kMaxEmojiButtons) {
-      dflog::Warning("match chat: the theme has more emojis than the row holds; " + key + " and after are left out");
-      break;
-    }
-    engine::GameObject* copy = GetRuntime().Instantiate(model, model.Parent());
-    copy->SetName("Emoji_" + key);
-    if (auto* rect = copy->GetComponent<engine::ui::RectTransform>())
-      rect->geometry.anchoredPosition.x += kEmojiStep * static_cast<float>(emojiButtons.size());
-    if (auto* label = copy->GetComponentInChildren<engine::ui::Text>(true)) label->SetText(engine::ui::EscapeRichText(text));
-    copy->SetActive(true);
-    auto* button = copy->GetComponent<engine::ui::Button>();
-    if (!button) continue;
-    button->onClick.AddListener([self, id = key] { if (self) self->SendEmoji(id); });
-    emojiButtons.emplace_back(button);
-  }
+  VKR_Timer::In(seconds, VKR_Timer::Named("PressEnterToChat", [self] {
+                  if (!self) return;  // the match is over
+                  if (KickOffShown()) return self->ShowChatHint(kHintRecheckSeconds);
+                  SSTools::ShowMessage("Widget.Message.PressEnterToChat", SSTools::Position::top, SSTools::Time::oneSecond);
+                }));
 }
 
 bool VKR_MPChat::MessageOK(int sender, const std::string& text) const {
@@ -75,21 +66,14 @@ void VKR_MPChat::Start() {
   room_->onState = [self](const std::string& s) {
     if (self && self->state) self->state->SetText(s);
   };
-  // A moment after the other player is in, a hint how to chat shows for a second.
-  room_->onJoined = [] {
-    VKR_Timer::In(1, VKR_Timer::Named("PressEnterToChat", [] {
-                    SSTools::ShowMessage("Widget.Message.PressEnterToChat", SSTools::Position::top, SSTools::Time::oneSecond);
-                  }));
+  // A moment after the other player is in, a hint how to chat shows at the top for a second.
+  room_->onJoined = [self] {
+    if (self) self->ShowChatHint(1);
   };
   room_->onPublic = [self](const std::string& sender, const std::string& record) {
     if (!self) return;
     const ChatData r = ChatData::Parse(record);
-    if (r.Type() == ChatType::Emoji) {
-      // A flood of emojis from the other phone shows one a pause.
-      if (self->sinceTheirs_ < kEmojiPause) return;
-      self->sinceTheirs_ = 0;
-      self->ShowEmoji(sender, r.GetMessage());
-    } else if (r.Type() == ChatType::Global && self->MessageOK(1, r.GetMessage())) {
+    if (r.Type() == ChatType::Global && self->MessageOK(1, r.GetMessage())) {
       self->AddGameMessage(sender, r.GetMessage().substr(0, MaxMessageLength - 1));
       self->PlaySound(self->ChatSound);
     }
@@ -106,39 +90,16 @@ void VKR_MPChat::Start() {
       self->PlaySound(self->ChatErrorSound);
     });
   }
-  if (emojiTemplate) emojiTemplate->Owner().SetActive(false);
-  // The row is the theme's: the records of its emoji keys, loaded for the current label.
-  auto request = Senvara::Asset::AssetHolderManager::LoadAssetsReturnValue<std::string, engine::assets::TextAsset>(
-      Senvara::Projects::AssetHolderIdentifier::EmojiesData, Senvara::Projects::LumoraVessaAssetHolderManager::CurrentAssetLabel);
-  request->OnCompleted([self, request = request.get()] {
-    if (!self) return;
-    if (!request->Result()) {
-      dflog::Warning("match chat: no emojis for this theme");
-      return;
-    }
-    dflog::Info("match chat: " + std::to_string(request->Result()->size()) + " emoji records for " +
-                Senvara::Projects::LumoraVessaAssetHolderManager::CurrentAssetLabel);
-    self->SetEmojis(Senvara::Projects::EmojiesAssetDataController::Texts(*request->Result()));
-  });
 }
 
 void VKR_MPChat::OnDestroy() {
   for (auto& [b, id] : listeners_)
     if (b) b->onClick.RemoveListener(id);
-  emojiButtons.clear();
   room_.reset();
 }
 
 void VKR_MPChat::Update() {
-  const double dt = engine::Time::UnscaledDeltaTime();
-  sinceMine_ += dt;
-  sinceTheirs_ += dt;
-  if (room_) room_->Update(dt);
-  for (auto [left, text] : {std::pair{&leftLeft_, emojiLeft.Get()}, std::pair{&rightLeft_, emojiRight.Get()}}) {
-    if (*left <= 0) continue;
-    *left -= dt;
-    if (*left <= 0 && text) text->Owner().SetActive(false);
-  }
+  if (room_) room_->Update(engine::Time::UnscaledDeltaTime());
 }
 
 void VKR_MPChat::Send() {
@@ -152,13 +113,6 @@ void VKR_MPChat::Send() {
   if (room_) room_->SendPublic(ChatData::CreateMessage(ChatType::Global, line));
 }
 
-void VKR_MPChat::SendEmoji(const std::string& key) {
-  if (EmojiText(key).empty() || sinceMine_ < kEmojiPause) return;
-  sinceMine_ = 0;
-  if (room_) room_->SendPublic(ChatData::CreateMessage(ChatType::Emoji, key));
-  ShowEmoji(local_, key);
-}
-
 void VKR_MPChat::PlaySound(const std::string& clip) {
   if (clip.empty()) return;
   auto* source = Owner().GetComponent<render::AudioSource>();
@@ -166,19 +120,6 @@ void VKR_MPChat::PlaySound(const std::string& clip) {
   if (source->IsPlaying()) return;
   source->clip = clip;
   source->Play();
-}
-
-bool VKR_MPChat::LeftSide(const std::string& sender) const { return sender == player0_; }
-
-void VKR_MPChat::ShowEmoji(const std::string& sender, const std::string& key) {
-  const std::string shown = EmojiText(key);
-  if (shown.empty()) return;  // a key this game does not know shows nothing
-  const bool left = LeftSide(sender);
-  engine::ui::Text* text = left ? emojiLeft.Get() : emojiRight.Get();
-  if (!text) return;
-  text->SetText(engine::ui::EscapeRichText(shown));
-  text->Owner().SetActive(true);
-  (left ? leftLeft_ : rightLeft_) = kEmojiSeconds;
 }
 
 void VKR_MPChat::AddGameMessage(const std::string& sender, const std::string& message) {

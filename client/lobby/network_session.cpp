@@ -810,7 +810,7 @@ void NetworkSession::LeaveRoom() {
   ForgetRoom();
   if (world_.State() == GAME_STATE::CANCELMATCH) {
     // Back to the menu (the matchmaking screen, when shown, says why).
-    world_.Toast("Match Cancelled");
+    world_.Toast("Page.MatchMakingMenu.MatchCancelled");
     world_.SetState(GAME_STATE::MAIN_MENU);
     return;
   }

@@ -261,7 +261,7 @@ void MatchMakingPage::CancelMatch() {
     _leavingMatch = true;
     dflog::Info("opponent left the match by purpose");
     if (UI_Manager* ui = UI_Manager::Instance())
-      ui->AddWidget(Widget_ID::Information, InformationWidget::Info{kCancelledTitle, kCancelledText, {}, "Ok", {}});
+      ui->AddWidget(Widget_ID::Information, InformationWidget::Info{Localize(kCancelledTitle), Localize(kCancelledText), {}, "Ok", {}});
     SetText(_matchInfoText, kCancelledStatus);
     SetShown(_loadingPanel, false);
   }

@@ -23,8 +23,8 @@ struct CreateMatchAnswer {
 class MatchMakingPage : public Page {
  public:
   static constexpr const char* kAnonymous = "anonymous";
-  static constexpr const char* kCancelledTitle = "Match Cancelled";
-  static constexpr const char* kCancelledText = "The opponent is left or the match is ended";
+  static constexpr const char* kCancelledTitle = "Page.MatchMakingMenu.MatchCancelled";
+  static constexpr const char* kCancelledText = "Page.MatchMakingMenu.MatchCancelledText";
   static constexpr const char* kCancelledStatus = "Oppoenent left, match is canceled";
   static constexpr double kCancelWaitSeconds = 30;
   static constexpr float kSpinDegreesPerSecond = 90;

@@ -36,3 +36,9 @@ phone::Localization& Package() {
 }  // namespace localized_text
 
 std::string Localize(std::string_view key) { return localized_text::Package().Text(key); }
+
+std::string Localize(std::string_view key, std::string_view filler) {
+  std::string text = Localize(key);
+  if (const size_t at = text.find("#1"); at != std::string::npos) text.replace(at, 2, filler);
+  return text;
+}

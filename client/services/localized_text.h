@@ -19,3 +19,5 @@ phone::Localization& Package();
 
 // The localised text of a key in the current language.
 std::string Localize(std::string_view key);
+// The same with its "#1" filled in.
+std::string Localize(std::string_view key, std::string_view filler);

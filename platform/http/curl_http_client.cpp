@@ -1,15 +1,17 @@
 #include "platform/http/curl_http_client.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
 #include <filesystem>
-#include <mutex>
 #include <system_error>
 
+#include "platform/http/curl_library.h"
 #include "platform/log/log.h"
 
 namespace http {
+namespace {
+// Only called once a transfer holds a handle, so the library is open.
+const CurlLibrary& C() { return *Curl(); }
+}  // namespace
 
 struct CurlHttpClient::Transfer {
   RequestId id = 0;
@@ -37,19 +39,14 @@ struct CurlHttpClient::Transfer {
       std::error_code ignored;
       std::filesystem::remove(tempPath, ignored);
     }
-    if (easy) curl_easy_cleanup(easy);
-    if (headerList) curl_slist_free_all(headerList);
+    if (easy) C().easy_cleanup(easy);
+    if (headerList) C().slist_free_all(headerList);
   }
 };
 
 namespace {
 
 CURLM* Multi(void* multi) { return static_cast<CURLM*>(multi); }
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* t = static_cast<CurlHttpClient::Transfer*>(user);
@@ -58,7 +55,7 @@ std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) 
     if (t->resumable && !t->bodyStarted) {
       t->bodyStarted = true;
       long status = 0;
-      curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
+      C().easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
       if (status == 200 && t->offset > 0) {
         // The server sent the whole body, not the rest: start the file again.
         t->file = std::freopen(t->tempPath.c_str(), "wb", t->file);
@@ -111,53 +108,65 @@ int OnProgress(void* user, curl_off_t dlTotal, curl_off_t dlNow, curl_off_t, cur
 
 CurlHttpClient::CurlHttpClient() : CurlHttpClient(Options{}) {}
 
-CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options)) {
-  GlobalInit();
-  multi_ = curl_multi_init();
-}
+// libcurl is opened with the first transfer, not here: a client made at start costs nothing.
+CurlHttpClient::CurlHttpClient(Options options) : options_(std::move(options)) {}
 
 CurlHttpClient::~CurlHttpClient() {
-  for (auto& [id, t] : transfers_) curl_multi_remove_handle(Multi(multi_), t->easy);
+  for (auto& [id, t] : transfers_) C().multi_remove_handle(Multi(multi_), t->easy);
   transfers_.clear();
   finished_.clear();
-  curl_multi_cleanup(Multi(multi_));
+  if (multi_) C().multi_cleanup(Multi(multi_));
+}
+
+bool CurlHttpClient::Open(std::unique_ptr<Transfer>& t) {
+  std::string error;
+  const CurlLibrary* curl = Curl(&error);
+  if (curl && !multi_) multi_ = curl->multi_init();
+  if (curl && multi_) t->easy = curl->easy_init();
+  if (t->easy) return true;
+  // Reported on the next Poll(), as any transfer that could not start.
+  t->id = nextId_++;
+  t->response.state = RequestState::Error;
+  t->response.error = curl ? "the request could not be started" : error;
+  finished_.push_back(std::move(t));
+  return false;
 }
 
 RequestId CurlHttpClient::Send(Request request, Completion done) {
   auto t = std::make_unique<Transfer>();
   t->done = std::move(done);
-  t->easy = curl_easy_init();
+  if (!Open(t)) return finished_.back()->id;
   t->requestBody = std::move(request.body);
   t->maxAnswerBytes = request.maxAnswerBytes;
   CURL* e = t->easy;
   // An answer that announces its length is refused before any of it is read.
   if (t->maxAnswerBytes)
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxAnswerBytes));
+    C().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxAnswerBytes));
 
-  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  C().easy_setopt(e, CURLOPT_URL, request.url.c_str());
   bool hasContentType = false;
   for (const auto& h : request.headers) {
     hasContentType |= SameHeaderName(h.name, "Content-Type");
     const std::string line = h.value.empty() ? h.name + ";" : h.name + ": " + h.value;
-    t->headerList = curl_slist_append(t->headerList, line.c_str());
+    t->headerList = C().slist_append(t->headerList, line.c_str());
   }
   // curl would add a form content type to any body; the request says what it sends.
-  if (!hasContentType) t->headerList = curl_slist_append(t->headerList, "Content-Type:");
-  t->headerList = curl_slist_append(t->headerList, "Expect:");
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+  if (!hasContentType) t->headerList = C().slist_append(t->headerList, "Content-Type:");
+  t->headerList = C().slist_append(t->headerList, "Expect:");
+  C().easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
 
   const bool hasBody = !t->requestBody.empty() || request.method == Method::Post;
   if (hasBody) {
-    curl_easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
-    curl_easy_setopt(e, CURLOPT_POSTFIELDS, t->requestBody.c_str());
+    C().easy_setopt(e, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(t->requestBody.size()));
+    C().easy_setopt(e, CURLOPT_POSTFIELDS, t->requestBody.c_str());
   }
   if (request.method != Method::Post && (hasBody || request.method != Method::Get))
-    curl_easy_setopt(e, CURLOPT_CUSTOMREQUEST, std::string(MethodName(request.method)).c_str());
+    C().easy_setopt(e, CURLOPT_CUSTOMREQUEST, std::string(MethodName(request.method)).c_str());
   else if (!hasBody)
-    curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
+    C().easy_setopt(e, CURLOPT_HTTPGET, 1L);
 
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
+  C().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+  C().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
   return Start(std::move(t));
 }
 
@@ -167,7 +176,7 @@ RequestId CurlHttpClient::Download(DownloadRequest request, Progress progress, C
   t->progress = std::move(progress);
   t->download = true;
   t->targetPath = request.targetPath;
-  t->easy = curl_easy_init();
+  if (!Open(t)) return finished_.back()->id;
   CURL* e = t->easy;
 
   std::error_code ec;
@@ -192,23 +201,23 @@ RequestId CurlHttpClient::Download(DownloadRequest request, Progress progress, C
     return finished_.back()->id;
   }
 
-  curl_easy_setopt(e, CURLOPT_URL, request.url.c_str());
+  C().easy_setopt(e, CURLOPT_URL, request.url.c_str());
   for (const auto& h : request.headers)
-    t->headerList = curl_slist_append(t->headerList, (h.name + ": " + h.value).c_str());
-  curl_easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
-  curl_easy_setopt(e, CURLOPT_HTTPGET, 1L);
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirectsForDownloads);
-  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
+    t->headerList = C().slist_append(t->headerList, (h.name + ": " + h.value).c_str());
+  C().easy_setopt(e, CURLOPT_HTTPHEADER, t->headerList);
+  C().easy_setopt(e, CURLOPT_HTTPGET, 1L);
+  C().easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  C().easy_setopt(e, CURLOPT_MAXREDIRS, options_.maxRedirectsForDownloads);
+  C().easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  C().easy_setopt(e, CURLOPT_NOPROGRESS, 0L);
+  C().easy_setopt(e, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+  C().easy_setopt(e, CURLOPT_XFERINFODATA, t.get());
+  C().easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(request.connectTimeout.count()));
+  C().easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
   // A body that announces more than the cap is refused before any of it is written.
   // (A whole body sent instead of the rest may be as long as the cap.)
   if (t->maxAnswerBytes)
-    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxAnswerBytes));
+    C().easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t->maxAnswerBytes));
   return Start(std::move(t));
 }
 
@@ -216,21 +225,21 @@ RequestId CurlHttpClient::Start(std::unique_ptr<Transfer> transfer) {
   Transfer& t = *transfer;
   t.id = nextId_++;
   CURL* e = t.easy;
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
-  curl_easy_setopt(e, CURLOPT_HEADERDATA, &t);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!options_.caBundlePath.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, options_.caBundlePath.c_str());
+  C().easy_setopt(e, CURLOPT_PRIVATE, &t);
+  C().easy_setopt(e, CURLOPT_WRITEFUNCTION, &OnBody);
+  C().easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  C().easy_setopt(e, CURLOPT_HEADERFUNCTION, &OnHeader);
+  C().easy_setopt(e, CURLOPT_HEADERDATA, &t);
+  C().easy_setopt(e, CURLOPT_ERRORBUFFER, t.errorBuffer);
+  C().easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  C().easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  C().easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  C().easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!options_.caBundlePath.empty()) C().easy_setopt(e, CURLOPT_CAINFO, options_.caBundlePath.c_str());
   t.response.state = RequestState::Processing;
 
   const RequestId id = t.id;
-  if (curl_multi_add_handle(Multi(multi_), e) != CURLM_OK) {
+  if (C().multi_add_handle(Multi(multi_), e) != CURLM_OK) {
     t.response.state = RequestState::Error;
     t.response.error = "the request could not be started";
     finished_.push_back(std::move(transfer));
@@ -243,7 +252,7 @@ RequestId CurlHttpClient::Start(std::unique_ptr<Transfer> transfer) {
 void CurlHttpClient::Cancel(RequestId id) {
   auto it = transfers_.find(id);
   if (it == transfers_.end()) return;
-  curl_multi_remove_handle(Multi(multi_), it->second->easy);
+  C().multi_remove_handle(Multi(multi_), it->second->easy);
   it->second->response.state = RequestState::Aborted;
   it->second->response.error = "the request was cancelled";
   finished_.push_back(std::move(it->second));
@@ -252,14 +261,14 @@ void CurlHttpClient::Cancel(RequestId id) {
 
 void CurlHttpClient::Finish(Transfer& t, int code) {
   long status = 0;
-  curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+  C().easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
   t.response.status = status;
   const auto result = static_cast<CURLcode>(code);
   if (result == CURLE_OK) {
     t.response.state = RequestState::Finished;
   } else if (result == CURLE_OPERATION_TIMEDOUT) {
     curl_off_t connected = 0;
-    curl_easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connected);
+    C().easy_getinfo(t.easy, CURLINFO_CONNECT_TIME_T, &connected);
     t.response.state = connected == 0 ? RequestState::ConnectionTimedOut : RequestState::TimedOut;
   } else {
     t.response.state = RequestState::Error;
@@ -269,7 +278,7 @@ void CurlHttpClient::Finish(Transfer& t, int code) {
                        std::to_string(t.maxAnswerBytes) + " bytes";
     t.response.body.clear();
   } else if (result != CURLE_OK) {
-    t.response.error = t.errorBuffer[0] ? t.errorBuffer : curl_easy_strerror(result);
+    t.response.error = t.errorBuffer[0] ? t.errorBuffer : C().easy_strerror(result);
   }
   if (!t.download) return;
 
@@ -301,15 +310,15 @@ void CurlHttpClient::Finish(Transfer& t, int code) {
 
 void CurlHttpClient::Poll() {
   int running = 0;
-  curl_multi_perform(Multi(multi_), &running);
+  if (multi_) C().multi_perform(Multi(multi_), &running);
 
   int queued = 0;
-  while (CURLMsg* msg = curl_multi_info_read(Multi(multi_), &queued)) {
+  while (CURLMsg* msg = multi_ ? C().multi_info_read(Multi(multi_), &queued) : nullptr) {
     if (msg->msg != CURLMSG_DONE) continue;
     Transfer* raw = nullptr;
-    curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
+    C().easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, &raw);
     const int code = msg->data.result;
-    curl_multi_remove_handle(Multi(multi_), msg->easy_handle);
+    C().multi_remove_handle(Multi(multi_), msg->easy_handle);
     auto it = transfers_.find(raw->id);
     Finish(*raw, code);
     finished_.push_back(std::move(it->second));

@@ -34,11 +34,14 @@ class CurlHttpClient final : public HttpClient {
   struct Transfer;  // one request or download in flight
 
  private:
+  // Gives the transfer its handle (opening libcurl the first time); false when there is
+  // none, the transfer then failed and queued for the next Poll().
+  bool Open(std::unique_ptr<Transfer>& transfer);
   RequestId Start(std::unique_ptr<Transfer> transfer);
   void Finish(Transfer& transfer, int curlCode);
 
   Options options_;
-  void* multi_ = nullptr;  // CURLM*
+  void* multi_ = nullptr;  // CURLM*, made with the first transfer
   RequestId nextId_ = 1;
   std::map<RequestId, std::unique_ptr<Transfer>> transfers_;
   // Transfers that failed before they started, or were cancelled; reported on the next Poll().

@@ -1,12 +1,10 @@
 #include "platform/phone/smtp_mail_sender.h"
 
-#include <curl/curl.h>
-
 #include <ctime>
 #include <filesystem>
 #include <memory>
-#include <mutex>
 
+#include "platform/http/curl_library.h"
 #include "platform/log/log.h"
 
 namespace phone {
@@ -14,10 +12,8 @@ namespace {
 
 constexpr const char* kNotConfigured = "not configured";
 
-void InitCurlOnce() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// Only called once a mail session exists, so the library is open.
+const http::CurlLibrary& C() { return *http::Curl(); }
 
 bool HasLineBreak(std::string_view text) { return text.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -31,15 +27,15 @@ std::string DateHeader() {
 }
 
 struct CurlDeleter {
-  void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(CURL* curl) const { C().easy_cleanup(curl); }
+  void operator()(curl_mime* mime) const { C().mime_free(mime); }
+  void operator()(curl_slist* list) const { C().slist_free_all(list); }
 };
 template <typename T>
 using CurlPtr = std::unique_ptr<T, CurlDeleter>;
 
 void Append(CurlPtr<curl_slist>& list, const std::string& line) {
-  curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+  curl_slist* grown = C().slist_append(list.get(), line.c_str());
   if (grown) {
     list.release();
     list.reset(grown);
@@ -72,7 +68,6 @@ bool MailSettings::Configured() const {
 SmtpMailSender::SmtpMailSender(MailSettings settings, Poster toMainLoop)
     : settings_(std::move(settings)), post_(std::move(toMainLoop)) {
   dflog::AddSecret(settings_.password);
-  InitCurlOnce();
   worker_ = std::thread([this] { Work(); });
 }
 
@@ -123,52 +118,54 @@ MailResult SmtpMailSender::Submit(const MailMessage& message) const {
     if (!std::filesystem::is_regular_file(path, ec)) return Failed("attachment not found: " + path);
   }
 
-  CurlPtr<CURL> curl(curl_easy_init());
+  std::string unavailable;
+  if (!http::Curl(&unavailable)) return Failed(unavailable);
+  CurlPtr<CURL> curl(C().easy_init());
   if (!curl) return Failed("cannot create a mail session");
   CURL* c = curl.get();
   char errorText[CURL_ERROR_SIZE] = {};
   const std::string url = "smtp://" + settings_.host + ":" + std::to_string(settings_.port);
   const std::string mailFrom = "<" + message.from + ">";
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
-  curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(settings_.requireStartTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!settings_.caFile.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, settings_.caFile.c_str());
-  curl_easy_setopt(c, CURLOPT_USERNAME, settings_.user.c_str());
-  curl_easy_setopt(c, CURLOPT_PASSWORD, settings_.password.c_str());
-  curl_easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
-  curl_easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(settings_.timeoutSeconds));
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
+  C().easy_setopt(c, CURLOPT_URL, url.c_str());
+  C().easy_setopt(c, CURLOPT_PROTOCOLS_STR, "smtp");
+  C().easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(settings_.requireStartTls ? CURLUSESSL_ALL : CURLUSESSL_TRY));
+  C().easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+  C().easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings_.caFile.empty()) C().easy_setopt(c, CURLOPT_CAINFO, settings_.caFile.c_str());
+  C().easy_setopt(c, CURLOPT_USERNAME, settings_.user.c_str());
+  C().easy_setopt(c, CURLOPT_PASSWORD, settings_.password.c_str());
+  C().easy_setopt(c, CURLOPT_MAIL_FROM, mailFrom.c_str());
+  C().easy_setopt(c, CURLOPT_TIMEOUT, static_cast<long>(settings_.timeoutSeconds));
+  C().easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  C().easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
 
   CurlPtr<curl_slist> recipients;
   Append(recipients, "<" + message.to + ">");
-  curl_easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
+  C().easy_setopt(c, CURLOPT_MAIL_RCPT, recipients.get());
 
   CurlPtr<curl_slist> headers;
   Append(headers, DateHeader());
   Append(headers, "From: <" + message.from + ">");
   Append(headers, "To: <" + message.to + ">");
   Append(headers, "Subject: " + message.subject);
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+  C().easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-  CurlPtr<curl_mime> mime(curl_mime_init(c));
-  curl_mimepart* text = curl_mime_addpart(mime.get());
-  curl_mime_data(text, message.body.data(), message.body.size());
-  curl_mime_type(text, "text/plain; charset=utf-8");
-  curl_mime_encoder(text, "quoted-printable");
+  CurlPtr<curl_mime> mime(C().mime_init(c));
+  curl_mimepart* text = C().mime_addpart(mime.get());
+  C().mime_data(text, message.body.data(), message.body.size());
+  C().mime_type(text, "text/plain; charset=utf-8");
+  C().mime_encoder(text, "quoted-printable");
   for (const auto& path : message.attachmentPaths) {
-    curl_mimepart* file = curl_mime_addpart(mime.get());
-    curl_mime_filedata(file, path.c_str());
-    curl_mime_type(file, "application/octet-stream");
-    curl_mime_encoder(file, "base64");
+    curl_mimepart* file = C().mime_addpart(mime.get());
+    C().mime_filedata(file, path.c_str());
+    C().mime_type(file, "application/octet-stream");
+    C().mime_encoder(file, "base64");
   }
-  curl_easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
+  C().easy_setopt(c, CURLOPT_MIMEPOST, mime.get());
 
-  const CURLcode code = curl_easy_perform(c);
+  const CURLcode code = C().easy_perform(c);
   if (code != CURLE_OK)
-    return Failed(std::string(curl_easy_strerror(code)) + (errorText[0] ? std::string(": ") + errorText : ""));
+    return Failed(std::string(C().easy_strerror(code)) + (errorText[0] ? std::string(": ") + errorText : ""));
   return {MailStatus::Sent, ""};
 }
 

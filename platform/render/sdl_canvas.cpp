@@ -930,11 +930,14 @@ SdlCanvas::TextEntry* SdlCanvas::TextTexture(std::string_view utf8, const TextSt
 TextSize SdlCanvas::DrawText(std::string_view utf8, float x, float y, const TextStyle& style) {
   TextEntry* entry = TextTexture(utf8, style);
   if (!entry) return {};
-  Touch({x, y, static_cast<float>(entry->w), static_cast<float>(entry->h)});
+  // A text lands on whole pixels on every path: a glyph image laid between pixels is
+  // sampled a column or a row off here and there, so thin strokes draw dimmer or brighter
+  // than their neighbours.
+  const PixelBox box{static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)), entry->w, entry->h};
+  Touch({static_cast<float>(box.x), static_cast<float>(box.y), static_cast<float>(box.w), static_cast<float>(box.h)});
   ResolveClear();
   PixelTarget target;
   if (entry->surface->format->format == SDL_PIXELFORMAT_ARGB8888 && Direct(target)) {
-    const PixelBox box{static_cast<int>(x), static_cast<int>(y), entry->w, entry->h};
     InDamage(Intersect(box, ClipBox()), [&](PixelBox shown) {
       BlendCopy(target, shown, static_cast<const uint32_t*>(entry->surface->pixels), entry->surface->pitch,
                 shown.x - box.x, shown.y - box.y, (static_cast<uint32_t>(style.color.a) << 24) | 0xFFFFFFu);
@@ -942,8 +945,8 @@ TextSize SdlCanvas::DrawText(std::string_view utf8, float x, float y, const Text
     return {entry->w, entry->h};
   }
   SDL_SetTextureAlphaMod(entry->texture, style.color.a);
-  const SDL_FRect dst{x, y, static_cast<float>(entry->w), static_cast<float>(entry->h)};
-  ThroughSdl([&] { SDL_RenderCopyF(renderer_, entry->texture, nullptr, &dst); });
+  const SDL_Rect dst{box.x, box.y, box.w, box.h};
+  ThroughSdl([&] { SDL_RenderCopy(renderer_, entry->texture, nullptr, &dst); });
   return {entry->w, entry->h};
 }
 

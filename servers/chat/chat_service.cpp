@@ -46,7 +46,9 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
         limits(std::move(l)),
         accountMessages(limits.MessageBurst, limits.MessagesPerSecond * 60),
         addressMessages(limits.AddressMessageBurst, limits.AddressMessagesPerSecond * 60),
-        strangers(limits.StrangerPrivateBurst, limits.StrangerPrivatesPerMinute) {}
+        strangers(limits.StrangerPrivateBurst, limits.StrangerPrivatesPerMinute),
+        accountBlocks(limits.BlockChangeBurst, limits.BlockChangesPerMinute),
+        addressBlocks(limits.AddressBlockChangeBurst, limits.AddressBlockChangesPerMinute) {}
 
   struct Account {
     int64_t playerId = 0;
@@ -62,7 +64,7 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
   };
 
   Limits limits;
-  server::RateLimiter accountMessages, addressMessages, strangers;
+  server::RateLimiter accountMessages, addressMessages, strangers, accountBlocks, addressBlocks;
   std::map<std::string, Account> accounts;  // online players, by verified name
   std::map<std::string, Channel> channels;
   std::map<std::string, std::set<ConnId>> watchers;  // by watched name
@@ -81,24 +83,36 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
     return open;
   }
 
-  // A message a player sends to others: within the account's and the address's rate.
-  bool Rate(ConnId id, const Conn& c, uint8_t request, int64_t nowMs) {
-    if (!accountMessages.Allow("account:" + c.name, At(nowMs))) {
-      Fail(id, request, proto::codes::kRateLimited, "too many messages from this account");
+  // A request that others hear of: within the account's and the address's rate.
+  bool Rate(ConnId id, const Conn& c, uint8_t request, int64_t nowMs, server::RateLimiter& account, server::RateLimiter& address,
+            const std::string& what) {
+    if (!account.Allow("account:" + c.name, At(nowMs))) {
+      Fail(id, request, proto::codes::kRateLimited, "too many " + what + " from this account");
       return false;
     }
-    if (!addressMessages.Allow("address:" + c.address, At(nowMs))) {
-      Fail(id, request, proto::codes::kRateLimited, "too many messages from this address");
+    if (!address.Allow("address:" + c.address, At(nowMs))) {
+      Fail(id, request, proto::codes::kRateLimited, "too many " + what + " from this address");
       return false;
     }
     return true;
   }
+  bool Rate(ConnId id, const Conn& c, uint8_t request, int64_t nowMs) {
+    return Rate(id, c, request, nowMs, accountMessages, addressMessages, "messages");
+  }
+
+  // `name`'s status as `watcher` is told it: a blocker is offline for those he blocks.
+  proto::StatusUpdate StatusFor(const std::string& name, const std::string& watcher) const {
+    const auto a = accounts.find(name);
+    if (a == accounts.end() || Blocks(a->second.playerId, watcher)) return {name, proto::kOffline, {}};
+    return {name, a->second.status, a->second.statusMessage};
+  }
+  void TellStatus(ConnId to, const std::string& name) {
+    if (const auto it = conns.find(to); it != conns.end()) Send(to, StatusFor(name, it->second.name));
+  }
 
   void Status(const std::string& name) {
-    const auto a = accounts.find(name);
-    const proto::StatusUpdate u{name, a == accounts.end() ? proto::kOffline : a->second.status,
-                                a == accounts.end() ? std::string() : a->second.statusMessage};
-    if (const auto w = watchers.find(name); w != watchers.end()) SendAll(w->second, u);
+    if (const auto w = watchers.find(name); w != watchers.end())
+      for (ConnId id : w->second) TellStatus(id, name);
   }
 
   void OnWelcome(ConnId id, Conn& c, const proto::Hello& m, bool first) {
@@ -122,7 +136,7 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
           else if constexpr (std::is_same_v<T, proto::SendPrivate>) OnPrivate(id, c, x, nowMs);
           else if constexpr (std::is_same_v<T, proto::SetStatus>) OnSetStatus(id, c, x);
           else if constexpr (std::is_same_v<T, proto::WatchUsers>) OnWatch(id, c, x);
-          else if constexpr (std::is_same_v<T, proto::BlockUsers>) OnBlock(id, c, x);
+          else if constexpr (std::is_same_v<T, proto::BlockUsers>) OnBlock(id, c, x, nowMs);
         },
         m);
   }
@@ -260,13 +274,12 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
       }
       c.watching.insert(name);
       watchers[name].insert(id);
-      const auto a = accounts.find(name);
-      Send(id, proto::StatusUpdate{name, a == accounts.end() ? proto::kOffline : a->second.status,
-                                   a == accounts.end() ? std::string() : a->second.statusMessage});
+      TellStatus(id, name);
     }
   }
 
-  void OnBlock(ConnId id, Conn& c, const proto::BlockUsers& m) {
+  void OnBlock(ConnId id, Conn& c, const proto::BlockUsers& m, int64_t nowMs) {
+    if (!Rate(id, c, proto::BlockUsers::kType, nowMs, accountBlocks, addressBlocks, "block changes")) return;
     std::set<std::string>& mine = blocked[c.playerId];
     std::set<std::string> changed;
     for (const std::string& name : m.Names) {
@@ -287,8 +300,11 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
 
   // The players a block changed for see the blocker leave (or, let through again, come
   // back to) every channel they share with him, once for each of his connections there,
-  // as they heard him come.
+  // as they heard him come; those watching him see him go offline (or come back).
   void TellBlocked(const Conn& blocker, const std::set<std::string>& names, bool blockedNow) {
+    if (const auto w = watchers.find(blocker.name); w != watchers.end())
+      for (ConnId id : w->second)
+        if (const auto it = conns.find(id); it != conns.end() && names.count(it->second.name)) TellStatus(id, blocker.name);
     for (ConnId b : ConnectionsOf(blocker.playerId)) {
       const auto mine = conns.find(b);
       if (mine == conns.end()) continue;

@@ -45,6 +45,12 @@ struct Limits {
   size_t ConnectionsPerAddress = 64;
   size_t MaxWatched = 256;           // names one connection watches
   size_t MaxBlocked = 256;           // players one account blocks
+  // Block and unblock requests, per account and per address: each change is told
+  // to the players it concerns, so toggling fast would flood them.
+  double BlockChangesPerMinute = 30;
+  double BlockChangeBurst = 10;
+  double AddressBlockChangesPerMinute = 300;
+  double AddressBlockChangeBurst = 100;
   int32_t HelloTimeoutMs = 10000;    // a connection without a hello by then is closed
   int64_t WallClockOffsetMs = 0;     // the server's wall clock against the machine's (its --clock)
 };

@@ -50,6 +50,8 @@ struct Heard : chat::ChatListener {
   std::map<std::string, int32_t> status;
   std::vector<std::pair<uint8_t, int16_t>> failed;
   std::vector<std::string> joined;  // "channel:user"
+  std::vector<std::string> left;    // "channel:user"
+  std::vector<std::pair<std::string, int32_t>> statusLog;  // every status told, in order
   int subscribed = 0;
   void OnGetMessages(const std::string& ch, const std::vector<std::string>& s, const std::vector<std::string>& m) override {
     for (size_t i = 0; i < m.size(); ++i) lines.push_back({ch, s[i], m[i]});
@@ -57,11 +59,15 @@ struct Heard : chat::ChatListener {
   void OnPrivateMessage(const std::string& sender, const std::string& message, const std::string& ch) override {
     privates.push_back({ch, sender, message});
   }
-  void OnStatusUpdate(const std::string& user, int32_t s, bool, const std::string&) override { status[user] = s; }
+  void OnStatusUpdate(const std::string& user, int32_t s, bool, const std::string&) override {
+    status[user] = s;
+    statusLog.push_back({user, s});
+  }
   void OnSubscribed(const std::vector<std::string>&, const std::vector<bool>& ok) override {
     for (bool b : ok) subscribed += b ? 1 : 0;
   }
   void OnUserSubscribed(const std::string& ch, const std::string& user) override { joined.push_back(ch + ":" + user); }
+  void OnUserUnsubscribed(const std::string& ch, const std::string& user) override { left.push_back(ch + ":" + user); }
   void OnRequestFailed(uint8_t request, int16_t code, const std::string&) override { failed.push_back({request, code}); }
 };
 
@@ -243,16 +249,22 @@ TEST_F(ChatSockets, ABlockListIsTheAccountsAcrossItsConnectionsAndGoesWithTheLas
   s.Server.Port = server_.Port();
   s.Token = "t-ann";
   ASSERT_TRUE(phone.client->Connect(s));
-  Connect("mallory");
-  ASSERT_TRUE(players_["mallory"].client->AddFriends({"ann"}));
-  ASSERT_TRUE(Until([&] { return phone.client->CanChat() && players_["mallory"].heard.status["ann"] == proto::kOnline; }));
+  // carla watches ann as she is; mallory, once the block holds, sees her offline.
+  for (const char* n : {"mallory", "carla"}) {
+    Connect(n);
+    ASSERT_TRUE(players_[n].client->AddFriends({"ann"}));
+  }
+  ASSERT_TRUE(Until([&] {
+    return phone.client->CanChat() && players_["carla"].heard.status["ann"] == proto::kOnline &&
+           players_["mallory"].heard.status.count("ann") && players_["mallory"].heard.status["ann"] == proto::kOffline;
+  }));
   ASSERT_TRUE(players_["mallory"].client->SendPrivateMessage("ann", "hi"));
   ASSERT_TRUE(Until([&] { return !players_["mallory"].heard.failed.empty(); }));
   EXPECT_TRUE(phone.heard.privates.empty());
   // Both of ann's connections gone, a new one starts with no list until the game sends it.
   players_["ann"].client->Disconnect();
   phone.client->Disconnect();
-  ASSERT_TRUE(Until([&] { return players_["mallory"].heard.status["ann"] == proto::kOffline; }));
+  ASSERT_TRUE(Until([&] { return players_["carla"].heard.status["ann"] == proto::kOffline; }));
   players_.erase("ann");
   Connect("ann");
   ASSERT_TRUE(Until([&] { return players_["ann"].client->CanChat(); }));
@@ -309,6 +321,52 @@ TEST_F(ChatSockets, HostileClientsAreRefusedAndNobodyHearsThem) {
   EXPECT_TRUE(players_["bob"].heard.privates.empty());
 }
 
+// mallory's client asks the status call about ann directly, however the game would:
+// once ann blocks him, the service tells him only that she is offline.
+TEST_F(ChatSockets, ABlockerIsOfflineForTheBlockedPlayersStatusCalls) {
+  for (const char* n : {"ann", "mallory", "carla"}) Connect(n);
+  for (const char* n : {"mallory", "carla"}) ASSERT_TRUE(players_[n].client->AddFriends({"ann"}));
+  ASSERT_TRUE(Until([&] { return players_["mallory"].heard.status["ann"] == proto::kOnline && players_["carla"].heard.status["ann"] == proto::kOnline; }));
+
+  ASSERT_TRUE(players_["ann"].client->BlockUsers({"mallory"}, true));
+  ASSERT_TRUE(Until([&] { return players_["mallory"].heard.status["ann"] == proto::kOffline; }));
+  ASSERT_TRUE(players_["ann"].client->SetOnlineStatus(proto::kPlaying, "in a match"));
+  ASSERT_TRUE(Until([&] { return players_["carla"].heard.status["ann"] == proto::kPlaying; }));
+  EXPECT_EQ(players_["carla"].heard.statusLog.size(), 2u) << "carla's view does not change with ann's block";
+
+  // Every way mallory can ask gets "offline": watching again, a second phone, a
+  // connection of his own that speaks the protocol by hand.
+  const size_t told = players_["mallory"].heard.statusLog.size();
+  ASSERT_TRUE(players_["mallory"].client->AddFriends({"ann"}));
+  Player& phone = players_["mallory2"];
+  phone.client = std::make_unique<chat::ChatClient>(phone.heard);
+  chat::ConnectSettings s;
+  s.Server.Port = server_.Port();
+  s.Token = "t-mallory";
+  ASSERT_TRUE(phone.client->Connect(s));
+  ASSERT_TRUE(Until([&] { return phone.client->CanChat(); }));
+  ASSERT_TRUE(phone.client->AddFriends({"ann"}));
+  server::testing::WebSocketClient ws(server_.Port(), "/chat");
+  ws.Send(Bytes(proto::Hello{"t-mallory", "", "1.0", 2}), true);
+  ws.Send(Bytes(proto::WatchUsers{{"ann"}}), true);
+  std::optional<proto::Message> m;
+  while ((m = Next(ws)) && !std::holds_alternative<proto::StatusUpdate>(*m)) {}
+  ASSERT_TRUE(m);
+  const auto& raw = std::get<proto::StatusUpdate>(*m);
+  EXPECT_EQ(raw.User, "ann");
+  EXPECT_EQ(raw.Status, proto::kOffline);
+  EXPECT_EQ(raw.Message, "") << "nor her status text";
+  ASSERT_TRUE(Until([&] { return players_["mallory"].heard.statusLog.size() > told && phone.heard.status.count("ann"); }));
+  EXPECT_EQ(players_["mallory"].heard.status["ann"], proto::kOffline);
+  EXPECT_EQ(phone.heard.status["ann"], proto::kOffline);
+  for (size_t i = 1; i < players_["mallory"].heard.statusLog.size(); ++i)
+    EXPECT_EQ(players_["mallory"].heard.statusLog[i].second, proto::kOffline) << "told #" << i;
+
+  // Let through again, mallory sees her as she is.
+  ASSERT_TRUE(players_["ann"].client->BlockUsers({"mallory"}, false));
+  ASSERT_TRUE(Until([&] { return players_["mallory"].heard.status["ann"] == proto::kPlaying && phone.heard.status["ann"] == proto::kPlaying; }));
+}
+
 chatsrv::Limits Tight() {
   chatsrv::Limits l;
   l.MessageBurst = 3;
@@ -320,6 +378,10 @@ chatsrv::Limits Tight() {
   l.ConnectionsPerAccount = 2;
   l.ConnectionsPerAddress = 6;
   l.MaxBlocked = 2;
+  l.BlockChangeBurst = 3;
+  l.BlockChangesPerMinute = 0.001;
+  l.AddressBlockChangeBurst = 5;
+  l.AddressBlockChangesPerMinute = 0.001;
   return l;
 }
 
@@ -358,6 +420,39 @@ TEST_F(ChatLimits, ABlockListIsBounded) {
   ASSERT_TRUE(players_["ann"].client->BlockUsers({"bob", "cat", "dan"}, true));
   ASSERT_TRUE(Until([&] { return !players_["ann"].heard.failed.empty(); }));
   EXPECT_EQ(players_["ann"].heard.failed[0], (std::pair<uint8_t, int16_t>{proto::BlockUsers::kType, proto::codes::kTooManyBlocked}));
+}
+
+// mallory toggles his block of ann as fast as he can: each change would tell ann's
+// lists, so past the account's burst the service refuses them and ann hears no more;
+// a second account from his address gets only what the address has left.
+TEST_F(ChatLimits, BlockTogglingIsHeldBackPerAccountAndPerAddress) {
+  for (const char* n : {"ann", "mallory", "mal2", "bob"}) {
+    Connect(n);
+    Subscribe(n, "Global", 0);
+  }
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.joined.size() == 3; }));
+  const struct {
+    const char* who;
+    int requests, refused;
+  } cases[] = {{"mallory", 10, 7}, {"mal2", 4, 2}};  // 3 of the account's, then the address's last 2
+  for (const auto& c : cases) {
+    for (int i = 0; i < c.requests; ++i) players_[c.who].client->BlockUsers({"ann"}, i % 2 == 0);
+    ASSERT_TRUE(Until([&] { return static_cast<int>(players_[c.who].heard.failed.size()) == c.refused; })) << c.who;
+    for (const auto& f : players_[c.who].heard.failed)
+      EXPECT_EQ(f, (std::pair<uint8_t, int16_t>{proto::BlockUsers::kType, proto::codes::kRateLimited})) << c.who;
+  }
+  // ann still chats; once she hears bob's line she has heard every change she will.
+  ASSERT_TRUE(players_["bob"].client->PublishMessage("Global", "hi"));
+  ASSERT_TRUE(Until([&] { return !players_["ann"].heard.lines.empty(); }));
+  // mallory's three let through: block, unblock, block (he is off ann's list); mal2's two.
+  const auto count = [&](const std::vector<std::string>& v, const std::string& s) { return std::count(v.begin(), v.end(), s); };
+  EXPECT_EQ(count(players_["ann"].heard.left, "Global:mallory"), 2);
+  EXPECT_EQ(count(players_["ann"].heard.joined, "Global:mallory"), 2);  // his subscribing, then one unblock
+  EXPECT_EQ(count(players_["ann"].heard.left, "Global:mal2"), 1);
+  EXPECT_EQ(count(players_["ann"].heard.joined, "Global:mal2"), 2);
+  EXPECT_TRUE(players_["ann"].heard.failed.empty());
+  // The last change that went through holds: mallory keeps ann blocked, mal2 does not.
+  EXPECT_EQ(players_["ann"].client->TryGetChannel("Global")->Subscribers, (std::vector<std::string>{"ann", "bob", "mal2"}));
 }
 
 TEST_F(ChatLimits, ChannelsAndHistoryAreBounded) {

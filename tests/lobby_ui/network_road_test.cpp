@@ -366,8 +366,8 @@ TEST_F(MatchMaking, BackTwiceSendsOneCancelOnceInARoom) {
 TEST_F(MatchMaking, ARoomCancellationGoesBackToTheMainMenu) {
   GameStates::SetCurrent_State_TO(GAME_STATE::CANCELMATCH);
   Run(2);
-  EXPECT_TRUE(driver.IsShown(MatchMakingPage::kCancelledTitle)) << driver.Screen();
-  EXPECT_TRUE(driver.IsShown(MatchMakingPage::kCancelledText)) << driver.Screen();
+  EXPECT_TRUE(driver.IsShown("Match Cancelled")) << driver.Screen();
+  EXPECT_TRUE(driver.IsShown("The opponent is left or the match is ended")) << driver.Screen();
   EXPECT_EQ(GameStates::currentState, GAME_STATE::MAIN_MENU);
   EXPECT_FALSE(page->OnProcessing);
   EXPECT_EQ(UI_Manager::Instance()->OpenPage, Page_ID::MainMenu);
