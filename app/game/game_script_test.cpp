@@ -107,11 +107,12 @@ TEST(GameScript, AWaitThatCannotHoldFailsAtItsOwnLimitAndSaysWhy) {
     std::string says;
     bool slow;
   } cases[] = {
+      // Left during the step before the wait: that step's states are named.
       {"wait 0.1\nwait-state LOADSCENE 0.5\n", 0,
        "the state is STARTMATCH, not LOADSCENE: the game entered LOADSCENE and left it at once "
-       "(MAIN_MENU -> LOADSCENE -> STARTMATCH); wait for the state it went on to",
+       "(LOADSCENE -> STARTMATCH); wait for the state it went on to",
        false},
-      {"wait-state LOADSCENE 0.5\n", 0, "the game entered LOADSCENE and left it at once", false},
+      {"wait-state LOADSCENE 0.5\n", 0, "left it at once (MAIN_MENU -> LOADSCENE -> STARTMATCH)", false},
       {"wait-state RESULT 0.5\n", 0, "the state is STARTMATCH, not RESULT", false},
       {"wait-state RESULT 2\n", 0.5, "the state is STARTMATCH, not RESULT (the frames ran slow", true},
       {"wait-text Missing 2\n", 0.5, "\"Missing\" was not shown in time (the frames ran slow", true},
