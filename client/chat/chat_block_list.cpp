@@ -37,7 +37,7 @@ void SetBlocked(const std::string& localId, const std::string& player, bool bloc
   std::string stored;
   for (const std::string& n : names) stored += (stored.empty() ? "" : ",") + n;
   PlayerSettings::Store().SetString(Key(localId), stored);
-  if (ChatInstance* chat = ChatInstance::Existing(); chat && chat->Client()) chat->Client()->BlockUsers({player}, blocked);
+  if (ChatInstance* chat = ChatInstance::Existing()) chat->BlockChanged(player, blocked);
 }
 
 std::vector<std::string> Blocked(const std::string& localId) {

@@ -162,6 +162,7 @@ void ChatInstance::Update() {
   if (!_clean) KeepGlobalRoom(dt);
   if (m_ChatClient->State() != chat::ChatState::Disconnected) {
     m_ChatClient->Service();
+    ResendBlocks(dt);
     if (applyChannels_ && m_ChatClient->CanChat() && chatHandler && (applyWait_ -= dt) <= 0) {
       applyChannels_ = false;
       chatHandler->SetActiveChannel();
@@ -191,6 +192,24 @@ void ChatInstance::KeepGlobalRoom(double dt) {
   globalRoom_->Update(dt);
 }
 
+void ChatInstance::BlockChanged(const std::string& player, bool blocked) {
+  blockChanged_.insert(player);
+  if (m_ChatClient && m_ChatClient->CanChat()) m_ChatClient->BlockUsers({player}, blocked);
+}
+
+// The phone's list is the player's word: once the service's rate allows, it gets the
+// whole of it again, with every player let through since the connection was made.
+void ChatInstance::ResendBlocks(double dt) {
+  if (!resendBlocks_ || !m_ChatClient->CanChat() || (blockWait_ -= dt) > 0) return;
+  resendBlocks_ = false;
+  const std::vector<std::string> blocked = chat_block::Blocked(PlayerSettings::LocalPlayerID());
+  std::vector<std::string> through;
+  for (const std::string& name : blockChanged_)
+    if (std::find(blocked.begin(), blocked.end(), name) == blocked.end()) through.push_back(name);
+  m_ChatClient->BlockUsers(blocked, true);
+  m_ChatClient->BlockUsers(through, false);
+}
+
 void ChatInstance::StartConnect() {
   const auto settings = SettingsSource() ? SettingsSource()() : GameSettings();
   retryWait_ = retryPause_;
@@ -199,14 +218,25 @@ void ChatInstance::StartConnect() {
     dflog::Error("the chat service's address cannot be made from the game server's");
     return;
   }
-  const bool sent = m_ChatClient->Connect(*settings);
+  // With players blocked, the connection comes in invisible and shows itself once the
+  // service holds the list: those blocked never see it online, not even for a moment.
+  chat::ConnectSettings s = *settings;
+  if (!chat_block::Blocked(PlayerSettings::LocalPlayerID()).empty()) s.Status = chat::proto::kInvisible;
+  const bool sent = m_ChatClient->Connect(s);
   dflog::Info(sent ? "chat: connecting" : "chat: connect refused");
 }
 
 void ChatInstance::OnConnected() {
   retryPause_ = kFirstRetrySeconds;
+  // A fresh connection holds no list until this one.
+  blockChanged_.clear();
+  resendBlocks_ = false;
+  blockPause_ = kFirstBlockRetrySeconds;
   // Before any channel is subscribed: the history the service gives is then without them.
-  if (const auto blocked = chat_block::Blocked(PlayerSettings::LocalPlayerID()); !blocked.empty()) m_ChatClient->BlockUsers(blocked, true);
+  if (const auto blocked = chat_block::Blocked(PlayerSettings::LocalPlayerID()); !blocked.empty()) {
+    m_ChatClient->BlockUsers(blocked, true);
+    m_ChatClient->SetOnlineStatus(chat::proto::kOnline);
+  }
   applyChannels_ = chatHandler.Get() != nullptr;
   if (chatHandler) chatHandler->OnConnected();
 }
@@ -228,9 +258,14 @@ void ChatInstance::OnPrivateMessage(const std::string& sender, const std::string
 // A private record the service refused (the player is not online, a limit) was not
 // delivered: the player is told, nothing claims it went.
 void ChatInstance::OnRequestFailed(uint8_t request, int16_t code, const std::string& message) {
-  (void)code;
   dflog::Warning("chat: " + message);
   if (request == chat::proto::SendPrivate::kType || request == chat::proto::Publish::kType) NotSent(message);
+  // A block or let-through held back is not lost: the list goes again after a pause.
+  if (request == chat::proto::BlockUsers::kType && code == chat::proto::codes::kRateLimited && !resendBlocks_) {
+    resendBlocks_ = true;
+    blockWait_ = blockPause_;
+    blockPause_ = std::min(blockPause_ * 2, kLastBlockRetrySeconds);
+  }
 }
 
 void ChatInstance::OnDestroy() {

@@ -8,6 +8,7 @@
 // other than the match's loads.
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,8 @@ class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
   // Pauses between connection attempts: doubled from the first up to the last.
   static constexpr double kFirstRetrySeconds = 1, kLastRetrySeconds = 30;
   static constexpr std::string_view kMatchScene = "InGame";
+  // Pauses before the block list is sent again after the service held a change back.
+  static constexpr double kFirstBlockRetrySeconds = 2, kLastBlockRetrySeconds = 30;
 
   engine::Ref<VKR_MainChat> chatHandler;
 
@@ -41,6 +44,9 @@ class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
   void UnSubscribeAll();
   // The subscribers of a channel without the local player.
   std::vector<std::string> GetOnlinePlayers(const std::string& channel) const;
+  // The player blocked or let through `player` (kept on the phone already): the service
+  // is told now, and again later when it holds the change back for its rate.
+  void BlockChanged(const std::string& player, bool blocked);
   bool IsDisconnected() const { return m_ChatClient && m_ChatClient->State() == chat::ChatState::Disconnected; }
   void DisableChat();
   void CleanInstance();
@@ -72,6 +78,7 @@ class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
   bool Serviced() const;
   void StartConnect();
   void KeepGlobalRoom(double dt);
+  void ResendBlocks(double dt);
   bool GlobalRoomWanted() const { return globalManager_ && globalManager_->autoConnect; }
 
   std::unique_ptr<chat::ChatClient> m_ChatClient;
@@ -82,4 +89,8 @@ class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
   bool applyChannels_ = false;
   double applyWait_ = 0;
   double retryWait_ = 0, retryPause_ = kFirstRetrySeconds;
+  // The players whose block changed since the connection was made, and a resend waiting.
+  std::set<std::string> blockChanged_;
+  bool resendBlocks_ = false;
+  double blockWait_ = 0, blockPause_ = kFirstBlockRetrySeconds;
 };

@@ -4,6 +4,7 @@
 
 #include "client/match_play/small_match_widgets.h"
 
+#include "client/api/player_data.h"
 #include "client/match/game_manager.h"
 #include "client/match_play/flip_and_mirror.h"
 #include "client/match_play/formation_widget.h"
@@ -54,8 +55,11 @@ void GamePage::OnAwake() {
     if (b) b->Owner().SetActive(inRoom);
   dflog::Info(std::string("SetEmoji : ") + (local ? "false" : "True"));
   if (engine::ui::Button* home = __homeButton.Get()) {
-    const bool spectating = GameManager::Existing() && GameManager::Existing()->recentMatch.isSpectating;
-    const bool show = local || spectating;
+    // Leaving a match on this phone is the player's own affair; in a room only a watcher
+    // and a tester are offered the way out (the runner may still call a room's match local here).
+    const bool spectating = gm && gm->recentMatch.isSpectating;
+    const PlayerData* me = MainUser::GetPlayerData();
+    const bool show = (local && !inRoom) || IsPassAndPlay() || spectating || (me && me->IsTester());
     home->Owner().SetActive(show);
     if (show) home->onClick.AddListener([this] { HandleHomeButton(); });
   }
@@ -204,12 +208,9 @@ void GamePage::SetGameplayUI(const RuntimeConfig& config) {
 }
 
 void GamePage::HandleChatButton() {
-  if (folded_.empty()) {
-    for (auto& panel : chatPanels)
-      if (engine::GameObject* o = panel.Get(); o && o->ActiveSelf()) {
-        o->SetActive(false);
-        folded_.push_back(panel);
-      }
+  chatFolded_ = !chatFolded_;
+  if (chatFolded_) {
+    FoldChatPanels();
   } else {
     // Only what the button hid comes back: a panel the match keeps off (a watcher's chat) stays off.
     for (auto& panel : folded_)
@@ -217,6 +218,14 @@ void GamePage::HandleChatButton() {
     folded_.clear();
   }
   match_play::MatchCamera::Refit();
+}
+
+void GamePage::FoldChatPanels() {
+  for (auto& panel : chatPanels)
+    if (engine::GameObject* o = panel.Get(); o && o->ActiveSelf()) {
+      o->SetActive(false);
+      folded_.push_back(panel);
+    }
 }
 
 void GamePage::HandleHomeButton() {
@@ -336,6 +345,15 @@ void GamePage::HandleUpdateView(QuantumSimulation& game) {
   const float fraction = duration > 0 ? remaining / (duration / rate) : 0;
   ShowTimer(__player1ShotTimer.Get(), __player1ShotTimerText.Get(), _playerTurnStatus == PlayerTurnStatus::p1Turn, fraction, remaining);
   ShowTimer(__player2ShotTimer.Get(), __player2ShotTimerText.Get(), _playerTurnStatus == PlayerTurnStatus::p2Turn, fraction, remaining);
+  // What the call shows while the panels are folded (a video place as the other side
+  // arrives) waits with them for the unfold.
+  if (chatFolded_) FoldChatPanels();
+  // Something over the stadium came or went (a line under the HUD, a watcher's panel):
+  // the stadium makes way for it, or takes the room back.
+  if (std::vector<engine::ui::Rect> covers = ShownCovers(); covers != coversSeen_) {
+    coversSeen_ = std::move(covers);
+    match_play::MatchCamera::Refit();
+  }
 
   if (m.Phase == MatchPhase::EndOfRoundFormationSelect) {
     const int seconds = static_cast<int>(rules::GetFormationSelectCountdown(*f, m).Raw >> 16);

@@ -65,7 +65,7 @@ class GamePage : public Page {
   static std::vector<std::string> MatchRules(const RuntimeConfig& config);
   void HandleCurveShotToggle(bool on);
   void HandleChatButton();
-  bool ChatFolded() const { return !folded_.empty(); }
+  bool ChatFolded() const { return chatFolded_; }
   void HandleUpdateView(QuantumSimulation& game);
 
  protected:
@@ -92,5 +92,8 @@ class GamePage : public Page {
   // The match has begun (its start, a round's or a turn's seen, or joined under way).
   bool kickedOff_ = false;
   bool sidesSwapped_ = false;
+  void FoldChatPanels();
+  bool chatFolded_ = false;
   std::vector<engine::Ref<engine::GameObject>> folded_;  // the panels the chat button hid
+  std::vector<engine::ui::Rect> coversSeen_;  // what the stadium was last fitted around
 };

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "client/api/player_data.h"
 #include "client/match/game_manager.h"
 #include "client/match_play/disc_interactor.h"
 #include "client/match_play/game_page.h"
@@ -441,6 +442,7 @@ TEST_F(MatchScene, TheChatButtonFoldsTheSidePanelsAndTheStadiumTakesTheirRoom) {
     driver.FindAny("ChatFold")->SetActive(true);  // as in an online match
     driver.FindAny("MatchChatPanel")->SetActive(c.chat);
     driver.FindAny("CallPanel")->SetActive(true);
+    driver.FindAny("VideoRight")->SetActive(false);  // the other side is not in the call yet
     driver.Frames(1);
     const engine::ui::Rect open = stadium();
     ASSERT_TRUE(driver.Press("ChatFold"));
@@ -451,9 +453,14 @@ TEST_F(MatchScene, TheChatButtonFoldsTheSidePanelsAndTheStadiumTakesTheirRoom) {
     EXPECT_GT(folded.width * folded.height, open.width * open.height * 1.2f) << "the stadium grows into the panels' room";
     EXPECT_TRUE(folded.Intersect(engine::ui::WorldRectOf(driver.Get("ChatFold"))).Empty()) << "the button stays off the stadium";
     EXPECT_TRUE(engine::ui::LayoutProblems().empty()) << engine::ui::LayoutProblems().front();
+    // The other side's video place, shown by the call as that side arrives, waits for the unfold.
+    driver.FindAny("VideoRight")->SetActive(c.chat);
+    driver.Frames(1);
+    EXPECT_FALSE(driver.IsShown("VideoRight")) << "over the grown stadium";
     ASSERT_TRUE(driver.Press("ChatFold"));
     driver.Frames(1);
     EXPECT_EQ(driver.IsShown("MatchChatPanel"), c.chat) << "only what the button hid comes back";
+    EXPECT_EQ(driver.IsShown("VideoRight"), c.chat);
     EXPECT_TRUE(driver.IsShown("CallPanel"));
     const engine::ui::Rect again = stadium();
     EXPECT_EQ(again.height, open.height);
@@ -497,6 +504,102 @@ TEST_F(MatchScene, EachWeatherLeavesTheScoreBarClear) {
         }
       }
       EXPECT_GT(drawn, 0) << "the weather is drawn";
+    }
+  }
+  engine::ui::Canvas::SetScreenPixels(engine::ui::Canvas::kReferenceResolution);
+}
+
+// Leaving a match forfeits it. On one phone the players may always leave; in a room only a
+// watcher and a tester are offered Home (and the back key's leave question), however the
+// runner names the match while its room link is still being set.
+TEST_F(MatchScene, HomeIsOfferedOnOnePhoneAndInARoomOnlyToAWatcherOrATester) {
+  struct Case {
+    const char* what;
+    const char* room;
+    MatchType type;
+    bool watching;
+    const char* role;
+    bool shown;
+  };
+  for (const Case& c : {Case{"against the bot", "", MatchType::none, false, "player", true},
+                        Case{"pass and play", "", MatchType::passandplay, false, "player", true},
+                        Case{"a player in a room", "match-4", MatchType::oneononeBet, false, "player", false},
+                        Case{"a player in a room, no role", "match-4", MatchType::tournament, false, "", false},
+                        Case{"a tester in a room", "match-4", MatchType::oneononeBet, false, "Tester", true},
+                        Case{"a watcher in a room", "match-4", MatchType::oneononeBet, true, "player", true}}) {
+    SCOPED_TRACE(c.what);
+    GameManager* gm = GameManager::Instance();
+    gm->recentMatch = {};
+    gm->recentMatch.roomName = c.room;
+    gm->recentMatch.isSpectating = c.watching;
+    gm->recentMatch.gameData.matchType = c.type;
+    PlayerData me;
+    me.userName = "odhiambo";
+    me.roleName = c.role;
+    MainUser::SetPlayerData(me);
+    Start(LocalOpponent::Bot);
+    driver.Frames(30);
+    EXPECT_EQ(driver.IsShown("Home"), c.shown);
+    auto* page = loop.runtime.FindFirstObjectOfType<GamePage>();
+    ASSERT_NE(page, nullptr);
+    page->StepBack();
+    driver.Frames(2);
+    EXPECT_EQ(driver.IsShown("Are you sure you want to leave the match? You will lose it."), c.shown);
+    if (driver.IsShown("Cancel")) driver.Press("Cancel");
+  }
+  GameManager::Instance()->recentMatch = {};
+  MainUser::ResetPlayerData();
+}
+
+// Every line and control the match page may show at once - a knockout's deadline beside its
+// kicks rows, the clock's countdown, the kick-off caption, a call's video places, the side
+// panels - lies apart from the others and off the stadium (the kick-off caption may lie over
+// the pitch for its moment, never over a goal), landscape, upright and on a tall phone.
+TEST_F(MatchScene, ThePagesLinesAndControlsLieApartAndOffTheStadium) {
+  LocalMatch::NextMode = Gameplay::RegularTime;
+  Start(LocalOpponent::Bot);
+  for (int i = 0; i < 60 && !driver.IsShown("MatchEndText"); ++i) driver.Frames(1, 1.0 / 30);
+  ASSERT_TRUE(driver.IsShown("MatchEndText"));
+  const char* pieces[] = {"P1Name",   "P2Name",   "P1Score",   "P2Score",      "P1Kicks",        "P2Kicks",
+                          "TurnStatus", "Deadline", "MatchEnd", "KickOffCaption", "CurveShot",     "Rules",
+                          "Home",     "ChatFold", "VideoLeft", "VideoRight",   "MatchChatPanel", "CallPanel"};
+  const char* lines[] = {"P1Name", "P2Name", "P1Score", "P2Score", "TurnStatus", "Deadline", "MatchEnd", "KickOffCaption"};
+  for (const engine::ui::Vec2 screen : {engine::ui::Vec2{1920, 1080}, engine::ui::Vec2{1080, 1920}, engine::ui::Vec2{1080, 2400}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
+    engine::ui::Canvas::SetScreenPixels(screen);
+    for (const char* name : {"P1Kicks", "P2Kicks", "Deadline", "ChatFold", "VideoLeft", "VideoRight", "MatchChatPanel", "CallPanel"})
+      driver.FindAny(name)->SetActive(true);  // as in an online knockout match with a call
+    driver.Frames(2, 1.0 / 30);
+    std::vector<engine::ui::Rect> boxes;
+    for (const char* name : pieces) {
+      ASSERT_TRUE(driver.IsShown(name)) << name;
+      boxes.push_back(engine::ui::WorldRectOf(driver.Get(name)));
+    }
+    for (size_t a = 0; a < boxes.size(); ++a)
+      for (size_t b = a + 1; b < boxes.size(); ++b)
+        EXPECT_TRUE(boxes[a].Intersect(boxes[b]).Empty()) << pieces[a] << " and " << pieces[b];
+    for (const char* line : lines) {
+      const engine::ui::Text* text = driver.Get(line).GetComponentInChildren<engine::ui::Text>();
+      ASSERT_NE(text, nullptr) << line;
+      EXPECT_LE(text->PreferredSize().x, engine::ui::WorldRectOf(text->Owner()).width + 0.5f) << line << ": " << text->GetText();
+    }
+    match_play::MatchCamera::Refresh(*game->Verified(), engine::ui::WorldRectOf(*loop.runtime.FindObject("InGameCanvas")));
+    const match_view::PitchBounds extent = match_view::StadiumExtentOf(*game->Verified());
+    const match_view::PitchBounds pitch = match_view::PitchOf(*game->Verified());
+    const auto onScreen = [&](float x0, float y0, float x1, float y1) {
+      const engine::ui::Vec2 a = CanvasAt(x0, y0), c = CanvasAt(x1, y1);
+      return engine::ui::Rect{std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
+    };
+    const engine::ui::Rect stadium = onScreen(extent.min.x, extent.min.y, extent.max.x, extent.max.y);
+    const engine::ui::Rect goals[] = {onScreen(extent.min.x, extent.min.y, pitch.min.x, extent.max.y),
+                                      onScreen(pitch.max.x, extent.min.y, extent.max.x, extent.max.y)};
+    EXPECT_GT(stadium.width * stadium.height, 0);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+      if (std::string_view(pieces[i]) == "KickOffCaption") {
+        for (const engine::ui::Rect& goal : goals) EXPECT_TRUE(boxes[i].Intersect(goal).Empty()) << "the caption lies over a goal";
+        continue;
+      }
+      EXPECT_TRUE(boxes[i].Intersect(stadium).Empty()) << pieces[i] << " lies over the stadium";
     }
   }
   engine::ui::Canvas::SetScreenPixels(engine::ui::Canvas::kReferenceResolution);

@@ -31,6 +31,7 @@
 #include "platform/rtc/network.h"
 #include "platform/chat/chat_client.h"
 #include "servers/modules/all_modules.h"
+#include "tests/online/backend_accounts.h"
 #include "tests/online/online_player.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
@@ -63,20 +64,9 @@ class Challenges : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(folder.path);
-    for (const char* name : {"ann", "mallory", "trudy"}) {
-      const auto reply = st::Call(backend.Port(), "POST", "/api/auth/registerWithTavrim",
-                                  std::string("userName=") + name +
-                                      "&password=pw-1234&confirmPassword=pw-1234&countryOfRecidence=Kenya&gender=male",
-                                  {{"Content-Type", "application/x-www-form-urlencoded"}});
-      ASSERT_NE(reply.body.find("\"status\":true"), std::string::npos) << reply.body;
-    }
+    for (const char* name : {"ann", "mallory", "trudy"}) ASSERT_EQ(onlinetest::Register(backend.Port(), name), "") << name;
   }
-  std::string Token(const std::string& name) {
-    const auto login = st::Call(backend.Port(), "POST", "/api/auth/loginwithTavrin",
-                                R"({"userName":")" + name + R"(","password":"pw-1234"})", {{"Content-Type", "application/json"}});
-    const nlohmann::json j = nlohmann::json::parse(login.body, nullptr, false);
-    return j.contains("data") && j["data"].contains("token") ? j["data"]["token"].get<std::string>() : std::string();
-  }
+  std::string Token(const std::string& name) { return onlinetest::SessionToken(backend.Port(), name); }
   double Balance(const std::string& token) {
     const auto reply = st::Call(backend.Port(), "GET", "/api/wallet/walletBalance", "", {{"Authorization", token}});
     const nlohmann::json j = nlohmann::json::parse(reply.body, nullptr, false);

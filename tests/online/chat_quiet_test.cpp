@@ -24,13 +24,11 @@
 #include "client/services/player_settings.h"
 #include "platform/rooms/websocket_transport.h"
 #include "servers/modules/all_modules.h"
+#include "tests/online/backend_accounts.h"
 #include "tests/online/online_player.h"
-#include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 
 namespace {
-
-namespace st = server::testing;
 
 // What the game did on its chat connections, and what the test makes of them.
 struct Watch {
@@ -100,10 +98,7 @@ class WatchedTransport : public rooms::Transport {
 class ChatQuiet : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto reply = st::Call(backend.Port(), "POST", "/api/auth/registerWithTavrim",
-                                "userName=ann&password=pw-1234&confirmPassword=pw-1234&countryOfRecidence=Kenya&gender=female",
-                                {{"Content-Type", "application/x-www-form-urlencoded"}});
-    ASSERT_NE(reply.body.find("\"status\":true"), std::string::npos) << reply.body;
+    ASSERT_EQ(onlinetest::Register(backend.Port(), "ann", "female"), "");
     ChatInstance::SetTransportSource([this] { return std::make_unique<WatchedTransport>(watch); });
   }
   void TearDown() override { ChatInstance::SetTransportSource({}); }
