@@ -129,9 +129,12 @@ std::vector<std::string> EnglishLiterals(const std::string& source) {
   static const std::regex keyShape(R"re(^[A-Za-z][A-Za-z0-9_]*(\.[A-Za-z0-9_]+)+$)re");
   std::vector<std::string> out;
   std::istringstream lines(source);
+  bool inLog = false;  // a log call's statement goes on over the next lines
   for (std::string line; std::getline(lines, line);) {
     const std::string trimmed = line.substr(std::min(line.find_first_not_of(' '), line.size()));
-    if (trimmed.starts_with("//") || trimmed.starts_with("#include") || line.find("dflog::") != std::string::npos) continue;
+    const bool logLine = inLog || line.find("dflog::") != std::string::npos;
+    inLog = logLine && line.find_last_not_of(' ') != std::string::npos && line[line.find_last_not_of(' ')] != ';';
+    if (trimmed.starts_with("//") || trimmed.starts_with("#include") || logLine) continue;
     for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it) {
       const std::smatch& m = *it;
       const std::string text = std::regex_replace(m[1].str(), tag, " ");
@@ -159,6 +162,7 @@ TEST(CodeTexts, EnglishLiteralsAreFoundAndKeysLogsAndServerValuesAreNot) {
       {R"(x = "<color=green>Withdraw is successful</color>";)", {"<color=green>Withdraw is successful</color>"}},
       {R"(x = "<color=red>" + m + "</color>";)", {}},
       {R"(dflog::Info("Purchase is completed, accept the challenge");)", {}},
+      {"dflog::Warning(\"share: \" + n +\n    \", who is no player, refused\");\nSay(\"Shown again\");", {"Shown again"}},
       {R"(// says "not now" to the challenger)", {}},
       {R"(if (m == "data not found") return;)", {}},
       {R"(Send({{"mobileNumber", phone}, {"amount", amount}});)", {}},
