@@ -5,9 +5,11 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "platform/engine/clock.h"
 #include "platform/engine/runtime.h"
@@ -27,6 +29,10 @@ constexpr double kDefaultWait = 10;
 constexpr double kTurnWait = 40;
 constexpr int kMostRounds = 1000;
 constexpr double kLongestWait = 600;
+// A wait whose game time passes this many times slower than the wall's gives up when
+// its seconds have passed that many times on the wall: slow frames end it, not the
+// test's own time limit.
+constexpr double kSlowestPace = 4;
 
 struct Command {
   std::string_view name;
@@ -229,6 +235,10 @@ class Player {
     const auto& a = step.args;
     const std::string& c = step.command;
     if (runtime_.IsQuitting()) return "the game has quit";
+    // The states of the step before stay in view: a wait-state names one it passed.
+    NoteStates();
+    passedStates_ = std::move(stepStates_);
+    stepStates_.clear();
     try {
       // A press waits (bounded) for its target to be reachable: an overlay still up while an
       // answer of a service is on its way takes the press, and a person would wait for it to go.
@@ -255,7 +265,7 @@ class Player {
       } else if (c == "wait-text" || c == "wait-gone") {
         const bool shown = c == "wait-text";
         if (!Until(Limit(step), [&] { return driver_.IsShown(a[0]) == shown; }))
-          return "\"" + a[0] + (shown ? "\" was not shown in time" : "\" was still shown") + Shows();
+          return "\"" + a[0] + (shown ? "\" was not shown in time" : "\" was still shown") + Slow() + Shows();
       } else if (c == "wait-colours") {
         if (!hooks_.colourAt) return "no screen to read colours from";
         const std::vector<engine::ui::Color> want = *Colours(a[1]);
@@ -264,8 +274,7 @@ class Player {
         if (!Until(limit, [&] { return ShowsColours(a[0], want, seen); }))
           return "\"" + a[0] + "\" does not show " + a[1] + (seen.empty() ? ": it is not shown" + Shows() : ": it shows " + seen);
       } else if (c == "wait-state") {
-        if (!Until(Limit(step), [&] { return State() == a[0]; }))
-          return "the state is " + State() + ", not " + a[0];
+        if (!Until(Limit(step), [&] { return State() == a[0]; })) return StateMissed(a[0]);
       } else if (c == "expect") {
         if (!ShownOrDrawn(a[0])) return "\"" + a[0] + "\" is not shown" + Shows();
       } else if (c == "expect-not") {
@@ -419,21 +428,65 @@ class Player {
     }
     return all;
   }
+  // The states entered since the last look: the game's own list, else each one seen.
+  void NoteStates() {
+    if (hooks_.enteredStates) {
+      for (std::string& entered : hooks_.enteredStates()) stepStates_.push_back(std::move(entered));
+      return;
+    }
+    if (const std::string now = State(); !now.empty() && now != polledState_) {
+      stepStates_.push_back(now);
+      polledState_ = now;
+    }
+  }
+  std::string StateMissed(const std::string& wanted) {
+    NoteStates();
+    std::vector<std::string> went = passedStates_;
+    went.insert(went.end(), stepStates_.begin(), stepStates_.end());
+    std::string why = "the state is " + State() + ", not " + wanted;
+    if (std::find(went.begin(), went.end(), wanted) != went.end()) {
+      why += ": the game entered " + wanted + " and left it at once (";
+      for (size_t i = 0; i < went.size(); ++i) why += (i ? " -> " : "") + went[i];
+      why += "); wait for the state it went on to";
+    }
+    return why + Slow();
+  }
+  // Why the last wait ended before its game time had passed: its frames ran slow.
+  std::string Slow() const {
+    if (!slowStop_) return {};
+    char text[160];
+    std::snprintf(text, sizeof text, " (the frames ran slow: %.1f s of game time in %.1f s on the wall)", slowStop_->first,
+                  slowStop_->second);
+    return text;
+  }
+  double Wall() const {
+    if (hooks_.wallSeconds) return hooks_.wallSeconds();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  }
   static double Limit(const ScriptStep& step) {
     return step.args.size() == 2 ? *Seconds(step.args[1]) : kDefaultWait;
   }
   // Game time runs ahead of real time, but the answers of outside services come in
   // real time: a wait ends only once both have passed, so a loaded machine does not
   // fail a script that a person would have seen pass.
+  // A wait also ends once its seconds have passed kSlowestPace times on the wall, for a
+  // game whose frames run that much slower than real time.
   template <typename Done>
   bool Until(double seconds, Done done) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto realLimit = std::chrono::duration<double>(seconds);
-    for (double passed = 0; passed <= seconds || std::chrono::steady_clock::now() - start < realLimit;) {
+    slowStop_.reset();
+    const double start = Wall();
+    for (double passed = 0;;) {
       if (done()) return true;
       if (runtime_.IsQuitting()) return false;
+      const double wall = Wall() - start;
+      if (passed > seconds && wall >= seconds) break;
+      if (wall > seconds * kSlowestPace) {
+        slowStop_ = {passed, wall};
+        break;
+      }
       if (passed > seconds) std::this_thread::sleep_for(std::chrono::milliseconds(5));
       passed += Frames(1);
+      NoteStates();
     }
     return done();
   }
@@ -444,6 +497,9 @@ class Player {
   engine::ui::UiDriver driver_;
   const ScriptHooks& hooks_;
   std::string stop_;
+  std::vector<std::string> passedStates_, stepStates_;  // entered during the step before, and this one
+  std::string polledState_;
+  std::optional<std::pair<double, double>> slowStop_;   // game and wall seconds of a wait cut short
   // The longest frame a slow moment makes (a phone's engine bounds its frame time too).
   static constexpr double kLongestFrame = 0.25;
   std::optional<std::chrono::steady_clock::time_point> last_;  // when the last real-time frame began

@@ -34,7 +34,8 @@
 // behind the ball and the pull behind it that shoots it at the ball (`drag shooter aim`
 // waits for the turn).
 // Game time runs on a fixed step of 1/60 s, so a script plays the same on any machine;
-// a wait-* step also lasts up to its seconds of real time, for outside services' answers.
+// a wait-* step also lasts up to its seconds of real time, for outside services' answers,
+// and fails once four times its seconds of real time have passed (its frames run slow).
 
 #include <functional>
 #include <optional>
@@ -82,6 +83,11 @@ struct ScriptHooks {
   // True while the game plays against another phone (an online match): then its frames
   // keep to real time instead of running ahead of it.
   std::function<bool()> realTime;
+  // The states the game entered since the last ask, in order (also those it left within
+  // the frame it entered them): a failed wait-state names them.
+  std::function<std::vector<std::string>()> enteredStates;
+  // Seconds on the wall clock; a steady clock when not given (tests give their own).
+  std::function<double()> wallSeconds;
 };
 
 struct ScriptFailure {

@@ -1,9 +1,17 @@
-// The script format of `discfootball --script`: what a well-formed script holds, and
-// the line and reason of every malformed one.
+// The script format of `discfootball --script`: what a well-formed script holds, the
+// line and reason of every malformed one, and how a wait that cannot hold ends.
 
 #include "app/game/game_script.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/runtime.h"
+#include "platform/engine/test_support.h"
 
 namespace {
 
@@ -64,6 +72,74 @@ TEST(GameScript, MalformedLinesAreRefusedWithTheirLineAndReason) {
     const ParsedScript script = ParseScript(row.text);
     EXPECT_EQ(script.error, row.error) << row.text;
     EXPECT_TRUE(script.steps.empty()) << row.text;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A game whose state goes LOADSCENE -> STARTMATCH within its first frame, as a scene
+// load that starts its match at once; it counts its frames.
+class StatePasser : public engine::Component {
+ public:
+  std::string* state = nullptr;
+  std::vector<std::string>* entered = nullptr;
+  int frames = 0;
+
+ protected:
+  void Update() override {
+    if (frames++ > 0) return;
+    for (const char* s : {"LOADSCENE", "STARTMATCH"}) {
+      *state = s;
+      entered->push_back(s);
+    }
+  }
+};
+
+// A wait ends at its own seconds with the reason: a state entered and left at once is
+// named with the road the game took, and a wait whose frames run slower than the wall's
+// stops once four times its seconds have passed on the wall, saying so.
+TEST(GameScript, AWaitThatCannotHoldFailsAtItsOwnLimitAndSaysWhy) {
+  struct Case {
+    const char* script;
+    double wallPerAsk;  // 0: the wall keeps to game time
+    std::string says;
+    bool slow;
+  } cases[] = {
+      // Left during the step before the wait: that step's states are named.
+      {"wait 0.1\nwait-state LOADSCENE 0.5\n", 0,
+       "the state is STARTMATCH, not LOADSCENE: the game entered LOADSCENE and left it at once "
+       "(LOADSCENE -> STARTMATCH); wait for the state it went on to",
+       false},
+      {"wait-state LOADSCENE 0.5\n", 0, "left it at once (MAIN_MENU -> LOADSCENE -> STARTMATCH)", false},
+      {"wait-state RESULT 0.5\n", 0, "the state is STARTMATCH, not RESULT", false},
+      {"wait-state RESULT 2\n", 0.5, "the state is STARTMATCH, not RESULT (the frames ran slow", true},
+      {"wait-text Missing 2\n", 0.5, "\"Missing\" was not shown in time (the frames ran slow", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    engine::FakeLoop loop;
+    std::string state = "MAIN_MENU";
+    std::vector<std::string> entered = {"MAIN_MENU"};
+    auto* game = loop.runtime.CreateObject("game")->AddComponent<StatePasser>();
+    game->state = &state;
+    game->entered = &entered;
+    ScriptHooks hooks;
+    hooks.state = [&] { return state; };
+    hooks.enteredStates = [&] { return std::exchange(entered, {}); };
+    double wall = 0;
+    hooks.wallSeconds = [&] { return c.wallPerAsk > 0 ? wall += c.wallPerAsk : loop.clock->Now(); };
+    const ParsedScript script = ParseScript(c.script);
+    ASSERT_EQ(script.error, "");
+    const auto failure = RunScript(script.steps, loop.runtime, *loop.clock, hooks);
+    ASSERT_TRUE(failure.has_value());
+    EXPECT_NE(failure->why.find(c.says), std::string::npos) << failure->why;
+    EXPECT_EQ(failure->why.find("ran slow") != std::string::npos, c.slow) << failure->why;
+    // Slow: four times 2 s on a wall that moves 0.5 s an ask is some 16 frames, not 120.
+    if (c.slow) {
+      EXPECT_LT(game->frames, 30);
+    }
   }
 }
 

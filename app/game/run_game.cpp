@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <optional>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "app/game/client_app.h"
@@ -191,6 +193,9 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
       hooks.screenshot = [&](const std::string& path) { return view->Screenshot(path); };
       hooks.input = [&](const render::InputEvent& e) { render::RouteInput(e, view->Ui(), view->handlers); };
       hooks.state = [] { return std::string(GameStateName(GameStates::currentState)); };
+      auto entered = std::make_shared<std::vector<std::string>>();
+      GameStates::SetEnteredObserver([entered](GAME_STATE s) { entered->emplace_back(GameStateName(s)); });
+      hooks.enteredStates = [entered] { return std::exchange(*entered, {}); };
       hooks.drawing = [&](bool on) { view->SetDrawing(on); };
       hooks.colourAt = [&](engine::ui::Vec2 at) -> std::optional<engine::ui::Color> {
         const render::Rect p = view->Ui().ToCanvas({at.x, at.y, 0, 0});
@@ -227,6 +232,7 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
         // Written at once: a caller may time the run to it.
         out << "discfootball: " << options.script << ": " << script.steps.size() << " steps passed" << std::endl;
       }
+      GameStates::SetEnteredObserver({});
     } else if (stepped) {
       const long frames = std::max(1L, std::lround(after / kScreenshotStep));
       for (long i = 0; i < frames && !runtime.IsQuitting() && !gStopRequested; ++i) {

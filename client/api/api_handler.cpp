@@ -4,6 +4,7 @@
 
 #include "client/api/log_redaction.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 engine::Event<> APIHandler::OnConnectionFailed;
 
@@ -35,7 +36,7 @@ bool APIHandler::AlreadyLoggedIn(std::string_view body, const JSONNode* parsed) 
   if (!MentionsDuplicateLogin(body, parsed)) return false;
   dflog::Error("The account is active on another device");
   OnAlreadyLogin.Invoke();
-  OnRequestFailed.Invoke(std::string(kDuplicateLoginText));
+  OnRequestFailed.Invoke(Localize(kDuplicateLoginText));
   return true;
 }
 
@@ -90,7 +91,7 @@ void APIHandler::WaitForResponse(const std::string& address, const http::Respons
     } else if (onFailed) {
       // The details are in the log; the caller may show this text to the player.
       try {
-        onFailed(std::string(kUnreadableAnswerText));
+        onFailed(Localize(kUnreadableAnswerText));
       } catch (const std::exception& again) {
         dflog::Error(std::string("failure callback failed: ") + again.what());
       }

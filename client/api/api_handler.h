@@ -79,7 +79,7 @@ class APIHandler {
   static std::string ShownText(std::string_view text);
 
   // What a failure callback gets when the answer could not be read or handled.
-  static constexpr std::string_view kUnreadableAnswerText = "Failed connect to backend server";
+  static constexpr std::string_view kUnreadableAnswerText = "Api.BackendFailed";
 
-  static constexpr std::string_view kDuplicateLoginText = "This account is active on another device, return to login";
+  static constexpr std::string_view kDuplicateLoginText = "Api.ActiveElsewhere";
 };

@@ -6,6 +6,7 @@
 
 #include "platform/log/log.h"
 #include "tests/api_support/api_test_fixture.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ TEST_F(AnswerHandling, BadAnswersAreClearFailures) {
     const Outcome o = UserNameCheck(c.reply);
     EXPECT_FALSE(o.ok);
     ASSERT_TRUE(o.failed);
-    EXPECT_EQ(*o.failed, APIHandler::kUnreadableAnswerText) << "the player sees no parser internals";
+    EXPECT_EQ(*o.failed, Localize(APIHandler::kUnreadableAnswerText)) << "the player sees no parser internals";
     EXPECT_TRUE(log.Contains(dflog::Level::Error, c.fragment)) << "the log has them";
   }
 }
@@ -117,7 +118,7 @@ TEST_F(AnswerHandling, AMissingAnswerOfTheBalanceReachesTheCaller) {
   http.Queue(FakeReply::Failure(RequestState::Error, "Couldn't connect to server"));
   api->GetBalance(Ok<Callback::Wallet>(o, [](auto& w) { return w.currency; }), Failed(o));
   http.Drain();
-  EXPECT_EQ(o.failed, APIHandler::kUnreadableAnswerText);
+  EXPECT_EQ(o.failed, Localize(APIHandler::kUnreadableAnswerText));
 }
 
 TEST_F(AnswerHandling, ACallbackThatThrowsEndsInTheFailureCallback) {
@@ -126,7 +127,7 @@ TEST_F(AnswerHandling, ACallbackThatThrowsEndsInTheFailureCallback) {
   dflog::Capture log;
   api->GetBalance([](const Callback::Wallet&) { throw std::runtime_error("widget gone"); }, Failed(o));
   http.Drain();
-  EXPECT_EQ(o.failed, APIHandler::kUnreadableAnswerText);
+  EXPECT_EQ(o.failed, Localize(APIHandler::kUnreadableAnswerText));
   EXPECT_TRUE(log.Contains(dflog::Level::Error, "widget gone"));
 }
 

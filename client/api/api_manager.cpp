@@ -10,6 +10,7 @@
 #include "platform/http/default_client.h"
 #include "platform/http/url.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 
 namespace {
@@ -46,21 +47,21 @@ void APIManager::SetUp() {
     HideLoading();
     if (!environment_.IsNoInternetShowing())
       environment_.ShowInformation(
-          {"Connection Error", "Could not receive response from server, please check your internet!", "Ok", {}});
+          {Localize("Api.ConnectionError"), Localize("Api.NoResponse"), Localize("Ui.Ok"), {}});
   });
   aPIHandler.OnAlreadyLogin.AddListener([this] { environment_.ClearWidgets(); });
   aPIHandler.OnFailedConnectToBackend.AddListener([this] {
     HideLoading();
     environment_.ForceCloseLoading();
     if (environment_.ActiveSceneName() == "Splash")
-      environment_.ShowInformation({"Request Error", "Failed connect to backend server", "Ok", {}});
+      environment_.ShowInformation({Localize("Api.RequestError"), Localize("Api.BackendFailed"), Localize("Ui.Ok"), {}});
   });
   aPIHandler.OnAllRequestsCompleted.AddListener([this] { HideLoading(); });
   aPIHandler.OnRequestFailed.AddListener([this](const std::string& text) {
     environment_.LogOutOnNextLoginState();
     environment_.ForceCloseLoading();
     environment_.ShowInformation(
-        {"Duplicate Login", text, "Ok", [this] { environment_.SetGameState(api_state::TAVRINLOGIN); }});
+        {Localize("Api.DuplicateLogin"), text, Localize("Ui.Ok"), [this] { environment_.SetGameState(api_state::TAVRINLOGIN); }});
   });
 }
 
@@ -230,7 +231,7 @@ bool APIManager::AlreadyLoggedIn(std::string_view body, const JSONNode* parsed) 
   dflog::Error("The account is active on another device");
   environment_.LogOutOnNextLoginState();
   environment_.ForceCloseLoading();
-  environment_.ShowInformation({"Duplicate Login", std::string(APIHandler::kDuplicateLoginText), "Ok",
+  environment_.ShowInformation({Localize("Api.DuplicateLogin"), Localize(APIHandler::kDuplicateLoginText), Localize("Ui.Ok"),
                                 [this] { environment_.SetGameState(api_state::TAVRINLOGIN); }});
   return true;
 }
@@ -240,7 +241,7 @@ std::function<void()> APIManager::FailOnNoAnswer(OnFailed onFailed) {
   return [this, alive, onFailed = std::move(onFailed)] {
     if (alive.expired()) return;
     aPIHandler.OnFailedConnectToBackend.Invoke();
-    if (onFailed) onFailed(std::string(APIHandler::kUnreadableAnswerText));
+    if (onFailed) onFailed(Localize(APIHandler::kUnreadableAnswerText));
   };
 }
 
@@ -280,7 +281,7 @@ void APIManager::SubmitResult(const MatchEndData& matchData, APIHandler::Deliver
     dflog::Warning("The match result got no answer; it is kept and sent again later");
     if (background) return;
     aPIHandler.OnFailedConnectToBackend.Invoke();
-    if (onFailed) onFailed("Failed connect to backend server");
+    if (onFailed) onFailed(Localize("Api.BackendFailed"));
   };
   const std::string address = request.url;
   const std::string matchId = matchData.matchId;

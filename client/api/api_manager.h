@@ -23,6 +23,7 @@
 #include "client/services/client_context.h"
 #include "client/services/singleton.h"
 #include "platform/http/http_client.h"
+#include "client/services/localized_text.h"
 
 // Text pairs in the caller's order; every value is sent as a JSON string.
 using TextPairs = std::vector<std::pair<std::string, std::string>>;
@@ -408,7 +409,7 @@ class APIManager : public Singleton<APIManager> {
   // No answer at all reported as a failure, for callers that wait for one (a gate, a flag).
   static std::function<void()> FailWhenUnanswered(const OnFailed& onFailed) {
     if (!onFailed) return {};
-    return [onFailed] { onFailed("The game server did not answer"); };
+    return [onFailed] { onFailed(Localize("Api.NoAnswer")); };
   }
 
   // Sends a built request and handles its answer in the frame.

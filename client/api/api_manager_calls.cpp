@@ -6,6 +6,7 @@
 #include "client/api/idempotency_key.h"
 #include "client/api/log_redaction.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 namespace {
 std::string E(std::string_view value) { return API::EncodeValue(value); }
@@ -114,7 +115,7 @@ void APIManager::UpdatePhone(const std::string& whatsapp, const std::string& mob
         }
       },
       [onFailed] {
-        if (onFailed) onFailed("The game server did not answer");
+        if (onFailed) onFailed(Localize("Api.NoAnswer"));
       });
 }
 
@@ -386,7 +387,7 @@ void APIManager::PurchaseOneOnOne(const std::string& id, const std::string& fee,
                                   OnAnswer<Callback::OneOnOnePuchase> callback, OnFailed onFailed) {
   if (std::find(purchaseList.begin(), purchaseList.end(), id) != purchaseList.end()) {
     dflog::Error("The previous purchase of " + id + " is not done yet");
-    if (onFailed) onFailed("purchase is processing");
+    if (onFailed) onFailed(Localize("Api.PurchaseProcessing"));
     return;
   }
   purchaseList.push_back(id);

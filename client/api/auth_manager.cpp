@@ -15,7 +15,7 @@ void AuthManager::LogIn(const std::string& userName, const std::string& password
   if (userName.empty() || password.empty()) {
     // The log-in page raised the overlay under this tag; any other tag leaves it over the pop-up.
     environment_.RemoveLoading(kLoadingTag);
-    environment_.ShowInformation({"Login Failed", "User Name or Password is empty", "Ok", {}});
+    environment_.ShowInformation({Localize("Api.LoginFailed"), Localize("Api.LoginEmpty"), Localize("Ui.Ok"), {}});
     return;
   }
   userInfo = LoginInfo(userName);
@@ -67,10 +67,10 @@ void AuthManager::OnNoAnswer(int attempt) {
   environment_.RemoveLoading(kLoadingTag);
   environment_.ForceCloseLoading();
   if (resends_ >= kMaxResends) {
-    OnLoginVerificationFailed("Failed connect to backend server");
+    OnLoginVerificationFailed(Localize("Api.BackendFailed"));
     return;
   }
-  environment_.ShowInformation({"Request Error", "Failed connect to backend server", "Ok", {}});
+  environment_.ShowInformation({Localize("Api.RequestError"), Localize("Api.BackendFailed"), Localize("Ui.Ok"), {}});
   const double pause = kFirstPauseSeconds * std::pow(2.0, resends_);
   ++resends_;
   std::weak_ptr<bool> alive = alive_;
@@ -95,7 +95,7 @@ void AuthManager::OnLoginVerificationFinished(const PlayerData& data) {
     return;
   }
   environment_.RemoveLoading(kLoadingTag);  // the pop-up's Ok must be reachable
-  environment_.ShowInformation({"Login Success", "Waiting for assets downloading completion", "Ok", {}});
+  environment_.ShowInformation({Localize("Api.LoginSuccess"), Localize("Api.WaitingForAssets"), Localize("Ui.Ok"), {}});
   std::weak_ptr<bool> alive = alive_;
   environment_.WhenAssetsDownloaded([this, alive] {
     if (!alive.expired()) RedirectAfterLogin();
@@ -112,7 +112,7 @@ void AuthManager::OnLoginVerificationFailed(const std::string& reason) {
   OnLoginFailed.Invoke(reason);
   environment_.RemoveLoading(kLoadingTag);
   environment_.OpenLoginPage();
-  environment_.ShowInformation({"Login Failed", reason, "Ok", {}});
+  environment_.ShowInformation({Localize("Api.LoginFailed"), reason, Localize("Ui.Ok"), {}});
 }
 
 void AuthManager::Register(const std::string& userName, const std::string& password,
@@ -165,7 +165,7 @@ bool AuthManager::IsRegistrationValid(const LoginInfo& info, const std::string& 
 
 void AuthManager::ShowMessage(const std::string& text) {
   dflog::Error(text);
-  environment_.ShowInformation({Localize("Widget.Information.RequestFailed"), text, "Ok", {}});
+  environment_.ShowInformation({Localize("Widget.Information.RequestFailed"), text, Localize("Ui.Ok"), {}});
 }
 
 void AuthManager::HandleUserExist() { environment_.OpenLoginPage(); }
@@ -174,8 +174,8 @@ void AuthManager::OnRegisterVerificationFinished(bool status, const std::string&
   onSubmit.Invoke();
   if (status) {
     environment_.OpenLoginPage();
-    environment_.ShowInformation({"Registration Successfull", text, "Ok", {}});
+    environment_.ShowInformation({Localize("Api.RegistrationDone"), text, Localize("Ui.Ok"), {}});
   } else {
-    environment_.ShowInformation({"Registration Failed", text, "OK", [this] { HandleUserExist(); }});
+    environment_.ShowInformation({Localize("Api.RegistrationFailed"), text, Localize("Ui.Ok"), [this] { HandleUserExist(); }});
   }
 }

@@ -12,6 +12,7 @@
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
 #include "client/services/player_settings.h"
+#include "client/services/text_format.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
@@ -89,7 +90,7 @@ void MainChatApp::Init() {
 }
 
 void MainChatApp::Setup(bool, bool video) {
-  Append("Setting up ...");
+  Append(Localize("Ui.CallSettingUp"));
   dflog::Info("Creating ICall with " + rtc::Describe(mNetConfig));
   CleanupCall();
   mCall = factory_ ? factory_->CreateCall(mNetConfig) : nullptr;
@@ -97,10 +98,10 @@ void MainChatApp::Setup(bool, bool video) {
   failed_ = !mCall;
   ShowState();
   if (!mCall) {
-    Append("Failed to create the call");
+    Append(Localize("Ui.CallNotCreated"));
     return;
   }
-  Append("Call created!");
+  Append(Localize("Ui.CallCreated"));
   attempts_ = 0;
   if (playThroughSpeaker) speaker_ = std::make_unique<callaudio::Speaker>();
   if (video && useVideo) SetupVideoUi(rtc::kLocalPeer);
@@ -172,7 +173,7 @@ void MainChatApp::Event(rtc::CallEvent& e) {
     case T::WaitForIncomingCall:
       listening_ = true;
       ShowState();
-      return Append("Waiting for incoming call address: " + e.Info);
+      return Append(FormatText(Localize("Ui.CallWaitingAddress"), {e.Info}));
     case T::CallAccepted:
       return OnNewCall(e);
     case T::CallEnded:
@@ -182,13 +183,13 @@ void MainChatApp::Event(rtc::CallEvent& e) {
     case T::Message:
       return OnText(e);
     case T::ConnectionFailed:
-      Append("Error: " + e.Info);
+      Append(FormatText(Localize("Ui.CallError"), {e.Info}));
       dflog::Warning("call: " + e.Info);
       ResetCall();
       failed_ = true;
       return ShowState();
     case T::ListeningFailed:
-      Append("Failed to listen for incoming calls! Server might be down!");
+      Append(Localize("Ui.CallListenFailed"));
       ResetCall();
       failed_ = true;
       return ShowState();
@@ -229,7 +230,7 @@ void MainChatApp::OnNewCall(const rtc::CallEvent& e) {
   }
   if (!_onlineList.count(e.Peer)) {
     _onlineList[e.Peer] = e.PeerName;
-    Append("New user discovered name: " + e.PeerName + " and connection id: " + std::to_string(e.Peer));
+    Append(FormatText(Localize("Ui.CallPeerFound"), {e.PeerName, std::to_string(e.Peer)}));
     if (onPlayerOnline.ListenerCount() > 0) onPlayerOnline.Invoke(e.PeerName);
   }
   // Peers that expect a name as the first text get it; it names nobody to this call.
@@ -266,7 +267,7 @@ void MainChatApp::OnCallEnded(rtc::ConnectionId id) {
     ShowState();
   }
   if (const auto it = _onlineList.find(id); it != _onlineList.end())
-    Append("User with name " + it->second + " and local ID " + std::to_string(id) + " got disconnected");
+    Append(FormatText(Localize("Ui.CallPeerGone"), {it->second, std::to_string(id)}));
 }
 
 void MainChatApp::SetupVideoUi(rtc::ConnectionId id) {

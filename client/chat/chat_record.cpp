@@ -1,10 +1,11 @@
 #include "client/chat/chat_record.h"
+#include "client/services/localized_text.h"
 
 ChatData ChatData::Parse(std::string_view text) {
   ChatData d;
   const auto node = JSONNode::Parse(text);
   if (!node || !node->IsObject()) {
-    d.content = std::string(kUnknownFormat);
+    d.content = Localize(kUnknownFormat);
     return d;
   }
   const JSONNode type = (*node)["type"];

@@ -12,7 +12,7 @@
 #include "client/widgets/chat_component.h"
 
 struct ChatData {
-  static constexpr std::string_view kUnknownFormat = "Unknown Message Format";
+  static constexpr std::string_view kUnknownFormat = "Chat.UnknownFormat";
 
   uint8_t type = 0;
   std::optional<std::string> content;  // none when the type could not be read

@@ -9,6 +9,7 @@
 
 #include "client/chat/vkr_main_chat.h"
 #include "client/chat/vkr_main_menu_chat.h"
+#include "client/services/localized_text.h"
 #include "client/services/vkr_global_event.h"
 #include "platform/engine/test_support.h"
 
@@ -131,6 +132,28 @@ TEST_F(PlayRequests, ARequestFromAnotherBuildIsDeclinedAndChangesNoCurrency) {
   EXPECT_EQ(decline.Type(), ChatType::Cantplay);
   EXPECT_EQ(decline.GetMessage(), VKR_MainChat::kBuildMismatch);
   EXPECT_TRUE((*this)["cat"].m_challengeData.empty());
+}
+
+// A refusal travels in fixed words; each phone reads the known ones in its own language
+// and any other (a server's reason) as it came.
+TEST(ChatRefusals, KnownRefusalsAreReadInThePhonesLanguage) {
+  struct Case {
+    std::string sent;
+    const char* en;
+    const char* sw;
+  } cases[] = {
+      {VKR_MainChat::kBuildMismatch, "Build version is not the same", "Toleo la programu si sawa"},
+      {"Table is closed", "Table is closed", "Meza imefungwa"},
+      {"The offer does not match its table", "The offer does not match its table", "Ofa hailingani na meza yake"},
+      {"ticket not found", "ticket not found", "ticket not found"},
+  };
+  for (const char* language : {"en", "sw"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(localized_text::Package().SetLanguage(language));
+    for (const Case& c : cases)
+      EXPECT_EQ(VKR_MainChat::ShownRefusal(c.sent), language == std::string("en") ? c.en : c.sw) << c.sent;
+  }
+  localized_text::Package().SetLanguage("en");
 }
 
 TEST_F(PlayRequests, AStartRecordOlderThanThirtySecondsStartsNothing) {

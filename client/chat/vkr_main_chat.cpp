@@ -22,6 +22,8 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/rich_text.h"
 #include "platform/log/log.h"
+#include "client/services/known_words.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -83,9 +85,9 @@ void VKR_MainChat::SendPublicMessage(const std::string& message, const std::stri
     return;
   }
   InformationWidget::Info info;
-  info.title = "Send Chat Failed";
-  info.content = "Could not send chat, please restart the app";
-  info.okLable = "Ok";
+  info.title = Localize("Chat.SendFailed");
+  info.content = Localize("Chat.SendFailedRestart");
+  info.okLable = Localize("Ui.Ok");
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
 }
 
@@ -288,7 +290,7 @@ void VKR_MainChat::OnAnswer(const std::string& sender, const ChatData& record, b
   if (!start) {
     // The accepting phone's own answer comes back to it too: only the challenger is told.
     if (sender == local || accept->secret == lastMatchID) return;
-    Inform("Challenge accepted", entry->content.matchType == MatchType::pwfLeague ? "Get ready" : "Wait for your opponent");
+    Inform(Localize("Chat.ChallengeAccepted"), Localize(entry->content.matchType == MatchType::pwfLeague ? "Chat.GetReady" : "Chat.WaitForOpponent"));
     return;
   }
   if (accept->now) {
@@ -305,10 +307,21 @@ void VKR_MainChat::OnAnswer(const std::string& sender, const ChatData& record, b
   if (sender != local && GetChallengeDataByPlayer1(local)) Toast("Widget.Message.PlayerIsPlaying");
 }
 
+std::string VKR_MainChat::ShownRefusal(const std::string& reason) {
+  static constexpr KnownWords kKeys[] = {
+      {kBuildMismatch, "Chat.Refusal.BuildMismatch"},
+      {"No such table", "Chat.Refusal.NoTable"},
+      {"Not a play-with-friends table", "Chat.Refusal.NotFriendsTable"},
+      {"Table is closed", "Chat.Refusal.TableClosed"},
+      {"The offer does not match its table", "Chat.Refusal.OfferMismatch"},
+  };
+  return LocalizeKnown(reason, kKeys);
+}
+
 void VKR_MainChat::OnCantPlay(const ChatData& record) {
   ChallengeData* mine = GetChallengeDataByPlayer1(LocalId());
   if (!mine) return;
-  Inform("Challenge declined", engine::ui::EscapeRichText(mine->player2) + ": " + engine::ui::EscapeRichText(record.GetMessage()));
+  Inform(Localize("Chat.ChallengeDeclined"), engine::ui::EscapeRichText(mine->player2) + ": " + engine::ui::EscapeRichText(ShownRefusal(record.GetMessage())));
   Toast("Widget.Message.PlayerDeclined");
 }
 

@@ -22,6 +22,9 @@ class VKR_MainChat : public engine::Component {
   static constexpr const char* k_PrivateChannel = "Private";
   static constexpr const char* k_PublicMatch = "PublicMatch";
   static constexpr const char* kBuildMismatch = "Build version is not the same";
+  // A refusal goes to the challenger in these words; each phone shows the known ones in
+  // its own language and any other as it came.
+  static std::string ShownRefusal(const std::string& reason);
   static constexpr int64_t kRequestLifetimeMs = 100000;
   // At most this many mention records go out for one message.
   static constexpr size_t kMaxMentions = 5;

@@ -13,6 +13,8 @@
 #include "client/widgets/user_item.h"
 #include "platform/engine/ui/rich_text.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 
 std::function<bool()> ChallengeController::inRoom;
 
@@ -94,9 +96,8 @@ void ChallengeController::Check(const ChallengeData& challenge, ChallengeSource 
               // An offer from anyone: the player says yes to the table's price first.
               Loading(false);
               ConfirmationWidget::ConfirmInfo confirm;
-              confirm.title = "Purchase Tier";
-              confirm.content = "Are you sure to purchase for <color=red>" +
-                                engine::ui::EscapeRichText(std::to_string(table.entryFee)) + "</color>?";
+              confirm.title = Localize("Ui.PurchaseTier");
+              confirm.content = FormatText(Localize("Ui.SureToPurchaseFor"), {engine::ui::EscapeRichText(std::to_string(table.entryFee))});
               confirm.onClickYes = [onTable, table, source] {
                 Loading(true);
                 Buy(onTable, table, source);
@@ -144,9 +145,9 @@ void ChallengeController::Fail(const ChallengeData& challenge, const std::string
   if (source != ChallengeSource::Public)
     if (VKR_MainChat* chat = Chat()) chat->DeclinePWFRequest(challenge.player1, reason);
   InformationWidget::Info info;
-  info.title = challenge_rules::kFailedTitle;
-  info.content = reason;
-  info.okLable = "Ok";
+  info.title = Localize(challenge_rules::kFailedTitle);
+  info.content = VKR_MainChat::ShownRefusal(reason);
+  info.okLable = Localize("Ui.Ok");
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
 }
 

@@ -11,7 +11,7 @@
 
 namespace challenge_rules {
 
-inline constexpr const char* kFailedTitle = "Could not start the match";
+inline constexpr const char* kFailedTitle = "Lobby.CouldNotStartMatch";
 inline constexpr const char* kOfferMismatch = "The offer does not match its table";
 
 // A league game's clock: its time and its extra time, in seconds.

@@ -4,9 +4,11 @@
 
 #include <vector>
 
+#include "client/chat/vkr_main_chat.h"
 #include "client/friends/challenge_sender.h"
 #include "client/friends/presence.h"
 #include "client/lobby/goal_rules.h"
+#include "client/services/localized_text.h"
 #include "platform/engine/test_support.h"
 
 namespace {
@@ -43,6 +45,12 @@ void ExpectRefusals(const std::vector<RefusalCase>& cases, ChallengeContent (*ho
     CardInfo on = table();
     c.change(claimed, on);
     EXPECT_EQ(challenge_rules::Refusal(claimed, on), c.refusal) << c.what;
+    // The refusal goes to the challenger in these words; both phones read it in their own language.
+    if (c.refusal) {
+      ASSERT_TRUE(localized_text::Package().SetLanguage("sw"));
+      EXPECT_NE(VKR_MainChat::ShownRefusal(*c.refusal), *c.refusal) << c.what << ": no Kiswahili for the refusal";
+      localized_text::Package().SetLanguage("en");
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/rich_text.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ void ChatViewMatch::Show(const std::string& sender, const std::string& message, 
   content_ = *content;
   const bool mine = sender == PlayerSettings::LocalPlayerID();
   Init(sender, CreateMessage(*content), fontSize, alignment);
-  if (mine && _playerText) _playerText->SetText("<color=red><b>You</b></color>");
+  if (mine && _playerText) _playerText->SetText("<color=red><b>" + Localize("Ui.You") + "</b></color>");
   if (_playButton) {
     _playButton->Owner().SetActive(!mine);
     _playButton->SetInteractable(true);

@@ -38,7 +38,7 @@ void FriendsPage::OnAwake() {
   list.onNewRow = [self](PlayerRow& row) {
     row.onChallenge = [](PlayerRow& r) { ChallengeSender::Challenge(r.userId, GAME_STATE::CHALLENGEFRIENDS); };
     row.onAction = [self](PlayerRow& r) { if (self) self->Remove(r); };
-    row.SetAction(self && self->isEditMode_ ? "Remove" : "", true);
+    row.SetAction(self && self->isEditMode_ ? Localize("Ui.Remove") : "", true);
     row.SetOnline(false, false, false);
   };
   if (SearchButton) SearchButton->onClick.AddListener([self] { if (self) self->OnSearchFriend(); });
@@ -161,7 +161,7 @@ void FriendsPage::ButtonEdit() {
   if (EditButton)
     if (auto* image = EditButton->Owner().GetComponent<engine::ui::Image>())
       image->color = isEditMode_ ? engine::ui::Color{1, 0, 0, 1} : engine::ui::Color{1, 1, 1, 1};
-  for (PlayerRow* row : list.Rows()) row->SetAction(isEditMode_ ? "Remove" : "", true);
+  for (PlayerRow* row : list.Rows()) row->SetAction(isEditMode_ ? Localize("Ui.Remove") : "", true);
 }
 
 void FriendsPage::Remove(PlayerRow& row) {

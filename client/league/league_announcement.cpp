@@ -1,6 +1,7 @@
 #include "client/league/league_announcement.h"
 
 #include "client/league/league_rules.h"
+#include "client/services/localized_text.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 
@@ -16,7 +17,7 @@ void PlayerListLeagueViewItem::Init(const std::string& playerName, const std::st
   room = roomName;
   shownFor_ = 0;
   // The members stay nameless here as in the members list.
-  if (messageText) messageText->SetText(kMessage);
+  if (messageText) messageText->SetText(Localize(kMessageKey));
   if (_currentMatch) _currentMatch->SetText(league::MatchesLine(played, maxChallenge));
   playable_ = maxChallenge <= 0 || played < maxChallenge;
   if (playButton) playButton->Owner().SetActive(playable_);

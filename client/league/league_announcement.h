@@ -15,7 +15,7 @@
 class PlayerListLeagueViewItem : public engine::Component {
  public:
   static constexpr double kPlaySeconds = 60;
-  static constexpr const char* kMessage = "Let's play the league";
+  static constexpr const char* kMessageKey = "League.LetsPlay";
 
   engine::Ref<engine::ui::Text> messageText, _currentMatch;
   engine::Ref<engine::ui::Button> playButton;

@@ -20,6 +20,7 @@
 #include "client/service_pages/ss_tools.h"
 #include "client/services/game_states.h"
 #include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirmation_widget.h"
@@ -48,7 +49,7 @@ void Inform(const std::string& title, const std::string& text, std::function<voi
   InformationWidget::Info info;
   info.title = title;
   info.content = text;
-  info.okLable = "Ok";
+  info.okLable = Localize("Ui.Ok");
   info.onClickOk = std::move(onOk);
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
 }
@@ -181,7 +182,7 @@ void SceneHandler_PWFLeague::OnFailedGetInfo() {
   // Before the lobby has its state, nothing is said: the availability answer says it.
   if (GameStates::currentState != GAME_STATE::TOURNAMENTMENU) return;
   engine::Ref<SceneHandler_PWFLeague> self(this);
-  Inform("Connection error", "Could not get league data, please try it again", [self] {
+  Inform(Localize("League.ConnectionError"), Localize("League.LeagueDataFailed"), [self] {
     if (self) self->CallAPIPWFInfo(true);
   });
 }
@@ -233,7 +234,7 @@ void SceneHandler_PWFLeague::RequestPage() {
         HideLoading("history");
         if (!self) return;
         self->historyLoaded_ = true;
-        if (self->_gameHistory) self->_gameHistory->SetText("Failed to load");
+        if (self->_gameHistory) self->_gameHistory->SetText(Localize("League.HistoryFailed"));
       });
 }
 
@@ -266,7 +267,7 @@ void SceneHandler_PWFLeague::OnGetHistory(const GameHistory& history) {
     Shown(_historySeparator, false);
     if (_gameInvalid) _gameInvalid->Owner().SetActive(false);
     // An empty page is no failure: the player has no games here yet.
-    if (_gameHistory) _gameHistory->SetText(currentPage > 1 ? "No more games" : "No games played in this league yet");
+    if (_gameHistory) _gameHistory->SetText(Localize(currentPage > 1 ? "League.NoMoreGames" : "League.NoGamesYet"));
     return;
   }
   std::vector<league::HistoryEntry> entries;
@@ -293,7 +294,7 @@ void SceneHandler_PWFLeague::CheckAvailability() {
         if (!self) return;
         self->OnEndMission();
         self->SetSceneAvailability(false);
-        Inform("Connection error", "Could not get availability data, please try it again", [self] {
+        Inform(Localize("League.ConnectionError"), Localize("League.AvailabilityFailed"), [self] {
           if (self) self->CheckAvailability();
         });
       });
@@ -329,8 +330,8 @@ void SceneHandler_PWFLeague::ApplyAvailability() {
       if (_buyTicketBtn) _buyTicketBtn->Owner().SetActive(true);
       engine::Ref<SceneHandler_PWFLeague> self(this);
       ConfirmationWidget::ConfirmInfo ask;
-      ask.title = "Game Count is Exhausted";
-      ask.content = "You need to buy a new ticket for your next games, do you want to purchase the ticket now?";
+      ask.title = Localize("League.GamesExhausted");
+      ask.content = Localize("League.BuyTicketAsk");
       ask.onClickYes = [self] { if (self) self->OnClickPurchase(); };
       ask.onClickNo = [self] { if (self) self->SetSceneAvailability(false); };
       if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Confirmation, ask);
@@ -350,7 +351,7 @@ void SceneHandler_PWFLeague::SetSceneAvailability(bool available) {
 
 void SceneHandler_PWFLeague::SetLobbyConditionWhenFullFill(bool val, bool showInformation) {
   if (_challengeBtn) _challengeBtn->Owner().SetActive(val);
-  if (showInformation) Inform("Info", "Table is closed");
+  if (showInformation) Inform(Localize("Ui.Info"), Localize("League.TableClosed"));
 }
 
 void SceneHandler_PWFLeague::OnEndMission() { Shown(_endMissionObject, true); }
@@ -373,7 +374,7 @@ void SceneHandler_PWFLeague::CallAPIChallenge() {
         HideLoading("challenge");
         if (!self) return;
         self->SetSceneAvailability(false);
-        Inform("Connection error", "Could not get challenge data, please try it again", [self] {
+        Inform(Localize("League.ConnectionError"), Localize("League.ChallengeDataFailed"), [self] {
           if (self) self->CallAPIChallenge();
         });
       });
@@ -401,8 +402,8 @@ void SceneHandler_PWFLeague::OnClickPurchase() {
             [self](const std::string& reason) {
               HideLoading("buyTicket");
               ConfirmationWidget::ConfirmInfo ask;
-              ask.title = "Purchase Failed";
-              ask.content = reason + ". Do you want to topup now?";
+              ask.title = Localize("League.PurchaseFailed");
+              ask.content = FormatText(Localize("League.TopUpAsk"), {reason});
               ask.onClickYes = [] { if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Wallet); };
               ask.onClickNo = [self] { if (self) self->SetSceneAvailability(false); };
               if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Confirmation, ask);
@@ -535,7 +536,7 @@ void SceneHandler_PWFLeague::Challenge(PlayerRow& row) {
   content.stamp = ChallegePlayerData::Now();
   ChallegePlayerData::selectedPlayer = row.playerName;
   if (!ChallegePlayerData::SendMatchRequest(content)) {
-    Inform("Challenge", "The challenge could not be sent, please try it again");
+    Inform(Localize("Ui.Challenge"), Localize("League.ChallengeNotSent"));
     return;
   }
   SSTools::ShowMessage("Widget.Message.ChallengeHasBeenSent", SSTools::Position::bottom, SSTools::Time::threeSecond);

@@ -28,7 +28,7 @@ void Inform(const std::string& title, const std::string& text) {
   InformationWidget::Info info;
   info.title = title;
   info.content = text;
-  info.okLable = "Ok";
+  info.okLable = Localize("Ui.Ok");
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
 }
 
@@ -95,11 +95,11 @@ void LeagueMenuPage::FollowClock(LeagueRow& row, long long now) {
   if (row.clocked == LeagueRow::Clocked::SignUp) {
     // The sign-up opens at its start (counted down) and closes at its end.
     if (row.signUpTo && now >= *row.signUpTo) {
-      if (row.actionLabel) row.actionLabel->SetText("Closed");
+      if (row.actionLabel) row.actionLabel->SetText(Localize("League.Closed"));
       timer("");
       return button(true, false);
     }
-    if (row.actionLabel) row.actionLabel->SetText(row.signUpLabel);
+    if (row.actionLabel) row.actionLabel->SetText(Localize(row.signUpKey));
     const bool waiting = row.signUpFrom && now < *row.signUpFrom;
     timer(waiting ? league::CountDown(static_cast<int>(*row.signUpFrom - now)) : "");
     return button(true, !waiting && row.signUpUsable);
@@ -109,12 +109,12 @@ void LeagueMenuPage::FollowClock(LeagueRow& row, long long now) {
   if ((!t.open.empty() || !t.close.empty()) && (!league::MinutesOf(t.open) || !league::MinutesOf(t.close))) {
     row.clocked = LeagueRow::Clocked::None;
     button(false, false);
-    return Inform("Error", "There is an error with backend configuration");
+    return Inform(Localize("League.Error"), Localize("League.BackendConfiguration"));
   }
   const auto wait = league::SecondsUntilPlayable(t, now);
   if (!wait) {
     timer("");
-    if (row.standingText) row.standingText->SetText("Table is closed");
+    if (row.standingText) row.standingText->SetText(Localize("League.TableClosed"));
     return button(false, false);
   }
   if (*wait > 0) {
@@ -155,13 +155,13 @@ void LeagueMenuPage::AskPlayable(LeagueRow& row) {
               return;
             }
         target->clocked = LeagueRow::Clocked::None;
-        Inform("Error", answer.message.empty() ? "The league cannot be played now" : answer.message);
+        Inform(Localize("League.Error"), answer.message.empty() ? Localize("League.CannotPlayNow") : answer.message);
       },
       [self, target](const std::string&) {
         if (!self || !target) return;
         target->asking = false;
         target->clocked = LeagueRow::Clocked::None;
-        Inform("Error", "Error checking time network");
+        Inform(Localize("League.Error"), Localize("League.TimeCheckFailed"));
       });
 }
 
@@ -248,14 +248,14 @@ void LeagueMenuPage::Apply(LeagueRow& row, const MatchInfo& info) {
   row.decision = row.status == "active" ? league::Decide(info.remaining, info.freeBets, played, info.maxAllowedMatch)
                                         : league::Decision::Unavailable;
   row.answered = true;
-  std::string standing = std::to_string(played) + "/" + std::to_string(info.maxAllowedMatch) + " games played";
+  std::string standing = FormatText(Localize("League.GamesPlayed"), {std::to_string(played), std::to_string(info.maxAllowedMatch)});
   std::string action;
   bool usable = true;
   if (friendsLeagues && !row.signedUp && row.status == "active") {
     // Not a member yet: the card offers the sign-up the seats and the account allow.
     const PlayerData* me = MainUser::GetPlayerData();
     const league::SignUp s = league::SignUpButton(row.verifiedOnly, me ? me->verificationId.status : std::string(), row.registered, row.seats);
-    row.signUpLabel = s.label;
+    row.signUpKey = s.key;
     row.decision = league::Decision::Exhausted;
     if (row.standingText)
       row.standingText->SetText(FormatText(Localize("League.SlotsTaken"), {std::to_string(row.registered), row.seats > 0 ? std::to_string(row.seats) : "-"}));
@@ -298,8 +298,8 @@ void LeagueMenuPage::OnAction(LeagueRow& row) {
   engine::Ref<LeagueMenuPage> self(this);
   engine::Ref<LeagueRow> target(&row);
   ConfirmationWidget::ConfirmInfo info;
-  info.title = "Game Count is Exhausted";
-  info.content = "You need to buy a new ticket for your next games, do you want to purchase the ticket now?";
+  info.title = Localize("League.GamesExhausted");
+  info.content = Localize("League.BuyTicketAsk");
   info.onClickYes = [self, target] { if (self && target) self->Purchase(*target); };
   info.onClickNo = [] {};
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Confirmation, info);
@@ -315,7 +315,7 @@ void LeagueMenuPage::Purchase(LeagueRow& row) {
     if (!self || !target) return;
     if (target->actionButton) target->actionButton->SetInteractable(true);
     // Only a purchase the server confirms counts: the availability is asked again either way.
-    if (!bought) Inform("Purchase Failed", "The ticket was not bought");
+    if (!bought) Inform(Localize("League.PurchaseFailed"), Localize("League.TicketNotBought"));
     else UserItem::UpdateItem(Callback::ItemType::Wallet, {}, {});
     if (bought) {
       target->signedUp = true;
@@ -330,8 +330,8 @@ void LeagueMenuPage::Purchase(LeagueRow& row) {
   auto failed = [target, signUp = friendsLeagues](const std::string& reason) {
     if (target && target->actionButton) target->actionButton->SetInteractable(true);
     // A refused sign-up says the server's reason (closed, full, verified accounts only).
-    if (signUp) Inform("Sign Up", reason);
-    else Inform("Purchase Failed", reason + ". Do you want to topup now?");
+    if (signUp) Inform(Localize("League.SignUp"), reason);
+    else Inform(Localize("League.PurchaseFailed"), FormatText(Localize("League.TopUpAsk"), {reason}));
   };
   if (friendsLeagues)
     api->PurchaseOneOnOne(row.id, std::to_string(row.entryFee), APIManager::PaymentType(row.walletType),
@@ -341,16 +341,16 @@ void LeagueMenuPage::Purchase(LeagueRow& row) {
 }
 
 void LeagueMenuPage::SignUp(LeagueRow& row) {
-  if (row.signUpLabel == "Verify Account") {
+  if (row.signUpKey == "League.VerifyAccount") {
     if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::VerificationPage, {});
     return;
   }
-  if (row.signUpLabel != "Sign Up") return;
+  if (row.signUpKey != "League.SignUp") return;
   engine::Ref<LeagueMenuPage> self(this);
   engine::Ref<LeagueRow> target(&row);
   ConfirmationWidget::ConfirmInfo info;
-  info.title = "Sign Up";
-  info.content = "Sign up for " + row.name + " (" + row.fee + ")?";
+  info.title = Localize("League.SignUp");
+  info.content = FormatText(Localize("League.SignUpAsk"), {row.name, row.fee});
   info.onClickYes = [self, target] {
     if (self && target) self->Purchase(*target);
   };
@@ -369,9 +369,9 @@ void LeagueMenuPage::OpenLobby(LeagueRow& row) {
       [self, target](const CheckPlayableResponse& answer) {
         if (!self || !target) return;
         if (answer.data.status == "PLAYABLE") return self->Play(*target);
-        Inform("Error", answer.message.empty() ? "The league cannot be played now" : answer.message);
+        Inform(Localize("League.Error"), answer.message.empty() ? Localize("League.CannotPlayNow") : answer.message);
       },
-      [](const std::string&) { Inform("Error", "Error checking time network"); });
+      [](const std::string&) { Inform(Localize("League.Error"), Localize("League.TimeCheckFailed")); });
 }
 
 void LeagueMenuPage::Play(LeagueRow& row) {

@@ -46,7 +46,7 @@ class LeagueRow : public engine::Component {
   // A friends league's sign-up.
   bool signedUp = false, verifiedOnly = false;
   int registered = 0, seats = 0;
-  std::string signUpLabel;
+  std::string signUpKey;  // the sign-up button's label: also what it does
   bool signUpUsable = false;
   std::optional<long long> signUpFrom, signUpTo;  // seconds since 1970
   // When a member's games are played, and what the card waits for on the clock.

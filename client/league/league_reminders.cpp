@@ -3,6 +3,8 @@
 #include <chrono>
 #include <utility>
 
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "platform/log/log.h"
 
 PWFLeagueMobileNotification::State& PWFLeagueMobileNotification::Shared() {
@@ -31,7 +33,7 @@ bool PWFLeagueMobileNotification::RegisterNotification(const Parameter& paramete
   phone::NotificationChannel channel;
   channel.id = parameter.id;
   channel.name = kChannelName;
-  channel.description = "PWFLeague notifications";
+  channel.description = Localize("League.ReminderChannel");
   channel.importance = phone::Importance::High;
   s.notifications->RegisterChannel(channel);
   const auto fire = std::chrono::system_clock::time_point(std::chrono::seconds(*at));
@@ -45,8 +47,8 @@ PWFLeagueMobileNotification::Parameter PWFLeagueMobileNotification::SeasonOpens(
                                                                                 const std::string& startDate) {
   Parameter p;
   p.id = "league-" + leagueId;
-  p.title = kOpenTitle;
-  p.message = leagueName + "'s games can be played now";
+  p.title = Localize(kOpenTitleKey);
+  p.message = FormatText(Localize("League.GamesOpenMessage"), {leagueName});
   // An unreadable start is taken as begun: the reminder comes at once.
   p.scheduleUnix = league::UnixSeconds(startDate).value_or(0);
   return p;

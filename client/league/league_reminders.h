@@ -13,7 +13,7 @@
 class PWFLeagueMobileNotification {
  public:
   static constexpr const char* kChannelName = "pwfleague";
-  static constexpr const char* kOpenTitle = "League games are open";
+  static constexpr const char* kOpenTitleKey = "League.GamesOpenTitle";
 
   struct Parameter {
     std::string id;  // also the channel's id

@@ -4,6 +4,7 @@
 
 #include "client/services/date_time.h"
 #include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 
 namespace league {
 
@@ -46,16 +47,17 @@ std::string PanelHeader(std::string localized, int remaining, int freeBets, int 
 }
 
 std::string MatchesLine(int played, int maxChallenge) {
-  if (maxChallenge <= 0) return std::to_string(played) + "matches";
+  if (maxChallenge <= 0) return FormatText(Localize("League.MatchesPlayed"), {std::to_string(played)});
   if (played >= maxChallenge) return Localize("League.ExhaustedAllGames");
-  return std::to_string(played) + "/" + std::to_string(maxChallenge) + "matches";
+  return FormatText(Localize("League.MatchesPlayedOf"), {std::to_string(played), std::to_string(maxChallenge)});
 }
 
 SignUp SignUpButton(bool requiresVerified, const std::string& verification, int registered, int seats) {
   const bool canSignUp = !requiresVerified || verification == "verified" || verification == "pending";
-  if (!canSignUp) return {"Verify Account", true, "League.VerifyAccount"};
-  if (seats > 0 && registered >= seats) return {"Full", false, "League.Full"};
-  return {"Sign Up", true, "League.SignUp"};
+  const auto button = [](const char* key, bool usable) { return SignUp{Localize(key), usable, key}; };
+  if (!canSignUp) return button("League.VerifyAccount", true);
+  if (seats > 0 && registered >= seats) return button("League.Full", false);
+  return button("League.SignUp", true);
 }
 
 std::optional<std::string> ShortDateTime(const std::string& text) {

@@ -14,11 +14,13 @@
 #include "platform/rooms_protocol/roles.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 
 void RoomViewItem::AssignData(const LiveRoomData& data) {
   if (gameModeText) gameModeText->SetText(std::string(MatchTypeName(data.gameType)));
-  if (endText) endText->SetText("Ends: " + data.end);
-  if (spectatorText) spectatorText->SetText("Watching: " + std::to_string(data.spectatorCount));
+  if (endText) endText->SetText(FormatText(Localize("Ui.EndsAt"), {data.end}));
+  if (spectatorText) spectatorText->SetText(FormatText(Localize("Ui.WatchingCount"), {std::to_string(data.spectatorCount)}));
   engine::ui::Text* names[] = {playerOne.Get(), playerTwo.Get()};
   for (size_t i = 0; i < 2; ++i)
     if (names[i]) names[i]->SetText(i < data.playerNames.size() ? data.playerNames[i] : std::string());

@@ -10,6 +10,8 @@
 #include "client/lobby_pages/status_views.h"
 #include "client/match/vkr_gameplay.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 
 namespace {
 
@@ -78,7 +80,7 @@ bool NetworkSession::Connect() {
   if (!client_.Connect(world_.ConnectSettings())) {
     dflog::Info("Failed to connect?");
     world_.HideLoading("photon");
-    world_.Inform("Connect Failed", "Could not connect to game server, please check your internet and try again.",
+    world_.Inform(Localize("Lobby.ConnectFailed"), Localize("Lobby.ConnectFailedText"),
                   [this] { world_.ReloadFirstScene(); });
     return false;
   }
@@ -281,7 +283,7 @@ void NetworkSession::OnCannotJoinLobby() {
   StatusIndicator::ChangePwfLobbyStatus(false);
   world_.HideLoading("photon");
   world_.HideLoading("");
-  world_.Inform("Warning", "Failed to join the lobby, please check your internet connection",
+  world_.Inform(Localize("Lobby.Warning"), Localize("Lobby.JoinFailed"),
                 [this] { world_.LoadScene("MainMenu"); });
 }
 
@@ -317,7 +319,7 @@ void NetworkSession::OnWatchFailed(int16_t code, const std::string& message) {
       break;
     case rooms::codes::kNoInactiveMember:
       world_.ClearLastMatch();
-      world_.Inform("Rejoining Failed", "Go to Live Menu to join the previous watched match",
+      world_.Inform(Localize("Lobby.RejoinFailed"), Localize("Lobby.RejoinWatchedFromLive"),
                     [this] { world_.SetState(GAME_STATE::MAIN_MENU); }, "invalid");
       break;
     case rooms::codes::kInactiveMemberExists:
@@ -412,7 +414,7 @@ void NetworkSession::OnJoinRoomFailed(int16_t code, const std::string& message) 
     answering_ = false;
     dflog::Info("the announced league room cannot be joined " + std::to_string(code) + ": " + message);
     world_.ClearLastMatch();
-    world_.Inform("League", "This game is no longer open, please look for another one", {});
+    world_.Inform(Localize("Lobby.League"), Localize("Lobby.GameClosed"), {});
     world_.SetState(GAME_STATE::TOURNAMENTMENU);
     return;
   }
@@ -592,7 +594,7 @@ void NetworkSession::RejoinMatch() {
     client_.LeaveRoom(false);
     ForgetRoom();
     world_.SetState(GAME_STATE::MAIN_MENU);
-    world_.Inform("Match is over", "The match you left has ended.", {});
+    world_.Inform(Localize("Lobby.MatchOver"), Localize("Lobby.LeftMatchEnded"), {});
     return;
   }
   GAME_STATE target = GAME_STATE::STARTGAME;
@@ -777,7 +779,7 @@ void NetworkSession::OnRoomPropertiesUpdateFrom(int32_t sender, const rooms::Pro
     isLeaving = true;
     client_.Disconnect(rooms::DisconnectCause::ClientLogic);
     ForgetRoom();
-    world_.Inform("Error", "Failed to create match", [this] {
+    world_.Inform(Localize("Lobby.Error"), Localize("Lobby.MatchNotCreated"), [this] {
       world_.ShowLoading(kNoStep, "");
       world_.LoadScene("MainMenu");
     });
@@ -898,7 +900,7 @@ void NetworkSession::OnGameFault() {
     else reason = "Late joining detected\nmatch could not be started due to your internet connection.";
     world_.ClearLastMatch();
     world_.RemoveAllWidgets();
-    world_.Inform("Match is invalid", "Match is <color=yellow>canceled</color> " + reason,
+    world_.Inform(Localize("Lobby.MatchInvalid"), FormatText(Localize("Lobby.MatchCanceledReason"), {reason}),
                   [this] { world_.ReloadFirstScene(); }, "invalid");
   }
 }
@@ -1091,7 +1093,7 @@ void NetworkSession::HandleRetryReconnect() {
   if (world_.State() == GAME_STATE::MATCHMAKING || world_.PreviousState() == GAME_STATE::MATCHMAKING) {
     CancelMatch();
     LeaveRoom();
-    if (MatchmakingScreen* screen = lobby::Screen()) screen->StopWatcher("Internet Issue\n(Disconnected before match is found)");
+    if (MatchmakingScreen* screen = lobby::Screen()) screen->StopWatcher(Localize("Lobby.DisconnectedBeforeMatch"));
     return;
   }
   if (reconnect_.active) return;  // one reconnection at a time

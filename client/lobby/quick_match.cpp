@@ -10,6 +10,7 @@
 #include "client/widgets/user_item.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 namespace quickmatch {
 
@@ -92,9 +93,9 @@ void QuickMatch::Fail(const std::string& reason) {
   running_ = false;
   dflog::Info("quick match not started: " + reason);
   InformationWidget::Info info;
-  info.title = quickmatch::kFailedTitle;
+  info.title = Localize(quickmatch::kFailedTitle);
   info.content = reason;
-  info.okLable = "Ok";
+  info.okLable = Localize("Ui.Ok");
   info.onClickOk = [] { GameStates::SetCurrent_State_TO(GAME_STATE::MAIN_MENU); };
   if (UI_Manager* ui = UI_Manager::Instance()) {
     ui->RemoveWidget(Widget_ID::LoadingOverlay, {});

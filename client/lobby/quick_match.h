@@ -14,7 +14,7 @@ namespace quickmatch {
 inline constexpr const char* kGameId = "60a7574367d57d67e4e2cbeb";
 inline constexpr const char* kAmount = "KES";
 inline constexpr const char* kPaymentMode = "wallet";
-inline constexpr const char* kFailedTitle = "Could not start the match";
+inline constexpr const char* kFailedTitle = "Lobby.CouldNotStartMatch";
 
 // The offer's rules: the gameplay of the quick match, three goals to win, no clock.
 GameplayConfig Rules();

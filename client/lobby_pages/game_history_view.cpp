@@ -3,6 +3,8 @@
 #include "client/lobby_pages/game_history_manager.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/game_object.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 
 std::string GameHistoryView::Line(int number, const GameHistoryData& entry, const std::string& localId) {
   std::string outcome = entry.matchStatus;
@@ -17,7 +19,7 @@ std::string GameHistoryView::Lines(const GameHistory& history, int firstNumber, 
   std::string text;
   int number = firstNumber;
   for (const GameHistoryData& entry : history.data) text += (text.empty() ? "" : "\n") + Line(number++, entry, localId);
-  return text.empty() ? kEmpty : text;
+  return text.empty() ? Localize(kEmpty) : text;
 }
 
 void GameHistoryView::Start() {
@@ -40,7 +42,7 @@ void GameHistoryView::Open() {
 void GameHistoryView::Load(int pageId) {
   if (pageId < 0) return;
   page = pageId;
-  if (auto* t = _listText.Get()) t->SetText(kLoading);
+  if (auto* t = _listText.Get()) t->SetText(Localize(kLoading));
   if (auto* t = _countsText.Get()) t->SetText("");
   for (auto* b : {_nextButton.Get(), _previousButton.Get()})
     if (b) b->SetInteractable(false);
@@ -51,7 +53,7 @@ void GameHistoryView::Load(int pageId) {
         if (auto* me = self.Get()) me->Show(history);
       },
       [self](const std::string& reason) {
-        if (auto* me = self.Get(); me && me->_listText) me->_listText->SetText("Could not load the game history: " + reason);
+        if (auto* me = self.Get(); me && me->_listText) me->_listText->SetText(FormatText(Localize("Ui.HistoryNotLoaded"), {reason}));
       });
 }
 
@@ -61,7 +63,7 @@ void GameHistoryView::Show(const GameHistory& history) {
   std::string counts;
   for (const auto& [name, n] : GameHistoryManager::Instance()->MatchRecords())
     counts += (counts.empty() ? "" : ", ") + name + " " + std::to_string(n);
-  if (auto* t = _countsText.Get()) t->SetText(counts.empty() ? "" : "Rated games against: " + counts);
+  if (auto* t = _countsText.Get()) t->SetText(counts.empty() ? "" : FormatText(Localize("Ui.RatedGamesAgainst"), {counts}));
   if (auto* b = _nextButton.Get()) b->SetInteractable(static_cast<long long>(limit) * (page + 1) < count_);
   if (auto* b = _previousButton.Get()) b->SetInteractable(page > 0);
 }

@@ -12,8 +12,8 @@
 
 class GameHistoryView : public engine::Component {
  public:
-  static constexpr const char* kEmpty = "No games played yet";
-  static constexpr const char* kLoading = "Loading the game history...";
+  static constexpr const char* kEmpty = "Ui.NoGamesPlayedYet";
+  static constexpr const char* kLoading = "Ui.LoadingGameHistory";
 
   engine::Ref<engine::ui::Button> _openButton, _closeButton, _nextButton, _previousButton;
   engine::Ref<engine::GameObject> _panel;

@@ -5,6 +5,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 void InternetConnectionChecker::Awake() {
   timer.OnTimerEnd = [this] { Probe(); };
@@ -47,7 +48,7 @@ void ReconnectView::Start() {
     listener_ = checker->OnInternetStatusChanged.AddListener([this](bool reachable) {
       if (!reachable) return;
       if (auto* b = button.Get()) b->SetInteractable(true);
-      if (auto* t = text.Get()) t->SetText(kLabel);
+      if (auto* t = text.Get()) t->SetText(Localize(kLabel));
     });
 }
 

@@ -30,7 +30,7 @@ class InternetConnectionChecker : public engine::Component {
 
 class ReconnectView : public engine::Component {
  public:
-  static constexpr const char* kLabel = "Try to Reconnect";
+  static constexpr const char* kLabel = "Ui.TryToReconnect";
   engine::Ref<engine::ui::Button> button;
   engine::Ref<engine::ui::Text> text;
   engine::Ref<InternetConnectionChecker> _checker;

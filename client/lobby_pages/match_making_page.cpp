@@ -19,6 +19,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 #include "platform/rooms/room_client.h"
+#include "client/services/text_format.h"
 
 namespace {
 
@@ -118,7 +119,7 @@ void MatchMakingPage::Update() {
   const rooms::Room* room = client ? client->CurrentRoom() : nullptr;
   if (auto* t = _watchingText.Get()) {
     t->Owner().SetActive(room != nullptr);
-    if (room) t->SetText("Watching: " + std::to_string(WatcherCount(*room)));
+    if (room) t->SetText(FormatText(Localize("Ui.WatchingCount"), {std::to_string(WatcherCount(*room))}));
   }
 }
 
@@ -166,7 +167,7 @@ engine::Routine MatchMakingPage::LoadMatchScene() {
 
 void MatchMakingPage::SetMatchDetails(const CreateMatchAnswer& response) {
   if (RecetMatch* recent = Recent()) recent->matchId = response.id;
-  SetText(_matchIDText, "Match: " + response.id);
+  SetText(_matchIDText, FormatText(Localize("Ui.MatchNumber"), {response.id}));
   SetPrizeInfo(response.playerOneAmount, response.playerTwoAmount);
 }
 
@@ -261,8 +262,8 @@ void MatchMakingPage::CancelMatch() {
     _leavingMatch = true;
     dflog::Info("opponent left the match by purpose");
     if (UI_Manager* ui = UI_Manager::Instance())
-      ui->AddWidget(Widget_ID::Information, InformationWidget::Info{Localize(kCancelledTitle), Localize(kCancelledText), {}, "Ok", {}});
-    SetText(_matchInfoText, kCancelledStatus);
+      ui->AddWidget(Widget_ID::Information, InformationWidget::Info{Localize(kCancelledTitle), Localize(kCancelledText), {}, Localize("Ui.Ok"), {}});
+    SetText(_matchInfoText, Localize(kCancelledStatus));
     SetShown(_loadingPanel, false);
   }
   const RecetMatch* recent = Recent();

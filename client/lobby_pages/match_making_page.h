@@ -25,7 +25,7 @@ class MatchMakingPage : public Page {
   static constexpr const char* kAnonymous = "anonymous";
   static constexpr const char* kCancelledTitle = "Page.MatchMakingMenu.MatchCancelled";
   static constexpr const char* kCancelledText = "Page.MatchMakingMenu.MatchCancelledText";
-  static constexpr const char* kCancelledStatus = "Oppoenent left, match is canceled";
+  static constexpr const char* kCancelledStatus = "Page.MatchMakingMenu.OpponentLeft";
   static constexpr double kCancelWaitSeconds = 30;
   static constexpr float kSpinDegreesPerSecond = 90;
 

@@ -11,6 +11,7 @@
 #include "platform/engine/routine.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
+#include "client/services/text_format.h"
 
 namespace {
 
@@ -86,7 +87,7 @@ void MatchMakingWatcher::OnMatchFailedHandler() {
   if (NetworkLinks::cancelMatch) NetworkLinks::cancelMatch();
   if (auto* page = _matchMaking.Get()) page->OnProcessing = false;
   const bool hub = scene == GameManager::ActiveScene::Tournament || scene == GameManager::ActiveScene::League;
-  InformationWidget::Info info{kCancelledTitle, hub ? kGoToHub : kChallengeAnother, {}, "Ok", {}};
+  InformationWidget::Info info{Localize(kCancelledTitle), Localize(hub ? kGoToHub : kChallengeAnother), {}, Localize("Ui.Ok"), {}};
   if (hub)
     info.onClickOk = [] { GameManager::LoadScene(0, true); };
   else
@@ -95,6 +96,6 @@ void MatchMakingWatcher::OnMatchFailedHandler() {
 }
 
 void MatchMakingWatcher::Stop(const std::string& reason) {
-  if (auto* t = timerText.Get()) t->SetText("Match is stoped. Reason: " + reason);
+  if (auto* t = timerText.Get()) t->SetText(FormatText(Localize("Ui.MatchStopped"), {reason}));
   StopWatching();
 }

@@ -13,9 +13,9 @@ class MatchMakingPage;
 
 class MatchMakingWatcher : public engine::Component {
  public:
-  static constexpr const char* kCancelledTitle = "Match is canceled";
-  static constexpr const char* kChallengeAnother = "Please challenge another player";
-  static constexpr const char* kGoToHub = "Please go to the HUB to retry";
+  static constexpr const char* kCancelledTitle = "Match.Canceled";
+  static constexpr const char* kChallengeAnother = "Page.MatchMakingMenu.ChallengeAnother";
+  static constexpr const char* kGoToHub = "Page.MatchMakingMenu.GoToHub";
 
   int firstWaitTime = 20;
   int secondWaitTime = 300;

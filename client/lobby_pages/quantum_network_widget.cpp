@@ -9,9 +9,10 @@
 #include "client/services/ui_manager.h"
 #include "platform/rooms/room_client.h"
 #include "simulation/messages/events.h"
+#include "client/services/localized_text.h"
 
 void QuantumNetworkWidget::OnStart() {
-  if (auto* text = _text.Get()) text->SetText(kMessage);
+  if (auto* text = _text.Get()) text->SetText(Localize(kMessage));
   QuantumEvents::SubscribeCallback(this, QuantumEvents::CallbackKind::UpdateView,
                                    [this](QuantumSimulation&) { HandleUpdateView(); });
   QuantumEvents::Subscribe<EventMatchPhaseEnter>(this, [this](const EventMatchPhaseEnter& e) {

@@ -11,8 +11,7 @@
 
 class QuantumNetworkWidget : public Widget {
  public:
-  static constexpr const char* kMessage =
-      "Slow network is detected.\nplease switch your internet connection to continue the match";
+  static constexpr const char* kMessage = "Widget.SlowNetwork.Message";
 
   int _maxPing = 20;
   engine::Ref<engine::ui::Text> _text;

@@ -17,6 +17,7 @@
 #include "platform/log/log.h"
 #include "platform/rooms/room_client.h"
 #include "simulation/messages/events.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ void ReconnectingWidget::ShowTimerText(bool on) {
 }
 
 void ReconnectingWidget::ShowReconnectUI() {
-  if (auto* t = _reconnectionMessage.Get()) t->SetText(kLocalLost);
+  if (auto* t = _reconnectionMessage.Get()) t->SetText(Localize(kLocalLost));
   if (auto* b = _retryButton.Get()) b->Owner().SetActive(true);
   if (UI_Manager* ui = Ui()) ui->RemoveWidget(Widget_ID::LoadingOverlay, {});
 }
@@ -141,12 +142,12 @@ void ReconnectingWidget::OnTimerEnd() {
   ResetCountdown();
   ShowTimerText(true);
   dflog::Error("reconnection countdown ran out: the rejoin failure page follows");
-  if (auto* listener = NetworkStatusListener::Instance()) listener->OnFailedToRejoinRoom.Invoke(kTimerRunOut);
+  if (auto* listener = NetworkStatusListener::Instance()) listener->OnFailedToRejoinRoom.Invoke(Localize(kTimerRunOut));
 }
 
 void ReconnectingWidget::PlayerNotReadyEvent() {
   Open();
-  if (auto* t = _reconnectionMessage.Get()) t->SetText(kOpponentAway);
+  if (auto* t = _reconnectionMessage.Get()) t->SetText(Localize(kOpponentAway));
   if (auto* b = _retryButton.Get()) b->Owner().SetActive(false);
   startCountDownFromServer = true;
 }

@@ -15,9 +15,9 @@
 
 class ReconnectingWidget : public Widget {
  public:
-  static constexpr const char* kLocalLost = "Your internet seems to be down. Please check your network settings";
-  static constexpr const char* kOpponentAway = "Please do not leave. Waiting for opponent to re-establish connection";
-  static constexpr const char* kTimerRunOut = "Timer run out";
+  static constexpr const char* kLocalLost = "Widget.Reconnecting.LocalLost";
+  static constexpr const char* kOpponentAway = "Widget.Reconnecting.OpponentAway";
+  static constexpr const char* kTimerRunOut = "Widget.Reconnecting.TimerRunOut";
   static constexpr const char* kNoConnectionKey = "Widget.Message.NoConnection";
   static constexpr int kRetriesBeforeLeaving = 4;
 

@@ -24,6 +24,13 @@ std::string ShownName(const std::string& name) {
 
 }  // namespace
 
+void FormationView::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(__nameText);
+  map.Remap(__positionsRoot);
+  for (auto& target : __positionTargets) map.Remap(target);
+  map.Remap(_button);
+}
+
 void FormationView::ApplyFormation(const std::string& name, const std::vector<std::array<float, 2>>& positions, int index) {
   if (name.empty()) dflog::Warning("a formation without a display name");
   if (engine::ui::Text* t = __nameText.Get()) t->SetText(ShownName(name));

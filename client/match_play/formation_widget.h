@@ -31,6 +31,9 @@ class FormationView : public engine::Component {
   void ApplyFormation(const std::string& displayName, const std::vector<std::array<float, 2>>& positions, int index);
   int GetIndex() const { return _index; }
 
+ protected:
+  void RemapReferences(const engine::CloneMap& map) override;
+
  private:
   int _index = -1;
 };

@@ -85,7 +85,7 @@ void GameResultController::GetLastPlayedMatchDetails(const std::string& matchID,
   dflog::Info("asking the server for match " + matchID + " of table " + tableId);
   APIManager* api = APIManager::Instance();
   if (!api || matchID.empty()) {
-    OnFailedGetData(matchID.empty() ? "no match to ask about" : "no connection to the game server");
+    OnFailedGetData(matchID.empty() ? Localize("Match.NoMatchToAsk") : Localize("Ui.NoGameServer"));
     return;
   }
   engine::Ref<GameResultController> self(this);
@@ -116,16 +116,13 @@ void GameResultController::On_GetLastPlayedMatchDetails(const APIResponse::Recen
         askAgainIn_ = _retryInterval;
         return;
       }
-      ShowInformation("Match is active",
-                      InMatchRoom() ? "Please continue the game" : "Please check the result on portal",
+      ShowInformation(Localize("Match.Active"), Localize(InMatchRoom() ? "Match.ContinueGame" : "Match.CheckOnPortal"),
                       [this] { OnGetMatchDetailClick(); });
       return;
     case SettledStatus::Invalid: {
       const bool canceled = GameStates::currentState == GAME_STATE::CANCELMATCH;
       gm->ClearLastMatch();
-      ShowInformation("Match is canceled",
-                      canceled ? "Match is canceled. Your current bet will remain unused"
-                               : "Match is invalid and canceled due to internet issue. Your current bet will remain unused",
+      ShowInformation(Localize("Match.Canceled"), Localize(canceled ? "Match.CanceledBetUnused" : "Match.InvalidBetUnused"),
                       [this] { OnGetMatchDetailClick(); });
       return;
     }

@@ -21,6 +21,7 @@
 #include "client/widgets/information_widget.h"
 #include "client/widgets/loading_widget.h"
 #include "client/widgets/waiting_widget.h"
+#include "client/services/known_words.h"
 #include "client/services/localized_text.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
@@ -28,6 +29,7 @@
 #include "simulation/messages/events.h"
 #include "simulation/rules/enum_names.h"
 #include "simulation/rules/match_model.h"
+#include "client/services/text_format.h"
 
 namespace {
 
@@ -677,7 +679,7 @@ void QuantumSimulation::SendResult() {
       [self, matchId, tableId](const std::string& why) {
         dflog::Error("the result was not accepted: " + why);
         // Refused (still being settled, or not what the server saw): what the server settled is shown.
-        if (why != "Failed connect to backend server") {
+        if (why != Localize("Api.BackendFailed")) {
           if (QuantumSimulation* game = self.Get()) game->ShowSettledResult(matchId, tableId);
           return;
         }
@@ -685,8 +687,8 @@ void QuantumSimulation::SendResult() {
         if (!ui) return;
         ui->RemoveWidget(Widget_ID::Information, {});
         InformationWidget::Info info;
-        info.title = "Error Get match result";
-        info.content = "Failed connect to backend server";
+        info.title = Localize("Match.ResultError");
+        info.content = Localize("Api.BackendFailed");
         info.onClickOk = [] { GameManager::LoadScene("MainMenu", true); };
         ui->AddWidget(Widget_ID::Information, info);
       });
@@ -746,6 +748,23 @@ void QuantumSimulation::OnMatchIsFinished() {
   SendCommand(0, end);
 }
 
+namespace {
+
+// A match is called off for a reason reported to the server in these words; the player
+// reads it in their own language.
+std::string CancelReasonShown(const std::string& reported) {
+  static constexpr KnownWords kKeys[] = {
+      {"Player Connection", "Match.Reason.PlayerConnection"},
+      {"no connection to the match room", "Match.Reason.NoRoom"},
+      {"the match could not start", "Match.Reason.NotStarted"},
+      {"the replay ends before the match did", "Match.Reason.ReplayShort"},
+      {"One player is unable to join the game", "Match.Reason.PlayerAbsent"},
+  };
+  return LocalizeKnown(reported, kKeys);
+}
+
+}  // namespace
+
 void QuantumSimulation::OnMatchIsCanceled(const std::string& reason) {
   UI_Manager* ui = Ui();
   if (ui) {
@@ -764,14 +783,14 @@ void QuantumSimulation::OnMatchIsCanceled(const std::string& reason) {
   OnGameOver();
   if (!ui) return;
   InformationWidget::Info info;
-  info.title = "Match is canceled";
+  info.title = Localize("Match.Canceled");
   if (match.isSpectating || !played) {
-    info.content = "Match is canceled due to " + reason;
+    info.content = FormatText(Localize("Match.CanceledDueTo"), {CancelReasonShown(reason)});
   } else if (match.gameData.matchType == MatchType::tournament) {
-    info.title = "Restart the match";
-    info.content = "Please hit on the ready to play button on the tournament screen to restart this game against your opponent. " + reason;
+    info.title = Localize("Match.Restart");
+    info.content = FormatText(Localize("Match.RestartTournament"), {CancelReasonShown(reason)});
   } else {
-    info.content = "Match is canceled due to " + reason + ". Your current bet will remain unused";
+    info.content = FormatText(Localize("Match.CanceledDueToBetUnused"), {CancelReasonShown(reason)});
   }
   info.onClickOk = [this] { GoToMenu(); };
   ui->AddWidget(Widget_ID::Information, info);

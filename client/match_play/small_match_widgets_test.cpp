@@ -1,12 +1,17 @@
-// The cooled button, the timed match's countdown and the rolling ball.
+// The cooled button, the timed match's countdown, the rolling ball and a copied
+// formation card.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "client/match_play/ball_entity_view.h"
+#include "client/match_play/formation_widget.h"
+#include "client/match_play/match_scene.h"
 #include "client/match_play/small_match_widgets.h"
 #include "platform/engine/test_support.h"
+#include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/rect_transform.h"
 
 namespace {
 
@@ -74,6 +79,40 @@ TEST(BallEntityView, TheBallRollsByTheDistanceOverItsRadiusAndOnlyWhenItMoves) {
   EXPECT_NEAR(rolling.position.x, 0.5f, 1e-6);
   rolling.UpdateTransform({0.5f, 0, 0}, Quat::AxisAngle(0, 0, 1, 90), {0.1f, 0, 0}, {});
   EXPECT_NEAR(rolling.position.x, 0.6f, 1e-6) << "the position error correction is added";
+}
+
+}  // namespace
+
+namespace {
+
+// A formation card copied from one on screen draws into its own parts and presses
+// its own button; the original keeps what it showed.
+TEST(FormationView, ACopiedCardShowsItsFormationInItsOwnParts) {
+  RegisterFormationComponents();
+  engine::FakeLoop loop;
+  engine::GameObject* card = engine::ui::InstantiateTemplate("FormationView", nullptr, loop.runtime);
+  ASSERT_NE(card, nullptr);
+  auto* original = card->GetComponent<FormationView>();
+  ASSERT_NE(original, nullptr);
+  original->ApplyFormation("Balance", {{0.5f, 0.5f}}, 1);
+  const std::string shown = original->__nameText->GetText();
+  engine::GameObject* copy = loop.runtime.Instantiate(*card);
+  auto* view = copy->GetComponent<FormationView>();
+  view->ApplyFormation("Attacking", {{0.1f, 0.9f}, {0.2f, 0.2f}}, 7);
+  EXPECT_EQ(view->GetIndex(), 7);
+  EXPECT_EQ(view->__nameText.Get(), copy->Find("Name")->GetComponent<engine::ui::Text>());
+  EXPECT_NE(view->__nameText->GetText(), shown);
+  EXPECT_EQ(original->__nameText->GetText(), shown) << "the copy wrote its name on the original";
+  EXPECT_EQ(view->__positionsRoot.Get(), copy->Find("Positions"));
+  ASSERT_EQ(view->__positionTargets.size(), original->__positionTargets.size());
+  for (size_t k = 0; k < view->__positionTargets.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(view->__positionTargets[k].Get()->Parent(), copy->Find("Positions"));
+  }
+  const auto anchor = [](const engine::Ref<engine::GameObject>& o) { return o->GetComponent<engine::ui::RectTransform>()->geometry.anchorMin; };
+  EXPECT_FLOAT_EQ(anchor(view->__positionTargets[0]).x, 0.1f);
+  EXPECT_FLOAT_EQ(anchor(original->__positionTargets[0]).x, 0.5f);
+  EXPECT_EQ(view->_button.Get(), copy->GetComponent<engine::ui::Button>());
 }
 
 }  // namespace

@@ -5,11 +5,12 @@
 #include "client/api/api_manager.h"
 #include "client/menu_pages/page_parts.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 using namespace page_parts;
 
 namespace {
-constexpr const char* kTitle = "Forget Account";
+constexpr const char* kTitle = "Page.ForgotPassword.Title";
 constexpr const char* kTag = "forgot-account";
 
 void Clear(const engine::Ref<engine::ui::InputField>& field) {
@@ -43,9 +44,9 @@ void ForgotPasswordPage::ShowStep(bool codeSent) {
   Show(__newPasswordInputField, codeSent);
   Show(__confirmPasswordInputField, codeSent);
   ToggleError(false, "");
-  if (codeSent) SetText(__infoText, "Enter the code sent to your mobile number and a new password");
-  else if (password) SetText(__infoText, "Enter your user name and the mobile number you registered with");
-  else SetText(__infoText, "Enter the mobile number you registered with to get your user name");
+  if (codeSent) SetText(__infoText, Localize("Page.ForgotPassword.EnterCode"));
+  else if (password) SetText(__infoText, Localize("Page.ForgotPassword.EnterNameAndMobile"));
+  else SetText(__infoText, Localize("Page.ForgotPassword.EnterMobile"));
 }
 
 bool ForgotPasswordPage::StepBack() {
@@ -93,7 +94,7 @@ void ForgotPasswordPage::AskForCode() {
         }
         self->_userName = name;
         self->ShowStep(true);
-        Inform(kTitle, answer.message);
+        Inform(Localize(kTitle), answer.message);
       },
       [self](const std::string& reason) {
         HideLoading(kTag);
@@ -131,7 +132,7 @@ void ForgotPasswordPage::ChangePassword() {
           Clear(self->__codeInputField);
           return;
         }
-        Inform(kTitle, answer.message);
+        Inform(Localize(kTitle), answer.message);
         GoToPage(Page_ID::LoginMenu);
       },
       [self](const std::string& reason) {
@@ -160,7 +161,7 @@ void ForgotPasswordPage::AskForUserName() {
           return;
         }
         self->ToggleError(false, "");
-        Inform(kTitle, answer.message);
+        Inform(Localize(kTitle), answer.message);
       },
       [self](const std::string& reason) {
         HideLoading(kTag);

@@ -183,7 +183,7 @@ void GameMenuPage::SetLeagueResultText(const BaseCard& card) {
   const auto fee = card_texts::ParseFee(card.EntryFee);
   const bool paid = fee && *fee > 0 && *fee == static_cast<double>(static_cast<long long>(*fee));
   SetText(m_AnotherGoButtonText,
-          paid ? "BUY ANOTHER TICKET TO START NEW ROUND" : "ACTIVATE FREE TICKET TO START NEW ROUND");
+          Localize(paid ? "Page.GameMenu.BuyAnotherTicket" : "Page.GameMenu.ActivateFreeTicket"));
   Show(m_StartPanel, false);
   Show(m_IntermissionPanel, false);
   Show(m_LeagueResultPanel, true);

@@ -169,7 +169,7 @@ void Lumora_LeaderBoard::OnGetCards(std::vector<CardData> cards) {
     SetOrganizerItem(cards);
   } else {
     dflog::Error("No card data found");
-    OnNoDataOrFailed("No Data for selected game");
+    OnNoDataOrFailed(Localize("Ui.NoDataForGame"));
   }
   GameStates::SetCurrent_State_TO(GAME_STATE::LEADERBOARD);
   HideLoading(kInitTag);
@@ -430,7 +430,7 @@ void Lumora_LeaderBoard::SetLeaderboardData(Lumora_LeaderBoardPlayer& row, const
 }
 
 void Lumora_LeaderBoard::ClearContainer() {
-  SetText(defaultLable, "Please wait, Loading data..");
+  SetText(defaultLable, Localize("Ui.PleaseWaitLoadingData"));
   if (LeaderBoardPointParentObject)
     for (engine::GameObject* c : LeaderBoardPointParentObject->Children()) {
       c->SetActive(false);

@@ -19,6 +19,7 @@
 #include "platform/engine/ui/image.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
+#include "client/services/text_format.h"
 
 using namespace page_parts;
 
@@ -153,9 +154,9 @@ void OneOnOneCard::Init(const std::vector<float>& prizes, const std::vector<std:
   Show(m_purchaseButton, !hasTickets);
   if (!hasTickets && m_purchaseButton)
     if (auto* label = m_purchaseButton->Owner().GetComponentInChildren<engine::ui::Text>(true))
-      label->SetText(paid ? "Purchase" : "Free");
+      label->SetText(Localize(paid ? "Ui.Purchase" : "Ui.Free"));
   if (FreeBets > 0) {
-    SetText(_freeBetCountText, "You have <b>" + std::to_string(FreeBets) + "</b> free chances");
+    SetText(_freeBetCountText, FormatText(Localize("Ui.FreeChances"), {std::to_string(FreeBets)}));
     Show(_freeBetPanel, true);
   }
   SetPurchasedStatus();
@@ -279,7 +280,7 @@ void OneOnOneCard::Purchase() {
         if (self) self->OnPurchase(purchase);
       },
       [self](const std::string& reason) {
-        if (self) self->OnRequestFailed("Purchase Failed", reason);
+        if (self) self->OnRequestFailed(Localize("Ui.PurchaseFailed"), reason);
       });
 }
 
@@ -327,7 +328,7 @@ void OneOnOneCard::OnClickTopupCash() {
   dflog::Info("On Click Topup cash");
   // The player tops up on the web portal, in the phone's browser.
   const std::string portal = GlobalSettings::Instance().PROD_PORTAL_BASEURL + "/player/login";
-  if (!OpenHyperlinks::Open(portal)) Inform("Top up", "Top up your wallet on the player portal: " + portal);
+  if (!OpenHyperlinks::Open(portal)) Inform(Localize("Ui.TopUp"), FormatText(Localize("Ui.TopUpOnPortal"), {portal}));
 }
 
 void OneOnOneCard::ShowPrizes() {

@@ -6,10 +6,11 @@
 #include "client/menu_pages/one_on_one_card.h"
 #include "client/menu_pages/page_parts.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 void OneOnOneMenu::RequestData() {
   APIManager* api = APIManager::Instance();
-  if (!api) return OnFailedGetCards("There is no connection to the game server");
+  if (!api) return OnFailedGetCards(Localize("Ui.NoGameServer"));
   engine::Ref<OneOnOneMenu> self(this);
   api->GetOneOnOnCards<std::vector<CardData>>(
       [self](const std::vector<CardData>& cards) { if (self) self->SetCardData(cards); },

@@ -14,6 +14,7 @@
 #include "platform/engine/ui/input_field.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/text.h"
+#include "client/services/localized_text.h"
 
 namespace page_parts {
 
@@ -49,7 +50,7 @@ inline void Inform(std::string title, std::string content, std::function<void()>
   InformationWidget::Info info;
   info.title = std::move(title);
   info.content = std::move(content);
-  info.okLable = "Ok";
+  info.okLable = Localize("Ui.Ok");
   info.onClickOk = std::move(onOk);
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
 }

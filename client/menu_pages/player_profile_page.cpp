@@ -153,7 +153,7 @@ void PlayerProfilePage::ActivateEmail() {
   APIManager* api = APIManager::Instance();
   if (!api || !emailCodeField) return;
   const std::string code = emailCodeField->GetText();
-  if (code.empty()) return SetText(emailStatus, "Type the code that came to your e-mail address");
+  if (code.empty()) return SetText(emailStatus, Localize("Page.Profile.TypeEmailCode"));
   engine::Ref<PlayerProfilePage> self(this);
   api->Send<APIHandler::Response>(
       kEmailCode, api->Build(kEmailCode, "", APIManager::Body::Form({{"code", code}})),

@@ -5,6 +5,7 @@
 #include "client/services/ui_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 using namespace page_parts;
 
@@ -42,10 +43,10 @@ void PrizePage::OnToggle(bool on, const StateData&) {
 void PrizePage::RefreshTableInfo() {
   if (!_cardInfo) {
     // Opened without a game (the zone menu's prizes): say so rather than a blank card.
-    SetText(_prizeText, kNoPrizes);
+    SetText(_prizeText, Localize(kNoPrizes));
     return;
   }
   dflog::Info("brand ref: " + _cardInfo->brandRefId);
   SetText(_titleText, _cardInfo->gameName);
-  SetText(_prizeText, _cardInfo->pwfLeaguePrizes.empty() ? kNoPrizes : PrizeLines(*_cardInfo));
+  SetText(_prizeText, _cardInfo->pwfLeaguePrizes.empty() ? Localize(kNoPrizes) : PrizeLines(*_cardInfo));
 }

@@ -12,7 +12,7 @@
 class PrizePage : public Page {
  public:
   static constexpr double kRefreshSeconds = 30;
-  static constexpr const char* kNoPrizes = "No prizes are set for this game";
+  static constexpr const char* kNoPrizes = "Ui.NoPrizesSet";
 
   engine::Ref<engine::GameObject> content;
   engine::Ref<engine::ui::Button> _backButton;

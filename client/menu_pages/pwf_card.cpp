@@ -16,6 +16,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 using namespace page_parts;
 
@@ -48,7 +49,7 @@ void PWFCard::InitPWF(const std::vector<float>& prizes, const std::vector<std::s
   // The common steps (status, dates, rules, tickets); the prizes and fee are this card's own.
   Init({}, rulesInfo, allowedCountries, hasTickets, gameCount);
   if (available && remainingChallengeTxt)
-    remainingChallengeTxt->SetText(RemainingChallenges <= 0 ? "No Limit" : std::to_string(RemainingChallenges));
+    remainingChallengeTxt->SetText(RemainingChallenges <= 0 ? Localize("Ui.NoLimit") : std::to_string(RemainingChallenges));
   // One prize view: the last prize of the list.
   if (!prizes.empty() && prizeParent)
     if (engine::GameObject* o = engine::ui::InstantiateTemplate(prizePrefab, prizeParent.Get(), GetRuntime()))
@@ -128,7 +129,7 @@ void PWFCard::OnPurchaseFailed(const std::string& message) {
   HideLoading(kPurchaseTag);
   for (auto* b : {&m_payMainButton, &m_payVirtualButton})
     if (*b) (*b)->SetInteractable(true);
-  Inform("Purchase Failed", message);
+  Inform(Localize("Ui.PurchaseFailed"), message);
 }
 
 void PWFCard::UpdateAvailability(const MatchInfo& matchInfoResponse) {
@@ -162,7 +163,7 @@ void PWFCard::OnGameSelected() {
                                : ChallegePlayerData::SendPublicMatch(content, "PublicMatch");
     if (!sent) {
       dflog::Info("challenge not sent, game id: " + GameID);
-      Inform(kChallengeNotSentTitle, kChallengeNotSentText);
+      Inform(Localize(kChallengeNotSentTitle), Localize(kChallengeNotSentText));
       return;
     }
     if (toPlayer) {
@@ -177,7 +178,7 @@ void PWFCard::OnGameSelected() {
   BaseCard::EnterGamePlayPhase();
   GameStates::SetCurrent_State_TO(GAME_STATE::CHALLENGEPLAY);
   dflog::Error("Error when click Play Now Button at state: " + std::string(GameStateName(state)));
-  SSTools::ShowActualMessage("Please try it again later, your internet seems not stable", SSTools::Position::bottom,
+  SSTools::ShowActualMessage(Localize("Ui.InternetNotStable"), SSTools::Position::bottom,
                              SSTools::Time::threeSecond);
 }
 

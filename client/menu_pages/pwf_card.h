@@ -15,9 +15,8 @@
 
 class PWFCard : public OneOnOneCard {
  public:
-  static constexpr const char* kChallengeNotSentTitle = "Challenge not sent";
-  static constexpr const char* kChallengeNotSentText =
-      "The chat is not connected, or no player was chosen. Your ticket is kept.";
+  static constexpr const char* kChallengeNotSentTitle = "Ui.ChallengeNotSent";
+  static constexpr const char* kChallengeNotSentText = "Ui.ChallengeNotSentText";
 
   std::string betType = "pwf";
   engine::Ref<engine::ui::Button> m_payMainButton, m_payVirtualButton;

@@ -9,6 +9,7 @@
 #include "client/services/player_settings.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 using namespace page_parts;
 
@@ -39,7 +40,7 @@ void PWFMenu::OnDestroy() {
 
 void PWFMenu::RequestData() {
   APIManager* api = APIManager::Instance();
-  if (!api) return OnFailedGetCards("There is no connection to the game server");
+  if (!api) return OnFailedGetCards(Localize("Ui.NoGameServer"));
   engine::Ref<PWFMenu> self(this);
   api->GetOneOnOnCards<std::vector<CardData>>(
       [self](const std::vector<CardData>& cards) { if (self) self->OnGetCards(cards); },
@@ -128,7 +129,7 @@ void PWFMenu::OnFavButtonClicked() {
   if (!organizerDropdown || organizerDropdown->options.empty()) return;
   const int index = std::clamp(organizerDropdown->Value(), 0, static_cast<int>(organizerDropdown->options.size()) - 1);
   PlayerSettings::SetOrganizer(organizerDropdown->options[static_cast<std::size_t>(index)].text);
-  Inform("Favorite", "This Organizer's Tables have been set up as default");
+  Inform(Localize("Ui.Favorite"), Localize("Ui.OrganizerTablesDefault"));
 }
 
 void PWFMenu::ApplyCardData(const std::vector<CardData>& cardDatas) {

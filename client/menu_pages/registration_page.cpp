@@ -26,7 +26,8 @@ void RegistrationPage::OnAwake() {
     });
   std::vector<std::string> names, prefixes;
   for (const Country& c : kCountries) {
-    names.emplace_back(c.name);
+    // The first entry is no country but the prompt to choose one.
+    names.emplace_back(&c == &kCountries[0] ? Localize("Page.Registration.SelectCountryOption") : c.name);
     prefixes.emplace_back(c.prefix);
   }
   if (__countryDropdown) {
@@ -53,7 +54,7 @@ void RegistrationPage::OnAwake() {
       if (tooLong) {
         ++page->usernameCheck_;  // an answer on its way is for another name
         if (page->__nextButton) page->__nextButton->SetInteractable(false);
-        SetText(page->__usernameNotificationText, kUsernameTooLong);
+        SetText(page->__usernameNotificationText, Localize(kUsernameTooLong));
       }
       Show(page->__usernameNotificationText, tooLong);
     });
@@ -93,14 +94,14 @@ void RegistrationPage::CheckAvailableUsername(const std::string& username) {
     if (page->__nextButton) page->__nextButton->SetInteractable(available);
     Show(page->__usernameNotificationText, !available && !message.empty());
     // The real reason: "taken" only when the server said the name is another player's.
-    if (!available) SetText(page->__usernameNotificationText, message == kServerNameTaken ? kUsernameTaken : message);
+    if (!available) SetText(page->__usernameNotificationText, message == kServerNameTaken ? Localize(kUsernameTaken) : message);
   };
   if (username.empty()) {
     answer(false, "");
     return;
   }
   if (username.size() > kUsernameMaxBytes) {
-    answer(false, kUsernameTooLong);
+    answer(false, Localize(kUsernameTooLong));
     return;
   }
   api->CheckUserNameAvailability(
@@ -183,7 +184,7 @@ std::string RegistrationPage::MobileNumber() const {
 void RegistrationPage::HandleRegisterButton() {
   const int country = __countryDropdown ? __countryDropdown->Value() : 0;
   if (country <= 0 || country >= static_cast<int>(kCountries.size())) {
-    Inform(Localize("Widget.Information.RequestFailed"), "Please select a country");
+    Inform(Localize("Widget.Information.RequestFailed"), Localize("Page.Registration.SelectCountry"));
     return;
   }
   // The number must pass its own field's rules before anything is sent.
@@ -191,7 +192,7 @@ void RegistrationPage::HandleRegisterButton() {
     __mobileInputField->UpdateValidation();
     if (!__mobileInputField->IsValid()) {
       const std::string why = __mobileInputField->textValidation();
-      Inform(Localize("Widget.Information.RequestFailed"), why.empty() ? "please complete the phone number" : why);
+      Inform(Localize("Widget.Information.RequestFailed"), why.empty() ? Localize("Page.Registration.CompletePhone") : why);
       return;
     }
   }

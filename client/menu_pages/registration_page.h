@@ -31,10 +31,10 @@ class RegistrationPage : public Page {
                                                          {"Tanzania", "+255"},
                                                          {"Rwanda", "+250"},
                                                          {"Ghana", "+233"}}};
-  static constexpr const char* kUsernameTaken = "User name is not available. Please choose another user name!";
+  static constexpr const char* kUsernameTaken = "Page.Registration.NameTaken";
   // The game server keeps names of at most this many bytes; the form says so as the name is typed.
   static constexpr std::size_t kUsernameMaxBytes = 32;
-  static constexpr const char* kUsernameTooLong = "User name is too long: at most 32 bytes (letters, digits).";
+  static constexpr const char* kUsernameTooLong = "Page.Registration.NameTooLong";
   // The server's refusal of a name held by another player (any other refusal is shown as it stands).
   static constexpr std::string_view kServerNameTaken = "User name is taken";
 

@@ -15,6 +15,7 @@
 #include "platform/log/log.h"
 #include "platform/phone/log_text.h"
 #include "platform/phone/picked_image.h"
+#include "client/services/localized_text.h"
 
 using namespace page_parts;
 
@@ -59,7 +60,7 @@ void UploadDataPage::OnStart() {
 void UploadDataPage::PickImage(UploadItem item) {
   const auto picker = Picker() ? Picker() : VerificationPage::GalleryPicker();
   if (!picker) {
-    Inform("Upload", "No picture gallery is available on this device");
+    Inform(Localize("Ui.Upload"), Localize("Ui.NoGallery"));
     return;
   }
   engine::Ref<UploadDataPage> self(this);
@@ -108,7 +109,7 @@ void UploadDataPage::HandleSubmitButton() {
 
 void UploadDataPage::Upload(UploadItem item, std::function<void(const std::string& url)> then) {
   APIManager* api = APIManager::Instance();
-  if (!api) return OnUploadFailed("no connection to the game server");
+  if (!api) return OnUploadFailed(Localize("Ui.NoGameServer"));
   const auto& jpeg = item == UploadItem::IDImage ? idJpeg_ : selfieJpeg_;
   const std::string_view bytes(reinterpret_cast<const char*>(jpeg.data()), jpeg.size());
   const TextPairs pairs = {
@@ -124,7 +125,7 @@ void UploadDataPage::Upload(UploadItem item, std::function<void(const std::strin
 
 void UploadDataPage::Verify(const std::string& idUrl, const std::string& selfieUrl) {
   APIManager* api = APIManager::Instance();
-  if (!api) return OnUploadFailed("no connection to the game server");
+  if (!api) return OnUploadFailed(Localize("Ui.NoGameServer"));
   ShowLoading("Widget.Loading.Verifying", kLoadingTag);
   const TextPairs pairs = {{"id_type", IdTypeValue(idDropdown ? idDropdown->Value() : -1)}, {"id_number", TextOf(idInput)},
                            {"url", idUrl},                   {"selfie", selfieUrl}};
@@ -138,7 +139,7 @@ void UploadDataPage::OnVerifySuccess() {
   for (auto& o : unverifiedObjects)
     if (o) o->SetActive(false);
   HideLoading(kLoadingTag);
-  Inform("Account is Verified", "Data has been successfuly uploaded", [] { GameManager::LoadScene(0, true); });
+  Inform(Localize("Page.Verification.Verified"), Localize("Page.Verification.Uploaded"), [] { GameManager::LoadScene(0, true); });
 }
 
 // The chain stops; the overlay goes, Submit can be pressed again, and the player is told.
@@ -146,5 +147,5 @@ void UploadDataPage::OnUploadFailed(const std::string& message) {
   dflog::Error("upload failed");
   HideLoading(kLoadingTag);
   if (SubmitButton) SubmitButton->SetInteractable(IsComplete());
-  Inform("Upload Failed", message);
+  Inform(Localize("Ui.UploadFailed"), message);
 }

@@ -14,6 +14,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 using namespace page_parts;
 
@@ -206,7 +207,7 @@ void DedicatedMenuManager::LoadChillZones() {
         HideLoading();
         if (!self) return;
         self->isLoad = false;
-        Inform("Chill zones", reason);
+        Inform(Localize("Ui.ChillZones"), reason);
       });
 }
 

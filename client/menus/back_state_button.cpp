@@ -13,6 +13,7 @@
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/dropdown.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ void BackStateButton::BackKey() {
     }
     if (ui)
       ui->AddWidget(Widget_ID::Confirmation,
-                    ConfirmationWidget::ConfirmInfo{kQuitTitle, kQuitQuestion, [] { engine::Runtime::Get().Quit(); }, {}});
+                    ConfirmationWidget::ConfirmInfo{Localize(kQuitTitle), Localize(kQuitQuestion), [] { engine::Runtime::Get().Quit(); }, {}});
     return;
   }
   Back();

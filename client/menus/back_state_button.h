@@ -10,8 +10,8 @@ class BackStateButton : public engine::Component {
  public:
   static void Back();
   static void BackKey();
-  static constexpr const char* kQuitTitle = "Quit";
-  static constexpr const char* kQuitQuestion = "Do you want to quit the game?";
+  static constexpr const char* kQuitTitle = "Widget.Quit.Title";
+  static constexpr const char* kQuitQuestion = "Widget.Quit.Question";
 
  protected:
   void Awake() override;

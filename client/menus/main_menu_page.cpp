@@ -156,7 +156,7 @@ bool MainMenuPage::CheckPlayerIsLoggedIn() {
     InformationWidget::Info info;
     info.title = Localize("Page.MainMenu.AccountStatus");
     info.content = Localize("Page.MainMenu.NotVerified");
-    info.okLable = "Ok";
+    info.okLable = Localize("Ui.Ok");
     if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
   }
   return true;

@@ -13,6 +13,7 @@
 #include "client/widgets/loading_widget.h"
 #include "platform/log/log.h"
 #include "tests/menu_support/menu_test_support.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -97,12 +98,12 @@ TEST_F(MenuRouting, TheBackKeyLeavesEveryScreenAndAsksBeforeQuitting) {
   EXPECT_EQ(OpenPage(), Page_ID::MainMenu);
 
   BackStateButton::BackKey();
-  ASSERT_TRUE(driver.IsShown(BackStateButton::kQuitQuestion)) << driver.Screen();
+  ASSERT_TRUE(driver.IsShown(Localize(BackStateButton::kQuitQuestion))) << driver.Screen();
   driver.Press("No");
-  EXPECT_FALSE(driver.IsShown(BackStateButton::kQuitQuestion));
+  EXPECT_FALSE(driver.IsShown(Localize(BackStateButton::kQuitQuestion)));
   BackStateButton::BackKey();
   BackStateButton::BackKey();
-  EXPECT_FALSE(driver.IsShown(BackStateButton::kQuitQuestion)) << "Back closes the question too";
+  EXPECT_FALSE(driver.IsShown(Localize(BackStateButton::kQuitQuestion))) << "Back closes the question too";
   EXPECT_FALSE(loop.runtime.IsQuitting());
   BackStateButton::BackKey();
   driver.Press("Yes");

@@ -1,6 +1,7 @@
 #include "client/phone_services/web_view.h"
 
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ phone::WebViewConfig WebView::Configuration(Kind kind, int w, int h) {
       c.style = phone::WebViewStyle::FullScreen;
       c.showNavigationBar = true;
       c.navigationBarColor = "#4B96E6";
-      c.title = "The page title.";
+      c.title = Localize("Ui.WebViewTitle");
       c.showBackButton = true;
       c.showForwardButton = true;
       c.customSchemes = {kCustomScheme};

@@ -27,7 +27,7 @@ TEST(WebViewConfiguration, FullScreenShowsTheBarAndButtonsAndTheCustomScheme) {
   EXPECT_EQ(full.style, phone::WebViewStyle::FullScreen);
   EXPECT_TRUE(full.showNavigationBar);
   EXPECT_EQ(full.navigationBarColor, "#4B96E6");
-  EXPECT_EQ(full.title, "The page title.");
+  EXPECT_EQ(full.title, "Disc Football") << "the bar names the game, not a placeholder";
   EXPECT_EQ(full.showBackButton, true);
   EXPECT_EQ(full.showForwardButton, true);
   EXPECT_TRUE(full.supportMultipleWindows);

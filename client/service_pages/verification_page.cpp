@@ -192,25 +192,25 @@ void VerificationPage::CodeStatus(const std::string& text) {
 
 void VerificationPage::SendCode() {
   if (TextOf(_mobileNumberInputField).size() != 9) {
-    CodeStatus("Type your 9-digit mobile number first");
+    CodeStatus(Localize("Page.Verification.NumberFirst"));
     return;
   }
-  CodeStatus("Sending a code...");
+  CodeStatus(Localize("Page.Verification.SendingCode"));
   engine::Ref<VerificationPage> self(this);
   Api().MobileVerification<APIHandler::Response>(
       {{"mobileNumber", Mobile()}},
       [self](const APIHandler::Response& answer) {
-        if (self) self->CodeStatus(answer.status ? "We sent a code to your mobile number" : answer.message);
+        if (self) self->CodeStatus(answer.status ? Localize("Page.Verification.CodeSent") : answer.message);
       },
       [self](const std::string& reason) {
-        if (self) self->CodeStatus(reason.empty() ? "The code could not be sent" : reason);
+        if (self) self->CodeStatus(reason.empty() ? Localize("Page.Verification.CodeNotSent") : reason);
       });
 }
 
 void VerificationPage::ConfirmCode() {
   const std::string code = TextOf(_codeInputField);
   if (code.empty()) {
-    CodeStatus("Type the code we sent");
+    CodeStatus(Localize("Page.Verification.TypeCode"));
     return;
   }
   engine::Ref<VerificationPage> self(this);
@@ -219,13 +219,13 @@ void VerificationPage::ConfirmCode() {
       [self](const JSONNode&) {
         if (!self) return;
         if (self->_codeInputField) self->_codeInputField->SetTextWithoutNotify("");
-        self->CodeStatus("Mobile number confirmed");
+        self->CodeStatus(Localize("Page.Verification.NumberConfirmed"));
       },
       [self](const std::string& reason) {
         if (!self) return;
         if (self->_codeInputField) self->_codeInputField->SetTextWithoutNotify("");
         // The server says "data not found" for a code that does not match.
-        self->CodeStatus(reason == "data not found" ? "The code is not right" : reason);
+        self->CodeStatus(reason == "data not found" ? Localize("Page.Verification.CodeWrong") : reason);
       });
 }
 
@@ -233,7 +233,7 @@ void VerificationPage::ShowFailure(const std::string& message) {
   InformationWidget::Info info;
   info.title = Localize("Page.Verification.Failed");
   info.content = message;
-  info.okLable = "Ok";
+  info.okLable = Localize("Ui.Ok");
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
 }
 
@@ -310,7 +310,7 @@ void VerificationPage::Verify(const std::string& idUrl, const std::string& selfi
         InformationWidget::Info info;
         info.title = Localize("Page.Verification.Verified");
         info.content = Localize("Page.Verification.Uploaded");
-        info.okLable = "Ok";
+        info.okLable = Localize("Ui.Ok");
         // The client starts again so that the new status is loaded.
         info.onClickOk = [] {
           if (RtcChannelChatManager* chat = RtcChannelChatManager::Existing())

@@ -28,6 +28,15 @@ bool operator==(const CurrentState& a, const CurrentState& b) {
   return a.target_ == b.target_ && a.type_ && b.type_ && *a.type_ == *b.type_ && a.method_ == b.method_;
 }
 
+namespace {
+std::function<void(GAME_STATE)>& EnteredObserver() {
+  static std::function<void(GAME_STATE)> observer;
+  return observer;
+}
+}  // namespace
+
+void GameStates::SetEnteredObserver(std::function<void(GAME_STATE)> observer) { EnteredObserver() = std::move(observer); }
+
 void GameStates::SetCurrent_State_TO(GAME_STATE state) {
   dflog::Info("Trying Set GAMESTATE to : <color=red>" + std::string(GameStateName(state)) +
               "</color>  previous: " + std::string(GameStateName(currentState)));
@@ -42,6 +51,7 @@ void GameStates::SetCurrent_State_TO(GAME_STATE state) {
     lastStates.push_back(previousState);
   }
   currentState = state;
+  if (EnteredObserver()) EnteredObserver()(state);
   // Handlers added or removed by a handler do not change this run.
   const std::vector<GameStateEvent> snapshot = gameStateEvents;
   for (const GameStateEvent& e : snapshot)
@@ -62,6 +72,7 @@ void GameStates::RemoveCurrentState(bool setPrevious) {
   if (auto it = std::find(lastStates.begin(), lastStates.end(), currentState); it != lastStates.end())
     lastStates.erase(it);
   currentState = previousState;
+  if (EnteredObserver()) EnteredObserver()(currentState);
   if (setPrevious && !lastStates.empty()) previousState = lastStates.back();
   dflog::Info("PreviousState <color=yellow>" + std::string(GameStateName(previousState)) +
               "</color> and currentState state is <color=yellow>" +

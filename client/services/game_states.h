@@ -62,6 +62,9 @@ class GameStates {
   static bool HasScreen(GAME_STATE state);
   static void CleanState();
   static void Reset();
+  // Told of every state the game enters, before its handlers run (a tool that follows the
+  // game: the script runner); kept across Reset. Empty: nobody is told.
+  static void SetEnteredObserver(std::function<void(GAME_STATE)> observer);
 };
 
 template <class T>

@@ -6,6 +6,8 @@
 #include "client/tournament/view_parts.h"
 #include "platform/engine/ui/layout_group.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 
 namespace {
 
@@ -111,9 +113,9 @@ void TournamentBracketPanel::OpenBracket(const tournaments::Tournament& t, const
   Owner().SetActive(true);
   entries_.clear();
   const tournaments::Phase* phase = t.FindPhase(t.currentPhaseId);
-  Say(title, "Bracket | Phase " + std::to_string(t.currentPhaseId));
+  Say(title, FormatText(Localize("Tournament.BracketPhase"), {std::to_string(t.currentPhaseId)}));
   if (!phase || !tournament_rules::IsBracket(phase->type)) {
-    Say(emptyText, "This phase is not played as a bracket");
+    Say(emptyText, Localize("Tournament.NotBracket"));
     Fill({});
     return;
   }

@@ -6,6 +6,8 @@
 #include "client/tournament/tournament_core.h"
 #include "client/tournament/view_parts.h"
 #include "platform/engine/runtime.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ void TournamentRoundsPanel::OpenRounds(std::int64_t tournamentId, int phaseId, s
   // An arena is one table of every group; a round robin is the player's group's (none: all).
   const bool roundRobin = phase && phase->type == tournaments::PhaseType::RoundRobin;
   groupId_ = !roundRobin ? 0 : groupId ? *groupId : phase->userGroup;
-  Say(title, "Rounds | Phase " + std::to_string(phaseId) + (groupId_ > 0 ? " | Group " + std::to_string(groupId_) : ""));
+  Say(title, groupId_ > 0 ? FormatText(Localize("Tournament.RoundsPhaseGroup"), {std::to_string(phaseId), std::to_string(groupId_)})
+                        : FormatText(Localize("Tournament.RoundsPhase"), {std::to_string(phaseId)}));
   SetRoundButtons();
   StartLoad();
 }
@@ -121,7 +124,7 @@ void TournamentRoundsPanel::RequestPage() {
                      [](const TournamentMatchEntry& a, const TournamentMatchEntry& b) { return a.match.numberInRound < b.match.numberInRound; });
     const TournamentMatchStats::Records* known = TournamentMatchStats::Shared().Last(self->tournamentId_);
     self->Fill(known ? *known : std::vector<MatchRecord>{});
-    Say(self->emptyText, self->entries_.empty() ? "No matches in this round yet" : "");
+    Say(self->emptyText, self->entries_.empty() ? Localize("Tournament.NoMatchesInRound") : "");
     Say(self->loadingStatus, "");
     Show(self->content, true);
     Show(self->loadingIndicator, false);

@@ -5,6 +5,8 @@
 #include "client/tournament/tournament_rules.h"
 #include "client/tournament/view_parts.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 
 using tournament_view::Say;
 using tournament_view::Show;
@@ -33,7 +35,7 @@ void SeasonStatsPanel::Open() {
   const auto failed = [self, load] {
     if (!self || self->load_ != load) return;
     Show(self->loadingIndicator, false);
-    Say(self->status, "The season's statistics could not be loaded");
+    Say(self->status, Localize("Tournament.SeasonStatsFailed"));
   };
   TournamentCore::Instance()->EnsureLoggedIn([self, load, failed](bool ok) {
     if (!self || self->load_ != load) return;
@@ -42,7 +44,7 @@ void SeasonStatsPanel::Open() {
     client.CurrentSeason([self, load, failed](std::optional<int> season) {
       if (!self || self->load_ != load) return;
       if (!season) return failed();
-      Say(self->title, "Season " + std::to_string(*season));
+      Say(self->title, FormatText(Localize("Tournament.SeasonNumber"), {std::to_string(*season)}));
       TournamentCore::Instance()->Client().LoadSeasonProfile(*season, [self, load, failed](std::optional<tournaments::SeasonProfile> p) {
         if (!self || self->load_ != load) return;
         if (!p) return failed();

@@ -7,6 +7,8 @@
 #include "client/tournament/tournament_rules.h"
 #include "client/tournament/view_parts.h"
 #include "platform/log/log.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ void TournamentMatchDetailPanel::BindData() {
   Show(gameSessionLoadingIndicator, false);
   if (gameSessionStatus) {
     gameSessionStatus->Owner().SetActive(games.empty());
-    gameSessionStatus->SetText(games.empty() ? "No games found" : "");
+    gameSessionStatus->SetText(games.empty() ? Localize("Tournament.NoGamesFound") : "");
   }
   const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(tournamentId_);
   Show(adminContainer, t && t->isAdmin);
@@ -104,8 +106,8 @@ void TournamentMatchesPanel::Awake() {
 void TournamentMatchesPanel::Open(const tournaments::Tournament& t, const std::vector<tournaments::Match>& matches) {
   Owner().SetActive(true);
   dflog::Info("match list of tournament " + std::to_string(t.id) + ": " + std::to_string(matches.size()) + " matches");
-  Say(title, "Matches | Phase " + std::to_string(t.currentPhaseId));
-  Say(emptyText, matches.empty() ? "No matches yet" : "");
+  Say(title, FormatText(Localize("Tournament.MatchesPhase"), {std::to_string(t.currentPhaseId)}));
+  Say(emptyText, matches.empty() ? Localize("Tournament.NoMatchesYet") : "");
   // The figures last heard stay on the rows until the new ones come.
   const TournamentMatchStats::Records* known = TournamentMatchStats::Shared().Last(t.id);
   entries_.clear();

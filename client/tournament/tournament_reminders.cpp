@@ -7,6 +7,7 @@
 #include "client/api/player_data.h"
 #include "client/services/player_settings.h"
 #include "platform/engine/stored_settings.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -58,16 +59,16 @@ int TournamentMobileNotification::ScheduleReminders(const tournaments::Tournamen
   if (!t.Confirmed() || !FirstTime(Shared().posted, "reminded", t.id)) return 0;
   int posted = 0;
   for (const int minutes : kReminderMinutes)
-    posted += AddTournamentNotification(std::to_string(t.id), t.name, t.startsAt - minutes * 60, kReminderTitle);
+    posted += AddTournamentNotification(std::to_string(t.id), t.name, t.startsAt - minutes * 60, Localize(kReminderTitle));
   return posted;
 }
 
 bool TournamentMobileNotification::MatchRunning(std::int64_t matchId) {
   if (matchId <= 0 || !FirstTime(Shared().posted, "announced", matchId)) return false;
-  return AddTournamentNotification(std::to_string(matchId), kMatchText, std::chrono::duration_cast<std::chrono::seconds>(
+  return AddTournamentNotification(std::to_string(matchId), Localize(kMatchText), std::chrono::duration_cast<std::chrono::seconds>(
                                                                              std::chrono::system_clock::now().time_since_epoch())
                                                                              .count(),
-                                   kMatchTitle);
+                                   Localize(kMatchTitle));
 }
 
 std::optional<std::string> TournamentMobileNotification::ContactNumber(std::string_view typed) {

@@ -20,9 +20,9 @@
 class TournamentMobileNotification {
  public:
   static constexpr const char* kChannelName = "tournament";
-  static constexpr const char* kReminderTitle = "Tournament is About to Begin!";
-  static constexpr const char* kMatchTitle = "Your Match is Running";
-  static constexpr const char* kMatchText = "Your opponenent is waiting on matchmaking, let's join the match";
+  static constexpr const char* kReminderTitle = "Tournament.ReminderTitle";
+  static constexpr const char* kMatchTitle = "Tournament.MatchRunningTitle";
+  static constexpr const char* kMatchText = "Tournament.MatchRunningText";
   static constexpr int kReminderMinutes[] = {60, 45, 30, 15, 2};
 
   static void SetBackend(std::shared_ptr<phone::Notifications> notifications);

@@ -5,6 +5,8 @@
 #include "client/tournament/view_parts.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 
 namespace {
 
@@ -70,7 +72,7 @@ void TournamentScoresPanel::OpenScores(std::int64_t tournamentId, int phaseId) {
   const tournaments::Tournament* t = FindTournament();
   const tournaments::Phase* phase = t ? t->FindPhase(phaseId) : nullptr;
   groupId_ = phase ? tournament_rules::ScoresGroup(*phase) : 0;
-  Say(title, "Standings | Phase " + std::to_string(phaseId));
+  Say(title, FormatText(Localize("Tournament.StandingsPhase"), {std::to_string(phaseId)}));
   SetGroupButtons();
   StartLoad();
 }
@@ -137,11 +139,12 @@ void TournamentScoresPanel::RequestPage() {
       tournamentId_, phaseId_, kPerPage, page_, groupId_, [self, load](tournaments::Page<tournaments::Score> p) {
         if (!self || self->load_ != load) return;
         if (p.isError) {
-          Say(self->loadingStatus, "Error has occured, retrying...");
+          Say(self->loadingStatus, Localize("Tournament.ScoresRetrying"));
           self->retryIn_ = kRetrySeconds;
           return;
         }
-        Say(self->loadingStatus, "Loading scores " + std::to_string(self->entries_.size()) + "/" + std::to_string(p.total));
+        Say(self->loadingStatus,
+            FormatText(Localize("Tournament.LoadingScoresOf"), {std::to_string(self->entries_.size()), std::to_string(p.total)}));
         const tournaments::Tournament* t = self->FindTournament();
         const tournaments::Phase* phase = t ? t->FindPhase(self->phaseId_) : nullptr;
         for (const tournaments::Score& s : p.items)

@@ -44,7 +44,7 @@ void Inform(const std::string& title, const std::string& content) {
   InformationWidget::Info info;
   info.title = title;
   info.content = content;
-  info.okLable = "Ok";
+  info.okLable = Localize("Ui.Ok");
   if (UI_Manager* ui = UI_Manager::Instance()) ui->AddWidget(Widget_ID::Information, info);
 }
 
@@ -140,7 +140,7 @@ void TournamentListPage::UpdatePhone() {
   if (sendingPhone_ || !whatsappInputField) return;
   const auto number = TournamentMobileNotification::ContactNumber(whatsappInputField->GetText());
   if (!number) {
-    Inform("WhatsApp", "Enter your WhatsApp number with its country code: 9 to 15 digits");
+    Inform("WhatsApp", Localize("Tournament.WhatsappNumberRule"));
     return;
   }
   // The number is the player's own: it is not logged.
@@ -174,12 +174,12 @@ void TournamentListPage::Reload() {
   core.EnsureLoggedIn([self](bool ok) {
     if (!self) return;
     if (!ok) {
-      Say(self->emptyText, "The tournament server cannot be reached; trying again");
+      Say(self->emptyText, Localize("Tournament.ServerUnreachableRetry"));
       return;
     }
     TournamentCore::Instance()->Client().LoadTournamentList([self](bool loaded) {
       if (!self) return;
-      if (!loaded) Say(self->emptyText, "The tournaments could not be loaded; trying again");
+      if (!loaded) Say(self->emptyText, Localize("Tournament.ListNotLoaded"));
       else self->Fill();
     });
   });
@@ -190,8 +190,8 @@ void TournamentListPage::Fill() {
   tournaments::TournamentClient& client = TournamentCore::Instance()->Client();
   const std::string zone = Senvara::Projects::LumoraVessaAssetHolderManager::CurrentAssetLabel;
   const auto shown = Shown(client.TournamentList(), PlayerSettings::LocalCountry(), zone);
-  Say(title, "Tournaments" + (zone.empty() || zone == "Default" ? std::string() : " | " + EscapeRichText(zone)));
-  Say(emptyText, shown.empty() ? "No tournaments here yet" : "");
+  Say(title, Localize("Tournament.Title") + (zone.empty() || zone == "Default" ? std::string() : " | " + EscapeRichText(zone)));
+  Say(emptyText, shown.empty() ? Localize("Tournament.NoneHere") : "");
   const std::vector<engine::GameObject*> old = rows->Children();
   for (engine::GameObject* o : old) GetRuntime().DestroyImmediate(o);
   const std::int64_t now = client.ServerUtcNow();
@@ -314,7 +314,7 @@ void TournamentHubPage::Reload() {
       if (!self || self->tournamentId != id) return;
       const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(id);
       if (!loaded || !t) {
-        Say(self->info, "The tournament could not be loaded; trying again");
+        Say(self->info, Localize("Tournament.NotLoaded"));
         return;
       }
       self->Bind(*t);
@@ -450,7 +450,7 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
       for (const tournaments::PartyUser& u : w.users) names += (names.empty() ? "" : " & ") + EscapeRichText(u.nick);
       won += "Rank #" + std::to_string(w.place) + "  " + names + "\n";
     }
-  Say(winners, won.empty() ? "" : "Winners\n" + won);
+  Say(winners, won.empty() ? "" : Localize("Tournament.Winners") + "\n" + won);
   if (phaseView && matches_.empty() && scores_.empty()) Say(phaseView, PhaseText(t, matches_, scores_));
 }
 
@@ -575,7 +575,7 @@ void WatchTournamentReplay(std::int64_t tournamentId, const tournaments::GameSes
   replay::InputLogReadResult read = bytes ? replay::ReadInputLog(*bytes) : replay::InputLogReadResult{std::nullopt, "not on the phone"};
   if (!read.Log) {
     dflog::Warning("the replay of game " + std::to_string(session.id) + " cannot be played: " + read.Error);
-    Inform("Replay", "Replay not available");
+    Inform(Localize("Tournament.Replay"), Localize("Tournament.ReplayNotAvailable"));
     return;
   }
   GameManager* manager = GameManager::Instance();

@@ -1,6 +1,7 @@
 #include "client/widgets/user_item.h"
 
 #include "client/api/api_manager.h"
+#include "client/services/localized_text.h"
 
 engine::Event<Callback::ItemType, const std::any&>& UserItem::Broadcast() {
   static engine::Event<Callback::ItemType, const std::any&> onItemUpdated;
@@ -13,7 +14,7 @@ void UserItem::UpdateItem(Callback::ItemType itemType,
   if (itemType != Callback::ItemType::Wallet) return;
   APIManager* api = APIManager::Instance();
   if (!api) {
-    if (onFailed) onFailed("no connection to the game server");
+    if (onFailed) onFailed(Localize("Ui.NoGameServer"));
     return;
   }
   api->GetBalance(

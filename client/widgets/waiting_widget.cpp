@@ -16,6 +16,6 @@ void WaitingWidget::OnToggle(bool on, const StateData& state) {
     refData_ = *data;
     ChangeLoadingMessage(data->message);
   } else {
-    ChangeLoadingMessage("Loading, Please Wait..");
+    ChangeLoadingMessage(Localize("Ui.LoadingPleaseWait"));
   }
 }

@@ -22,6 +22,12 @@ class CloneMap {
   void Remap(Ref<T>& ref) const {
     if (T* target = ref.Get()) ref = Remap(target);
   }
+  // The copy of `original`, or null when it lies outside the copied tree.
+  template <class T>
+  T* CopyOf(const T* original) const {
+    auto it = copies_.find(original);
+    return it == copies_.end() ? nullptr : static_cast<T*>(it->second);
+  }
 
  private:
   std::map<const void*, void*> copies_;

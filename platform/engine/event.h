@@ -1,7 +1,9 @@
 #pragma once
 // A list of listeners called in the order they were added (button clicks, notices).
 // Listeners may be added or removed while the event is being invoked: the call
-// works on a copy, and a listener removed meanwhile is not called.
+// works on a copy, and a listener removed meanwhile is not called. A copy (the
+// event of a component Instantiate copied) starts with no listeners: those of the
+// original act on the original, and the copy's components add their own as they wake.
 
 #include <algorithm>
 #include <functional>
@@ -16,6 +18,12 @@ template <class... Args>
 class Event {
  public:
   using Listener = std::function<void(Args...)>;
+
+  Event() = default;
+  Event(const Event&) {}
+  Event& operator=(const Event&) = delete;
+  Event(Event&&) noexcept = default;
+  Event& operator=(Event&&) noexcept = default;
 
   ListenerId AddListener(Listener listener) {
     const ListenerId id = ++lastId_;

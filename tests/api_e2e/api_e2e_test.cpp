@@ -15,6 +15,7 @@
 #include "tests/api_support/fake_api_environment.h"
 #include "tests/fakes/fake_game_server.h"
 #include "tests/fakes/poll_until.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST_F(AgainstFakeServer, AServerThatNeverAnswersTimesOutAsAFailure) {
   api->GetLeagueCards<JSONNode>({}, {});
   LoopUntilIdle();
   ASSERT_TRUE(balanceFailure.has_value());
-  EXPECT_EQ(*balanceFailure, APIHandler::kUnreadableAnswerText);
+  EXPECT_EQ(*balanceFailure, Localize(APIHandler::kUnreadableAnswerText));
   EXPECT_TRUE(log.Contains(dflog::Level::Error, "timed out"));
   EXPECT_EQ(backend, 1);
 }
@@ -177,7 +178,7 @@ TEST_F(AgainstFakeServer, AThrowingCallbackEndsInTheFailureCallback) {
                            [&](const std::string& e) { failure = e; });
   dflog::Capture log;
   LoopUntilIdle();
-  EXPECT_EQ(failure, APIHandler::kUnreadableAnswerText);
+  EXPECT_EQ(failure, Localize(APIHandler::kUnreadableAnswerText));
   EXPECT_TRUE(log.Contains(dflog::Level::Error, "list view gone"));
 }
 

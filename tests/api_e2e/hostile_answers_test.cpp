@@ -16,6 +16,7 @@
 #include "tests/api_support/fake_api_environment.h"
 #include "tests/fakes/fake_game_server.h"
 #include "tests/fakes/poll_until.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -110,7 +111,7 @@ TEST(HostileAnswers, EachEndsInAClearOutcomeWithoutACrashOrAnUnboundedRead) {
       EXPECT_TRUE(log.Contains(dflog::Level::Warning, "field 'brandWallet'"));
     } else {
       ASSERT_TRUE(outcome.failure);
-      EXPECT_EQ(*outcome.failure, APIHandler::kUnreadableAnswerText) << "no parser internals for the player";
+      EXPECT_EQ(*outcome.failure, Localize(APIHandler::kUnreadableAnswerText)) << "no parser internals for the player";
     }
     for (const auto& line : log.Lines())
       EXPECT_LT(line.text.size(), api_log::kLoggedBodyBytes + 512) << "a logged answer is a bounded prefix";

@@ -26,6 +26,7 @@
 #include "tests/server_harness/match_seats.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -178,7 +179,7 @@ TEST_F(HistoryRoad, TheProbeUnlocksTheReconnectButtonOnAnAnswer) {
   EXPECT_FALSE(live->button->Interactable()) << "no probe before 5 s";
   ASSERT_TRUE(RunUntil([&] { return probes >= 1; }));
   EXPECT_TRUE(live->button->Interactable());
-  EXPECT_EQ(driver.Read("Reconnect"), ReconnectView::kLabel);
+  EXPECT_EQ(driver.Read("Reconnect"), Localize(ReconnectView::kLabel));
   EXPECT_FALSE(debug->button->Interactable()) << "a debug probe reports no connection";
 
   checker->Owner().SetActive(false);

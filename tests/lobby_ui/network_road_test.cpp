@@ -18,6 +18,7 @@
 #include "client/widgets/information_widget.h"
 #include "simulation/messages/events.h"
 #include "tests/lobby_ui/lobby_fixture.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ class Reconnection : public LobbyTest {
 TEST_F(Reconnection, ADropShowsTheCountdownAndRetryRejoinsWithinTheTimeToLive) {
   Drop();
   ASSERT_EQ(widget->CurrentMode(), Mode::LocalLost) << driver.Screen();
-  EXPECT_EQ(driver.Read("ReconnectMessage"), ReconnectingWidget::kLocalLost);
+  EXPECT_EQ(driver.Read("ReconnectMessage"), Localize(ReconnectingWidget::kLocalLost));
   EXPECT_TRUE(driver.IsShown("ReconnectRetry"));
   RunSeconds(5);
   EXPECT_EQ(driver.Read("ReconnectTimer"), "01:04") << "70 s of the runtime configuration, 5 s gone";
@@ -79,7 +80,7 @@ TEST_F(Reconnection, TheCountdownRunningOutShowsTheFailurePage) {
   Drop();  // a drop reported again does not give the time back
   RunSeconds(1.5);
   EXPECT_EQ(OpenPage(), Page_ID::FailedToRejoin) << driver.Screen();
-  EXPECT_EQ(Reason(), ReconnectingWidget::kTimerRunOut);
+  EXPECT_EQ(Reason(), Localize(ReconnectingWidget::kTimerRunOut));
   EXPECT_EQ(GameStates::currentState, GAME_STATE::MATCHISSUE);
   EXPECT_EQ(widget->CurrentMode(), Mode::Closed);
   PageShots(loop.runtime).Check("rejoin_failed", [&] { Run(1); });
@@ -144,7 +145,7 @@ TEST_F(Reconnection, TheOpponentAwayShowsTheSimulationsCountdown) {
   QuantumEvents::Raise(away);
   Run(2);
   ASSERT_EQ(widget->CurrentMode(), Mode::OpponentAway);
-  EXPECT_EQ(driver.Read("ReconnectMessage"), ReconnectingWidget::kOpponentAway);
+  EXPECT_EQ(driver.Read("ReconnectMessage"), Localize(ReconnectingWidget::kOpponentAway));
   EXPECT_FALSE(driver.IsShown("ReconnectRetry"));
   EXPECT_EQ(driver.Read("ReconnectTimer"), "01:10") << "the match's own disconnect timer, not yet running";
   PageShots(loop.runtime).Check("reconnecting_opponent", [&] { Run(1); });
@@ -211,7 +212,7 @@ TEST_F(Reconnection, TheSlowNetworkWarningOpensOnlyWhereItMay) {
     return opened;
   };
   ASSERT_TRUE(slowFor(80));
-  EXPECT_EQ(driver.Read("SlowNetworkText"), QuantumNetworkWidget::kMessage);
+  EXPECT_EQ(driver.Read("SlowNetworkText"), Localize(QuantumNetworkWidget::kMessage));
   PageShots(loop.runtime).Check("slow_network", [&] { Run(1); });
 
   client->InjectFaults().DelayMs = 0;
@@ -288,8 +289,8 @@ TEST_F(MatchMaking, NoOpponentIn20SecondsCancelsOnceWithAMessage) {
   EXPECT_NE(driver.Read("MatchWaitLine").find("Waiting for an opponent"), std::string::npos);
   RunSeconds(11);
   EXPECT_EQ(cancels, 1);
-  EXPECT_TRUE(driver.IsShown(MatchMakingWatcher::kCancelledTitle)) << driver.Screen();
-  EXPECT_TRUE(driver.IsShown(MatchMakingWatcher::kChallengeAnother)) << driver.Screen();
+  EXPECT_TRUE(driver.IsShown(Localize(MatchMakingWatcher::kCancelledTitle))) << driver.Screen();
+  EXPECT_TRUE(driver.IsShown(Localize(MatchMakingWatcher::kChallengeAnother))) << driver.Screen();
   RunSeconds(45);
   EXPECT_EQ(cancels, 1) << "no second notice while no room could be reached";
   driver.Press("Ok");

@@ -12,6 +12,7 @@
 #include "client/lobby_pages/watcher_count.h"
 #include "platform/engine/test_support.h"
 #include "platform/rooms/room_types.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ TEST(GameHistoryLines, OneLinePerGame) {
                Game("ann", "cy", false, "", "2", "2"), Game("cy", "ann", true, "DRAW", "1", "1")};
   EXPECT_EQ(GameHistoryView::Lines(page, 11, "ann"),
             "11 | ann VS bob  3:1 (WIN)\n12 | bob VS ann  3:0 (LOSE)\n13 | ann VS cy  2:2 (finished)\n14 | cy VS ann  1:1 (DRAW)");
-  EXPECT_EQ(GameHistoryView::Lines(GameHistory{}, 1, "ann"), GameHistoryView::kEmpty);
+  EXPECT_EQ(GameHistoryView::Lines(GameHistory{}, 1, "ann"), Localize(GameHistoryView::kEmpty));
 }
 
 }  // namespace

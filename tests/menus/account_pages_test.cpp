@@ -106,11 +106,11 @@ TEST_F(AccountPages, TheFirstStepRefusesWhatCannotMakeAnAccount) {
 TEST_F(AccountPages, ATakenUserNameKeepsNextLocked) {
   ASSERT_TRUE(driver.Press("Register"));
   StepOne("bob", "pw-1234", "pw-1234");
-  ASSERT_TRUE(RunUntil([&] { return driver.IsShown(RegistrationPage::kUsernameTaken); })) << driver.Screen();
+  ASSERT_TRUE(RunUntil([&] { return driver.IsShown(Localize(RegistrationPage::kUsernameTaken)); })) << driver.Screen();
   driver.Press("Next");
   EXPECT_EQ(Page()->CurrentPage(), 0) << "a locked Next does nothing";
   Retype("RegUserName", "ann");
-  ASSERT_TRUE(RunUntil([&] { return !driver.IsShown(RegistrationPage::kUsernameTaken); }));
+  ASSERT_TRUE(RunUntil([&] { return !driver.IsShown(Localize(RegistrationPage::kUsernameTaken)); }));
   // Next unlocks when the server has said the new name is free, not as the old mark goes.
   ASSERT_TRUE(NameFree());
   driver.Press("Next");
@@ -125,14 +125,14 @@ TEST_F(AccountPages, TheNameFieldSaysTheRealReason) {
     std::string name;
     std::string shown;
   };
-  for (const Case& c : {Case{std::string(33, 'a'), RegistrationPage::kUsernameTooLong},
-                        Case{std::string(90, 'z'), RegistrationPage::kUsernameTooLong},
-                        Case{"bob", RegistrationPage::kUsernameTaken},
+  for (const Case& c : {Case{std::string(33, 'a'), Localize(RegistrationPage::kUsernameTooLong)},
+                        Case{std::string(90, 'z'), Localize(RegistrationPage::kUsernameTooLong)},
+                        Case{"bob", Localize(RegistrationPage::kUsernameTaken)},
                         Case{"bob-b", "userName has a character that is not allowed"}}) {
     SCOPED_TRACE(c.name);
     StepOne(c.name.c_str(), "pw-1234", "pw-1234");
     ASSERT_TRUE(RunUntil([&] { return driver.IsShown(c.shown); })) << driver.Screen();
-    for (const std::string& other : {std::string(RegistrationPage::kUsernameTooLong), std::string(RegistrationPage::kUsernameTaken)})
+    for (const std::string& other : {std::string(Localize(RegistrationPage::kUsernameTooLong)), std::string(Localize(RegistrationPage::kUsernameTaken))})
       if (other != c.shown) {
         EXPECT_FALSE(driver.IsShown(other));
       }
@@ -141,7 +141,7 @@ TEST_F(AccountPages, TheNameFieldSaysTheRealReason) {
   }
   // 32 bytes is a name the server keeps: the notice goes.
   StepOne(std::string(32, 'a').c_str(), "pw-1234", "pw-1234");
-  EXPECT_FALSE(driver.IsShown(RegistrationPage::kUsernameTooLong));
+  EXPECT_FALSE(driver.IsShown(Localize(RegistrationPage::kUsernameTooLong)));
 }
 
 TEST_F(AccountPages, TheSecondStepChecksCountryAndMobileBeforeSending) {
@@ -188,7 +188,7 @@ TEST_F(AccountPages, ARefusedRegistrationSaysSoAndLeadsBackToLogIn) {
   ASSERT_TRUE(RunUntil([&] { return driver.IsShown("Registration Failed"); })) << driver.Screen();
   EXPECT_TRUE(driver.IsShown("User already exists"));
   EXPECT_FALSE(Loading());
-  driver.Press("OK");
+  driver.Press("Ok");  // the same Ok as every other pop-up
   EXPECT_EQ(OpenPage(), Page_ID::LoginMenu);
 }
 

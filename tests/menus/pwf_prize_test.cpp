@@ -13,6 +13,7 @@
 #include "client/services/player_settings.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(FriendsTables, AChallengeThatCannotBeSentSaysSoAndBackLeadsToTheFriendsMe
     SCOPED_TRACE(GameStateName(c.state));
     GameStates::currentState = c.state;
     card->m_MVPJoinNowButton->Press();
-    EXPECT_TRUE(driver.IsShown(PWFCard::kChallengeNotSentTitle)) << driver.Screen();
+    EXPECT_TRUE(driver.IsShown(Localize(PWFCard::kChallengeNotSentTitle))) << driver.Screen();
     EXPECT_FALSE(driver.IsShown("Your challenge has been sent"));
     EXPECT_EQ(GameStates::currentState, c.state) << "still on the tables, not challenging";
     EXPECT_FALSE(Loading());

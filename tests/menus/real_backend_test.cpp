@@ -9,6 +9,7 @@
 #include "client/service_pages/ss_tools.h"
 #include "client/services/player_settings.h"
 #include "tests/menus/real_backend.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class RealBackend : public RealBackendMenuTest {
     for (const auto& [field, text] : {std::pair{"RegUserName", name}, {"RegPassword", password}, {"RegConfirm", password}})
       driver.Type(field, text);
     driver.Frames(2);
-    RunUntil([&] { return Page()->__nextButton->Interactable() || driver.IsShown(RegistrationPage::kUsernameTaken); });
+    RunUntil([&] { return Page()->__nextButton->Interactable() || driver.IsShown(Localize(RegistrationPage::kUsernameTaken)); });
   }
   void StepTwo(const char* country, const char* number, const char* gender) {
     driver.Press("CountryList");
@@ -68,7 +69,7 @@ TEST_F(RealBackend, TheFormAndTheServerAgreeOnTakenNamesAndShortPasswords) {
 
   driver.Press("Register");
   StepOne("amina", "secret-77");
-  EXPECT_TRUE(driver.IsShown(RegistrationPage::kUsernameTaken)) << driver.Screen();
+  EXPECT_TRUE(driver.IsShown(Localize(RegistrationPage::kUsernameTaken))) << driver.Screen();
   driver.Press("Next");
   EXPECT_EQ(Page()->CurrentPage(), 0) << "a taken name keeps Next locked";
 

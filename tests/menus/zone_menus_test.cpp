@@ -12,6 +12,7 @@
 #include "client/services/game_states.h"
 #include "tests/menus/page_shots.h"
 #include "tests/menus/real_backend.h"
+#include "client/services/localized_text.h"
 
 namespace {
 
@@ -104,13 +105,13 @@ TEST_F(ZoneMenus, TheZoneButtonsLeadWhereTheySay) {
   struct Case {
     const char* button;  // empty: the state is set by other means
     GAME_STATE state;
-    const char* shown;
+    std::string shown;
     const char* closeWith;  // empty: the phone's Back key
     const char* shot;
   };
   const Case cases[] = {
-      {"Prizes", GAME_STATE::PRIZEMENU, PrizePage::kNoPrizes, "", "zone_prizes"},
-      {"Prizes", GAME_STATE::PRIZEMENU, PrizePage::kNoPrizes, "PrizeMenuBack", nullptr},
+      {"Prizes", GAME_STATE::PRIZEMENU, Localize(PrizePage::kNoPrizes), "", "zone_prizes"},
+      {"Prizes", GAME_STATE::PRIZEMENU, Localize(PrizePage::kNoPrizes), "PrizeMenuBack", nullptr},
       {"Shop", GAME_STATE::SHOP, "Golden disc", "ShopBack", "zone_shop"},
       {"Shop", GAME_STATE::SHOP, "50 Kick Coins", "", nullptr},
   };

@@ -119,4 +119,10 @@ void Dropdown::Hide() {
   list_ = nullptr;
 }
 
+void Dropdown::RemapReferences(const CloneMap& map) {
+  Selectable::RemapReferences(map);
+  map.Remap(captionText);
+  list_ = nullptr;
+}
+
 }  // namespace engine::ui

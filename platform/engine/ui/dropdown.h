@@ -51,6 +51,8 @@ class Dropdown : public Selectable {
   // An open list is laid out again when the screen or the drop-down moved (a phone
   // turned while it is open), so its rows stay under the drop-down and on the screen.
   void LateUpdate() override;
+  // An open list belongs to the original: the copy starts closed.
+  void RemapReferences(const CloneMap& map) override;
 
  private:
   void Set(int value, bool notify);

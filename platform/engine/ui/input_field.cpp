@@ -1,5 +1,6 @@
 #include "platform/engine/ui/input_field.h"
 
+#include "platform/engine/ui/button.h"
 #include "platform/engine/ui/event_system.h"
 #include "platform/engine/ui/text.h"
 
@@ -116,6 +117,13 @@ void InputField::Refresh() {
     t->SetText(ShownText());
   }
   if (Text* p = placeholder.Get()) p->Owner().SetActive(text_.empty());
+}
+
+void InputField::RemapReferences(const CloneMap& map) {
+  Selectable::RemapReferences(map);
+  map.Remap(textComponent);
+  map.Remap(placeholder);
+  map.Remap(submitButton);
 }
 
 }  // namespace engine::ui

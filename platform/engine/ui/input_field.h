@@ -52,6 +52,7 @@ class InputField : public Selectable {
 
  protected:
   void Awake() override { Refresh(); }
+  void RemapReferences(const CloneMap& map) override;
 
  private:
   void Set(std::string text, bool notify);

@@ -89,4 +89,11 @@ void ScrollRect::OnScroll(PointerEvent& e) {
   MoveBy({-e.scrollDelta.x * scrollSensitivity, e.scrollDelta.y * scrollSensitivity});
 }
 
+void ScrollRect::RemapReferences(const CloneMap& map) {
+  map.Remap(content);
+  map.Remap(viewport);
+  map.Remap(horizontalScrollbar);
+  barListener_ = 0;
+}
+
 }  // namespace engine::ui

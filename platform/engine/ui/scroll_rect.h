@@ -40,6 +40,8 @@ class ScrollRect : public Component, public PointerHandler {
  protected:
   void Start() override;
   void OnDestroy() override;
+  // The bar's listener is the original's; the copy adds its own on its bar as it starts.
+  void RemapReferences(const CloneMap& map) override;
 
  private:
   // How far the content can move on each axis (its size beyond the viewport's).

@@ -30,6 +30,8 @@ class Selectable : public Component, public PointerHandler, public KeyHandler {
   void OnPointerUp(PointerEvent& e) override;
 
  protected:
+  void RemapReferences(const CloneMap& map) override { map.Remap(targetGraphic); }
+
   bool pressed_ = false;
 
  private:

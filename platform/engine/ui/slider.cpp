@@ -81,4 +81,10 @@ void Slider::PlaceVisuals() {
   }
 }
 
+void Slider::RemapReferences(const CloneMap& map) {
+  Selectable::RemapReferences(map);
+  map.Remap(fillRect);
+  map.Remap(handleRect);
+}
+
 }  // namespace engine::ui

@@ -37,6 +37,9 @@ class Slider : public Selectable {
   void OnScroll(PointerEvent&) override {}
   void OnKey(Key key) override;
 
+ protected:
+  void RemapReferences(const CloneMap& map) override;
+
  private:
   float Clamp(float v) const;
   void Set(float value, bool notify);

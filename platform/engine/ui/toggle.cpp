@@ -13,6 +13,12 @@ void Toggle::OnDestroy() {
   if (ToggleGroup* g = group_.Get()) g->Unregister(*this);
 }
 
+void Toggle::RemapReferences(const CloneMap& map) {
+  Selectable::RemapReferences(map);
+  map.Remap(graphic);
+  map.Remap(group_);
+}
+
 void Toggle::SetGroup(ToggleGroup* group) {
   if (ToggleGroup* old = group_.Get()) old->Unregister(*this);
   group_ = group;
@@ -73,6 +79,13 @@ void ToggleGroup::SetAllTogglesOff(bool notify) {
   allowSwitchOff = true;
   for (Toggle* t : Toggles()) t->Set(false, notify);
   allowSwitchOff = keep;
+}
+
+void ToggleGroup::RemapReferences(const CloneMap& map) {
+  std::vector<Ref<Toggle>> copied;
+  for (Toggle* t : Toggles())
+    if (Toggle* copy = map.CopyOf(t)) copied.emplace_back(copy);
+  toggles_ = std::move(copied);
 }
 
 void ToggleGroup::Register(Toggle& toggle) {

@@ -29,6 +29,8 @@ class Toggle : public Selectable {
  protected:
   void Awake() override;
   void OnDestroy() override;
+  // A copied toggle whose group was copied with it joins the copy, not the original.
+  void RemapReferences(const CloneMap& map) override;
 
  private:
   friend class ToggleGroup;
@@ -48,6 +50,11 @@ class ToggleGroup : public Component {
   std::vector<Toggle*> ActiveToggles() const;
   std::vector<Toggle*> Toggles() const;
   void SetAllTogglesOff(bool notify = true);
+
+ protected:
+  // A copied group holds the copies of the toggles copied with it; a toggle outside
+  // the copied tree stays the original group's.
+  void RemapReferences(const CloneMap& map) override;
 
  private:
   friend class Toggle;

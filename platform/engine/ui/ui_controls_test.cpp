@@ -241,6 +241,95 @@ TEST_F(UiControls, ToggleGroupKeepsOneOn) {
   EXPECT_EQ(changes.size(), 2u);
 }
 
+// A card's own script: its button opens and closes its panel.
+class PanelOpener : public engine::Component {
+ public:
+  Ref<Button> button;
+  Ref<GameObject> panel;
+  int presses = 0;
+
+ protected:
+  void Start() override {
+    if (Button* b = button.Get())
+      b->onClick.AddListener([this] {
+        ++presses;
+        if (GameObject* p = panel.Get()) p->SetActive(!p->ActiveSelf());
+      });
+  }
+  void RemapReferences(const CloneMap& map) override {
+    map.Remap(button);
+    map.Remap(panel);
+  }
+};
+
+// A card copied at run time (a row made from a template) works on its own parts:
+// its button runs the copy's handler only, its toggles take turns in the copy's group,
+// its slider and field show themselves in their own parts.
+TEST_F(UiControls, ACopiedCardsControlsActOnTheCopy) {
+  Json open = ButtonAt("Open", "Open", {-200, 100});
+  open["components"][1]["targetGraphic"] = ".";
+  Json slider = {{"name", "Volume"},
+                 {"rect", {{"size", {300, 40}}, {"position", {0, 0}}}},
+                 {"components", {{{"type", "Image"}}, {{"type", "Slider"}, {"fillRect", "Fill"}, {"handleRect", "Handle"}}}},
+                 {"children", {{{"name", "Fill"}, {"rect", "stretch"}, {"components", {{{"type", "Image"}}}}},
+                               {{"name", "Handle"}, {"rect", {{"size", {20, 40}}}}, {"components", {{{"type", "Image"}}}}}}}};
+  Json card = {{"name", "Card"},
+               {"rect", {{"size", {1000, 300}}, {"position", {0, 180}}}},
+               {"children",
+                {open,
+                 {{"name", "Panel"}, {"rect", {{"size", {100, 40}}, {"position", {0, 100}}}},
+                  {"components", {{{"type", "Text"}, {"text", "panel"}}}}},
+                 {{"name", "Tabs"},
+                  {"rect", {{"size", {400, 60}}, {"position", {0, -100}}}},
+                  {"components", {{{"type", "ToggleGroup"}}}},
+                  {"children", {ToggleAt("A", {-100, 0}, true), ToggleAt("B", {100, 0}, false)}}},
+                 slider,
+                 Field("Name", "standard", {300, 100})}}};
+  Screen({card});
+  GameObject* original = driver.FindAny("Card");
+  auto* opener = original->AddComponent<PanelOpener>();
+  opener->button = original->Child(0)->GetComponent<Button>();
+  opener->panel = original->Child(1);
+  driver.Frames();
+  GameObject* copy = loop.runtime.Instantiate(*original, original->Parent());
+  copy->GetComponent<RectTransform>()->geometry.anchoredPosition = {0, -180};
+  driver.Frames();
+  auto part = [](GameObject* root, const char* path) {
+    GameObject* found = root->Find(path);
+    EXPECT_NE(found, nullptr) << path;
+    return found;
+  };
+
+  auto* copiedOpener = copy->GetComponent<PanelOpener>();
+  ASSERT_TRUE(driver.Press("Card(Clone)/Open"));
+  EXPECT_EQ(copiedOpener->presses, 1);
+  EXPECT_FALSE(part(copy, "Panel")->ActiveSelf());
+  EXPECT_EQ(opener->presses, 0) << "the original's handler ran for the copy's button";
+  EXPECT_TRUE(original->Child(1)->ActiveSelf());
+  ASSERT_TRUE(driver.Press("Card/Open")) << driver.Screen();
+  EXPECT_EQ(opener->presses, 1);
+  EXPECT_EQ(copiedOpener->presses, 1);
+  EXPECT_EQ(part(copy, "Open")->GetComponent<Button>()->targetGraphic.Get(), part(copy, "Open")->GetComponent<Image>());
+
+  driver.Press("Card(Clone)/B");
+  EXPECT_TRUE(part(copy, "Tabs/B")->GetComponent<Toggle>()->IsOn());
+  EXPECT_FALSE(part(copy, "Tabs/A")->GetComponent<Toggle>()->IsOn());
+  EXPECT_TRUE(part(copy, "Tabs/B/Check")->ActiveInHierarchy());
+  EXPECT_TRUE(part(original, "Tabs/A")->GetComponent<Toggle>()->IsOn()) << "the copy's toggle switched off the original's";
+  EXPECT_FALSE(part(original, "Tabs/B/Check")->ActiveInHierarchy());
+  EXPECT_EQ(part(copy, "Tabs")->GetComponent<ToggleGroup>()->Toggles().size(), 2u);
+  EXPECT_EQ(part(original, "Tabs")->GetComponent<ToggleGroup>()->Toggles().size(), 2u);
+
+  auto* copiedSlider = part(copy, "Volume")->GetComponent<Slider>();
+  EXPECT_EQ(copiedSlider->fillRect.Get(), part(copy, "Volume/Fill")->GetComponent<RectTransform>());
+  EXPECT_EQ(copiedSlider->handleRect.Get(), part(copy, "Volume/Handle")->GetComponent<RectTransform>());
+  driver.Type("Card(Clone)/Name", "copy");
+  EXPECT_EQ(part(copy, "Name/Text")->GetComponent<Text>()->GetText(), "copy");
+  EXPECT_EQ(part(original, "Name/Text")->GetComponent<Text>()->GetText(), "");
+  EXPECT_FALSE(part(copy, "Name/Placeholder")->ActiveInHierarchy());
+  EXPECT_TRUE(part(original, "Name/Placeholder")->ActiveInHierarchy());
+}
+
 TEST_F(UiControls, DropdownOpensItsListAndTakesAChoice) {
   Screen({{{"name", "Country"},
            {"rect", {{"size", {300, 60}}, {"position", {0, -300}}}},
