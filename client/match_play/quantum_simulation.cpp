@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "client/api/api_manager.h"
 #include "client/diagnostics/errlog_data.h"
@@ -228,6 +229,11 @@ void QuantumSimulation::Start() {
     game->SendCommand(locals.front(), forfeit);
   };
 
+  if (std::exchange(NextSettledResult, false)) {
+    NextMode.reset();
+    ShowSettledResult(gm->recentMatch.matchId, gm->recentMatch.gameData.gameID);
+    return;
+  }
   if (NextReplay) {
     replay::InputLog log = std::move(*NextReplay);
     NextReplay.reset();
