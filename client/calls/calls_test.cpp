@@ -8,6 +8,8 @@
 #include "client/calls/emoji_manager.h"
 #include "client/calls/in_game_chat_setup.h"
 #include "client/calls/main_chat_app.h"
+#include "client/calls/screen_share_frame.h"
+#include "client/calls/screen_sharing_manager.h"
 #include "client/calls/voice_chat.h"
 #include "client/calls/voice_widget.h"
 #include "client/chat/chat_record.h"
@@ -22,6 +24,7 @@
 #include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/rich_text.h"
 #include "platform/engine/ui/text.h"
+#include "platform/render/frame_capture.h"
 #include "tests/call_fakes/fake_call.h"
 
 namespace {
@@ -580,6 +583,91 @@ TEST_F(EmojiTest, ASpectatorHasNoRowAndSendsNothing) {
   const size_t before = Last().texts.size();
   EXPECT_FALSE(e->SendEmoji("wow"));
   EXPECT_EQ(Last().texts.size(), before);
+}
+
+TEST_F(PanelTest, SharingSendsTheGamesOwnFrameAndAPeersFramesAreCheckedBeforeTheyAreDrawn) {
+  Match();
+  MainChatApp* app = App();
+  engine::GameObject* share = loop.runtime.CreateObject("ShareView");
+  share->AddComponent<engine::ui::RectTransform>();
+  app->uScreenShareView = share;
+  engine::GameObject* picture = loop.runtime.CreateObject("SharePicture", share);
+  picture->AddComponent<engine::ui::RectTransform>();
+  app->uScreenSharePicture = picture->AddComponent<engine::ui::Image>();
+  share->SetActive(false);
+  app->ListenRoom("");
+  rtc::CallEvent waiting;
+  waiting.Type = rtc::CallEventType::WaitForIncomingCall;
+  Last().events.push_back(waiting);
+  Accepted(Last(), 2, "bobo");
+  Accepted(Last(), 3, "watcher-1", true);
+  loop.Frame();
+  InGameChatSetup* p = Panel();
+  p->_screenShareImage = share;
+  p->_player1ScreenShareContainer = loop.runtime.CreateObject("ShareLeft");
+  p->_player2ScreenShareContainer = loop.runtime.CreateObject("ShareRight");
+  p->SetPlayerName("ann", "bobo");
+  auto* sharing = loop.runtime.CreateObject("Sharing")->AddComponent<ScreenSharingManager>();
+  // The game's frame as the view drew it: 1280x720, its left half orange.
+  int captures = 0;
+  render::SetFrameCapture([&](int maxWidth, int maxHeight, render::CapturedFrame& out) {
+    ++captures;
+    render::CapturedFrame whole;
+    whole.Width = 1280, whole.Height = 720;
+    whole.Rgba.resize(1280u * 720 * 4);
+    for (size_t i = 0; i < whole.Rgba.size(); i += 4) {
+      const bool left = i / 4 % 1280 < 640;
+      whole.Rgba[i] = left ? 240 : 10, whole.Rgba[i + 1] = 120, whole.Rgba[i + 2] = left ? 10 : 240, whole.Rgba[i + 3] = 255;
+    }
+    render::ScaleDown(whole.Rgba.data(), 1280, 720, 1280 * 4, maxWidth, maxHeight, out);
+    return true;
+  });
+  loop.Frames(10);
+  EXPECT_EQ(captures, 0) << "nothing is taken while sharing is off";
+  EXPECT_TRUE(Last().data.empty());
+  p->ToggleScreenShare();
+  loop.Frames(10);  // a second: the first frame at once, then one every half second
+  ASSERT_EQ(Last().data.size(), 2u);
+  EXPECT_EQ(sharing->FramesSent(), 2u);
+  render::CapturedFrame sent;
+  ASSERT_EQ(screenshare::Decode(Last().data[0], sent), "");
+  EXPECT_EQ(sent.Width, 320);
+  EXPECT_EQ(sent.Height, 180);
+  EXPECT_NEAR(sent.Rgba[(90 * 320 + 40) * 4], 240, 16) << "the frame's own pixels";
+  p->ToggleScreenShare();
+  loop.Frames(10);
+  EXPECT_EQ(Last().data.size(), 2u) << "off again, nothing more goes";
+  render::SetFrameCapture(nullptr);
+
+  // bobo's frames arrive: drawn on his side; what is no frame, or not his, is refused.
+  const auto data = [&](rtc::ConnectionId from, std::vector<uint8_t> bytes) {
+    rtc::CallEvent e;
+    e.Type = rtc::CallEventType::DataMessage;
+    e.Peer = from;
+    e.Bytes = std::move(bytes);
+    Last().events.push_back(std::move(e));
+    loop.Frame();
+  };
+  std::vector<uint8_t> bad = Last().data[0];
+  bad[5] = 0xFF;  // a width the picture does not have
+  data(2, bad);
+  data(2, {1, 2, 3});
+  EXPECT_EQ(app->SharedFramesRefused(), 2u);
+  EXPECT_FALSE(share->ActiveSelf()) << "nothing shows for what was refused";
+  data(2, Last().data[1]);
+  EXPECT_EQ(app->SharedFramesShown(), 1u);
+  ASSERT_TRUE(share->ActiveSelf());
+  EXPECT_EQ(share->Parent(), p->_player2ScreenShareContainer.Get()) << "on the opponent's side";
+  ASSERT_NE(app->uScreenSharePicture->GetPicture(), nullptr);
+  EXPECT_EQ(app->uScreenSharePicture->GetPicture()->width, 320);
+  data(3, Last().data[1]);
+  data(9, Last().data[1]);
+  EXPECT_EQ(app->SharedFramesShown(), 1u) << "a watcher's or a stranger's bytes are nobody's share";
+  EXPECT_EQ(app->SharedFramesRefused(), 4u);
+  // A share that stops coming is taken away.
+  loop.Frames(31);
+  EXPECT_FALSE(share->ActiveSelf());
+  EXPECT_EQ(app->uScreenSharePicture->GetPicture(), nullptr);
 }
 
 TEST(InGameChatSetupRules, WhatCountsAsALine) {

@@ -5,6 +5,7 @@
 #include "client/calls/in_game_chat_setup.h"
 #include "client/calls/main_chat_app.h"
 #include "client/calls/quick_join_video_chat.h"
+#include "client/calls/screen_sharing_manager.h"
 #include "client/calls/video_call_button.h"
 #include "client/chat/chat_widget.h"
 #include "client/calls/voice_chat.h"
@@ -39,6 +40,12 @@ void RegisterCallsUi() {
     b.Bind(p, "remoteVideoState", c->remoteVideoState);
     b.Bind(p, "uLocalVideoImage", c->uLocalVideoImage);
     b.Bind(p, "uRemoteVideoImage", c->uRemoteVideoImage);
+    b.Bind(p, "uScreenShareView", c->uScreenShareView);
+    b.Bind(p, "uScreenSharePicture", c->uScreenSharePicture);
+  });
+  RegisterComponentType("ScreenSharingManager", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* c = o.AddComponent<ScreenSharingManager>();
+    b.Bind(p, "_chatApp", c->_chatApp);
   });
   RegisterComponentType("InGameChatSetup", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* c = o.AddComponent<InGameChatSetup>();
@@ -58,6 +65,10 @@ void RegisterCallsUi() {
     b.Bind(p, "_player2MicButton", c->_player2MicButton);
     b.Bind(p, "_player1ScreenShareUtilContainer", c->_player1ScreenShareUtilContainer);
     b.Bind(p, "_player2ScreenShareUtilContainer", c->_player2ScreenShareUtilContainer);
+    b.Bind(p, "_screenShareImage", c->_screenShareImage);
+    b.Bind(p, "_player1ScreenShareContainer", c->_player1ScreenShareContainer);
+    b.Bind(p, "_player2ScreenShareContainer", c->_player2ScreenShareContainer);
+    b.Bind(p, "_shareButton", c->_shareButton);
     b.Bind(p, "_notifyObject", c->_notifyObject);
     b.Bind(p, "_notifyContainer", c->_notifyContainer);
     b.Bind(p, "_player1VideoPointerContainer", c->_player1VideoPointerContainer);

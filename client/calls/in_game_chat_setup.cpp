@@ -44,6 +44,8 @@ void InGameChatSetup::Start() {
     if (b) listeners_.push_back({b, b->onClick.AddListener(std::move(f))});
   };
   on(_sendButton, [self] { if (self) self->SendChat(); });
+  on(_shareButton, [self] { if (self) self->ToggleScreenShare(); });
+  if (_shareButton) _shareButton->Owner().SetActive(!Spectating());
   for (auto* b : {&_player1MicButton, &_player2MicButton})
     on(*b, [] { if (MainChatApp::Instance) MainChatApp::Instance->ToggleAudio(); });
   for (auto* b : {&_player1CameraButton, &_player2CameraButton})
@@ -199,11 +201,20 @@ std::vector<std::string> InGameChatSetup::Lines(int player) const {
 
 void InGameChatSetup::ToggleScreenShare() {
   MainChatApp* app = MainChatApp::Instance;
-  if (!app) return;
+  if (!app || Spectating()) return;
   app->ScreenShare = !app->ScreenShare;
+  if (_shareButton)
+    if (auto* label = _shareButton->Owner().GetComponentInChildren<engine::ui::Text>(true))
+      label->SetText(Localize(app->ScreenShare ? "Ui.StopSharing" : "Ui.ShareScreen"));
   dflog::Info(std::string("Enable screen share : ") + (app->ScreenShare ? "True" : "False"));
   engine::GameObject* util = (LocalIsPlayer1() ? _player1ScreenShareUtilContainer : _player2ScreenShareUtilContainer).Get();
   if (util && util->ChildCount() > 0) util->Child(0)->SetActive(app->ScreenShare);
+}
+
+void InGameChatSetup::SetScreenShare() {
+  if (!_screenShareImage) return;
+  engine::GameObject* place = (LocalIsPlayer1() ? _player2ScreenShareContainer : _player1ScreenShareContainer).Get();
+  if (place) _screenShareImage->SetParent(place);
 }
 
 void InGameMicUi::FixedUpdate() {

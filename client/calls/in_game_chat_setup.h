@@ -33,6 +33,9 @@ class InGameChatSetup : public engine::Component {
   engine::Ref<engine::GameObject> _player1ChatContainer, _player2ChatContainer;
   engine::Ref<engine::ui::Button> _player1CameraButton, _player2CameraButton, _player1MicButton, _player2MicButton;
   engine::Ref<engine::GameObject> _player1ScreenShareUtilContainer, _player2ScreenShareUtilContainer;
+  // The other player's shared screen, and its place on each side.
+  engine::Ref<engine::GameObject> _screenShareImage, _player1ScreenShareContainer, _player2ScreenShareContainer;
+  engine::Ref<engine::ui::Button> _shareButton;  // sharing on and off (its label says which it does)
   engine::Ref<engine::GameObject> _notifyObject, _notifyContainer;
   bool _repeatNotify = false;
   double _notifyInterval = 10, _notifyPointerDuration = 6, _notifyDuration = 6;
@@ -45,6 +48,8 @@ class InGameChatSetup : public engine::Component {
   // A text of the call from `sender` (the relay's name for it).
   void ReceiveChat(const std::string& sender, const std::string& message);
   void ToggleScreenShare();
+  // The shared screen shows on the opponent's side.
+  void SetScreenShare();
   static bool IsChatValid(const std::string& text);
   void AddMessageItem(const std::string& playerName, const std::string& chat);
   // A line as it is sent: trimmed, then cut to the longest line.

@@ -2,6 +2,8 @@
 
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
+#include "client/calls/in_game_chat_setup.h"
+#include "client/calls/screen_share_frame.h"
 #include "client/calls/video_view.h"
 #include "client/lobby/photon_interface.h"
 #include "client/match/game_manager.h"
@@ -151,6 +153,9 @@ engine::Routine MainChatApp::RetryLater(double seconds) {
 }
 
 void MainChatApp::Update() {
+  // A share that stopped coming is taken away.
+  if (uScreenShareView && uScreenShareView->ActiveSelf() && (sinceShared_ += engine::Time::UnscaledDeltaTime()) > kShareGoneSeconds)
+    HideShare();
   if (!mCall) return;
   mCall->Update();
   rtc::CallEvent e;
@@ -186,7 +191,7 @@ void MainChatApp::Event(rtc::CallEvent& e) {
       return ShowState();
     case T::DataMessage:
       dflog::Info("Received byte message");
-      return;
+      return ProcessByte(e.Peer, e.Bytes);
   }
 }
 
@@ -249,6 +254,7 @@ void MainChatApp::OnCallEnded(rtc::ConnectionId id) {
   if (isInGame && id != rtc::kLocalPeer) {
     if (remoteVideoState) remoteVideoState->SetText(Localize("Ui.NoVideo"));
     ClearPicture(uRemoteVideoImage.Get());
+    if (present_.count(id)) HideShare();
   }
   announced_.erase(id);
   if (const auto it = present_.find(id); it != present_.end()) {
@@ -276,6 +282,7 @@ void MainChatApp::SetupVideoUi(rtc::ConnectionId id) {
 
 void MainChatApp::ResetCall() {
   mVideoUiElements.clear();
+  HideShare();
   if (localVideoState) localVideoState->SetText("");
   if (remoteVideoState) remoteVideoState->SetText("");
   ClearPicture(uLocalVideoImage.Get());
@@ -356,10 +363,41 @@ void MainChatApp::SendButtonPressed() {
   if (uMessageField) SendMsg(uMessageField->GetText());
 }
 
-void MainChatApp::SendData(std::span<const uint8_t> bytes) {
-  if (!mCall || !ScreenShare) return;
+bool MainChatApp::SendData(std::span<const uint8_t> bytes) {
+  if (!mCall || !ScreenShare) return false;
   dflog::Info("Send Data");
-  mCall->Send(bytes, true);
+  return mCall->Send(bytes, true);
+}
+
+void MainChatApp::ProcessByte(rtc::ConnectionId peer, std::span<const uint8_t> bytes) {
+  if (!isInGame || !uScreenSharePicture || Spectating()) return;
+  // Only the other player shares a screen; a listener's bytes are nobody's share.
+  const auto from = present_.find(peer);
+  if (from == present_.end()) {
+    ++sharedRefused_;
+    dflog::Warning("screen share: " + std::to_string(bytes.size()) + " bytes from connection " + std::to_string(peer) +
+                   ", who is no player in the call, refused");
+    return;
+  }
+  render::CapturedFrame frame;
+  if (std::string why = screenshare::Decode(bytes, frame); !why.empty()) {
+    ++sharedRefused_;
+    dflog::Warning("screen share: a frame from " + from->second + " refused: " + why);
+    return;
+  }
+  if (!uScreenSharePicture->SetPicture(frame.Width, frame.Height, std::move(frame.Rgba), false)) return;
+  ++sharedShown_;
+  sinceShared_ = 0;
+  uScreenSharePicture->Owner().SetActive(true);
+  if (uScreenShareView && !uScreenShareView->ActiveSelf()) {
+    if (InGameChatSetup::Instance) InGameChatSetup::Instance->SetScreenShare();
+    uScreenShareView->SetActive(true);
+  }
+}
+
+void MainChatApp::HideShare() {
+  if (uScreenShareView) uScreenShareView->SetActive(false);
+  if (uScreenSharePicture) uScreenSharePicture->ClearPicture();
 }
 
 void MainChatApp::Append(const std::string& line, bool shown) {

@@ -52,6 +52,10 @@ class MainChatApp : public engine::Component {
   engine::Ref<engine::ui::Text> localVideoState, remoteVideoState;
   // The pictures of the views: hidden until a frame comes, so the place shows "no video".
   engine::Ref<engine::ui::Image> uLocalVideoImage, uRemoteVideoImage;
+  // The other player's shared screen: hidden until a frame comes, and again once they stop.
+  engine::Ref<engine::GameObject> uScreenShareView;
+  engine::Ref<engine::ui::Image> uScreenSharePicture;
+  static constexpr double kShareGoneSeconds = 3;
 
   rtc::MediaConfig mMediaConfig;
   rtc::NetConfig mNetConfig;
@@ -85,7 +89,13 @@ class MainChatApp : public engine::Component {
   bool SendChat(const std::string& text);
   void SendMsg(const std::string& text);
   void SendButtonPressed();
-  void SendData(std::span<const uint8_t> bytes);
+  // False when nothing went (no call, sharing off).
+  bool SendData(std::span<const uint8_t> bytes);
+  // A data message from a peer: a screen-share frame, checked before it is drawn.
+  void ProcessByte(rtc::ConnectionId peer, std::span<const uint8_t> bytes);
+  // Frames drawn from peers' shares, and frames refused.
+  size_t SharedFramesShown() const { return sharedShown_; }
+  size_t SharedFramesRefused() const { return sharedRefused_; }
   void SetLocalToLeft(bool left) { isLeft = left; }
 
   rtc::Call* GetCall() const { return mCall.get(); }
@@ -118,6 +128,7 @@ class MainChatApp : public engine::Component {
   void SetupVideoUi(rtc::ConnectionId id);
   void UpdateFrame(rtc::CallEvent& e);
   void ClearPicture(engine::ui::Image* image);
+  void HideShare();
   void Append(const std::string& line, bool shown = true);
   void ShowState();
   bool Spectating() const;
@@ -137,6 +148,8 @@ class MainChatApp : public engine::Component {
   std::string pending_;  // the address a listen waits for a call to go on
   std::string listened_;  // the address the call listens on (a second ask for it changes nothing)
   int attempts_ = 0;
+  double sinceShared_ = 0;
+  size_t sharedShown_ = 0, sharedRefused_ = 0;
   bool retrying_ = false, listening_ = false;
   std::vector<std::pair<engine::Ref<engine::ui::Button>, engine::ListenerId>> listeners_;
 };

@@ -218,7 +218,11 @@ void ChatInstance::StartConnect() {
     dflog::Error("the chat service's address cannot be made from the game server's");
     return;
   }
-  const bool sent = m_ChatClient->Connect(*settings);
+  // With players blocked, the connection comes in invisible and shows itself once the
+  // service holds the list: those blocked never see it online, not even for a moment.
+  chat::ConnectSettings s = *settings;
+  if (!chat_block::Blocked(PlayerSettings::LocalPlayerID()).empty()) s.Status = chat::proto::kInvisible;
+  const bool sent = m_ChatClient->Connect(s);
   dflog::Info(sent ? "chat: connecting" : "chat: connect refused");
 }
 
@@ -229,7 +233,10 @@ void ChatInstance::OnConnected() {
   resendBlocks_ = false;
   blockPause_ = kFirstBlockRetrySeconds;
   // Before any channel is subscribed: the history the service gives is then without them.
-  if (const auto blocked = chat_block::Blocked(PlayerSettings::LocalPlayerID()); !blocked.empty()) m_ChatClient->BlockUsers(blocked, true);
+  if (const auto blocked = chat_block::Blocked(PlayerSettings::LocalPlayerID()); !blocked.empty()) {
+    m_ChatClient->BlockUsers(blocked, true);
+    m_ChatClient->SetOnlineStatus(chat::proto::kOnline);
+  }
   applyChannels_ = chatHandler.Get() != nullptr;
   if (chatHandler) chatHandler->OnConnected();
 }

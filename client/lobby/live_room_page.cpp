@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "client/api/player_data.h"
 #include "client/lobby/hide_when_spectator.h"
 #include "client/lobby/photon_interface.h"
 #include "client/lobby/photon_networking.h"
@@ -10,6 +11,7 @@
 #include "client/services/game_states.h"
 #include "client/services/page.h"
 #include "platform/engine/runtime.h"
+#include "platform/rooms_protocol/roles.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
 
@@ -68,12 +70,24 @@ void LiveRoomPage::UpdateList(const std::vector<LiveRoomData>& rooms) {
     const MatchType type = d.gameType;
     if (row->watchButton)
       row->watchButton->onClick.AddListener([this, name, type] { OnWatchButtonClick(name, type, std::string(roomkeys::kTagWatcher)); });
-    // Commenting needs the commentator privilege, which no account of this backend carries.
-    if (row->commentatorButton) row->commentatorButton->Owner().SetActive(false);
+    if (row->commentatorButton) {
+      row->commentatorButton->onClick.AddListener(
+          [this, name, type] { OnWatchButtonClick(name, type, std::string(roomkeys::kTagSpectator)); });
+      // Only for an account the server lets comment (the room service refuses the role to any other).
+      row->commentatorButton->Owner().SetActive(MayComment());
+    }
     o->SetActive(true);
     _roomViewItems.push_back(row);
   }
   if (emptyText) emptyText->Owner().SetActive(_roomViewItems.empty());
+}
+
+// The room service decides by the same names the rows tag their watchers with.
+static_assert(roomkeys::kTag == rooms::kRoleKey && roomkeys::kTagSpectator == rooms::kCommentatorRole);
+
+bool LiveRoomPage::MayComment() {
+  const PlayerData* me = MainUser::GetPlayerData();
+  return me && me->privileges == kCommentatorPrivilege;
 }
 
 void LiveRoomPage::OnWatchButtonClick(const std::string& roomName, MatchType matchType, const std::string& tag) {

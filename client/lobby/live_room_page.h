@@ -34,6 +34,10 @@ class LiveRoomPage : public RoomListPage {
   // The refresh button's reading of the listing.
   void ManualRefresh() { Refresh(); }
   const std::vector<engine::Ref<RoomViewItem>>& Rows() const { return _roomViewItems; }
+  // The privilege of an account that may comment a watched match.
+  static constexpr std::string_view kCommentatorPrivilege = "play";
+  // The signed-in account holds it.
+  static bool MayComment();
 
  protected:
   void OnAwake() override;

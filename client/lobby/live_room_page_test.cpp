@@ -83,3 +83,29 @@ TEST(HideObJectWhenSpectator, OnlyAWatcherInTheMainMenuLosesTheObject) {
 }
 
 }  // namespace
+
+#include "client/api/player_data.h"
+
+namespace {
+
+TEST(LiveRoomPage, TheCommentatorButtonIsForAnAccountTheServerLetsComment) {
+  struct Case {
+    std::optional<std::string> privileges;  // none: nobody is signed in
+    bool mayComment;
+  };
+  const Case cases[] = {{std::nullopt, false}, {"", false}, {"play", true}, {"Play", false}, {"player", false}, {" play", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.privileges.value_or("(signed out)"));
+    MainUser::ResetPlayerData();
+    if (c.privileges) {
+      PlayerData me;
+      me.userName = "cid";
+      me.privileges = *c.privileges;
+      MainUser::SetPlayerData(me);
+    }
+    EXPECT_EQ(LiveRoomPage::MayComment(), c.mayComment);
+  }
+  MainUser::ResetPlayerData();
+}
+
+}  // namespace

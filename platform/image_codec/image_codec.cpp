@@ -10,6 +10,7 @@
 #include <csetjmp>
 #include <fstream>
 #include <memory>
+#include <span>
 
 namespace imagecodec {
 namespace {
@@ -71,7 +72,9 @@ void JpegFault(j_common_ptr info) {
 }
 
 // Decodes into `out`, made once the size is known; false with `e->message` on a fault.
-bool DecodeJpeg(std::FILE* file, JpegError* e, SDL_Surface** out) {
+// `bytes` (or else `file`) is read; a picture past `maxWidth` x `maxHeight` (0: any) is
+// refused before anything is made for it.
+bool DecodeJpeg(std::FILE* file, std::span<const uint8_t> bytes, int maxWidth, int maxHeight, JpegError* e, SDL_Surface** out) {
   jpeg_decompress_struct info;
   info.err = jpeg_std_error(&e->manager);
   e->manager.error_exit = JpegFault;
@@ -81,8 +84,16 @@ bool DecodeJpeg(std::FILE* file, JpegError* e, SDL_Surface** out) {
     return false;
   }
   jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
+  if (file) jpeg_stdio_src(&info, file);
+  else jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
   jpeg_read_header(&info, TRUE);
+  if ((maxWidth > 0 && info.image_width > static_cast<unsigned>(maxWidth)) ||
+      (maxHeight > 0 && info.image_height > static_cast<unsigned>(maxHeight))) {
+    std::snprintf(e->message, sizeof e->message, "a %ux%u picture is larger than %dx%d", info.image_width, info.image_height,
+                  maxWidth, maxHeight);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
   info.out_color_space = JCS_EXT_RGBA;
   jpeg_start_decompress(&info);
   *out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(info.output_width), static_cast<int>(info.output_height),
@@ -109,7 +120,7 @@ SDL_Surface* LoadJpeg(const std::string& path, std::string* error) {
   }
   JpegError e{};
   SDL_Surface* out = nullptr;
-  const bool ok = DecodeJpeg(file, &e, &out);
+  const bool ok = DecodeJpeg(file, {}, 0, 0, &e, &out);
   std::fclose(file);
   if (ok) return out;
   if (out) SDL_FreeSurface(out);
@@ -180,6 +191,19 @@ std::string SavePng(SDL_Surface* surface, const std::string& path) {
   image.format = PNG_FORMAT_RGBA;
   if (!png_image_write_to_file(&image, path.c_str(), 0, rgba->pixels, rgba->pitch, nullptr)) return image.message;
   return {};
+}
+
+SDL_Surface* DecodeJpeg(std::span<const uint8_t> bytes, int maxWidth, int maxHeight, std::string* error) {
+  if (bytes.size() < 3 || bytes[0] != 0xFF || bytes[1] != 0xD8 || bytes[2] != 0xFF) {
+    if (error) *error = "no JPEG picture";
+    return nullptr;
+  }
+  JpegError e{};
+  SDL_Surface* out = nullptr;
+  if (DecodeJpeg(nullptr, bytes, maxWidth, maxHeight, &e, &out)) return out;
+  if (out) SDL_FreeSurface(out);
+  if (error) *error = e.message;
+  return nullptr;
 }
 
 std::string EncodeJpeg(SDL_Surface* surface, int quality, std::vector<uint8_t>& out) {

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ SDL_Surface* Load(const std::string& path, std::string* error = nullptr);
 
 // `surface` written to `path` as a PNG; empty, or what went wrong.
 std::string SavePng(SDL_Surface* surface, const std::string& path);
+
+// A JPEG in memory decoded into a new RGBA32 surface (the caller frees it); null with
+// `error` set when it is none, is cut short, or is larger than `maxWidth` x `maxHeight`
+// (refused before anything is made for it).
+SDL_Surface* DecodeJpeg(std::span<const uint8_t> bytes, int maxWidth, int maxHeight, std::string* error = nullptr);
 
 // `surface` encoded as a JPEG of `quality` 1..100 into `out`; empty, or what went wrong.
 std::string EncodeJpeg(SDL_Surface* surface, int quality, std::vector<uint8_t>& out);

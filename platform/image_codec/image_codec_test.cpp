@@ -112,6 +112,37 @@ TEST_F(ImageCodec, AJpegEncodedDecodesNearItsPixels) {
   EXPECT_LT(smaller.size(), jpeg.size()) << "the quality is used";
 }
 
+TEST_F(ImageCodec, AJpegInMemoryDecodesAsItsFileAndNoneOrOneTooLargeIsRefused) {
+  const Surface pattern = Pattern();
+  std::vector<uint8_t> jpeg;
+  ASSERT_EQ(imagecodec::EncodeJpeg(pattern.get(), 90, jpeg), "");
+  std::string error;
+  Surface file(imagecodec::Load(Write("p.jpg", jpeg), &error));
+  ASSERT_NE(file, nullptr) << error;
+  Surface memory(imagecodec::DecodeJpeg(jpeg, file->w, file->h, &error));
+  ASSERT_NE(memory, nullptr) << error;
+  EXPECT_EQ(Rgba(memory.get()), Rgba(file.get()));
+  const struct {
+    const char* what;
+    std::vector<uint8_t> bytes;
+    int maxWidth, maxHeight;
+  } refused[] = {
+      {"nothing", {}, 0, 0},
+      {"text", {'h', 'e', 'l', 'l', 'o'}, 0, 0},
+      {"a JPEG's marks and nothing else", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0}, 0, 0},
+      {"a JPEG's first bytes", std::vector<uint8_t>(jpeg.begin(), jpeg.begin() + 20), 0, 0},
+      {"one column too wide", jpeg, file->w - 1, file->h},
+      {"one row too high", jpeg, file->w, file->h - 1},
+  };
+  for (const auto& r : refused) {
+    SCOPED_TRACE(r.what);
+    std::string why;
+    Surface read(imagecodec::DecodeJpeg(r.bytes, r.maxWidth, r.maxHeight, &why));
+    EXPECT_EQ(read, nullptr);
+    EXPECT_FALSE(why.empty());
+  }
+}
+
 TEST_F(ImageCodec, WhatIsNoWholePictureIsRefusedWithAReason) {
   const Surface pattern = Pattern();
   const std::string png = (dir / "whole.png").string();

@@ -8,6 +8,7 @@
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/render/draw_plan.h"
+#include "platform/render/frame_capture.h"
 #include "platform/render/frame_signature.h"
 #include "platform/render/sdl_input.h"
 #include "platform/render/tracking_canvas.h"
@@ -25,10 +26,12 @@ std::unique_ptr<GameView> GameView::Create(engine::Runtime& runtime, const Video
   view->pollListener_ = runtime.onPoll.AddListener([self] { self->Poll(); });
   view->renderListener_ = runtime.onRender.AddListener([self] { self->Render(); });
   view->handlers.quit = [&runtime] { runtime.Quit(); };
+  SetFrameCapture([self](int maxWidth, int maxHeight, CapturedFrame& out) { return self->canvas_->ReadFrame(maxWidth, maxHeight, out); });
   return view;
 }
 
 GameView::~GameView() {
+  SetFrameCapture(nullptr);
   runtime_.onPoll.RemoveListener(pollListener_);
   runtime_.onRender.RemoveListener(renderListener_);
   input_.reset();

@@ -1244,6 +1244,21 @@ std::optional<Color> SdlCanvas::PixelAt(int x, int y) {
   return Color::Rgba(rgba[0], rgba[1], rgba[2], rgba[3]);
 }
 
+bool SdlCanvas::ReadFrame(int maxWidth, int maxHeight, CapturedFrame& out) {
+  ResolveClear();
+  int w = width_, h = height_;
+  if (window_ && !surface_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (w <= 0 || h <= 0) return false;
+  std::vector<uint8_t> whole(static_cast<size_t>(w) * h * 4);
+  SDL_RenderFlush(renderer_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const bool read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, whole.data(), w * 4) == 0;
+  ApplyClip();
+  if (!read) return false;
+  ScaleDown(whole.data(), w, h, w * 4, maxWidth, maxHeight, out);
+  return true;
+}
+
 std::string SdlCanvas::SavePng(const std::string& path) {
   ResolveClear();
   int w = width_, h = height_;

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/render/canvas.h"
+#include "platform/render/frame_capture.h"
 #include "platform/render/pixel_blend.h"
 #include "platform/render/raster_image.h"
 
@@ -98,6 +99,9 @@ class SdlCanvas final : public Canvas {
   static constexpr size_t kMaxTurnedPixels = 2u * 1024 * 1024;
   size_t TurnedPixels() const { return turnedPixels_; }
   std::string SavePng(const std::string& path) override;
+  // The frame drawn so far, scaled down to fit the bounds with its shape kept; false
+  // when it cannot be read.
+  bool ReadFrame(int maxWidth, int maxHeight, CapturedFrame& out);
   // The colour of one pixel of what has been drawn so far; nullopt outside the canvas.
   std::optional<Color> PixelAt(int x, int y);
 

@@ -100,10 +100,12 @@ struct ChatService::State : server::SessionService<ChatService::State, proto::Wi
     return Rate(id, c, request, nowMs, accountMessages, addressMessages, "messages");
   }
 
-  // `name`'s status as `watcher` is told it: a blocker is offline for those he blocks.
+  // `name`'s status as `watcher` is told it: an invisible player is offline for everyone,
+  // a blocker for those he blocks.
   proto::StatusUpdate StatusFor(const std::string& name, const std::string& watcher) const {
     const auto a = accounts.find(name);
-    if (a == accounts.end() || Blocks(a->second.playerId, watcher)) return {name, proto::kOffline, {}};
+    if (a == accounts.end() || a->second.status == proto::kInvisible || Blocks(a->second.playerId, watcher))
+      return {name, proto::kOffline, {}};
     return {name, a->second.status, a->second.statusMessage};
   }
   void TellStatus(ConnId to, const std::string& name) {

@@ -47,6 +47,7 @@ std::string Usage() {
          "       discfootball-server --data DIR --backup FILE    (while the server runs)\n"
          "       discfootball-server --data DIR --restore FILE   (while it is stopped)\n"
          "       discfootball-server --data DIR --add-tournament FILE   (while it is stopped)\n"
+         "       discfootball-server --data DIR --grant-commentator NAME | --revoke-commentator NAME\n"
          "  --port 0 (the default) takes any free port; the first line of output names it.\n"
          "  --make-local-ca DIR writes ca.pem, server.pem and server.key for 127.0.0.1/localhost\n"
          "  into DIR unless they are there, and exits.\n"
@@ -55,7 +56,9 @@ std::string Usage() {
          "  --push-operator-key-file FILE: the key (first line, 16 characters or more) an operator\n"
          "  sends push messages with; without it nobody can send.\n"
          "  --clock UTC: the server's clock starts at that UTC date-time and runs on from there\n"
-         "  (a test's or a rehearsal's day; the game reads the server's time from it).\n";
+         "  (a test's or a rehearsal's day; the game reads the server's time from it).\n"
+         "  --grant-commentator NAME gives that account the right to comment watched matches\n"
+         "  (from its next log-in); --revoke-commentator NAME takes it away.\n";
 }
 
 ParsedArgs ParseArgs(const std::vector<std::string>& args) {
@@ -133,6 +136,10 @@ ParsedArgs ParseArgs(const std::vector<std::string>& args) {
       if (value(v)) out.addTournament = v;
     } else if (a == "--restore") {
       if (value(v)) out.restoreFrom = v;
+    } else if (a == "--grant-commentator") {
+      if (value(v)) out.grantCommentator = v;
+    } else if (a == "--revoke-commentator") {
+      if (value(v)) out.revokeCommentator = v;
     } else {
       out.error = "unknown option " + a;
     }

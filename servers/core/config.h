@@ -78,6 +78,8 @@ struct ParsedArgs {
   std::optional<std::string> backUpTo;     // --backup FILE: copy the store of --data while it runs, exit
   std::optional<std::string> addTournament;  // --add-tournament FILE: add its tournaments to --data's service, exit
   std::optional<std::string> restoreFrom;  // --restore FILE: put a copy back into --data (stopped), exit
+  // --grant-commentator NAME / --revoke-commentator NAME: that account's right to comment, exit
+  std::optional<std::string> grantCommentator, revokeCommentator;
   bool help = false;
   std::string error;  // not empty: the arguments are wrong
 };

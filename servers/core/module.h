@@ -26,7 +26,10 @@ namespace server {
 struct Identity {
   std::int64_t playerId = 0;
   std::string userName;
+  std::string privileges = {};  // what the operator granted the account beyond playing
 };
+// The privileges an account may hold: this one lets it comment watched matches.
+inline constexpr std::string_view kCommentatorPrivilege = "play";
 
 class IdentityProvider {
  public:

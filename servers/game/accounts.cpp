@@ -190,8 +190,8 @@ void FillNameKeys(Connection& c) {
 
 Json PlayerRecord(Connection& c, std::int64_t playerId, const std::string& token) {
   Statement s = c.Prepare(
-      "SELECT user_name, country, gender, email, COALESCE(NULLIF(mobile, ''), whatsapp), full_name, currency, verification_status, created_at "
-      "FROM players WHERE id = ?1");
+      "SELECT user_name, country, gender, email, COALESCE(NULLIF(mobile, ''), whatsapp), full_name, currency, verification_status, created_at, "
+      "privileges FROM players WHERE id = ?1");
   s.Bind(1, playerId);
   if (!s.Step()) throw StorageError("player " + std::to_string(playerId) + " is gone");
   Json r;
@@ -210,6 +210,7 @@ Json PlayerRecord(Connection& c, std::int64_t playerId, const std::string& token
   r["createdAt"] = std::to_string(s.Int(8));
   r["token"] = token;
   r["verificationId"] = {{"status", s.Text(7)}};
+  r["privileges"] = s.Text(9);
   return r;
 }
 

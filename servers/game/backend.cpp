@@ -75,11 +75,11 @@ std::optional<server::Identity> Backend::Verify(std::string_view token) {
   if (token.empty() || token.size() > 128) return std::nullopt;
   auto c = db_.Acquire();
   Statement s = c->Prepare(
-      "SELECT p.id, p.user_name FROM sessions s JOIN players p ON p.id = s.player_id "
+      "SELECT p.id, p.user_name, p.privileges FROM sessions s JOIN players p ON p.id = s.player_id "
       "WHERE s.token_digest = ?1 AND s.revoked = 0 AND s.expires_at > ?2");
   s.Bind(1, TokenDigest(token)).Bind(2, Now());
   if (!s.Step()) return std::nullopt;
-  return server::Identity{s.Int(0), s.Text(1)};
+  return server::Identity{s.Int(0), s.Text(1), s.Text(2)};
 }
 
 void Backend::Revoke(std::string_view token) {

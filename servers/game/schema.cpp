@@ -400,13 +400,18 @@ constexpr std::string_view kTicketWallets = R"sql(
 ALTER TABLE tickets ADD COLUMN brand_id TEXT NOT NULL DEFAULT '';
 )sql";
 
+// What an account may do beyond playing, as the operator grants it ('' for a player).
+constexpr std::string_view kPrivileges = R"sql(
+ALTER TABLE players ADD COLUMN privileges TEXT NOT NULL DEFAULT '';
+)sql";
+
 }  // namespace
 
 const std::vector<std::string_view>& Migrations() {
   static const std::vector<std::string_view> steps = {kAccounts,       kGame,    kCardDetails,    kRequestDigests,
                                                       kTallies,        kPlayedByPlayer, kLedger,
                                                       kNameKeys,       kHistory, kPasswordResets, kValidPlayed,
-                                                      kWaitingByRoom,  kEmailCodes,    kTicketWallets};
+                                                      kWaitingByRoom,  kEmailCodes,    kTicketWallets, kPrivileges};
   return steps;
 }
 

@@ -14,6 +14,7 @@
 #include "servers/core/server.h"
 #include "servers/core/tls.h"
 #include "servers/game/backup.h"
+#include "servers/game/privileges.h"
 #include "servers/modules/all_modules.h"
 #include "servers/tournaments/tournaments_module.h"
 
@@ -72,6 +73,13 @@ int main(int argc, char** argv) {
     if (args.addTournament) {
       for (const std::int64_t id : tournamentsrv::AddTournaments(args.config.dataDir, *args.addTournament))
         std::printf("tournament %lld\n", static_cast<long long>(id));
+      return 0;
+    }
+    if (args.grantCommentator || args.revokeCommentator) {
+      const bool grant = args.grantCommentator.has_value();
+      const std::string& name = grant ? *args.grantCommentator : *args.revokeCommentator;
+      game::SetPrivileges(args.config.dataDir, name, grant ? std::string(server::kCommentatorPrivilege) : std::string());
+      std::printf("%s %s the commentator's right\n", name.c_str(), grant ? "holds" : "no longer holds");
       return 0;
     }
     if (args.makeLocalCa) {

@@ -89,7 +89,8 @@ struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
     const auto who = identities->Verify(token);
     if (!who || (who->userName != user && std::to_string(who->playerId) != user)) return std::nullopt;
     // The local members' id is theirs alone, even shown: an account of that name goes by its number.
-    return Verified{who->playerId, who->userName == kLocalMemberId ? std::to_string(who->playerId) : who->userName};
+    return Verified{who->playerId, who->userName == kLocalMemberId ? std::to_string(who->playerId) : who->userName,
+                    who->privileges == server::kCommentatorPrivilege};
   }
 
   // Called by the service under `mutex` (shared or not): each message is staged on its

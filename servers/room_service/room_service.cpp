@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/log/log.h"
+#include "platform/rooms_protocol/roles.h"
 #include "servers/room_service/lockstep_relay.h"
 #include "servers/room_service/room_filter.h"
 
@@ -90,6 +91,7 @@ struct Conn {
   enum class Phase { New, Checking, Ready } Stage = Phase::New;
   int64_t PlayerId = 0;  // the token's, once checked
   std::string UserId;    // the token's account name, once checked
+  bool MayComment = false;  // the token's account holds the commentator's right
   std::optional<std::string> Lobby;  // LobbyKey while in a lobby
   std::string RoomName;              // empty while in no room
   int32_t Actor = 0;
@@ -452,7 +454,7 @@ struct RoomService::State {
     if (m.Actor != 0 && (m.Listed || m.Open || m.Visible)) return Fail(c.Id, op, codes::kInvalidOperation, "room settings on a member");
     Properties& target = m.Actor == 0 ? r.Props : r.Members[c.Actor].Props;
     if (m.Actor != 0) {
-      if (auto bad = HeaderRefusal(c, target, m.Props)) return Fail(c.Id, op, codes::kInvalidOperation, *bad);
+      if (auto bad = MemberRefusal(c, target, m.Props)) return Fail(c.Id, op, codes::kInvalidOperation, *bad);
     }
     for (const auto& [k, want] : m.Expected) {
       const auto cur = target.find(k);
@@ -498,8 +500,15 @@ struct RoomService::State {
     return n;
   }
 
-  // A player declares the match it plays once: the settlement holds it to that.
-  std::optional<std::string> HeaderRefusal(const Conn& c, const Properties& mine, const Properties& written) const {
+  // What a member may not write of its own: the commentator's role without the right, and a
+  // second declaration of its match (a player declares the match it plays once: the settlement
+  // holds it to that).
+  std::optional<std::string> MemberRefusal(const Conn& c, const Properties& mine, const Properties& written) const {
+    // The commentator's role is the account's right, whatever the client shows or sends.
+    if (const auto role = written.find(std::string(rooms::kRoleKey)); role != written.end() && !c.MayComment) {
+      const auto* text = std::get_if<std::string>(&role->second);
+      if (text && *text == rooms::kCommentatorRole) return "commenting a match needs the commentator's right";
+    }
     const auto it = written.find(std::string(rooms::kMatchHeaderKey));
     if (it == written.end()) return std::nullopt;
     if (c.Actor < 1 || c.Actor > proto::kSlots) return "only a player of the match declares its match";
@@ -668,6 +677,7 @@ struct RoomService::State {
       // Who the connection is comes from the token alone, never from the text it said.
       it->second.PlayerId = who->PlayerId;
       it->second.UserId = who->Name;
+      it->second.MayComment = who->MayComment;
       it->second.Stage = Conn::Phase::Ready;
       greeting.erase({it->second.OpenedAt, id});
       Send(id, proto::Welcome{limits.Region, Time()});

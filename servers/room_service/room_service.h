@@ -68,6 +68,7 @@ class Outbox {
 struct Verified {
   int64_t PlayerId = 0;
   std::string Name;
+  bool MayComment = false;  // the account may take the commentator's role
 };
 
 // Checks a session token for the player id a connection says it is (a name or the number)

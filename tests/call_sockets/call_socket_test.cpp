@@ -1,8 +1,9 @@
 // Conference calls through the signalling relay of the real server on a loopback
 // port: two players and a spectator of one match, each player's tone heard by the
 // other at its own frequency, mute, the spectator kept from all media, hang-ups,
-// and a hostile client of the relay's own protocol. Then the same call through a
-// line that loses and delays audio packets.
+// and a hostile client of the relay's own protocol; a match screen's call that draws
+// the other player's shared screen and refuses the bad frames a hostile player sends.
+// Then the same call through a line that loses and delays audio packets.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,13 @@
 #include <map>
 #include <memory>
 
+#include "client/calls/main_chat_app.h"
+#include "client/calls/screen_share_frame.h"
+#include "client/match/game_manager.h"
+#include "client/services/player_stores_fixture.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/test_support.h"
+#include "platform/engine/ui/image.h"
 #include "platform/rooms/websocket_transport.h"
 #include "platform/rtc/call.h"
 #include "platform/rtc_media/tone.h"
@@ -393,6 +401,77 @@ TEST_F(Calls, AHostileSpectatorSendsNoMediaHearsNoneAndCannotSpeakAsAPlayer) {
   ASSERT_TRUE(refusedKind);
   EXPECT_EQ(refusedKind->Code, proto::codes::kBadMessage);
   EXPECT_NE(refusedKind->Message.find("unknown payload kind 4"), std::string::npos) << refusedKind->Message;
+}
+
+// The match screen's call of ann, made through the real relay (the test's own line to it).
+class RelayFactory : public rtc::CallFactory {
+ public:
+  RelayFactory(std::unique_ptr<rtc::CallFactory> real, rtc::NetConfig config) : real_(std::move(real)), config_(std::move(config)) {}
+  std::unique_ptr<rtc::Call> CreateCall(const rtc::NetConfig&) override { return real_->CreateCall(config_); }
+  std::vector<std::string> VideoDevices() const override { return real_->VideoDevices(); }
+  std::string DefaultVideoDevice() const override { return real_->DefaultVideoDevice(); }
+
+ private:
+  std::unique_ptr<rtc::CallFactory> real_;
+  rtc::NetConfig config_;
+};
+
+TEST_F(Calls, AHostilePlayersBadScreenFramesAreRefusedAndHisGoodOneIsDrawn) {
+  PlayerStoresFixture stores{"call_share"};
+  engine::FakeLoop loop;
+  GameManager* gm = GameManager::Instance();
+  gm->recentMatch = {};
+  gm->recentMatch.roomName = "match-9";
+  MatchRequest request;
+  request.players = {{"ann", 0, true, 1, 0}, {"bobo", 0, false, 2, 1}};
+  gm->recentMatch.SetMatchRequest(request);
+  rtc::NetConfig config;
+  config.Signalling.Port = server_.Port();
+  config.Token = "t-ann";
+  MainChatApp::playThroughSpeaker = false;
+  MainChatApp::makeFactory = [&config] {
+    return std::make_unique<RelayFactory>(rtc::MakeRelayCallFactory(rtc::MediaSources{}), config);
+  };
+  auto* app = loop.runtime.CreateObject("MatchCall")->AddComponent<MainChatApp>();
+  app->isInGame = true;
+  engine::GameObject* view = loop.runtime.CreateObject("ShareView");
+  app->uScreenShareView = view;
+  app->uScreenSharePicture = loop.runtime.CreateObject("SharePicture", view)->AddComponent<engine::ui::Image>();
+  view->SetActive(false);
+  loop.Frame();
+  app->ListenRoom("");
+  Make("bobo", 1000);
+  peers_["bobo"].call->Listen("match-9");
+  const auto until = [&](auto done) {
+    return fakes::PollUntil([&] { Frame(); loop.Frame(); }, done, std::chrono::seconds(10));
+  };
+  ASSERT_TRUE(until([&] { return app->OnlineList().size() == 1 && peers_["bobo"].Knows("ann"); }));
+
+  // bobo's client is his own: it sends what it likes as screen-share frames.
+  render::CapturedFrame shot;
+  shot.Width = 160, shot.Height = 90;
+  shot.Rgba.assign(160u * 90 * 4, 200);
+  const std::vector<uint8_t> good = screenshare::Encode(shot, 80);
+  ASSERT_FALSE(good.empty());
+  std::vector<uint8_t> wide = good, cut(good.begin(), good.begin() + good.size() / 2), huge(screenshare::kMaxBytes + 10, 0xFF);
+  wide[4] = 0x7F;  // 32,000-odd pixels wide
+  const std::vector<std::vector<uint8_t>> bad = {{}, {'D', 'F', 'S', 'S'}, wide, cut, huge, std::vector<uint8_t>(5000, 0)};
+  for (const auto& b : bad) ASSERT_TRUE(peers_["bobo"].call->Send(b, true));
+  ASSERT_TRUE(until([&] { return app->SharedFramesRefused() == bad.size(); }));
+  EXPECT_EQ(app->SharedFramesShown(), 0u);
+  EXPECT_FALSE(view->ActiveSelf()) << "nothing of a refused frame shows";
+  EXPECT_TRUE(app->InConference()) << "the call goes on";
+  ASSERT_TRUE(peers_["bobo"].call->Send(good, true));
+  ASSERT_TRUE(until([&] { return app->SharedFramesShown() == 1; }));
+  EXPECT_TRUE(view->ActiveSelf());
+  ASSERT_NE(app->uScreenSharePicture->GetPicture(), nullptr);
+  EXPECT_EQ(app->uScreenSharePicture->GetPicture()->width, 160);
+  EXPECT_EQ(app->uScreenSharePicture->GetPicture()->height, 90);
+  EXPECT_NEAR(app->uScreenSharePicture->GetPicture()->rgba[0], 200, 12);
+  loop.runtime.Destroy(&app->Owner());
+  loop.Frame();
+  MainChatApp::makeFactory = nullptr;
+  gm->recentMatch = {};
 }
 
 TEST_F(Calls, APlayerWhoLeftAndCameBackIsHeardAgain) {

@@ -367,6 +367,31 @@ TEST_F(ChatSockets, ABlockerIsOfflineForTheBlockedPlayersStatusCalls) {
   ASSERT_TRUE(Until([&] { return players_["mallory"].heard.status["ann"] == proto::kPlaying && phone.heard.status["ann"] == proto::kPlaying; }));
 }
 
+// ann comes in invisible, blocks mallory, then shows herself: carla, who watches her,
+// sees her come online; mallory, whom she blocks, never once does.
+TEST_F(ChatSockets, AnInvisibleConnectionIsOfflineToEveryWatcherUntilItShowsItself) {
+  for (const char* n : {"mallory", "carla"}) {
+    Connect(n);
+    ASSERT_TRUE(players_[n].client->AddFriends({"ann"}));
+  }
+  Player& ann = players_["ann"];
+  ann.client = std::make_unique<chat::ChatClient>(ann.heard);
+  chat::ConnectSettings s;
+  s.Server.Port = server_.Port();
+  s.Token = "t-ann";
+  s.Status = proto::kInvisible;
+  ASSERT_TRUE(ann.client->Connect(s));
+  ASSERT_TRUE(Until([&] { return ann.client->CanChat(); }));
+  ASSERT_TRUE(ann.client->BlockUsers({"mallory"}, true));
+  ASSERT_TRUE(ann.client->SetOnlineStatus(proto::kOnline));
+  ASSERT_TRUE(Until([&] { return players_["carla"].heard.status["ann"] == proto::kOnline; }));
+  // mallory is told at his watch, at ann's hello, at her block and at her status.
+  ASSERT_TRUE(Until([&] { return players_["mallory"].heard.statusLog.size() == 4; }));
+  for (const auto& [user, status] : players_["mallory"].heard.statusLog) EXPECT_EQ(status, proto::kOffline);
+  ASSERT_TRUE(ann.client->SetOnlineStatus(proto::kInvisible));
+  ASSERT_TRUE(Until([&] { return players_["carla"].heard.status["ann"] == proto::kOffline; })) << "invisible again";
+}
+
 chatsrv::Limits Tight() {
   chatsrv::Limits l;
   l.MessageBurst = 3;

@@ -35,7 +35,7 @@ struct Heard : chat::ChatListener {
 class ChatBlocks : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"ann", "mallory"}) ASSERT_EQ(onlinetest::Register(backend.Port(), name), "") << name;
+    for (const char* name : {"ann", "mallory", "carla"}) ASSERT_EQ(onlinetest::Register(backend.Port(), name), "") << name;
   }
 
   server::TestServer backend{server::AllModules};
@@ -78,6 +78,46 @@ TEST_F(ChatBlocks, ABlockHeldBackForTheRateIsSentAgainOnceTheRateAllows) {
   ASSERT_TRUE(mallory.SendPrivateMessage("ann", "hello?"));
   ASSERT_TRUE(with([&] { return !heard.failed.empty(); }));
   EXPECT_EQ(heard.failed.back(), proto::codes::kNoSuchUser);
+}
+
+// ann's phone keeps mallory blocked; its chat connection is lost and made again. carla
+// sees ann go and come back; mallory, watching her all along, never sees her online.
+TEST_F(ChatBlocks, APlayerBlockedIsNeverToldTheBlockerIsOnlineWhenSheConnectsAgain) {
+  onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / "ann", "local");
+  ASSERT_EQ(ann.LogIn("ann", "pw-1234"), "");
+  const auto connected = [] {
+    ChatInstance* chat = ChatInstance::Existing();
+    return chat && chat->Client() && chat->Client()->CanChat();
+  };
+  ASSERT_TRUE(ann.UntilReal(connected)) << "ann's chat";
+  chat_block::SetBlocked(PlayerSettings::LocalPlayerID(), "mallory", true);
+  Heard malloryHeard, carlaHeard;
+  chat::ChatClient mallory(malloryHeard), carla(carlaHeard);
+  for (auto [client, name] : {std::pair{&mallory, "mallory"}, std::pair{&carla, "carla"}}) {
+    chat::ConnectSettings s;
+    s.Server.Port = backend.Port();
+    s.Token = onlinetest::SessionToken(backend.Port(), name);
+    ASSERT_TRUE(client->Connect(s)) << name;
+  }
+  const auto with = [&](const std::function<bool()>& done) {
+    return ann.UntilReal([&] {
+      mallory.Service();
+      carla.Service();
+      return done();
+    });
+  };
+  ASSERT_TRUE(with([&] { return mallory.CanChat() && carla.CanChat(); }));
+  for (chat::ChatClient* watcher : {&mallory, &carla}) ASSERT_TRUE(watcher->AddFriends({"ann"}));
+  ASSERT_TRUE(with([&] { return carlaHeard.annsStatus == std::vector<int32_t>{proto::kOnline} && !malloryHeard.annsStatus.empty(); }));
+
+  ChatInstance::Existing()->Client()->Disconnect();
+  ASSERT_TRUE(with([&] { return carlaHeard.annsStatus.size() >= 3 && carlaHeard.annsStatus.back() == proto::kOnline; }))
+      << "carla sees ann go and come back";
+  EXPECT_EQ(carlaHeard.annsStatus[1], proto::kOffline);
+  ASSERT_TRUE(connected());
+  // mallory was told of ann as often as carla, at the same moments, and only "offline".
+  ASSERT_TRUE(with([&] { return malloryHeard.annsStatus.size() >= carlaHeard.annsStatus.size(); }));
+  for (size_t i = 0; i < malloryHeard.annsStatus.size(); ++i) EXPECT_EQ(malloryHeard.annsStatus[i], proto::kOffline) << i;
 }
 
 }  // namespace

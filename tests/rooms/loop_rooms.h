@@ -22,7 +22,7 @@ class LoopRooms : public roomsrv::Outbox {
                    if (token.empty() || token != "token-" + user || refusedUsers_.count(user)) return done(std::nullopt);
                    // Each name is an account of its own.
                    const auto id = accounts_.emplace(user, static_cast<int64_t>(accounts_.size()) + 1).first->second;
-                   done(roomsrv::Verified{id, user});
+                   done(roomsrv::Verified{id, user, commentators_.count(user) > 0});
                  }) {}
 
   class Pipe : public rooms::Transport {
@@ -81,6 +81,8 @@ class LoopRooms : public roomsrv::Outbox {
     return s;
   }
   void Refuse(const std::string& user) { refusedUsers_.insert(user); }
+  // The account holds the commentator's right from its next connection.
+  void GrantCommentator(const std::string& user) { commentators_.insert(user); }
 
   // Advances the clock and lets the service and every given client run.
   void Pump(std::initializer_list<rooms::RoomClient*> clients, int64_t advanceMs = 1, int rounds = 4) {
@@ -98,7 +100,7 @@ class LoopRooms : public roomsrv::Outbox {
  private:
   roomsrv::RoomService service_;
   std::map<roomsrv::ConnId, Pipe*> pipes_;
-  std::set<std::string> refusedUsers_;
+  std::set<std::string> refusedUsers_, commentators_;
   std::map<std::string, int64_t> accounts_;
   roomsrv::ConnId nextId_ = 0;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/log/log.h"
+#include "platform/rooms_protocol/roles.h"
 #include "tests/rooms/loop_rooms.h"
 #include "tests/rooms/recorder.h"
 
@@ -159,6 +160,49 @@ TEST_F(RoomRules, PropertyUpdatesReachEveryMemberInOrderTheWriterIncluded) {
     EXPECT_EQ(members[u].rec->With("room state="), want) << u;
     EXPECT_TRUE(members[u].rec->Has("player 2 TG=player")) << u;
     EXPECT_EQ(std::get<int32_t>(members[u].client->CurrentRoom()->CustomProperties.at("state")), 64) << u;
+  }
+}
+
+TEST_F(RoomRules, OnlyAnAccountWithTheRightTakesTheCommentatorsRole) {
+  // The role tag a member writes of itself, as each client would send it (a cheat
+  // sends the commentator's without the right, alone or beside another property).
+  struct Case {
+    const char* user;
+    bool granted;
+    rooms::Properties write;
+    bool refused;
+  };
+  const std::string role(rooms::kRoleKey);
+  const Case cases[] = {
+      {"cheat", false, {{role, std::string(rooms::kCommentatorRole)}}, true},
+      {"sneak", false, {{role, std::string(rooms::kCommentatorRole)}, {"ready", true}}, true},
+      {"fan", false, {{role, std::string("watcher")}}, false},
+      {"player", false, {{role, std::string("player")}}, false},
+      {"oddtype", false, {{role, int32_t{7}}}, false},
+      {"caster", true, {{role, std::string(rooms::kCommentatorRole)}}, false},
+  };
+  rooms::EnterRoomParams p = Quick("g1", 0);
+  p.RoomName = "r";
+  Connect("ann").client->JoinOrCreateRoom(p);
+  Pump();
+  for (const Case& c : cases) {
+    if (c.granted) loop.GrantCommentator(c.user);
+    Member& m = Connect(c.user);
+    m.client->JoinOrCreateRoom(p);
+    Pump();
+    ASSERT_EQ(RoomOf(c.user), "r") << c.user;
+    const int32_t actor = m.client->LocalPlayer()->ActorNumber;
+    m.client->SetLocalPlayerProperties(c.write);
+    Pump();
+    EXPECT_EQ(m.rec->Has("props failed " + std::to_string(codes::kInvalidOperation)), c.refused) << c.user;
+    // A refused write leaves nothing behind, for the others as for the writer.
+    const std::string seen = "player " + std::to_string(actor) + " " + role + "=";
+    EXPECT_EQ(members["ann"].rec->With(seen).empty(), c.refused) << c.user;
+    const rooms::Player* me = m.client->LocalPlayer();
+    EXPECT_EQ(me && me->CustomProperties.count(role) == 0, c.refused) << c.user;
+    if (c.write.size() > 1) {
+      EXPECT_EQ(me && me->CustomProperties.count("ready") == 0, c.refused) << c.user;
+    }
   }
 }
 

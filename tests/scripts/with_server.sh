@@ -86,6 +86,9 @@ push=$(header push)
 # window (UTC) its games are played in.
 clock=$(header clock)
 league_window=$(header league-window)
+# "# commentator: NAME" has the operator grant that registered player the right to
+# comment watched matches (discfootball-server --grant-commentator) before the game starts.
+commentator=$(header commentator)
 # "# absent-after: MS" is how long the server lets a match side send nothing before it
 # counts as gone (the match's disconnect rules): for a script whose subject is not
 # presence, so that a loaded machine's pauses are not taken for lost connections.
@@ -166,6 +169,10 @@ if changed != 1:
     sys.exit("no friends league " + card)
 PY
     { echo "the league's window could not be set" >&2; exit 1; }
+fi
+if [ -n "$commentator" ]; then
+  "$server" --data "$data/server" --grant-commentator "$commentator" >/dev/null ||
+    { echo "the commentator's right could not be granted" >&2; exit 1; }
 fi
 if [ -n "$stopped" ]; then stop_server; fi
 if [ -n "$push" ]; then
