@@ -231,6 +231,8 @@ void QuantumSimulation::Start() {
 
   if (std::exchange(NextSettledResult, false)) {
     NextMode.reset();
+    // Nothing kicks off here: the scene only carries the result page.
+    if (engine::GameObject* caption = GetRuntime().FindObject("KickOffCaption")) caption->SetActive(false);
     ShowSettledResult(gm->recentMatch.matchId, gm->recentMatch.gameData.gameID);
     return;
   }
