@@ -16,6 +16,7 @@
 #include "client/widgets/information_widget.h"
 #include "client/assets/asset_downloader.h"
 #include "client/lobby/photon_interface.h"
+#include "client/lobby/photon_matchmaking.h"
 #include "client/lobby_pages/status_views.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/runtime.h"
@@ -319,8 +320,8 @@ void VKR_MainChat::OnCheck(const std::string& sender, const ChatData& record, bo
     return;
   }
   // The publisher answers for its own offer: open (nobody has taken it up) and not in a match now.
-  const bool inARoom = inRoom ? inRoom() : (PhotonInterface::Existing() && PhotonInterface::Existing()->Get() &&
-                                            PhotonInterface::Existing()->Get()->InRoom());
+  const bool inARoom =
+      inRoom ? inRoom() : PhotonMatchmaking::InMatchRoom(PhotonInterface::Existing() ? PhotonInterface::Existing()->Get() : nullptr);
   ResponseMatchCheck(sender, check->gameID, OpenOffer(check->gameID) && !inARoom);
 }
 

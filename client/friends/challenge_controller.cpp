@@ -5,6 +5,7 @@
 #include "client/chat/vkr_main_chat.h"
 #include "client/friends/challenge_rules.h"
 #include "client/lobby/photon_interface.h"
+#include "client/lobby/photon_matchmaking.h"
 #include "client/services/ui_manager.h"
 #include "client/widgets/confirmation_widget.h"
 #include "client/widgets/information_widget.h"
@@ -24,8 +25,7 @@ VKR_MainChat* Chat() {
 
 bool InRoom() {
   if (ChallengeController::inRoom) return ChallengeController::inRoom();
-  rooms::RoomClient* client = PhotonInterface::Existing() ? PhotonInterface::Existing()->Get() : nullptr;
-  return client && client->InRoom();
+  return PhotonMatchmaking::InMatchRoom(PhotonInterface::Existing() ? PhotonInterface::Existing()->Get() : nullptr);
 }
 
 void Loading(bool on) {

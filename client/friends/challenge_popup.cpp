@@ -5,6 +5,7 @@
 #include "client/chat/vkr_main_menu_chat.h"
 #include "client/friends/challenge_controller.h"
 #include "client/lobby/photon_interface.h"
+#include "client/lobby/photon_matchmaking.h"
 #include "client/service_pages/small_components.h"
 #include "client/service_pages/ss_tools.h"
 #include "client/services/game_states.h"
@@ -19,8 +20,7 @@ namespace {
 
 bool ClientInRoom() {
   if (ChallengeController::inRoom) return ChallengeController::inRoom();
-  rooms::RoomClient* client = PhotonInterface::Existing() ? PhotonInterface::Existing()->Get() : nullptr;
-  return client && client->InRoom();
+  return PhotonMatchmaking::InMatchRoom(PhotonInterface::Existing() ? PhotonInterface::Existing()->Get() : nullptr);
 }
 
 }  // namespace

@@ -109,6 +109,12 @@ void NetworkSession::OnStateEntered(GAME_STATE state) {
       client_.Disconnect(rooms::DisconnectCause::ClientLogic);
       break;
     case GAME_STATE::MATCHMAKING:
+      if (PlayerLobbyRoom()) {
+        // A challenge taken in the players' lobby: out of its room first, and the search
+        // asked for below goes once it is left.
+        playerLobby_ = false;
+        client_.LeaveRoom(false);
+      }
       if (client_.InRoom()) break;  // a rejoin resuming the search: the room is there
       if (Watching()) {
         dflog::Info("joining the watched room");
@@ -222,9 +228,13 @@ void NetworkSession::OnConnectedToMaster() {
   lobbyPending_ = false;
   world_.HideLoading("photon");
   world_.ShowNoInternet(false);
+  // A match to watch, rejoin or search for goes first: the players' lobby waits for the menu.
+  const bool rejoin = isRejoin && !client_.InRoom() && !reconnect_.active;
+  const bool elsewhere = pendingWatch_ || rejoin || pendingSearch_;
   if (pendingWatch_) JoinWatchedRoom();
-  else if (isRejoin && !client_.InRoom() && !reconnect_.active) Rejoin();
+  else if (rejoin) Rejoin();
   else Search();
+  if (playerLobby_ && !elsewhere && !client_.InRoom()) return JoinPlayerLobby();
   if (client_.InRoom() || client_.InLobby()) return;
   if (wantLobby_) JoinLobby();
   // A reconnection back to the master server with no room to go to ends in the session's lobby.
@@ -240,6 +250,30 @@ void NetworkSession::OpenLiveList() {
   if (client_.IsConnectedAndReady()) JoinLobby();
   else Connect();
 }
+
+void NetworkSession::OpenPlayerLobby() {
+  playerLobby_ = true;
+  if (client_.InRoom() || joiningPlayerLobby_) return;
+  if (client_.IsConnectedAndReady()) JoinPlayerLobby();
+  else Connect();
+}
+
+void NetworkSession::JoinPlayerLobby() {
+  joiningPlayerLobby_ = PhotonMatchmaking::Send(client_, PhotonMatchmaking::PlayerLobbyRequest());
+  if (!joiningPlayerLobby_) dflog::Error("the players' lobby could not be asked for");
+}
+
+void NetworkSession::ClosePlayerLobby() {
+  playerLobby_ = false;
+  if (PlayerLobbyRoom()) client_.LeaveRoom(false);
+}
+
+bool NetworkSession::PlayerLobbyRoom() const {
+  const rooms::Room* room = client_.CurrentRoom();
+  return room && room->Name == PhotonMatchmaking::kPlayerLobbyRoom;
+}
+
+bool NetworkSession::InPlayerLobby() const { return playerLobby_ && PlayerLobbyRoom(); }
 
 void NetworkSession::JoinLobby() {
   if (!client_.JoinLobby(lobby)) OnCannotJoinLobby();
@@ -340,7 +374,7 @@ void NetworkSession::OnJoinedLobby() {
 
 void NetworkSession::OnCreatedRoom() {
   const rooms::Room* room = client_.CurrentRoom();
-  if (!room) return;
+  if (!room || PlayerLobbyRoom()) return;
   // The name of an agreed match's room is its secret: never logged.
   dflog::Info("room created");
   static thread_local std::mt19937 random{std::random_device{}()};
@@ -365,6 +399,7 @@ std::vector<std::string> NetworkSession::LobbyListing(const std::vector<std::str
 
 void NetworkSession::OnCreateRoomFailed(int16_t code, const std::string& message) {
   world_.HideLoading("");
+  joiningPlayerLobby_ = false;
   isQuickMatch = false;
   dflog::Error("room creation failed " + std::to_string(code) + ": " + message);
 }
@@ -382,6 +417,12 @@ void NetworkSession::OnJoinRandomFailed(int16_t code, const std::string& message
 
 void NetworkSession::OnJoinRoomFailed(int16_t code, const std::string& message) {
   world_.HideLoading("");
+  if (joiningPlayerLobby_) {
+    // Only the players' lobby was asked for: no match is in hand to cancel.
+    joiningPlayerLobby_ = false;
+    dflog::Error("the players' lobby cannot be joined " + std::to_string(code) + ": " + message);
+    return;
+  }
   isQuickMatch = false;
   if (answering_) {
     // The announced room is gone or full: the player is back in the league's lobby.
@@ -431,6 +472,12 @@ void NetworkSession::OnJoinedRoom() {
   if (!room) return;
   dflog::Error("joined the room in state " + std::string(GameStateName(world_.State())) + " max " +
                std::to_string(room->MaxPlayers));
+  if (PlayerLobbyRoom()) {
+    joiningPlayerLobby_ = false;
+    // The page was left while the room was on its way: the room goes too.
+    if (!playerLobby_) client_.LeaveRoom(false);
+    return;
+  }
   if (world_.State() == GAME_STATE::CHOOSEOPPONENT) return;
   if (Watching() && room->Name == selectedRoom && !inRoom) {
     // A watcher follows the match as it is played: it takes no place and writes nothing.
@@ -601,6 +648,7 @@ void NetworkSession::SetRejoinOrWatcher(const std::string& label, bool rejoin) {
 
 void NetworkSession::OnPlayerEnteredRoom(const rooms::Player& player) {
   dflog::Info("member entered: " + player.NickName);
+  if (PlayerLobbyRoom()) return;
   if (IsObserver(player.ActorNumber)) return;
   PrepareForAMatch();
 }
@@ -709,6 +757,8 @@ bool NetworkSession::Obeys(int32_t sender, const rooms::Properties& changed) con
 
 void NetworkSession::OnRoomPropertiesUpdateFrom(int32_t sender, const rooms::Properties& changed) {
   for (const auto& [k, v] : changed) dflog::Info("room property " + k + " from actor " + std::to_string(sender));
+  // Whatever anyone writes in the players' lobby moves no match.
+  if (PlayerLobbyRoom()) return;
   if (isLeaving || world_.State() == GAME_STATE::CANCELMATCH) return;
   bool guarded = false;
   for (const auto& [k, v] : changed) guarded = guarded || IsGuarded(k);
@@ -857,7 +907,9 @@ void NetworkSession::OnLeftRoom() {
   // A search or a watch asked for while the last room was being left goes now.
   if (!client_.IsConnectedAndReady()) return;
   if (pendingWatch_) JoinWatchedRoom();
-  else Search();
+  else if (pendingSearch_) Search();
+  // The players' lobby opened while a match's room was still being left.
+  else if (playerLobby_ && !joiningPlayerLobby_) JoinPlayerLobby();
 }
 
 void NetworkSession::OnGameFault() {
@@ -897,6 +949,7 @@ void NetworkSession::OnSteps(int32_t first, std::span<const rooms::proto::Confir
 
 void NetworkSession::OnMasterClientSwitched(const rooms::Player& player) {
   dflog::Info("master is now " + player.NickName);
+  if (PlayerLobbyRoom()) return;
   const rooms::Player* local = client_.LocalPlayer();
   VKR_Gameplay::SetIsMaster(local && local->ActorNumber == player.ActorNumber);
 }

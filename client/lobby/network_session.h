@@ -113,6 +113,11 @@ class NetworkSession : public rooms::RoomCallbacks {
   // Watches the live match in `roomName` with the tag "watcher" (or "spectator" for a commentator).
   void Watch(const std::string& roomName, MatchType type, const std::string& tag);
   bool Watching() const;
+  // The players' lobby page: its shared room is joined (connecting first when needed), and
+  // left again. The session takes that room for no match: none of its match rules run there.
+  void OpenPlayerLobby();
+  void ClosePlayerLobby();
+  bool InPlayerLobby() const;
   // Back in the menu after watching: the room is left and the next room is played in.
   void StopWatching();
   void LeaveRoom();
@@ -193,6 +198,11 @@ class NetworkSession : public rooms::RoomCallbacks {
   void ForgetRoom();
 
   bool pendingSearch_ = false;
+  bool playerLobby_ = false;         // the players' lobby page wants its room
+  bool joiningPlayerLobby_ = false;  // asked for that room, no answer yet
+  void JoinPlayerLobby();
+  // The room in hand is the players' lobby (wanted or not): no match is played there.
+  bool PlayerLobbyRoom() const;
   bool wantLobby_ = false;
   bool lobbyPending_ = false;  // asked for the live list's lobby, not in it yet
   bool toMaster_ = false;      // the reconnection in hand goes to the master server, not a room

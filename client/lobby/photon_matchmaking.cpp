@@ -123,6 +123,23 @@ PhotonMatchmaking::Request PhotonMatchmaking::CreateLeagueRoomRequest(const std:
   return r;
 }
 
+PhotonMatchmaking::Request PhotonMatchmaking::PlayerLobbyRequest() {
+  Request r;
+  r.op = Operation::JoinOrCreate;
+  r.create.RoomName = std::string(kPlayerLobbyRoom);
+  rooms::RoomOptions& o = r.create.Options;
+  o.Lobby = std::string(roomkeys::kDefaultLobby);
+  o.Type = rooms::LobbyType::Default;
+  o.MaxPlayers = 0;
+  o.PlayerTtlMs = kPlayerTtlMs;
+  return r;
+}
+
+bool PhotonMatchmaking::InMatchRoom(const rooms::RoomClient* client) {
+  const rooms::Room* room = client && client->InRoom() ? client->CurrentRoom() : nullptr;
+  return room && room->Name != kPlayerLobbyRoom;
+}
+
 bool PhotonMatchmaking::Send(rooms::RoomClient& client, const Request& request) {
   switch (request.op) {
     case Operation::JoinRandomOrCreate:

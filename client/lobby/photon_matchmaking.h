@@ -54,6 +54,14 @@ class PhotonMatchmaking {
   static Request CreateLeagueRoomRequest(const std::string& lobby, const std::string& secret, int32_t addCount,
                                          const std::string& playerName = {});
 
+  // The players' lobby: one shared room of the default lobby, named so, without a limit,
+  // where everyone on the players' lobby page meets. It is never a match's room.
+  static constexpr std::string_view kPlayerLobbyRoom = "lobby";
+  static Request PlayerLobbyRequest();
+  // In a room that is a match's (watched or played): the players' lobby is none, so a
+  // player there is free to take a challenge.
+  static bool InMatchRoom(const rooms::RoomClient* client);
+
   static bool Send(rooms::RoomClient& client, const Request& request);
   static bool FindRandomOrCreateMatch(rooms::RoomClient& client, const std::string& gameID, const std::string& lobby,
                                       int32_t mmrRange, int32_t addCount, const std::string& secret,

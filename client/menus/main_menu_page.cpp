@@ -72,6 +72,9 @@ void MainMenuPage::OnAwake() {
   bind(_streamMenuButton, [] {
     if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::StreamMenu);
   });
+  bind(_playerLobbyButton, [] {
+    if (UI_Manager* ui = UI_Manager::Instance()) ui->GoToPage(Page_ID::PlayerLobby);
+  });
   bind(quickChallengeButton, [] { GoTo(GAME_STATE::CHOOSEOPPONENT); });
   bind(_settingsButton, [] { Open(Widget_ID::SettingsMenu); });
   bind(_chatButton, [] {

@@ -27,7 +27,8 @@ class MainMenuPage : public Page {
   engine::Ref<engine::ui::Button> _noInternetButton;
   engine::Ref<engine::ui::Button> _walletButton, _verificationButton, _tournamentButton, _liveButton, _oneOnOneButton,
       _virtualLeagueButton, _playWithFriendsButton, _pwfLeagueButton, _localVsButton, _playWithAIButton,
-      _leaderboardButton, _infoButton, _profileButton, quickChallengeButton, _streamMenuButton;
+      _leaderboardButton, _infoButton, _profileButton, quickChallengeButton, _streamMenuButton,
+      _playerLobbyButton;
   // The players' messaging group and the group of the player's country (links of the client settings).
   engine::Ref<engine::ui::Button> _waButton, _waLocalButton;
   std::vector<engine::Ref<engine::GameObject>> _onlineOnlyObjects;

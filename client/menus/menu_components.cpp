@@ -64,6 +64,7 @@ void RegisterScreens() {
     b.Bind(p, "_tournamentButton", page->_tournamentButton);
     b.Bind(p, "_liveButton", page->_liveButton);
     b.Bind(p, "_streamMenuButton", page->_streamMenuButton);
+    b.Bind(p, "_playerLobbyButton", page->_playerLobbyButton);
     b.Bind(p, "_oneOnOneButton", page->_oneOnOneButton);
     b.Bind(p, "_virtualLeagueButton", page->_virtualLeagueButton);
     b.Bind(p, "_playWithFriendsButton", page->_playWithFriendsButton);

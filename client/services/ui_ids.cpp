@@ -12,7 +12,7 @@ constexpr std::array<std::string_view, static_cast<size_t>(kLastPageId) + 1> kPa
     "PWFMenu",        "PlayerOnline",       "LiveRoom",            "ZoneMainMenu",  "UploadData",
     "Shop",           "Downloading",        "PWFLeagueTable",      "PrizeMenu",     "QuickPWFLeagueTable",
     "StreamMenu",     "VerificationPage",   "LeaderboardPWFMenu", "LeaderboardHeader",
-    "TournamentList",   "TournamentHub",     "LeagueLobby"};
+    "TournamentList",   "TournamentHub",     "LeagueLobby",       "PlayerLobby"};
 
 constexpr std::array<std::string_view, static_cast<size_t>(kLastWidgetId) + 1> kWidgets = {
     "VsAIMenu",          "SettingsMenu",  "Confirmation",  "LoadingOverlay",   "Tutorial",

@@ -39,8 +39,9 @@ enum class Page_ID : int {
   TournamentList = 29,     // the tournaments of a zone, in the tournament scene
   TournamentHub = 30,      // one tournament: registration, its phase, the match to play
   LeagueLobby = 31,        // one play-with-friends league, in the league scene
+  PlayerLobby = 32,        // the players' lobby: everyone in its shared room
 };
-inline constexpr Page_ID kLastPageId = Page_ID::LeagueLobby;
+inline constexpr Page_ID kLastPageId = Page_ID::PlayerLobby;
 
 enum class Widget_ID : int {
   None = -1,

@@ -17,7 +17,7 @@ TEST(ScreenIds, EveryIdIsFoundByItsNameAndNoOtherNameFindsOne) {
     EXPECT_EQ(PageIdNamed(name), std::nullopt) << name;
     EXPECT_EQ(WidgetIdNamed(name), std::nullopt) << name;
   }
-  EXPECT_EQ(NameOf(static_cast<Page_ID>(static_cast<int>(kLastPageId) + 1)), "32");
+  EXPECT_EQ(NameOf(static_cast<Page_ID>(static_cast<int>(kLastPageId) + 1)), "33");
 }
 
 }  // namespace

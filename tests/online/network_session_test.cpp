@@ -156,6 +156,103 @@ TEST_F(Session, ARogueMemberMovesNobody) {
   EXPECT_EQ(ann.world.createCalls.size(), 1u);
 }
 
+TEST_F(Session, ThePlayersLobbyIsNoMatchRoomAndMovesNobody) {
+  for (Side* s : {&ann, &bob}) {
+    s->world.SetState(GAME_STATE::MAIN_MENU);
+    s->session->OpenPlayerLobby();
+  }
+  ASSERT_TRUE(t.Until([&] { return ann.session->InPlayerLobby() && bob.session->InPlayerLobby(); }));
+  EXPECT_EQ(Room(ann).Name, "lobby");
+  EXPECT_EQ(Room(ann).MaxPlayers, 0) << "no limit";
+  EXPECT_EQ(Room(ann).PlayerTtlMs, 450000);
+  EXPECT_EQ(Room(bob).PlayerCount(), 2);
+  // Whatever a member writes there, as a match's master would, moves nobody.
+  auto rogue = t.loop.NewClient();
+  t.extra.push_back(rogue.get());
+  rogue->Connect(roomstest::LoopRooms::Settings("rogue"));
+  ASSERT_TRUE(t.Until([&] { return rogue->IsConnectedAndReady(); }));
+  rogue->JoinRoom("lobby");
+  ASSERT_TRUE(t.Until([&] { return rogue->InRoom(); }));
+  for (const rooms::Properties& w : std::vector<rooms::Properties>{
+           {{Key(roomkeys::kState), static_cast<int32_t>(GAME_STATE::MATCHFOUND)}},
+           {{Key(roomkeys::kState), static_cast<int32_t>(GAME_STATE::STARTGAME)}},
+           {{Key(roomkeys::kMatchRequest), std::string(R"({"players":[{"userName":"rogue"}]})")}}}) {
+    rogue->SetRoomProperties(w);
+    for (int i = 0; i < 5; ++i) t.Frame();
+  }
+  for (Side* s : {&ann, &bob}) {
+    SCOPED_TRACE(s->world.LocalPlayerId());
+    EXPECT_EQ(s->world.state, GAME_STATE::MAIN_MENU);
+    EXPECT_TRUE(s->world.history.empty()) << "no match state is entered";
+    EXPECT_FALSE(s->world.stored.has_value()) << "no match is kept to rejoin";
+    EXPECT_TRUE(s->world.createCalls.empty());
+    EXPECT_TRUE(s->world.scenes.empty());
+    EXPECT_TRUE(s->session->Trusted().empty());
+    EXPECT_TRUE(s->client->InRoom());
+  }
+  EXPECT_EQ(Room(ann).CustomProperties.count(Key(roomkeys::kType)), 0u) << "its maker writes no match's keys";
+  EXPECT_EQ(Room(ann).PropertiesListedInLobby, std::vector<std::string>{});
+
+  // Leaving the page leaves the room; the others stay.
+  ann.session->ClosePlayerLobby();
+  ASSERT_TRUE(t.Until([&] { return !ann.client->InRoom(); }));
+  ASSERT_TRUE(t.Until([&] { return Room(bob).PlayerCount() == 2; }));
+  EXPECT_TRUE(bob.session->InPlayerLobby());
+  // The page left before the room came: the room is left once it does.
+  ann.session->OpenPlayerLobby();
+  ann.session->ClosePlayerLobby();
+  for (int i = 0; i < 20; ++i) t.Frame();
+  EXPECT_FALSE(ann.client->InRoom());
+  EXPECT_FALSE(ann.session->InPlayerLobby());
+
+  // Opened again just after a cancelled match, while its room is being left: the
+  // lobby is joined once it is.
+  ann.world.SetState(GAME_STATE::MAIN_MENU);
+  Sides::Agreed(ann, "room-x");
+  ASSERT_TRUE(t.Until([&] { return ann.client->InRoom() && Room(ann).Name == "room-x"; }));
+  ann.world.SetState(GAME_STATE::CANCELMATCH);
+  EXPECT_EQ(ann.world.state, GAME_STATE::MAIN_MENU);
+  ann.session->OpenPlayerLobby();
+  ASSERT_TRUE(t.Until([&] { return ann.session->InPlayerLobby(); }));
+  ASSERT_TRUE(t.Until([&] { return Room(bob).PlayerCount() == 3; })) << "bob, the rogue and ann";
+  ann.session->ClosePlayerLobby();
+  ASSERT_TRUE(t.Until([&] { return !ann.client->InRoom(); }));
+
+  // Out of the lobby both play a quick match in a room of its own.
+  bob.session->ClosePlayerLobby();
+  ASSERT_TRUE(t.Until([&] { return !bob.client->InRoom(); }));
+  BothInTheMatch();
+  EXPECT_NE(Room(ann).Name, "lobby");
+  EXPECT_EQ(Room(ann).Name, Room(bob).Name);
+}
+
+// A challenge taken in the players' lobby: the agreed match's search starts while the
+// lobby's room is still held (the page not yet hidden) or just after it was let go; the
+// lobby is left either way and both meet in the agreed room.
+TEST_F(Session, AChallengeTakenInThePlayersLobbyMeetsInItsOwnRoom) {
+  for (const bool pageFirst : {false, true}) {
+    SCOPED_TRACE(pageFirst ? "the page hidden first" : "the search first");
+    Sides u;
+    Side& a = u.Add("ann");
+    Side& b = u.Add("bob");
+    for (Side* s : {&a, &b}) {
+      s->world.SetState(GAME_STATE::MAIN_MENU);
+      s->session->OpenPlayerLobby();
+    }
+    ASSERT_TRUE(u.Until([&] { return a.session->InPlayerLobby() && b.session->InPlayerLobby(); }));
+    for (Side* s : {&a, &b}) {
+      if (pageFirst) s->session->ClosePlayerLobby();
+      Sides::Agreed(*s, "room-c");
+      s->session->ClosePlayerLobby();
+    }
+    ASSERT_TRUE(u.Until([&] { return a.world.state == GAME_STATE::INGAME && b.world.state == GAME_STATE::INGAME; }))
+        << GameStateName(a.world.state) << " / " << GameStateName(b.world.state);
+    EXPECT_EQ(a.client->CurrentRoom()->Name, "room-c");
+    EXPECT_EQ(b.client->CurrentRoom()->Name, "room-c");
+    EXPECT_FALSE(a.session->InPlayerLobby());
+  }
+}
+
 TEST_F(Session, AWatcherJoiningARunningMatchDoesNotSetItBack) {
   Sides::Agreed(ann, "room-w");
   ASSERT_TRUE(t.Until([&] { return ann.client->InRoom(); }));
