@@ -158,6 +158,14 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
   video.height = options.height;
   video.headless = options.headless || screenshot;
   video.contentDir = contentDir;
+  // The content's SVG art drawn by the build: DF_ART_DIR, else "art" beside the bin folder.
+  if (const char* art = std::getenv("DF_ART_DIR"); art && *art) {
+    video.artDir = art;
+  } else {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) video.artDir = (exe.parent_path().parent_path() / "art").string();
+  }
   std::string error;
   auto view = render::GameView::Create(runtime, video, &error);
   if (!view) {

@@ -1,18 +1,20 @@
 #pragma once
-// An image file turned into pixels at the size it is shown: SVG drawn by librsvg
-// (gradients, strokes and opacity as the file says), other formats by libpng, libjpeg or SDL (BMP) and
-// resampled smoothly (PNG, JPEG and BMP only, their size checked first). A sliced image keeps its borders (corners and edges) at their
-// own size and stretches only the middle, so rounded corners do not stretch.
+// An image file turned into pixels at the size it is shown. The game's own SVG art is
+// drawn at build time (art/<path>.dfrl, and @2x for larger screens) and read as a bitmap;
+// any other SVG (a downloaded theme's) is drawn by librsvg, opened only then (gradients,
+// strokes and opacity as the file says). Bitmaps (PNG, JPEG and BMP only, their size
+// checked first) are resampled smoothly by our own filter. A sliced image keeps its
+// borders (corners and edges) at their own size and stretches only the middle, so
+// rounded corners do not stretch.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/render/canvas.h"
 
 struct SDL_Surface;
-typedef struct _RsvgHandle RsvgHandle;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace render {
 
@@ -24,6 +26,9 @@ class RasterSource {
  public:
   // Null with a reason when the file cannot be read as an image.
   static std::unique_ptr<RasterSource> Load(const std::string& file, std::string* error);
+  // An SVG drawn at build time (run-length pictures): `drawn` at the drawing's own size
+  // (which it gives), and `twice` (read when first needed) at double it.
+  static std::unique_ptr<RasterSource> LoadDrawn(const std::string& drawn, const std::string& twice, std::string* error);
   ~RasterSource();
   RasterSource(const RasterSource&) = delete;
   RasterSource& operator=(const RasterSource&) = delete;
@@ -38,8 +43,20 @@ class RasterSource {
 
  private:
   RasterSource() = default;
-  RsvgHandle* svg_ = nullptr;
-  cairo_surface_t* bitmap_ = nullptr;  // premultiplied, for the other formats
+  struct Bitmap {
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;  // ARGB, straight alpha
+    bool opaque = false;           // every pixel fully opaque
+    mutable std::vector<uint32_t> premultiplied;  // made when first resampled
+  };
+  SDL_Surface* RenderSvg(int w, int h, const Slice& slice, bool* opaque) const;
+  SDL_Surface* RenderBitmap(const Bitmap& bitmap, double pixelsPerUnit, int w, int h, const Slice& slice,
+                            bool* opaque) const;
+  void* svg_ = nullptr;  // RsvgHandle*
+  Bitmap bitmap_;
+  std::string twicePath_;               // a drawn SVG's double-size file, not read yet
+  mutable std::unique_ptr<Bitmap> twice_;  // read when first shown past its own size
+  mutable bool twiceFailed_ = false;
   double width_ = 0, height_ = 0;
 };
 

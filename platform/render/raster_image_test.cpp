@@ -4,7 +4,12 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/test_support.h"
@@ -52,6 +57,86 @@ TEST(RasterSource, ABitmapIsRefusedByTheSizeItsHeaderAnnounces) {
   ASSERT_TRUE(loaded) << error;
   EXPECT_EQ(loaded->Width(), 12);
   EXPECT_EQ(loaded->Height(), 7);
+}
+
+struct Freed {
+  void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+};
+using Shown = std::unique_ptr<SDL_Surface, Freed>;
+
+// One channel of a pixel premultiplied by its alpha (what it adds over a ground), 0..255.
+int Premultiplied(uint32_t p, int shift) {
+  const uint32_t a = p >> 24;
+  return shift == 24 ? static_cast<int>(a) : static_cast<int>((((p >> shift) & 0xFF) * a + 127) / 255);
+}
+
+// The game's art drawn by the build shows as its SVG does when drawn at the shown size: at
+// each size the log-in page asks for at 1280x720 and at the screen shapes the scripts use,
+// sliced and not, shrunk and grown. Edges are smoothed two ways (the SVG's coverage against
+// a resampled drawing), so a few edge pixels may differ by a visible step, the rest not.
+TEST(RasterSource, TheBuildsDrawingsShowAsTheirSvgsDo) {
+  const char* content = std::getenv("DF_CONTENT_DIR");
+  ASSERT_NE(content, nullptr);
+  const std::filesystem::path art = DF_ART_DIR;
+  struct Case {
+    const char* sprite;
+    int w, h;
+    Slice slice;
+  } cases[] = {
+      {"background", 1280, 720, {}},
+      {"background", 2400, 1080, {}},
+      {"background", 1080, 2400, {}},
+      {"background", 720, 1280, {}},
+      {"logo", 100, 100, {}},
+      {"logo", 180, 180, {}},
+      {"logo", 700, 700, {}},
+      {"panel", 666, 414, {36, 36, 36, 36, 0.666667f}},
+      {"panel", 999, 621, {36, 36, 36, 36, 1.0f}},
+      {"panel", 1300, 800, {36, 36, 36, 36, 1.5f}},
+      {"input_field", 426, 60, {20, 20, 20, 20, 0.666667f}},
+      {"button", 240, 64, {30, 44, 30, 32, 0.666667f}},
+      {"button", 160, 48, {30, 44, 30, 32, 0.666667f}},
+      {"button", 480, 144, {30, 44, 30, 32, 1.5f}},
+      {"ball", 40, 40, {}},
+      {"ball", 150, 150, {}},
+      {"disc_red", 64, 64, {}},
+      {"raindrop", 7, 35, {}},
+      {"flags/Kenya", 45, 30, {}},
+      {"pitch", 1920, 1080, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sprite) + " at " + std::to_string(c.w) + "x" + std::to_string(c.h));
+    const std::string name = c.sprite;
+    std::string error;
+    auto svg = RasterSource::Load((std::filesystem::path(content) / "sprites" / (name + ".svg")).string(), &error);
+    ASSERT_TRUE(svg) << error;
+    auto drawn = RasterSource::LoadDrawn((art / "sprites" / (name + ".dfrl")).string(),
+                                         (art / "sprites" / (name + "@2x.dfrl")).string(), &error);
+    ASSERT_TRUE(drawn) << error;
+    EXPECT_EQ(drawn->Width(), svg->Width());
+    EXPECT_EQ(drawn->Height(), svg->Height());
+    bool svgOpaque = false, drawnOpaque = false;
+    Shown a(svg->Render(c.w, c.h, c.slice, &svgOpaque)), b(drawn->Render(c.w, c.h, c.slice, &drawnOpaque));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(svgOpaque, drawnOpaque);
+    std::vector<int> steps;
+    double total = 0;
+    for (int y = 0; y < c.h; ++y) {
+      const auto* ra = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(a->pixels) + y * a->pitch);
+      const auto* rb = reinterpret_cast<const uint32_t*>(static_cast<uint8_t*>(b->pixels) + y * b->pitch);
+      for (int x = 0; x < c.w; ++x) {
+        int step = 0;
+        for (const int shift : {0, 8, 16, 24}) step = std::max(step, std::abs(Premultiplied(ra[x], shift) - Premultiplied(rb[x], shift)));
+        steps.push_back(step);
+        total += step;
+      }
+    }
+    std::sort(steps.begin(), steps.end());
+    const double mean = total / static_cast<double>(steps.size());
+    const int nearlyAll = steps[steps.size() * 995 / 1000];
+    EXPECT_LE(mean, 2.5) << "levels apart on average";
+    EXPECT_LE(nearlyAll, 40) << "levels apart at the 99.5th percentile";
+  }
 }
 
 }  // namespace

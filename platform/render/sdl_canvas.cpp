@@ -364,12 +364,34 @@ void SdlCanvas::DrawLine(float x1, float y1, float x2, float y2, Color c) {
   SDL_RenderDrawLineF(renderer_, x1, y1, x2, y2);
 }
 
+std::filesystem::path SdlCanvas::DrawnArt(const std::filesystem::path& file) const {
+  namespace fs = std::filesystem;
+  if (options_.artDir.empty() || options_.contentDir.empty() || file.extension() != ".svg") return {};
+  // Only the content's own files: the path below the content folder, without a step out of it.
+  const fs::path below = file.lexically_normal().lexically_relative(fs::path(options_.contentDir).lexically_normal());
+  if (below.empty() || *below.begin() == ".." || below.is_absolute()) return {};
+  fs::path drawn = fs::path(options_.artDir) / below;
+  drawn.replace_extension(".dfrl");
+  // A drawing older than its SVG (the file changed since the build, or another folder's
+  // file of the same name) is not that SVG's.
+  std::error_code ec, svgEc;
+  const auto drawnTime = fs::last_write_time(drawn, ec);
+  const auto svgTime = fs::last_write_time(file, svgEc);
+  return !ec && !svgEc && drawnTime >= svgTime ? drawn : fs::path{};
+}
+
 RasterSource* SdlCanvas::Source(const std::string& path) {
   if (auto it = sources_.find(path); it != sources_.end()) return it->second.get();
   std::filesystem::path full(path);
   if (full.is_relative() && !options_.contentDir.empty()) full = std::filesystem::path(options_.contentDir) / full;
   std::string error;
-  std::unique_ptr<RasterSource> source = RasterSource::Load(full.string(), &error);
+  std::unique_ptr<RasterSource> source;
+  if (const std::filesystem::path drawn = DrawnArt(full); !drawn.empty()) {
+    source = RasterSource::LoadDrawn(drawn.string(), (drawn.parent_path() / (drawn.stem().string() + "@2x.dfrl")).string(),
+                                     &error);
+    if (!source) dflog::Warning("drawn art not read: " + drawn.string() + " (" + error + "); drawing the SVG");
+  }
+  if (!source) source = RasterSource::Load(full.string(), &error);
   if (!source) dflog::Warning("image not loaded: " + full.string() + " (" + error + ")");
   return (sources_[path] = std::move(source)).get();
 }

@@ -4,6 +4,7 @@
 
 #include <SDL_rect.h>
 
+#include <filesystem>
 #include <functional>
 #include <list>
 #include <map>
@@ -39,6 +40,9 @@ struct VideoOptions {
   bool drawsThroughSdl = false;
   std::string title = "Disc Football";
   std::string contentDir;  // images are looked up relative to it
+  // The content's SVG art drawn at build time (art/ beside the bin folder): an SVG under
+  // contentDir is read from here (<path>.dfrl) when it is there and not older.
+  std::string artDir;
   std::string fontPath;    // regular face; bold is looked up beside it
   std::string boldFontPath;
 };
@@ -138,6 +142,8 @@ class SdlCanvas final : public Canvas {
     size_t budget;
   };
   RasterSource* Source(const std::string& path);
+  // The build's drawing of a content SVG, or empty when there is none.
+  std::filesystem::path DrawnArt(const std::filesystem::path& file) const;
   // Tinted (and faded) images are kept apart, so that a fade making a new one each
   // frame does not push out the images made from their files.
   // With `modulate`, a tint not kept yet may give the untinted image and set it true:

@@ -6,11 +6,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/image_codec/run_length.h"
 #include "platform/render/audio.h"
 
 namespace {
@@ -999,4 +1002,67 @@ TEST_F(OffscreenCanvas, TurnedImagesAreKeptWithinTheirPixelBudget) {
   }
   EXPECT_GT(most, 0u);
   EXPECT_LE(most, render::SdlCanvas::kMaxTurnedPixels);
+}
+
+// The build's drawing of a content SVG is shown in its place, but only a drawing of that
+// very file: not one older than the SVG (the file changed since, or is another folder's
+// file of the same name), not for an SVG outside the content folder, and not one that
+// cannot be read (the SVG is drawn then).
+TEST_F(OffscreenCanvas, TheBuildsDrawingOfAnSvgIsShownOnlyWhileItIsThatFilesDrawing) {
+  namespace fs = std::filesystem;
+  const fs::path content = dir / "content", art = dir / "art", elsewhere = dir / "elsewhere";
+  for (const fs::path& d : {content / "sprites", art / "sprites", elsewhere / "sprites"}) fs::create_directories(d);
+  const std::string red = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10" fill="#ff0000"/></svg>)";
+  const auto write = [](const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; };
+  const auto drawBlue = [&](const fs::path& p) {
+    SDL_Surface* blue = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(blue, nullptr, 0xFF0000FFu);
+    EXPECT_EQ(imagecodec::SaveRunLength(blue, p.string()), "");
+    SDL_FreeSurface(blue);
+  };
+  const fs::file_time_type now = fs::file_time_type::clock::now();
+  struct Case {
+    const char* name;
+    const char* path;         // as the game names it
+    int artAge, svgAge;       // seconds before now
+    bool artReadable;
+    bool blue;                // the drawing shown, not the SVG
+  } cases[] = {
+      {"a drawing newer than its SVG", "sprites/sq.svg", 10, 20, true, true},
+      {"the same, named by its whole path", "CONTENT/sprites/sq.svg", 10, 20, true, true},
+      {"a drawing older than its SVG", "sprites/sq.svg", 20, 10, true, false},
+      {"an SVG outside the content folder", "ELSEWHERE/sprites/sq.svg", 10, 20, true, false},
+      {"a drawing that cannot be read", "sprites/sq.svg", 10, 20, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& svg : {content / "sprites" / "sq.svg", elsewhere / "sprites" / "sq.svg"}) {
+      write(svg, red);
+      fs::last_write_time(svg, now - std::chrono::seconds(c.svgAge));
+    }
+    const fs::path drawn = art / "sprites" / "sq.dfrl";
+    if (c.artReadable) drawBlue(drawn);
+    else write(drawn, "DFRL-not-a-picture");
+    fs::last_write_time(drawn, now - std::chrono::seconds(c.artAge));
+    render::VideoOptions options;
+    options.width = 40;
+    options.height = 20;
+    options.headless = true;
+    options.contentDir = content.string();
+    options.artDir = art.string();
+    std::string error;
+    std::unique_ptr<render::SdlCanvas> on = render::SdlCanvas::Create(options, &error);
+    ASSERT_NE(on, nullptr) << error;
+    std::string path = c.path;
+    if (path.starts_with("CONTENT/")) path = (content / path.substr(8)).string();
+    if (path.starts_with("ELSEWHERE/")) path = (elsewhere / path.substr(10)).string();
+    on->Clear(render::Color::Rgba(0, 0, 0));
+    ASSERT_TRUE(on->DrawImage(path, {0, 0, 20, 10}, {}, 1.0f));
+    SDL_Surface* shot = ShotOf(*on);
+    ASSERT_NE(shot, nullptr);
+    const Pixel p = PixelAt(shot, 10, 5);
+    EXPECT_EQ(p.b, c.blue ? 255 : 0);
+    EXPECT_EQ(p.r, c.blue ? 0 : 255);
+    SDL_FreeSurface(shot);
+  }
 }

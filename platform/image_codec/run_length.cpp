@@ -1,0 +1,126 @@
+#include "platform/image_codec/run_length.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+namespace imagecodec {
+namespace {
+
+// Pixels are copied as they lie in the file.
+static_assert(std::endian::native == std::endian::little);
+
+constexpr char kMagic[4] = {'D', 'F', 'R', 'L'};
+constexpr uint32_t kMaxSide = 16384;
+constexpr int kMaxRun = 0x7FFF;
+constexpr uint16_t kRepeat = 0x8000;
+
+void Put16(std::string& out, uint32_t v) {
+  out += static_cast<char>(v & 0xFF);
+  out += static_cast<char>((v >> 8) & 0xFF);
+}
+void Put32(std::string& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+}  // namespace
+
+std::string SaveRunLength(SDL_Surface* argb, const std::string& path) {
+  if (!argb || argb->format->format != SDL_PIXELFORMAT_ARGB8888) return "not an ARGB8888 picture";
+  if (argb->w < 1 || argb->h < 1 || static_cast<uint32_t>(argb->w) > kMaxSide || static_cast<uint32_t>(argb->h) > kMaxSide)
+    return "a picture of " + std::to_string(argb->w) + "x" + std::to_string(argb->h) + " is no size or too large";
+  std::string out(kMagic, sizeof kMagic);
+  Put32(out, static_cast<uint32_t>(argb->w));
+  Put32(out, static_cast<uint32_t>(argb->h));
+  for (int y = 0; y < argb->h; ++y) {
+    const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(argb->pixels) + y * argb->pitch);
+    int x = 0;
+    while (x < argb->w) {
+      int same = 1;
+      while (x + same < argb->w && same < kMaxRun && row[x + same] == row[x]) ++same;
+      if (same >= 3) {
+        Put16(out, kRepeat | static_cast<uint32_t>(same));
+        Put32(out, row[x]);
+        x += same;
+        continue;
+      }
+      // Pixels one by one until three alike begin.
+      int n = 0;
+      while (x + n < argb->w && n < kMaxRun &&
+             !(x + n + 2 < argb->w && row[x + n] == row[x + n + 1] && row[x + n] == row[x + n + 2]))
+        ++n;
+      Put16(out, static_cast<uint32_t>(n));
+      for (int i = 0; i < n; ++i) Put32(out, row[x + i]);
+      x += n;
+    }
+  }
+  std::ofstream file(path, std::ios::binary | std::ios::trunc);
+  file.write(out.data(), static_cast<std::streamsize>(out.size()));
+  return file.flush() ? "" : "cannot write " + path;
+}
+
+SDL_Surface* LoadRunLength(const std::string& path, std::string* error) {
+  const auto fail = [&](const std::string& why) -> SDL_Surface* {
+    if (error) *error = path + ": " + why;
+    return nullptr;
+  };
+  std::ifstream file(path, std::ios::binary | std::ios::ate);
+  if (!file) return fail("cannot open it");
+  const std::streamoff length = file.tellg();
+  if (length < 0 || length > (std::streamoff{1} << 31)) return fail("cannot tell its size");
+  std::string bytes(static_cast<size_t>(length), '\0');
+  file.seekg(0);
+  if (!file.read(bytes.data(), length)) return fail("cannot read it");
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+  const size_t size = bytes.size();
+  size_t at = 0;
+  const auto read = [&](size_t n, uint32_t& v) {
+    if (size - at < n) return false;
+    v = 0;
+    for (size_t i = 0; i < n; ++i) v |= static_cast<uint32_t>(p[at + i]) << (8 * i);
+    at += n;
+    return true;
+  };
+  if (size < 12 || std::memcmp(p, kMagic, sizeof kMagic) != 0) return fail("not a run-length picture");
+  at = sizeof kMagic;
+  uint32_t w = 0, h = 0;
+  read(4, w);
+  read(4, h);
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return fail("a picture of no size or too large");
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return fail(SDL_GetError());
+  for (uint32_t y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(out->pixels) + static_cast<size_t>(y) * out->pitch);
+    uint32_t x = 0;
+    while (x < w) {
+      uint32_t head = 0, pixel = 0;
+      if (!read(2, head)) break;
+      const uint32_t n = head & kMaxRun;
+      if (n == 0 || n > w - x) break;
+      if (head & kRepeat) {
+        if (!read(4, pixel)) break;
+        std::fill(row + x, row + x + n, pixel);
+      } else {
+        if (size - at < 4 * static_cast<size_t>(n)) break;
+        std::memcpy(row + x, p + at, 4 * static_cast<size_t>(n));
+        at += 4 * static_cast<size_t>(n);
+      }
+      x += n;
+    }
+    if (x != w) {
+      SDL_FreeSurface(out);
+      return fail("its rows are cut short or overrun");
+    }
+  }
+  if (at != size) {
+    SDL_FreeSurface(out);
+    return fail("bytes after its last row");
+  }
+  return out;
+}
+
+}  // namespace imagecodec
