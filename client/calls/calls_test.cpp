@@ -430,6 +430,17 @@ class PanelTest : public CallTest {
     loop.Frame();
     return p;
   }
+  // The other player's shared-screen view of the call, hidden as the layout has it.
+  engine::GameObject* ShareView(MainChatApp* app) {
+    engine::GameObject* share = loop.runtime.CreateObject("ShareView");
+    share->AddComponent<engine::ui::RectTransform>();
+    app->uScreenShareView = share;
+    engine::GameObject* picture = loop.runtime.CreateObject("SharePicture", share);
+    picture->AddComponent<engine::ui::RectTransform>();
+    app->uScreenSharePicture = picture->AddComponent<engine::ui::Image>();
+    share->SetActive(false);
+    return share;
+  }
   void Say(InGameChatSetup* p, const std::string& text) {
     p->_chatInputField->SetTextWithoutNotify(text);
     p->SendChat();
@@ -588,13 +599,7 @@ TEST_F(EmojiTest, ASpectatorHasNoRowAndSendsNothing) {
 TEST_F(PanelTest, SharingSendsTheGamesOwnFrameAndAPeersFramesAreCheckedBeforeTheyAreDrawn) {
   Match();
   MainChatApp* app = App();
-  engine::GameObject* share = loop.runtime.CreateObject("ShareView");
-  share->AddComponent<engine::ui::RectTransform>();
-  app->uScreenShareView = share;
-  engine::GameObject* picture = loop.runtime.CreateObject("SharePicture", share);
-  picture->AddComponent<engine::ui::RectTransform>();
-  app->uScreenSharePicture = picture->AddComponent<engine::ui::Image>();
-  share->SetActive(false);
+  engine::GameObject* share = ShareView(app);
   app->ListenRoom("");
   rtc::CallEvent waiting;
   waiting.Type = rtc::CallEventType::WaitForIncomingCall;
@@ -668,6 +673,57 @@ TEST_F(PanelTest, SharingSendsTheGamesOwnFrameAndAPeersFramesAreCheckedBeforeThe
   loop.Frames(31);
   EXPECT_FALSE(share->ActiveSelf());
   EXPECT_EQ(app->uScreenSharePicture->GetPicture(), nullptr);
+}
+
+TEST_F(PanelTest, AFloodOfSharedFramesIsDroppedUndecodedWhileTheSharersPaceIsAllDrawn) {
+  Match();
+  MainChatApp* app = App();
+  engine::GameObject* share = ShareView(app);
+  app->ListenRoom("");
+  rtc::CallEvent waiting;
+  waiting.Type = rtc::CallEventType::WaitForIncomingCall;
+  Last().events.push_back(waiting);
+  Accepted(Last(), 2, "bobo");
+  loop.Frame();
+  render::CapturedFrame shot;
+  shot.Width = 160, shot.Height = 90;
+  shot.Rgba.assign(160u * 90 * 4, 90);
+  const std::vector<uint8_t> frame = screenshare::Encode(shot, 80);
+  ASSERT_FALSE(frame.empty());
+  const auto send = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      rtc::CallEvent e;
+      e.Type = rtc::CallEventType::DataMessage;
+      e.Peer = 2;
+      e.Bytes = frame;
+      Last().events.push_back(std::move(e));
+    }
+    loop.Frame();
+  };
+  // bobo's own client sends as many frames at once as the relay lets through in a second.
+  send(30);
+  EXPECT_EQ(app->SharedFramesShown(), 4u);
+  EXPECT_EQ(app->SharedFramesRefused(), 26u);
+  EXPECT_TRUE(share->ActiveSelf()) << "what was decoded shows";
+  // A second on, a frame every half second, as a share sends them: each one is drawn.
+  loop.Frames(10);
+  for (int i = 0; i < 10; ++i) {
+    send(1);
+    loop.Frames(4);
+  }
+  EXPECT_EQ(app->SharedFramesShown(), 14u);
+  EXPECT_EQ(app->SharedFramesRefused(), 26u);
+  // Frames that are no share cost nothing of what may be decoded.
+  for (int i = 0; i < 10; ++i) {
+    rtc::CallEvent e;
+    e.Type = rtc::CallEventType::DataMessage;
+    e.Peer = 2;
+    e.Bytes = {'D', 'F', 'S', 'S', 0, 1};
+    Last().events.push_back(std::move(e));
+  }
+  send(4);
+  EXPECT_EQ(app->SharedFramesShown(), 18u);
+  EXPECT_EQ(app->SharedFramesRefused(), 36u);
 }
 
 TEST(InGameChatSetupRules, WhatCountsAsALine) {

@@ -1,5 +1,7 @@
 #include "client/calls/main_chat_app.h"
 
+#include <algorithm>
+
 #include "client/api/api_manager.h"
 #include "client/api/global_settings.h"
 #include "client/calls/in_game_chat_setup.h"
@@ -156,6 +158,7 @@ void MainChatApp::Update() {
   // A share that stopped coming is taken away.
   if (uScreenShareView && uScreenShareView->ActiveSelf() && (sinceShared_ += engine::Time::UnscaledDeltaTime()) > kShareGoneSeconds)
     HideShare();
+  decodes_ = std::min(kSharedDecodesPerSecond, decodes_ + kSharedDecodesPerSecond * engine::Time::UnscaledDeltaTime());
   if (!mCall) return;
   mCall->Update();
   rtc::CallEvent e;
@@ -379,12 +382,16 @@ void MainChatApp::ProcessByte(rtc::ConnectionId peer, std::span<const uint8_t> b
                    ", who is no player in the call, refused");
     return;
   }
-  render::CapturedFrame frame;
-  if (std::string why = screenshare::Decode(bytes, frame); !why.empty()) {
+  const auto refused = [&](const std::string& why) {
     ++sharedRefused_;
-    dflog::Warning("screen share: a frame from " + from->second + " refused: " + why);
-    return;
-  }
+    // A flood's frames are dropped quietly: a line each would flood the log too.
+    if (!why.empty()) dflog::Warning("screen share: a frame from " + from->second + " refused: " + why);
+  };
+  if (std::string why = screenshare::CheckHeader(bytes); !why.empty()) return refused(why);
+  if (decodes_ < 1) return refused("");
+  decodes_ -= 1;
+  render::CapturedFrame frame;
+  if (std::string why = screenshare::Decode(bytes, frame); !why.empty()) return refused(why);
   if (!uScreenSharePicture->SetPicture(frame.Width, frame.Height, std::move(frame.Rgba), false)) return;
   ++sharedShown_;
   sinceShared_ = 0;

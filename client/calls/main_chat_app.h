@@ -56,6 +56,9 @@ class MainChatApp : public engine::Component {
   engine::Ref<engine::GameObject> uScreenShareView;
   engine::Ref<engine::ui::Image> uScreenSharePicture;
   static constexpr double kShareGoneSeconds = 3;
+  // A share comes every half second; a flood of frames past this is dropped undecoded, so
+  // the other player cannot stall this phone with pictures to decode.
+  static constexpr double kSharedDecodesPerSecond = 4;
 
   rtc::MediaConfig mMediaConfig;
   rtc::NetConfig mNetConfig;
@@ -93,7 +96,7 @@ class MainChatApp : public engine::Component {
   bool SendData(std::span<const uint8_t> bytes);
   // A data message from a peer: a screen-share frame, checked before it is drawn.
   void ProcessByte(rtc::ConnectionId peer, std::span<const uint8_t> bytes);
-  // Frames drawn from peers' shares, and frames refused.
+  // Frames drawn from peers' shares, and frames refused (a flood's dropped ones too).
   size_t SharedFramesShown() const { return sharedShown_; }
   size_t SharedFramesRefused() const { return sharedRefused_; }
   void SetLocalToLeft(bool left) { isLeft = left; }
@@ -149,6 +152,7 @@ class MainChatApp : public engine::Component {
   std::string listened_;  // the address the call listens on (a second ask for it changes nothing)
   int attempts_ = 0;
   double sinceShared_ = 0;
+  double decodes_ = kSharedDecodesPerSecond;  // shared frames that may be decoded now
   size_t sharedShown_ = 0, sharedRefused_ = 0;
   bool retrying_ = false, listening_ = false;
   std::vector<std::pair<engine::Ref<engine::ui::Button>, engine::ListenerId>> listeners_;

@@ -46,7 +46,7 @@ std::vector<uint8_t> Encode(const render::CapturedFrame& frame, int quality, std
   return out;
 }
 
-std::string Decode(std::span<const uint8_t> bytes, render::CapturedFrame& out) {
+std::string CheckHeader(std::span<const uint8_t> bytes) {
   if (bytes.size() < kHeaderBytes) return std::to_string(bytes.size()) + " bytes are shorter than a frame's header";
   if (bytes.size() > kMaxBytes) return std::to_string(bytes.size()) + " bytes are more than a frame may have";
   if (std::memcmp(bytes.data(), kMark, 4) != 0) return "no screen-share frame";
@@ -56,6 +56,12 @@ std::string Decode(std::span<const uint8_t> bytes, render::CapturedFrame& out) {
   const size_t length = Get32(bytes.data() + 8);
   if (length != bytes.size() - kHeaderBytes)
     return "the picture is said to be " + std::to_string(length) + " bytes but is " + std::to_string(bytes.size() - kHeaderBytes);
+  return {};
+}
+
+std::string Decode(std::span<const uint8_t> bytes, render::CapturedFrame& out) {
+  if (std::string why = CheckHeader(bytes); !why.empty()) return why;
+  const int width = static_cast<int>(Get16(bytes.data() + 4)), height = static_cast<int>(Get16(bytes.data() + 6));
   std::string why;
   std::unique_ptr<SDL_Surface, SurfaceDeleter> picture(imagecodec::DecodeJpeg(bytes.subspan(kHeaderBytes), width, height, &why));
   if (!picture) return "the picture does not decode: " + why;

@@ -24,6 +24,9 @@ static_assert(kMaxBytes <= rtc::proto::kMaxBytes);
 
 // Empty, with `error` set, when the frame cannot be encoded (or is larger than a share).
 std::vector<uint8_t> Encode(const render::CapturedFrame& frame, int quality, std::string* error = nullptr);
+// Empty when the header of `bytes` is a share's and their length its picture's (the cheap
+// part of the checks: nothing is decoded), else why they are refused.
+std::string CheckHeader(std::span<const uint8_t> bytes);
 // Empty when `bytes` are a whole frame (then in `out`), else why they are refused.
 std::string Decode(std::span<const uint8_t> bytes, render::CapturedFrame& out);
 

@@ -4,8 +4,8 @@
 // the service and the relay verify it), services both each frame outside the
 // log-in and matchmaking states, reconnects with a growing pause, and hands every
 // callback and private record to the scene's chat handler. The global room is left
-// when a match is found and joined again after a cancelled match and once a scene
-// other than the match's loads.
+// when a match is found or a league's or tournament's room lists the player, and
+// joined again after a cancelled match and once a scene other than the match's loads.
 
 #include <memory>
 #include <set>

@@ -3,6 +3,7 @@
 #include "client/api/player_data.h"
 #include "client/chat/room_network.h"
 #include "client/services/localized_text.h"
+#include "client/services/rtc_channel_chat_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/rich_text.h"
 
@@ -11,6 +12,16 @@ namespace {
 std::function<std::unique_ptr<rtc::NetworkFactory>()>& NetworkSource() {
   static std::function<std::unique_ptr<rtc::NetworkFactory>()> source;
   return source;
+}
+
+// In a league's or a tournament's room the player is no longer in the global one: the
+// next scene's loading brings him back (private records go through the chat service meanwhile).
+void EndGlobalRoom() {
+  RtcChannelChatManager* channels = RtcChannelChatManager::Existing();
+  LumoraRtcChatManager* global = channels ? channels->globalChatManager.Get() : nullptr;
+  if (!global) return;
+  global->autoConnect = false;
+  global->Leave();
 }
 
 }  // namespace
@@ -60,6 +71,7 @@ void RoomChatPanel::Update() {
       self->Redraw();
     };
     room_->onPlayerListRefreshed = [self] { if (self) self->Redraw(); };
+    room_->onListed = EndGlobalRoom;
     room_->Join();
     Redraw();
   }

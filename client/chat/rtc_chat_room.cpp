@@ -83,6 +83,8 @@ void RtcChatRoom::Update(double dt) {
   if (connected_ && !added_ && (addWait_ -= dt) <= 0) {
     added_ = true;
     Send("AddPlayer", Json{{"id", ""}, {"username", Self()}, {"country", country_}, {"isMaster", false}}.dump(), "");
+    if (onListed) onListed();
+    if (!network_) return;
   }
   network_->Update();
   rtc::NetworkEvent e;

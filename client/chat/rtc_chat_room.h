@@ -75,6 +75,8 @@ class RtcChatRoom {
   // A record the relay did not deliver, with why.
   std::function<void(const std::string& target, const std::string& why)> onPrivateRefused;
   std::function<void()> onPlayerListRefreshed;
+  // This player has put himself on the room's list (once a connection to the room).
+  std::function<void()> onListed;
 
  private:
   void Take(const rtc::NetworkEvent& e);

@@ -552,8 +552,8 @@ TEST_F(MatchScene, HomeIsOfferedOnOnePhoneAndInARoomOnlyToAWatcherOrATester) {
 }
 
 // Every line and control the match page may show at once - a knockout's deadline beside its
-// kicks rows, the clock's countdown, the kick-off caption, a call's video places, the side
-// panels - lies apart from the others and off the stadium (the kick-off caption may lie over
+// kicks rows, the clock's countdown, the kick-off caption, a call's video and shared-screen
+// places, the side panels - lies apart from the others and off the stadium (the kick-off caption may lie over
 // the pitch for its moment, never over a goal), landscape, upright and on a tall phone.
 TEST_F(MatchScene, ThePagesLinesAndControlsLieApartAndOffTheStadium) {
   LocalMatch::NextMode = Gameplay::RegularTime;
@@ -562,12 +562,14 @@ TEST_F(MatchScene, ThePagesLinesAndControlsLieApartAndOffTheStadium) {
   ASSERT_TRUE(driver.IsShown("MatchEndText"));
   const char* pieces[] = {"P1Name",   "P2Name",   "P1Score",   "P2Score",      "P1Kicks",        "P2Kicks",
                           "TurnStatus", "Deadline", "MatchEnd", "KickOffCaption", "CurveShot",     "Rules",
-                          "Home",     "ChatFold", "VideoLeft", "VideoRight",   "MatchChatPanel", "CallPanel"};
+                          "Home",     "ChatFold", "VideoLeft", "VideoRight",   "ShareLeft",      "ShareRight",
+                          "MatchChatPanel", "CallPanel"};
   const char* lines[] = {"P1Name", "P2Name", "P1Score", "P2Score", "TurnStatus", "Deadline", "MatchEnd", "KickOffCaption"};
   for (const engine::ui::Vec2 screen : {engine::ui::Vec2{1920, 1080}, engine::ui::Vec2{1080, 1920}, engine::ui::Vec2{1080, 2400}}) {
     SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
     engine::ui::Canvas::SetScreenPixels(screen);
-    for (const char* name : {"P1Kicks", "P2Kicks", "Deadline", "ChatFold", "VideoLeft", "VideoRight", "MatchChatPanel", "CallPanel"})
+    for (const char* name : {"P1Kicks", "P2Kicks", "Deadline", "ChatFold", "VideoLeft", "VideoRight", "ShareLeft", "ShareRight",
+                             "MatchChatPanel", "CallPanel"})
       driver.FindAny(name)->SetActive(true);  // as in an online knockout match with a call
     driver.Frames(2, 1.0 / 30);
     std::vector<engine::ui::Rect> boxes;

@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "platform/chat/chat_client.h"
 #include "servers/chat/chat_module.h"
+#include "servers/core/tls.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 #include "tests/fakes/poll_until.h"
@@ -78,18 +81,19 @@ struct Player {
 
 class ChatSockets : public ::testing::Test {
  protected:
-  explicit ChatSockets(chatsrv::Limits limits = {})
+  explicit ChatSockets(chatsrv::Limits limits = {}, std::function<void(server::ServerConfig&)> adjust = {})
       : server_([limits](const server::ServerConfig&) {
           std::vector<std::unique_ptr<server::Module>> m;
           m.push_back(std::make_unique<WithTokens>());
           m.push_back(std::make_unique<chatsrv::ChatModule>(limits));
           return m;
-        }) {}
+        }, std::move(adjust)) {}
 
   Player& Connect(const std::string& name) {
     Player& p = players_[name];
     p.client = std::make_unique<chat::ChatClient>(p.heard);
     chat::ConnectSettings s;
+    s.Server = endpoint_;
     s.Server.Port = server_.Port();
     s.Token = "t-" + name;
     EXPECT_TRUE(p.client->Connect(s));
@@ -109,6 +113,7 @@ class ChatSockets : public ::testing::Test {
   Player& operator[](const std::string& name) { return players_[name]; }
 
   server::TestServer server_;
+  rooms::Endpoint endpoint_{"127.0.0.1", 0, "/chat", false, ""};
   std::map<std::string, Player> players_;
 };
 
@@ -512,6 +517,65 @@ TEST_F(ChatLimits, ConnectionsAreBoundedPerAccountAndPerAddress) {
     EXPECT_EQ(std::holds_alternative<proto::Refused>(*m), c.refused) << c.token << " #" << open.size();
     open.push_back(std::move(ws));
   }
+}
+
+
+// The same service behind TLS, with a certificate of a local authority made for the test.
+class ChatSocketsOverTls : public ChatSockets {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = (std::filesystem::temp_directory_path() / ("df_chat_certs_" + std::to_string(::getpid()))).string();
+    authority_ = server::MakeLocalAuthority(folder_);
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+
+  ChatSocketsOverTls()
+      : ChatSockets({}, [](server::ServerConfig& c) {
+          c.tlsCert = authority_.certFile;
+          c.tlsKey = authority_.keyFile;
+        }) {
+    endpoint_.Tls = true;
+    endpoint_.CaFile = authority_.caFile;
+  }
+
+  static inline std::string folder_;
+  static inline server::LocalAuthority authority_;
+};
+
+TEST_F(ChatSocketsOverTls, PlayersChatPrivatelyAndAClientThatCannotVerifyTheServerIsRefused) {
+  ASSERT_TRUE(server_.BaseUrl().starts_with("https://"));
+  Connect("ann");
+  Connect("bob");
+  Subscribe("ann", "Global", 0);
+  Subscribe("bob", "Global", 0);
+  ASSERT_TRUE(players_["ann"].client->PublishMessage("Global", "hello"));
+  ASSERT_TRUE(players_["ann"].client->SendPrivateMessage("bob", "psst"));
+  ASSERT_TRUE(Until([&] { return !players_["bob"].heard.lines.empty() && !players_["bob"].heard.privates.empty(); }));
+  EXPECT_EQ(players_["bob"].heard.lines[0], (Heard::Line{"Global", "ann", "hello"}));
+  EXPECT_EQ(players_["bob"].heard.privates[0].text, "psst");
+
+  // Trusting only the system's authorities, or speaking plain WebSocket to the TLS port, gets nowhere.
+  rooms::Endpoint systemTrust = endpoint_;
+  systemTrust.CaFile.clear();
+  rooms::Endpoint plain = endpoint_;
+  plain.Tls = false;
+  plain.CaFile.clear();
+  for (const rooms::Endpoint& e : {systemTrust, plain}) {
+    Heard heard;
+    chat::ChatClient stranger(heard);
+    chat::ConnectSettings s;
+    s.Server = e;
+    s.Server.Port = server_.Port();
+    s.Token = "t-eve";
+    stranger.Connect(s);
+    ASSERT_TRUE(fakes::PollUntil([&] { stranger.Service(); }, [&] { return stranger.State() == chat::ChatState::Disconnected; },
+                                 std::chrono::seconds(5)))
+        << e.Tls;
+    EXPECT_FALSE(stranger.CanChat());
+  }
+  ASSERT_TRUE(players_["bob"].client->PublishMessage("Global", "still here"));
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.lines.size() == 2; }));
+  EXPECT_EQ(players_["ann"].heard.lines[1].text, "still here");
 }
 
 }  // namespace

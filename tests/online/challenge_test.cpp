@@ -18,6 +18,7 @@
 #include "client/chat/chat_instance.h"
 #include "client/chat/chat_record.h"
 #include "client/chat/private_conversations.h"
+#include "client/chat/room_chat_panel.h"
 #include "client/chat/rtc_chat_room.h"
 #include "client/chat/vkr_main_menu_chat.h"
 #include "client/friends/challenge_controller.h"
@@ -357,6 +358,64 @@ TEST_F(Challenges, TheGlobalRoomIsLeftForAFoundMatchAndJoinedAgainAfterACancelAn
   GameManager::LoadScene("MainMenu", true);
   ASSERT_TRUE(watching([&] { return trudy.IsUserOnline("ann"); })) << "ann back in the global room at the menu";
   EXPECT_TRUE(manager->autoConnect);
+}
+
+
+// A league's room ends the global one: once ann's phone is on the list of her league's
+// room (the league's lobby, reached through the menus), trudy no longer finds her in the
+// global room and cannot send her a record through it; Back to the menus brings her back.
+TEST_F(Challenges, ALeaguesRoomEndsTheGlobalRoomUntilTheMenusLoadAgain) {
+  onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / "ann", "local");
+  ASSERT_EQ(ann.LogIn("ann", "pw-1234"), "");
+  rtc::NetworkSettings rs;
+  rs.Signalling.Port = backend.Port();
+  rs.Token = Token("trudy");
+  RtcChatRoom::Setting global;
+  global.RoomName = RtcChatRoom::kGlobalRoom;
+  RtcChatRoom trudy(rtc::MakeRelayNetworkFactory(), rs, global, "KE");
+  trudy.Join();
+  const auto watching = [&](const std::function<bool()>& done) {
+    return ann.UntilReal([&] {
+      trudy.Update(onlinetest::OnlinePlayer::kMenuFrame);
+      return done();
+    });
+  };
+  engine::ui::UiDriver& driver = ann.Driver();
+  ASSERT_TRUE(watching([&] { return trudy.IsUserOnline("ann"); })) << "ann in the global room at the menu";
+
+  ASSERT_TRUE(driver.Press("Friends league"));
+  ASSERT_TRUE(watching([&] { return driver.CanPress("Sign Up"); })) << driver.Screen();
+  ASSERT_TRUE(driver.Press("Sign Up"));
+  ASSERT_TRUE(watching([&] { return driver.CanPress("Yes"); })) << driver.Screen();
+  ASSERT_TRUE(driver.Press("Yes"));
+  ASSERT_TRUE(watching([&] { return driver.CanPress("Play"); })) << driver.Screen();
+  ASSERT_TRUE(driver.Press("Play"));
+  const auto leagueRoom = [&]() -> const RtcChatRoom* {
+    for (engine::GameObject* root : ann.Runtime().ActiveScene().RootObjects())
+      for (RoomChatPanel* p : root->GetComponentsInChildren<RoomChatPanel>(true))
+        if (p->Room()) return p->Room();
+    return nullptr;
+  };
+  ASSERT_TRUE(watching([&] { return GameStates::currentState == GAME_STATE::TOURNAMENTMENU && leagueRoom() && leagueRoom()->Connected(); }))
+      << driver.Screen();
+  EXPECT_TRUE(leagueRoom()->RoomName().starts_with("league-")) << leagueRoom()->RoomName();
+  ASSERT_TRUE(watching([&] { return !trudy.IsUserOnline("ann"); })) << "ann left the global room for her league's";
+  EXPECT_FALSE(ChatInstance::Existing()->GlobalRoom()->InRoom());
+  EXPECT_FALSE(trudy.SendPrivateMessage("ann", ChatData::CreateMessage(ChatType::PM, "are you there?")));
+  // A while in the lobby: nothing brings the global room back by itself.
+  ann.Until([] { return false; }, 90);
+  trudy.Update(onlinetest::OnlinePlayer::kMenuFrame);
+  EXPECT_FALSE(trudy.IsUserOnline("ann"));
+
+  ASSERT_TRUE(watching([&] { return driver.CanPress("LeagueBack"); })) << driver.Screen();
+  ASSERT_TRUE(driver.Press("LeagueBack"));
+  ASSERT_TRUE(watching([&] { return GameStates::currentState == GAME_STATE::PWFLEAGUE; })) << driver.Screen();
+  ASSERT_TRUE(watching([&] { return trudy.IsUserOnline("ann"); })) << "ann back in the global room with the menus";
+  ASSERT_TRUE(trudy.SendPrivateMessage("ann", ChatData::CreateMessage(ChatType::PM, "welcome back")));
+  ASSERT_TRUE(watching([&] {
+    const auto& lines = PrivateConversations::Get().Lines("trudy");
+    return !lines.empty() && lines.back().text == "welcome back";
+  })) << "trudy's text reached ann through the global room";
 }
 
 }  // namespace

@@ -6,11 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "platform/rtc/network.h"
 #include "platform/rtc_protocol/signal_messages.h"
+#include "servers/core/tls.h"
 #include "servers/signalling/signalling_module.h"
 #include "tests/fakes/poll_until.h"
 #include "tests/server_harness/test_client.h"
@@ -44,17 +47,18 @@ std::vector<uint8_t> Text(const std::string& s) { return {s.begin(), s.end()}; }
 
 class Signalling : public ::testing::Test {
  protected:
-  explicit Signalling(signalsrv::Limits limits = {})
+  explicit Signalling(signalsrv::Limits limits = {}, std::function<void(server::ServerConfig&)> adjust = {})
       : server_([limits](const server::ServerConfig&) {
           std::vector<std::unique_ptr<server::Module>> m;
           m.push_back(std::make_unique<WithTokens>());
           m.push_back(std::make_unique<signalsrv::SignallingModule>(limits));
           return m;
-        }) {}
+        }, std::move(adjust)) {}
 
   Peer& Make(const std::string& name) {
     Peer& p = peers_[name];
     rtc::NetworkSettings s;
+    s.Signalling = endpoint_;
     s.Signalling.Port = server_.Port();
     s.Token = "t-" + name;
     s.IceServers = {{"turn:127.0.0.1:443", "user0000", "pass0000"}};
@@ -93,6 +97,7 @@ class Signalling : public ::testing::Test {
   }
 
   server::TestServer server_;
+  rooms::Endpoint endpoint_{"127.0.0.1", 0, "/chatapp", false, ""};
   std::unique_ptr<rtc::NetworkFactory> factory_ = rtc::MakeRelayNetworkFactory();
   std::map<std::string, Peer> peers_;
 };
@@ -273,6 +278,56 @@ TEST_F(SignallingLimits, RoomsClientsAndConnectionsAreBounded) {
   const auto refused = NextOf<proto::Refused>(third);
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->Code, proto::codes::kTooManyConnections);
+}
+
+
+// The same relay behind TLS, with a certificate of a local authority made for the test.
+class SignallingOverTls : public Signalling {
+ protected:
+  static void SetUpTestSuite() {
+    folder_ = (std::filesystem::temp_directory_path() / ("df_signal_certs_" + std::to_string(::getpid()))).string();
+    authority_ = server::MakeLocalAuthority(folder_);
+  }
+  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+
+  SignallingOverTls()
+      : Signalling({}, [](server::ServerConfig& c) {
+          c.tlsCert = authority_.certFile;
+          c.tlsKey = authority_.keyFile;
+        }) {
+    endpoint_.Tls = true;
+    endpoint_.CaFile = authority_.caFile;
+  }
+
+  static inline std::string folder_;
+  static inline server::LocalAuthority authority_;
+};
+
+TEST_F(SignallingOverTls, AHostAndItsClientTalkAndAPeerThatCannotVerifyTheServerIsRefused) {
+  ASSERT_TRUE(server_.BaseUrl().starts_with("https://"));
+  Host("hana", "tls-1");
+  Join("ann", "tls-1", "hana");
+  EXPECT_EQ(peers_["hana"].Of(NetEventType::NewConnection)[0].PeerName, "ann");
+  ASSERT_TRUE(peers_["ann"].net->SendData(rtc::kHostConnection, Text("over tls"), true));
+  ASSERT_TRUE(Until([&] { return peers_["hana"].Texts().size() == 1; }));
+  EXPECT_EQ(peers_["hana"].Texts()[0], std::to_string(IdOf("hana", "ann")) + ":over tls");
+
+  // Trusting only the system's authorities, or speaking plain WebSocket to the TLS port, gets nowhere.
+  rooms::Endpoint systemTrust = endpoint_;
+  systemTrust.CaFile.clear();
+  rooms::Endpoint plain = endpoint_;
+  plain.Tls = false;
+  plain.CaFile.clear();
+  for (const rooms::Endpoint& e : {systemTrust, plain}) {
+    endpoint_ = e;
+    Peer& eve = Make(e.Tls ? "eve" : "eva");
+    eve.net->Connect("tls-1");
+    ASSERT_TRUE(Until([&] { return !eve.Of(NetEventType::FatalError).empty(); })) << e.Tls;
+    EXPECT_TRUE(eve.Of(NetEventType::NewConnection).empty());
+  }
+  EXPECT_EQ(peers_["hana"].Of(NetEventType::NewConnection).size(), 1u);
+  ASSERT_TRUE(peers_["hana"].net->SendData(IdOf("hana", "ann"), Text("still here"), true));
+  ASSERT_TRUE(Until([&] { return peers_["ann"].Texts().size() == 1; }));
 }
 
 }  // namespace
