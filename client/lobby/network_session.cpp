@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/photon_matchmaking.h"
@@ -151,6 +152,9 @@ void NetworkSession::OnStateEntered(GAME_STATE state) {
       break;
     case GAME_STATE::STARTGAME:
       if (!started) StartGoToGame();
+      break;
+    case GAME_STATE::MAIN_MENU:
+      ResumeStoredMatch();
       break;
     case GAME_STATE::INGAME:
       StopRoutines();
@@ -351,6 +355,19 @@ void NetworkSession::Rejoin() {
   }
 }
 
+void NetworkSession::ResumeStoredMatch() {
+  if (std::exchange(resumeChecked_, true) || client_.InRoom() || Watching() || !world_.IsMatchActive()) return;
+  if (world_.Match().gameData.matchType == MatchType::passandplay || world_.Match().isSpectating) return;
+  dflog::Info("a match was left unfinished when the game closed: its room is rejoined");
+  resumingStored_ = true;
+  if (client_.IsConnectedAndReady()) {
+    Rejoin();
+    return;
+  }
+  isRejoin = true;
+  Connect();
+}
+
 void NetworkSession::OnJoinedLobby() {
   dflog::Info("lobby joined");
   StatusIndicator::ChangePwfLobbyStatus(true);
@@ -433,6 +450,10 @@ void NetworkSession::OnJoinRoomFailed(int16_t code, const std::string& message) 
     dflog::Error("Rejoining failed " + std::to_string(code) + ": " + message);
     world_.ClearLastMatch();
     ForgetRoom();
+    if (std::exchange(resumingStored_, false)) {
+      world_.ShowSettledResult();
+      return;
+    }
     world_.SetState(GAME_STATE::MATCHISSUE);
     return;
   }
@@ -593,6 +614,10 @@ void NetworkSession::RejoinMatch() {
     isLeaving = true;
     client_.LeaveRoom(false);
     ForgetRoom();
+    if (std::exchange(resumingStored_, false)) {
+      world_.ShowSettledResult();
+      return;
+    }
     world_.SetState(GAME_STATE::MAIN_MENU);
     world_.Inform(Localize("Lobby.MatchOver"), Localize("Lobby.LeftMatchEnded"), {});
     return;

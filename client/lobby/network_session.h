@@ -71,6 +71,8 @@ class SessionWorld {
   virtual void RemoteLog(const std::string& name, const std::string& value) = 0;
   // The match scene is about to load for this room.
   virtual void EnterMatch(bool spectating) { (void)spectating; }
+  // The stored last match cannot be played on: its result page, as the server settled it.
+  virtual void ShowSettledResult() {}
 };
 
 class NetworkSession : public rooms::RoomCallbacks {
@@ -179,6 +181,9 @@ class NetworkSession : public rooms::RoomCallbacks {
   void FormationTimerCheck();
   void StopRoutines();
   void Rejoin();
+  // At the first main menu of a run: a match left unfinished when the game closed is
+  // gone back to, or its settled result shown.
+  void ResumeStoredMatch();
   bool Obeys(int32_t sender, const rooms::Properties& changed) const;
   bool IsObserver(int32_t actor) const;
   bool LateToARandomRoom() const;
@@ -224,6 +229,7 @@ class NetworkSession : public rooms::RoomCallbacks {
   bool formationTimer_ = false;
   bool wroteReady_ = false;
   bool enteredMatch_ = false;
+  bool resumeChecked_ = false, resumingStored_ = false;
   rooms::Properties trusted_;
   std::vector<rooms::proto::ConfirmedStep> steps_;
   std::string stepsRoom_;

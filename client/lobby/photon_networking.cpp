@@ -173,11 +173,15 @@ class GameWorld : public SessionWorld {
   void EnterMatch(bool spectating) override {
     QuantumSimulation::NextMode = spectating ? TestMode::Observer : TestMode::Multiplayer;
   }
+  void ShowSettledResult() override {
+    QuantumSimulation::NextSettledResult = true;
+    GameManager::LoadScene("InGame", true);
+  }
 };
 
 const GAME_STATE kStates[] = {GAME_STATE::TAVRINLOGIN, GAME_STATE::MATCHMAKING, GAME_STATE::MATCHFOUND,
                               GAME_STATE::CANCELMATCH, GAME_STATE::SELECTFORMATION, GAME_STATE::STARTGAME,
-                              GAME_STATE::INGAME};
+                              GAME_STATE::INGAME, GAME_STATE::MAIN_MENU};
 
 }  // namespace
 

@@ -80,28 +80,32 @@ void MatchCamera::ResetViewport() {
 
 void MatchCamera::Refresh(const Frame& frame, const engine::ui::Rect& screen) {
   viewport_ = screen;
-  camera_ = For(frame, screen, Covers());
+  camera_ = For(frame, screen, Covers(), &area_);
   fitted_ = true;
   ++version_;
 }
 
 const render::OrthoCamera& MatchCamera::Current(const Frame& frame) {
   // Until the screen has fitted it, the reference canvas does (no version change).
-  if (!fitted_) camera_ = For(frame, viewport_, Covers());
+  if (!fitted_) camera_ = For(frame, viewport_, Covers(), &area_);
   return camera_;
 }
 
 render::OrthoCamera MatchCamera::For(const Frame& frame, const engine::ui::Rect& viewport,
-                                     const std::vector<engine::ui::Rect>& covers) {
+                                     const std::vector<engine::ui::Rect>& covers, engine::ui::Rect* area) {
   const match_view::PitchBounds stadium = match_view::StadiumExtentOf(frame);
   const float w = stadium.max.x - stadium.min.x + 2 * kCameraMargin, h = stadium.max.y - stadium.min.y + 2 * kCameraMargin;
-  const render::OrthoCamera flat =
-      FitInto(stadium.min, stadium.max, viewport, FreeArea(viewport, covers, w / h), false, flip_, mirror_);
-  if (viewport.height <= viewport.width || h <= 0) return flat;
-  const render::OrthoCamera turned =
-      FitInto(stadium.min, stadium.max, viewport, FreeArea(viewport, covers, h / w), true, flip_, mirror_);
+  const engine::ui::Rect flatArea = FreeArea(viewport, covers, w / h);
+  const render::OrthoCamera flat = FitInto(stadium.min, stadium.max, viewport, flatArea, false, flip_, mirror_);
+  const auto chosen = [&](const render::OrthoCamera& camera, const engine::ui::Rect& room) {
+    if (area) *area = room.Empty() ? viewport : room;
+    return camera;
+  };
+  if (viewport.height <= viewport.width || h <= 0) return chosen(flat, flatArea);
+  const engine::ui::Rect turnedArea = FreeArea(viewport, covers, h / w);
+  const render::OrthoCamera turned = FitInto(stadium.min, stadium.max, viewport, turnedArea, true, flip_, mirror_);
   // A smaller orthographic size over the same viewport: more pixels for each world unit.
-  return turned.orthographicSize < flat.orthographicSize ? turned : flat;
+  return turned.orthographicSize < flat.orthographicSize ? chosen(turned, turnedArea) : chosen(flat, flatArea);
 }
 
 render::WorldPoint MatchCamera::ToWorld(const Frame& frame, engine::ui::Vec2 p) {

@@ -42,8 +42,9 @@ class MatchCamera {
   // The camera over the frame's stadium for a viewport given in canvas space (the
   // renderer gives the screen's; without one, the reference canvas), kept clear of the covers.
   // On an upright screen the stadium is shown turned, when it shows larger so.
+  // `area` (when given) receives the part of the viewport the stadium was fitted into.
   static render::OrthoCamera For(const Frame& frame, const engine::ui::Rect& viewport,
-                                 const std::vector<engine::ui::Rect>& covers = {});
+                                 const std::vector<engine::ui::Rect>& covers = {}, engine::ui::Rect* area = nullptr);
   // Fits the camera to the frame's stadium in the screen (given in canvas space) and keeps
   // it: done when the match is first drawn and again when the player asks (the C key).
   static void Refresh(const Frame& frame, const engine::ui::Rect& screen);
@@ -51,6 +52,8 @@ class MatchCamera {
   // Counts the refreshes: what was drawn through an older camera is out of date.
   static uint64_t Version() { return version_; }
   static engine::ui::Rect Viewport() { return viewport_; }
+  // The part of the viewport the kept camera fitted the stadium into: clear of the covers.
+  static engine::ui::Rect Area() { return area_; }
   // The kept camera (fitted from the reference canvas when it has not been yet).
   static const render::OrthoCamera& Current(const Frame& frame);
   static void ResetViewport();
@@ -72,11 +75,13 @@ class MatchCamera {
 
   struct State {
     engine::ui::Rect viewport_ = engine::ui::Canvas::DefaultScreenRect();
+    engine::ui::Rect area_ = engine::ui::Canvas::DefaultScreenRect();
     render::OrthoCamera camera_;
     bool fitted_ = false;
     bool flip_ = false, mirror_ = false;
   };
   static inline engine::ui::Rect& viewport_ = ClientContext::Part<State>().viewport_;
+  static inline engine::ui::Rect& area_ = ClientContext::Part<State>().area_;
   static inline render::OrthoCamera& camera_ = ClientContext::Part<State>().camera_;
   static inline bool& fitted_ = ClientContext::Part<State>().fitted_;
   static inline bool& flip_ = ClientContext::Part<State>().flip_;

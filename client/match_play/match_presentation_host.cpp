@@ -114,6 +114,10 @@ void MatchPresentationHost::PlaceReferee() {
   }
   const engine::ui::Rect screen = engine::ui::WorldRectOf(*referee->Parent());
   const engine::ui::Rect wide = engine::ui::LocalRect(refereeWide_, {0, 0, screen.width, screen.height});
+  // He keeps to the room the stadium was given, off the HUD, the buttons and the side panels.
+  const engine::ui::Rect fitted = match_play::MatchCamera::Area();
+  const engine::ui::Rect room =
+      engine::ui::Rect{fitted.x - screen.x, fitted.y - screen.y, fitted.width, fitted.height}.Intersect({0, 0, screen.width, screen.height});
   const match_view::PitchBounds pitch = match_view::PitchOf(*f);
   const engine::ui::Vec2 a = match_play::MatchCamera::ToCanvas(*f, pitch.min) - engine::ui::Vec2{screen.x, screen.y};
   const engine::ui::Vec2 b = match_play::MatchCamera::ToCanvas(*f, pitch.max) - engine::ui::Vec2{screen.x, screen.y};
@@ -125,18 +129,19 @@ void MatchPresentationHost::PlaceReferee() {
   g.anchorMin = g.anchorMax = {0, 0};
   g.pivot = {0.5f, 1};  // his feet
   if (!turned) {
-    const float strip = std::min(a.x, b.x);
-    const float fit = fitting(strip, wide.height);
+    const float strip = std::min(a.x, b.x) - room.x;
+    const float fit = fitting(strip, room.height);
     g.sizeDelta = {wide.width * fit, wide.height * fit};
-    g.anchoredPosition = {std::min(wide.Center().x, strip - g.sizeDelta.x / 2), wide.Bottom()};
+    g.anchoredPosition = {std::min(wide.Center().x, room.x + strip - g.sizeDelta.x / 2),
+                          std::clamp(wide.Bottom(), room.y + g.sizeDelta.y, room.Bottom())};
   } else {
     // In the corner: beside the pitch's right side, or beyond its own end when there is more room there.
-    const float side = screen.width - std::max(a.x, b.x), end = screen.height - std::max(a.y, b.y);
-    const float besideFit = fitting(side, screen.height), beyondFit = fitting(screen.width, end);
+    const float side = room.Right() - std::max(a.x, b.x), end = room.Bottom() - std::max(a.y, b.y);
+    const float besideFit = fitting(side, room.height), beyondFit = fitting(room.width, end);
     const float fit = std::max(besideFit, beyondFit);
     g.sizeDelta = {wide.width * fit, wide.height * fit};
-    g.anchoredPosition = {besideFit >= beyondFit ? screen.width - side / 2 : screen.width - g.sizeDelta.x / 2,
-                          screen.height};
+    g.anchoredPosition = {besideFit >= beyondFit ? room.Right() - side / 2 : room.Right() - g.sizeDelta.x / 2,
+                          room.Bottom()};
   }
   rect->geometry = g;
 }

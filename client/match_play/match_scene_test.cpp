@@ -607,6 +607,49 @@ TEST_F(MatchScene, ThePagesLinesAndControlsLieApartAndOffTheStadium) {
   engine::ui::Canvas::SetScreenPixels(engine::ui::Canvas::kReferenceResolution);
 }
 
+// The referee comes on at a foul: he stands wholly on the screen, and where the stadium leaves
+// the screen's side free (a turned phone, an upright one), beside the pitch, not on it.
+TEST_F(MatchScene, TheRefereeStandsOnTheScreenBesideThePitch) {
+  Start(LocalOpponent::Bot);
+  driver.Frames(2);
+  UI_Manager::Instance()->AddWidget(Widget_ID::RefereeWidget, 2);
+  struct Case {
+    engine::ui::Vec2 screen;
+    bool online;       // the side panels and the chat button are shown
+    bool besidePitch;  // the stadium leaves a strip at the side
+  };
+  for (const Case& c : {Case{{1920, 1080}, false, true}, Case{{1080, 1920}, false, true}, Case{{2400, 1080}, false, true},
+                        Case{{1080, 2400}, false, false}, Case{{1920, 1080}, true, true}, Case{{1080, 1920}, true, true},
+                        Case{{1080, 2400}, true, true}}) {
+    SCOPED_TRACE(std::to_string(static_cast<int>(c.screen.x)) + "x" + std::to_string(static_cast<int>(c.screen.y)) +
+                 (c.online ? " online" : ""));
+    engine::ui::Canvas::SetScreenPixels(c.screen);
+    const char* panels[] = {"ChatFold", "MatchChatPanel", "CallPanel"};
+    for (const char* panel : panels) driver.FindAny(panel)->SetActive(c.online);
+    driver.Frames(1);
+    const engine::ui::Rect screen = engine::ui::WorldRectOf(*loop.runtime.FindObject("InGameCanvas"));
+    match_play::MatchCamera::Refresh(*game->Verified(), screen);  // as the stadium's drawing does
+    driver.Frames(1);
+    ASSERT_TRUE(driver.IsShown("RefereeWidget/Referee"));
+    const engine::ui::Rect referee = engine::ui::WorldRectOf(driver.Get("RefereeWidget/Referee"));
+    EXPECT_GT(referee.width * referee.height, 0);
+    EXPECT_TRUE(referee.x >= screen.x - 0.5f && referee.y >= screen.y - 0.5f && referee.Right() <= screen.Right() + 0.5f &&
+                referee.Bottom() <= screen.Bottom() + 0.5f)
+        << "partly off the screen at " << referee.x << "," << referee.y;
+    for (const char* panel : {"ChatFold", "MatchChatPanel", "CallPanel", "CurveShot", "Home", "Rules", "HudBack"}) {
+      if (driver.IsShown(panel)) {
+        EXPECT_TRUE(referee.Intersect(engine::ui::WorldRectOf(driver.Get(panel))).Empty()) << "over " << panel;
+      }
+    }
+    if (!c.besidePitch) continue;
+    const match_view::PitchBounds pitch = match_view::PitchOf(*game->Verified());
+    const engine::ui::Vec2 a = CanvasAt(pitch.min.x, pitch.min.y), b = CanvasAt(pitch.max.x, pitch.max.y);
+    const engine::ui::Rect field{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+    EXPECT_TRUE(referee.Intersect(field).Empty()) << "on the pitch: " << referee.Right() << " beside " << field.x;
+  }
+  engine::ui::Canvas::SetScreenPixels(engine::ui::Canvas::kReferenceResolution);
+}
+
 TEST_F(MatchScene, HomeCoolsDownForThreeSecondsAfterEachPress) {
   Start(LocalOpponent::Bot);
   driver.Frames(30);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <random>
+#include <utility>
 
 #include "client/api/api_manager.h"
 #include "client/diagnostics/errlog_data.h"
@@ -230,6 +231,13 @@ void QuantumSimulation::Start() {
     game->SendCommand(locals.front(), forfeit);
   };
 
+  if (std::exchange(NextSettledResult, false)) {
+    NextMode.reset();
+    // Nothing kicks off here: the scene only carries the result page.
+    if (engine::GameObject* caption = GetRuntime().FindObject("KickOffCaption")) caption->SetActive(false);
+    ShowSettledResult(gm->recentMatch.matchId, gm->recentMatch.gameData.gameID);
+    return;
+  }
   if (NextReplay) {
     replay::InputLog log = std::move(*NextReplay);
     NextReplay.reset();

@@ -52,6 +52,7 @@ class QuantumSimulation : public engine::Component {
     std::string RecordPath;
     std::optional<TestMode> NextMode;
     std::optional<replay::InputLog> NextReplay;
+    bool NextSettledResult = false;
   };
   static inline std::optional<int32_t>& NextSeed = ClientContext::Part<State>().NextSeed;
   // Where the input log of each match is written when it ends (--record); empty: nowhere.
@@ -63,6 +64,9 @@ class QuantumSimulation : public engine::Component {
   // A log the next match scene plays back (a tournament game's replay): nobody on this
   // phone plays, its steps go at the match's own rate, and its end shows how it ended.
   static inline std::optional<replay::InputLog>& NextReplay = ClientContext::Part<State>().NextReplay;
+  // The next match scene plays nothing: it shows the stored last match as the server settled it
+  // (a match left unfinished when the game closed, over by the time it opened again).
+  static inline bool& NextSettledResult = ClientContext::Part<State>().NextSettledResult;
   // What a server match's end tells the room (the result is being sent); given with StartOnline.
   static inline std::function<void()> OnServerResultSending;
 

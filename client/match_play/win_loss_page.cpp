@@ -105,7 +105,8 @@ void WinLossOnlinePage::OnToggle(bool on, const StateData& state) {
   else SetText(__additionalScoreText.Get(), "");
   GameManager* gm = GameManager::Instance();
   std::string currency;
-  if (gm->currency == "wallet") {
+  // No card chose a coin for a match shown after a restart: the wallet's own currency then.
+  if (gm->currency == "wallet" || gm->currency.empty()) {
     if (const PlayerData* player = MainUser::GetPlayerData()) currency = player->userCurrency;
   } else {
     currency = "<sprite name=\"" + gm->currency + "\">";

@@ -13,7 +13,9 @@
 # with the same data folder: the game's next start. --stop-before-next stops the
 # server before those next starts. The text of each "# canary: TEXT" line of the
 # script must be in no file of the data folder (the game's, the server's data and its
-# log) once the command is done.
+# log) once the command is done. Each "# server-holds: SQL" line is a query of the
+# server's game records that must answer at least one row once the command is done
+# (what the phones sent reached the server and was kept).
 # A script's "# clock:" and "# league-window:" lines set the server's clock and a friends
 # league's daily window (see below).
 #   with_server.sh [--stopped] [--player NAME PASSWORD]... [--met ONE TWO GAME COUNT]... [--next SCRIPT]...
@@ -209,4 +211,13 @@ while IFS= read -r canary; do
     code=1
   fi
 done < <(if [ -f "$script_file" ]; then sed -n 's/^# canary: //p' "$script_file"; fi)
+while IFS= read -r query; do
+  [ "$code" -eq 0 ] || break
+  python3 - "$data/server/game/game.sqlite" "$query" <<'PY' || code=1
+import sqlite3, sys
+db, query = sys.argv[1:3]
+if sqlite3.connect(db, timeout=10).execute(query).fetchone() is None:
+    sys.exit("the server holds no record for: " + query)
+PY
+done < <(if [ -f "$script_file" ]; then sed -n 's/^# server-holds: //p' "$script_file"; fi)
 exit $code
