@@ -1,6 +1,5 @@
 #include "platform/engine/ui/draw_list.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -81,11 +80,8 @@ void Walk(GameObject& o, const GroupState& parentGroup, Rect clip, Turn turn, st
     }
   for (const Text* t : o.GetComponents<Text>())
     if (t->Enabled() && !t->GetText().empty()) {
-      const Vec2 scaled = Resolve(o).placement.scale;
-      const float scale = std::min(scaled.x, scaled.y);
-      if (scale <= 0) continue;  // scaled to nothing: no letter shows
       out.push_back({DrawItem::Kind::Text, &o, shown, clip, Faded(t->color, group.alpha), nullptr, t,
-                     turn.degrees, {}, scale});
+                     turn.degrees, {}});
     }
   for (const QuadGraphic* g : o.GetComponents<QuadGraphic>()) {
     if (!g->Enabled()) continue;
