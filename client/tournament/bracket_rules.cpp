@@ -81,7 +81,7 @@ std::optional<bool> ConnectorShown(const BracketPlace& p) {
   }
 }
 
-bool PairedByPlace(PhaseType type) { return type == PhaseType::SingleElimination; }
+bool PairedByPlace(PhaseType type) { return type == PhaseType::SingleElimination || type == PhaseType::DoubleElimination; }
 
 ConnectorSize ConnectorSizeOf(const BracketPlace& p, float h, float w, float c, float b) {
   const int k = p.round;

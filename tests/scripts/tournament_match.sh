@@ -22,7 +22,10 @@ if [ "${1:-}" = "--games" ]; then
     token=$(curl -fsS --cacert "$ca" -H "Content-Type: application/json" \
       -d "{\"userName\":\"$bot\",\"password\":\"pw-$bot-1\",\"loginType\":\"mobile\"}" \
       "$DF_SERVER_URL/api/auth/loginwithTavrin" | python3 -c 'import json,sys; print(json.load(sys.stdin)["data"]["token"])')
-    for id in 3 4; do
+    # The first four also fill the double elimination (its fifth), whose rounds their absence ends.
+    ids="3 4"
+    case $bot in cat | dan | eve | fay) ids="3 4 5" ;; esac
+    for id in $ids; do
       curl -fsS --cacert "$ca" -X POST -H "Authorization: Bearer $token" "$DF_SERVER_URL/tournaments/$id/signup" | grep -q '"status":true'
     done
   done
