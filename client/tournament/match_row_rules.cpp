@@ -98,7 +98,7 @@ std::string GameInfo(int index, const tournaments::GameSession& s, const std::fu
   const std::int64_t seconds = std::max<std::int64_t>(0, s.playTime);
   std::string rest = std::to_string(seconds % 60);
   if (rest.size() < 2) rest.insert(0, "0");
-  return "<b>Game " + std::to_string(index + 1) + "</b> <size=24>(" + (clock ? clock(s.playDate) : std::string()) + " | " +
+  return "<b>" + FormatText(Localize("Tournament.Match.Game"), {std::to_string(index + 1)}) + "</b> <size=24>(" + (clock ? clock(s.playDate) : std::string()) + " | " +
          std::to_string(seconds / 60) + "m:" + rest + "s)</size>";
 }
 

@@ -204,7 +204,7 @@ void TournamentListPage::Fill() {
     height->minHeight = height->preferredHeight = 80;
     const bool play = t->startsAt <= now && t->Confirmed() && t->status != TournamentStatus::Finished && t->status != TournamentStatus::Cancelled;
     std::string label = EscapeRichText(t->name) + "  |  " + StatusWord(t->status) + "  |  " + std::to_string(t->signUps) + "/" +
-                        std::to_string(t->maxTeams) + (play ? "  |  Play" : "  |  Open");
+                        std::to_string(t->maxTeams) + "  |  " + Localize(play ? "Tournament.List.Play" : "Tournament.List.Open");
     if (auto* text = row->GetComponentInChildren<engine::ui::Text>()) text->SetText(label);
     if (auto* picture = row->GetComponentInChildren<TournamentPicture>()) {
       picture->Owner().SetName("Tournament" + std::to_string(t->id) + "Picture");
