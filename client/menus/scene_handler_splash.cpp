@@ -20,9 +20,9 @@ void SceneHandler_Splash::Start() {
   GameStates::RegisterStates(GAME_STATE::TAVRINLOGIN, CurrentState(this, &SceneHandler_Splash::ShowLogin));
   GameStates::RegisterStates(GAME_STATE::INITIALIZED, CurrentState(this, &SceneHandler_Splash::AutoLogin));
   // The stored account signs in once the assets are there, unless the player has signed in
-  // by hand meanwhile: a second log-in would replace the session her services opened with.
+  // on the log-in page meanwhile: a second log-in would replace the session her services use.
   AssetDownloader::Instance()->OnAssetDownloadComplete.push_back([] {
-    if (MainUser::Authenticated()) return;
+    if (GameStates::currentState == GAME_STATE::TAVRINLOGIN && MainUser::Authenticated()) return;
     GameStates::SetCurrent_State_TO(GAME_STATE::INITIALIZED);
   });
 }
