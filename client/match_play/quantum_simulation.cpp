@@ -792,7 +792,13 @@ void QuantumSimulation::OnMatchIsCanceled(const std::string& reason) {
   if (!ui) return;
   InformationWidget::Info info;
   info.title = Localize("Match.Canceled");
-  if (match.isSpectating || !played) {
+  // A player's online match that cannot begin here lost its room on the way or could not be
+  // set up from it: what he can mend is his connection.
+  const bool couldNotStart = Mode == TestMode::Multiplayer && !match.isSpectating && !replaying_ &&
+                             (reason == "the match could not start" || reason == "no connection to the match room");
+  if (couldNotStart) {
+    info.content = Localize("Match.CanceledConnection");
+  } else if (match.isSpectating || !played) {
     info.content = FormatText(Localize("Match.CanceledDueTo"), {CancelReasonShown(reason)});
   } else if (match.gameData.matchType == MatchType::tournament) {
     info.title = Localize("Match.Restart");

@@ -19,6 +19,7 @@
 #include "client/api/global_settings.h"
 #include "client/lobby/lobby_hooks.h"
 #include "client/lobby/online_match_link.h"
+#include "client/lobby/photon_interface.h"
 #include "client/lobby/photon_matchmaking.h"
 #include "client/lobby/room_keys.h"
 #include "client/lobby_pages/internet_connection_checker.h"
@@ -76,6 +77,19 @@ class OnlineMatch : public ::testing::Test {
     const auto reply = st::Call(backend.Port(), "GET", std::string("/api/getGameHistory?gameID=") + kCard, "",
                                 {{"Authorization", token}});
     return nlohmann::json::parse(reply.body, nullptr, false);
+  }
+
+  // The match's details once the server no longer holds it pending (the last answer when it never settles).
+  nlohmann::json SettledDetails(const std::string& matchId, const std::string& token, st::HttpReply& reply) {
+    nlohmann::json details;
+    for (int i = 0; i < 300; ++i) {
+      reply = st::Call(backend.Port(), "POST", "/api/getLastPlayedMatchDetails", R"({"matchId":")" + matchId + R"("})",
+                       {{"Authorization", token}, {"Content-Type", "application/json"}});
+      details = nlohmann::json::parse(reply.body, nullptr, false);
+      if (!details.contains("data") || details["data"]["matchStatus"] != "pending") break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return details;
   }
 
   // The copies play many times faster than real time (frames on a fake clock): a message held a few
@@ -435,17 +449,49 @@ TEST_F(OnlineMatch, AnOpponentWhoNeverJoinsLeavesTheMatchCanceledOnThePhoneAndVo
       << notice;
   // Asked until settled: the room's end is what voids a match whose steps the server follows.
   st::HttpReply reply;
-  nlohmann::json details;
-  for (int i = 0; i < 300; ++i) {
-    reply = st::Call(backend.Port(), "POST", "/api/getLastPlayedMatchDetails", R"({"matchId":")" + matchId + R"("})",
-                     {{"Authorization", token}, {"Content-Type", "application/json"}});
-    details = nlohmann::json::parse(reply.body, nullptr, false);
-    if (!details.contains("data") || details["data"]["matchStatus"] != "pending") break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
+  const nlohmann::json details = SettledDetails(matchId, token, reply);
   ASSERT_TRUE(details.contains("data")) << reply.body;
   EXPECT_EQ(details["data"]["matchStatus"], "invalid") << reply.body;
   EXPECT_EQ(details["data"]["isGameValid"], false) << reply.body;
+}
+
+// The phone loses its room connection while its match scene loads: the match cannot begin
+// there. The player is told to mend his connection (not the room's inner reason) and goes
+// back to the menu; the server hears the match void.
+TEST_F(OnlineMatch, AMatchThatCannotBeginForALostConnectionSaysSoAndIsVoidOnTheServer) {
+  const std::string url = backend.BaseUrl();
+  Peer bob({{"--server", url}, {"--user", "bob"}, {"--password", "pw-1234"}, {"--card", kCard}, {"--gone-when-made", "1"},
+            {"--folder", (folder.path / "bob").string()}, {"--out", (folder.path / "bob.txt").string()}});
+  ASSERT_TRUE(bob.Started());
+  std::string notice, matchId, token;
+  {
+    onlinetest::OnlinePlayer player(url, folder.path / "ann");
+    ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
+    ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
+    ASSERT_TRUE(player.UntilReal([&] { return GameStates::currentState == GAME_STATE::LOADSCENE && !player.InScene("InGame"); }))
+        << player.Driver().Screen();
+    matchId = GameManager::Instance()->recentMatch.matchId;
+    ASSERT_NE(PhotonInterface::Client(), nullptr);
+    PhotonInterface::Client()->Disconnect();
+    ASSERT_TRUE(player.UntilReal([&] { return player.Driver().IsShown("Match is canceled"); }, 30)) << player.Driver().Screen();
+    EXPECT_TRUE(player.Until([&] { return !player.Driver().IsShown("LoadingOverlay"); }, 3000, 0.1)) << player.Driver().Screen();
+    player.ShotOfTheScreen("could-not-begin");
+    notice = player.Driver().Screen();
+    token = APIManager::token;
+    ASSERT_TRUE(player.Driver().Press("Ok"));
+    EXPECT_TRUE(player.UntilReal([&] { return player.InScene("MainMenu"); }, 30)) << player.Driver().Screen();
+  }
+  EXPECT_EQ(bob.Wait(), 0);
+  EXPECT_NE(notice.find("Match is canceled due to your internet connection. Please make sure you have a stable internet "
+                        "connection"),
+            std::string::npos)
+      << notice;
+  EXPECT_EQ(notice.find("match room"), std::string::npos) << notice;
+  ASSERT_FALSE(matchId.empty());
+  st::HttpReply reply;
+  const nlohmann::json details = SettledDetails(matchId, token, reply);
+  ASSERT_TRUE(details.contains("data")) << reply.body;
+  EXPECT_EQ(details["data"]["matchStatus"], "invalid") << reply.body;
 }
 
 // The main menu of a logged-in player follows the server going and coming back: the
