@@ -78,6 +78,11 @@ party_code=$(header party-code)
 if [ -n "$party_code" ]; then export DF_PARTY_CODE="$party_code"; fi
 gallery=$(header gallery)
 if [ -n "$gallery" ]; then export DF_GALLERY_IMAGE="$PWD/$gallery"; fi
+# "# links-opener: print_link.sh" (a program of this folder) opens the links the game
+# hands outside it: that one writes them to the output, where "# output:" lines look
+# for them. By default nothing opens.
+links_opener=$(header links-opener)
+if [ -n "$links_opener" ]; then links_opener="$(cd "$(dirname "$0")" && pwd)/$links_opener"; fi
 # "# verification: asked" has the player ask for identity verification the server's
 # own way before the game starts (two pictures uploaded, then the request they back),
 # so the server holds the account as pending, as after the verification page.
@@ -190,7 +195,7 @@ if [ -n "$push" ]; then
   pusher_pid=$!
 fi
 # Links the game opens go to `true` (no browser starts in a test run).
-export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url" DF_LINKS_OPENER=true
+export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url" DF_LINKS_OPENER="${links_opener:-true}"
 set +e
 "$@"
 code=$?
