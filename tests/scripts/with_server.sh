@@ -200,9 +200,28 @@ set +e
 "$@"
 code=$?
 set -e
+# "# damage-before-next: KEY" turns that value of the game's settings file into a list
+# before each next start; the game must then have kept those very bytes aside (as
+# settings.json.corrupt) before it wrote the file again.
+damaged_key=$(header damage-before-next)
 for script in "${next[@]}"; do
   [ "$code" -eq 0 ] || break
   if [ -n "$stop_before_next" ] && [ -n "$server_pid" ]; then stop_server; fi
+  if [ -n "$damaged_key" ]; then
+    python3 - "$data/settings.json" "$damaged_key" <<'PY' || code=1
+import json, sys
+path, key = sys.argv[1:3]
+with open(path) as f:
+    doc = json.load(f)
+if key not in doc["values"]:
+    sys.exit("the settings file holds no " + key + " to damage")
+doc["values"][key]["value"] = [doc["values"][key]["value"]]
+with open(path, "w") as f:
+    json.dump(doc, f)
+PY
+    [ "$code" -eq 0 ] || break
+    cp "$data/settings.json" "$data/settings.damaged"
+  fi
   echo "next start: $script"
   set +e
   "${@:1:$#-1}" "$script"
@@ -210,6 +229,10 @@ for script in "${next[@]}"; do
   set -e
 done
 if [ -n "$server_pid" ]; then stop_server; fi
+if [ -n "$damaged_key" ] && [ "$code" -eq 0 ] && ! cmp -s "$data/settings.damaged" "$data/settings.json.corrupt"; then
+  echo "the damaged settings were not kept aside as settings.json.corrupt" >&2
+  code=1
+fi
 while IFS= read -r canary; do
   if grep -rlaF -- "$canary" "$data"; then
     echo "\"$canary\" is in the files above" >&2
