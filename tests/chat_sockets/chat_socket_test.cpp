@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "platform/chat/chat_client.h"
 #include "servers/chat/chat_module.h"
-#include "servers/core/tls.h"
+#include "tests/server_harness/local_tls.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 #include "tests/fakes/poll_until.h"
@@ -523,23 +522,11 @@ TEST_F(ChatLimits, ConnectionsAreBoundedPerAccountAndPerAddress) {
 // The same service behind TLS, with a certificate of a local authority made for the test.
 class ChatSocketsOverTls : public ChatSockets {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = (std::filesystem::temp_directory_path() / ("df_chat_certs_" + std::to_string(::getpid()))).string();
-    authority_ = server::MakeLocalAuthority(folder_);
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+  static void SetUpTestSuite() { tls_.Make("df_chat_certs"); }
+  static void TearDownTestSuite() { tls_.Remove(); }
+  ChatSocketsOverTls() : ChatSockets({}, tls_.Serve()) { tls_.Trust(endpoint_); }
 
-  ChatSocketsOverTls()
-      : ChatSockets({}, [](server::ServerConfig& c) {
-          c.tlsCert = authority_.certFile;
-          c.tlsKey = authority_.keyFile;
-        }) {
-    endpoint_.Tls = true;
-    endpoint_.CaFile = authority_.caFile;
-  }
-
-  static inline std::string folder_;
-  static inline server::LocalAuthority authority_;
+  static inline server::LocalTls tls_;
 };
 
 TEST_F(ChatSocketsOverTls, PlayersChatPrivatelyAndAClientThatCannotVerifyTheServerIsRefused) {
@@ -555,12 +542,7 @@ TEST_F(ChatSocketsOverTls, PlayersChatPrivatelyAndAClientThatCannotVerifyTheServ
   EXPECT_EQ(players_["bob"].heard.privates[0].text, "psst");
 
   // Trusting only the system's authorities, or speaking plain WebSocket to the TLS port, gets nowhere.
-  rooms::Endpoint systemTrust = endpoint_;
-  systemTrust.CaFile.clear();
-  rooms::Endpoint plain = endpoint_;
-  plain.Tls = false;
-  plain.CaFile.clear();
-  for (const rooms::Endpoint& e : {systemTrust, plain}) {
+  for (const rooms::Endpoint& e : server::LocalTls::Untrusting(endpoint_)) {
     Heard heard;
     chat::ChatClient stranger(heard);
     chat::ConnectSettings s;

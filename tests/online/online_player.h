@@ -457,6 +457,19 @@ class OnlinePlayer {
     view_->SetDrawing(false);
     return failure;
   }
+  // A finger put down at one place, moved to another over `frames` frames and lifted there.
+  void Drag(float x0, float y0, float x1, float y1, int frames = 12) {
+    render::InputEvent e;
+    e.kind = render::InputEvent::Kind::Touch;
+    for (int i = 0; i <= frames + 1; ++i) {
+      const float t = static_cast<float>(std::min(i, frames)) / static_cast<float>(frames);
+      e.phase = i == 0 ? render::TouchPhase::Began : i <= frames ? render::TouchPhase::Moved : render::TouchPhase::Ended;
+      e.x = x0 + (x1 - x0) * t;
+      e.y = y0 + (y1 - y0) * t;
+      input_->Push(e);
+      driver_.Frames(1, kMenuFrame);
+    }
+  }
   // A tap in the middle of the object, as a finger gives it, and one frame.
   void PressObject(engine::GameObject& o) {
     const render::Rect r = ScreenRect(o);
