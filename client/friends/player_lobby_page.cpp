@@ -4,22 +4,11 @@
 #include "client/friends/presence.h"
 #include "client/lobby/network_session.h"
 #include "client/lobby/photon_matchmaking.h"
-#include "client/lobby/photon_networking.h"
 #include "client/lobby_pages/network_links.h"
 #include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
-#include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/log/log.h"
-
-namespace {
-
-NetworkSession* Session() {
-  PhotonNetworking* n = PhotonNetworking::Existing();
-  return n ? n->Session() : nullptr;
-}
-
-}  // namespace
 
 std::vector<std::string> PlayerLobby::Others(const rooms::Room* room) {
   std::vector<std::string> names;
@@ -32,7 +21,6 @@ std::vector<std::string> PlayerLobby::Others(const rooms::Room* room) {
 
 void PlayerLobby::OnAwake() {
   if (emptyListObj) emptyListObj->SetActive(false);
-  shown_ = false;
   list.onNewRow = [](PlayerRow& row) {
     row.onChallenge = [](PlayerRow& r) { ChallengeSender::Challenge(r.userId, GAME_STATE::MAIN_MENU); };
   };
@@ -53,42 +41,13 @@ void PlayerLobby::JoinLobby() {
   s->OpenPlayerLobby();
 }
 
-void PlayerLobby::Listen(bool on) {
-  rooms::RoomClient* client = on ? NetworkLinks::Client() : nullptr;
-  if (listening_ == client) return;
-  // The client may have gone first (the application closing).
-  if (listening_ && NetworkLinks::Client() == listening_) listening_->RemoveCallbackTarget(this);
-  listening_ = client;
-  if (listening_) listening_->AddCallbackTarget(this);
-}
-
-void PlayerLobby::OnToggle(bool on, const StateData&) {
-  shown_ = on;
-  nextFire_ = 0;
-  if (on) {
-    JoinLobby();
-    Listen(true);
-    return Refresh();
-  }
-  Listen(false);
+void PlayerLobby::OnHidden() {
   if (NetworkSession* s = Session()) s->ClosePlayerLobby();
   list.Clear();
 }
 
-void PlayerLobby::OnDestroy() { Listen(false); }
-
-void PlayerLobby::Update() {
-  if (!shown_) return;
-  // A room client made (or made again) while the page is shown is followed too.
-  Listen(true);
-  nextFire_ -= engine::Time::DeltaTime();
-  if (nextFire_ > 0) return;
-  nextFire_ = m_TickRate;
-  Refresh();
-}
-
 void PlayerLobby::Refresh() {
-  if (!shown_) return;
+  if (!Shown()) return;
   NetworkSession* s = Session();
   rooms::RoomClient* client = NetworkLinks::Client();
   const bool in = s && s->InPlayerLobby();
@@ -112,7 +71,7 @@ void RegisterPlayerLobbyType() {
   engine::ui::RegisterComponentType("PlayerLobby", [](engine::GameObject& o, const Json& p, engine::ui::LayoutBinder& b) {
     auto* page = AddPage<PlayerLobby>(o, Page_ID::PlayerLobby);
     page->list.rowTemplate = engine::ui::Read<std::string>(p, "itemTemplate", page->list.rowTemplate);
-    page->m_TickRate = engine::ui::Read<double>(p, "m_TickRate", page->m_TickRate);
+    page->refreshSeconds = engine::ui::Read<double>(p, "m_TickRate", page->refreshSeconds);
     b.Bind(p, "ParentObject", page->list.parent);
     b.Bind(p, "emptyListObj", page->emptyListObj);
     b.Bind(p, "m_OnlineText", page->m_OnlineText);

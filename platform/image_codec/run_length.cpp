@@ -63,7 +63,7 @@ std::string SaveRunLength(SDL_Surface* argb, const std::string& path) {
   return file.flush() ? "" : "cannot write " + path;
 }
 
-SDL_Surface* LoadRunLength(const std::string& path, std::string* error) {
+SDL_Surface* LoadRunLength(const std::string& path, std::string* error, uint64_t maxPixels) {
   const auto fail = [&](const std::string& why) -> SDL_Surface* {
     if (error) *error = path + ": " + why;
     return nullptr;
@@ -90,7 +90,10 @@ SDL_Surface* LoadRunLength(const std::string& path, std::string* error) {
   uint32_t w = 0, h = 0;
   read(4, w);
   read(4, h);
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return fail("a picture of no size or too large");
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || uint64_t{w} * h > maxPixels)
+    return fail("a picture of no size or too large");
+  // Each row takes at least one 6-byte run per 32767 pixels.
+  if (size - at < uint64_t{h} * ((w + kMaxRun - 1) / kMaxRun) * 6) return fail("its rows are cut short or overrun");
   SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
   if (!out) return fail(SDL_GetError());
   for (uint32_t y = 0; y < h; ++y) {

@@ -8,6 +8,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 
 namespace imagecodec {
@@ -16,7 +17,9 @@ namespace imagecodec {
 std::string SaveRunLength(SDL_Surface* argb, const std::string& path);
 
 // A new ARGB8888 surface (the caller frees it); null with `error` set when the file is
-// not such a picture, is cut short, or its runs do not fill its rows exactly.
-SDL_Surface* LoadRunLength(const std::string& path, std::string* error = nullptr);
+// not such a picture, holds more than `maxPixels`, is cut short, or its runs do not fill
+// its rows exactly. Nothing is allocated for a picture its file is too short to hold.
+SDL_Surface* LoadRunLength(const std::string& path, std::string* error = nullptr,
+                           std::uint64_t maxPixels = std::uint64_t{1} << 28);
 
 }  // namespace imagecodec

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -98,10 +99,13 @@ TEST_F(RunLength, WhatIsNoWholePictureIsRefusedWithAReason) {
   zeroRun[12] = 0, zeroRun[13] = 0;
   std::string huge = good;
   huge[4] = huge[5] = huge[6] = static_cast<char>(0xFF), huge[7] = 0x7F;  // a width of two thousand million
+  std::string tall = good;
+  tall[8] = 0, tall[9] = 0x40, tall[10] = tall[11] = 0;  // 16384 rows announced, 10 written
   struct Case {
     const char* name;
     std::string bytes;
     const char* says;
+    std::uint64_t maxPixels = std::uint64_t{1} << 28;
   } cases[] = {
       {"empty", "", "not a run-length picture"},
       {"a PNG", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(16, '\0'), "not a run-length picture"},
@@ -111,13 +115,15 @@ TEST_F(RunLength, WhatIsNoWholePictureIsRefusedWithAReason) {
       {"a run of nothing", zeroRun, "cut short or overrun"},
       {"bytes after its rows", good + "xx", "bytes after its last row"},
       {"larger than a picture may be", huge, "too large"},
+      {"more rows than its bytes could hold", tall, "cut short or overrun"},
+      {"more pixels than the reader allows", good, "too large", 17 * 10 - 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path file = dir / "bad.dfrl";
     Write(file, c.bytes);
     std::string error;
-    Surface back(imagecodec::LoadRunLength(file.string(), &error));
+    Surface back(imagecodec::LoadRunLength(file.string(), &error, c.maxPixels));
     EXPECT_FALSE(back);
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
   }

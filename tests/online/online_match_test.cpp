@@ -215,6 +215,9 @@ TEST_F(OnlineMatch, AWatcherFollowsTheLiveMatchChosenInTheLiveList) {
   EXPECT_EQ(seen.at("controls"), "no") << "the watcher's copy takes no input and shows no shot control";
   EXPECT_EQ(seen.at("message"), "Match is over");
   EXPECT_EQ(seen.at("commentator"), "dan") << "the watcher comments the match on the commentator's panel";
+  // Joining, the watcher is not told he waits for an opponent.
+  EXPECT_EQ(seen.at("join-title"), "Joining the match");
+  EXPECT_EQ(seen.at("search-line"), "");
   // From its first frame the watcher's score bar names the two players, never a numbered side.
   const std::string names = seen.at("names");
   EXPECT_TRUE(names == "ann|bob" || names == "bob|ann") << names;

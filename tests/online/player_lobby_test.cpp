@@ -1,0 +1,134 @@
+// The players' lobby through the running game: ann's copy of the game against the real
+// backend and room service on loopback, with more players in the lobby's room (bare
+// room clients) than its page has rows for on the screen.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "client/friends/player_lobby_page.h"
+#include "client/lobby/photon_matchmaking.h"
+#include "client/services/ui_manager.h"
+#include "platform/engine/ui/scroll_rect.h"
+#include "platform/rooms/room_client.h"
+#include "servers/modules/all_modules.h"
+#include "tests/online/backend_accounts.h"
+#include "tests/online/online_player.h"
+#include "tests/server_harness/test_server.h"
+
+namespace {
+
+// The room service takes 16 members in a room: ann and the others fill it.
+constexpr int kOthers = 15;
+
+std::string Other(int i) {
+  char name[8];
+  std::snprintf(name, sizeof name, "p%02d", i);
+  return name;
+}
+
+class PlayerLobbyPage : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(folder.path);
+    ASSERT_EQ(onlinetest::Register(backend.Port(), "ann"), "");
+    for (int i = 0; i < kOthers; ++i) ASSERT_EQ(onlinetest::Register(backend.Port(), Other(i)), "") << Other(i);
+  }
+  // The others come into the lobby's room as the page's own phones would.
+  void EnterOthers() {
+    for (int i = 0; i < kOthers; ++i) {
+      rooms::ConnectSettings s;
+      s.Server.Port = backend.Port();
+      s.UserId = Other(i);
+      s.Token = onlinetest::SessionToken(backend.Port(), Other(i));
+      ASSERT_TRUE(others[Other(i)].Connect(s)) << Other(i);
+    }
+  }
+  void ServiceOthers() {
+    for (auto& [name, client] : others) {
+      client.Service();
+      if (client.IsConnectedAndReady() && !client.InRoom() && !asked[name])
+        asked[name] = PhotonMatchmaking::Send(client, PhotonMatchmaking::PlayerLobbyRequest());
+    }
+  }
+  bool Until(onlinetest::OnlinePlayer& ann, const std::function<bool()>& done) {
+    return ann.UntilReal([&] {
+      ServiceOthers();
+      return done();
+    });
+  }
+
+  // Screens of the test go where DF_SHOTS_DIR says (else into the test's folder).
+  std::string ShotPath(const std::string& name) const {
+    const char* dir = std::getenv("DF_SHOTS_DIR");
+    return (dir && *dir ? std::filesystem::path(dir) : folder.path).string() + "/" + name + ".png";
+  }
+
+  // Every player of the test signs up from this one address.
+  server::TestServer backend{server::AllModules, [](server::ServerConfig& c) { c.registrationsPerHour = 2 * kOthers; }};
+  engine::TempFolder folder{"player_lobby"};
+  std::map<std::string, rooms::RoomClient> others;
+  std::map<std::string, bool> asked;
+};
+
+// A list longer than its box scrolls inside it at both phone shapes: at first the top
+// rows show and the last does not; a finger's drag up the list brings the last row, with
+// its challenge, into view; the page keeps the layout rules throughout.
+TEST_F(PlayerLobbyPage, AListLongerThanItsBoxScrollsToItsLastRow) {
+  EnterOthers();
+  struct Size {
+    int width, height;
+  };
+  for (const Size size : {Size{1280, 720}, Size{720, 1280}}) {
+    SCOPED_TRACE(std::to_string(size.width) + "x" + std::to_string(size.height));
+    onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / ("ann" + std::to_string(size.width)), "local",
+                                 size.width, size.height);
+    ASSERT_EQ(ann.LogIn("ann", onlinetest::kPassword), "");
+    ASSERT_TRUE(Until(ann, [&] {
+      for (auto& [name, client] : others)
+        if (!client.InRoom()) return false;
+      return true;
+    })) << "the others in the lobby's room";
+    ASSERT_TRUE(ann.Driver().Press("PlayerLobbyButton"));
+    auto* page = UI_Manager::Instance()->GetPage<PlayerLobby>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Until(ann, [&] { return page->list.Rows().size() == static_cast<size_t>(kOthers); })) << ann.Driver().Screen();
+    EXPECT_EQ(ann.TextOf("PlayerLobbyCount"), std::to_string(kOthers + 1) + " online");
+    engine::GameObject& first = page->list.Rows().front()->Owner();
+    engine::GameObject& last = page->list.Rows().back()->Owner();
+    auto shown = [](const engine::GameObject& row) { return !engine::ui::ShownRectOf(row).Empty(); };
+    ann.Driver().Frames(2);
+    EXPECT_TRUE(shown(first));
+    EXPECT_FALSE(shown(last)) << "not every row fits the box";
+    for (const std::string& p : engine::ui::LayoutProblems()) ADD_FAILURE() << p;
+    const std::string shape = std::to_string(size.width) + "x" + std::to_string(size.height);
+    EXPECT_EQ(ann.Shot(ShotPath("player_lobby_long-" + shape)), "");
+    ASSERT_NE(first.GetComponentInParent<engine::ui::ScrollRect>(), nullptr) << "the list scrolls";
+
+    // The finger goes up the list, from near its bottom to near its top, until the end shows.
+    const render::Rect box = ann.ScreenRect(*first.Parent()->Parent());
+    for (int i = 0; i < 6 && !shown(last); ++i) {
+      ann.Drag(box.x + box.w / 2, box.y + box.h * 0.9f, box.x + box.w / 2, box.y + box.h * 0.1f);
+      ann.Driver().Frames(10);
+    }
+    EXPECT_TRUE(shown(last)) << ann.Driver().Screen();
+    EXPECT_FALSE(shown(first));
+    // Its challenge whole in the box, as a finger can press it.
+    engine::GameObject& challenge = page->list.Rows().back()->challengeButton->Owner();
+    const engine::ui::Rect seen = engine::ui::ShownRectOf(challenge), whole = engine::ui::WorldRectOf(challenge);
+    EXPECT_TRUE(challenge.ActiveInHierarchy());
+    EXPECT_EQ(seen.height, whole.height);
+    EXPECT_EQ(seen.width, whole.width);
+    for (const std::string& p : engine::ui::LayoutProblems()) ADD_FAILURE() << p;
+    EXPECT_EQ(ann.Shot(ShotPath("player_lobby_scrolled-" + shape)), "");
+    ASSERT_TRUE(ann.Driver().Press("PlayerLobbyBack"));
+    ASSERT_TRUE(Until(ann, [&] { return ann.OpenPage() == Page_ID::MainMenu; }));
+  }
+}
+
+}  // namespace
