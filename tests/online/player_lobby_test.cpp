@@ -25,6 +25,7 @@ namespace {
 
 // The room service takes 16 members in a room: ann and the others fill it.
 constexpr int kOthers = 15;
+constexpr int kRoomPlaces = 16;
 
 std::string Other(int i) {
   char name[8];
@@ -37,11 +38,11 @@ class PlayerLobbyPage : public ::testing::Test {
   void SetUp() override {
     std::filesystem::create_directories(folder.path);
     ASSERT_EQ(onlinetest::Register(backend.Port(), "ann"), "");
-    for (int i = 0; i < kOthers; ++i) ASSERT_EQ(onlinetest::Register(backend.Port(), Other(i)), "") << Other(i);
+    for (int i = 0; i < kRoomPlaces; ++i) ASSERT_EQ(onlinetest::Register(backend.Port(), Other(i)), "") << Other(i);
   }
   // The others come into the lobby's room as the page's own phones would.
-  void EnterOthers() {
-    for (int i = 0; i < kOthers; ++i) {
+  void EnterOthers(int count = kOthers) {
+    for (int i = 0; i < count; ++i) {
       rooms::ConnectSettings s;
       s.Server.Port = backend.Port();
       s.UserId = Other(i);
@@ -63,6 +64,18 @@ class PlayerLobbyPage : public ::testing::Test {
     });
   }
 
+  // Once the others are in the lobby's room, ann's menu button opens its page; null when
+  // either does not come.
+  PlayerLobby* OpenLobby(onlinetest::OnlinePlayer& ann) {
+    const bool in = Until(ann, [&] {
+      for (auto& [name, client] : others)
+        if (!client.InRoom()) return false;
+      return true;
+    });
+    EXPECT_TRUE(in) << "the others in the lobby's room";
+    EXPECT_TRUE(in && ann.Driver().Press("PlayerLobbyButton"));
+    return in ? UI_Manager::Instance()->GetPage<PlayerLobby>() : nullptr;
+  }
   // Screens of the test go where DF_SHOTS_DIR says (else into the test's folder).
   std::string ShotPath(const std::string& name) const {
     const char* dir = std::getenv("DF_SHOTS_DIR");
@@ -89,13 +102,7 @@ TEST_F(PlayerLobbyPage, AListLongerThanItsBoxScrollsToItsLastRow) {
     onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / ("ann" + std::to_string(size.width)), "local",
                                  size.width, size.height);
     ASSERT_EQ(ann.LogIn("ann", onlinetest::kPassword), "");
-    ASSERT_TRUE(Until(ann, [&] {
-      for (auto& [name, client] : others)
-        if (!client.InRoom()) return false;
-      return true;
-    })) << "the others in the lobby's room";
-    ASSERT_TRUE(ann.Driver().Press("PlayerLobbyButton"));
-    auto* page = UI_Manager::Instance()->GetPage<PlayerLobby>();
+    PlayerLobby* page = OpenLobby(ann);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(Until(ann, [&] { return page->list.Rows().size() == static_cast<size_t>(kOthers); })) << ann.Driver().Screen();
     EXPECT_EQ(ann.TextOf("PlayerLobbyCount"), std::to_string(kOthers + 1) + " online");
@@ -129,6 +136,28 @@ TEST_F(PlayerLobbyPage, AListLongerThanItsBoxScrollsToItsLastRow) {
     ASSERT_TRUE(ann.Driver().Press("PlayerLobbyBack"));
     ASSERT_TRUE(Until(ann, [&] { return ann.OpenPage() == Page_ID::MainMenu; }));
   }
+}
+
+// A full lobby turns ann away: the page says so instead of joining for ever, and lets
+// her in by itself once a player leaves and a place is free.
+TEST_F(PlayerLobbyPage, AFullLobbySaysSoAndLetsThePlayerInOnceAPlaceIsFree) {
+  EnterOthers(kRoomPlaces);
+  onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / "ann", "local");
+  ASSERT_EQ(ann.LogIn("ann", onlinetest::kPassword), "");
+  PlayerLobby* page = OpenLobby(ann);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Until(ann, [&] { return ann.Driver().IsShown("The lobby is full"); })) << ann.Driver().Screen();
+  EXPECT_TRUE(page->list.Rows().empty());
+  EXPECT_FALSE(ann.Driver().IsShown("PlayerLobbyCount"));
+  for (const std::string& p : engine::ui::LayoutProblems()) ADD_FAILURE() << p;
+  EXPECT_EQ(ann.Shot(ShotPath("player_lobby_full")), "");
+
+  others[Other(0)].LeaveRoom(false);
+  asked[Other(0)] = true;  // and stays out
+  ASSERT_TRUE(Until(ann, [&] { return page->list.Rows().size() == static_cast<size_t>(kRoomPlaces - 1); }))
+      << ann.Driver().Screen();
+  EXPECT_EQ(ann.TextOf("PlayerLobbyCount"), std::to_string(kRoomPlaces) + " online");
+  EXPECT_FALSE(ann.Driver().IsShown("The lobby is full"));
 }
 
 }  // namespace
