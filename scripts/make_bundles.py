@@ -151,6 +151,8 @@ def make_all(content, out, draw_art, scratch):
             shown = add_sprite(entries, label + "/" + name + ".svg", recolour(sprite(source), theme["palette"]))
             atlas[name] = shown[len(label) + 1:]
         entries[label + "/atlas.json"] = json.dumps({"sprites": atlas}, sort_keys=True).encode()
+        # The pitch's turf, the texture the match's pitch is given in this theme.
+        entries[label + "/turf.svg"] = recolour(sprite("turf"), theme["palette"]).encode()
         # The theme's decorations of the stadium, object templates named group + label.
         templates = stadium_templates(theme.get("decor", "#f2b705"))
         for group, template in templates.items():
@@ -170,6 +172,9 @@ def make_all(content, out, draw_art, scratch):
         labels = [label, packs] + ([startup] if theme.get("startup") else [])
         assets.append({"address": label, "type": "SpriteAtlas", "labels": labels, "bundle": bundle_id,
                        "entry": label + "/atlas.json"})
+        # The turf at label + group + ".jpg" ("Defaultpitch.jpg"), as the material holder asks.
+        assets.append({"address": label + "pitch.jpg", "type": "Sprite", "labels": [], "bundle": bundle_id,
+                       "entry": label + "/turf.svg"})
         # The theme's logo on its own, for the holders that load group + label ("LogoNight").
         assets.append({"address": "Logo" + label, "type": "Sprite", "labels": [], "bundle": bundle_id,
                        "entry": label + "/" + atlas["logo"]})

@@ -7,7 +7,9 @@
 #include "client/lobby_pages/network_links.h"
 #include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
+#include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/localized_label.h"
 #include "platform/log/log.h"
 
 std::vector<std::string> PlayerLobby::Others(const rooms::Room* room) {
@@ -46,6 +48,19 @@ void PlayerLobby::OnHidden() {
   list.Clear();
 }
 
+void PlayerLobby::Update() {
+  RoomFollowingPage::Update();
+  NetworkSession* s = Shown() ? Session() : nullptr;
+  if (!s || !s->PlayerLobbyRefused()) {
+    sinceRefused_ = 0;
+    return;
+  }
+  // A place may have come free.
+  if ((sinceRefused_ += engine::Time::DeltaTime()) < kAskAgainSeconds) return;
+  sinceRefused_ = 0;
+  s->OpenPlayerLobby();
+}
+
 void PlayerLobby::Refresh() {
   if (!Shown()) return;
   NetworkSession* s = Session();
@@ -58,7 +73,13 @@ void PlayerLobby::Refresh() {
   const bool chat = presence::ChatConnected();
   for (PlayerRow* row : list.Rows()) row->SetOnline(true, false, chat);
   // Until the room is joined the page says so; then who is here, the player counted.
-  if (m_defaultText) m_defaultText->Owner().SetActive(!in);
+  if (m_defaultText) {
+    m_defaultText->Owner().SetActive(!in);
+    // Turned away from a full room, the page says so while it waits for a place.
+    const char* key = s && s->PlayerLobbyRefused() ? "Ui.LobbyFull" : "Widget.Loading.JoiningLobby";
+    auto* label = m_defaultText->Owner().GetComponent<engine::ui::LocalizedLabel>();
+    if (!label || label->key != key) engine::ui::LocalizedLabel::Attach(*m_defaultText, key);
+  }
   if (m_OnlineText) {
     m_OnlineText->Owner().SetActive(in);
     m_OnlineText->SetText(presence::OnlineLine(Localize("General.Online"), static_cast<int>(players.size()) + 1));

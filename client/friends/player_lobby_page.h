@@ -39,6 +39,12 @@ class PlayerLobby : public RoomFollowingPage {
   void OnOpening() override { JoinLobby(); }
   void OnShown() override { Refresh(); }
   void OnHidden() override;
+  void Update() override;
+
+ private:
+  // A full room is asked for again this often while the page is shown.
+  static constexpr double kAskAgainSeconds = 5;
+  double sinceRefused_ = 0;
 };
 
 void RegisterPlayerLobbyType();

@@ -6,7 +6,9 @@
 #include "client/assets/asset_holder_manager.h"
 #include "client/assets/label_preloader.h"
 #include "client/assets/menu_card_holder.h"
+#include "client/match_play/match_scene.h"
 #include "platform/engine/assets/asset_system.h"
+#include "platform/engine/fx/sprite_renderer.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/image.h"
 #include "platform/log/log.h"
@@ -115,6 +117,25 @@ TEST_F(ThemeMenu, PickingAThemeReloadsTheMenusArtUnderOneLoadingOverlay) {
   EXPECT_TRUE(RunUntil([&] { return Sprite("BrandLogo").ends_with("Savanna/logo.dfrl"); })) << Sprite("BrandLogo");
   EXPECT_NE(Shot("main_menu_Savanna.png"), nightPixel);
   EXPECT_EQ(driver.Read("ThemeSelect").rfind("Savanna", 0), 0u) << driver.Read("ThemeSelect");
+}
+
+// The match's pitch is given the picked theme's turf, the texture its bundle holds for the pitch.
+TEST_F(ThemeMenu, TheMatchsPitchTakesThePickedThemesTurf) {
+  RegisterMatchScene(loop.runtime);
+  for (const char* theme : {"Night", "Savanna", "Default"}) {
+    SCOPED_TRACE(theme);
+    Open("MainMenu");
+    ASSERT_TRUE(RunUntil([&] { return !Loading(); }));
+    Pick(theme);
+    Open("InGame");
+    std::string turf;
+    EXPECT_TRUE(RunUntil([&] {
+      engine::GameObject* o = driver.Find("PitchTurf");
+      auto* sprite = o ? o->GetComponent<engine::fx::SpriteRenderer>() : nullptr;
+      turf = sprite ? sprite->sprite : "";
+      return turf.ends_with(std::string(theme) + "/turf.svg");
+    })) << turf;
+  }
 }
 
 // Another request of the menu ending while the theme loads (an untagged close, as

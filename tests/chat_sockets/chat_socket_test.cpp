@@ -71,6 +71,10 @@ struct Heard : chat::ChatListener {
   void OnUserSubscribed(const std::string& ch, const std::string& user) override { joined.push_back(ch + ":" + user); }
   void OnUserUnsubscribed(const std::string& ch, const std::string& user) override { left.push_back(ch + ":" + user); }
   void OnRequestFailed(uint8_t request, int16_t code, const std::string&) override { failed.push_back({request, code}); }
+  std::vector<std::string> refused;  // "target:text"
+  void OnPrivateRefused(const std::string& target, const std::string& text, int16_t, const std::string&) override {
+    refused.push_back(target + ":" + text);
+  }
 };
 
 struct Player {
@@ -155,6 +159,21 @@ TEST_F(ChatSockets, APrivateMessageToAPlayerNotOnlineIsRefusedWithoutAnEcho) {
   ASSERT_TRUE(Until([&] { return !players_["ann"].heard.failed.empty(); }));
   EXPECT_EQ(players_["ann"].heard.failed[0], (std::pair<uint8_t, int16_t>{proto::SendPrivate::kType, proto::codes::kNoSuchUser}));
   EXPECT_TRUE(players_["ann"].heard.privates.empty());
+}
+
+// Among delivered ones, each refused private message is told with its own addressee and
+// text, whichever of them the service turned away.
+TEST_F(ChatSockets, EachRefusedPrivateMessageIsToldWithItsAddresseeAndText) {
+  Connect("ann");
+  Connect("bob");
+  struct Sent {
+    const char* to;
+    const char* text;
+  };
+  const Sent sent[] = {{"nobody", "one"}, {"bob", "two"}, {"bob", "three"}, {"ghost", "four"}, {"bob", "five"}, {"nobody", "six"}};
+  for (const Sent& m : sent) ASSERT_TRUE(players_["ann"].client->SendPrivateMessage(m.to, m.text)) << m.text;
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.failed.size() == 3 && players_["bob"].heard.privates.size() == 3; }));
+  EXPECT_EQ(players_["ann"].heard.refused, (std::vector<std::string>{"nobody:one", "ghost:four", "nobody:six"}));
 }
 
 TEST_F(ChatSockets, WatchedPlayersStatusFollowsTheirConnections) {
