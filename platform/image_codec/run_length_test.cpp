@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,6 +78,17 @@ TEST_F(RunLength, APictureWrittenIsReadBackPixelForPixel) {
                             static_cast<size_t>(c.w) * 4),
                 0)
           << "row " << y;
+    // Read straight into pixels, rows packed.
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(imagecodec::ReadRunLength(file.string(), &w, &h, pixels), "");
+    ASSERT_EQ(w, c.w);
+    ASSERT_EQ(h, c.h);
+    for (int y = 0; y < c.h; ++y)
+      ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(s->pixels) + y * s->pitch, pixels.data() + static_cast<size_t>(y) * c.w,
+                            static_cast<size_t>(c.w) * 4),
+                0)
+          << "row " << y << " read into pixels";
   }
   // A fill is a few bytes, not its pixels.
   Surface flat(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -126,6 +138,11 @@ TEST_F(RunLength, WhatIsNoWholePictureIsRefusedWithAReason) {
     Surface back(imagecodec::LoadRunLength(file.string(), &error, c.maxPixels));
     EXPECT_FALSE(back);
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels(4);
+    const std::string problem = imagecodec::ReadRunLength(file.string(), &w, &h, pixels, c.maxPixels);
+    EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+    EXPECT_TRUE(pixels.empty());
   }
   std::string error;
   EXPECT_FALSE(imagecodec::LoadRunLength((dir / "missing.dfrl").string(), &error));

@@ -193,7 +193,19 @@ bool TakePixels(SDL_Surface* loaded, int* w, int* h, std::vector<uint32_t>& pixe
 
 bool ReadBitmap(const std::string& file, bool runLength, int* w, int* h, std::vector<uint32_t>& pixels, bool* opaque,
                 std::string* error) {
-  SDL_Surface* loaded = runLength ? imagecodec::LoadRunLength(file, error, kMaxBitmapPixels) : imagecodec::Load(file, error);
+  if (runLength) {
+    // Straight into the pixels: no surface to fill and copy on the way to the first frame.
+    const std::string problem = imagecodec::ReadRunLength(file, w, h, pixels, kMaxBitmapPixels);
+    if (!problem.empty()) {
+      if (error) *error = problem;
+      return false;
+    }
+    uint32_t all = 0xFF000000u;
+    for (const uint32_t p : pixels) all &= p;
+    *opaque = all == 0xFF000000u;
+    return true;
+  }
+  SDL_Surface* loaded = imagecodec::Load(file, error);
   return loaded && TakePixels(loaded, w, h, pixels, opaque, error);
 }
 
