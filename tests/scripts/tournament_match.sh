@@ -2,7 +2,7 @@
 # Two games against one fresh server (with_server.sh), each playing its own script at
 # once: ann's and bob's side of a tournament whose seed (tournament_match/cup.json)
 # starts it soon after the server, and ann's look at a bracket cup of seven others and
-# a double elimination of four. Both scripts must hold.
+# a double elimination of four. Both scripts must hold, then ann's game opened again.
 #   tournament_match.sh SERVER GAME SIZE SHOTS
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,6 +41,12 @@ if [ "${1:-}" = "--games" ]; then
   for i in 0 1; do
     wait "${pids[$i]}" || { code=1; echo "== the game of side $i failed:"; tail -40 "$([ $i = 0 ] && echo ann || echo bob).log"; }
   done
+  # ann's game closed during the final's replay: opened again, it brings her back to that hub.
+  if [ $code = 0 ]; then
+    DF_DATA_DIR="$DF_DATA_DIR/ann" DF_KEY_DIR="$DF_DATA_DIR/ann/keys" \
+      "$game" --headless --size "$size" --script "$here/tournament_match/ann.next.script" >ann.next.log 2>&1 ||
+      { code=1; echo "== ann's game opened again failed:"; tail -40 ann.next.log; }
+  fi
   # The match ran out: one of the two games ended it by its deadline guard.
   if [ $code = 0 ] && ! grep -q "tournament match ended: its deadline came" ann.log bob.log; then
     echo "neither game's deadline guard ended the match"
