@@ -295,7 +295,7 @@ void UiRenderer::DrawQuads(const engine::ui::DrawItem& item) {
 
 void UiRenderer::DrawLabel(const engine::ui::DrawItem& item) {
   const engine::ui::Text& text = *item.text;
-  const float scale = Scale();
+  const float scale = Scale() * item.scale;
   const Rect box = ToCanvas(item.rect);
   const TextLayout layout = FitLayout(*out_, text, box, scale);
   const Color base = ToColor(item.color);
