@@ -12,6 +12,7 @@ set(DF_FORBIDDEN_servers client app)
 
 set(DF_ORDER_platform
   df_log
+  df_lazy_library
   df_bytes
   df_memory
   df_image_codec

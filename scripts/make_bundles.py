@@ -1,21 +1,26 @@
 #!/usr/bin/env python3
 """Makes the downloadable asset bundles and their catalogue from content/.
 
-    python3 scripts/make_bundles.py [CONTENT_DIR] [OUT_DIR]
+    python3 scripts/make_bundles.py [CONTENT_DIR] [OUT_DIR] [DRAW_ART]
 
 OUT_DIR (build/assets by default) receives catalog.json and one zip archive per
 bundle. Each theme of content/themes/themes.json becomes a sprite atlas named
 after its label, holding the listed sprites recoloured by its palette, and one
 record per emoji of the theme; the core
-bundle holds the client settings record and the standalone sprites. Archives
-are written with fixed times and in sorted order, so the same content gives the
-same bytes (and hashes) on every run; a file is replaced only when it changed.
+bundle holds the client settings record and the standalone sprites. Given the
+build's df-draw-art as DRAW_ART, every sprite is shipped drawn (NAME.dfrl and
+NAME@2x.dfrl) instead of as its SVG, so that showing a theme needs no SVG
+renderer on the phone. Archives are written with fixed times and in sorted
+order, so the same content gives the same bytes (and hashes) on every run; a
+file is replaced only when it changed.
 """
 import hashlib
 import io
 import json
 import os
+import subprocess
 import sys
+import tempfile
 import zipfile
 
 FIXED_TIME = (1980, 1, 1, 0, 0, 0)
@@ -78,9 +83,34 @@ def stadium_templates(colour):
             "StadiumSpots": {"name": "StadiumSpots", "children": spots}}
 
 
+def sprite_entries(path, svg, draw_art, scratch):
+    """The members that ship the sprite `path` (a name ending .svg): its SVG, or, with
+    a drawing tool, the drawing at its own size and at twice it. Returns them and the
+    member the atlas names."""
+    if not draw_art:
+        return {path: svg.encode()}, path
+    stem = path[:-len(".svg")]
+    source = os.path.join(scratch, "sprite.svg")
+    drawn = os.path.join(scratch, "sprite.dfrl")
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(svg)
+    subprocess.run([draw_art, source, drawn], check=True)
+    entries = {}
+    for suffix, file in ((".dfrl", drawn), ("@2x.dfrl", os.path.join(scratch, "sprite@2x.dfrl"))):
+        with open(file, "rb") as f:
+            entries[stem + suffix] = f.read()
+    return entries, stem + ".dfrl"
+
+
 def main():
     content = sys.argv[1] if len(sys.argv) > 1 else "content"
     out = sys.argv[2] if len(sys.argv) > 2 else os.path.join("build", "assets")
+    draw_art = sys.argv[3] if len(sys.argv) > 3 else ""
+    with tempfile.TemporaryDirectory() as scratch:
+        make_all(content, out, draw_art, scratch)
+
+
+def make_all(content, out, draw_art, scratch):
     os.makedirs(out, exist_ok=True)
     with open(os.path.join(content, "themes", "themes.json"), encoding="utf-8") as f:
         themes = json.load(f)
@@ -100,28 +130,29 @@ def main():
                         "sha256": hashlib.sha256(data).hexdigest(), "dependencies": deps})
 
     startup, packs = themes["startupLabel"], themes["packLabel"]
-    core = {
-        "settings/GlobalSettings.json": open(os.path.join(content, "settings", "global_settings.json"), "rb").read(),
-        "sprites/Logo.svg": sprite("logo").encode(),
-    }
+    def add_sprite(entries, path, svg):
+        members, shown = sprite_entries(path, svg, draw_art, scratch)
+        entries.update(members)
+        return shown
+
+    core = {"settings/GlobalSettings.json": open(os.path.join(content, "settings", "global_settings.json"), "rb").read()}
+    core_logo = add_sprite(core, "sprites/Logo.svg", sprite("logo"))
     add_bundle("core", core, [])
     assets.append({"address": "GlobalSettings", "type": "Settings", "labels": [startup], "bundle": "core",
                    "entry": "settings/GlobalSettings.json"})
     assets.append({"address": "Logo", "type": "Sprite", "labels": [startup], "bundle": "core",
-                   "entry": "sprites/Logo.svg"})
+                   "entry": core_logo})
 
     for theme in themes["themes"]:
         label = theme["label"]
         entries, atlas = {}, {}
-        for name in themes["sprites"]:
-            file = name + ".svg"
-            entries[label + "/" + file] = recolour(sprite(name), theme["palette"]).encode()
-            atlas[name] = file
-        for card, source in themes.get("cards", {}).items():
-            file = card + ".svg"
-            entries[label + "/" + file] = recolour(sprite(source), theme["palette"]).encode()
-            atlas[card] = file
+        pictures = [(name, name) for name in themes["sprites"]] + list(themes.get("cards", {}).items())
+        for name, source in pictures:
+            shown = add_sprite(entries, label + "/" + name + ".svg", recolour(sprite(source), theme["palette"]))
+            atlas[name] = shown[len(label) + 1:]
         entries[label + "/atlas.json"] = json.dumps({"sprites": atlas}, sort_keys=True).encode()
+        # The pitch's turf, the texture the match's pitch is given in this theme.
+        entries[label + "/turf.svg"] = recolour(sprite("turf"), theme["palette"]).encode()
         # The theme's decorations of the stadium, object templates named group + label.
         templates = stadium_templates(theme.get("decor", "#f2b705"))
         for group, template in templates.items():
@@ -141,9 +172,12 @@ def main():
         labels = [label, packs] + ([startup] if theme.get("startup") else [])
         assets.append({"address": label, "type": "SpriteAtlas", "labels": labels, "bundle": bundle_id,
                        "entry": label + "/atlas.json"})
+        # The turf at label + group + ".jpg" ("Defaultpitch.jpg"), as the material holder asks.
+        assets.append({"address": label + "pitch.jpg", "type": "Sprite", "labels": [], "bundle": bundle_id,
+                       "entry": label + "/turf.svg"})
         # The theme's logo on its own, for the holders that load group + label ("LogoNight").
         assets.append({"address": "Logo" + label, "type": "Sprite", "labels": [], "bundle": bundle_id,
-                       "entry": label + "/logo.svg"})
+                       "entry": label + "/" + atlas["logo"]})
 
     for scene in ["MainMenu", "Tutorial", "Tournament", "League", "InGame"]:
         assets.append({"address": scene, "type": "Scene", "labels": ["Scenes"], "bundle": "", "entry": ""})

@@ -146,7 +146,8 @@ int Replay(const Options& o) {
 }
 
 int Play(const Options& o) {
-  const replay::RecordResult r = autoplay::PlayAgainstBot(o.Match);
+  // Each step's checksum only for a log to be kept: the result line needs the last alone.
+  const replay::RecordResult r = autoplay::PlayAgainstBot(o.Match, autoplay::kMaxSteps, o.Record.has_value());
   if (!r.Error.empty()) return Fail(r.Error);
   const bool ended = r.Final.Phase == MatchPhase::MatchEnd;
   // A match that did not end is recorded too: its log is what shows why.
@@ -159,7 +160,7 @@ int Play(const Options& o) {
     return Fail("the match did not end within " + std::to_string(autoplay::kMaxSteps) + " steps (phase " +
                 std::string(rules::NameOf(r.Final.Phase)) + ")");
   }
-  Print(o, r.Events, r.Final, static_cast<int32_t>(r.Log.Steps.size()), r.Log.Checksums.back());
+  Print(o, r.Events, r.Final, static_cast<int32_t>(r.Log.Steps.size()), r.LastChecksum);
   return 0;
 }
 

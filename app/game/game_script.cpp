@@ -44,7 +44,7 @@ constexpr std::array<Command, 18> kCommands{{
     {"wait", 1, 1},       {"wait-text", 1, 2},  {"wait-gone", 1, 2},   {"wait-state", 1, 2},
     {"expect", 1, 1},     {"expect-not", 1, 1}, {"expect-state", 1, 1}, {"screenshot", 1, 1},
     {"expect-layout", 0, 0}, {"repeat-until", 1, 2}, {"end", 0, 0}, {"wait-colours", 2, 3},
-    {"expect-uncovered", 1, 1}, {"expect-in", 2, 2},
+    {"expect-uncovered", 1, 4}, {"expect-in", 2, 2},
 }};
 
 // A compressed picture (a video frame) is near its colours, not on them.
@@ -292,12 +292,16 @@ class Player {
         Frames(1);
         engine::GameObject& over = driver_.Get(a[0]);
         const auto needed = engine::ui::NeededItems(&over);
-        const auto covered = engine::ui::CoveredBy(engine::ui::DrawnBox(over), needed);
-        if (!covered.empty()) {
-          std::string why = "\"" + a[0] + "\" lies over";
-          for (const engine::ui::NeededItem* item : covered) why += " " + item->object->Name();
-          return why;
+        const engine::ui::Rect box = engine::ui::DrawnBox(over);
+        const auto covered = engine::ui::CoveredBy(box, needed);
+        std::string why;
+        for (const engine::ui::NeededItem* item : covered) why += " " + item->object->Name();
+        // What lies under a popup's backdrop is out of the needed items, yet still read.
+        for (size_t i = 1; i < a.size(); ++i) {
+          const engine::ui::Rect both = box.Intersect(engine::ui::DrawnBox(driver_.Get(a[i])));
+          if (both.width > 2 && both.height > 2) why += " " + a[i];
         }
+        if (!why.empty()) return "\"" + a[0] + "\" lies over" + why;
       } else if (c == "expect-in") {
         Frames(1);
         const engine::ui::Rect box = engine::ui::DrawnBox(driver_.Get(a[0]));

@@ -19,8 +19,10 @@
 //   expect-state STATE            the game state is STATE now
 //   expect-layout                 the shown texts fit their boxes and the screen, the controls
 //                                 are on the screen, large enough to press and apart
-//   expect-uncovered NAME         the shown object NAME (a toast) lies over no shown text
-//                                 or control but its own
+//   expect-uncovered NAME [OTHER...]
+//                                 the shown object NAME (a toast) lies over no shown text
+//                                 or control but its own, nor over the shown objects
+//                                 OTHER (parts of a screen under a popup's backdrop)
 //   expect-in NAME top|bottom     the shown object NAME lies in that half of the screen
 //   screenshot FILE               write the screen as a PNG
 //   wait-colours NAME COLOURS [SECONDS]

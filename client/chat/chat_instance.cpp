@@ -8,6 +8,7 @@
 #include "client/api/global_settings.h"
 #include "client/api/player_data.h"
 #include "client/chat/chat_block_list.h"
+#include "client/chat/chat_record.h"
 #include "client/chat/room_network.h"
 #include "client/chat/vkr_main_chat.h"
 #include "client/lobby/photon_interface.h"
@@ -255,17 +256,27 @@ void ChatInstance::OnPrivateMessage(const std::string& sender, const std::string
   if (chatHandler) chatHandler->OnPrivateMessage(sender, message, channelName);
 }
 
-// A private record the service refused (the player is not online, a limit) was not
-// delivered: the player is told, nothing claims it went.
+// A line the service refused (a limit) was not delivered: the player is told, nothing
+// claims it went. A refused private record comes to OnPrivateRefused first.
 void ChatInstance::OnRequestFailed(uint8_t request, int16_t code, const std::string& message) {
   dflog::Warning("chat: " + message);
-  if (request == chat::proto::SendPrivate::kType || request == chat::proto::Publish::kType) NotSent(message);
+  if (request == chat::proto::Publish::kType) NotSent(message);
   // A block or let-through held back is not lost: the list goes again after a pause.
   if (request == chat::proto::BlockUsers::kType && code == chat::proto::codes::kRateLimited && !resendBlocks_) {
     resendBlocks_ = true;
     blockWait_ = blockPause_;
     blockPause_ = std::min(blockPause_ * 2, kLastBlockRetrySeconds);
   }
+}
+
+// A mention's notice to a player not online is no line of the player's: the line itself
+// went to the channel, so nothing is said.
+void ChatInstance::OnPrivateRefused(const std::string&, const std::string& message, int16_t, const std::string& why) {
+  if (!message.empty() && ChatData::Parse(message).Type() == ChatType::Mention) {
+    dflog::Info("chat: a mention's notice was not delivered: " + why);
+    return;
+  }
+  NotSent(why);
 }
 
 void ChatInstance::OnDestroy() {

@@ -67,6 +67,7 @@ class ChatInstance : public Singleton<ChatInstance>, public chat::ChatListener {
                      const std::vector<std::string>& messages) override;
   void OnPrivateMessage(const std::string& sender, const std::string& message, const std::string& channelName) override;
   void OnRequestFailed(uint8_t request, int16_t code, const std::string& message) override;
+  void OnPrivateRefused(const std::string& target, const std::string& message, int16_t code, const std::string& why) override;
 
  protected:
   void Awake() override;

@@ -4,22 +4,13 @@
 #include "client/friends/presence.h"
 #include "client/lobby/network_session.h"
 #include "client/lobby/photon_matchmaking.h"
-#include "client/lobby/photon_networking.h"
 #include "client/lobby_pages/network_links.h"
 #include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/localized_label.h"
 #include "platform/log/log.h"
-
-namespace {
-
-NetworkSession* Session() {
-  PhotonNetworking* n = PhotonNetworking::Existing();
-  return n ? n->Session() : nullptr;
-}
-
-}  // namespace
 
 std::vector<std::string> PlayerLobby::Others(const rooms::Room* room) {
   std::vector<std::string> names;
@@ -32,7 +23,6 @@ std::vector<std::string> PlayerLobby::Others(const rooms::Room* room) {
 
 void PlayerLobby::OnAwake() {
   if (emptyListObj) emptyListObj->SetActive(false);
-  shown_ = false;
   list.onNewRow = [](PlayerRow& row) {
     row.onChallenge = [](PlayerRow& r) { ChallengeSender::Challenge(r.userId, GAME_STATE::MAIN_MENU); };
   };
@@ -53,42 +43,26 @@ void PlayerLobby::JoinLobby() {
   s->OpenPlayerLobby();
 }
 
-void PlayerLobby::Listen(bool on) {
-  rooms::RoomClient* client = on ? NetworkLinks::Client() : nullptr;
-  if (listening_ == client) return;
-  // The client may have gone first (the application closing).
-  if (listening_ && NetworkLinks::Client() == listening_) listening_->RemoveCallbackTarget(this);
-  listening_ = client;
-  if (listening_) listening_->AddCallbackTarget(this);
-}
-
-void PlayerLobby::OnToggle(bool on, const StateData&) {
-  shown_ = on;
-  nextFire_ = 0;
-  if (on) {
-    JoinLobby();
-    Listen(true);
-    return Refresh();
-  }
-  Listen(false);
+void PlayerLobby::OnHidden() {
   if (NetworkSession* s = Session()) s->ClosePlayerLobby();
   list.Clear();
 }
 
-void PlayerLobby::OnDestroy() { Listen(false); }
-
 void PlayerLobby::Update() {
-  if (!shown_) return;
-  // A room client made (or made again) while the page is shown is followed too.
-  Listen(true);
-  nextFire_ -= engine::Time::DeltaTime();
-  if (nextFire_ > 0) return;
-  nextFire_ = m_TickRate;
-  Refresh();
+  RoomFollowingPage::Update();
+  NetworkSession* s = Shown() ? Session() : nullptr;
+  if (!s || !s->PlayerLobbyRefused()) {
+    sinceRefused_ = 0;
+    return;
+  }
+  // A place may have come free.
+  if ((sinceRefused_ += engine::Time::DeltaTime()) < kAskAgainSeconds) return;
+  sinceRefused_ = 0;
+  s->OpenPlayerLobby();
 }
 
 void PlayerLobby::Refresh() {
-  if (!shown_) return;
+  if (!Shown()) return;
   NetworkSession* s = Session();
   rooms::RoomClient* client = NetworkLinks::Client();
   const bool in = s && s->InPlayerLobby();
@@ -99,7 +73,13 @@ void PlayerLobby::Refresh() {
   const bool chat = presence::ChatConnected();
   for (PlayerRow* row : list.Rows()) row->SetOnline(true, false, chat);
   // Until the room is joined the page says so; then who is here, the player counted.
-  if (m_defaultText) m_defaultText->Owner().SetActive(!in);
+  if (m_defaultText) {
+    m_defaultText->Owner().SetActive(!in);
+    // Turned away from a full room, the page says so while it waits for a place.
+    const char* key = s && s->PlayerLobbyRefused() ? "Ui.LobbyFull" : "Widget.Loading.JoiningLobby";
+    auto* label = m_defaultText->Owner().GetComponent<engine::ui::LocalizedLabel>();
+    if (!label || label->key != key) engine::ui::LocalizedLabel::Attach(*m_defaultText, key);
+  }
   if (m_OnlineText) {
     m_OnlineText->Owner().SetActive(in);
     m_OnlineText->SetText(presence::OnlineLine(Localize("General.Online"), static_cast<int>(players.size()) + 1));
@@ -112,7 +92,7 @@ void RegisterPlayerLobbyType() {
   engine::ui::RegisterComponentType("PlayerLobby", [](engine::GameObject& o, const Json& p, engine::ui::LayoutBinder& b) {
     auto* page = AddPage<PlayerLobby>(o, Page_ID::PlayerLobby);
     page->list.rowTemplate = engine::ui::Read<std::string>(p, "itemTemplate", page->list.rowTemplate);
-    page->m_TickRate = engine::ui::Read<double>(p, "m_TickRate", page->m_TickRate);
+    page->refreshSeconds = engine::ui::Read<double>(p, "m_TickRate", page->refreshSeconds);
     b.Bind(p, "ParentObject", page->list.parent);
     b.Bind(p, "emptyListObj", page->emptyListObj);
     b.Bind(p, "m_OnlineText", page->m_OnlineText);

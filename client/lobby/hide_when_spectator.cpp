@@ -10,10 +10,9 @@ bool HideObJectWhenSpectator::Hides(const std::optional<std::string>& tag, bool 
   return tag && *tag == roomkeys::kTagWatcher && mainMenu;
 }
 
-void HideObJectWhenSpectator::Start() {
+void HideObJectWhenSpectator::OnEnable() {
   rooms::RoomClient* client = PhotonInterface::Client();
-  const rooms::Player* me = client ? client->LocalPlayer() : nullptr;
-  const std::optional<std::string> tag = me ? me->TagObject : std::nullopt;
+  const std::optional<std::string> tag = client ? client->LocalTag() : std::nullopt;
   GameManager* gm = GameManager::Existing();
   const bool mainMenu = gm && gm->activeScene == GameManager::ActiveScene::MainMenu;
   if (!hideObject || !Hides(tag, mainMenu)) return;

@@ -1,6 +1,7 @@
 #pragma once
-// Hides an object from someone who only watches: when it starts in the main menu
-// while the local room member's tag is "watcher".
+// Hides an object from someone who only watches: when it is shown in the main menu
+// while the local room member's tag is "watcher". Checked each time it is shown, as the
+// same page serves a watcher's join and, later in the scene, a player's search.
 
 #include <optional>
 #include <string>
@@ -16,5 +17,5 @@ class HideObJectWhenSpectator : public engine::Component {
   static bool Hides(const std::optional<std::string>& tag, bool mainMenu);
 
  protected:
-  void Start() override;
+  void OnEnable() override;
 };

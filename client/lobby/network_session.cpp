@@ -261,12 +261,14 @@ void NetworkSession::OpenPlayerLobby() {
 }
 
 void NetworkSession::JoinPlayerLobby() {
+  playerLobbyRefused_ = false;
   joiningPlayerLobby_ = PhotonMatchmaking::Send(client_, PhotonMatchmaking::PlayerLobbyRequest());
   if (!joiningPlayerLobby_) dflog::Error("the players' lobby could not be asked for");
 }
 
 void NetworkSession::ClosePlayerLobby() {
   playerLobby_ = false;
+  playerLobbyRefused_ = false;
   if (PlayerLobbyRoom()) client_.LeaveRoom(false);
 }
 
@@ -422,6 +424,7 @@ void NetworkSession::OnJoinRoomFailed(int16_t code, const std::string& message) 
   if (joiningPlayerLobby_) {
     // Only the players' lobby was asked for: no match is in hand to cancel.
     joiningPlayerLobby_ = false;
+    playerLobbyRefused_ = playerLobby_;
     dflog::Error("the players' lobby cannot be joined " + std::to_string(code) + ": " + message);
     return;
   }

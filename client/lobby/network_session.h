@@ -118,6 +118,8 @@ class NetworkSession : public rooms::RoomCallbacks {
   void OpenPlayerLobby();
   void ClosePlayerLobby();
   bool InPlayerLobby() const;
+  // The players' lobby's room turned the player away (it was full) at the last ask.
+  bool PlayerLobbyRefused() const { return playerLobbyRefused_; }
   // Back in the menu after watching: the room is left and the next room is played in.
   void StopWatching();
   void LeaveRoom();
@@ -200,6 +202,7 @@ class NetworkSession : public rooms::RoomCallbacks {
   bool pendingSearch_ = false;
   bool playerLobby_ = false;         // the players' lobby page wants its room
   bool joiningPlayerLobby_ = false;  // asked for that room, no answer yet
+  bool playerLobbyRefused_ = false;
   void JoinPlayerLobby();
   // The room in hand is the players' lobby (wanted or not): no match is played there.
   bool PlayerLobbyRoom() const;

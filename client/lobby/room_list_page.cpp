@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "client/lobby/photon_networking.h"
+#include "client/lobby/network_session.h"
 #include "client/lobby/room_keys.h"
 #include "client/lobby_pages/network_links.h"
-#include "platform/engine/runtime.h"
 #include "platform/log/log.h"
 
 std::vector<LiveRoomData> LiveRooms(const std::map<std::string, rooms::RoomInfo>& listing) {
@@ -33,43 +32,11 @@ std::vector<LiveRoomData> LiveRooms(const std::map<std::string, rooms::RoomInfo>
   return out;
 }
 
-NetworkSession* RoomListPage::Session() {
-  PhotonNetworking* n = PhotonNetworking::Existing();
-  return n ? n->Session() : nullptr;
-}
-
 std::vector<LiveRoomData> RoomListPage::Live() {
   rooms::RoomClient* client = NetworkLinks::Client();
   return client ? LiveRooms(client->RoomList()) : std::vector<LiveRoomData>{};
 }
 
-void RoomListPage::Listen(bool on) {
-  rooms::RoomClient* client = on ? NetworkLinks::Client() : nullptr;
-  if (listening_ == client) return;
-  // The client may have gone first (the application closing).
-  if (listening_ && NetworkLinks::Client() == listening_) listening_->RemoveCallbackTarget(this);
-  listening_ = client;
-  if (listening_) listening_->AddCallbackTarget(this);
-}
-
-void RoomListPage::OnToggle(bool on, const StateData&) {
-  shown_ = on;
-  sinceRefresh_ = 0;
-  if (!on) return Listen(false);
-  // Opening the live list connects the room client when there is none yet.
+void RoomListPage::OnOpening() {
   if (NetworkSession* s = Session()) s->OpenLiveList();
-  Listen(true);
-  OnShown();
 }
-
-void RoomListPage::Update() {
-  if (!shown_) return;
-  // A room client made (or made again) while the page is shown is followed too.
-  Listen(true);
-  sinceRefresh_ += engine::Time::DeltaTime();
-  if (sinceRefresh_ < kRefreshSeconds) return;
-  sinceRefresh_ = 0;
-  Refresh();
-}
-
-void RoomListPage::OnDestroy() { Listen(false); }

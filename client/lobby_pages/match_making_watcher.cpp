@@ -34,6 +34,12 @@ void MatchMakingWatcher::OnDestroy() {
 }
 
 void MatchMakingWatcher::ShowNotification() {
+  // Shown afresh for each search, so that what hides it from a watcher (HideObJectWhenSpectator)
+  // looks again at who this is.
+  if (auto* t = timerText.Get()) {
+    t->Owner().SetActive(false);
+    t->Owner().SetActive(true);
+  }
   GameManager* manager = GameManager::Existing();
   if (manager && manager->recentMatch.gameData.matchType == MatchType::leagueGamePlay) return;
   StopWatching();

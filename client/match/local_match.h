@@ -11,14 +11,14 @@
 
 enum class LocalOpponent { Bot = 0, SecondPlayer = 1 };
 
-// The rules a local match may be played by, as the menus name them.
+// The rules a local match may be played by, with the keys of the names the menus show.
 struct LocalMode {
-  std::string_view name;
+  std::string_view nameKey;
   Gameplay gameplay;
 };
 inline constexpr std::array<LocalMode, 2> kLocalModes{{
-    {"Goals to win", Gameplay::GoalToWin},
-    {"Against the clock", Gameplay::RegularTime},
+    {"Ui.GoalsToWin", Gameplay::GoalToWin},
+    {"Ui.AgainstTheClock", Gameplay::RegularTime},
 }};
 
 struct LocalMatch {

@@ -234,7 +234,7 @@ void QuantumSimulation::Start() {
   if (std::exchange(NextSettledResult, false)) {
     NextMode.reset();
     // Nothing kicks off here: the scene only carries the result page.
-    if (engine::GameObject* caption = GetRuntime().FindObject("KickOffCaption")) caption->SetActive(false);
+    HideKickOffCaption();
     ShowSettledResult(gm->recentMatch.matchId, gm->recentMatch.gameData.gameID);
     return;
   }
@@ -256,6 +256,10 @@ void QuantumSimulation::Start() {
   } else {
     if (!StartOnline || !StartOnline(*this)) OnMatchIsCanceled("no connection to the match room");
   }
+}
+
+void QuantumSimulation::HideKickOffCaption() {
+  if (engine::GameObject* caption = GetRuntime().FindObject("KickOffCaption")) caption->SetActive(false);
 }
 
 int32_t QuantumSimulation::RoomTimestamp() const {
@@ -781,6 +785,8 @@ void QuantumSimulation::OnMatchIsCanceled(const std::string& reason) {
     ui->RemoveWidget(Widget_ID::WaitingWidget, {});
     ui->ClearAllWidgets();
   }
+  // A match called off never kicked off, or kicks off no more.
+  HideKickOffCaption();
   GameManager* gm = GameManager::Instance();
   const RecetMatch match = gm->recentMatch;
   // A played match of the game server is void: the server hears why, and the stakes stay unused.

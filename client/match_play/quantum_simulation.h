@@ -168,6 +168,8 @@ class QuantumSimulation : public engine::Component {
   void OnApplicationFocus(bool focused) override;
 
  private:
+  // The kick-off caption goes where nothing kicks off (a settled result, a called-off match).
+  void HideKickOffCaption();
   void StartLocalGame();
   void StartReplay(replay::InputLog log);
   void StepReplay();

@@ -56,7 +56,10 @@ void PWFCard::InitPWF(const std::vector<float>& prizes, const std::vector<std::s
       if (auto* view = o->GetComponent<PrizeView>()) view->SetPrize("0", card_texts::Number(prizes.back()), GetCardIconId());
   dflog::Error("game: " + GameName + " prize count: " + std::to_string(prizes.size()));
   cacheAllowedCountries = allowedCountries;
-  SetText(_goalTargetText, Gameplay == "GoalToWin" ? std::to_string(GoalsToWin) : Gameplay);
+  // A timed table is won by the one ahead at the end, not at a goal count.
+  SetText(_goalTargetText, Gameplay == "RegularTime" ? Localize("Ui.MostGoals")
+                           : Gameplay == "GoalToWin" ? std::to_string(GoalsToWin)
+                                                     : Gameplay);
   const std::string sign = WalletType == "wallet" ? Currency() : card_texts::SpriteTag(CoinName);
   SetText(EntryFeeText, card_texts::EntryFee(sign, EntryFee));
   Show(m_MVPJoinNowButton, hasTickets);

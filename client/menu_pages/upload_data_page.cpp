@@ -35,6 +35,19 @@ bool UploadDataPage::Has(UploadItem item) const {
   return std::find(uploaded.begin(), uploaded.end(), item) != uploaded.end();
 }
 
+void UploadDataPage::ShowIdTypes() {
+  if (!idDropdown) return;
+  const int chosen = idDropdown->Value();
+  idDropdown->ClearOptions();
+  idDropdown->AddOptions(IdTypeCaptions());
+  idDropdown->SetValueWithoutNotify(chosen);
+}
+
+// The page is built at start-up: the ID types follow a language chosen since, keeping the choice.
+void UploadDataPage::OnToggle(bool on, const StateData& /*state*/) {
+  if (on) ShowIdTypes();
+}
+
 void UploadDataPage::OnStart() {
   engine::Ref<UploadDataPage> self(this);
   Bind(uploadIdPict, [self] { if (self) self->HandleIdPict(); });
@@ -43,10 +56,7 @@ void UploadDataPage::OnStart() {
     if (UI_Manager* ui = UI_Manager::Instance()) ui->GoPreviousPage();
   });
   if (SubmitButton) SubmitButton->SetInteractable(false);
-  if (idDropdown) {
-    idDropdown->ClearOptions();
-    idDropdown->AddOptions(IdTypeCaptions());
-  }
+  ShowIdTypes();
   const PlayerData* player = MainUser::GetPlayerData();
   const bool verified = player && player->verificationId.IsVeriffied();
   for (auto& o : unverifiedObjects)

@@ -39,8 +39,10 @@ class UploadDataPage : public Page {
 
  protected:
   void OnStart() override;
+  void OnToggle(bool on, const StateData& state) override;
 
  private:
+  void ShowIdTypes();
   void PickImage(UploadItem item);
   void Upload(UploadItem item, std::function<void(const std::string& url)> then);
   void Verify(const std::string& idUrl, const std::string& selfieUrl);

@@ -1,6 +1,7 @@
 #include "client/menus/scene_handler_splash.h"
 
 #include "client/api/auth_manager.h"
+#include "client/api/player_data.h"
 #include "client/assets/asset_downloader.h"
 #include "client/assets/asset_holder_manager.h"
 #include "client/services/game_states.h"
@@ -18,8 +19,12 @@ void SceneHandler_Splash::Awake() {
 void SceneHandler_Splash::Start() {
   GameStates::RegisterStates(GAME_STATE::TAVRINLOGIN, CurrentState(this, &SceneHandler_Splash::ShowLogin));
   GameStates::RegisterStates(GAME_STATE::INITIALIZED, CurrentState(this, &SceneHandler_Splash::AutoLogin));
-  AssetDownloader::Instance()->OnAssetDownloadComplete.push_back(
-      [] { GameStates::SetCurrent_State_TO(GAME_STATE::INITIALIZED); });
+  // The stored account signs in once the assets are there, unless the player has signed in
+  // on the log-in page meanwhile: a second log-in would replace the session her services use.
+  AssetDownloader::Instance()->OnAssetDownloadComplete.push_back([] {
+    if (GameStates::currentState == GAME_STATE::TAVRINLOGIN && MainUser::Authenticated()) return;
+    GameStates::SetCurrent_State_TO(GAME_STATE::INITIALIZED);
+  });
 }
 
 void SceneHandler_Splash::OnDestroy() {

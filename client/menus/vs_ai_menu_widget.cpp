@@ -6,19 +6,29 @@
 #include "client/match/game_manager.h"
 #include "client/match/local_match.h"
 #include "client/match_view/stadium_view.h"
+#include "client/services/localized_text.h"
 #include "client/services/ui_manager.h"
 
-void VsAIMenuWidget::OnAwake() {
-  // The selectors open on what the last match was played with.
-  if (SelectorField* modes = _gameModeSelector.Get()) {
-    std::vector<std::string> names;
-    int current = 0;
-    for (size_t i = 0; i < kLocalModes.size(); ++i) {
-      names.emplace_back(kLocalModes[i].name);
-      if (kLocalModes[i].gameplay == LocalMatch::NextMode) current = static_cast<int>(i);
-    }
-    modes->Configure(std::move(names), current, true);
+// The selectors open on what the last match was played with; the modes' names in the
+// language of the moment (the menu is built once, the language may change after).
+void VsAIMenuWidget::ShowModes() {
+  SelectorField* modes = _gameModeSelector.Get();
+  if (!modes) return;
+  std::vector<std::string> names;
+  int current = 0;
+  for (size_t i = 0; i < kLocalModes.size(); ++i) {
+    names.push_back(Localize(kLocalModes[i].nameKey));
+    if (kLocalModes[i].gameplay == LocalMatch::NextMode) current = static_cast<int>(i);
   }
+  modes->Configure(std::move(names), current, true);
+}
+
+void VsAIMenuWidget::OnToggle(bool on, const StateData& /*state*/) {
+  if (on) ShowModes();
+}
+
+void VsAIMenuWidget::OnAwake() {
+  ShowModes();
   if (SelectorField* stadiums = _stadiumSelector.Get()) {
     std::vector<std::string> names;
     for (const match_view::StadiumChoice& c : match_view::StadiumChoices()) names.push_back(c.name);

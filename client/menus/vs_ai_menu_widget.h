@@ -23,4 +23,8 @@ class VsAIMenuWidget : public Widget {
 
  protected:
   void OnAwake() override;
+  void OnToggle(bool on, const StateData& state) override;
+
+ private:
+  void ShowModes();
 };

@@ -16,7 +16,7 @@ class LanguageTest : public ::testing::Test {
     phone::LocalizationData data;
     data.languages = {{"en", "English"}, {"sw", "Kiswahili"}, {"fr", "Français"}};
     data.texts["en"] = {{"Rules", "INTRO: Welcome all RULES: Play fair"}, {"Hello", "Hello"}};
-    data.texts["sw"] = {{"Hello", "Habari"}};
+    data.texts["sw"] = {{"Rules", "INTRO: Karibu wote RULES: Cheza kwa haki"}, {"Hello", "Habari"}};
     LumoraLanguageManager::InstallPackage(std::make_shared<phone::Localization>(data));
   }
   void TearDown() override {

@@ -62,6 +62,28 @@ void TextContentViewer::CreateContent(const std::string& source) {
 }
 
 void LocalizationContentViewer::Start() {
-  CreateContent(Localize(localizationKey));
+  Build();
+  if (LumoraLanguageManager* language = LumoraLanguageManager::Instance()) {
+    engine::Ref<LocalizationContentViewer> self(this);
+    languageListener_ = language->OnChangeLanguageIndex.AddListener([self](int) {
+      if (self) self->Build();
+    });
+  }
   OnStart();
+}
+
+void LocalizationContentViewer::OnDestroy() {
+  if (LumoraLanguageManager* language = LumoraLanguageManager::Instance(); language && languageListener_)
+    language->OnChangeLanguageIndex.RemoveListener(languageListener_);
+  languageListener_ = 0;
+}
+
+void LocalizationContentViewer::Build() {
+  // The blocks of the language before go first: only the container's copies are ours.
+  if (engine::GameObject* container = _container.Get())
+    for (engine::GameObject* block : container->Children()) {
+      block->SetActive(false);
+      GetRuntime().Destroy(block);
+    }
+  CreateContent(Localize(localizationKey));
 }

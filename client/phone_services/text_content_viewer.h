@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/event.h"
 #include "platform/engine/ref.h"
 
 namespace engine {
@@ -33,11 +34,17 @@ class TextContentViewer : public engine::Component {
   void Start() override { OnStart(); }
 };
 
-// A content page whose tagged text is the localised text of a key.
+// A content page whose tagged text is the localised text of a key; it is built again
+// in a language chosen later.
 class LocalizationContentViewer : public TextContentViewer {
  public:
   std::string localizationKey;
 
  protected:
   void Start() override;
+  void OnDestroy() override;
+
+ private:
+  void Build();
+  engine::ListenerId languageListener_ = 0;
 };

@@ -65,4 +65,16 @@ TEST_F(TextContentViewerTest, TheLocalisedViewerBuildsFromTheTextOfItsKey) {
   EXPECT_EQ(Items().size(), 2u);
 }
 
+TEST_F(TextContentViewerTest, TheLocalisedViewerIsBuiltAgainInALanguageChosenLater) {
+  AddManager();
+  auto* viewer = AddViewer<LocalizationContentViewer>({"INTRO", "RULES"});
+  viewer->localizationKey = "Rules";
+  loop_.Frame();
+  LumoraLanguageManager::ChangeLanguage(1);
+  loop_.Frame();
+  EXPECT_EQ(Items(), (std::vector<std::string>{"Template INTRO(Clone)|Karibu wote|shown",
+                                              "Template RULES(Clone)|Cheza kwa haki|shown"}))
+      << "only the new language's blocks are left";
+}
+
 }  // namespace

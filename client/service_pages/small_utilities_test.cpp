@@ -60,11 +60,11 @@ TEST_F(UtilitiesTest, ToastsSitAtTheirEdgeAndGoAfterTheirTime) {
   }
 }
 
-// The screen is the reference canvas, 1920x1080; the strip with its two lines of text
-// is 196 high: at 52..248 at the top edge, at 832..1028 at the bottom one.
+// The screen is the reference canvas, 1920x1080; the strip is 96 high: at 152..248 at
+// the top edge, at 832..928 at the bottom one.
 TEST_F(UtilitiesTest, AToastMovesToTheNearestPlaceThatCoversNothingShown) {
   struct Box {
-    const char* kind;  // "text", "label", "empty" or "button"
+    const char* kind;  // "text", "label", "empty", "button" or "backdrop" (dims what is before it)
     float y, height;
   };
   struct Case {
@@ -75,19 +75,23 @@ TEST_F(UtilitiesTest, AToastMovesToTheNearestPlaceThatCoversNothingShown) {
   };
   const std::vector<Case> cases = {
       {"an empty screen", SSTools::Position::top, {}, 200},
-      {"a title along the strip's upper edge: just below it", SSTools::Position::top, {{"text", 140, 40}}, 328},
+      {"a title along the strip's upper edge: just below it", SSTools::Position::top, {{"text", 140, 40}}, 228},
       {"a header's buttons over the strip: below them",
        SSTools::Position::top,
        {{"button", 0, 150}, {"text", 150, 60}},
-       356},
-      {"one free band between rows", SSTools::Position::top, {{"text", 0, 400}, {"text", 620, 460}}, 548},
+       256},
+      {"one free band between rows", SSTools::Position::top, {{"text", 0, 400}, {"text", 620, 460}}, 448},
       {"a control under a bottom toast: the edge side is nearer", SSTools::Position::bottom, {{"button", 780, 80}},
        -172},
-      {"no room below the control: above it", SSTools::Position::bottom, {{"button", 800, 100}}, -428},
+      {"no room below the control: above it", SSTools::Position::bottom, {{"button", 900, 100}}, -228},
       {"a text over the whole screen: nowhere covers less, it stays", SSTools::Position::top, {{"text", 0, 1080}},
        200},
       {"an empty label is nothing to read", SSTools::Position::top, {{"empty", 100, 200}}, 200},
-      {"a tall label's box below its line is free", SSTools::Position::top, {{"label", 100, 600}}, 292},
+      {"a tall label's box below its line is free", SSTools::Position::top, {{"label", 130, 600}}, 220},
+      {"a control dimmed under a popup's backdrop is still kept clear", SSTools::Position::bottom,
+       {{"button", 780, 80}, {"backdrop", 0, 1080}}, -172},
+      {"a dimmed text everywhere: the popup's own control decides", SSTools::Position::bottom,
+       {{"text", 0, 1080}, {"backdrop", 0, 1080}, {"button", 780, 80}}, -172},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -98,6 +102,7 @@ TEST_F(UtilitiesTest, AToastMovesToTheNearestPlaceThatCoversNothingShown) {
                                {"rect", {{"anchor", {0, 0}}, {"pivot", {0, 0}}, {"position", {0, b.y}},
                                          {"size", {1920, b.height}}}}};
       if (kind == "button") item["components"] = {{{"type", "Image"}}, {{"type", "Button"}}};
+      else if (kind == "backdrop") item["components"] = {{{"type", "Image"}, {"color", "#000000A0"}}};
       // A text's letters fill its box (a line is 1.2 font sizes high), but for "label":
       // a line of the default size at the top of its box.
       else if (kind == "label") item["components"] = {{{"type", "Text"}, {"text", "Shown"}, {"align", "top"}}};
@@ -134,7 +139,7 @@ TEST_F(UtilitiesTest, AToastMovesOffWhatIsShownUnderItLater) {
   canvas->Child(0)->SetActive(true);
   loop.Frame(0.1);
   // Below the button: the strip's top at 200.
-  EXPECT_EQ(geometry.anchoredPosition.y, 348);
+  EXPECT_EQ(geometry.anchoredPosition.y, 248);
   SSTools::SetParent(nullptr);
 }
 

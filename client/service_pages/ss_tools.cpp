@@ -35,12 +35,13 @@ engine::GameObject* MakeToast(engine::Runtime& runtime, engine::GameObject* pare
   if (engine::GameObject* templ = Shared().templ.Get()) return runtime.Instantiate(*templ, parent);
   engine::Runtime::BuildScope scope(runtime);
   engine::GameObject* toast = runtime.CreateObject("Toast", parent);
-  toast->AddComponent<engine::ui::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+  // Stretched to exactly its parent: a rect's own size adds to what its anchors span.
+  toast->AddComponent<engine::ui::RectTransform>()->Stretch();
   engine::GameObject* panel = runtime.CreateObject("Panel", toast);
   // A strip wide enough for a sentence on every screen shape, over a dark frame.
   panel->AddComponent<engine::ui::RectTransform>()->SetSize({960, 96});
   engine::GameObject* frame = runtime.CreateObject("Frame", panel);
-  frame->AddComponent<engine::ui::RectTransform>()->SetAnchors({0, 0}, {1, 1});
+  frame->AddComponent<engine::ui::RectTransform>()->Stretch();
   // A toast only tells: presses go through it to what lies under it.
   auto* back = frame->AddComponent<engine::ui::Image>();
   back->color = {0.08f, 0.1f, 0.16f, 0.92f};

@@ -103,6 +103,14 @@ void VerificationPage::OnAwake() {
   });
 }
 
+void VerificationPage::OnToggle(bool on, const StateData& /*state*/) {
+  // The page is built at start-up: the ID types follow a language chosen since, keeping the choice.
+  if (!on || !_idTypeDropDown) return;
+  const int chosen = _idTypeDropDown->Value();
+  Fill(_idTypeDropDown, IdTypeCaptions());
+  _idTypeDropDown->SetValueWithoutNotify(chosen);
+}
+
 std::string VerificationPage::FullName() const {
   std::string name = TextOf(_firstNameInputField);
   if (const std::string middle = TextOf(_middleNameInputField); !middle.empty()) name += " " + middle;

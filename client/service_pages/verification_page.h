@@ -64,6 +64,7 @@ class VerificationPage : public Page {
 
  protected:
   void OnAwake() override;
+  void OnToggle(bool on, const StateData& state) override;
 
  private:
   struct Picture {

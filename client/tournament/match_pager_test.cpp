@@ -39,7 +39,7 @@ TEST(MatchPager, AsksPagesOfAHundredUntilOneComesBackShort) {
       {250, {}, {0, 1, 2}, {"Loading matches 0/250", "Loading matches 100/250", "Loading matches 200/250"}},
       {100, {}, {0, 1}, {"Loading matches 0/100", "Loading matches 100/100"}},
       {0, {}, {0}, {"Loading matches 0/0"}},
-      {150, {false, true, true}, {0, 1, 1, 1}, {"Loading matches 0/150", "Error has occured, retrying...", "Error has occured, retrying...", "Loading matches 100/150"}},
+      {150, {false, true, true}, {0, 1, 1, 1}, {"Loading matches 0/150", "An error occurred, trying again...", "An error occurred, trying again...", "Loading matches 100/150"}},
   };
   for (const Case& c : cases) {
     tournaments::MatchQuery q;

@@ -7,7 +7,7 @@
 
 std::vector<std::string> TransactionFilter::GetFilterNames() const {
   std::vector<std::string> names;
-  for (const Filter& f : filters) names.push_back(f.filterName);
+  for (const Filter& f : filters) names.push_back(Localize(f.nameKey));
   return names;
 }
 

@@ -28,9 +28,10 @@ struct WalletTransaction {
 
 struct TransactionFilter {
   struct Filter {
-    std::string filterName, filterValue;
+    std::string nameKey, filterValue;
   };
-  std::vector<Filter> filters{{"All", "All"}, {"Wallet", "wallet"}, {"Coin wallet", "coinWallet"}};
+  std::vector<Filter> filters{{"Ui.AllTransactions", "All"}, {"Ui.Wallet", "wallet"}, {"Ui.CoinWallet", "coinWallet"}};
+  // The filters' names in the current language.
   std::vector<std::string> GetFilterNames() const;
   // The rows the filter lets through, in the server's order.
   static std::vector<WalletTransaction> Apply(const std::string& filter, const std::vector<WalletTransaction>& all);

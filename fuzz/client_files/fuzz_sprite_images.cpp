@@ -1,5 +1,6 @@
 // Any bytes as a downloaded sprite, decoded as the game does it (SVG by
-// librsvg; PNG, JPEG and BMP by the image codec after the header's size is checked),
+// librsvg; PNG, JPEG and BMP by the image codec after the header's size is checked;
+// a theme's drawing as a run-length picture),
 // then drawn at a small size: a picture or a refusal with a reason, nothing
 // that crashes or decodes more than a sprite may hold.
 #include <SDL.h>
@@ -19,8 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dflog::SetConsoleEnabled(false);
   if (size < 1) return 0;
   const fuzzfiles::Cleanup cleanup;
-  static const char* const kNames[] = {"sprite.svg", "sprite.png", "sprite.jpg"};
-  const auto path = fuzzfiles::Write(kNames[data[0] % 3], fuzzfiles::Text(data + 1, size - 1));
+  static const char* const kNames[] = {"sprite.svg", "sprite.png", "sprite.jpg", "sprite.dfrl"};
+  const auto path = fuzzfiles::Write(kNames[data[0] % 4], fuzzfiles::Text(data + 1, size - 1));
   std::string error;
   auto source = render::RasterSource::Load(path.string(), &error);
   if (!source) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 #include "platform/log/log.h"
 #include "platform/rooms/websocket_transport.h"
@@ -9,6 +10,9 @@
 namespace chat {
 
 namespace {
+
+// Private messages kept until the service answers them.
+constexpr size_t kMostUnanswered = 256;
 
 int64_t SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -62,6 +66,7 @@ void ChatClient::Lose(DisconnectCause cause) {
   userId_.clear();
   public_.clear();
   private_.clear();
+  unanswered_.clear();
   Enter(ChatState::Disconnected);
   listener_.OnDisconnected();
 }
@@ -141,6 +146,10 @@ void ChatClient::Handle(const proto::Message& m) {
         } else if constexpr (std::is_same_v<T, proto::PrivateMessage>) {
           // The conversation is the other player's: the target of one's own echo.
           const std::string& other = x.Sender == userId_ ? x.Target : x.Sender;
+          if (x.Sender == userId_) {
+            const auto sent = std::find(unanswered_.begin(), unanswered_.end(), std::pair{x.Target, x.Text});
+            if (sent != unanswered_.end()) unanswered_.erase(sent);
+          }
           ChatChannel& ch = private_[other];
           ch.Name = other;
           ch.IsPrivate = true;
@@ -159,6 +168,14 @@ void ChatClient::Handle(const proto::Message& m) {
           listener_.OnUserUnsubscribed(x.Channel, x.User);
         } else if constexpr (std::is_same_v<T, proto::Failed>) {
           dflog::Warning("chat: request " + std::to_string(x.Request) + " refused: " + x.Message);
+          if (x.Request == proto::SendPrivate::kType) {
+            std::pair<std::string, std::string> sent;
+            if (!unanswered_.empty()) {
+              sent = std::move(unanswered_.front());
+              unanswered_.pop_front();
+            }
+            listener_.OnPrivateRefused(sent.first, sent.second, x.Code, x.Message);
+          }
           listener_.OnRequestFailed(x.Request, x.Code, x.Message);
         }
       },
@@ -187,8 +204,11 @@ bool ChatClient::PublishMessage(const std::string& channel, const std::string& m
 }
 
 bool ChatClient::SendPrivateMessage(const std::string& target, const std::string& message) {
-  if (target.empty() || message.empty()) return false;
-  return SendMessage(proto::SendPrivate{target, message});
+  if (target.empty() || message.empty() || !SendMessage(proto::SendPrivate{target, message})) return false;
+  // Bounded: a service that never answers cannot grow it.
+  if (unanswered_.size() >= kMostUnanswered) unanswered_.pop_front();
+  unanswered_.emplace_back(target, message);
+  return true;
 }
 
 bool ChatClient::SetOnlineStatus(int32_t status, const std::string& message) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -53,6 +54,10 @@ class ChatListener {
   virtual void OnUserUnsubscribed(const std::string& /*channel*/, const std::string& /*user*/) {}
   // A request the service refused (a limit, a player not online), with its reason.
   virtual void OnRequestFailed(uint8_t /*request*/, int16_t /*code*/, const std::string& /*message*/) {}
+  // Of those, a private message: its addressee and text (empty when not known), just
+  // before OnRequestFailed.
+  virtual void OnPrivateRefused(const std::string& /*target*/, const std::string& /*message*/, int16_t /*code*/,
+                                const std::string& /*why*/) {}
 };
 
 struct ConnectSettings {
@@ -123,6 +128,9 @@ class ChatClient {
   int64_t playerId_ = 0;
   int64_t serverTimeAtWelcome_ = 0, steadyAtWelcome_ = 0;
   std::map<std::string, ChatChannel> public_, private_;
+  // Private messages sent and neither echoed nor refused yet, oldest first: the service
+  // answers each in turn, so a refusal is the oldest's.
+  std::deque<std::pair<std::string, std::string>> unanswered_;
 };
 
 }  // namespace chat

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace imagecodec {
 namespace {
@@ -63,11 +64,13 @@ std::string SaveRunLength(SDL_Surface* argb, const std::string& path) {
   return file.flush() ? "" : "cannot write " + path;
 }
 
-SDL_Surface* LoadRunLength(const std::string& path, std::string* error) {
-  const auto fail = [&](const std::string& why) -> SDL_Surface* {
-    if (error) *error = path + ": " + why;
-    return nullptr;
-  };
+namespace {
+
+// Decodes the file at `path` into the rows `target(w, h)` gives (null: it gave up, with
+// its reason in `why`); empty, or what went wrong.
+template <class Target>
+std::string Decode(const std::string& path, uint64_t maxPixels, Target target) {
+  const auto fail = [&](const std::string& why) { return path + ": " + why; };
   std::ifstream file(path, std::ios::binary | std::ios::ate);
   if (!file) return fail("cannot open it");
   const std::streamoff length = file.tellg();
@@ -90,11 +93,16 @@ SDL_Surface* LoadRunLength(const std::string& path, std::string* error) {
   uint32_t w = 0, h = 0;
   read(4, w);
   read(4, h);
-  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return fail("a picture of no size or too large");
-  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
-  if (!out) return fail(SDL_GetError());
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || uint64_t{w} * h > maxPixels)
+    return fail("a picture of no size or too large");
+  // Each row takes at least one 6-byte run per 32767 pixels.
+  if (size - at < uint64_t{h} * ((w + kMaxRun - 1) / kMaxRun) * 6) return fail("its rows are cut short or overrun");
+  std::string why;
+  size_t stride = 0;  // in pixels
+  uint32_t* rows = target(w, h, stride, why);
+  if (!rows) return fail(why);
   for (uint32_t y = 0; y < h; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(out->pixels) + static_cast<size_t>(y) * out->pitch);
+    uint32_t* row = rows + static_cast<size_t>(y) * stride;
     uint32_t x = 0;
     while (x < w) {
       uint32_t head = 0, pixel = 0;
@@ -111,16 +119,40 @@ SDL_Surface* LoadRunLength(const std::string& path, std::string* error) {
       }
       x += n;
     }
-    if (x != w) {
-      SDL_FreeSurface(out);
-      return fail("its rows are cut short or overrun");
+    if (x != w) return fail("its rows are cut short or overrun");
+  }
+  if (at != size) return fail("bytes after its last row");
+  return "";
+}
+
+}  // namespace
+
+SDL_Surface* LoadRunLength(const std::string& path, std::string* error, uint64_t maxPixels) {
+  SDL_Surface* out = nullptr;
+  const std::string problem = Decode(path, maxPixels, [&](uint32_t w, uint32_t h, size_t& stride, std::string& why) -> uint32_t* {
+    out = SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!out) {
+      why = SDL_GetError();
+      return nullptr;
     }
-  }
-  if (at != size) {
-    SDL_FreeSurface(out);
-    return fail("bytes after its last row");
-  }
-  return out;
+    stride = static_cast<size_t>(out->pitch) / 4;
+    return static_cast<uint32_t*>(out->pixels);
+  });
+  if (problem.empty()) return out;
+  if (out) SDL_FreeSurface(out);
+  if (error) *error = problem;
+  return nullptr;
+}
+
+std::string ReadRunLength(const std::string& path, int* w, int* h, std::vector<uint32_t>& pixels, uint64_t maxPixels) {
+  const std::string problem = Decode(path, maxPixels, [&](uint32_t pw, uint32_t ph, size_t& stride, std::string&) {
+    pixels.resize(static_cast<size_t>(pw) * ph);
+    *w = static_cast<int>(pw), *h = static_cast<int>(ph);
+    stride = pw;
+    return pixels.data();
+  });
+  if (!problem.empty()) pixels.clear();
+  return problem;
 }
 
 }  // namespace imagecodec

@@ -8,7 +8,9 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 namespace imagecodec {
 
@@ -16,7 +18,14 @@ namespace imagecodec {
 std::string SaveRunLength(SDL_Surface* argb, const std::string& path);
 
 // A new ARGB8888 surface (the caller frees it); null with `error` set when the file is
-// not such a picture, is cut short, or its runs do not fill its rows exactly.
-SDL_Surface* LoadRunLength(const std::string& path, std::string* error = nullptr);
+// not such a picture, holds more than `maxPixels`, is cut short, or its runs do not fill
+// its rows exactly. Nothing is allocated for a picture its file is too short to hold.
+SDL_Surface* LoadRunLength(const std::string& path, std::string* error = nullptr,
+                           std::uint64_t maxPixels = std::uint64_t{1} << 28);
+
+// The same picture straight into `pixels` (rows packed, no surface between): empty, or
+// what went wrong (then `pixels` is empty). The game's start reads its art this way.
+std::string ReadRunLength(const std::string& path, int* w, int* h, std::vector<std::uint32_t>& pixels,
+                          std::uint64_t maxPixels = std::uint64_t{1} << 28);
 
 }  // namespace imagecodec

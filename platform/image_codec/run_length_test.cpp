@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -76,6 +78,17 @@ TEST_F(RunLength, APictureWrittenIsReadBackPixelForPixel) {
                             static_cast<size_t>(c.w) * 4),
                 0)
           << "row " << y;
+    // Read straight into pixels, rows packed.
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(imagecodec::ReadRunLength(file.string(), &w, &h, pixels), "");
+    ASSERT_EQ(w, c.w);
+    ASSERT_EQ(h, c.h);
+    for (int y = 0; y < c.h; ++y)
+      ASSERT_EQ(std::memcmp(static_cast<uint8_t*>(s->pixels) + y * s->pitch, pixels.data() + static_cast<size_t>(y) * c.w,
+                            static_cast<size_t>(c.w) * 4),
+                0)
+          << "row " << y << " read into pixels";
   }
   // A fill is a few bytes, not its pixels.
   Surface flat(SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888));
@@ -98,10 +111,13 @@ TEST_F(RunLength, WhatIsNoWholePictureIsRefusedWithAReason) {
   zeroRun[12] = 0, zeroRun[13] = 0;
   std::string huge = good;
   huge[4] = huge[5] = huge[6] = static_cast<char>(0xFF), huge[7] = 0x7F;  // a width of two thousand million
+  std::string tall = good;
+  tall[8] = 0, tall[9] = 0x40, tall[10] = tall[11] = 0;  // 16384 rows announced, 10 written
   struct Case {
     const char* name;
     std::string bytes;
     const char* says;
+    std::uint64_t maxPixels = std::uint64_t{1} << 28;
   } cases[] = {
       {"empty", "", "not a run-length picture"},
       {"a PNG", std::string("\x89PNG\r\n\x1a\n", 8) + std::string(16, '\0'), "not a run-length picture"},
@@ -111,15 +127,22 @@ TEST_F(RunLength, WhatIsNoWholePictureIsRefusedWithAReason) {
       {"a run of nothing", zeroRun, "cut short or overrun"},
       {"bytes after its rows", good + "xx", "bytes after its last row"},
       {"larger than a picture may be", huge, "too large"},
+      {"more rows than its bytes could hold", tall, "cut short or overrun"},
+      {"more pixels than the reader allows", good, "too large", 17 * 10 - 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const fs::path file = dir / "bad.dfrl";
     Write(file, c.bytes);
     std::string error;
-    Surface back(imagecodec::LoadRunLength(file.string(), &error));
+    Surface back(imagecodec::LoadRunLength(file.string(), &error, c.maxPixels));
     EXPECT_FALSE(back);
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    int w = 0, h = 0;
+    std::vector<uint32_t> pixels(4);
+    const std::string problem = imagecodec::ReadRunLength(file.string(), &w, &h, pixels, c.maxPixels);
+    EXPECT_NE(problem.find(c.says), std::string::npos) << problem;
+    EXPECT_TRUE(pixels.empty());
   }
   std::string error;
   EXPECT_FALSE(imagecodec::LoadRunLength((dir / "missing.dfrl").string(), &error));

@@ -21,9 +21,11 @@ namespace {
 // Resampling reads a pixel's channels as the bytes it lies in.
 static_assert(std::endian::native == std::endian::little);
 
-bool IsSvg(const std::string& file) {
-  return file.size() >= 4 && SDL_strcasecmp(file.c_str() + file.size() - 4, ".svg") == 0;
+bool EndsWith(const std::string& file, const char* extension) {
+  const size_t n = SDL_strlen(extension);
+  return file.size() >= n && SDL_strcasecmp(file.c_str() + file.size() - n, extension) == 0;
 }
+bool IsSvg(const std::string& file) { return EndsWith(file, ".svg"); }
 
 // Where the slice lines fall along one side: the source's in image units, the
 // destination's in whole pixels. Borders wider than the shown size shrink to fit it.
@@ -191,7 +193,19 @@ bool TakePixels(SDL_Surface* loaded, int* w, int* h, std::vector<uint32_t>& pixe
 
 bool ReadBitmap(const std::string& file, bool runLength, int* w, int* h, std::vector<uint32_t>& pixels, bool* opaque,
                 std::string* error) {
-  SDL_Surface* loaded = runLength ? imagecodec::LoadRunLength(file, error) : imagecodec::Load(file, error);
+  if (runLength) {
+    // Straight into the pixels: no surface to fill and copy on the way to the first frame.
+    const std::string problem = imagecodec::ReadRunLength(file, w, h, pixels, kMaxBitmapPixels);
+    if (!problem.empty()) {
+      if (error) *error = problem;
+      return false;
+    }
+    uint32_t all = 0xFF000000u;
+    for (const uint32_t p : pixels) all &= p;
+    *opaque = all == 0xFF000000u;
+    return true;
+  }
+  SDL_Surface* loaded = imagecodec::Load(file, error);
   return loaded && TakePixels(loaded, w, h, pixels, opaque, error);
 }
 
@@ -229,6 +243,8 @@ std::unique_ptr<RasterSource> RasterSource::Load(const std::string& file, std::s
     source->width_ = w, source->height_ = h;
     return source;
   }
+  // A drawing made by the build (a theme's, from its bundle), with its double-size file beside it.
+  if (EndsWith(file, ".dfrl")) return LoadDrawn(file, file.substr(0, file.size() - 5) + "@2x.dfrl", error);
   // A downloaded sprite may announce a picture far larger than its file: the
   // size is checked in the header before any of it is decoded.
   std::string probeError;

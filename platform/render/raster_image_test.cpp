@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/engine/atomic_file.h"
+#include "platform/image_codec/run_length.h"
 #include "platform/engine/test_support.h"
 
 namespace render {
@@ -19,6 +20,9 @@ namespace {
 
 std::string Be32(std::uint32_t v) {
   return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+std::string Le32(std::uint32_t v) {
+  return {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
 }
 
 // A downloaded sprite that announces more than it holds is refused by its header,
@@ -37,6 +41,7 @@ TEST(RasterSource, ABitmapIsRefusedByTheSizeItsHeaderAnnounces) {
       {"huge.jpg", jpeg, "larger than a sprite"},
       {"empty.png", png + Be32(0) + Be32(10) + std::string("\x08\x06\x00\x00\x00", 5), "larger than a sprite"},
       {"picture.gif", "GIF89a\x10\x00\x10\x00", "not a PNG, JPEG or BMP"},
+      {"huge.dfrl", "DFRL" + Le32(8192) + Le32(8192) + std::string(64, '\0'), "too large"},
   };
   for (const Case& c : cases) {
     const auto path = folder.path / c.name;
@@ -63,6 +68,44 @@ struct Freed {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using Shown = std::unique_ptr<SDL_Surface, Freed>;
+
+// A theme's sprites come drawn in its bundle (NAME.dfrl and NAME@2x.dfrl): shown larger
+// than its size, a drawing is made from its double-size file when that is there.
+TEST(RasterSource, ABundlesDrawingIsShownFromTheFileOfItsScale) {
+  engine::TempFolder folder{"raster"};
+  std::filesystem::create_directories(folder.path);
+  const auto save = [](const std::filesystem::path& file, int side, uint32_t colour) {
+    Shown s(SDL_CreateRGBSurfaceWithFormat(0, side, side, 32, SDL_PIXELFORMAT_ARGB8888));
+    ASSERT_TRUE(s);
+    SDL_FillRect(s.get(), nullptr, colour);
+    ASSERT_EQ(imagecodec::SaveRunLength(s.get(), file.string()), "");
+  };
+  constexpr uint32_t kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
+  save(folder.path / "both.dfrl", 4, kRed);
+  save(folder.path / "both@2x.dfrl", 8, kBlue);
+  save(folder.path / "single.dfrl", 4, kRed);
+  struct Case {
+    const char* file;
+    int shown;
+    uint32_t colour;
+  } cases[] = {{"both.dfrl", 4, kRed}, {"both.dfrl", 8, kBlue}, {"both.dfrl", 6, kBlue},
+               {"single.dfrl", 4, kRed}, {"single.dfrl", 8, kRed}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " at " + std::to_string(c.shown));
+    std::string error;
+    auto source = RasterSource::Load((folder.path / c.file).string(), &error);
+    ASSERT_TRUE(source) << error;
+    EXPECT_EQ(source->Width(), 4);
+    EXPECT_EQ(source->Height(), 4);
+    bool opaque = false;
+    Shown shown(source->Render(c.shown, c.shown, Slice{}, &opaque));
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(opaque);
+    const auto* pixels = static_cast<const uint32_t*>(shown->pixels);
+    EXPECT_EQ(pixels[0], c.colour);
+    EXPECT_EQ(pixels[c.shown / 2 * shown->pitch / 4 + c.shown / 2], c.colour);
+  }
+}
 
 // One channel of a pixel premultiplied by its alpha (what it adds over a ground), 0..255.
 int Premultiplied(uint32_t p, int shift) {

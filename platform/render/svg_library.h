@@ -1,6 +1,6 @@
 #pragma once
 // librsvg (with the cairo it draws on) opened the first time an SVG not drawn at build
-// time is shown, a downloaded theme's: the game's start does not load it and the thirty
+// time is shown (one a bundle carries): the game's start does not load it and the thirty
 // libraries it brings (pango, gio, xml2, fontconfig...).
 
 #include <cairo.h>

@@ -57,6 +57,11 @@ void RoomClient::SetLocalTag(std::optional<std::string> tag) {
   if (Player* p = LocalPlayer()) p->TagObject = std::move(tag);
 }
 
+std::optional<std::string> RoomClient::LocalTag() const {
+  const Player* me = LocalPlayer();
+  return me ? me->TagObject : lastTag_;
+}
+
 const Player* RoomClient::LocalPlayer() const { return room_ ? room_->Get(localActor_) : nullptr; }
 Player* RoomClient::LocalPlayer() {
   if (!room_) return nullptr;

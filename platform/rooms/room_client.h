@@ -91,6 +91,8 @@ class RoomClient {
   Player* LocalPlayer();
   // The local member's tag: this device's alone, never sent; kept across rooms and rejoins.
   void SetLocalTag(std::optional<std::string> tag);
+  // That tag, in a room or between rooms (a watcher is tagged before the room takes him).
+  std::optional<std::string> LocalTag() const;
   const std::string& CloudRegion() const { return region_; }
   const std::string& UserId() const { return settings_.UserId; }
   int32_t RoundTripMs() const { return rttMs_; }

@@ -1,11 +1,8 @@
 #include "platform/rtc_media/vp8_codec.h"
 
-#include <vpx/vp8cx.h>
-#include <vpx/vp8dx.h>
-#include <vpx/vpx_decoder.h>
-#include <vpx/vpx_encoder.h>
-
 #include <algorithm>
+
+#include "platform/rtc_media/media_libraries.h"
 
 namespace rtcmedia {
 
@@ -54,9 +51,10 @@ struct Vp8Encoder::Impl {
 };
 
 Vp8Encoder::Vp8Encoder(int width, int height, int fps) : impl_(std::make_unique<Impl>()), width_(width & ~1), height_(height & ~1) {
-  if (width_ < 16 || height_ < 16 || width_ > 1920 || height_ > 1920) return;
+  const VpxLibrary* vpx = Vpx();
+  if (!vpx || width_ < 16 || height_ < 16 || width_ > 1920 || height_ > 1920) return;
   vpx_codec_enc_cfg_t cfg;
-  if (vpx_codec_enc_config_default(vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK) return;
+  if (vpx->enc_config_default(vpx->vp8_cx(), &cfg, 0) != VPX_CODEC_OK) return;
   cfg.g_w = static_cast<unsigned>(width_);
   cfg.g_h = static_cast<unsigned>(height_);
   cfg.g_timebase = {1, std::clamp(fps, 1, 60)};
@@ -67,26 +65,27 @@ Vp8Encoder::Vp8Encoder(int width, int height, int fps) : impl_(std::make_unique<
   cfg.kf_mode = VPX_KF_AUTO;
   cfg.kf_max_dist = static_cast<unsigned>(2 * std::clamp(fps, 1, 60));
   cfg.g_threads = 1;
-  if (vpx_codec_enc_init(&impl_->codec, vpx_codec_vp8_cx(), &cfg, 0) != VPX_CODEC_OK) return;
+  if (vpx->enc_init_ver(&impl_->codec, vpx->vp8_cx(), &cfg, 0, VPX_ENCODER_ABI_VERSION) != VPX_CODEC_OK) return;
   impl_->open = true;
-  vpx_codec_control(&impl_->codec, VP8E_SET_CPUUSED, 12);
-  if (!vpx_img_alloc(&impl_->image, VPX_IMG_FMT_I420, static_cast<unsigned>(width_), static_cast<unsigned>(height_), 16)) return;
+  vpx->control(&impl_->codec, VP8E_SET_CPUUSED, 12);
+  if (!vpx->img_alloc(&impl_->image, VPX_IMG_FMT_I420, static_cast<unsigned>(width_), static_cast<unsigned>(height_), 16)) return;
   impl_->imageMade = true;
   ok_ = true;
 }
 
 Vp8Encoder::~Vp8Encoder() {
-  if (impl_->imageMade) vpx_img_free(&impl_->image);
-  if (impl_->open) vpx_codec_destroy(&impl_->codec);
+  if (impl_->imageMade) Vpx()->img_free(&impl_->image);
+  if (impl_->open) Vpx()->destroy(&impl_->codec);
 }
 
 std::vector<uint8_t> Vp8Encoder::Encode(const RgbaFrame& frame) {
   if (!ok_ || frame.Width != width_ || frame.Height != height_ || frame.Pixels.size() != static_cast<size_t>(width_) * height_ * 4) return {};
   ToI420(frame, impl_->image);
-  if (vpx_codec_encode(&impl_->codec, &impl_->image, pts_++, 1, 0, VPX_DL_REALTIME) != VPX_CODEC_OK) return {};
+  const VpxLibrary& vpx = *Vpx();  // there, or the encoder would not be ok
+  if (vpx.encode(&impl_->codec, &impl_->image, pts_++, 1, 0, VPX_DL_REALTIME) != VPX_CODEC_OK) return {};
   std::vector<uint8_t> out;
   vpx_codec_iter_t it = nullptr;
-  while (const vpx_codec_cx_pkt_t* pkt = vpx_codec_get_cx_data(&impl_->codec, &it))
+  while (const vpx_codec_cx_pkt_t* pkt = vpx.get_cx_data(&impl_->codec, &it))
     if (pkt->kind == VPX_CODEC_CX_FRAME_PKT) {
       const auto* b = static_cast<const uint8_t*>(pkt->data.frame.buf);
       out.insert(out.end(), b, b + pkt->data.frame.sz);
@@ -100,25 +99,27 @@ struct Vp8Decoder::Impl {
 };
 
 Vp8Decoder::Vp8Decoder() : impl_(std::make_unique<Impl>()) {
-  impl_->open = vpx_codec_dec_init(&impl_->codec, vpx_codec_vp8_dx(), nullptr, 0) == VPX_CODEC_OK;
+  const VpxLibrary* vpx = Vpx();
+  impl_->open = vpx && vpx->dec_init_ver(&impl_->codec, vpx->vp8_dx(), nullptr, 0, VPX_DECODER_ABI_VERSION) == VPX_CODEC_OK;
 }
 
 Vp8Decoder::~Vp8Decoder() {
-  if (impl_->open) vpx_codec_destroy(&impl_->codec);
+  if (impl_->open) Vpx()->destroy(&impl_->codec);
 }
 
 std::optional<RgbaFrame> Vp8Decoder::Decode(std::span<const uint8_t> packet, int64_t maxPixels) {
   if (!impl_->open || packet.empty()) return std::nullopt;
+  const VpxLibrary& vpx = *Vpx();
   // The size a key frame declares is read before the decoder allocates for it.
   vpx_codec_stream_info_t info{};
   info.sz = sizeof(info);
-  if (vpx_codec_peek_stream_info(vpx_codec_vp8_dx(), packet.data(), static_cast<unsigned>(packet.size()), &info) == VPX_CODEC_OK &&
+  if (vpx.peek_stream_info(vpx.vp8_dx(), packet.data(), static_cast<unsigned>(packet.size()), &info) == VPX_CODEC_OK &&
       info.is_kf && static_cast<int64_t>(info.w) * info.h > maxPixels)
     return std::nullopt;
-  if (vpx_codec_decode(&impl_->codec, packet.data(), static_cast<unsigned>(packet.size()), nullptr, 0) != VPX_CODEC_OK) return std::nullopt;
+  if (vpx.decode(&impl_->codec, packet.data(), static_cast<unsigned>(packet.size()), nullptr, 0) != VPX_CODEC_OK) return std::nullopt;
   vpx_codec_iter_t it = nullptr;
   std::optional<RgbaFrame> out;
-  while (const vpx_image_t* img = vpx_codec_get_frame(&impl_->codec, &it))
+  while (const vpx_image_t* img = vpx.get_frame(&impl_->codec, &it))
     if (img->fmt == VPX_IMG_FMT_I420 && static_cast<int64_t>(img->d_w) * img->d_h <= maxPixels) out = FromI420(*img);
   return out;
 }

@@ -35,8 +35,9 @@ replay::InputLog BotMatchHeader(const RuntimeConfig& config) {
   return replay::NewInputLog(config, {player, bot});
 }
 
-replay::RecordResult PlayAgainstBot(const MatchOptions& options, int32_t maxSteps) {
-  return replay::RecordMatch(BotMatchHeader(BotMatchConfig(options)), Autopilot(0, options.Seed), maxSteps);
+replay::RecordResult PlayAgainstBot(const MatchOptions& options, int32_t maxSteps, bool everyChecksum) {
+  return replay::RecordMatch(BotMatchHeader(BotMatchConfig(options)), Autopilot(0, options.Seed), maxSteps, 0,
+                             everyChecksum);
 }
 
 std::string ResultLine(const Match& m, int32_t steps, uint64_t checksum) {

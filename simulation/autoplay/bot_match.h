@@ -31,8 +31,9 @@ inline constexpr int32_t kMaxSteps = replay::kMaxLogSteps;
 inline constexpr int32_t kMaxGoals = 10;
 inline constexpr int32_t kMaxMinutes = 10;
 
-// Plays until the match ends (or kMaxSteps), slot 0 by the autopilot.
-replay::RecordResult PlayAgainstBot(const MatchOptions& options, int32_t maxSteps = kMaxSteps);
+// Plays until the match ends (or kMaxSteps), slot 0 by the autopilot; the log keeps each
+// step's checksum unless `everyChecksum` is false.
+replay::RecordResult PlayAgainstBot(const MatchOptions& options, int32_t maxSteps = kMaxSteps, bool everyChecksum = true);
 
 // "result: A-B winner=W reason=R steps=N checksum=HEX".
 std::string ResultLine(const Match& m, int32_t steps, uint64_t checksum);

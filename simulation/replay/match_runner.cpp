@@ -290,7 +290,8 @@ void MatchRunner::Record(const sim::EventBase& e) {
   events_.push_back(r);
 }
 
-RecordResult RecordMatch(const InputLog& header, const Driver& driver, int32_t maxSteps, int32_t stepsAfterEnd) {
+RecordResult RecordMatch(const InputLog& header, const Driver& driver, int32_t maxSteps, int32_t stepsAfterEnd,
+                         bool everyChecksum) {
   RecordResult out;
   out.Log = header;
   out.Log.Steps.clear();
@@ -302,9 +303,10 @@ RecordResult RecordMatch(const InputLog& header, const Driver& driver, int32_t m
     const LoggedStep step = driver(*runner);
     if (!runner->Step(step, out.Error)) break;
     out.Log.Steps.push_back(step);
-    out.Log.Checksums.push_back(runner->Checksum());
+    if (everyChecksum) out.Log.Checksums.push_back(runner->Checksum());
     if (afterEnd >= 0 || runner->CurrentMatch().Phase == MatchPhase::MatchEnd) ++afterEnd;
   }
+  if (!out.Log.Steps.empty()) out.LastChecksum = everyChecksum ? out.Log.Checksums.back() : runner->Checksum();
   out.Events = runner->Events();
   out.Final = runner->CurrentMatch();
   return out;

@@ -86,14 +86,17 @@ class MatchRunner {
 using Driver = std::function<LoggedStep(MatchRunner& runner)>;
 
 struct RecordResult {
-  InputLog Log;  // the header, every step simulated and its checksum
+  InputLog Log;  // the header, every step simulated and (when asked) its checksum
+  uint64_t LastChecksum = 0;  // of the last step simulated
   std::string Error;
   std::vector<EventRecord> Events;
   Match Final;
 };
 
-// Runs until the match ends (and `stepsAfterEnd` more steps) or `maxSteps` steps.
-RecordResult RecordMatch(const InputLog& header, const Driver& driver, int32_t maxSteps, int32_t stepsAfterEnd = 0);
+// Runs until the match ends (and `stepsAfterEnd` more steps) or `maxSteps` steps. Without
+// `everyChecksum` the log keeps no checksums (hashing every step is a tenth of a match's cost).
+RecordResult RecordMatch(const InputLog& header, const Driver& driver, int32_t maxSteps, int32_t stepsAfterEnd = 0,
+                         bool everyChecksum = true);
 
 struct ReplayResult {
   bool Ok = false;

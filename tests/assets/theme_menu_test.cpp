@@ -6,7 +6,9 @@
 #include "client/assets/asset_holder_manager.h"
 #include "client/assets/label_preloader.h"
 #include "client/assets/menu_card_holder.h"
+#include "client/match_play/match_scene.h"
 #include "platform/engine/assets/asset_system.h"
+#include "platform/engine/fx/sprite_renderer.h"
 #include "platform/engine/ui/draw_list.h"
 #include "platform/engine/ui/image.h"
 #include "platform/log/log.h"
@@ -29,7 +31,7 @@ class ThemeMenu : public BackendMenuTest {
     server.Route("GET", "/wallet/walletBalance",
                  fakes::ScriptedReply::Json(R"({"status":true,"data":{"balance":5,"currency":"USD","brandWallet":[]}})"));
     Open("MainMenu");
-    ASSERT_TRUE(RunUntil([&] { return Background().ends_with("Default/background.svg") && !Loading(); })) << Background();
+    ASSERT_TRUE(RunUntil([&] { return Background().ends_with("Default/background.dfrl") && !Loading(); })) << Background();
     ExpectCards("Default");  // in place when the overlay goes
   }
   void TearDown() override {
@@ -43,14 +45,14 @@ class ThemeMenu : public BackendMenuTest {
   }
   std::string Background() { return Sprite("Background"); }
   static constexpr const char* kModes[] = {"OneOnOne", "PlayWithFriends", "League", "PassAndPlay", "PlayVsBot", "Tournament"};
-  // The picture of a mode card, as "Night/LeagueCard.svg".
+  // The picture of a mode card, as "Night/LeagueCard.dfrl".
   std::string Card(const std::string& mode) {
     const std::string sprite = Sprite((mode + "Icon").c_str());
     const auto cut = sprite.rfind('/', sprite.rfind('/') - 1);
     return cut == std::string::npos ? sprite : sprite.substr(cut + 1);
   }
   void ExpectCards(const std::string& theme) {
-    for (const char* mode : kModes) EXPECT_EQ(Card(mode), theme + "/" + mode + "Card.svg") << mode;
+    for (const char* mode : kModes) EXPECT_EQ(Card(mode), theme + "/" + mode + "Card.dfrl") << mode;
   }
 
   // Picks a theme and counts how often the loading overlay came up until it went.
@@ -94,27 +96,46 @@ class ThemeMenu : public BackendMenuTest {
 
 TEST_F(ThemeMenu, PickingAThemeReloadsTheMenusArtUnderOneLoadingOverlay) {
   EXPECT_EQ(driver.Read("ThemeSelect").rfind("Default", 0), 0u) << driver.Read("ThemeSelect");
-  EXPECT_TRUE(Sprite("OneOnOne").ends_with("Default/tile.svg"));
+  EXPECT_TRUE(Sprite("OneOnOne").ends_with("Default/tile.dfrl"));
   ExpectCards("Default");
   // The logo's theme holder loads nothing until a theme is picked: the start-up logo stays.
-  EXPECT_TRUE(Sprite("BrandLogo").ends_with("sprites/Logo.svg")) << Sprite("BrandLogo");
+  EXPECT_TRUE(Sprite("BrandLogo").ends_with("sprites/Logo.dfrl")) << Sprite("BrandLogo");
   const render::Color defaultPixel = Shot("main_menu_Default.png");
 
   EXPECT_EQ(Pick("Night"), 1);
   EXPECT_EQ(LumoraVessaAssetHolderManager::CurrentAssetLabel, "Night");
   for (const char* o : {"Background", "TopBar", "OneOnOne", "Tournament"}) EXPECT_NE(Sprite(o).find("/Night/"), std::string::npos) << o;
   ExpectCards("Night");
-  EXPECT_TRUE(RunUntil([&] { return Sprite("BrandLogo").ends_with("Night/logo.svg"); }))
+  EXPECT_TRUE(RunUntil([&] { return Sprite("BrandLogo").ends_with("Night/logo.dfrl"); }))
       << "the picker's theme event reached the logo's holder: " << Sprite("BrandLogo");
   const render::Color nightPixel = Shot("main_menu_Night.png");
   EXPECT_NE(nightPixel, defaultPixel);
 
   EXPECT_EQ(Pick("Savanna"), 1);
-  EXPECT_TRUE(Background().ends_with("Savanna/background.svg")) << Background();
+  EXPECT_TRUE(Background().ends_with("Savanna/background.dfrl")) << Background();
   ExpectCards("Savanna");
-  EXPECT_TRUE(RunUntil([&] { return Sprite("BrandLogo").ends_with("Savanna/logo.svg"); })) << Sprite("BrandLogo");
+  EXPECT_TRUE(RunUntil([&] { return Sprite("BrandLogo").ends_with("Savanna/logo.dfrl"); })) << Sprite("BrandLogo");
   EXPECT_NE(Shot("main_menu_Savanna.png"), nightPixel);
   EXPECT_EQ(driver.Read("ThemeSelect").rfind("Savanna", 0), 0u) << driver.Read("ThemeSelect");
+}
+
+// The match's pitch is given the picked theme's turf, the texture its bundle holds for the pitch.
+TEST_F(ThemeMenu, TheMatchsPitchTakesThePickedThemesTurf) {
+  RegisterMatchScene(loop.runtime);
+  for (const char* theme : {"Night", "Savanna", "Default"}) {
+    SCOPED_TRACE(theme);
+    Open("MainMenu");
+    ASSERT_TRUE(RunUntil([&] { return !Loading(); }));
+    Pick(theme);
+    Open("InGame");
+    std::string turf;
+    EXPECT_TRUE(RunUntil([&] {
+      engine::GameObject* o = driver.Find("PitchTurf");
+      auto* sprite = o ? o->GetComponent<engine::fx::SpriteRenderer>() : nullptr;
+      turf = sprite ? sprite->sprite : "";
+      return turf.ends_with(std::string(theme) + "/turf.svg");
+    })) << turf;
+  }
 }
 
 // Another request of the menu ending while the theme loads (an untagged close, as
@@ -137,8 +158,8 @@ TEST_F(ThemeMenu, TheCardEventLoadsItsAddressIntoEveryCardAndANamelessOneChanges
   ExpectCards("Default");
   MenuCardEvent::Trigger("Night[LeagueCard]");
   for (const char* mode : kModes) {
-    RunUntil([&] { return Card(mode) == "Night/LeagueCard.svg"; });
-    EXPECT_EQ(Card(mode), "Night/LeagueCard.svg") << mode;
+    RunUntil([&] { return Card(mode) == "Night/LeagueCard.dfrl"; });
+    EXPECT_EQ(Card(mode), "Night/LeagueCard.dfrl") << mode;
   }
 }
 
@@ -153,10 +174,10 @@ TEST_F(ThemeMenu, AMissingCardFallsBackOnceToTheDefaultZone) {
     const char* shows;
   };
   const Case cases[] = {
-      {"Night", "[TournamentCard]", "Night/TournamentCard.svg"},
-      {"Nowhere", "[LeagueCard]", "Default/LeagueCard.svg"},   // no such atlas: the default zone's
-      {"Night", "[NoSuchCard]", "Default/LeagueCard.svg"},     // nowhere at all: unchanged
-      {"Default", "[NoSuchCard]", "Default/LeagueCard.svg"},
+      {"Night", "[TournamentCard]", "Night/TournamentCard.dfrl"},
+      {"Nowhere", "[LeagueCard]", "Default/LeagueCard.dfrl"},   // no such atlas: the default zone's
+      {"Night", "[NoSuchCard]", "Default/LeagueCard.dfrl"},     // nowhere at all: unchanged
+      {"Default", "[NoSuchCard]", "Default/LeagueCard.dfrl"},
   };
   for (const Case& c : cases) {
     bool done = false;
@@ -176,12 +197,12 @@ TEST_F(ThemeMenu, ThePreloaderFindsTheStartUpLabelHereAndTheLogoIsLoadedByAddres
   EXPECT_EQ(driver.Read("PreloadText"), "");
   ASSERT_EQ(preload->typeData.size(), 1u);
   EXPECT_EQ(preload->typeData[0].name, "Logo");
-  EXPECT_TRUE(RunUntil([&] { return Sprite("BrandLogo").ends_with("Logo.svg"); })) << Sprite("BrandLogo");
+  EXPECT_TRUE(RunUntil([&] { return Sprite("BrandLogo").ends_with("Logo.dfrl"); })) << Sprite("BrandLogo");
 
   // By "atlas[name]" too; a missing address leaves the picture as it was.
   auto* loader = driver.Find("BrandLogo")->GetComponent<Senvara::Projects::SpriteLoader>();
   for (const auto& c : std::vector<std::pair<std::string, std::string>>{
-           {"Night[logo]", "Night/logo.svg"}, {"Night[nothing]", "Night/logo.svg"}, {"Nowhere", "Night/logo.svg"}}) {
+           {"Night[logo]", "Night/logo.dfrl"}, {"Night[nothing]", "Night/logo.dfrl"}, {"Nowhere", "Night/logo.dfrl"}}) {
     const std::string& address = c.first;
     const std::string& shows = c.second;
     loader->address = address;

@@ -38,7 +38,7 @@ class ZoneCards : public RealBackendMenuTest {
     auto menus = AllOf<DedicatedMenuManager>();
     return menus.empty() ? std::vector<DedicatedMenuCard*>{} : menus.front()->Cards();
   }
-  // The card's picture as "Night/Nairobi ChillCard.svg".
+  // The card's picture as "Night/Nairobi ChillCard.dfrl".
   static std::string Picture(DedicatedMenuCard* card) {
     const std::string& sprite = card->picture->sprite;
     const auto cut = sprite.rfind('/', sprite.rfind('/') - 1);
@@ -59,9 +59,9 @@ TEST_F(ZoneCards, EachZoneAndBrandCardShowsItsPictureFromTheCurrentLabelOrOnceFr
     // A new entry to the signed-in state builds the cards afresh under the label.
     GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTLOGIN);
     GameStates::SetCurrent_State_TO(GAME_STATE::TOURNAMENTMENU);
-    const std::string brand = std::string(c.atlas) + "/SavannaCard.svg";
-    const std::string nairobi = std::string(c.atlas) + "/Nairobi ChillCard.svg";
-    const std::string mombasa = std::string(c.atlas) + "/Mombasa BeachCard.svg";
+    const std::string brand = std::string(c.atlas) + "/SavannaCard.dfrl";
+    const std::string nairobi = std::string(c.atlas) + "/Nairobi ChillCard.dfrl";
+    const std::string mombasa = std::string(c.atlas) + "/Mombasa BeachCard.dfrl";
     ASSERT_TRUE(RunUntil([&] {
       auto cards = Cards();
       return cards.size() == 3 && Picture(cards[0]) == brand && Picture(cards[1]) == nairobi && Picture(cards[2]) == mombasa;

@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "platform/chat/chat_client.h"
 #include "servers/chat/chat_module.h"
-#include "servers/core/tls.h"
+#include "tests/server_harness/local_tls.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 #include "tests/fakes/poll_until.h"
@@ -72,6 +71,10 @@ struct Heard : chat::ChatListener {
   void OnUserSubscribed(const std::string& ch, const std::string& user) override { joined.push_back(ch + ":" + user); }
   void OnUserUnsubscribed(const std::string& ch, const std::string& user) override { left.push_back(ch + ":" + user); }
   void OnRequestFailed(uint8_t request, int16_t code, const std::string&) override { failed.push_back({request, code}); }
+  std::vector<std::string> refused;  // "target:text"
+  void OnPrivateRefused(const std::string& target, const std::string& text, int16_t, const std::string&) override {
+    refused.push_back(target + ":" + text);
+  }
 };
 
 struct Player {
@@ -156,6 +159,21 @@ TEST_F(ChatSockets, APrivateMessageToAPlayerNotOnlineIsRefusedWithoutAnEcho) {
   ASSERT_TRUE(Until([&] { return !players_["ann"].heard.failed.empty(); }));
   EXPECT_EQ(players_["ann"].heard.failed[0], (std::pair<uint8_t, int16_t>{proto::SendPrivate::kType, proto::codes::kNoSuchUser}));
   EXPECT_TRUE(players_["ann"].heard.privates.empty());
+}
+
+// Among delivered ones, each refused private message is told with its own addressee and
+// text, whichever of them the service turned away.
+TEST_F(ChatSockets, EachRefusedPrivateMessageIsToldWithItsAddresseeAndText) {
+  Connect("ann");
+  Connect("bob");
+  struct Sent {
+    const char* to;
+    const char* text;
+  };
+  const Sent sent[] = {{"nobody", "one"}, {"bob", "two"}, {"bob", "three"}, {"ghost", "four"}, {"bob", "five"}, {"nobody", "six"}};
+  for (const Sent& m : sent) ASSERT_TRUE(players_["ann"].client->SendPrivateMessage(m.to, m.text)) << m.text;
+  ASSERT_TRUE(Until([&] { return players_["ann"].heard.failed.size() == 3 && players_["bob"].heard.privates.size() == 3; }));
+  EXPECT_EQ(players_["ann"].heard.refused, (std::vector<std::string>{"nobody:one", "ghost:four", "nobody:six"}));
 }
 
 TEST_F(ChatSockets, WatchedPlayersStatusFollowsTheirConnections) {
@@ -523,23 +541,11 @@ TEST_F(ChatLimits, ConnectionsAreBoundedPerAccountAndPerAddress) {
 // The same service behind TLS, with a certificate of a local authority made for the test.
 class ChatSocketsOverTls : public ChatSockets {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = (std::filesystem::temp_directory_path() / ("df_chat_certs_" + std::to_string(::getpid()))).string();
-    authority_ = server::MakeLocalAuthority(folder_);
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+  static void SetUpTestSuite() { tls_.Make("df_chat_certs"); }
+  static void TearDownTestSuite() { tls_.Remove(); }
+  ChatSocketsOverTls() : ChatSockets({}, tls_.Serve()) { tls_.Trust(endpoint_); }
 
-  ChatSocketsOverTls()
-      : ChatSockets({}, [](server::ServerConfig& c) {
-          c.tlsCert = authority_.certFile;
-          c.tlsKey = authority_.keyFile;
-        }) {
-    endpoint_.Tls = true;
-    endpoint_.CaFile = authority_.caFile;
-  }
-
-  static inline std::string folder_;
-  static inline server::LocalAuthority authority_;
+  static inline server::LocalTls tls_;
 };
 
 TEST_F(ChatSocketsOverTls, PlayersChatPrivatelyAndAClientThatCannotVerifyTheServerIsRefused) {
@@ -555,12 +561,7 @@ TEST_F(ChatSocketsOverTls, PlayersChatPrivatelyAndAClientThatCannotVerifyTheServ
   EXPECT_EQ(players_["bob"].heard.privates[0].text, "psst");
 
   // Trusting only the system's authorities, or speaking plain WebSocket to the TLS port, gets nowhere.
-  rooms::Endpoint systemTrust = endpoint_;
-  systemTrust.CaFile.clear();
-  rooms::Endpoint plain = endpoint_;
-  plain.Tls = false;
-  plain.CaFile.clear();
-  for (const rooms::Endpoint& e : {systemTrust, plain}) {
+  for (const rooms::Endpoint& e : server::LocalTls::Untrusting(endpoint_)) {
     Heard heard;
     chat::ChatClient stranger(heard);
     chat::ConnectSettings s;

@@ -56,6 +56,12 @@ TEST(GoldenChecksums, RecordedMatchesEndWithTheSameChecksumOnEveryBuild) {
     std::snprintf(hex, sizeof hex, "0x%016llx", static_cast<unsigned long long>(r.Log.Checksums.back()));
     EXPECT_EQ(static_cast<int32_t>(r.Log.Steps.size()), g.Steps) << "seed " << g.Options.Seed;
     EXPECT_EQ(r.Log.Checksums.back(), g.Checksum) << "seed " << g.Options.Seed << " ends with " << hex;
+    EXPECT_EQ(r.LastChecksum, g.Checksum) << "seed " << g.Options.Seed;
+    // Played without hashing every step, it is the same match to its last checksum.
+    const replay::RecordResult unhashed = autoplay::PlayAgainstBot(g.Options, autoplay::kMaxSteps, false);
+    EXPECT_TRUE(unhashed.Log.Checksums.empty());
+    EXPECT_EQ(unhashed.Log.Steps, r.Log.Steps) << "seed " << g.Options.Seed;
+    EXPECT_EQ(unhashed.LastChecksum, g.Checksum) << "seed " << g.Options.Seed;
     // The log alone gives the same run again, step by step.
     const replay::ReplayResult again = replay::ReplayMatch(r.Log);
     EXPECT_TRUE(again.Ok) << again.Error;

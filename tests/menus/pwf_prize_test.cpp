@@ -64,7 +64,7 @@ TEST_F(FriendsTables, TheFavouriteOrganizerComesFirstAndTheDropDownFilters) {
   EXPECT_EQ(Cards(), std::vector<std::string>{"pwf-tusker"});
   PWFCard* coins = Card("pwf-tusker");
   EXPECT_EQ(coins->EntryFeeText->GetText(), "<sprite name=\"tusker\"> 3") << "paid in the brand's coins";
-  EXPECT_EQ(coins->_goalTargetText->GetText(), "RegularTime");
+  EXPECT_EQ(coins->_goalTargetText->GetText(), "Most goals") << "a timed table: the one ahead wins";
   EXPECT_EQ(coins->remainingChallengeTxt->GetText(), "4");
   EXPECT_EQ(coins->gameConfig.MatchTimerDuration, Fixed::FromInt(0));
 

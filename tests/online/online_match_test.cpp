@@ -216,6 +216,9 @@ TEST_F(OnlineMatch, AWatcherFollowsTheLiveMatchChosenInTheLiveList) {
   EXPECT_EQ(seen.at("controls"), "no") << "the watcher's copy takes no input and shows no shot control";
   EXPECT_EQ(seen.at("message"), "Match is over");
   EXPECT_EQ(seen.at("commentator"), "dan") << "the watcher comments the match on the commentator's panel";
+  // Joining, the watcher is not told he waits for an opponent.
+  EXPECT_EQ(seen.at("join-title"), "Joining the match");
+  EXPECT_EQ(seen.at("search-line"), "");
   // From its first frame the watcher's score bar names the two players, never a numbered side.
   const std::string names = seen.at("names");
   EXPECT_TRUE(names == "ann|bob" || names == "bob|ann") << names;
@@ -440,12 +443,13 @@ TEST_F(OnlineMatch, AnOpponentWhoNeverJoinsLeavesTheMatchCanceledOnThePhoneAndVo
     // The overlay of the void report goes once the server has answered it.
     EXPECT_TRUE(player.Until([&] { return !player.Driver().IsShown("LoadingOverlay"); }, 3000, 0.1)) << player.Driver().Screen();
     player.ShotOfTheScreen("canceled");
+    EXPECT_FALSE(player.Driver().IsShown("KickOffCaption")) << "nothing kicks off";
     notice = player.Driver().Screen();
     token = APIManager::token;
   }
   EXPECT_EQ(bob.Wait(), 0);
   ASSERT_EQ(ReadLines(folder.path / "bob.txt").at("failure"), "");
-  EXPECT_NE(notice.find("Match is canceled due to One player is unable to join the game. Your current bet will remain unused"),
+  EXPECT_NE(notice.find("Match is canceled due to one player being unable to join the game. Your current bet will remain unused"),
             std::string::npos)
       << notice;
   // Asked until settled: the room's end is what voids a match whose steps the server follows.
@@ -466,7 +470,8 @@ TEST_F(OnlineMatch, AMatchThatCannotBeginForALostConnectionSaysSoAndIsVoidOnTheS
   ASSERT_TRUE(bob.Started());
   std::string notice, matchId, token;
   {
-    onlinetest::OnlinePlayer player(url, folder.path / "ann");
+    // On an upright phone: the notice fits there too.
+    onlinetest::OnlinePlayer player(url, folder.path / "ann", "local", 720, 1280);
     ASSERT_EQ(player.LogIn("ann", "pw-1234"), "");
     ASSERT_EQ(player.StartQuickOneOnOne(kCard), "");
     ASSERT_TRUE(player.UntilReal([&] { return GameStates::currentState == GAME_STATE::LOADSCENE && !player.InScene("InGame"); }))
@@ -477,6 +482,8 @@ TEST_F(OnlineMatch, AMatchThatCannotBeginForALostConnectionSaysSoAndIsVoidOnTheS
     ASSERT_TRUE(player.UntilReal([&] { return player.Driver().IsShown("Match is canceled"); }, 30)) << player.Driver().Screen();
     EXPECT_TRUE(player.Until([&] { return !player.Driver().IsShown("LoadingOverlay"); }, 3000, 0.1)) << player.Driver().Screen();
     player.ShotOfTheScreen("could-not-begin");
+    EXPECT_FALSE(player.Driver().IsShown("KickOffCaption")) << "nothing kicks off";
+    EXPECT_EQ(engine::ui::LayoutProblems(), std::vector<std::string>{});
     notice = player.Driver().Screen();
     token = APIManager::token;
     ASSERT_TRUE(player.Driver().Press("Ok"));

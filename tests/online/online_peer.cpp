@@ -103,7 +103,9 @@ int main(int argc, char** argv) {
         << "message " << seen.message << "\n"
         << "commentator " << (seen.commentator.empty() ? "none" : seen.commentator) << "\n"
         << "match-layout " << Joined(seen.matchLayout) << "\n"
-        << "names " << Joined(seen.names) << "\n";
+        << "names " << Joined(seen.names) << "\n"
+        << "join-title " << seen.joinTitle << "\n"
+        << "search-line " << seen.searchLine << "\n";
     return seen.failure.empty() ? 0 : 1;
   }
   onlinetest::RoadEnd end;

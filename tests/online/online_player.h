@@ -59,6 +59,8 @@ struct WatchEnd {
   bool controls = true;    // the match scene offered this copy a control of the shots
   std::string message;     // the result page's line
   std::string commentator;  // the name on the commentator's panel, when it was shown
+  std::string joinTitle;     // the matchmaking page's title while the watcher joined
+  std::string searchLine;    // a searcher's waiting line, had the joining watcher been shown one
   std::vector<std::string> matchLayout;  // what broke the layout rules on the match screen
   // Every pair of names the score bar showed, in order ("left|right").
   std::vector<std::string> names;
@@ -275,7 +277,12 @@ class OnlinePlayer {
     end.row = row->playerOne->GetText() + " " + row->playerTwo->GetText() + " " + row->gameModeText->GetText() + " " +
               row->endText->GetText() + " " + row->spectatorText->GetText();
     PressObject(row->watchButton->Owner());
-    if (!Until([&] { return InScene("InGame") && QuantumSimulation::Default() && QuantumSimulation::Default()->HasGame(); }, 3000)) {
+    if (!Until([&] {
+          if (OpenPage() == Page_ID::MatchMaking) {
+            end.joinTitle = TextOf("MatchMakingTitle");
+            if (end.searchLine.empty()) end.searchLine = TextOf("MatchWaitLine");
+          }
+          return InScene("InGame") && QuantumSimulation::Default() && QuantumSimulation::Default()->HasGame(); }, 3000)) {
       end.failure = "no match scene for the watcher, state " + std::string(GameStateName(GameStates::currentState)) + ": " +
                     driver_.Screen();
       return end;
@@ -449,6 +456,19 @@ class OnlinePlayer {
     const std::string failure = view_->Screenshot(path);
     view_->SetDrawing(false);
     return failure;
+  }
+  // A finger put down at one place, moved to another over `frames` frames and lifted there.
+  void Drag(float x0, float y0, float x1, float y1, int frames = 12) {
+    render::InputEvent e;
+    e.kind = render::InputEvent::Kind::Touch;
+    for (int i = 0; i <= frames + 1; ++i) {
+      const float t = static_cast<float>(std::min(i, frames)) / static_cast<float>(frames);
+      e.phase = i == 0 ? render::TouchPhase::Began : i <= frames ? render::TouchPhase::Moved : render::TouchPhase::Ended;
+      e.x = x0 + (x1 - x0) * t;
+      e.y = y0 + (y1 - y0) * t;
+      input_->Push(e);
+      driver_.Frames(1, kMenuFrame);
+    }
   }
   // A tap in the middle of the object, as a finger gives it, and one frame.
   void PressObject(engine::GameObject& o) {

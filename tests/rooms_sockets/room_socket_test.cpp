@@ -4,21 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <functional>
 
 #include <boost/asio/io_context.hpp>
 
 #include "platform/rooms/websocket_transport.h"
 #include "platform/sim/input.h"
-#include "servers/core/tls.h"
 #include "servers/room_module/rooms_module.h"
 #include "tests/fakes/poll_until.h"
 #include "tests/rooms/recorder.h"
+#include "tests/server_harness/local_tls.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 
@@ -471,23 +469,11 @@ TEST_F(RoomSocketsOnFourThreads, InputsOfManyMatchesAtOnceConfirmEveryStepOnceAn
 // The same server behind TLS with a certificate of a local authority made for the test.
 class RoomSocketsOverTls : public RoomSockets {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = (std::filesystem::temp_directory_path() / ("df_room_certs_" + std::to_string(::getpid()))).string();
-    authority_ = server::MakeLocalAuthority(folder_);
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+  static void SetUpTestSuite() { tls_.Make("df_room_certs"); }
+  static void TearDownTestSuite() { tls_.Remove(); }
+  RoomSocketsOverTls() : RoomSockets(tls_.Serve()) { tls_.Trust(endpoint_); }
 
-  RoomSocketsOverTls()
-      : RoomSockets([](server::ServerConfig& c) {
-          c.tlsCert = authority_.certFile;
-          c.tlsKey = authority_.keyFile;
-        }) {
-    endpoint_.Tls = true;
-    endpoint_.CaFile = authority_.caFile;
-  }
-
-  static inline std::string folder_;
-  static inline server::LocalAuthority authority_;
+  static inline server::LocalTls tls_;
 };
 
 TEST_F(RoomSocketsOverTls, MembersMeetAndShareWritesAndAClientThatCannotVerifyTheServerIsRefused) {
@@ -504,12 +490,7 @@ TEST_F(RoomSocketsOverTls, MembersMeetAndShareWritesAndAClientThatCannotVerifyTh
   }));
 
   // Trusting only the system's authorities, or speaking plain WebSocket to the TLS port, gets nowhere.
-  rooms::Endpoint systemTrust = endpoint_;
-  systemTrust.CaFile.clear();
-  rooms::Endpoint plain = endpoint_;
-  plain.Tls = false;
-  plain.CaFile.clear();
-  for (const rooms::Endpoint& e : {systemTrust, plain}) {
+  for (const rooms::Endpoint& e : server::LocalTls::Untrusting(endpoint_)) {
     rooms::RoomClient stranger;
     rooms::ConnectSettings s = Settings("cid");
     s.Server = e;

@@ -78,6 +78,11 @@ party_code=$(header party-code)
 if [ -n "$party_code" ]; then export DF_PARTY_CODE="$party_code"; fi
 gallery=$(header gallery)
 if [ -n "$gallery" ]; then export DF_GALLERY_IMAGE="$PWD/$gallery"; fi
+# "# links-opener: print_link.sh" (a program of this folder) opens the links the game
+# hands outside it: that one writes them to the output, where "# output:" lines look
+# for them. By default nothing opens.
+links_opener=$(header links-opener)
+if [ -n "$links_opener" ]; then links_opener="$(cd "$(dirname "$0")" && pwd)/$links_opener"; fi
 # "# verification: asked" has the player ask for identity verification the server's
 # own way before the game starts (two pictures uploaded, then the request they back),
 # so the server holds the account as pending, as after the verification page.
@@ -190,14 +195,33 @@ if [ -n "$push" ]; then
   pusher_pid=$!
 fi
 # Links the game opens go to `true` (no browser starts in a test run).
-export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url" DF_LINKS_OPENER=true
+export DF_DATA_DIR="$data" DF_KEY_DIR="$data/keys" DF_ENVIRONMENT=local DF_SERVER_URL="$url" DF_LINKS_OPENER="${links_opener:-true}"
 set +e
 "$@"
 code=$?
 set -e
+# "# damage-before-next: KEY" turns that value of the game's settings file into a list
+# before each next start; the game must then have kept those very bytes aside (as
+# settings.json.corrupt) before it wrote the file again.
+damaged_key=$(header damage-before-next)
 for script in "${next[@]}"; do
   [ "$code" -eq 0 ] || break
   if [ -n "$stop_before_next" ] && [ -n "$server_pid" ]; then stop_server; fi
+  if [ -n "$damaged_key" ]; then
+    python3 - "$data/settings.json" "$damaged_key" <<'PY' || code=1
+import json, sys
+path, key = sys.argv[1:3]
+with open(path) as f:
+    doc = json.load(f)
+if key not in doc["values"]:
+    sys.exit("the settings file holds no " + key + " to damage")
+doc["values"][key]["value"] = [doc["values"][key]["value"]]
+with open(path, "w") as f:
+    json.dump(doc, f)
+PY
+    [ "$code" -eq 0 ] || break
+    cp "$data/settings.json" "$data/settings.damaged"
+  fi
   echo "next start: $script"
   set +e
   "${@:1:$#-1}" "$script"
@@ -205,6 +229,10 @@ for script in "${next[@]}"; do
   set -e
 done
 if [ -n "$server_pid" ]; then stop_server; fi
+if [ -n "$damaged_key" ] && [ "$code" -eq 0 ] && ! cmp -s "$data/settings.damaged" "$data/settings.json.corrupt"; then
+  echo "the damaged settings were not kept aside as settings.json.corrupt" >&2
+  code=1
+fi
 while IFS= read -r canary; do
   if grep -rlaF -- "$canary" "$data"; then
     echo "\"$canary\" is in the files above" >&2

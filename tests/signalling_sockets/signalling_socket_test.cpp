@@ -6,16 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 
 #include "platform/rtc/network.h"
 #include "platform/rtc_protocol/signal_messages.h"
-#include "servers/core/tls.h"
 #include "servers/signalling/signalling_module.h"
 #include "tests/fakes/poll_until.h"
+#include "tests/server_harness/local_tls.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 #include "tests/signalling_support/hand_written_client.h"
@@ -284,23 +283,11 @@ TEST_F(SignallingLimits, RoomsClientsAndConnectionsAreBounded) {
 // The same relay behind TLS, with a certificate of a local authority made for the test.
 class SignallingOverTls : public Signalling {
  protected:
-  static void SetUpTestSuite() {
-    folder_ = (std::filesystem::temp_directory_path() / ("df_signal_certs_" + std::to_string(::getpid()))).string();
-    authority_ = server::MakeLocalAuthority(folder_);
-  }
-  static void TearDownTestSuite() { std::filesystem::remove_all(folder_); }
+  static void SetUpTestSuite() { tls_.Make("df_signal_certs"); }
+  static void TearDownTestSuite() { tls_.Remove(); }
+  SignallingOverTls() : Signalling({}, tls_.Serve()) { tls_.Trust(endpoint_); }
 
-  SignallingOverTls()
-      : Signalling({}, [](server::ServerConfig& c) {
-          c.tlsCert = authority_.certFile;
-          c.tlsKey = authority_.keyFile;
-        }) {
-    endpoint_.Tls = true;
-    endpoint_.CaFile = authority_.caFile;
-  }
-
-  static inline std::string folder_;
-  static inline server::LocalAuthority authority_;
+  static inline server::LocalTls tls_;
 };
 
 TEST_F(SignallingOverTls, AHostAndItsClientTalkAndAPeerThatCannotVerifyTheServerIsRefused) {
@@ -313,12 +300,7 @@ TEST_F(SignallingOverTls, AHostAndItsClientTalkAndAPeerThatCannotVerifyTheServer
   EXPECT_EQ(peers_["hana"].Texts()[0], std::to_string(IdOf("hana", "ann")) + ":over tls");
 
   // Trusting only the system's authorities, or speaking plain WebSocket to the TLS port, gets nowhere.
-  rooms::Endpoint systemTrust = endpoint_;
-  systemTrust.CaFile.clear();
-  rooms::Endpoint plain = endpoint_;
-  plain.Tls = false;
-  plain.CaFile.clear();
-  for (const rooms::Endpoint& e : {systemTrust, plain}) {
+  for (const rooms::Endpoint& e : server::LocalTls::Untrusting(endpoint_)) {
     endpoint_ = e;
     Peer& eve = Make(e.Tls ? "eve" : "eva");
     eve.net->Connect("tls-1");

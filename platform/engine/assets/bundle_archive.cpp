@@ -8,12 +8,58 @@
 
 #include "platform/engine/atomic_file.h"
 #include "platform/engine/data_paths.h"
+#include "platform/lazy_library/lazy_library.h"
 
 namespace engine::assets {
 
 namespace {
 
 zip_t* Zip(void* p) { return static_cast<zip_t*>(p); }
+
+// libzip opened when the first bundle is, instead of linked: the way to the first drawn
+// frame does not load it.
+struct ZipLibrary {
+  decltype(&zip_discard) discard = nullptr;
+  decltype(&zip_source_free) source_free = nullptr;
+  decltype(&zip_error_init) error_init = nullptr;
+  decltype(&zip_source_buffer_create) source_buffer_create = nullptr;
+  decltype(&zip_error_strerror) error_strerror = nullptr;
+  decltype(&zip_error_fini) error_fini = nullptr;
+  decltype(&zip_open_from_source) open_from_source = nullptr;
+  decltype(&zip_get_num_entries) get_num_entries = nullptr;
+  decltype(&zip_stat_init) stat_init = nullptr;
+  decltype(&zip_stat_index) stat_index = nullptr;
+  decltype(&zip_stat) stat = nullptr;
+  decltype(&zip_fopen) fopen = nullptr;
+  decltype(&zip_strerror) strerror = nullptr;
+  decltype(&zip_fread) fread = nullptr;
+  decltype(&zip_fclose) fclose = nullptr;
+};
+
+void Fill(lazylib::Opener& o, ZipLibrary& z) {
+  o.Find("zip_discard", z.discard);
+  o.Find("zip_source_free", z.source_free);
+  o.Find("zip_error_init", z.error_init);
+  o.Find("zip_source_buffer_create", z.source_buffer_create);
+  o.Find("zip_error_strerror", z.error_strerror);
+  o.Find("zip_error_fini", z.error_fini);
+  o.Find("zip_open_from_source", z.open_from_source);
+  o.Find("zip_get_num_entries", z.get_num_entries);
+  o.Find("zip_stat_init", z.stat_init);
+  o.Find("zip_stat_index", z.stat_index);
+  o.Find("zip_stat", z.stat);
+  o.Find("zip_fopen", z.fopen);
+  o.Find("zip_strerror", z.strerror);
+  o.Find("zip_fread", z.fread);
+  o.Find("zip_fclose", z.fclose);
+}
+
+const ZipLibrary* Library(std::string* error) {
+  return lazylib::OpenOnce<ZipLibrary>("libzip.so.4", "the bundle library libzip", Fill, error);
+}
+
+// Only reached for an archive that was opened, so with the library there.
+const ZipLibrary& L() { return *Library(nullptr); }
 
 }  // namespace
 
@@ -30,8 +76,8 @@ BundleArchive& BundleArchive::operator=(BundleArchive&& o) noexcept {
 }
 
 BundleArchive::~BundleArchive() {
-  if (zip_) zip_discard(Zip(zip_));  // also frees the source it was opened from
-  else if (source_) zip_source_free(static_cast<zip_source_t*>(source_));
+  if (zip_) L().discard(Zip(zip_));  // also frees the source it was opened from
+  else if (source_) L().source_free(static_cast<zip_source_t*>(source_));
 }
 
 bool BundleArchive::SafeMemberName(std::string_view name) {
@@ -58,32 +104,37 @@ std::optional<BundleArchive> BundleArchive::OpenFile(const std::filesystem::path
 }
 
 std::optional<BundleArchive> BundleArchive::OpenBytes(std::string bytes, std::string* error) {
+  std::string unavailable;
+  if (!Library(&unavailable)) {
+    if (error) *error = "cannot open bundles: " + unavailable;
+    return std::nullopt;
+  }
   BundleArchive a;
   // The archive reads the bytes in place: they live on the heap, where a move of
   // the archive does not disturb them.
   a.bytes_ = std::make_unique<std::string>(std::move(bytes));
   zip_error_t e;
-  zip_error_init(&e);
-  zip_source_t* src = zip_source_buffer_create(a.bytes_->data(), a.bytes_->size(), 0, &e);
+  L().error_init(&e);
+  zip_source_t* src = L().source_buffer_create(a.bytes_->data(), a.bytes_->size(), 0, &e);
   if (!src) {
-    if (error) *error = std::string("not a bundle: ") + zip_error_strerror(&e);
-    zip_error_fini(&e);
+    if (error) *error = std::string("not a bundle: ") + L().error_strerror(&e);
+    L().error_fini(&e);
     return std::nullopt;
   }
   a.source_ = src;
-  zip_t* z = zip_open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &e);
+  zip_t* z = L().open_from_source(src, ZIP_RDONLY | ZIP_CHECKCONS, &e);
   if (!z) {
-    if (error) *error = std::string("not a bundle: ") + zip_error_strerror(&e);
-    zip_error_fini(&e);
+    if (error) *error = std::string("not a bundle: ") + L().error_strerror(&e);
+    L().error_fini(&e);
     return std::nullopt;  // the source is freed by the destructor
   }
-  zip_error_fini(&e);
+  L().error_fini(&e);
   a.zip_ = z;
   return Check(std::move(a), error);
 }
 
 std::optional<BundleArchive> BundleArchive::Check(BundleArchive a, std::string* error) {
-  const zip_int64_t count = zip_get_num_entries(Zip(a.zip_), 0);
+  const zip_int64_t count = L().get_num_entries(Zip(a.zip_), 0);
   if (count < 0 || static_cast<std::uint64_t>(count) > kMaxMembers) {
     if (error) *error = "bundle refused: " + std::to_string(count) + " members";
     return std::nullopt;
@@ -93,8 +144,8 @@ std::optional<BundleArchive> BundleArchive::Check(BundleArchive a, std::string* 
   const std::int64_t allowed = std::min(kMaxArchiveBytes, std::max(kUnpackRatioFloor, packed * kMaxUnpackRatio));
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(Zip(a.zip_), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
+    L().stat_init(&st);
+    if (L().stat_index(Zip(a.zip_), static_cast<zip_uint64_t>(i), 0, &st) != 0 || !(st.valid & ZIP_STAT_NAME) ||
         !(st.valid & ZIP_STAT_SIZE)) {
       if (error) *error = "bundle refused: member " + std::to_string(i) + " unreadable";
       return std::nullopt;
@@ -136,21 +187,21 @@ std::optional<std::string> BundleArchive::Read(std::string_view member, std::str
   if (!Has(member)) return fail("no member \"" + std::string(member) + "\"");
   const std::string name(member);
   zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat(Zip(zip_), name.c_str(), 0, &st) != 0) return fail("cannot read \"" + name + "\"");
-  zip_file_t* f = zip_fopen(Zip(zip_), name.c_str(), 0);
-  if (!f) return fail("cannot open \"" + name + "\": " + zip_strerror(Zip(zip_)));
+  L().stat_init(&st);
+  if (L().stat(Zip(zip_), name.c_str(), 0, &st) != 0) return fail("cannot read \"" + name + "\"");
+  zip_file_t* f = L().fopen(Zip(zip_), name.c_str(), 0);
+  if (!f) return fail("cannot open \"" + name + "\": " + L().strerror(Zip(zip_)));
   std::string out(static_cast<std::size_t>(st.size), '\0');
   std::size_t got = 0;
   while (got < out.size()) {
-    const zip_int64_t n = zip_fread(f, out.data() + got, out.size() - got);
+    const zip_int64_t n = L().fread(f, out.data() + got, out.size() - got);
     if (n <= 0) break;
     got += static_cast<std::size_t>(n);
   }
   // One more read must find the end: a member longer than it claims is damaged.
   char extra = 0;
-  const zip_int64_t more = got == out.size() ? zip_fread(f, &extra, 1) : -1;
-  const int closed = zip_fclose(f);
+  const zip_int64_t more = got == out.size() ? L().fread(f, &extra, 1) : -1;
+  const int closed = L().fclose(f);
   if (got != out.size() || more != 0 || closed != 0) return fail("member \"" + name + "\" is damaged");
   return out;
 }

@@ -42,12 +42,12 @@ Rect Letters(const Rect& box, const Text& text) {
 
 }  // namespace
 
-std::vector<NeededItem> NeededItems(const GameObject* apart) {
+std::vector<NeededItem> NeededItems(const GameObject* apart, bool underBackdrops) {
   const auto roots = Canvas::RootCanvases();
   const Rect screen = roots.empty() ? Canvas::DefaultScreenRect() : roots.front()->ScreenRect();
   const auto items = BuildDrawList();
   std::size_t first = 0;
-  for (std::size_t i = 0; i < items.size(); ++i)
+  for (std::size_t i = 0; i < items.size() && !underBackdrops; ++i)
     if (items[i].kind == DrawItem::Kind::Image && Covers(items[i].rect, screen) && items[i].color.a > 0.3f &&
         !(apart && Within(items[i].object, apart)))
       first = i;

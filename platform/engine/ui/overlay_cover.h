@@ -18,8 +18,9 @@ struct NeededItem {
   Rect rect;  // the part that can be seen: a label's letters, a control's box
 };
 
-// The shown texts (with something written) and controls outside `apart` and its children.
-std::vector<NeededItem> NeededItems(const GameObject* apart);
+// The shown texts (with something written) and controls outside `apart` and its children;
+// with `underBackdrops`, those of the screens a popup's backdrop dims as well.
+std::vector<NeededItem> NeededItems(const GameObject* apart, bool underBackdrops = false);
 
 // The union of what the object and its children draw; empty when they draw nothing.
 Rect DrawnBox(const GameObject& object);

@@ -313,7 +313,7 @@ TEST_F(UiControls, ACopiedCardsControlsActOnTheCopy) {
                   {"children", {ToggleAt("A", {-100, 0}, true), ToggleAt("B", {100, 0}, false)}}},
                  slider,
                  Field("Name", "standard", {300, 100})}}};
-  Screen({card});
+  Screen(Json::array({card}));  // a lone braced value would be the card itself on some compilers
   GameObject* original = driver.FindAny("Card");
   auto* opener = original->AddComponent<PanelOpener>();
   opener->button = original->Child(0)->GetComponent<Button>();
