@@ -11,10 +11,13 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
+#include "client/friends/friends_page.h"
 #include "client/friends/online_players_page.h"
 #include "client/friends/player_lobby_page.h"
+#include "client/friends/search_player_page.h"
 #include "client/lobby/photon_matchmaking.h"
 #include "client/services/ui_manager.h"
 #include "platform/chat/chat_client.h"
@@ -23,9 +26,12 @@
 #include "servers/modules/all_modules.h"
 #include "tests/online/backend_accounts.h"
 #include "tests/online/online_player.h"
+#include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
 
 namespace {
+
+namespace st = server::testing;
 
 // The room service takes 16 members in a room: ann and the others fill it.
 constexpr int kOthers = 15;
@@ -107,6 +113,24 @@ class PlayerLists : public ::testing::Test {
     EXPECT_TRUE(in && ann.Driver().Press("PlayerLobbyButton"));
     return in ? UI_Manager::Instance()->GetPage<PlayerLobby>() : nullptr;
   }
+  // The page of type P, once its list holds every other player, scrolls to its last row.
+  template <class P>
+  void ScrollsOnceFull(onlinetest::OnlinePlayer& ann, const std::string& shots) {
+    auto* page = UI_Manager::Instance()->GetPage<P>();
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(Until(ann, [&] { return page->list.Rows().size() == static_cast<size_t>(kRoomPlaces); })) << ann.Driver().Screen();
+    ScrollsToItsLastRow(ann, page->list, shots);
+  }
+  // ann's phone signed in, at each phone shape in turn: `road` is what she does there.
+  void AtEachShape(const std::function<void(onlinetest::OnlinePlayer& ann, const std::string& shape)>& road) {
+    for (const Size size : kSizes) {
+      const std::string shape = Shape(size);
+      SCOPED_TRACE(shape);
+      onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / ("ann" + shape), "local", size.width, size.height);
+      ASSERT_EQ(ann.LogIn("ann", onlinetest::kPassword), "");
+      road(ann, shape);
+    }
+  }
   // Screens of the test go where DF_SHOTS_DIR says (else into the test's folder).
   std::string ShotPath(const std::string& name) const {
     const char* dir = std::getenv("DF_SHOTS_DIR");
@@ -114,12 +138,15 @@ class PlayerLists : public ::testing::Test {
   }
 
   // A list longer than its box scrolls inside it: at first the top rows show and the last
-  // does not; a finger's drag up the list brings the last row, with its challenge, into
-  // view; the page keeps the layout rules throughout. `shots` names its screenshots.
+  // does not; a finger's drag up the list brings the last row into
+  // view whole; the page keeps the layout rules throughout. `shots` names its screenshots.
   void ScrollsToItsLastRow(onlinetest::OnlinePlayer& ann, const PlayerList& list, const std::string& shots) {
     engine::GameObject& first = list.Rows().front()->Owner();
     engine::GameObject& last = list.Rows().back()->Owner();
     auto shown = [](const engine::GameObject& row) { return !engine::ui::ShownRectOf(row).Empty(); };
+    auto whole = [](const engine::GameObject& row) {
+      return engine::ui::ShownRectOf(row).height == engine::ui::WorldRectOf(row).height;
+    };
     ann.Driver().Frames(2);
     EXPECT_TRUE(shown(first));
     EXPECT_FALSE(shown(last)) << "not every row fits the box";
@@ -129,18 +156,14 @@ class PlayerLists : public ::testing::Test {
 
     // The finger goes up the list, from near its bottom to near its top, until the end shows.
     const render::Rect box = ann.ScreenRect(*first.Parent()->Parent());
-    for (int i = 0; i < 6 && !shown(last); ++i) {
+    for (int i = 0; i < 6 && !whole(last); ++i) {
       ann.Drag(box.x + box.w / 2, box.y + box.h * 0.9f, box.x + box.w / 2, box.y + box.h * 0.1f);
       ann.Driver().Frames(10);
     }
-    EXPECT_TRUE(shown(last)) << ann.Driver().Screen();
+    // The row whole in the box, its buttons as a finger can press them.
+    EXPECT_TRUE(whole(last)) << ann.Driver().Screen();
+    EXPECT_EQ(engine::ui::ShownRectOf(last).width, engine::ui::WorldRectOf(last).width);
     EXPECT_FALSE(shown(first));
-    // Its challenge whole in the box, as a finger can press it.
-    engine::GameObject& challenge = list.Rows().back()->challengeButton->Owner();
-    const engine::ui::Rect seen = engine::ui::ShownRectOf(challenge), whole = engine::ui::WorldRectOf(challenge);
-    EXPECT_TRUE(challenge.ActiveInHierarchy());
-    EXPECT_EQ(seen.height, whole.height);
-    EXPECT_EQ(seen.width, whole.width);
     for (const std::string& p : engine::ui::LayoutProblems()) ADD_FAILURE() << p;
     EXPECT_EQ(ann.Shot(ShotPath(shots + "_scrolled")), "");
   }
@@ -156,19 +179,15 @@ class PlayerLists : public ::testing::Test {
 
 TEST_F(PlayerLists, ALobbyLongerThanItsBoxScrollsToItsLastRow) {
   EnterOthers();
-  for (const Size size : kSizes) {
-    SCOPED_TRACE(Shape(size));
-    onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / ("ann" + std::to_string(size.width)), "local",
-                                 size.width, size.height);
-    ASSERT_EQ(ann.LogIn("ann", onlinetest::kPassword), "");
+  AtEachShape([&](onlinetest::OnlinePlayer& ann, const std::string& shape) {
     PlayerLobby* page = OpenLobby(ann);
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(Until(ann, [&] { return page->list.Rows().size() == static_cast<size_t>(kOthers); })) << ann.Driver().Screen();
     EXPECT_EQ(ann.TextOf("PlayerLobbyCount"), std::to_string(kOthers + 1) + " online");
-    ScrollsToItsLastRow(ann, page->list, "player_lobby-" + Shape(size));
+    ScrollsToItsLastRow(ann, page->list, "player_lobby-" + shape);
     ASSERT_TRUE(ann.Driver().Press("PlayerLobbyBack"));
     ASSERT_TRUE(Until(ann, [&] { return ann.OpenPage() == Page_ID::MainMenu; }));
-  }
+  });
 }
 
 // A full lobby turns ann away: the page says so instead of joining for ever, and lets
@@ -195,20 +214,49 @@ TEST_F(PlayerLists, AFullLobbySaysSoAndLetsThePlayerInOnceAPlaceIsFree) {
 
 TEST_F(PlayerLists, ThePlayersOnlineLongerThanTheirBoxScrollToTheLastRow) {
   ChatOthers(kRoomPlaces);
-  for (const Size size : kSizes) {
-    SCOPED_TRACE(Shape(size));
-    onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / ("ann" + Shape(size)), "local", size.width, size.height);
-    ASSERT_EQ(ann.LogIn("ann", onlinetest::kPassword), "");
+  AtEachShape([&](onlinetest::OnlinePlayer& ann, const std::string& shape) {
     ASSERT_TRUE(ann.Driver().Press("Play with friends"));
     ASSERT_TRUE(Until(ann, [&] { return ann.Driver().IsShown("FriendsOnline"); })) << ann.Driver().Screen();
     ASSERT_TRUE(ann.Driver().Press("FriendsOnline"));
-    auto* page = UI_Manager::Instance()->GetPage<OnlinePlayersPage>();
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(Until(ann, [&] { return page->list.Rows().size() == static_cast<size_t>(kRoomPlaces); })) << ann.Driver().Screen();
+    ScrollsOnceFull<OnlinePlayersPage>(ann, "players_online-" + shape);
     EXPECT_EQ(ann.TextOf("OnlineCount"), std::to_string(kRoomPlaces) + " online");
-    ScrollsToItsLastRow(ann, page->list, "players_online-" + Shape(size));
     ASSERT_TRUE(ann.Driver().Press("PlayerOnlineBack"));
+  });
+}
+
+TEST_F(PlayerLists, APlayerSearchLongerThanItsBoxScrollsToTheLastRow) {
+  AtEachShape([&](onlinetest::OnlinePlayer& ann, const std::string& shape) {
+    ASSERT_TRUE(ann.Driver().Press("Play with friends"));
+    ASSERT_TRUE(Until(ann, [&] { return ann.Driver().IsShown("FriendsAddPlayer"); })) << ann.Driver().Screen();
+    ASSERT_TRUE(ann.Driver().Press("FriendsAddPlayer"));
+    ASSERT_TRUE(Until(ann, [&] { return ann.Driver().IsShown("PlayerSearch"); })) << ann.Driver().Screen();
+    ann.Driver().Type("PlayerSearch", "p");
+    ASSERT_TRUE(ann.Driver().Press("PlayerSearchButton"));
+    ScrollsOnceFull<SearchPlayerPage>(ann, "player_search-" + shape);
+    ASSERT_TRUE(ann.Driver().Press("SearchPlayerBack"));
+  });
+}
+
+TEST_F(PlayerLists, AFriendsListLongerThanItsBoxScrollsToTheLastRow) {
+  {
+    // ann's friends, made before her phone signs in (a later sign-in would end the phone's session).
+    const std::string token = onlinetest::SessionToken(backend.Port(), "ann");
+    const auto found = st::Call(backend.Port(), "POST", "/api/PlayWithFriend/searchAllPlayers", R"({"userName":"p"})",
+                                {{"Authorization", token}, {"Content-Type", "application/json"}});
+    const nlohmann::json players = nlohmann::json::parse(found.body, nullptr, false)["data"];
+    ASSERT_EQ(players.size(), static_cast<size_t>(kRoomPlaces)) << found.body;
+    for (const nlohmann::json& p : players) {
+      const auto added = st::Call(backend.Port(), "POST", "/api/PlayWithFriend/addPlayerFriendList",
+                                  nlohmann::json{{"playerId", p["_id"]}}.dump(),
+                                  {{"Authorization", token}, {"Content-Type", "application/json"}});
+      ASSERT_NE(added.body.find("Friend added"), std::string::npos) << added.body;
+    }
   }
+  AtEachShape([&](onlinetest::OnlinePlayer& ann, const std::string& shape) {
+    ASSERT_TRUE(ann.Driver().Press("Play with friends"));
+    ScrollsOnceFull<FriendsPage>(ann, "friends_list-" + shape);
+    ASSERT_TRUE(ann.Driver().Press("FriendsMenuBack"));
+  });
 }
 
 }  // namespace
