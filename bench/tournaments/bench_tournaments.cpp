@@ -78,13 +78,25 @@ int main() {
     const char* name;
     int type;
   };
+  double worstSaved = 0, worstRead = 0;
   for (const Kind k : {Kind{"single elimination", 2}, Kind{"double elimination", 4}, Kind{"round robin (8 groups)", 3}, Kind{"arena, 6 rounds", 1}}) {
     const Run memory = Play(k.type, 64, "");
     std::filesystem::remove(file);
     const Run saved = Play(k.type, 64, file);
     std::printf("64 teams, %-24s %4zu matches: settling %8.1f us a match in memory, %8.1f us saved to a file; a hub read %7.1f us\n",
                 k.name, memory.matches, memory.settleMicros, saved.settleMicros, memory.readMicros);
+    worstSaved = std::max(worstSaved, saved.settleMicros);
+    worstRead = std::max({worstRead, memory.readMicros, saved.readMicros});
   }
   std::filesystem::remove(file);
+  // Beside the referee's own goal (1,000 replayed matches an hour in under 0.1 of a core,
+  // bench_settle), the service's bookkeeping should stay a tenth of that:
+  // 36 ms a match is 0.01 of a core at that rate.
+  constexpr double kSettleGoalMicros = 36'000, kReadGoalMicros = 1'000;
+  const auto goal = [](const char* what, double value, double limit) {
+    std::printf("%-52s %10.1f us  goal < %.0f us  %s\n", what, value, limit, value < limit ? "met" : "not met");
+  };
+  goal("a match settled and saved (slowest kind)", worstSaved, kSettleGoalMicros);
+  goal("a player's hub read (slowest kind)", worstRead, kReadGoalMicros);
   return 0;
 }

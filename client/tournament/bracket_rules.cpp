@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <climits>
 
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "client/tournament/tournament_rules.h"
 
 namespace tournament_rules {
@@ -32,21 +34,21 @@ std::string BracketStageLabel(const BracketPlace& p) {
   const int d = p.rounds - p.round;
   if (p.type == PhaseType::SingleElimination || p.type == PhaseType::DynamicBrackets) {
     switch (d) {
-      case 0: return "Final |";
-      case 1: return "Semifinals |";
-      case 2: return "Quaterfinals |";
+      case 0: return Localize("Tournament.Stage.Final");
+      case 1: return Localize("Tournament.Stage.Semifinals");
+      case 2: return Localize("Tournament.Stage.Quaterfinals");
       default: return "";
     }
   }
   if (p.type != PhaseType::DoubleElimination) return "";
-  if (d == 0) return "Grand Final |";
-  if (d == 1) return "LB Final |";
+  if (d == 0) return Localize("Tournament.Stage.GrandFinal");
+  if (d == 1) return Localize("Tournament.Stage.LBFinal");
   if (!InWinnersBracket(p.number, p.round, p.rounds)) return "";
   switch (d) {
-    case 2: return "WB Final |";
-    case 4: return "WB Semifinals |";
+    case 2: return Localize("Tournament.Stage.WBFinal");
+    case 4: return Localize("Tournament.Stage.WBSemifinals");
     case 5:
-    case 6: return "WB Quaterfinals |";
+    case 6: return Localize("Tournament.Stage.WBQuaterfinals");
     default: return "";
   }
 }
@@ -55,14 +57,14 @@ std::optional<std::string> BracketMatchTitle(const BracketPlace& p, const tourna
   const std::string stage = BracketStageLabel(p);
   const std::string bo = " BO" + std::to_string(m.maxGames) + " | ";
   switch (m.status) {
-    case MatchStatus::Unknown: return stage + " TBD";
+    case MatchStatus::Unknown: return stage + " " + Localize("Tournament.Stage.Tbd");
     case MatchStatus::Created:
-    case MatchStatus::WaitingForOpponent: return stage + bo + "Not started";
+    case MatchStatus::WaitingForOpponent: return stage + bo + Localize("Tournament.Match.NotStarted");
     case MatchStatus::GameReady:
     case MatchStatus::GameInProgress:
-    case MatchStatus::GameFinished: return stage + bo + "Game " + std::to_string(m.curGame + 1);
+    case MatchStatus::GameFinished: return stage + bo + FormatText(Localize("Tournament.Match.Game"), {std::to_string(m.curGame + 1)});
     case MatchStatus::MatchFinished:
-    case MatchStatus::Closed: return stage + bo + "Finished";
+    case MatchStatus::Closed: return stage + bo + Localize("Tournament.Match.Finished");
   }
   return std::nullopt;
 }
@@ -79,7 +81,7 @@ std::optional<bool> ConnectorShown(const BracketPlace& p) {
   }
 }
 
-bool PairedByPlace(PhaseType type) { return type == PhaseType::SingleElimination; }
+bool PairedByPlace(PhaseType type) { return type == PhaseType::SingleElimination || type == PhaseType::DoubleElimination; }
 
 ConnectorSize ConnectorSizeOf(const BracketPlace& p, float h, float w, float c, float b) {
   const int k = p.round;

@@ -32,10 +32,10 @@ std::string BracketStageLabel(const BracketPlace& p);
 std::optional<std::string> BracketMatchTitle(const BracketPlace& p, const tournaments::Match& m);
 // Whether the match shows its connector (none: another phase type, left as it was).
 std::optional<bool> ConnectorShown(const BracketPlace& p);
-// Whether a round's matches are made from the places of the round before (a single
-// elimination's), so that bars can join each match to the one it feeds. The backend
-// pairs a double elimination's and a dynamic bracket's rounds by the teams' losses
-// instead: their rounds are drawn side by side without connectors.
+// Whether a round's matches are made from fixed places of the rounds before (a single
+// or double elimination's), so that bars can join each match to the one it feeds. The
+// backend pairs a dynamic bracket's rounds by the teams' losses instead: its rounds
+// are drawn side by side without connectors.
 bool PairedByPlace(tournaments::PhaseType type);
 
 // The connector's bar height and line width, from the box's height h and width w, the

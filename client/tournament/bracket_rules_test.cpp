@@ -86,8 +86,8 @@ TEST(Bracket, ConnectorsReachTheMatchTheyMeet) {
 }
 
 TEST(Bracket, OnlyRoundsMadeFromTheirFeedersPlacesAreJoined) {
-  // The backend pairs a double elimination and a dynamic bracket by losses, not by place.
-  for (const auto& [type, joined] : {std::pair{PhaseType::SingleElimination, true}, std::pair{PhaseType::DoubleElimination, false},
+  // The backend pairs a dynamic bracket by losses, not by place.
+  for (const auto& [type, joined] : {std::pair{PhaseType::SingleElimination, true}, std::pair{PhaseType::DoubleElimination, true},
                                      std::pair{PhaseType::DynamicBrackets, false}, std::pair{PhaseType::RoundRobin, false},
                                      std::pair{PhaseType::Arena, false}})
     EXPECT_EQ(PairedByPlace(type), joined) << static_cast<int>(type);

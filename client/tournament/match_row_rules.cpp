@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "client/tournament/tournament_rules.h"
 
 namespace tournament_rules {
@@ -13,12 +15,12 @@ std::optional<std::string> MatchStatusTitle(const tournaments::Match& m) {
   switch (m.status) {
     case MatchStatus::Unknown:
     case MatchStatus::Created:
-    case MatchStatus::WaitingForOpponent: return bo + "Not started";
+    case MatchStatus::WaitingForOpponent: return bo + Localize("Tournament.Match.NotStarted");
     case MatchStatus::GameReady:
     case MatchStatus::GameInProgress:
-    case MatchStatus::GameFinished: return bo + "Game " + std::to_string(m.curGame + 1);
+    case MatchStatus::GameFinished: return bo + FormatText(Localize("Tournament.Match.Game"), {std::to_string(m.curGame + 1)});
     case MatchStatus::MatchFinished:
-    case MatchStatus::Closed: return bo + "Finished";
+    case MatchStatus::Closed: return bo + Localize("Tournament.Match.Finished");
   }
   return std::nullopt;
 }
@@ -96,16 +98,16 @@ std::string GameInfo(int index, const tournaments::GameSession& s, const std::fu
   const std::int64_t seconds = std::max<std::int64_t>(0, s.playTime);
   std::string rest = std::to_string(seconds % 60);
   if (rest.size() < 2) rest.insert(0, "0");
-  return "<b>Game " + std::to_string(index + 1) + "</b> <size=24>(" + (clock ? clock(s.playDate) : std::string()) + " | " +
+  return "<b>" + FormatText(Localize("Tournament.Match.Game"), {std::to_string(index + 1)}) + "</b> <size=24>(" + (clock ? clock(s.playDate) : std::string()) + " | " +
          std::to_string(seconds / 60) + "m:" + rest + "s)</size>";
 }
 
 std::string ReplayStatus(int replayStatus) {
   switch (replayStatus) {
-    case 1: return "Processing replay";
+    case 1: return Localize("Tournament.Replay.Processing");
     case 2: return "";
-    case 3: return "Replay expired";
-    default: return "Replay not available";
+    case 3: return Localize("Tournament.Replay.Expired");
+    default: return Localize("Tournament.ReplayNotAvailable");
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <ctime>
 
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "client/tournament/match_hub.h"
 #include "client/tournament/tournament_core.h"
 #include "client/tournament/view_parts.h"
@@ -86,8 +88,8 @@ void TournamentMatchRow::OnInitializeItem(const TournamentMatchEntry& entry) {
   }
   Owner().SetName("Match" + std::to_string(entry.match.id));
   if (const std::optional<std::string> title = tournament_rules::MatchStatusTitle(entry.match)) {
-    std::string line = "Round " + std::to_string(entry.match.round) + " | " + *title;
-    if (entry.match.bye) line += " | bye";
+    std::string line = FormatText(Localize("Tournament.Stage.Round"), {std::to_string(entry.match.round)}) + " " + *title;
+    if (entry.match.bye) line += " | " + Localize("Tournament.Match.Bye");
     Say(matchTitle, line);
   }
   const tournament_rules::HubPresence presence = tournament_rules::PresenceOf(entry.match);

@@ -47,7 +47,7 @@ bool TournamentMobileNotification::AddTournamentNotification(const std::string& 
   phone::NotificationChannel channel;
   channel.id = channelId;
   channel.name = kChannelName;
-  channel.description = "Generic notifications";
+  channel.description = Localize("Tournament.Reminder.Channel");
   channel.importance = phone::Importance::High;
   notifications->RegisterChannel(channel);
   // A time already past goes to the phone as it is: the phone decides what to do with it.
@@ -90,11 +90,11 @@ std::optional<std::string> TournamentMobileNotification::ContactNumber(std::stri
 
 void TournamentMobileNotification::UpdatePhoneNumber(const std::string& whatsapp, std::function<void(bool, std::string)> done) {
   APIManager* api = APIManager::Instance();
-  if (!api) return done(false, "The game server cannot be reached");
+  if (!api) return done(false, Localize("Tournament.ServerUnreachable"));
   // The registered mobile goes back as it is: a contact number never replaces the payout number.
   const PlayerData* me = MainUser::GetPlayerData();
   const std::string registered = me ? me->mobile : "";
   api->UpdatePhone(
-      whatsapp, registered, [done](const JSONNode&) { done(true, "Your WhatsApp number is saved for tournament messages"); },
-      [done](const std::string& why) { done(false, why.empty() ? "The number could not be saved" : why); });
+      whatsapp, registered, [done](const JSONNode&) { done(true, Localize("Tournament.Contact.Saved")); },
+      [done](const std::string& why) { done(false, why.empty() ? Localize("Tournament.Contact.NotSaved") : why); });
 }

@@ -5,6 +5,9 @@
 #include <charconv>
 #include <ctime>
 
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
+
 namespace tournament_rules {
 
 namespace {
@@ -85,26 +88,26 @@ SignUpButton SignUpButtonFor(const tournaments::Tournament& t) {
 }
 
 std::string EntryFeeText(const tournaments::Tournament& t) {
-  if (t.entryFee.empty()) return "Entry Fee: Free";
+  if (t.entryFee.empty()) return Localize("Tournament.EntryFeeFree");
   const auto icon = Property(t, "currencyIcon");
   const std::string iconText = icon ? "<sprite name=\"" + EscapeRichText(Lower(*icon)) + "\">" : "Null";
-  std::string out = "Entry Fee: ";
-  for (std::size_t i = 0; i < t.entryFee.size(); ++i) out += (i ? "|" : "") + Units(t.entryFee[i].amount) + " " + iconText;
-  return out;
+  std::string fees;
+  for (std::size_t i = 0; i < t.entryFee.size(); ++i) fees += (i ? "|" : "") + Units(t.entryFee[i].amount) + " " + iconText;
+  return FormatText(Localize("Tournament.EntryFee"), {fees});
 }
 
 std::string PlayerStatusText(const tournaments::Tournament& t) {
-  if (!t.invite) return t.invitationOnly ? "Not invited" : "Not signed up";
+  if (!t.invite) return Localize(t.invitationOnly ? "Tournament.Status.NotInvited" : "Tournament.Status.NotSignedUp");
   switch (*t.invite) {
-    case InviteStatus::Invited: return "Not signed up";
-    case InviteStatus::Confirmed: return Colored(kSuccessColor, "Signed up");
-    case InviteStatus::Declined: return Colored(kFailColor, "Signed out");
-    case InviteStatus::PartyNotFull: return Colored(kFailColor, "Party not full");
+    case InviteStatus::Invited: return Localize("Tournament.Status.NotSignedUp");
+    case InviteStatus::Confirmed: return Colored(kSuccessColor, Localize("Tournament.Status.SignedUp"));
+    case InviteStatus::Declined: return Colored(kFailColor, Localize("Tournament.Status.SignedOut"));
+    case InviteStatus::PartyNotFull: return Colored(kFailColor, Localize("Tournament.Status.PartyNotFull"));
     case InviteStatus::SignUpFailed:
-    case InviteStatus::SignOutFailed: return Colored(kFailColor, "Failed");
-    case InviteStatus::KickedOutByAdmin: return Colored(kFailColor, "Removed by admin");
+    case InviteStatus::SignOutFailed: return Colored(kFailColor, Localize("Tournament.Status.Failed"));
+    case InviteStatus::KickedOutByAdmin: return Colored(kFailColor, Localize("Tournament.Status.RemovedByAdmin"));
     case InviteStatus::ProcessingSignUp:
-    case InviteStatus::ProcessingSignOut: return "Processing...";
+    case InviteStatus::ProcessingSignOut: return Localize("Tournament.Status.Processing");
     default: return "-";
   }
 }
@@ -113,18 +116,18 @@ std::string PartyWarning(const tournaments::Tournament& t) {
   if (!t.Confirmed() || t.partySize <= 1) return "";
   const int users = t.party ? static_cast<int>(t.party->users.size()) : 0;
   if (users == t.partySize) return "";
-  return "(" + std::to_string(users) + "/" + std::to_string(t.partySize) + ") Your party is not filled. Form a full party before tournament starts.";
+  return FormatText(Localize("Tournament.PartyNotFilled"), {std::to_string(users), std::to_string(t.partySize)});
 }
 
 std::string MatchTitle(const tournaments::Match& m) {
-  return "Phase " + std::to_string(m.phase) + " | Round " + std::to_string(m.round) + " | BO" + std::to_string(m.maxGames) + " series";
+  return FormatText(Localize("Tournament.MatchSeries"), {std::to_string(m.phase), std::to_string(m.round), std::to_string(m.maxGames)});
 }
 
 std::string MatchDetailTitle(const tournaments::Match& m) {
   const std::string bo = "BO" + std::to_string(m.maxGames) + " | ";
-  if (m.Finished()) return bo + "Finished";
-  if (m.curGame == 0 && m.status != MatchStatus::GameInProgress && m.status != MatchStatus::GameReady) return bo + "Not started";
-  return bo + "Game " + std::to_string(m.curGame + 1);
+  if (m.Finished()) return bo + Localize("Tournament.Match.Finished");
+  if (m.curGame == 0 && m.status != MatchStatus::GameInProgress && m.status != MatchStatus::GameReady) return bo + Localize("Tournament.Match.NotStarted");
+  return bo + FormatText(Localize("Tournament.Match.Game"), {std::to_string(m.curGame + 1)});
 }
 
 bool JoinShown(const tournaments::Tournament* t, const tournaments::Match& m) {
@@ -134,35 +137,35 @@ bool JoinShown(const tournaments::Tournament* t, const tournaments::Match& m) {
 ActiveMatchPanel ActiveMatchFor(const tournaments::Tournament& t, std::int64_t me, std::int64_t now) {
   ActiveMatchPanel p;
   if (t.status == TournamentStatus::Finished) {
-    p.status = "The tournament is over";
+    p.status = Localize("Tournament.Active.Over");
     return p;
   }
   if (t.status == TournamentStatus::Cancelled) {
-    p.status = "The tournament was cancelled";
+    p.status = Localize("Tournament.Active.Cancelled");
     return p;
   }
   if (t.status != TournamentStatus::Running) {
-    p.status = t.Confirmed() ? "Waiting for the tournament to start" : "Sign up to play";
+    p.status = Localize(t.Confirmed() ? "Tournament.Active.WaitingStart" : "Tournament.Active.SignUpToPlay");
     return p;
   }
   if (!t.activeMatch) {
-    p.status = t.Confirmed() ? "Waiting for your next match" : "You are not playing in this tournament";
+    p.status = Localize(t.Confirmed() ? "Tournament.Active.WaitingNextMatch" : "Tournament.Active.NotPlaying");
     return p;
   }
   const tournaments::Match& m = *t.activeMatch;
   p.playShown = true;
   if (m.room.empty()) {
-    p.status = "Loading match...";
+    p.status = Localize("Tournament.Active.LoadingMatch");
     return p;
   }
   if (now >= m.nextGameFinish - kDeadlineMarginSeconds) {
-    p.status = "The match's time is up";
+    p.status = Localize("Tournament.Active.TimeUp");
     return p;
   }
   bool opponentHere = false;
   for (const tournaments::MatchUser& u : m.users)
     if (u.id != me && u.checkedIn) opponentHere = true;
-  p.status = opponentHere ? "Your opponent is in the match room" : "Waiting for opponent";
+  p.status = Localize(opponentHere ? "Tournament.Active.OpponentHere" : "Tournament.Active.WaitingOpponent");
   p.playClickable = true;
   return p;
 }
@@ -174,10 +177,10 @@ int BracketSlots(int round, int rounds) {
 
 std::string BracketRoundLabel(int round, int rounds) {
   switch (rounds - round) {
-    case 0: return "Final |";
-    case 1: return "Semifinals |";
-    case 2: return "Quaterfinals |";
-    default: return "Round " + std::to_string(round) + " |";
+    case 0: return Localize("Tournament.Stage.Final");
+    case 1: return Localize("Tournament.Stage.Semifinals");
+    case 2: return Localize("Tournament.Stage.Quaterfinals");
+    default: return FormatText(Localize("Tournament.Stage.Round"), {std::to_string(round)});
   }
 }
 
@@ -194,7 +197,7 @@ int KnockoutLine(int nextPhaseTeams, int groupCount) {
 }
 
 std::string KnockoutLineText(int teamsOn, bool parties) {
-  return "Top " + std::to_string(teamsOn) + (parties ? " teams" : " players") + " move to next phase";
+  return FormatText(Localize(parties ? "Tournament.KnockoutTeams" : "Tournament.KnockoutPlayers"), {std::to_string(teamsOn)});
 }
 
 std::int64_t TicksOf(std::int64_t unixSeconds) { return (unixSeconds + 62'135'596'800LL) * 10'000'000LL; }
@@ -265,20 +268,20 @@ int PageCount(int total, int per) {
 
 SeasonLines SeasonStatLines(const tournaments::SeasonProfile& p) {
   SeasonLines l;
-  l.played = "Tournaments played: <b>" + std::to_string(p.tournamentsPlayed) + "</b>";
-  l.won = "Tournaments won: <b>" + std::to_string(p.tournamentsWon) + "</b>";
+  l.played = FormatText(Localize("Tournament.Season.Played"), {std::to_string(p.tournamentsPlayed)});
+  l.won = FormatText(Localize("Tournament.Season.Won"), {std::to_string(p.tournamentsWon)});
   // The first kind of game only, as the backend counts them per kind.
-  l.games = "Games played: <b>" + std::to_string(p.sessionCounts.empty() ? 0 : p.sessionCounts.front().total) + "</b>";
+  l.games = FormatText(Localize("Tournament.Season.Games"), {std::to_string(p.sessionCounts.empty() ? 0 : p.sessionCounts.front().total)});
   return l;
 }
 
 std::string SeasonItemTitle(int itemType) {
   switch (itemType) {
-    case 1: return "Currency/Points";
-    case 2: return "Item";
-    case 10: return "External Currency/Points";
-    case 11: return "External Item";
-    default: return "Unknown type";
+    case 1: return Localize("Tournament.Season.Currency");
+    case 2: return Localize("Tournament.Season.Item");
+    case 10: return Localize("Tournament.Season.ExternalCurrency");
+    case 11: return Localize("Tournament.Season.ExternalItem");
+    default: return Localize("Tournament.Season.UnknownType");
   }
 }
 

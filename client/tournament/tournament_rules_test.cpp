@@ -92,6 +92,52 @@ TEST(TournamentRules, JoinIsOfferedOnlyOnThePlayersOwnMatchUntilItIsOver) {
     EXPECT_EQ(JoinShown(c.t, *c.m), c.shown) << c.what;
 }
 
+TEST(TournamentRules, ThePlayButtonWorksOnlyWhileThePlayersMatchCanBePlayed) {
+  constexpr std::int64_t me = 7, now = 1'900'000'000;
+  enum class Match { None, NoRoom, RunOut, Alone, OpponentHere };
+  struct Case {
+    TournamentStatus status;
+    bool confirmed;
+    Match match;
+    const char* text;
+    bool shown, clickable;
+  };
+  const Case cases[] = {
+      {TournamentStatus::Finished, true, Match::None, "The tournament is over", false, false},
+      {TournamentStatus::Cancelled, true, Match::None, "The tournament was cancelled", false, false},
+      {TournamentStatus::InvitationOpen, false, Match::None, "Sign up to play", false, false},
+      {TournamentStatus::InvitationOpen, true, Match::None, "Waiting for the tournament to start", false, false},
+      {TournamentStatus::Running, false, Match::None, "You are not playing in this tournament", false, false},
+      {TournamentStatus::Running, true, Match::None, "Waiting for your next match", false, false},
+      {TournamentStatus::Running, true, Match::NoRoom, "Loading match...", true, false},
+      // Inside the deadline guard's two minutes nothing more can be played.
+      {TournamentStatus::Running, true, Match::RunOut, "The match's time is up", true, false},
+      {TournamentStatus::Running, true, Match::Alone, "Waiting for opponent", true, true},
+      {TournamentStatus::Running, true, Match::OpponentHere, "Your opponent is in the match room", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    tournaments::Tournament t = WithStatus(c.status, c.confirmed ? std::optional(InviteStatus::Confirmed) : std::nullopt);
+    if (c.match != Match::None) {
+      tournaments::Match m;
+      m.room = c.match == Match::NoRoom ? "" : "key_0";
+      m.nextGameFinish = c.match == Match::RunOut ? now + 119 : now + 121;
+      tournaments::MatchUser self, other;
+      self.id = me;
+      self.checkedIn = true;  // his own check-in is not the opponent's
+      other.id = 8;
+      other.team = 1;
+      other.checkedIn = c.match == Match::OpponentHere;
+      m.users = {self, other};
+      t.activeMatch = m;
+    }
+    const ActiveMatchPanel p = ActiveMatchFor(t, me, now);
+    EXPECT_EQ(p.status, c.text);
+    EXPECT_EQ(p.playShown, c.shown);
+    EXPECT_EQ(p.playClickable, c.clickable);
+  }
+}
+
 TEST(TournamentRules, MatchTitlesAndTheBracket) {
   tournaments::Match m;
   m.phase = 2;

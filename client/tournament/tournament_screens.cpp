@@ -50,12 +50,12 @@ void Inform(const std::string& title, const std::string& content) {
 
 std::string StatusWord(TournamentStatus s) {
   switch (s) {
-    case TournamentStatus::NotStarted: return "not yet open";
-    case TournamentStatus::InvitationOpen: return "open";
-    case TournamentStatus::Running: return "running";
-    case TournamentStatus::Finished: return "finished";
-    case TournamentStatus::Cancelled: return "cancelled";
-    default: return "closed";
+    case TournamentStatus::NotStarted: return Localize("Tournament.Registration.NotYetOpen");
+    case TournamentStatus::InvitationOpen: return Localize("Tournament.Registration.Open");
+    case TournamentStatus::Running: return Localize("Tournament.Registration.Running");
+    case TournamentStatus::Finished: return Localize("Tournament.Registration.Finished");
+    case TournamentStatus::Cancelled: return Localize("Tournament.Registration.Cancelled");
+    default: return Localize("Tournament.Registration.Closed");
   }
 }
 
@@ -69,29 +69,29 @@ std::string Clock(std::int64_t unix) {
 }
 
 std::string Remaining(std::int64_t seconds) {
-  if (seconds <= 0) return "now";
-  if (seconds >= 86400) return std::to_string(seconds / 86400) + "d " + std::to_string(seconds % 86400 / 3600) + "h";
-  if (seconds >= 3600) return std::to_string(seconds / 3600) + "h " + std::to_string(seconds % 3600 / 60) + "m";
-  return std::to_string(seconds / 60) + "m " + std::to_string(seconds % 60) + "s";
+  if (seconds <= 0) return Localize("Tournament.Remaining.Now");
+  if (seconds >= 86400) return FormatText(Localize("Tournament.Remaining.DaysHours"), {std::to_string(seconds / 86400), std::to_string(seconds % 86400 / 3600)});
+  if (seconds >= 3600) return FormatText(Localize("Tournament.Remaining.HoursMinutes"), {std::to_string(seconds / 3600), std::to_string(seconds % 3600 / 60)});
+  return FormatText(Localize("Tournament.Remaining.MinutesSeconds"), {std::to_string(seconds / 60), std::to_string(seconds % 60)});
 }
 
 std::string Names(const std::vector<tournaments::MatchUser>& users, int team) {
   std::string out;
   for (const tournaments::MatchUser& u : users)
     if (u.team == team) out += (out.empty() ? "" : " & ") + EscapeRichText(u.nick);
-  return out.empty() ? "TBD" : out;
+  return out.empty() ? Localize("Tournament.Stage.Tbd") : out;
 }
 
 // What the hub says while the player is at his match and its session is not open yet.
 std::string JoinedStatus(TournamentCore& core) {
   const auto& m = core.Hub().Match();
-  if (!core.Hub().BackendReached()) return "Joining the match...";
+  if (!core.Hub().BackendReached()) return Localize("Tournament.Hub.Joining");
   std::string absent;
   if (m && core.Client().CurrentUser())
     for (const tournaments::MatchUser& u : m->users)
       if (u.id != core.Client().CurrentUser()->id && !u.connected) absent += (absent.empty() ? "" : " & ") + EscapeRichText(u.nick);
-  if (!absent.empty()) return "Waiting for " + absent + " to join the match";
-  return core.Handler().lastRefusal.empty() ? "Starting the match..." : "Waiting for your opponent to join the match";
+  if (!absent.empty()) return FormatText(Localize("Tournament.Hub.WaitingFor"), {absent});
+  return Localize(core.Handler().lastRefusal.empty() ? "Tournament.Hub.Starting" : "Tournament.Hub.WaitingOpponentJoin");
 }
 
 }  // namespace
@@ -204,7 +204,7 @@ void TournamentListPage::Fill() {
     height->minHeight = height->preferredHeight = 80;
     const bool play = t->startsAt <= now && t->Confirmed() && t->status != TournamentStatus::Finished && t->status != TournamentStatus::Cancelled;
     std::string label = EscapeRichText(t->name) + "  |  " + StatusWord(t->status) + "  |  " + std::to_string(t->signUps) + "/" +
-                        std::to_string(t->maxTeams) + (play ? "  |  Play" : "  |  Open");
+                        std::to_string(t->maxTeams) + "  |  " + Localize(play ? "Tournament.List.Play" : "Tournament.List.Open");
     if (auto* text = row->GetComponentInChildren<engine::ui::Text>()) text->SetText(label);
     if (auto* picture = row->GetComponentInChildren<TournamentPicture>()) {
       picture->Owner().SetName("Tournament" + std::to_string(t->id) + "Picture");
@@ -359,8 +359,8 @@ void TournamentHubPage::LoadMatchesFrom(std::int64_t id, int phaseId, int page, 
 std::string TournamentHubPage::PhaseText(const tournaments::Tournament& t, const std::vector<tournaments::Match>& matches,
                                          const std::vector<tournaments::Score>& scores) {
   const tournaments::Phase* phase = t.FindPhase(t.currentPhaseId);
-  if (!phase) return t.status == TournamentStatus::Running ? "" : "The bracket is drawn when the tournament starts";
-  std::string out = "Phase " + std::to_string(phase->id) + "\n";
+  if (!phase) return t.status == TournamentStatus::Running ? "" : Localize("Tournament.Hub.BracketAtStart");
+  std::string out = FormatText(Localize("Tournament.Hub.Phase"), {std::to_string(phase->id)}) + "\n";
   const bool bracket = phase->type == tournaments::PhaseType::SingleElimination || phase->type == tournaments::PhaseType::DoubleElimination ||
                        phase->type == tournaments::PhaseType::DynamicBrackets;
   if (bracket) {
@@ -370,24 +370,24 @@ std::string TournamentHubPage::PhaseText(const tournaments::Tournament& t, const
     for (auto& [round, list] : byRound) {
       std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->numberInRound < b->numberInRound; });
       out += phase->type == tournaments::PhaseType::SingleElimination ? tournament_rules::BracketRoundLabel(round, rounds)
-                                                                       : "Round " + std::to_string(round) + " |";
+                                                                       : FormatText(Localize("Tournament.Stage.Round"), {std::to_string(round)});
       out += "\n";
       for (const tournaments::Match* m : list) {
         if (m->bye) {
-          out += "  " + Names(m->users, 0) + " (bye)\n";
+          out += "  " + FormatText(Localize("Tournament.Hub.Bye"), {Names(m->users, 0)}) + "\n";
           continue;
         }
         out += "  " + Names(m->users, 0) + " " + std::to_string(m->wins[0]) + "-" + std::to_string(m->wins[1]) + " " + Names(m->users, 1);
-        out += m->Finished() ? "  Finished\n" : "  " + tournament_rules::MatchDetailTitle(*m) + "\n";
+        out += m->Finished() ? "  " + Localize("Tournament.Match.Finished") + "\n" : "  " + tournament_rules::MatchDetailTitle(*m) + "\n";
       }
     }
     return out;
   }
-  out += "#  Player  Pts  W-D-L\n";
+  out += Localize("Tournament.Hub.TableHead") + "\n";
   for (const tournaments::Score& s : scores) {
     std::string names;
     for (const tournaments::PartyUser& u : s.users) names += (names.empty() ? "" : " & ") + EscapeRichText(u.nick);
-    out += "#" + std::to_string(s.position) + "  " + names + "  " + std::to_string(s.points) + "pts  " + std::to_string(s.matchesWon) + "-" +
+    out += "#" + std::to_string(s.position) + "  " + names + "  " + FormatText(Localize("Tournament.Hub.Points"), {std::to_string(s.points)}) + "  " + std::to_string(s.matchesWon) + "-" +
            std::to_string(s.matchesDrawn) + "-" + std::to_string(s.matchesLost) + "\n";
   }
   return out;
@@ -398,11 +398,13 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
   const std::int64_t now = client.ServerUtcNow();
   Say(title, EscapeRichText(t.name));
   if (picture) picture->LoadImage(t.image);
-  std::string about = EscapeRichText(t.description) + "\nStarts " + Clock(t.startsAt) + "  |  " + std::to_string(t.signUps) + "/" +
-                      std::to_string(t.maxTeams) + (t.partySize > 1 ? " parties of " + std::to_string(t.partySize) : " players");
-  if (t.status == TournamentStatus::InvitationOpen || t.status == TournamentStatus::NotStarted) about += "  |  starts in " + Remaining(t.startsAt - now);
+  const std::string signUps = std::to_string(t.signUps), maxTeams = std::to_string(t.maxTeams);
+  std::string about = EscapeRichText(t.description) + "\n" + FormatText(Localize("Tournament.Hub.Starts"), {Clock(t.startsAt)}) + "  |  " +
+                      (t.partySize > 1 ? FormatText(Localize("Tournament.Hub.Parties"), {signUps, maxTeams, std::to_string(t.partySize)})
+                                       : FormatText(Localize("Tournament.Hub.Players"), {signUps, maxTeams}));
+  if (t.status == TournamentStatus::InvitationOpen || t.status == TournamentStatus::NotStarted) about += "  |  " + FormatText(Localize("Tournament.Hub.StartsIn"), {Remaining(t.startsAt - now)});
   Say(info, about);
-  Say(registration, "Registration " + StatusWord(t.status) + " | " + tournament_rules::PlayerStatusText(t));
+  Say(registration, FormatText(Localize("Tournament.Registration"), {StatusWord(t.status), tournament_rules::PlayerStatusText(t)}));
   Say(entryFee, tournament_rules::EntryFeeText(t));
   Say(partyWarning, tournament_rules::PartyWarning(t));
   const tournament_rules::SignUpButton button = tournament_rules::SignUpButtonFor(t);
@@ -425,8 +427,8 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
   }
   Say(partyText, party);
   const tournament_rules::ActiveMatchPanel panel = tournament_rules::ActiveMatchFor(t, client.CurrentUser() ? client.CurrentUser()->id : 0, now);
-  Say(matchTitle, t.activeMatch ? tournament_rules::MatchTitle(*t.activeMatch) + "\n" + Names(t.activeMatch->users, 0) + " vs " +
-                                      Names(t.activeMatch->users, 1)
+  Say(matchTitle, t.activeMatch ? tournament_rules::MatchTitle(*t.activeMatch) + "\n" +
+                                      FormatText(Localize("Tournament.Hub.Versus"), {Names(t.activeMatch->users, 0), Names(t.activeMatch->users, 1)})
                                 : "");
   TournamentCore& core = *TournamentCore::Instance();
   const bool joined = t.activeMatch && core.Hub().Joined() && core.Hub().JoinedMatchId() == t.activeMatch->id;

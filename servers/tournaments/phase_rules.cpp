@@ -44,14 +44,9 @@ bool RoundDone(const std::vector<const Match*>& matches, int round) {
   return true;
 }
 
-bool ByLosses(const PhaseRule& rule) {
-  return rule.type == PhaseType::DoubleElimination || rule.type == PhaseType::DynamicBrackets;
-}
+bool ByLosses(const PhaseRule& rule) { return rule.type == PhaseType::DynamicBrackets; }
 
-int LossLimit(const PhaseRule& rule) {
-  if (rule.type == PhaseType::DoubleElimination) return 2;
-  return std::max(1, rule.maxLosses);
-}
+int LossLimit(const PhaseRule& rule) { return std::max(1, rule.maxLosses); }
 
 std::map<int, int> Losses(const std::vector<const Match*>& matches) {
   std::map<int, int> losses;
@@ -128,6 +123,86 @@ std::vector<Pairing> EliminationByLosses(const Phase& phase, const std::vector<c
   return out;
 }
 
+// The double elimination's bracket: see the header for its rounds and places.
+class DoubleBracket {
+ public:
+  DoubleBracket(const Phase& phase, const std::vector<const Match*>& matches)
+      : phase_(phase), places_(NextPowerOfTwo(static_cast<int>(phase.teams.size()))), n_(Log2(places_)), rounds_(2 * n_) {
+    for (const Match* m : matches) at_[{m->round, m->number}] = m;
+  }
+
+  std::vector<Pairing> Round(int round) const {
+    std::vector<Pairing> out;
+    if (phase_.teams.size() < 2 || round > rounds_) return out;
+    if (round == 1) {
+      const std::vector<int> order = BracketOrder(places_);
+      const int n = static_cast<int>(phase_.teams.size());
+      for (size_t i = 0; i + 1 < order.size(); i += 2)
+        Add(out, order[i] <= n ? phase_.teams[static_cast<size_t>(order[i] - 1)] : 0,
+            order[i + 1] <= n ? phase_.teams[static_cast<size_t>(order[i + 1] - 1)] : 0, "W", static_cast<int>(i / 2) + 1);
+      return out;
+    }
+    if (round == rounds_) {
+      // The winners' champion against the losers' (with one winners' round, its loser).
+      const int champion = Winner(WinnersRound(n_), 1);
+      const int other = n_ == 1 ? Loser(1, 1) : Winner(round - 1, WinnersPlaces(round - 1, rounds_) + 1);
+      Add(out, champion, other, "F", 1);
+      return out;
+    }
+    const int base = WinnersPlaces(round, rounds_);
+    const int before = round - 1;
+    const int beforeBase = WinnersPlaces(before, rounds_);
+    const int losersRound = round - 1;
+    if (round % 2 == 0) {
+      // The winners' round k = round / 2 + 1, fed by the winners' round k - 1.
+      const int k = round / 2 + 1;
+      const int from = WinnersRound(k - 1);
+      for (int i = 1; i <= Matches(n_ - k); ++i) Add(out, Winner(from, 2 * i - 1), Winner(from, 2 * i), "W", i);
+      // The losers' round 1 takes the losers of the winners' first round; a later odd
+      // one pairs the winners of the losers' round before.
+      const int count = Matches(n_ - 1 - (losersRound + 1) / 2);
+      for (int i = 1; i <= count; ++i) {
+        if (losersRound == 1) Add(out, Loser(1, 2 * i - 1), Loser(1, 2 * i), "L", base + i);
+        else Add(out, Winner(before, beforeBase + 2 * i - 1), Winner(before, beforeBase + 2 * i), "L", base + i);
+      }
+      return out;
+    }
+    // An even losers' round: each of the losers' round before against a loser dropping
+    // from the winners' round just played, in the reverse order so that two who met do
+    // not meet again at once.
+    const int count = Matches(n_ - 1 - losersRound / 2);
+    for (int i = 1; i <= count; ++i) Add(out, Winner(before, beforeBase + i), Loser(before, count + 1 - i), "L", base + i);
+    return out;
+  }
+
+ private:
+  static int Matches(int e) { return e < 0 ? 0 : 1 << e; }
+  static int WinnersRound(int k) { return k == 1 ? 1 : 2 * k - 2; }
+
+  // A match of only one known team is that team's bye; of none, an empty place.
+  static void Add(std::vector<Pairing>& out, int a, int b, const char* bracket, int number) {
+    if (a == 0 && b == 0) return;
+    out.push_back({a != 0 ? a : b, a != 0 ? b : 0, 1, bracket, number});
+  }
+
+  const Match* At(int round, int number) const {
+    const auto it = at_.find({round, number});
+    return it == at_.end() ? nullptr : it->second;
+  }
+  int Winner(int round, int number) const {
+    const Match* m = At(round, number);
+    return m ? WinnerOf(*m) : 0;
+  }
+  int Loser(int round, int number) const {
+    const Match* m = At(round, number);
+    return m ? LoserOf(*m) : 0;
+  }
+
+  const Phase& phase_;
+  const int places_, n_, rounds_;
+  std::map<std::pair<int, int>, const Match*> at_;
+};
+
 std::vector<Pairing> RoundRobin(const Phase& phase) {
   const int next = phase.round + 1;
   std::vector<Pairing> out;
@@ -187,6 +262,11 @@ std::vector<int> ByElimination(const Phase& phase, const std::vector<const Match
 
 }  // namespace
 
+int WinnersPlaces(int round, int rounds) {
+  const int depth = std::clamp((rounds - round + 1) / 2, 0, 20);
+  return ((1 << depth) + 1) / 2;
+}
+
 std::vector<int> BracketOrder(int size) {
   std::vector<int> order{1};
   for (int n = 2; n <= size; n *= 2) {
@@ -203,6 +283,7 @@ std::vector<int> BracketOrder(int size) {
 int PlannedRounds(const PhaseRule& rule, int teams, int groupTeams) {
   switch (rule.type) {
     case PhaseType::SingleElimination: return teams < 2 ? 0 : Log2(NextPowerOfTwo(teams));
+    case PhaseType::DoubleElimination: return teams < 2 ? 0 : 2 * Log2(NextPowerOfTwo(teams));
     case PhaseType::RoundRobin: return groupTeams < 2 ? 0 : groupTeams % 2 == 0 ? groupTeams - 1 : groupTeams;
     case PhaseType::Arena: return std::max(1, rule.rounds);
     default: return 0;
@@ -212,6 +293,7 @@ int PlannedRounds(const PhaseRule& rule, int teams, int groupTeams) {
 std::vector<Pairing> NextRound(const Phase& phase, const std::vector<const Match*>& matches) {
   if (phase.round > 0 && !RoundDone(matches, phase.round)) return {};
   if (phase.rule.type == PhaseType::SingleElimination) return SingleElimination(phase, matches);
+  if (phase.rule.type == PhaseType::DoubleElimination) return DoubleBracket(phase, matches).Round(phase.round + 1);
   if (ByLosses(phase.rule)) return EliminationByLosses(phase, matches);
   if (phase.rule.type == PhaseType::RoundRobin) return RoundRobin(phase);
   return Arena(phase, matches);
@@ -269,7 +351,8 @@ std::vector<Score> Standings(const Phase& phase, const std::vector<const Match*>
 }
 
 std::vector<int> Ranking(const Phase& phase, const std::vector<const Match*>& matches) {
-  if (phase.rule.type == PhaseType::SingleElimination || ByLosses(phase.rule)) return ByElimination(phase, matches);
+  if (phase.rule.type == PhaseType::SingleElimination || phase.rule.type == PhaseType::DoubleElimination || ByLosses(phase.rule))
+    return ByElimination(phase, matches);
   std::vector<std::vector<Score>> groups;
   size_t longest = 0;
   for (int g = 1; g <= GroupCount(phase); ++g) {

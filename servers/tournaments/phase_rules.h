@@ -3,10 +3,19 @@
 // matches decided so far. Pure: the same matches give the same pairings.
 //
 // Single elimination is a fixed bracket of the next power of two, seeded so that the
-// first seeds meet last (a missing seed is a bye); double elimination and dynamic
+// first seeds meet last (a missing seed is a bye); double elimination is a fixed
+// bracket too, its winners' and losers' rounds sharing columns (below); dynamic
 // brackets pair the teams with as many losses among themselves until one team is
 // left below the phase's loss limit; round robin is the circle method within each
 // group; the arena pairs teams of neighbouring standings for its set rounds.
+//
+// Double elimination over a bracket of 2^n places plays 2n rounds. Round 1 is the
+// winners' first; the winners' round k (from 2) is round 2k - 2; the losers' round j
+// is round j + 1, and the final (the winners' champion against the losers') round 2n.
+// In a round the winners' places come first, then the losers' matches: each match
+// takes its teams from fixed places of the round before, so that a bracket drawn from
+// the places joins each match to the ones that fed it. The winners' losers drop into
+// the losers' rounds 1, 2, 4, 6...; a team is out at its second loss or in the final.
 
 #include <vector>
 
@@ -18,7 +27,12 @@ struct Pairing {
   int teamA = 0, teamB = 0;  // teamB 0: a bye, won by teamA
   int group = 1;
   std::string bracket = "W";
+  int number = 0;  // its place in the round, from 1 (0: after the one before)
 };
+
+// Double elimination: the places of a round's winners' matches; its losers' matches
+// are numbered after them.
+int WinnersPlaces(int round, int rounds);
 
 // The pairings of the phase's next round (`phase.round` + 1) from the phase's matches;
 // empty when the phase is over.

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <string>
 
 namespace tournamentsrv {
 namespace {
@@ -39,7 +40,8 @@ Played PlayOut(PhaseRule rule, int teamCount, const std::function<int(int, int)>
       Match m;
       m.id = static_cast<std::int64_t>(p.matches.size()) + 1;
       m.round = p.phase.round;
-      m.number = ++number;
+      number = pr.number > 0 ? pr.number : number + 1;  // a bracket's place, as the book numbers them
+      m.number = number;
       m.group = pr.group;
       m.teams = {pr.teamA, pr.teamB};
       m.bracket = pr.bracket;
@@ -116,6 +118,70 @@ TEST(PhaseRules, DoubleEliminationPutsOutATeamOnlyAtItsSecondLoss) {
     for (int t = 1; t <= teams; ++t) left += losses[t] < 2;
     EXPECT_EQ(left, 1) << teams << " teams";
     EXPECT_EQ(Ranking(p.phase, View(p))[0], teams) << "the last seed, never beaten, wins";
+  }
+}
+
+TEST(PhaseRules, DoubleEliminationSitsEachMatchLevelWithTheMatchesThatFedIt) {
+  // Drawn as the bracket view draws it: round r's places are 2^(r div 2) boxes tall, the
+  // winners' places first; a match joins the earlier matches of its teams in its own
+  // bracket (the final: both), and must sit at their middle for the joins to be true.
+  const auto level = [](const Match& m) { return (m.number - 0.5) * (1 << (m.round / 2)); };
+  struct Case {
+    int teams;
+    std::function<int(int, int)> winner;
+  };
+  const Case cases[] = {{3, LowerSeed}, {5, LowerSeed}, {8, LowerSeed},
+                        {8, [](int a, int b) { return (a * 7 + b * 3) % 2; }}, {13, [](int a, int b) { return (a + b) % 3 == 0 ? 0 : 1; }},
+                        {16, [](int a, int b) { return a > b ? 0 : 1; }}};
+  for (const Case& c : cases) {
+    PhaseRule rule;
+    rule.type = PhaseType::DoubleElimination;
+    const Played p = PlayOut(rule, c.teams, c.winner);
+    SCOPED_TRACE(c.teams);
+    const int rounds = PlannedRounds(rule, c.teams, c.teams);
+    EXPECT_EQ(p.rounds, rounds);
+    std::map<int, const Match*> last;  // each team's latest match
+    std::map<int, int> losses;
+    for (int r = 1; r <= p.rounds; ++r) {
+      std::vector<const Match*> round;
+      for (const Match& m : p.matches)
+        if (m.round == r) round.push_back(&m);
+      for (const Match* m : round) {
+        SCOPED_TRACE("round " + std::to_string(r) + " place " + std::to_string(m->number));
+        EXPECT_EQ(m->bracket == "L", m->number > WinnersPlaces(r, rounds)) << "the winners' places come first";
+        std::vector<const Match*> fed;
+        for (int t : m->teams) {
+          if (t == 0 || !last.contains(t)) continue;
+          EXPECT_LT(losses[t], 2) << "team " << t << " played after its second loss";
+          const Match* before = last.at(t);
+          if (m->bracket == "F" || before->bracket == m->bracket) fed.push_back(before);
+        }
+        if (fed.size() == 2) {
+          EXPECT_DOUBLE_EQ(level(*m), (level(*fed[0]) + level(*fed[1])) / 2);
+        } else if (fed.size() == 1) {
+          EXPECT_DOUBLE_EQ(level(*m), level(*fed[0]));
+        }
+      }
+      for (const Match* m : round) {
+        for (int t : m->teams)
+          if (t) last[t] = m;
+        if (m->teams[1] != 0) ++losses[m->teams[static_cast<size_t>(1 - m->winnerSide)]];
+      }
+    }
+    const std::vector<const Match*> finals = [&] {
+      std::vector<const Match*> f;
+      for (const Match& m : p.matches)
+        if (m.bracket == "F") f.push_back(&m);
+      return f;
+    }();
+    ASSERT_EQ(finals.size(), 1u);
+    EXPECT_EQ(finals[0]->round, rounds);
+    const int champion = finals[0]->teams[static_cast<size_t>(finals[0]->winnerSide)];
+    EXPECT_EQ(Ranking(p.phase, View(p))[0], champion);
+    for (int t = 1; t <= c.teams; ++t)
+      if (t != champion && t != finals[0]->teams[0] && t != finals[0]->teams[1]) {
+        EXPECT_EQ(losses[t], 2) << "team " << t;
+      }
   }
 }
 

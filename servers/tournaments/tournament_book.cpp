@@ -150,7 +150,8 @@ bool Book::StartRound(Tournament& t, Phase& phase, std::int64_t now) {
     m.phase = phase.id;
     m.round = phase.round;
     m.group = p.group;
-    m.number = ++number;
+    number = p.number > 0 ? p.number : number + 1;
+    m.number = number;
     m.teams = {p.teamA, p.teamB};
     m.bestOf = std::max(1, phase.rule.bestOf);
     m.bracket = p.bracket;

@@ -355,8 +355,6 @@ TEST(ShownTexts, TheClientShowsNoLiteralTextButTheReviewedOnes) {
   };
   const Allowed kAllowed[] = {
       {"client/tournament/tournament_screens.cpp", "WhatsApp", "a brand's name"},
-      {"client/tournament/tournament_screens.cpp", "Registration ", "the hub's status line, built of the tournament rules' English words"},
-      {"client/tournament/tournament_screens.cpp", " vs ", "the hub's match line, built with the tournament rules' English match title"},
       {"client/assets/asset_holder_manager.cpp", "theme assets", "the loading overlay's tag"},
       {"client/api/api_handler.cpp", "already logged in", "what the server's answer says"},
       {"client/menu_pages/registration_page.h", "User name is taken", "what the server's answer says"},

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Two games against one fresh server (with_server.sh), each playing its own script at
 # once: ann's and bob's side of a tournament whose seed (tournament_match/cup.json)
-# starts it soon after the server, and ann's look at a bracket cup of seven others.
-# Both scripts must hold.
+# starts it soon after the server, and ann's look at a bracket cup of seven others and
+# a double elimination of four. Both scripts must hold.
 #   tournament_match.sh SERVER GAME SIZE SHOTS
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -22,7 +22,10 @@ if [ "${1:-}" = "--games" ]; then
     token=$(curl -fsS --cacert "$ca" -H "Content-Type: application/json" \
       -d "{\"userName\":\"$bot\",\"password\":\"pw-$bot-1\",\"loginType\":\"mobile\"}" \
       "$DF_SERVER_URL/api/auth/loginwithTavrin" | python3 -c 'import json,sys; print(json.load(sys.stdin)["data"]["token"])')
-    for id in 3 4; do
+    # The first four also fill the double elimination (its fifth), whose rounds their absence ends.
+    ids="3 4"
+    case $bot in cat | dan | eve | fay) ids="3 4 5" ;; esac
+    for id in $ids; do
       curl -fsS --cacert "$ca" -X POST -H "Authorization: Bearer $token" "$DF_SERVER_URL/tournaments/$id/signup" | grep -q '"status":true'
     done
   done
