@@ -9,7 +9,9 @@
 #include "platform/engine/fx/particle_system.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/image.h"
+#include "platform/engine/ui/canvas.h"
 #include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/orientation_variant.h"
 
 namespace {
 
@@ -84,6 +86,18 @@ GoalAnimationWidgetSpine* BuildGoalBanner(engine::Runtime& rt, GameObject* canva
 
   // The word sits above the figure; its letters, laid over it, scale in one by one.
   GameObject* title = Placed(rt, "Title", root, {0.5f, 0.2f}, {760, 180});
+  {
+    // Upright, a fifth of the way down is the match's score bar and buttons: the word
+    // stands just above the figure instead, clear of them.
+    auto& placed = title->GetComponent<engine::ui::RectTransform>()->geometry;
+    auto* upright = title->AddComponent<engine::ui::OrientationVariant>();
+    upright->landscape.rect = placed;
+    engine::ui::RectGeometry portrait = placed;
+    portrait.anchorMin = portrait.anchorMax = {0.5f, 0.45f};
+    portrait.anchoredPosition = {0, -330};
+    upright->portrait.rect = portrait;
+    if (engine::ui::Canvas::Portrait()) upright->Apply(true);
+  }
   const engine::ui::Color gold{1, 0.85f, 0.1f, 1};
   const std::string word = Localize("Match.Goal.Word");
   banner->textGoal = Word(rt, "Word", title, {760, 180}, {}, word, 150, gold);

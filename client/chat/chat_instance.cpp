@@ -187,7 +187,9 @@ void ChatInstance::KeepGlobalRoom(double dt) {
     globalRoom_->onPrivate = [this](const std::string& sender, const std::string& record, const std::string& conversation) {
       if (chatHandler) chatHandler->OnPrivateMessage(sender, record, conversation);
     };
-    globalRoom_->onPrivateRefused = [](const std::string&, const std::string& why) { NotSent(why); };
+    globalRoom_->onPrivateRefused = [this](const std::string& target, const std::string& record, const std::string& why) {
+      OnPrivateRefused(target, record, 0, why);
+    };
     if (GlobalRoomWanted()) globalRoom_->Join();
   }
   globalRoom_->Update(dt);

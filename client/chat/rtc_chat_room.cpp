@@ -164,9 +164,20 @@ void RtcChatRoom::Received(const std::string& text) {
     const std::string target = Text(m, "target");
     if (!onPrivate || Self().empty()) return;
     if (target == Self()) onPrivate(sender, Text(m, "data"), sender);
-    else if (sender == Self()) onPrivate(sender, Text(m, "data"), target);
+    else if (sender == Self()) {
+      const auto sent = std::find(unanswered_.begin(), unanswered_.end(), std::pair{target, Text(m, "data")});
+      if (sent != unanswered_.end()) unanswered_.erase(sent);
+      onPrivate(sender, Text(m, "data"), target);
+    }
   } else if (type == "PrivateRefused") {
-    if (onPrivateRefused) onPrivateRefused(Text(m, "target"), Text(m, "data"));
+    const std::string target = Text(m, "target");
+    std::string record;
+    const auto sent = std::find_if(unanswered_.begin(), unanswered_.end(), [&](const auto& u) { return u.first == target; });
+    if (sent != unanswered_.end()) {
+      record = sent->second;
+      unanswered_.erase(sent);
+    }
+    if (onPrivateRefused) onPrivateRefused(target, record, Text(m, "data"));
   }
 }
 
@@ -200,5 +211,8 @@ bool RtcChatRoom::SendPublic(const std::string& text) {
 }
 
 bool RtcChatRoom::SendPrivateMessage(const std::string& target, const std::string& record) {
-  return IsUserOnline(target) && Send("Private", record, target);
+  if (!IsUserOnline(target) || !Send("Private", record, target)) return false;
+  if (unanswered_.size() >= kMaxPending) unanswered_.pop_front();
+  unanswered_.emplace_back(target, record);
+  return true;
 }

@@ -72,8 +72,8 @@ class RtcChatRoom {
   // A record for this player, or this player's own copy of one it sent (once the
   // relay delivered it); `conversation` is the other player.
   std::function<void(const std::string& sender, const std::string& record, const std::string& conversation)> onPrivate;
-  // A record the relay did not deliver, with why.
-  std::function<void(const std::string& target, const std::string& why)> onPrivateRefused;
+  // A record the relay did not deliver, with why; `record` is empty when it is not known.
+  std::function<void(const std::string& target, const std::string& record, const std::string& why)> onPrivateRefused;
   std::function<void()> onPlayerListRefreshed;
   // This player has put himself on the room's list (once a connection to the room).
   std::function<void()> onListed;
@@ -94,5 +94,7 @@ class RtcChatRoom {
   bool connected_ = false, historyLoaded_ = false, wanted_ = false, forbidden_ = false, added_ = false;
   std::vector<Player> online_;
   std::deque<Line> history_, pending_;
+  // Private records sent and neither echoed nor refused yet, oldest first (target, record).
+  std::deque<std::pair<std::string, std::string>> unanswered_;
   double retryWait_ = 0, retryPause_ = kFirstRetrySeconds, addWait_ = 0;
 };

@@ -40,7 +40,9 @@ struct Joined {
     room.onPrivate = [this](const std::string& s, const std::string& r, const std::string& with) {
       privates.push_back(s + "@" + with + ":" + r);
     };
-    room.onPrivateRefused = [this](const std::string& to, const std::string& why) { privates.push_back("refused " + to + ": " + why); };
+    room.onPrivateRefused = [this](const std::string& to, const std::string& record, const std::string& why) {
+      privates.push_back("refused " + to + " " + record + ": " + why);
+    };
     room.Join();
     Give({Opened(rtc::kHostConnection, "relay")});
   }
@@ -184,7 +186,12 @@ TEST(RtcChatRoom, APrivateRecordGoesOnlyToAPlayerInTheRoomAndOnlyOnesForThisPlay
           Text(2, Msg("bobo", "Private", R"({"type":2,"content":"not from the host"})", "ann")),
           Text(1, Msg("relay", "PrivateRefused", "the player is not online", "bobo"))});
   EXPECT_EQ(j.privates, (std::vector<std::string>{R"(bobo@bobo:{"type":2,"content":"for ann"})", R"(ann@bobo:{"type":2,"content":"hi"})",
-                                                  "refused bobo: the player is not online"}));
+                                                  "refused bobo : the player is not online"}))
+      << "the record to bobo had come back delivered";
+  // A record refused before it comes back is told with its refusal.
+  ASSERT_TRUE(j.room.SendPrivateMessage("bobo", R"({"type":9})"));
+  j.Give({Text(1, Msg("relay", "PrivateRefused", "too many players this minute", "bobo"))});
+  EXPECT_EQ(j.privates.back(), R"(refused bobo {"type":9}: too many players this minute)");
 }
 
 TEST(RtcChatRoom, ALostRoomIsJoinedAgainWithAGrowingPauseUpToItsLast) {

@@ -4,8 +4,11 @@
 
 #include "client/api/api_manager.h"
 #include "client/friends/friends_page.h"
+#include "client/lobby/live_room_page.h"
 #include "client/lobby/photon_networking.h"
 #include "client/lobby/room_keys.h"
+#include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "client/services/ui_manager.h"
 #include "platform/engine/runtime.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -44,8 +47,8 @@ void StreamPageItem::Assign(const LiveRoomData& match, bool followed) {
   std::string name;
   for (const std::string& player : match.playerNames) name += (name.empty() ? "" : " vs ") + player;
   SetStreamName(name);
-  SetStreamDetail(std::string(MatchTypeName(match.gameType)) + " | Ends: " + match.end);
-  SetStreamViewerCount("Watching: " + std::to_string(match.spectatorCount));
+  SetStreamDetail(MatchTypeLabel(match.gameType) + " | " + LiveEndText(match.end));
+  SetStreamViewerCount(FormatText(Localize("Ui.WatchingCount"), {std::to_string(match.spectatorCount)}));
 }
 
 std::vector<LiveRoomData> StreamsOf(const std::vector<LiveRoomData>& live, const std::set<std::string>* following) {

@@ -17,9 +17,30 @@
 #include "client/services/localized_text.h"
 #include "client/services/text_format.h"
 
+std::string MatchTypeLabel(MatchType type) {
+  switch (type) {
+    case MatchType::oneononeBet: return Localize("Ui.OneOnOne");
+    case MatchType::pwf: return Localize("Ui.PlayWithFriends");
+    case MatchType::leagueGamePlay: return Localize("Ui.League");
+    case MatchType::passandplay: return Localize("Ui.PassAndPlay");
+    case MatchType::timeChallenge: return Localize("Ui.Mode.TimeChallenge");
+    case MatchType::tournament: return Localize("Ui.Mode.Tournament");
+    case MatchType::pwfLeague: return Localize("Ui.PlayWithFriendsLeague");
+    case MatchType::none: break;
+  }
+  return {};  // a type the room gave that this game does not know
+}
+
+std::string LiveEndText(const std::string& end) {
+  // The two words the game itself writes when there is no end time yet.
+  if (end == "Matchmaking") return Localize("Ui.Live.Matchmaking");
+  if (end == "Not Started") return FormatText(Localize("Ui.EndsAt"), {Localize("Ui.Live.NotStarted")});
+  return FormatText(Localize("Ui.EndsAt"), {end});
+}
+
 void RoomViewItem::AssignData(const LiveRoomData& data) {
-  if (gameModeText) gameModeText->SetText(std::string(MatchTypeName(data.gameType)));
-  if (endText) endText->SetText(FormatText(Localize("Ui.EndsAt"), {data.end}));
+  if (gameModeText) gameModeText->SetText(MatchTypeLabel(data.gameType));
+  if (endText) endText->SetText(LiveEndText(data.end));
   if (spectatorText) spectatorText->SetText(FormatText(Localize("Ui.WatchingCount"), {std::to_string(data.spectatorCount)}));
   engine::ui::Text* names[] = {playerOne.Get(), playerTwo.Get()};
   for (size_t i = 0; i < 2; ++i)

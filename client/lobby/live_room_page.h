@@ -12,6 +12,11 @@
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/text.h"
 
+// What a player reads for a match type (its wire name is for the servers only).
+std::string MatchTypeLabel(MatchType type);
+// A live row's end line: when the match ends, or that it is not under way yet.
+std::string LiveEndText(const std::string& end);
+
 class RoomViewItem : public engine::Component {
  public:
   engine::Ref<engine::ui::Text> gameModeText, endText, spectatorText, playerOne, playerTwo;

@@ -109,3 +109,37 @@ TEST(LiveRoomPage, TheCommentatorButtonIsForAnAccountTheServerLetsComment) {
 }
 
 }  // namespace
+
+#include "client/services/localized_text.h"
+
+namespace {
+
+// A row reads in the player's language: the mode by its name, not the servers' word for it.
+TEST(LiveRoomRow, ShowsTheModeAndEndAsAPlayerReadsThem) {
+  struct Case {
+    const char* language;
+    MatchType type;
+    const char* end;
+    const char* mode;
+    const char* endLine;
+  };
+  const Case cases[] = {
+      {"en", MatchType::oneononeBet, "Matchmaking", "One on one", "Matchmaking"},
+      {"en", MatchType::pwf, "21:30", "Play with friends", "Ends: 21:30"},
+      {"en", MatchType::tournament, "Not Started", "Tournament", "Ends: Not started"},
+      {"en", MatchType::timeChallenge, "21:30", "Time challenge", "Ends: 21:30"},
+      {"en", static_cast<MatchType>(42), "21:30", "", "Ends: 21:30"},
+      {"sw", MatchType::oneononeBet, "Matchmaking", "Ana kwa ana", "Inatafuta mpinzani"},
+      {"sw", MatchType::pwfLeague, "21:30", "Ligi ya kucheza na marafiki", "Inaisha: 21:30"},
+      {"sw", MatchType::tournament, "Not Started", "Mashindano", "Inaisha: Bado haijaanza"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + c.end);
+    ASSERT_TRUE(localized_text::Package().SetLanguage(c.language));
+    EXPECT_EQ(MatchTypeLabel(c.type), c.mode);
+    EXPECT_EQ(LiveEndText(c.end), c.endLine);
+  }
+  localized_text::Package().SetLanguage("en");
+}
+
+}  // namespace

@@ -37,8 +37,23 @@ std::optional<std::filesystem::path> PathInside(const std::filesystem::path& fol
   const fs::path relative = given.lexically_normal();
   if (relative.empty() || relative == "." || !relative.has_filename()) return std::nullopt;
   const fs::path target = folder / relative;
-  // Links inside the folder may still point out of it: compare resolved paths.
+  // Without a link among the given parts the target is inside by its name alone (the
+  // common case, and a layout asks this of every template it uses): only a link found
+  // there costs the comparison of resolved paths below.
   std::error_code ec;
+  fs::path walked = folder;
+  bool linked = false;
+  for (const auto& part : relative) {
+    walked /= part;
+    const fs::file_status st = fs::symlink_status(walked, ec);
+    if (st.type() == fs::file_type::not_found) break;  // nothing further to follow
+    if (ec || fs::is_symlink(st)) {
+      linked = true;
+      break;
+    }
+  }
+  if (!linked) return target;
+  // Links inside the folder may still point out of it: compare resolved paths.
   const fs::path base = fs::weakly_canonical(folder, ec);
   if (ec) return std::nullopt;
   const fs::path resolved = fs::weakly_canonical(target, ec);

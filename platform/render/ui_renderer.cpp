@@ -295,7 +295,7 @@ void UiRenderer::DrawQuads(const engine::ui::DrawItem& item) {
 
 void UiRenderer::DrawLabel(const engine::ui::DrawItem& item) {
   const engine::ui::Text& text = *item.text;
-  const float scale = Scale();
+  const float scale = Scale() * item.scale;
   const Rect box = ToCanvas(item.rect);
   const TextLayout layout = FitLayout(*out_, text, box, scale);
   const Color base = ToColor(item.color);
@@ -330,8 +330,10 @@ void UiRenderer::DrawCaret(const engine::ui::DrawItem& item, double time) {
   float size = label->fontSize;
   FitLayout(*out_, *label, box, scale, &size);
   const TextParams params{size * scale, label->bold, 0, scale};
-  const std::string shown = field->ShownText();
-  const size_t before = engine::ui::CodePointCount(field->GetText().substr(0, field->CaretPosition()));
+  // The label holds the part of the text in view; the caret counts from its first letter.
+  const std::string shown = label->GetText();
+  const size_t typed = engine::ui::CodePointCount(field->GetText().substr(0, field->CaretPosition()));
+  const size_t before = typed > field->ScrolledOut() ? typed - field->ScrolledOut() : 0;
   size_t cut = 0;
   for (size_t i = 0; i < before && cut < shown.size(); ++i) {
     do ++cut;

@@ -220,6 +220,31 @@ TEST_F(UiScreen, LabelsTooBigForTheirRectShrinkToFit) {
   EXPECT_EQ(shot.Count({0, 0, 960, 540}, Lit), line + lines) << "nothing outside the labels' rects";
 }
 
+// The rows of a region with any lit pixel.
+int LitRows(const PngImage& shot, float x, float y, float w, float h) {
+  int rows = 0;
+  for (float row = y; row < y + h; ++row) rows += shot.Count({x, row, w, 1}, Lit) > 0 ? 1 : 0;
+  return rows;
+}
+
+TEST_F(UiScreen, AScaledLabelDrawsItsLettersAtItsScale) {
+  // One letter whole, the same at a quarter of its size (a word scaled in letter by letter)
+  // and at nothing (not yet scaled in).
+  const auto letter = [](const std::string& name, int x, float scale) {
+    std::string rect = At(x, 100, 300, 300);
+    rect.insert(rect.size() - 1, ", \"scale\": [" + std::to_string(scale) + ", " + std::to_string(scale) + "]");
+    return "{\"name\": \"" + name + "\", " + rect +
+           R"(, "components": [{"type": "Text", "fontSize": 200, "color": "#FFFFFF", "wrap": false, "text": "H"}]})";
+  };
+  Build(("[" + letter("Whole", 100, 1) + ", " + letter("Quarter", 700, 0.25f) + ", " + letter("None", 1300, 0) + "]").c_str());
+  const PngImage shot = Draw();
+  // Half scale on the screen: each label's box starts at half its reference place.
+  const int whole = LitRows(shot, 50, 50, 150, 150), quarter = LitRows(shot, 350, 50, 150, 150);
+  ASSERT_GT(whole, 40);
+  EXPECT_NEAR(quarter, whole / 4.0, 3) << "the letter is a quarter as tall, not fitted up to its box";
+  EXPECT_EQ(shot.Count({650, 0, 310, 540}, Lit), 0) << "a label scaled to nothing draws nothing";
+}
+
 TEST(TextLayout, WrapsBetweenWordsBreaksLinesAndReservesIcons) {
   VideoOptions options;
   options.width = 64;

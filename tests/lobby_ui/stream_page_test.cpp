@@ -110,7 +110,7 @@ TEST_F(StreamPageRoad, ARunningMatchIsAStreamUntilItEnds) {
   StreamPageItem* item = page->Items()[0].Get();
   EXPECT_EQ(item->roomName, "match-ann-bob");
   EXPECT_EQ(item->_streamNameText->GetText(), "ann vs bob");
-  EXPECT_EQ(item->_streamDetailText->GetText(), "pwf | Ends: Matchmaking");
+  EXPECT_EQ(item->_streamDetailText->GetText(), "Play with friends | Matchmaking");
   EXPECT_EQ(item->_streamViewerCountText->GetText(), "Watching: 0");
   EXPECT_EQ(item->_streamThumbnailImage->sprite, "pitch") << "a play-with-friends match";
   EXPECT_EQ(item->_backgroundImage->sprite, "row") << "nobody followed plays";

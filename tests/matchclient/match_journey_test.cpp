@@ -640,6 +640,24 @@ TEST_P(StadiumOnScreen, TheClockAndTheShootOutKeepTheLayoutRules) {
   }
 }
 
+TEST_P(StadiumOnScreen, TheGoalBannerKeepsTheLayoutRulesWhileItsWordScalesIn) {
+  const std::string shape = std::to_string(GetParam().width) + "x" + std::to_string(GetParam().height);
+  ASSERT_NE(OnMyTurn(), nullptr) << loop.runtime.ActiveScene().Name() << "\n" << driver.Screen();
+  UI_Manager* ui = UI_Manager::Instance();
+  ASSERT_TRUE(ui);
+  for (const bool goal : {true, false}) {
+    SCOPED_TRACE(goal ? "scored" : "conceded");
+    ui->AddWidget(Widget_ID::GoalAnimation, goal);
+    // Letters unrevealed, half grown, whole, then the whole word and its shine.
+    for (const double after : {0.05, 0.15, 0.3, 0.6, 1.0, 1.8}) {
+      Seconds(after);
+      ExpectTheLayoutKept("goal_banner_" + shape);
+    }
+    ui->RemoveWidget(Widget_ID::GoalAnimation);
+    Frame();
+  }
+}
+
 TEST_P(StadiumOnScreen, ThePitchFillsTheScreenAndAPulledDiscFliesAwayFromThePull) {
   QuantumSimulation* game = OnMyTurn();
   ASSERT_NE(game, nullptr) << loop.runtime.ActiveScene().Name() << "\n" << driver.Screen();

@@ -208,7 +208,8 @@ TEST_F(OnlineMatch, AWatcherFollowsTheLiveMatchChosenInTheLiveList) {
   EXPECT_EQ(seen.at("failure"), "");
   const std::string row = seen.at("row");
   EXPECT_TRUE(row.find("ann") != std::string::npos && row.find("bob") != std::string::npos) << row;
-  EXPECT_NE(row.find("Ends: Matchmaking"), std::string::npos) << row;
+  EXPECT_NE(row.find("Matchmaking"), std::string::npos) << row;
+  EXPECT_EQ(row.find("Ends:"), std::string::npos) << "no end to name while the match is made: " << row;
   EXPECT_NE(row.find("Watching: 0"), std::string::npos) << "nobody watched before dan: " << row;
   EXPECT_EQ(seen.at("advanced"), "yes") << "the watcher's match scene moves on as it is played";
   EXPECT_EQ(seen.at("spectating"), "yes");

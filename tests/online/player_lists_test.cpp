@@ -50,7 +50,7 @@ struct Chatter {
 };
 
 std::string Other(int i) {
-  char name[8];
+  char name[16];  // room for any int: the release build checks it
   std::snprintf(name, sizeof name, "p%02d", i);
   return name;
 }

@@ -93,7 +93,9 @@ class ChatRooms : public ::testing::Test {
     p.room->onPrivate = [&p](const std::string& sender, const std::string& r, const std::string& with) {
       p.privates.push_back(sender == with ? sender + ":" + r : "own copy to " + with + ":" + r);
     };
-    p.room->onPrivateRefused = [&p](const std::string& to, const std::string& why) { p.privates.push_back("refused " + to + ": " + why); };
+    p.room->onPrivateRefused = [&p](const std::string& to, const std::string&, const std::string& why) {
+      p.privates.push_back("refused " + to + ": " + why);
+    };
     p.room->Join();
     return p;
   }

@@ -1,5 +1,6 @@
 #include "platform/engine/ui/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -80,8 +81,11 @@ void Walk(GameObject& o, const GroupState& parentGroup, Rect clip, Turn turn, st
     }
   for (const Text* t : o.GetComponents<Text>())
     if (t->Enabled() && !t->GetText().empty()) {
+      const Vec2 scaled = Resolve(o).placement.scale;
+      const float scale = std::min(scaled.x, scaled.y);
+      if (scale <= 0) continue;  // scaled to nothing: no letter shows
       out.push_back({DrawItem::Kind::Text, &o, shown, clip, Faded(t->color, group.alpha), nullptr, t,
-                     turn.degrees, {}});
+                     turn.degrees, {}, scale});
     }
   for (const QuadGraphic* g : o.GetComponents<QuadGraphic>()) {
     if (!g->Enabled()) continue;

@@ -30,6 +30,9 @@ struct DrawItem {
   const Text* text = nullptr;    // for Kind::Text
   float rotation = 0;  // degrees clockwise about the rect's centre, from the rect transforms above
   std::vector<SpriteQuad> quads;  // for Kind::Quads, in canvas space, already turned
+  // The scale of the rect transforms above and its own: a text's letters grow and shrink
+  // with its box (a word scaled in letter by letter), never fitted back to full size.
+  float scale = 1;
 };
 
 std::vector<DrawItem> BuildDrawList();

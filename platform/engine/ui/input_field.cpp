@@ -1,7 +1,11 @@
 #include "platform/engine/ui/input_field.h"
 
+#include <utility>
+#include <vector>
+
 #include "platform/engine/ui/button.h"
 #include "platform/engine/ui/event_system.h"
+#include "platform/engine/ui/rect_transform.h"
 #include "platform/engine/ui/text.h"
 
 namespace engine::ui {
@@ -14,6 +18,33 @@ std::string Limited(std::string text, int limit) {
   for (int i = 0; i < limit && pos < text.size(); ++i) pos = NextCodePoint(text, pos);
   text.resize(pos);
   return text;
+}
+
+// The bytes of `shown` the label shows at its own size: all of it when it fits, else the
+// longest end that fits, or a part from the caret on when the caret is left of that end.
+std::pair<size_t, size_t> Window(Text& label, const std::string& shown, size_t caret) {
+  const float room = WorldRectOf(label.Owner()).width;
+  const auto fits = [&](size_t from, size_t to) {
+    label.SetText(shown.substr(from, to - from));
+    return label.PreferredSize().x <= room + 0.5f;
+  };
+  if (room <= 0 || fits(0, shown.size())) return {0, shown.size()};
+  std::vector<size_t> starts;
+  for (size_t p = 0; p < shown.size(); p = NextCodePoint(shown, p)) starts.push_back(p);
+  starts.push_back(shown.size());
+  // The first start whose end fits (the empty end always does).
+  size_t lo = 0, hi = starts.size() - 1;
+  while (hi - lo > 1) {
+    const size_t mid = (lo + hi) / 2;
+    (fits(starts[mid], shown.size()) ? hi : lo) = mid;
+  }
+  if (caret >= starts[hi]) return {starts[hi], shown.size()};
+  // The caret is further left: show from it as far as fits.
+  size_t next = 0;
+  while (next < starts.size() && starts[next] <= caret) ++next;
+  size_t end = caret;
+  for (size_t i = next; i < starts.size() && fits(caret, starts[i]); ++i) end = starts[i];
+  return {caret, end};
 }
 
 }  // namespace
@@ -51,6 +82,7 @@ void InputField::OnSelect() {
   if (focused_ || !IsInteractable()) return;
   focused_ = true;
   caret_ = text_.size();
+  Refresh();
   onSelect.Invoke(text_);
 }
 
@@ -95,10 +127,10 @@ void InputField::OnKey(Key key) {
         Edit(std::move(text), caret_);
       }
       break;
-    case Key::Left: caret_ = PreviousCodePoint(text_, caret_); break;
-    case Key::Right: caret_ = NextCodePoint(text_, caret_); break;
-    case Key::Home: caret_ = 0; break;
-    case Key::End: caret_ = text_.size(); break;
+    case Key::Left: caret_ = PreviousCodePoint(text_, caret_); Refresh(); break;
+    case Key::Right: caret_ = NextCodePoint(text_, caret_); Refresh(); break;
+    case Key::Home: caret_ = 0; Refresh(); break;
+    case Key::End: caret_ = text_.size(); Refresh(); break;
     case Key::Enter:
       onSubmit.Invoke(text_);
       DeactivateInputField();
@@ -114,7 +146,14 @@ void InputField::OnKey(Key key) {
 void InputField::Refresh() {
   if (Text* t = textComponent.Get()) {
     t->SetRichText(false);
-    t->SetText(ShownText());
+    const std::string shown = ShownText();
+    // The caret in the shown text (a masked letter may take other bytes than the typed one).
+    size_t caret = 0;
+    for (size_t n = CodePointCount(std::string_view(text_).substr(0, caret_)); n > 0 && caret < shown.size(); --n)
+      caret = NextCodePoint(shown, caret);
+    const auto [from, to] = Window(*t, shown, caret);
+    scrolled_ = CodePointCount(std::string_view(shown).substr(0, from));
+    t->SetText(shown.substr(from, to - from));
   }
   if (Text* p = placeholder.Get()) p->Owner().SetActive(text_.empty());
 }

@@ -36,6 +36,9 @@ class InputField : public Selectable {
   void SetTextWithoutNotify(std::string text) { Set(std::move(text), false); }
   // What the field shows now: the text, masked when secret.
   std::string ShownText() const;
+  // How many code points of the shown text are scrolled out on the left: a text longer
+  // than the field keeps its size and shows the part around the caret.
+  size_t ScrolledOut() const { return scrolled_; }
 
   bool IsFocused() const { return focused_; }
   size_t CaretPosition() const { return caret_; }
@@ -62,6 +65,7 @@ class InputField : public Selectable {
 
   std::string text_;
   size_t caret_ = 0;
+  size_t scrolled_ = 0;
   bool focused_ = false;
 };
 

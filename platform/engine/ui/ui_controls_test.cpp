@@ -214,6 +214,34 @@ TEST_F(UiControls, FieldEventsAndSettingWithoutNotice) {
   EXPECT_FALSE(driver.IsShown("Enter name"));
 }
 
+// A text longer than its field keeps its letters' size: the field shows the part where
+// the caret is, the end while typing, the start after Home, all of it once it fits again.
+TEST_F(UiControls, AFieldLongerThanItsBoxShowsThePartAtTheCaret) {
+  Screen({Field("name", "standard", {0, 0}), Field("secret", "password", {0, 100})});
+  auto& field = Component<InputField>("name");
+  const Text& label = *field.textComponent;
+  const std::string typed = "abcdefghijklmnopqrstuvwxyz0123456789";  // 36 letters; the box holds 22
+  driver.Type("name", typed, UiDriver::EndEdit::KeepFocus);
+  EXPECT_EQ(field.GetText(), typed) << "the whole text is kept";
+  EXPECT_EQ(label.GetText(), "opqrstuvwxyz0123456789");
+  EXPECT_EQ(field.ScrolledOut(), 14u);
+  EXPECT_LE(label.PreferredSize().x, WorldRectOf(label.Owner()).width);
+  EventSystem::Get().KeyDown(Key::Home);
+  EXPECT_EQ(label.GetText(), "abcdefghijklmnopqrstuv");
+  EXPECT_EQ(field.ScrolledOut(), 0u);
+  EventSystem::Get().KeyDown(Key::End);
+  EXPECT_EQ(label.GetText(), "opqrstuvwxyz0123456789");
+  for (int i = 0; i < 14; ++i) EventSystem::Get().KeyDown(Key::Backspace);
+  EXPECT_EQ(label.GetText(), "abcdefghijklmnopqrstuv") << "fits again: all of it";
+  EXPECT_EQ(field.ScrolledOut(), 0u);
+
+  // A masked text scrolls the same, its letters never shown.
+  auto& secret = Component<InputField>("secret");
+  driver.Type("secret", "p\xC3\xA4ssword-p\xC3\xA4ssword-p\xC3\xA4ssword", UiDriver::EndEdit::KeepFocus);
+  EXPECT_EQ(secret.textComponent->GetText(), std::string(22, '*'));
+  EXPECT_EQ(secret.ScrolledOut(), 4u);
+}
+
 Json ToggleAt(const std::string& name, Vec2 pos, bool on) {
   return {{"name", name},
           {"rect", {{"size", {100, 50}}, {"position", {pos.x, pos.y}}}},

@@ -41,6 +41,30 @@ bool Within(const GameObject* o, const GameObject* ancestor) {
   return false;
 }
 
+// Whether two boxes share more than `w` by `h`.
+bool Overlap(const Rect& a, const Rect& b, float w, float h) {
+  const float across = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
+  const float down = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
+  return across > w && down > h;
+}
+
+// The part of its box a text's lines take, as the renderer places them.
+Rect InkOf(const Text& text, const Rect& box, Vec2 need) {
+  const float w = std::min(need.x, box.width), h = std::min(need.y, box.height);
+  float across = 0.5f, down = 0.5f;
+  switch (text.alignment) {
+    case TextAlign::TopLeft: case TextAlign::Left: case TextAlign::BottomLeft: across = 0; break;
+    case TextAlign::TopRight: case TextAlign::Right: case TextAlign::BottomRight: across = 1; break;
+    default: break;
+  }
+  switch (text.alignment) {
+    case TextAlign::TopLeft: case TextAlign::Top: case TextAlign::TopRight: down = 0; break;
+    case TextAlign::BottomLeft: case TextAlign::Bottom: case TextAlign::BottomRight: down = 1; break;
+    default: break;
+  }
+  return {box.x + (box.width - w) * across, box.y + (box.height - h) * down, w, h};
+}
+
 }  // namespace
 
 void UiDriver::Frames(int count, double dt) {
@@ -192,6 +216,29 @@ std::vector<std::string> LayoutProblems() {
   for (std::size_t i = 0; i < items.size(); ++i)
     if (items[i].kind == DrawItem::Kind::Image && inside(screen, items[i].rect, 1) && items[i].color.a > 0.3f) first = i;
   std::vector<const DrawItem*> controls;
+  struct Inked {
+    const DrawItem* item;
+    Rect ink;  // where its letters are: its laid-out size placed in its box by its alignment
+  };
+  // Whether `over` is laid over `under` on purpose, on an opaque ground of its own drawn
+  // between them: one that hides the whole of `under` (a pop-up's panel, an open list), or a
+  // badge's dot on a control's edge. A ground that hides a part only is a collision.
+  auto laidOver = [&](const DrawItem& under, const Rect& underShown, const DrawItem& over, const Rect& area) {
+    const auto index = [&](const DrawItem& d) { return static_cast<std::size_t>(&d - items.data()); };
+    const bool underIsControl = under.kind == DrawItem::Kind::Image;
+    for (std::size_t k = index(under) + 1; k < index(over); ++k) {
+      const DrawItem& ground = items[k];
+      if (ground.kind != DrawItem::Kind::Image || ground.color.a < 0.9f || !ground.object) continue;
+      if (ground.object == over.object || !Within(over.object, ground.object) || Within(under.object, ground.object)) continue;
+      const Rect g = ground.clip.Intersect(ground.rect);
+      if (!inside(area, g, 1)) continue;
+      if (inside(underShown, g, 1)) return true;
+      const bool badge = underIsControl && g.width * g.height < underShown.width * underShown.height && !inside(g, underShown, 0);
+      if (badge) return true;
+    }
+    return false;
+  };
+  std::vector<Inked> texts;
   for (std::size_t i = first; i < items.size(); ++i) {
     const DrawItem& item = items[i];
     const Rect seen = item.clip.Intersect(item.rect);
@@ -200,11 +247,15 @@ std::vector<std::string> LayoutProblems() {
     if (seen.Empty() && masked) continue;  // scrolled out of its view
     const std::string name = item.object ? item.object->Name() : "?";
     if (item.kind == DrawItem::Kind::Text && item.text && !item.text->GetText().empty()) {
-      const auto need = item.text->PreferredSize(item.text->wordWrap ? item.rect.width : 0);
+      // A scaled text draws its letters at that scale: it needs its box's room scaled too.
+      const Vec2 unscaled = item.text->PreferredSize(item.text->wordWrap ? item.rect.width / item.scale : 0);
+      const Vec2 need{unscaled.x * item.scale, unscaled.y * item.scale};
       if (need.x > item.rect.width + 2 || need.y > item.rect.height + 2)
         problems.push_back(name + ": \"" + item.text->GetText() + "\" needs " + std::to_string(int(need.x)) + "x" +
                            std::to_string(int(need.y)) + " in " + size(item.rect));
       if (!inside(masked ? seen : item.rect, screen, 1)) problems.push_back(name + place(item.rect) + ": off the screen");
+      if (item.color.a > 0.05f && item.text->ShownText().find_first_not_of(" \n\t") != std::string::npos)
+        texts.push_back({&item, item.clip.Intersect(InkOf(*item.text, item.rect, need))});
     }
     if (item.kind == DrawItem::Kind::Image && item.object && item.object->GetComponent<Selectable>()) {
       controls.push_back(&item);
@@ -219,12 +270,29 @@ std::vector<std::string> LayoutProblems() {
   }
   for (std::size_t i = 0; i < controls.size(); ++i)
     for (std::size_t j = i + 1; j < controls.size(); ++j) {
-      const auto a = controls[i]->clip.Intersect(controls[i]->rect);
-      const auto b = controls[j]->clip.Intersect(controls[j]->rect);
-      const float w = std::min(a.x + a.width, b.x + b.width) - std::max(a.x, b.x);
-      const float h = std::min(a.y + a.height, b.y + b.height) - std::max(a.y, b.y);
-      if (w > 2 && h > 2)
+      if (Overlap(controls[i]->clip.Intersect(controls[i]->rect), controls[j]->clip.Intersect(controls[j]->rect), 2, 2))
         problems.push_back(controls[i]->object->Name() + " and " + controls[j]->object->Name() + " overlap");
+    }
+  // A text over a control it is no part of, or over another text, hides or garbles one of them.
+  auto quote = [](const DrawItem& t) { return t.object->Name() + " \"" + t.text->ShownText() + "\""; };
+  for (const Inked& t : texts)
+    for (const DrawItem* c : controls) {
+      if (Within(t.item->object, c->object) || Within(c->object, t.item->object)) continue;
+      const Rect shown = c->clip.Intersect(c->rect);
+      if (!Overlap(t.ink, shown, 2, 2)) continue;
+      const bool textOver = t.item > c;
+      const Rect area = t.ink.Intersect(shown);
+      if (textOver ? laidOver(*c, shown, *t.item, area) : laidOver(*t.item, t.ink, *c, area)) continue;
+      problems.push_back(textOver ? quote(*t.item) + " lies over the control " + c->object->Name() + place(t.ink)
+                                  : "the control " + c->object->Name() + " lies over " + quote(*t.item) + place(t.ink));
+    }
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    for (std::size_t j = i + 1; j < texts.size(); ++j) {
+      // Line boxes hold room above and below the letters: stacked lines may touch.
+      const float slack = 0.25f * std::min(texts[i].ink.height, texts[j].ink.height);
+      if (!Overlap(texts[i].ink, texts[j].ink, 2, std::max(2.0f, slack))) continue;
+      if (laidOver(*texts[i].item, texts[i].ink, *texts[j].item, texts[i].ink.Intersect(texts[j].ink))) continue;
+      problems.push_back(quote(*texts[i].item) + " and " + quote(*texts[j].item) + " overlap" + place(texts[j].ink));
     }
   return problems;
 }

@@ -23,7 +23,8 @@ class UiDriverError : public std::runtime_error {
 
 // What breaks the layout rules on the screen as drawn now: a shown text that does not
 // fit its box or leaves the screen, a control off the screen or too small to press,
-// two controls covering each other. Only what is drawn after the last screen-wide
+// two controls covering each other, a text lying over a control it is no part of or
+// over another text (judged where its lines are, not by its whole box). Only what is drawn after the last screen-wide
 // backdrop counts (the rest cannot be seen or pressed).
 std::vector<std::string> LayoutProblems();
 
