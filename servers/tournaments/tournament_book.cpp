@@ -242,6 +242,13 @@ void Book::Settled(const server::SettledMatch& s) {
   g.goals[static_cast<std::size_t>(second)] = s.goals[1];
   g.winnerSide = s.winnerSlot < 0 ? -1 : s.winnerSlot == 0 ? first : second;
   g.reason = s.reason;
+  // Each phone's deadline guard ends the game two minutes before the match's deadline, and the
+  // relay takes a player's end as his forfeit: a forfeit that late is the deadline's end, not a
+  // leaving (whichever phone came first would lose), so the game's goals decide it.
+  if (s.reason == "Forfeit" && m->deadline > 0 && Now() >= m->deadline - kGuardSeconds - kGuardSlackSeconds) {
+    g.winnerSide = g.goals[0] == g.goals[1] ? -1 : g.goals[0] > g.goals[1] ? 0 : 1;
+    g.reason = "deadline";
+  }
   g.playedAt = Now();
   // The game's length in the room, whoever moved in it.
   g.playSeconds = static_cast<std::int64_t>(s.seconds);
@@ -253,6 +260,9 @@ void Book::Settled(const server::SettledMatch& s) {
   const int needed = m->bestOf / 2 + 1;
   if (g.winnerSide >= 0 && m->wins[static_cast<std::size_t>(g.winnerSide)] >= needed) {
     FinishMatch(*t, *m, g.winnerSide, "played");
+  } else if (g.reason == "deadline") {
+    // Every later game would be ended at once by the guards: the match is decided as at its deadline.
+    ResolveAtDeadline(*t, *m);
   } else {
     m->status = MatchStatus::GameFinished;
     matchOfRoom_[m->Room()] = m->id;

@@ -100,6 +100,10 @@ class Book {
   // kHubSeconds unheard he is gone), and the session of the match's next game is opened
   // once every side of the match is at the hub (asked again, the same session).
   static constexpr std::int64_t kHubSeconds = 30;
+  // The game's own deadline guard ends a tournament game this long before the match's deadline;
+  // the slack covers the phones' and the relay's lag behind the server's clock.
+  static constexpr std::int64_t kGuardSeconds = 120;
+  static constexpr std::int64_t kGuardSlackSeconds = 30;
   Outcome JoinMatch(const server::Identity& caller, std::int64_t matchId);
   // The player went away from his match's hub: he is away at once, not after kHubSeconds.
   Outcome LeaveMatch(const server::Identity& caller, std::int64_t matchId);

@@ -299,6 +299,51 @@ TEST_F(Tournaments, OnlyTheServersSettlementOfTheMatchsOwnPlayersDecidesAndTheDe
   EXPECT_DOUBLE_EQ(Balance(champ), before + 100);
 }
 
+// Both phones' deadline guards end a game two minutes before the match's deadline, and the
+// relay takes that end as the sender's forfeit. So late, the game's goals decide, not which
+// phone came first, and a level game decides the match as its deadline would (nobody came to
+// the hub: the first seed goes on); a forfeit earlier is a leaving and stands.
+TEST_F(Tournaments, AGameEndedByTheDeadlineGuardIsDecidedByItsGoalsNotByWhoEndedIt) {
+  struct Case {
+    const char* what;
+    std::int64_t secondsBeforeDeadline;
+    std::array<std::int32_t, 2> goals;  // the forfeiting side's, then the other's
+    std::string winner;                 // "forfeiter", "other" or "first seed"
+  };
+  const Case cases[] = {
+      {"a leaving mid-round, ahead", 600, {2, 1}, "other"},
+      {"the guard's end, the ender ahead", 120, {2, 1}, "forfeiter"},
+      {"the guard's end a little late, the ender behind", 100, {0, 1}, "other"},
+      {"the guard's end, level", 120, {1, 1}, "first seed"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Account a = SignUp("dl" + std::to_string(n) + "a"), b = SignUp("dl" + std::to_string(n) + "b");
+    ++n;
+    const std::int64_t id = Make({});
+    for (const Account* who : {&a, &b}) ASSERT_EQ(Call(*who, "POST", Tp(id, "/signup"))["status"], true);
+    StartAt(id, a);
+    const Json match = Of(a, id)["activeMatch"];
+    ASSERT_TRUE(match.is_object());
+    const std::int64_t forfeiter = a.id, other = b.id;
+    gClock = match["deadline"].get<std::int64_t>() - c.secondsBeforeDeadline;
+    server::SettledMatch m;
+    m.room = match["room"];
+    m.players = {forfeiter, other};
+    m.goals = c.goals;
+    m.winnerSlot = 1;  // the referee's word: the forfeiting slot lost
+    m.reason = "Forfeit";
+    Book().Settled(m);
+    const Json done = Of(a, id);
+    ASSERT_EQ(done["status"], 3) << done.dump();
+    std::int64_t firstSeed = 0;
+    for (const Json& u : match["users"])
+      if (u["team"] == 0) firstSeed = u["id"];
+    EXPECT_EQ(done["winners"][0]["users"][0]["id"], c.winner == "forfeiter" ? forfeiter : c.winner == "other" ? other : firstSeed);
+  }
+}
+
 // The match hub: only a player of the match says he is there, and the token says who;
 // a game session opens only once both sides are there, asked again it is the same one,
 // and it names the room of the match's next game; nobody's absence is papered over.
