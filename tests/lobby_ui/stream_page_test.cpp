@@ -15,7 +15,12 @@
 #include "platform/engine/paced_frames.h"
 #include "platform/http/curl_http_client.h"
 #include "servers/modules/all_modules.h"
+#include "client/lobby/live_room_page.h"
 #include "client/lobby/room_keys.h"
+#include "platform/engine/ui/rect_transform.h"
+#include "platform/engine/ui/scroll_rect.h"
+#include "platform/engine/ui/ui_driver.h"
+#include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
 #include "tests/lobby_ui/lobby_fixture.h"
@@ -183,6 +188,69 @@ TEST_F(StreamPageRoad, EachKindOfMatchHasItsPicture) {
 }
 
 // The followed players are the player's friends as the game server keeps them.
+// More matches than fit the screen: the streams and the live list each scroll in their box,
+// the first rows shown at first, the last one whole once scrolled to the end.
+TEST_F(StreamPageRoad, MoreMatchesThanFitScrollInTheirBoxToTheLastRow) {
+  constexpr int kMatches = 12;
+  std::vector<std::unique_ptr<rooms::RoomClient>> players;
+  const auto pumpAll = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Pump(1);
+      for (auto& p : players) p->Service();
+    }
+  };
+  for (int i = 0; i < kMatches; ++i) {
+    auto one = rooms.NewClient(), two = rooms.NewClient();
+    ASSERT_TRUE(one->Connect(roomstest::LoopRooms::Settings("p" + std::to_string(i) + "a")));
+    ASSERT_TRUE(two->Connect(roomstest::LoopRooms::Settings("p" + std::to_string(i) + "b")));
+    players.push_back(std::move(one));
+    players.push_back(std::move(two));
+  }
+  pumpAll(3);
+  for (int i = 0; i < kMatches; ++i) {
+    rooms::RoomClient& one = *players[static_cast<size_t>(2 * i)];
+    rooms::RoomClient& two = *players[static_cast<size_t>(2 * i + 1)];
+    rooms::EnterRoomParams params;
+    params.RoomName = "match-" + std::to_string(i);
+    params.Options.Lobby = std::string(roomkeys::kPublicLobby);
+    params.Options.Props[std::string(roomkeys::kPlayers)] = std::vector<std::string>{one.UserId(), two.UserId()};
+    params.Options.Props[std::string(roomkeys::kType)] = static_cast<int32_t>(MatchType::pwf);
+    params.Options.Listed = {std::string(roomkeys::kPlayers), std::string(roomkeys::kType)};
+    ASSERT_TRUE(one.JoinOrCreateRoom(params));
+    pumpAll(2);
+    ASSERT_TRUE(two.JoinOrCreateRoom(params));
+    pumpAll(2);
+  }
+  pumpAll(3);
+  const auto scrollsToItsEnd = [&](engine::GameObject& first, engine::GameObject& last) {
+    auto shown = [](const engine::GameObject& row) { return !engine::ui::ShownRectOf(row).Empty(); };
+    auto whole = [](const engine::GameObject& row) {
+      return engine::ui::ShownRectOf(row).height == engine::ui::WorldRectOf(row).height;
+    };
+    EXPECT_TRUE(shown(first));
+    EXPECT_FALSE(shown(last)) << "not every row fits the box";
+    auto* scroll = first.GetComponentInParent<engine::ui::ScrollRect>();
+    ASSERT_NE(scroll, nullptr) << "the list scrolls";
+    scroll->SetVerticalNormalizedPosition(0);
+    pumpAll(2);
+    EXPECT_TRUE(whole(last)) << driver.Screen();
+    EXPECT_FALSE(shown(first));
+    for (const std::string& p : engine::ui::LayoutProblems()) ADD_FAILURE() << p;
+  };
+
+  ASSERT_EQ(page->Items().size(), static_cast<size_t>(kMatches)) << driver.Screen();
+  scrollsToItsEnd(page->Items().front()->Owner(), page->Items().back()->Owner());
+
+  // The live list, as the menu opens it.
+  GameStates::SetCurrent_State_TO(GAME_STATE::LIVEROOM);
+  pumpAll(2);
+  auto* live = UI_Manager::Instance()->GetPage<LiveRoomPage>();
+  ASSERT_NE(live, nullptr);
+  for (int i = 0; i < 200 && live->Rows().size() < static_cast<size_t>(kMatches); ++i) pumpAll(1);
+  ASSERT_EQ(live->Rows().size(), static_cast<size_t>(kMatches)) << driver.Screen();
+  scrollsToItsEnd(live->Rows().front()->Owner(), live->Rows().back()->Owner());
+}
+
 class StreamFollowing : public StreamPageRoad {
  protected:
   void SetUp() override {
