@@ -22,6 +22,7 @@
 #include "client/match_play/selected_disk_event.h"
 #include "client/match_play/small_match_widgets.h"
 #include "client/match_play/win_loss_page.h"
+#include "client/calls/in_game_chat_setup.h"
 #include "client/match_presentation/referee_weather.h"
 #include "client/match_view/stadium_view.h"
 #include "client/services/localized_text.h"
@@ -563,13 +564,13 @@ TEST_F(MatchScene, ThePagesLinesAndControlsLieApartAndOffTheStadium) {
   const char* pieces[] = {"P1Name",   "P2Name",   "P1Score",   "P2Score",      "P1Kicks",        "P2Kicks",
                           "TurnStatus", "Deadline", "MatchEnd", "KickOffCaption", "CurveShot",     "Rules",
                           "Home",     "ChatFold", "VideoLeft", "VideoRight",   "ShareLeft",      "ShareRight",
-                          "MatchChatPanel", "CallPanel"};
+                          "MatchChatPanel", "CallPanel", "P1Lines", "P2Lines", "ReminderPlace"};
   const char* lines[] = {"P1Name", "P2Name", "P1Score", "P2Score", "TurnStatus", "Deadline", "MatchEnd", "KickOffCaption"};
   for (const engine::ui::Vec2 screen : {engine::ui::Vec2{1920, 1080}, engine::ui::Vec2{1080, 1920}, engine::ui::Vec2{1080, 2400}}) {
     SCOPED_TRACE(std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y)));
     engine::ui::Canvas::SetScreenPixels(screen);
     for (const char* name : {"P1Kicks", "P2Kicks", "Deadline", "ChatFold", "VideoLeft", "VideoRight", "ShareLeft", "ShareRight",
-                             "MatchChatPanel", "CallPanel"})
+                             "MatchChatPanel", "CallPanel", "P1Lines", "P2Lines", "ReminderPlace"})
       driver.FindAny(name)->SetActive(true);  // as in an online knockout match with a call
     driver.Frames(2, 1.0 / 30);
     std::vector<engine::ui::Rect> boxes;
@@ -585,6 +586,16 @@ TEST_F(MatchScene, ThePagesLinesAndControlsLieApartAndOffTheStadium) {
       ASSERT_NE(text, nullptr) << line;
       EXPECT_LE(text->PreferredSize().x, engine::ui::WorldRectOf(text->Owner()).width + 0.5f) << line << ": " << text->GetText();
     }
+    // The camera reminder, as it comes in a call, in its place and within it.
+    auto* call = driver.Get("MatchCall").GetComponent<InGameChatSetup>();
+    ASSERT_NE(call, nullptr);
+    call->Notify();
+    driver.Frames(1, 1.0 / 30);
+    const engine::ui::Text* reminder = driver.Get("ReminderPlace").GetComponentInChildren<engine::ui::Text>();
+    ASSERT_NE(reminder, nullptr);
+    EXPECT_FALSE(reminder->GetText().empty());
+    const engine::ui::Rect place = engine::ui::WorldRectOf(reminder->Owner());
+    EXPECT_LE(reminder->PreferredSize(place.width).y, place.height + 0.5f) << reminder->GetText();
     match_play::MatchCamera::Refresh(*game->Verified(), engine::ui::WorldRectOf(*loop.runtime.FindObject("InGameCanvas")));
     const match_view::PitchBounds extent = match_view::StadiumExtentOf(*game->Verified());
     const match_view::PitchBounds pitch = match_view::PitchOf(*game->Verified());
