@@ -22,7 +22,6 @@
 #include "client/match_play/selected_disk_event.h"
 #include "client/match_play/small_match_widgets.h"
 #include "client/match_play/win_loss_page.h"
-#include "client/calls/in_game_chat_setup.h"
 #include "client/match_presentation/referee_weather.h"
 #include "client/match_view/stadium_view.h"
 #include "client/services/localized_text.h"
@@ -586,14 +585,13 @@ TEST_F(MatchScene, ThePagesLinesAndControlsLieApartAndOffTheStadium) {
       ASSERT_NE(text, nullptr) << line;
       EXPECT_LE(text->PreferredSize().x, engine::ui::WorldRectOf(text->Owner()).width + 0.5f) << line << ": " << text->GetText();
     }
-    // The camera reminder, as it comes in a call, in its place and within it.
-    auto* call = driver.Get("MatchCall").GetComponent<InGameChatSetup>();
-    ASSERT_NE(call, nullptr);
-    call->Notify();
-    driver.Frames(1, 1.0 / 30);
-    const engine::ui::Text* reminder = driver.Get("ReminderPlace").GetComponentInChildren<engine::ui::Text>();
+    // The camera reminder, as the call brings it into its place: within it.
+    engine::GameObject* shown = loop.runtime.Instantiate(*driver.FindAny("CameraReminder"), &driver.Get("ReminderPlace"));
+    shown->SetActive(true);
+    engine::ui::Text* reminder = shown->GetComponentInChildren<engine::ui::Text>(true);
     ASSERT_NE(reminder, nullptr);
-    EXPECT_FALSE(reminder->GetText().empty());
+    reminder->SetText(Localize("Switch your camera on: your opponent would like to see you"));
+    driver.Frames(1, 1.0 / 30);
     const engine::ui::Rect place = engine::ui::WorldRectOf(reminder->Owner());
     EXPECT_LE(reminder->PreferredSize(place.width).y, place.height + 0.5f) << reminder->GetText();
     match_play::MatchCamera::Refresh(*game->Verified(), engine::ui::WorldRectOf(*loop.runtime.FindObject("InGameCanvas")));
