@@ -187,7 +187,14 @@ void ChatInstance::KeepGlobalRoom(double dt) {
     globalRoom_->onPrivate = [this](const std::string& sender, const std::string& record, const std::string& conversation) {
       if (chatHandler) chatHandler->OnPrivateMessage(sender, record, conversation);
     };
+    // The room's list can be a moment behind a player leaving it (for her league's room, say):
+    // what the room could not hand her goes through the chat service, which finds her wherever
+    // she is and answers for itself (a refusal there is told as any other).
     globalRoom_->onPrivateRefused = [this](const std::string& target, const std::string& record, const std::string& why) {
+      if (!record.empty() && m_ChatClient && m_ChatClient->CanChat() && m_ChatClient->SendPrivateMessage(target, record)) {
+        dflog::Info("chat: a private record the global room could not deliver goes through the chat service");
+        return;
+      }
       OnPrivateRefused(target, record, 0, why);
     };
     if (GlobalRoomWanted()) globalRoom_->Join();

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "client/api/api_manager.h"
 #include "client/assets/asset_downloader.h"
@@ -416,6 +418,58 @@ TEST_F(Challenges, ALeaguesRoomEndsTheGlobalRoomUntilTheMenusLoadAgain) {
     const auto& lines = PrivateConversations::Get().Lines("trudy");
     return !lines.empty() && lines.back().text == "welcome back";
   })) << "trudy's text reached ann through the global room";
+}
+
+// A player's name can stay on a phone's list of the global room for a moment after she left
+// it (for her league's room, say): what the room cannot hand her then goes through the chat
+// service, which reaches her wherever she is, instead of being lost.
+TEST_F(Challenges, ARecordForAPlayerWhoJustLeftTheGlobalRoomGoesThroughTheChatService) {
+  onlinetest::OnlinePlayer ann(backend.BaseUrl(), folder.path / "ann", "local");
+  ASSERT_EQ(ann.LogIn("ann", "pw-1234"), "");
+  const std::string token = Token("trudy");  // one session for trudy's chat and her room
+  Bare& trudy = bare["trudy"];
+  trudy.heard.self = "trudy";
+  trudy.chat = std::make_unique<chat::ChatClient>(trudy.heard);
+  chat::ConnectSettings cs;
+  cs.Server.Port = backend.Port();
+  cs.Token = token;
+  ASSERT_TRUE(trudy.chat->Connect(cs));
+  rtc::NetworkSettings rs;
+  rs.Signalling.Port = backend.Port();
+  rs.Token = token;
+  RtcChatRoom::Setting global;
+  global.RoomName = RtcChatRoom::kGlobalRoom;
+  RtcChatRoom trudysRoom(rtc::MakeRelayNetworkFactory(), rs, global, "KE");
+  rs.Token = Token("mallory");
+  RtcChatRoom mallorysRoom(rtc::MakeRelayNetworkFactory(), rs, global, "KE");
+  trudysRoom.Join();
+  mallorysRoom.Join();
+  const auto watching = [&](const std::function<bool()>& done) {
+    return ann.UntilReal([&] {
+      ServiceBare();
+      trudysRoom.Update(onlinetest::OnlinePlayer::kMenuFrame);
+      mallorysRoom.Update(onlinetest::OnlinePlayer::kMenuFrame);
+      return done();
+    });
+  };
+  ASSERT_TRUE(watching([&] {
+    const RtcChatRoom* room = ChatInstance::Existing() ? ChatInstance::Existing()->GlobalRoom() : nullptr;
+    return trudy.chat->CanChat() && room && room->IsUserOnline("trudy") && mallorysRoom.IsUserOnline("trudy");
+  })) << "trudy in the global room for ann and mallory";
+
+  // trudy goes; ann's phone has not heard of it yet (no frame of hers runs) when it writes to her.
+  trudysRoom.Leave();
+  for (int i = 0; i < 300 && mallorysRoom.IsUserOnline("trudy"); ++i) {
+    mallorysRoom.Update(onlinetest::OnlinePlayer::kMenuFrame);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(mallorysRoom.IsUserOnline("trudy")) << "the relay has trudy out of the room";
+  const RtcChatRoom* annsRoom = ChatInstance::Existing()->GlobalRoom();
+  ASSERT_TRUE(annsRoom->IsUserOnline("trudy")) << "ann's list is behind";
+  ASSERT_TRUE(ChatInstance::Existing()->GlobalRoom()->SendPrivateMessage("trudy", ChatData::CreateMessage(ChatType::PM, "still there?")));
+  ASSERT_TRUE(watching([&] { return trudy.heard.Last(ChatType::PM) != nullptr; })) << "the record reached trudy";
+  EXPECT_EQ(trudy.heard.Last(ChatType::PM)->GetMessage(), "still there?");
+  EXPECT_FALSE(ann.Driver().IsShown("Not sent: the player is not online")) << ann.Driver().Screen();
 }
 
 }  // namespace
