@@ -140,7 +140,12 @@ Json Book::TournamentJson(const Tournament& t, const server::Identity& caller, b
   int size = t.def.maxTeams;
   for (std::size_t i = 0; i < t.def.phases.size(); ++i) {
     const PhaseRule& rule = t.def.phases[i];
-    Json p{{"id", i + 1}, {"type", static_cast<int>(rule.type)}, {"maxTeams", rule.maxTeams}, {"maxLosses", rule.maxLosses},
+    // The losses that put a team out as the phase applies them: none in a table or an arena.
+    const int lossLimit = rule.type == PhaseType::SingleElimination   ? 1
+                          : rule.type == PhaseType::DoubleElimination ? 2
+                          : rule.type == PhaseType::DynamicBrackets   ? std::max(1, rule.maxLosses)
+                                                                      : 0;
+    Json p{{"id", i + 1}, {"type", static_cast<int>(rule.type)}, {"maxTeams", rule.maxTeams}, {"maxLosses", lossLimit},
            {"bestOf", rule.bestOf}, {"groupCount", rule.type == PhaseType::RoundRobin ? std::max(1, rule.groupCount) : 1},
            {"roundSeconds", rule.roundSeconds}, {"started", false}, {"finished", false}, {"round", 0}, {"rounds", Json::array()},
            {"userGroup", 0}, {"participates", false}, {"positionTop", 0}, {"positionBottom", 0}, {"losses", 0}, {"points", 0},

@@ -329,6 +329,7 @@ TEST_F(Tournaments, APlayersPhaseFiguresComeFromHisSettledMatchesAndNoClaimMoves
     EXPECT_EQ(p["points"], w.points);
     EXPECT_EQ(p["losses"], w.losses);
     EXPECT_EQ(p["roundsPlayed"], w.rounds);
+    EXPECT_EQ(p["maxLosses"], 1) << "a knockout puts a team out at its first loss";
   };
   expect(loser, {1, 4, 0, 0, 0}, "at the start");
   // The loser's claims: figures sent with his requests, a room of his played with an outsider.
