@@ -131,10 +131,9 @@ void TournamentPhasesPanel::Close() {
 }
 
 void TournamentPhasesPanel::Refresh(const tournaments::Tournament& t) {
-  if (!Owner().ActiveSelf() || t.id != tournamentId_) return;
-  Fill(t);
-  if (loading_) return;
-  // The player's matches, one by one; the rows are drawn again once all are in.
+  if (!Owner().ActiveSelf() || t.id != tournamentId_ || loading_) return;
+  // The player's matches, one by one; the rows are drawn again once all are in, so that a
+  // row never shows the tournament newer than his results.
   loading_ = true;
   const int load = ++load_;
   auto gathered = std::make_shared<std::vector<tournaments::Match>>();

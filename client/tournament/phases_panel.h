@@ -70,7 +70,7 @@ class TournamentPhasesPanel : public engine::Component {
   std::function<void(int phaseId, bool bracket)> onOpen;
 
   void Open(const tournaments::Tournament& t);
-  // The hub reloaded the tournament: the open panel follows it.
+  // The hub reloaded the tournament: the open panel follows it once his matches are reloaded.
   void Refresh(const tournaments::Tournament& t);
   void Close();
 

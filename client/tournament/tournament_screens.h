@@ -98,6 +98,7 @@ class TournamentHubPage : public Page {
   bool open_ = false;
   double sinceLoad_ = 0;
   bool busy_ = false;
+  float titleSize_ = 0;
   std::int64_t remindWhenConfirmed_ = 0;
   // Play was pressed while no match was there to join: the line says what he waits for.
   std::int64_t waitingToPlay_ = 0;
