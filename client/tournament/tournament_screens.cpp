@@ -199,7 +199,8 @@ void TournamentListPage::Fill() {
     const bool play = t->startsAt <= now && t->Confirmed() && t->status != TournamentStatus::Finished && t->status != TournamentStatus::Cancelled;
     std::string label = EscapeRichText(t->name) + "  |  " + StatusWord(t->status) + "  |  " + std::to_string(t->signUps) + "/" +
                         std::to_string(t->maxTeams) + "  |  " + Localize(play ? "Tournament.List.Play" : "Tournament.List.Open");
-    if (auto* text = row->GetComponentInChildren<engine::ui::Text>()) text->SetText(label);
+    // A long name is drawn smaller on its fresh card rather than past its edges.
+    if (auto* text = row->GetComponentInChildren<engine::ui::Text>()) tournament_view::SayFitted(engine::Ref<engine::ui::Text>(text), label, text->fontSize, 20);
     if (auto* picture = row->GetComponentInChildren<TournamentPicture>()) {
       picture->Owner().SetName("Tournament" + std::to_string(t->id) + "Picture");
       picture->LoadImage(t->image);
