@@ -16,8 +16,9 @@ using tournaments::InviteStatus;
 using tournaments::MatchStatus;
 using tournaments::TournamentStatus;
 
-constexpr const char* kSuccessColor = "006D07";
-constexpr const char* kFailColor = "8E0707";
+// The light green and red the tournament rows use: read on the hub's dark green.
+constexpr const char* kSuccessColor = "7CFC9A";
+constexpr const char* kFailColor = "FF9090";
 
 std::string Colored(const char* color, const std::string& text) { return "<color=#" + std::string(color) + ">" + text + "</color>"; }
 
@@ -112,6 +113,17 @@ std::string PlayerStatusText(const tournaments::Tournament& t) {
   }
 }
 
+std::string StartTimeText(std::int64_t unix) {
+  const std::time_t t = static_cast<std::time_t>(unix);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char day[8], time[8];
+  std::strftime(day, sizeof day, "%d", &utc);
+  std::strftime(time, sizeof time, "%H:%M", &utc);
+  // strftime's month names are the C locale's English whatever the player's language.
+  return "<b>" + std::string(day) + ". " + Localize("Tournament.Month." + std::to_string(utc.tm_mon + 1)) + "</b> " + time;
+}
+
 std::string PartyWarning(const tournaments::Tournament& t) {
   if (!t.Confirmed() || t.partySize <= 1) return "";
   const int users = t.party ? static_cast<int>(t.party->users.size()) : 0;
@@ -132,42 +144,6 @@ std::string MatchDetailTitle(const tournaments::Match& m) {
 
 bool JoinShown(const tournaments::Tournament* t, const tournaments::Match& m) {
   return t && t->activeMatch && t->activeMatch->id == m.id && !m.Finished();
-}
-
-ActiveMatchPanel ActiveMatchFor(const tournaments::Tournament& t, std::int64_t me, std::int64_t now) {
-  ActiveMatchPanel p;
-  if (t.status == TournamentStatus::Finished) {
-    p.status = Localize("Tournament.Active.Over");
-    return p;
-  }
-  if (t.status == TournamentStatus::Cancelled) {
-    p.status = Localize("Tournament.Active.Cancelled");
-    return p;
-  }
-  if (t.status != TournamentStatus::Running) {
-    p.status = Localize(t.Confirmed() ? "Tournament.Active.WaitingStart" : "Tournament.Active.SignUpToPlay");
-    return p;
-  }
-  if (!t.activeMatch) {
-    p.status = Localize(t.Confirmed() ? "Tournament.Active.WaitingNextMatch" : "Tournament.Active.NotPlaying");
-    return p;
-  }
-  const tournaments::Match& m = *t.activeMatch;
-  p.playShown = true;
-  if (m.room.empty()) {
-    p.status = Localize("Tournament.Active.LoadingMatch");
-    return p;
-  }
-  if (now >= m.nextGameFinish - kDeadlineMarginSeconds) {
-    p.status = Localize("Tournament.Active.TimeUp");
-    return p;
-  }
-  bool opponentHere = false;
-  for (const tournaments::MatchUser& u : m.users)
-    if (u.id != me && u.checkedIn) opponentHere = true;
-  p.status = Localize(opponentHere ? "Tournament.Active.OpponentHere" : "Tournament.Active.WaitingOpponent");
-  p.playClickable = true;
-  return p;
 }
 
 int BracketSlots(int round, int rounds) {

@@ -5,6 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+#include "client/tournament/active_match_rules.h"
+#include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/ui_types.h"
+
 namespace tournament_rules {
 namespace {
 
@@ -59,8 +68,8 @@ TEST(TournamentRules, TextsOfTheRegistrationPanel) {
     std::string text;
   };
   for (const Status& s : {Status{std::nullopt, true, "Not invited"}, Status{std::nullopt, false, "Not signed up"},
-                          Status{InviteStatus::Confirmed, false, "<color=#006D07>Signed up</color>"},
-                          Status{InviteStatus::KickedOutByAdmin, false, "<color=#8E0707>Removed by admin</color>"},
+                          Status{InviteStatus::Confirmed, false, "<color=#7CFC9A>Signed up</color>"},
+                          Status{InviteStatus::KickedOutByAdmin, false, "<color=#FF9090>Removed by admin</color>"},
                           Status{InviteStatus::ProcessingSignOut, false, "Processing..."}, Status{InviteStatus::Unknown, false, "-"}})
     EXPECT_EQ(PlayerStatusText(WithStatus(TournamentStatus::InvitationOpen, s.invite, s.invitationOnly)), s.text);
   tournaments::Tournament party = WithStatus(TournamentStatus::InvitationOpen, InviteStatus::Confirmed);
@@ -70,6 +79,47 @@ TEST(TournamentRules, TextsOfTheRegistrationPanel) {
   party.partySize = 2;
   EXPECT_EQ(PartyWarning(party), "");
   EXPECT_EQ(EscapeRichText("<color=red>x</color>"), "\xE2\x80\xB9" "color=red\xE2\x80\xBA" "x\xE2\x80\xB9/color\xE2\x80\xBA");
+}
+
+// The colour of the hub's ground, as its layout draws it.
+engine::ui::Color HubGround() {
+  std::ifstream in(engine::ui::ContentDir() / "ui" / "Tournament.json");
+  const std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto hub = layout.find("\"name\": \"TournamentHub\"");
+  std::smatch m;
+  const std::string rest = hub == std::string::npos ? "" : layout.substr(hub);
+  if (!std::regex_search(rest, m, std::regex(R"re("name": "TBackdrop"[^\n]*"color": "(#[0-9A-Fa-f]{6})")re"))) return {};
+  return *engine::ui::ParseColor(m[1].str());
+}
+
+// The contrast of two colours as screen-reading guides measure it (1 to 21).
+double Contrast(const engine::ui::Color& a, const engine::ui::Color& b) {
+  const auto channel = [](float c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  const auto lum = [&](const engine::ui::Color& c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); };
+  const double x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+TEST(TournamentRules, TheRegistrationStatusReadsOnTheHubsGround) {
+  const engine::ui::Color ground = HubGround();
+  ASSERT_GT(ground.a, 0) << "the hub's ground is not in its layout";
+  for (const InviteStatus s : {InviteStatus::Confirmed, InviteStatus::Declined, InviteStatus::PartyNotFull, InviteStatus::SignUpFailed,
+                               InviteStatus::KickedOutByAdmin}) {
+    const std::string text = PlayerStatusText(WithStatus(TournamentStatus::InvitationOpen, s));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("<color=(#[0-9A-Fa-f]{6})>"))) << text;
+    EXPECT_GE(Contrast(*engine::ui::ParseColor(m[1].str()), ground), 4.5) << text << " is hard to read on the hub";
+  }
+}
+
+TEST(TournamentRules, TheStartTimeNamesItsMonthInThePlayersLanguage) {
+  struct Case {
+    std::int64_t unix;
+    std::string text;
+  };
+  for (const Case& c : {Case{0, "<b>01. Jan</b> 00:00"}, Case{1709164740, "<b>28. Feb</b> 23:59"}, Case{1709251199, "<b>29. Feb</b> 23:59"},
+                        Case{1798761540, "<b>31. Dec</b> 23:59"}, Case{1801807200, "<b>05. Feb</b> 06:00"}, Case{1791201600, "<b>05. Oct</b> 12:00"}})
+    EXPECT_EQ(StartTimeText(c.unix), c.text) << c.unix;
 }
 
 TEST(TournamentRules, JoinIsOfferedOnlyOnThePlayersOwnMatchUntilItIsOver) {
@@ -105,19 +155,31 @@ TEST(TournamentRules, ThePlayButtonWorksOnlyWhileThePlayersMatchCanBePlayed) {
   const Case cases[] = {
       {TournamentStatus::Finished, true, Match::None, "The tournament is over", false, false},
       {TournamentStatus::Cancelled, true, Match::None, "The tournament was cancelled", false, false},
-      {TournamentStatus::InvitationOpen, false, Match::None, "Sign up to play", false, false},
-      {TournamentStatus::InvitationOpen, true, Match::None, "Waiting for the tournament to start", false, false},
-      {TournamentStatus::Running, false, Match::None, "You are not playing in this tournament", false, false},
-      {TournamentStatus::Running, true, Match::None, "Waiting for your next match", false, false},
-      {TournamentStatus::Running, true, Match::NoRoom, "Loading match...", true, false},
-      // Inside the deadline guard's two minutes nothing more can be played.
-      {TournamentStatus::Running, true, Match::RunOut, "The match's time is up", true, false},
-      {TournamentStatus::Running, true, Match::Alone, "Waiting for opponent", true, true},
-      {TournamentStatus::Running, true, Match::OpponentHere, "Your opponent is in the match room", true, true},
+      {TournamentStatus::InvitationOpen, false, Match::None, "Tournament has not started yet.", false, false},
+      {TournamentStatus::InvitationOpen, true, Match::None, "You are all set, just wait or come back when tournament begins.", true, false},
+      {TournamentStatus::Running, false, Match::None, "", false, false},
+      {TournamentStatus::Running, true, Match::None, "Tournament is in progress.", true, false},
+      {TournamentStatus::Running, true, Match::NoRoom, "Join your match, not being present in match lobby can lead to autolose.", true, true},
+      // Inside the deadline guard's two minutes the match is being closed: joining shows that.
+      {TournamentStatus::Running, true, Match::RunOut, "Join your match, not being present in match lobby can lead to autolose.", true, true},
+      {TournamentStatus::Running, true, Match::Alone, "Join your match, not being present in match lobby can lead to autolose.", true, true},
+      {TournamentStatus::Running, true, Match::OpponentHere, "Join your match, not being present in match lobby can lead to autolose.", true, true},
   };
-  for (const Case& c : cases) {
+  const HubStatus statuses[] = {HubStatus::Finished, HubStatus::Finished, HubStatus::RegistrationOpened, HubStatus::RegistrationOpened,
+                                HubStatus::WaitingForTournamentToFinish, HubStatus::Started, HubStatus::ResolvingPartiallyFilledMatch,
+                                HubStatus::ClosingOverdueMatch, HubStatus::MatchInProgress, HubStatus::MatchInProgress};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.text);
     tournaments::Tournament t = WithStatus(c.status, c.confirmed ? std::optional(InviteStatus::Confirmed) : std::nullopt);
+    t.startsAt = now + 3600;
+    t.currentPhaseId = t.phaseCount = 1;
+    tournaments::Phase phase;
+    phase.id = 1;
+    phase.participates = c.confirmed;
+    phase.rounds = {{1, 1}, {2, 1}, {3, 1}};
+    phase.roundsPlayed = 1;
+    t.phases = {phase};
     if (c.match != Match::None) {
       tournaments::Match m;
       m.room = c.match == Match::NoRoom ? "" : "key_0";
@@ -131,10 +193,11 @@ TEST(TournamentRules, ThePlayButtonWorksOnlyWhileThePlayersMatchCanBePlayed) {
       m.users = {self, other};
       t.activeMatch = m;
     }
-    const ActiveMatchPanel p = ActiveMatchFor(t, me, now);
+    EXPECT_EQ(HubStatusOf(t, now), statuses[i]);
+    const PlayButton p = ActiveMatchFor(t, now);
     EXPECT_EQ(p.status, c.text);
-    EXPECT_EQ(p.playShown, c.shown);
-    EXPECT_EQ(p.playClickable, c.clickable);
+    EXPECT_EQ(p.shown, c.shown);
+    EXPECT_EQ(p.clickable, c.clickable);
   }
 }
 
