@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <typeinfo>
 
 #include "platform/sim/types.h"
 
@@ -30,7 +31,11 @@ class AssetDatabase {
   }
   template <class T>
   const T* Find(int64_t guid) const {
-    return dynamic_cast<const T*>(Find(guid));
+    const AssetBase* asset = Find(guid);
+    // Most lookups name the asset's own class: the type's identity settles those without the
+    // walk of a cast through the class tree (a string comparison at each step here).
+    if (asset != nullptr && typeid(*asset) == typeid(T)) return static_cast<const T*>(asset);
+    return dynamic_cast<const T*>(asset);
   }
   template <class T>
   const T* Find(AssetRef ref) const {
