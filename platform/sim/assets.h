@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/sim/types.h"
@@ -34,7 +35,9 @@ class AssetDatabase {
     const AssetBase* asset = Find(guid);
     // Most lookups name the asset's own class: the type's identity settles those without the
     // walk of a cast through the class tree (a string comparison at each step here).
-    if (asset != nullptr && typeid(*asset) == typeid(T)) return static_cast<const T*>(asset);
+    if constexpr (std::is_base_of_v<AssetBase, T>) {
+      if (asset != nullptr && typeid(*asset) == typeid(T)) return static_cast<const T*>(asset);
+    }
     return dynamic_cast<const T*>(asset);
   }
   template <class T>
