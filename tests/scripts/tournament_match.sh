@@ -47,11 +47,13 @@ if [ "${1:-}" = "--games" ]; then
       "$game" --headless --size "$size" --script "$here/tournament_match/ann.next.script" >ann.next.log 2>&1 ||
       { code=1; echo "== ann's game opened again failed:"; tail -40 ann.next.log; }
   fi
-  # The match ran out: one of the two games ended it by its deadline guard.
-  if [ $code = 0 ] && ! grep -q "tournament match ended: its deadline came" ann.log bob.log; then
-    echo "neither game's deadline guard ended the match"
-    code=1
-  fi
+  # The match ran out: each game reached its deadline guard and left the end to the server.
+  for who in ann bob; do
+    if [ $code = 0 ] && ! grep -q "tournament match reached its deadline guard" "$who.log"; then
+      echo "$who's game never reached its deadline guard"
+      code=1
+    fi
+  done
   # Each played the final on the ticket his sign-up paid for: held, never bought again.
   for who in ann bob; do
     if [ $code = 0 ] && ! grep -q "PlayTournament: tournament-1$" "$who.log"; then
