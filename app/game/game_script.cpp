@@ -308,7 +308,10 @@ class Player {
         std::string why;
         for (size_t i = 1; i < a.size(); ++i) {
           const engine::ui::Rect both = box.Intersect(engine::ui::DrawnBox(driver_.Get(a[i])));
-          if (both.width > 2 && both.height > 2) why += " " + a[i];
+          if (both.width > 2 && both.height > 2)
+            why += " " + a[i] + " (by " + std::to_string(static_cast<int>(both.width)) + "x" +
+                   std::to_string(static_cast<int>(both.height)) + " at " + std::to_string(static_cast<int>(both.x)) + "," +
+                   std::to_string(static_cast<int>(both.y)) + ")";
         }
         if (!why.empty()) return "\"" + a[0] + "\" is drawn over" + why;
       } else if (c == "weather") {
