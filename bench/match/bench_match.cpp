@@ -46,7 +46,9 @@ double Best(int runs, Fn&& fn) {
 }
 
 void Line(const char* what, double value, const char* unit, const char* goal, bool met) {
-  std::printf("%-40s %10.2f %-6s goal %-14s %s\n", what, value, unit, goal, met ? "met" : "not met");
+  // Tenths of a nanosecond show on the small figures: a ratio of two of them is judged.
+  std::printf(value < 10 ? "%-40s %10.3f %-6s goal %-14s %s\n" : "%-40s %10.2f %-6s goal %-14s %s\n", what, value, unit, goal,
+              met ? "met" : "not met");
 }
 
 // Bytes on a 64-byte boundary: where the heap puts a buffer moves memcpy's time by a factor

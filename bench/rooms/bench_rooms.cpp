@@ -61,7 +61,10 @@ class Tokens : public server::IdentityProvider {
  public:
   std::optional<server::Identity> Verify(std::string_view token) override {
     if (token.substr(0, 2) != "t-") return std::nullopt;
-    return server::Identity{1, std::string(token.substr(2))};
+    // Each client its own account: the server gives an account one seat in a room and a
+    // few rooms of its own, so one id for all would leave every room without its second side.
+    const std::string name(token.substr(2));
+    return server::Identity{static_cast<int64_t>(std::hash<std::string>{}(name) >> 1) + 1, name};
   }
 };
 class WithTokens : public server::Module {

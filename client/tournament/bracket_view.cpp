@@ -18,7 +18,8 @@ float HeightOf(const engine::Ref<engine::ui::RectTransform>& r) { return r ? r->
 
 }  // namespace
 
-void TournamentBracketMatchRow::Start() {
+// Heard from its making on: a row pressed in the frame it first shows is not lost.
+void TournamentBracketMatchRow::Awake() {
   if (!button) return;
   engine::Ref<TournamentBracketMatchRow> self(this);
   button->onClick.AddListener([self] {

@@ -39,7 +39,7 @@ class TournamentBracketMatchRow : public GroupListRow<TournamentBracketMatchEntr
   float BoxHeight() const;
 
  protected:
-  void Start() override;
+  void Awake() override;
   void OnInitializeItem(const TournamentBracketMatchEntry& entry) override;
   void OnDisable() override;
 

@@ -73,7 +73,8 @@ void TournamentTeamRow::OnInitializeItem(const TournamentTeamEntry& entry) {
 
 void TournamentTeamRow::OnDisable() { list_.Drop(DestroyRow); }
 
-void TournamentMatchRow::Start() {
+// Heard from its making on: a row pressed in the frame it first shows is not lost.
+void TournamentMatchRow::Awake() {
   if (!button) return;
   engine::Ref<TournamentMatchRow> self(this);
   button->onClick.AddListener([self] {
@@ -101,7 +102,8 @@ void TournamentMatchRow::OnInitializeItem(const TournamentMatchEntry& entry) {
 
 void TournamentMatchRow::OnDisable() { list_.Drop(DestroyRow); }
 
-void TournamentGameRow::Start() {
+// Heard from its making on: a row pressed in the frame it first shows is not lost.
+void TournamentGameRow::Awake() {
   engine::Ref<TournamentGameRow> self(this);
   if (downloadReplayButton) downloadReplayButton->onClick.AddListener([self] {
     if (self) self->DownloadReplay();

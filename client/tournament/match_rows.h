@@ -65,7 +65,7 @@ class TournamentMatchRow : public GroupListRow<TournamentMatchEntry> {
   std::function<void(const TournamentMatchEntry&)> onShowDetail;
 
  protected:
-  void Start() override;
+  void Awake() override;
   void OnInitializeItem(const TournamentMatchEntry& entry) override;
   void OnDisable() override;
 
@@ -95,7 +95,7 @@ class TournamentGameRow : public GroupListRow<TournamentGameEntry> {
   void WatchReplay();
 
  protected:
-  void Start() override;
+  void Awake() override;
   void OnInitializeItem(const TournamentGameEntry& entry) override;
   void OnDisable() override { ++download_; }
 

@@ -16,8 +16,9 @@ using tournaments::InviteStatus;
 using tournaments::MatchStatus;
 using tournaments::TournamentStatus;
 
-constexpr const char* kSuccessColor = "006D07";
-constexpr const char* kFailColor = "8E0707";
+// The light green and red the tournament rows use: read on the hub's dark green.
+constexpr const char* kSuccessColor = "7CFC9A";
+constexpr const char* kFailColor = "FF9090";
 
 std::string Colored(const char* color, const std::string& text) { return "<color=#" + std::string(color) + ">" + text + "</color>"; }
 
@@ -110,6 +111,17 @@ std::string PlayerStatusText(const tournaments::Tournament& t) {
     case InviteStatus::ProcessingSignOut: return Localize("Tournament.Status.Processing");
     default: return "-";
   }
+}
+
+std::string StartTimeText(std::int64_t unix) {
+  const std::time_t t = static_cast<std::time_t>(unix);
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  char day[8], time[8];
+  std::strftime(day, sizeof day, "%d", &utc);
+  std::strftime(time, sizeof time, "%H:%M", &utc);
+  // strftime's month names are the C locale's English whatever the player's language.
+  return "<b>" + std::string(day) + ". " + Localize("Tournament.Month." + std::to_string(utc.tm_mon + 1)) + "</b> " + time;
 }
 
 std::string PartyWarning(const tournaments::Tournament& t) {

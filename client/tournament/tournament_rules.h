@@ -31,6 +31,8 @@ SignUpButton SignUpButtonFor(const tournaments::Tournament& t);
 std::string EntryFeeText(const tournaments::Tournament& t);
 // The player's status on the registration panel ("Signed up", "Party not full", ...).
 std::string PlayerStatusText(const tournaments::Tournament& t);
+// When a tournament starts, in UTC and the player's language ("<b>01. Jan</b> 15:54").
+std::string StartTimeText(std::int64_t unix);
 // "({0}/{1}) Your party is not filled. ..." when a confirmed player's party is short, else "".
 std::string PartyWarning(const tournaments::Tournament& t);
 

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <fstream>
+#include <regex>
+
+#include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/ui_types.h"
+
 namespace tournament_rules {
 namespace {
 
@@ -59,8 +66,8 @@ TEST(TournamentRules, TextsOfTheRegistrationPanel) {
     std::string text;
   };
   for (const Status& s : {Status{std::nullopt, true, "Not invited"}, Status{std::nullopt, false, "Not signed up"},
-                          Status{InviteStatus::Confirmed, false, "<color=#006D07>Signed up</color>"},
-                          Status{InviteStatus::KickedOutByAdmin, false, "<color=#8E0707>Removed by admin</color>"},
+                          Status{InviteStatus::Confirmed, false, "<color=#7CFC9A>Signed up</color>"},
+                          Status{InviteStatus::KickedOutByAdmin, false, "<color=#FF9090>Removed by admin</color>"},
                           Status{InviteStatus::ProcessingSignOut, false, "Processing..."}, Status{InviteStatus::Unknown, false, "-"}})
     EXPECT_EQ(PlayerStatusText(WithStatus(TournamentStatus::InvitationOpen, s.invite, s.invitationOnly)), s.text);
   tournaments::Tournament party = WithStatus(TournamentStatus::InvitationOpen, InviteStatus::Confirmed);
@@ -70,6 +77,47 @@ TEST(TournamentRules, TextsOfTheRegistrationPanel) {
   party.partySize = 2;
   EXPECT_EQ(PartyWarning(party), "");
   EXPECT_EQ(EscapeRichText("<color=red>x</color>"), "\xE2\x80\xB9" "color=red\xE2\x80\xBA" "x\xE2\x80\xB9/color\xE2\x80\xBA");
+}
+
+// The colour of the hub's ground, as its layout draws it.
+engine::ui::Color HubGround() {
+  std::ifstream in(engine::ui::ContentDir() / "ui" / "Tournament.json");
+  const std::string layout((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto hub = layout.find("\"name\": \"TournamentHub\"");
+  std::smatch m;
+  const std::string rest = hub == std::string::npos ? "" : layout.substr(hub);
+  if (!std::regex_search(rest, m, std::regex(R"re("name": "TBackdrop"[^\n]*"color": "(#[0-9A-Fa-f]{6})")re"))) return {};
+  return *engine::ui::ParseColor(m[1].str());
+}
+
+// The contrast of two colours as screen-reading guides measure it (1 to 21).
+double Contrast(const engine::ui::Color& a, const engine::ui::Color& b) {
+  const auto channel = [](float c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+  const auto lum = [&](const engine::ui::Color& c) { return 0.2126 * channel(c.r) + 0.7152 * channel(c.g) + 0.0722 * channel(c.b); };
+  const double x = lum(a), y = lum(b);
+  return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
+}
+
+TEST(TournamentRules, TheRegistrationStatusReadsOnTheHubsGround) {
+  const engine::ui::Color ground = HubGround();
+  ASSERT_GT(ground.a, 0) << "the hub's ground is not in its layout";
+  for (const InviteStatus s : {InviteStatus::Confirmed, InviteStatus::Declined, InviteStatus::PartyNotFull, InviteStatus::SignUpFailed,
+                               InviteStatus::KickedOutByAdmin}) {
+    const std::string text = PlayerStatusText(WithStatus(TournamentStatus::InvitationOpen, s));
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(text, m, std::regex("<color=(#[0-9A-Fa-f]{6})>"))) << text;
+    EXPECT_GE(Contrast(*engine::ui::ParseColor(m[1].str()), ground), 4.5) << text << " is hard to read on the hub";
+  }
+}
+
+TEST(TournamentRules, TheStartTimeNamesItsMonthInThePlayersLanguage) {
+  struct Case {
+    std::int64_t unix;
+    std::string text;
+  };
+  for (const Case& c : {Case{0, "<b>01. Jan</b> 00:00"}, Case{1709164740, "<b>28. Feb</b> 23:59"}, Case{1709251199, "<b>29. Feb</b> 23:59"},
+                        Case{1798761540, "<b>31. Dec</b> 23:59"}, Case{1801807200, "<b>05. Feb</b> 06:00"}, Case{1791201600, "<b>05. Oct</b> 12:00"}})
+    EXPECT_EQ(StartTimeText(c.unix), c.text) << c.unix;
 }
 
 TEST(TournamentRules, JoinIsOfferedOnlyOnThePlayersOwnMatchUntilItIsOver) {

@@ -37,7 +37,8 @@ void TournamentScoreRow::OnInitializeItem(const TournamentScoreEntry& entry) {
   Say(rounds, t.rounds);
 }
 
-void TournamentGroupButtonRow::Start() {
+// Heard from its making on: a row pressed in the frame it first shows is not lost.
+void TournamentGroupButtonRow::Awake() {
   if (!button) return;
   engine::Ref<TournamentGroupButtonRow> self(this);
   button->onClick.AddListener([self] {

@@ -44,7 +44,7 @@ class TournamentGroupButtonRow : public GroupListRow<TournamentGroupButtonEntry>
   std::function<void(int)> onSelect;
 
  protected:
-  void Start() override;
+  void Awake() override;
   void OnInitializeItem(const TournamentGroupButtonEntry& entry) override;
 };
 

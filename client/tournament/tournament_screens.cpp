@@ -59,15 +59,6 @@ std::string StatusWord(TournamentStatus s) {
   }
 }
 
-std::string Clock(std::int64_t unix) {
-  const std::time_t t = static_cast<std::time_t>(unix);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "<b>%d. %b</b> %H:%M", &utc);
-  return text;
-}
-
 std::string Remaining(std::int64_t seconds) {
   if (seconds <= 0) return Localize("Tournament.Remaining.Now");
   if (seconds >= 86400) return FormatText(Localize("Tournament.Remaining.DaysHours"), {std::to_string(seconds / 86400), std::to_string(seconds % 86400 / 3600)});
@@ -396,10 +387,12 @@ std::string TournamentHubPage::PhaseText(const tournaments::Tournament& t, const
 void TournamentHubPage::Bind(const tournaments::Tournament& t) {
   tournaments::TournamentClient& client = TournamentCore::Instance()->Client();
   const std::int64_t now = client.ServerUtcNow();
-  Say(title, EscapeRichText(t.name));
+  // The layout's size is the largest; a long name is drawn smaller (two lines at most upright).
+  if (title && titleSize_ == 0) titleSize_ = title->fontSize;
+  tournament_view::SayFitted(title, EscapeRichText(t.name), titleSize_, 24);
   if (picture) picture->LoadImage(t.image);
   const std::string signUps = std::to_string(t.signUps), maxTeams = std::to_string(t.maxTeams);
-  std::string about = EscapeRichText(t.description) + "\n" + FormatText(Localize("Tournament.Hub.Starts"), {Clock(t.startsAt)}) + "  |  " +
+  std::string about = EscapeRichText(t.description) + "\n" + FormatText(Localize("Tournament.Hub.Starts"), {tournament_rules::StartTimeText(t.startsAt)}) + "  |  " +
                       (t.partySize > 1 ? FormatText(Localize("Tournament.Hub.Parties"), {signUps, maxTeams, std::to_string(t.partySize)})
                                        : FormatText(Localize("Tournament.Hub.Players"), {signUps, maxTeams}));
   if (t.status == TournamentStatus::InvitationOpen || t.status == TournamentStatus::NotStarted) about += "  |  " + FormatText(Localize("Tournament.Hub.StartsIn"), {Remaining(t.startsAt - now)});

@@ -94,6 +94,7 @@ class TournamentHubPage : public Page {
   bool open_ = false;
   double sinceLoad_ = 0;
   bool busy_ = false;
+  float titleSize_ = 0;
   std::int64_t remindWhenConfirmed_ = 0;
   std::vector<tournaments::Match> matches_;
   std::vector<tournaments::Score> scores_;

@@ -60,6 +60,27 @@ __attribute__((target("avx2"))) void Avx2Copy(unsigned char* to, const unsigned 
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), head);
   _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + n - 32), tail);
 }
+
+// The same with whole cache lines: one aligned store a line.
+__attribute__((target("avx512f"))) void Avx512Copy(unsigned char* to, const unsigned char* from, size_t n) {
+  const __m512i head = _mm512_loadu_si512(from);
+  const __m512i tail = _mm512_loadu_si512(from + n - 64);
+  const size_t skip = 64 - (reinterpret_cast<uintptr_t>(to) & 63);
+  size_t i = skip;
+  for (; i + 256 <= n; i += 256) {
+    const __m512i a = _mm512_loadu_si512(from + i);
+    const __m512i b = _mm512_loadu_si512(from + i + 64);
+    const __m512i c = _mm512_loadu_si512(from + i + 128);
+    const __m512i d = _mm512_loadu_si512(from + i + 192);
+    _mm512_store_si512(to + i, a);
+    _mm512_store_si512(to + i + 64, b);
+    _mm512_store_si512(to + i + 128, c);
+    _mm512_store_si512(to + i + 192, d);
+  }
+  for (; i + 64 <= n; i += 64) _mm512_store_si512(to + i, _mm512_loadu_si512(from + i));
+  _mm512_storeu_si512(to, head);
+  _mm512_storeu_si512(to + n - 64, tail);
+}
 #else
 void LibraryCopy(unsigned char* to, const unsigned char* from, size_t n) { std::memcpy(to, from, n); }
 #endif
@@ -73,6 +94,7 @@ const Chosen& Best() {
   static const Chosen chosen = [] {
 #ifdef DF_COPY_X86
     __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return Chosen{Avx512Copy, "avx512"};
     if (__builtin_cpu_supports("avx2")) return Chosen{Avx2Copy, "avx2"};
     return Chosen{Sse2Copy, "sse2"};
 #else

@@ -27,7 +27,7 @@ void CopyVector(std::vector<T>& to, const std::vector<T>& from) {
   CopyBlock(to.data(), from.data(), from.size() * sizeof(T));
 }
 
-// The loop in use ("avx2", "sse2" or "memcpy"), for the benches.
+// The loop in use ("avx512", "avx2", "sse2" or "memcpy"), for the benches.
 std::string CopyKernelName();
 
 }  // namespace memory

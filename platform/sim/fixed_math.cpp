@@ -1,3 +1,4 @@
+#include <array>
 #include <string>
 
 #include "platform/log/log.h"
@@ -42,8 +43,10 @@ constexpr i128 kTwoPiQ64 = (static_cast<i128>(6) << 64) | static_cast<i128>(5223
 
 // sin and cos (Q30) of an angle given in Q48, already within 0..2pi.
 void SinCosQ48(i128 r, int64_t& s, int64_t& c) {
-  const int quadrant = static_cast<int>(r / kHalfPiQ48);
-  int64_t rem = static_cast<int64_t>(r - static_cast<i128>(quadrant) * kHalfPiQ48);
+  // Within 0..2pi it fits 64 bits: the processor's division, not the 128-bit routine.
+  const int64_t r64 = static_cast<int64_t>(r);
+  const int quadrant = static_cast<int>(r64 / kHalfPiQ48);
+  int64_t rem = r64 - static_cast<int64_t>(quadrant) * kHalfPiQ48;
   int64_t ls;
   int64_t lc;
   if (rem <= kQuarterPiQ48) {
@@ -61,17 +64,39 @@ void SinCosQ48(i128 r, int64_t& s, int64_t& c) {
 
 // sin and cos (Q30) of a Q16 angle of any size.
 void SinCosRaw(int64_t raw, int64_t& s, int64_t& c) {
-  i128 r = (static_cast<i128>(raw) << 48) % kTwoPiQ64;
+  // Most angles are within a turn either way: there the remainder is the angle itself,
+  // without the 128-bit division.
+  constexpr int64_t kTurnRaw = static_cast<int64_t>(kTwoPiQ64 >> 48);  // 2pi in Q16, rounded down
+  i128 r = static_cast<i128>(raw) << 48;
+  if (raw < -kTurnRaw || raw > kTurnRaw) r %= kTwoPiQ64;
   if (r < 0) r += kTwoPiQ64;
   SinCosQ48(r >> 16, s, c);
 }
 
 constexpr int64_t Q30ToQ16(int64_t v) { return (v + (int64_t{1} << 13)) >> 14; }
 
+// sqrt(m) * 16 for m = 64..255, rounded: the first 8 bits of a root.
+constexpr std::array<uint16_t, 192> MakeRootStarts() {
+  std::array<uint16_t, 192> t{};
+  for (uint32_t m = 64; m < 256; ++m) {
+    uint32_t r = 0;
+    while ((r + 1) * (r + 1) <= m * 256) ++r;
+    t[m - 64] = static_cast<uint16_t>(r);
+  }
+  return t;
+}
+constexpr auto kRootStarts = MakeRootStarts();
+
 uint64_t ISqrt64(uint64_t n) {
   if (n < 2) return n;
+  // A start from the top 8 bits (within 1% of the root), then Newton: its first step from any
+  // start lands at or above the root, and from there each step falls to floor(sqrt(n)), so the
+  // answer is exact whatever the start; a close one saves three divisions of the bare loop.
   const int bits = 64 - __builtin_clzll(n);
-  uint64_t x = uint64_t{1} << ((bits + 1) / 2);  // >= sqrt(n)
+  const int shift = bits <= 8 ? 0 : (bits - 7) & ~1;  // even, leaving 7 or 8 bits
+  const uint64_t top = n >> shift;
+  uint64_t x = top >= 64 ? (uint64_t{kRootStarts[top - 64]} << (shift / 2)) >> 4 : uint64_t{1} << ((bits + 1) / 2);
+  x = (x + n / x) / 2;
   for (;;) {
     const uint64_t y = (x + n / x) / 2;
     if (y >= x) return x;
@@ -97,6 +122,10 @@ Fixed Fixed::operator/(Fixed o) const {
     dflog::Error("[DEBUG] Fixed division by zero: " + ToString() + " / 0 gives 0");
     return Zero;
   }
+  // Under 2^47 either way the shifted value fits 64 bits: the processor's division, which
+  // truncates as the 128-bit one does.
+  constexpr int64_t kNarrow = int64_t{1} << (63 - kFractionBits);
+  if (Raw > -kNarrow && Raw < kNarrow) return FromRaw(Raw * kOneRaw / o.Raw);
   return FromRaw(static_cast<int64_t>((static_cast<i128>(Raw) << kFractionBits) / o.Raw));
 }
 

@@ -23,6 +23,13 @@ TEST(Fixed, ArithmeticFollowsTheRawRules) {
       {-3, 65536 * 2, -6, -1},                    // -3/2 raw truncates toward zero
       {-1, 32768, -1, -2},                        // -1 * 0.5 = -0.5 raw floors to -1 (arithmetic shift)
       {7, -2, -1, -229376},
+      // Either side of 2^47, where the shifted dividend stops fitting 64 bits.
+      {140737488355327, 3, 6442450943, 3074457345618236757},
+      {-140737488355327, 7, -15032385536, -1317624576693530038},
+      {140737488355328, 3, 6442450944, 3074457345618258602},
+      {-140737488355328, -5, 10737418240, 1844674407370955161},
+      {140737488355327, -1, -2147483648, -9223372036854710272},
+      {-140737488355327, 1, -2147483648, -9223372036854710272},
   };
   for (const auto& c : cases) {
     const Fixed a = Fixed::FromRaw(c.a), b = Fixed::FromRaw(c.b);
@@ -51,6 +58,24 @@ TEST(Fixed, SqrtIsExactToTheRawUnit) {
     const sim::UInt128 hi = static_cast<sim::UInt128>(r + 1) * (r + 1);
     EXPECT_TRUE(lo <= n && n < hi) << raw;
   }
+  // Every length of the root's argument, at and beside each power of two and each square
+  // near it: the start taken from the top bits must never move the result.
+  const auto exact = [](sim::UInt128 n, uint64_t r) {
+    return static_cast<sim::UInt128>(r) * r <= n && n < static_cast<sim::UInt128>(r + 1) * (r + 1);
+  };
+  for (int bits = 1; bits < 64; ++bits) {
+    const uint64_t p = uint64_t{1} << bits;
+    const uint64_t s = static_cast<uint64_t>(std::sqrt(static_cast<long double>(p)));
+    for (const uint64_t m : {p - 1, p, p + 1, s * s - 1, s * s, s * s + 1, (s + 1) * (s + 1) - 1, p + p / 3}) {
+      const uint64_t x = m >> 1, y = m / 5;
+      const FixedVector2 v{Fixed::FromRaw(static_cast<int64_t>(x)), Fixed::FromRaw(-static_cast<int64_t>(y))};
+      const sim::UInt128 n = static_cast<sim::UInt128>(x) * x + static_cast<sim::UInt128>(y) * y;
+      EXPECT_TRUE(exact(n, static_cast<uint64_t>(v.Magnitude().Raw))) << "magnitude of (" << x << ", -" << y << ")";
+      if (m > static_cast<uint64_t>(INT64_MAX)) continue;
+      const int64_t root = fm::Sqrt(Fixed::FromRaw(static_cast<int64_t>(m))).Raw;
+      EXPECT_TRUE(exact(static_cast<sim::UInt128>(m) << 16, static_cast<uint64_t>(root))) << "sqrt of raw " << m;
+    }
+  }
   EXPECT_EQ(fm::Sqrt(Fixed::FromInt(4)).Raw, Fixed::FromInt(2).Raw);
   EXPECT_EQ(fm::Sqrt(Fixed::FromInt(-4)).Raw, 0);
 }
@@ -65,7 +90,9 @@ TEST(Fixed, SinCosWithinBoundOverTheWholeLaunchRange) {
     worst = std::max(worst, std::fabs(ToDouble(fm::Cos(a)) - std::cos(x)));
   }
   EXPECT_LT(worst, 1.0 / 16384);
-  for (int64_t raw : {INT64_MAX / 7, INT64_MIN / 5, int64_t{1} << 40}) {
+  // Past a turn either way the angle is reduced by division, within one it is not: both sides.
+  for (int64_t raw : {INT64_MAX / 7, INT64_MIN / 5, int64_t{1} << 40, int64_t{411774}, int64_t{411775}, int64_t{411776},
+                      int64_t{-411775}, int64_t{-411776}, int64_t{-823550}}) {
     const long double x = static_cast<long double>(raw) / 65536.0L;
     const long double ref = std::sin(std::fmod(x, 2 * 3.14159265358979323846264338327950288L));
     EXPECT_NEAR(ToDouble(fm::Sin(Fixed::FromRaw(raw))), static_cast<double>(ref), 1.0 / 16384) << raw;

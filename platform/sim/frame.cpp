@@ -75,7 +75,8 @@ void Frame::CopyFrom(const Frame& other) {
   if (context_ != other.context_) context_ = other.context_;
   globals_ = other.globals_;
   store_ = other.store_;
-  playerData_ = other.playerData_;
+  // Shared and most often the same: two atomic count changes saved on every copy.
+  if (playerData_ != other.playerData_) playerData_ = other.playerData_;
   for (size_t i = 0; i < extensions_.size(); ++i) {
     const auto& src = other.extensions_[i];
     if (!src) {

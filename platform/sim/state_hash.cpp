@@ -121,6 +121,29 @@ __attribute__((target("avx2"))) void StripesAvx2(uint64_t* lanes, uint32_t& stri
   for (size_t j = 0; j < 2; ++j) _mm256_storeu_si256(reinterpret_cast<__m256i*>(lanes + 4 * j), acc[j]);
   stripe = s;
 }
+
+// The whole stripe in one register. A stripe's two sums are added before they meet the
+// lane, so the lane waits on one add a stripe, not two (sums modulo 2^64 in any order).
+__attribute__((target("avx512f"))) void StripesAvx512(uint64_t* lanes, uint32_t& stripe, const uint8_t* p,
+                                                      size_t count) {
+  __m512i acc = _mm512_loadu_si512(lanes);
+  const __m512i stir = _mm512_set1_epi64(static_cast<int64_t>(kStir));
+  const __m512i stirKeys = _mm512_load_si512(kKeys.data() + kRun);
+  uint32_t s = stripe;
+  for (; count != 0; --count, p += 64) {
+    const __m512i d = _mm512_loadu_si512(p);
+    const __m512i k = _mm512_xor_si512(d, _mm512_loadu_si512(kKeys.data() + s));
+    acc = _mm512_add_epi64(acc, _mm512_add_epi64(_mm512_shuffle_epi32(d, _MM_PERM_BADC),
+                                                 _mm512_mul_epu32(k, _mm512_srli_epi64(k, 32))));
+    if (++s == kRun) {
+      s = 0;
+      const __m512i x = _mm512_xor_si512(_mm512_xor_si512(acc, _mm512_srli_epi64(acc, 47)), stirKeys);
+      acc = _mm512_add_epi64(_mm512_mul_epu32(x, stir), _mm512_slli_epi64(_mm512_mul_epu32(_mm512_srli_epi64(x, 32), stir), 32));
+    }
+  }
+  _mm512_storeu_si512(lanes, acc);
+  stripe = s;
+}
 #endif
 
 std::vector<StripeKernel> FindKernels() {
@@ -129,6 +152,7 @@ std::vector<StripeKernel> FindKernels() {
   __builtin_cpu_init();
   if (__builtin_cpu_supports("sse2")) kernels.push_back(StripesSse2);
   if (__builtin_cpu_supports("avx2")) kernels.push_back(StripesAvx2);
+  if (__builtin_cpu_supports("avx512f")) kernels.push_back(StripesAvx512);
 #endif
   return kernels;
 }

@@ -1,5 +1,6 @@
 #include "simulation/replay/match_runner.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
@@ -298,6 +299,11 @@ RecordResult RecordMatch(const InputLog& header, const Driver& driver, int32_t m
   out.Log.Checksums.clear();
   std::unique_ptr<MatchRunner> runner = MatchRunner::Create(header, out.Error);
   if (!runner) return out;
+  // Room for a few minutes of steps from the start: a log grown step by step is copied
+  // over and over into new pages, most of a short match's page faults.
+  constexpr int32_t kStepsAtOnce = 1 << 14;
+  out.Log.Steps.reserve(static_cast<size_t>(std::clamp(maxSteps, 0, kStepsAtOnce)));
+  if (everyChecksum) out.Log.Checksums.reserve(out.Log.Steps.capacity());
   int32_t afterEnd = -1;
   while (runner->StepsDone() < maxSteps && afterEnd < stepsAfterEnd) {
     const LoggedStep step = driver(*runner);

@@ -101,6 +101,12 @@ commentator=$(header commentator)
 # "# absent-after: MS" is how long the server lets a match side send nothing before it
 # counts as gone (the match's disconnect rules): for a script whose subject is not
 # presence, so that a loaded machine's pauses are not taken for lost connections.
+# "# tournaments: FILE" (a file of this folder) is the server's tournament seed in place of
+# content/server's; "# signed-up: ID" signs every registered player up for tournament ID
+# by the server's own route before the game starts (a tournament that starts soon).
+tournaments=$(header tournaments)
+if [ -n "$tournaments" ]; then export DF_TOURNAMENTS_FILE="$(cd "$(dirname "$0")" && pwd)/$tournaments"; fi
+signed_up=$(header signed-up)
 server_args=()
 absent_after=$(header absent-after)
 if [ -n "$absent_after" ]; then server_args+=(--absent-after "$absent_after"); fi
@@ -149,6 +155,15 @@ for ((i = 0; i < ${#players[@]}; i += 2)); do
     call -H "Authorization: b $token" --data '{}' "$url/api/auth/logout" >/dev/null
   fi
 done
+if [ -n "$signed_up" ]; then
+  for ((i = 0; i < ${#players[@]}; i += 2)); do
+    token=$(curl -fsS --cacert "$tls/ca.pem" -H "Content-Type: application/json" \
+      --data "{\"userName\":\"${players[i]}\",\"password\":\"${players[i + 1]}\",\"loginType\":\"mobile\"}" \
+      "$url/api/auth/loginwithTavrin" | sed -n 's/.*"token":"\([^"]*\)".*/\1/p')
+    curl -fsS --cacert "$tls/ca.pem" -X POST -H "Authorization: Bearer $token" "$url/tournaments/$signed_up/signup" | grep -q '"status":true' ||
+      { echo "the player ${players[i]} could not sign up for tournament $signed_up" >&2; exit 1; }
+  done
+fi
 for ((i = 0; i < ${#met[@]}; i += 4)); do
   python3 - "$data/server/game/game.sqlite" "${met[@]:i:4}" <<'PY' || { echo "the games met could not be stored" >&2; exit 1; }
 import sqlite3, sys

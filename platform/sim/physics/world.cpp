@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "platform/log/log.h"
+#include "platform/memory/block_copy.h"
 #include "platform/sim/physics/collide.h"
 #include "platform/sim/physics/fixed_ops.h"
 
@@ -55,6 +56,16 @@ const std::shared_ptr<const World::Layout>& EmptyLayout() {
 }  // namespace
 
 World::World() : layout_(EmptyLayout()) {}
+
+World& World::operator=(const World& other) noexcept {
+  static_assert(std::is_trivially_copyable_v<Body>);
+  if (this == &other) return *this;
+  settings_ = other.settings_;
+  bodySlots_ = other.bodySlots_;
+  memory::CopyBlock(bodies_.data(), other.bodies_.data(), sizeof(bodies_));
+  if (layout_ != other.layout_) layout_ = other.layout_;
+  return *this;
+}
 
 World::Layout& World::MutableLayout() {
   // Shared with the frames copied from this one (or the empty default): copied on the first change.

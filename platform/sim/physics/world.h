@@ -23,6 +23,12 @@ namespace sim::physics {
 class World {
  public:
   World();
+  World(const World&) = default;
+  World(World&&) = default;
+  World& operator=(World&&) = default;
+  // A frame copy each step: the bodies by the block copy, the map's layout (shared, most
+  // often the same) kept without the two atomic count changes of a shared_ptr copy.
+  World& operator=(const World& other) noexcept;
 
   WorldSettings& Settings() { return settings_; }
   const WorldSettings& Settings() const { return settings_; }
@@ -138,6 +144,7 @@ class World {
   Layout& MutableLayout();
   void SortStatics();
 
+  // Each member is copied by operator= too.
   WorldSettings settings_;
   int32_t bodySlots_ = 0;
   std::array<Body, kMaxBodies> bodies_{};
