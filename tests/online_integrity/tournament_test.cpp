@@ -12,6 +12,7 @@
 #include <set>
 
 #include "servers/tournaments/tournament_book.h"
+#include "simulation/messages/commands.h"
 #include "simulation/replay/match_runner.h"
 #include "tests/online_integrity/integrity_fixture.h"
 
@@ -70,6 +71,22 @@ class Tournaments : public Integrity {
   void StartAt(std::int64_t id, const Account& asking) {
     gClock = Of(asking, id)["startsAt"].get<std::int64_t>();
     Book().Advance();
+  }
+  // A fresh tournament of two players (named from `tag`), started: their match under way.
+  struct Duel {
+    Account a, b;
+    std::int64_t id = 0;
+    Json match;
+  };
+  Duel StartDuel(const std::string& tag) {
+    Duel d;
+    d.a = SignUp(tag + "a");
+    d.b = SignUp(tag + "b");
+    d.id = Make({});
+    for (const Account* who : {&d.a, &d.b}) EXPECT_EQ(Call(*who, "POST", Tp(d.id, "/signup"))["status"], true);
+    StartAt(d.id, d.a);
+    d.match = Of(d.a, d.id)["activeMatch"];
+    return d;
   }
   // The referee's word on a room, as it hands it in.
   void Settle(const std::string& room, std::int64_t p0, std::int64_t p1, int winnerSlot) {
@@ -299,10 +316,71 @@ TEST_F(Tournaments, OnlyTheServersSettlementOfTheMatchsOwnPlayersDecidesAndTheDe
   EXPECT_DOUBLE_EQ(Balance(champ), before + 100);
 }
 
-// Both phones' deadline guards end a game two minutes before the match's deadline, and the
-// relay takes that end as the sender's forfeit. So late, the game's goals decide, not which
-// phone came first, and a level game decides the match as its deadline would (nobody came to
-// the hub: the first seed goes on); a forfeit earlier is a leaving and stands.
+// Each player's figures of a phase (his places, points, losses, rounds) are the server's
+// reckoning of his own settled matches: a loser who claims a win, replays the winner's
+// room, plays it with an outsider or sends figures of his own moves none of them, and
+// nobody reads another's figures as his own.
+TEST_F(Tournaments, APlayersPhaseFiguresComeFromHisSettledMatchesAndNoClaimMovesThem) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob"), cat = SignUp("cat"), dan = SignUp("dan"), eve = SignUp("eve");
+  const std::int64_t id = Make({{"phases", Json::array({{{"type", 2}, {"roundSeconds", 900}}})}});
+  for (const Account* a : {&ann, &bob, &cat, &dan}) ASSERT_EQ(Call(*a, "POST", Tp(id, "/signup"))["status"], true);
+  StartAt(id, ann);
+  const Json mine = Of(ann, id)["activeMatch"];
+  ASSERT_TRUE(mine.is_object());
+  std::int64_t opponentId = 0;
+  for (const Json& u : mine["users"])
+    if (u["id"] != ann.id) opponentId = u["id"];
+  std::map<std::int64_t, const Account*> byId{{bob.id, &bob}, {cat.id, &cat}, {dan.id, &dan}};
+  ASSERT_TRUE(byId.contains(opponentId));
+  const Account& loser = *byId[opponentId];
+  // Before any game: all four share the places, nobody has points.
+  struct Want {
+    int top, bottom, points, losses, rounds;
+  };
+  const auto expect = [&](const Account& who, Want w, const char* when) {
+    SCOPED_TRACE(std::string(when) + ": " + who.name);
+    const Json p = Of(who, id)["phases"][0];
+    EXPECT_EQ(p["participates"], true);
+    EXPECT_EQ(p["positionTop"], w.top);
+    EXPECT_EQ(p["positionBottom"], w.bottom);
+    EXPECT_EQ(p["points"], w.points);
+    EXPECT_EQ(p["losses"], w.losses);
+    EXPECT_EQ(p["roundsPlayed"], w.rounds);
+    EXPECT_EQ(p["maxLosses"], 1) << "a knockout puts a team out at its first loss";
+  };
+  expect(loser, {1, 4, 0, 0, 0}, "at the start");
+  // The loser's claims: figures sent with his requests, a room of his played with an outsider.
+  const std::string room = mine["room"];
+  const Json claim{{"positionTop", 1}, {"positionBottom", 1}, {"points", 99}, {"losses", 0}, {"roundsPlayed", 9}, {"winner", loser.id}};
+  Call(loser, "POST", Tp(id, "/signup"), claim);
+  Call(loser, "POST", "/tournaments/match/" + std::to_string(mine["id"].get<std::int64_t>()) + "/join", claim);
+  EXPECT_EQ(Post(Tp(id, "/scores"), claim, loser.token).status, 405);
+  Settle(room, loser.id, eve.id, 0);
+  expect(loser, {1, 4, 0, 0, 0}, "after the claims");
+  // The real settlement: ann won; the loser is out alone in the first round, ann among three still in.
+  Settle(room, ann.id, loser.id, 0);
+  Settle(room, loser.id, ann.id, 0);  // replayed with him first: the finished match stays as it was
+  expect(ann, {1, 3, 3, 0, 1}, "after the game");
+  expect(loser, {4, 4, 0, 1, 1}, "after the game");
+  Call(loser, "POST", Tp(id, "/signup"), claim);
+  expect(loser, {4, 4, 0, 1, 1}, "after a claim on the settled match");
+  // An outsider reads no figures of his own, nor anyone's.
+  const Json outsider = Of(eve, id)["phases"][0];
+  EXPECT_EQ(outsider["participates"], false);
+  EXPECT_EQ(outsider["positionTop"], 0);
+  EXPECT_EQ(outsider["points"], 0);
+  // The other semifinal runs out by its deadline (its first seed goes on): the two put
+  // out in the first round share places 3-4, the finalists 1-2.
+  gClock += 901;
+  Book().Advance();
+  expect(loser, {3, 4, 0, 1, 1}, "after the other semifinal");
+  expect(ann, {1, 2, 3, 0, 1}, "after the other semifinal");
+}
+
+// An older phone's deadline guard ended a game itself two minutes before the match's deadline,
+// and the relay takes that end as the sender's forfeit. So late, the game's goals decide, not
+// which phone came first, and a level game decides the match as its deadline would (nobody came
+// to the hub: the first seed goes on); a forfeit earlier is a leaving and stands.
 TEST_F(Tournaments, AGameEndedByTheDeadlineGuardIsDecidedByItsGoalsNotByWhoEndedIt) {
   struct Case {
     const char* what;
@@ -319,12 +397,10 @@ TEST_F(Tournaments, AGameEndedByTheDeadlineGuardIsDecidedByItsGoalsNotByWhoEnded
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Account a = SignUp("dl" + std::to_string(n) + "a"), b = SignUp("dl" + std::to_string(n) + "b");
-    ++n;
-    const std::int64_t id = Make({});
-    for (const Account* who : {&a, &b}) ASSERT_EQ(Call(*who, "POST", Tp(id, "/signup"))["status"], true);
-    StartAt(id, a);
-    const Json match = Of(a, id)["activeMatch"];
+    const Duel d = StartDuel("dl" + std::to_string(n++));
+    const Account &a = d.a, &b = d.b;
+    const std::int64_t id = d.id;
+    const Json& match = d.match;
     ASSERT_TRUE(match.is_object());
     const std::int64_t forfeiter = a.id, other = b.id;
     gClock = match["deadline"].get<std::int64_t>() - c.secondsBeforeDeadline;
@@ -342,6 +418,48 @@ TEST_F(Tournaments, AGameEndedByTheDeadlineGuardIsDecidedByItsGoalsNotByWhoEnded
       if (u["team"] == 0) firstSeed = u["id"];
     EXPECT_EQ(done["winners"][0]["users"][0]["id"], c.winner == "forfeiter" ? forfeiter : c.winner == "other" ? other : firstSeed);
   }
+}
+
+// A game still played at its match's deadline less the guard is ended there by the room
+// service's own clock, as a time-out: the same end on both phones and in the server's record
+// (no side's leaving), and the match is decided as at its deadline. A side that sends the
+// server's time-out itself has it taken off its input: the game goes on to the server's end.
+TEST_F(Tournaments, AGameUnderWayAtTheGuardIsEndedByTheServerAsATimeOutOnBothSides) {
+  struct Case {
+    const char* what;
+    std::int32_t cheatAt;  // the step at which ann's side sends the time-out itself (-1: never)
+  };
+  const Case cases[] = {{"both honest", -1}, {"ann sends the time-out early", 30}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Duel d = StartDuel("to" + std::to_string(n++));
+    const Account &a = d.a, &b = d.b;
+    const std::int64_t id = d.id;
+    const Json& match = d.match;
+    ASSERT_TRUE(match.is_object());
+    const std::string room = match["room"];
+    gClock = match["deadline"].get<std::int64_t>() - tournamentsrv::Book::kGuardSeconds - 3;
+    online::Options o = Quick(41);
+    o.Match.Goals = 10;
+    o.StepsPerSecond = 60;  // the game's own pace: nothing ends it before the server does
+    sides.clear();
+    Side& sa = Join(a, room, o, c.cheatAt < 0 ? Rewrite{} : InjectAt(c.cheatAt, CommandBytes(CommandTimeOut{})));
+    Side& sb = Join(b, room, o);
+    ASSERT_TRUE(Play(std::chrono::seconds(120)));
+    ASSERT_TRUE(sa.match->Ended() && sb.match->Ended()) << sa.match->Error() << " / " << sb.match->Error();
+    EXPECT_EQ(sa.match->Result(), sb.match->Result());
+    EXPECT_EQ(PartsOf(sa.match->Result()).reason, "Timeout") << sa.match->Result();
+    if (c.cheatAt >= 0) {
+      EXPECT_GT(sa.match->VerifiedSteps(), 2 * c.cheatAt) << "the cheater's own time-out ended nothing";
+    }
+    EXPECT_EQ(Outcome(a, room), sa.match->Result());
+    const Json done = Call(a, "GET", "/tournaments/match/" + std::to_string(match["id"].get<std::int64_t>()))["data"];
+    ASSERT_EQ(done["games"].size(), 1u) << done.dump();
+    EXPECT_EQ(done["games"][0]["reason"], "deadline") << "decided by its goals, not as anyone's leaving";
+    EXPECT_EQ(Of(a, id)["status"], 3) << "the match is decided as at its deadline";
+  }
+  sides.clear();
 }
 
 // The match hub: only a player of the match says he is there, and the token says who;
