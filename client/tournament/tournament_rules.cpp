@@ -146,42 +146,6 @@ bool JoinShown(const tournaments::Tournament* t, const tournaments::Match& m) {
   return t && t->activeMatch && t->activeMatch->id == m.id && !m.Finished();
 }
 
-ActiveMatchPanel ActiveMatchFor(const tournaments::Tournament& t, std::int64_t me, std::int64_t now) {
-  ActiveMatchPanel p;
-  if (t.status == TournamentStatus::Finished) {
-    p.status = Localize("Tournament.Active.Over");
-    return p;
-  }
-  if (t.status == TournamentStatus::Cancelled) {
-    p.status = Localize("Tournament.Active.Cancelled");
-    return p;
-  }
-  if (t.status != TournamentStatus::Running) {
-    p.status = Localize(t.Confirmed() ? "Tournament.Active.WaitingStart" : "Tournament.Active.SignUpToPlay");
-    return p;
-  }
-  if (!t.activeMatch) {
-    p.status = Localize(t.Confirmed() ? "Tournament.Active.WaitingNextMatch" : "Tournament.Active.NotPlaying");
-    return p;
-  }
-  const tournaments::Match& m = *t.activeMatch;
-  p.playShown = true;
-  if (m.room.empty()) {
-    p.status = Localize("Tournament.Active.LoadingMatch");
-    return p;
-  }
-  if (now >= m.nextGameFinish - kDeadlineMarginSeconds) {
-    p.status = Localize("Tournament.Active.TimeUp");
-    return p;
-  }
-  bool opponentHere = false;
-  for (const tournaments::MatchUser& u : m.users)
-    if (u.id != me && u.checkedIn) opponentHere = true;
-  p.status = Localize(opponentHere ? "Tournament.Active.OpponentHere" : "Tournament.Active.WaitingOpponent");
-  p.playClickable = true;
-  return p;
-}
-
 int BracketSlots(int round, int rounds) {
   const int depth = std::clamp(rounds - round, 0, 20);
   return 1 << depth;

@@ -40,13 +40,6 @@ std::string PartyWarning(const tournaments::Tournament& t);
 std::string MatchTitle(const tournaments::Match& m);
 // "BO{N} | Not started" / "BO{N} | Game {c+1}" / "BO{N} | Finished".
 std::string MatchDetailTitle(const tournaments::Match& m);
-// What the active match panel says of the match and whether its play button works.
-struct ActiveMatchPanel {
-  std::string status;
-  bool playShown = false;
-  bool playClickable = false;
-};
-ActiveMatchPanel ActiveMatchFor(const tournaments::Tournament& t, std::int64_t me, std::int64_t now);
 // A match's detail offers Join only on the player's own match (his tournament's active
 // one) while it is not over: another's match is only looked at.
 bool JoinShown(const tournaments::Tournament* t, const tournaments::Match& m);

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
+#include "client/tournament/active_match_rules.h"
 #include "platform/engine/ui/layout_loader.h"
 #include "platform/engine/ui/ui_types.h"
 
@@ -153,19 +155,31 @@ TEST(TournamentRules, ThePlayButtonWorksOnlyWhileThePlayersMatchCanBePlayed) {
   const Case cases[] = {
       {TournamentStatus::Finished, true, Match::None, "The tournament is over", false, false},
       {TournamentStatus::Cancelled, true, Match::None, "The tournament was cancelled", false, false},
-      {TournamentStatus::InvitationOpen, false, Match::None, "Sign up to play", false, false},
-      {TournamentStatus::InvitationOpen, true, Match::None, "Waiting for the tournament to start", false, false},
-      {TournamentStatus::Running, false, Match::None, "You are not playing in this tournament", false, false},
-      {TournamentStatus::Running, true, Match::None, "Waiting for your next match", false, false},
-      {TournamentStatus::Running, true, Match::NoRoom, "Loading match...", true, false},
-      // Inside the deadline guard's two minutes nothing more can be played.
-      {TournamentStatus::Running, true, Match::RunOut, "The match's time is up", true, false},
-      {TournamentStatus::Running, true, Match::Alone, "Waiting for opponent", true, true},
-      {TournamentStatus::Running, true, Match::OpponentHere, "Your opponent is in the match room", true, true},
+      {TournamentStatus::InvitationOpen, false, Match::None, "Tournament has not started yet.", false, false},
+      {TournamentStatus::InvitationOpen, true, Match::None, "You are all set, just wait or come back when tournament begins.", true, false},
+      {TournamentStatus::Running, false, Match::None, "", false, false},
+      {TournamentStatus::Running, true, Match::None, "Tournament is in progress.", true, false},
+      {TournamentStatus::Running, true, Match::NoRoom, "Join your match, not being present in match lobby can lead to autolose.", true, true},
+      // Inside the deadline guard's two minutes the match is being closed: joining shows that.
+      {TournamentStatus::Running, true, Match::RunOut, "Join your match, not being present in match lobby can lead to autolose.", true, true},
+      {TournamentStatus::Running, true, Match::Alone, "Join your match, not being present in match lobby can lead to autolose.", true, true},
+      {TournamentStatus::Running, true, Match::OpponentHere, "Join your match, not being present in match lobby can lead to autolose.", true, true},
   };
-  for (const Case& c : cases) {
+  const HubStatus statuses[] = {HubStatus::Finished, HubStatus::Finished, HubStatus::RegistrationOpened, HubStatus::RegistrationOpened,
+                                HubStatus::WaitingForTournamentToFinish, HubStatus::Started, HubStatus::ResolvingPartiallyFilledMatch,
+                                HubStatus::ClosingOverdueMatch, HubStatus::MatchInProgress, HubStatus::MatchInProgress};
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.text);
     tournaments::Tournament t = WithStatus(c.status, c.confirmed ? std::optional(InviteStatus::Confirmed) : std::nullopt);
+    t.startsAt = now + 3600;
+    t.currentPhaseId = t.phaseCount = 1;
+    tournaments::Phase phase;
+    phase.id = 1;
+    phase.participates = c.confirmed;
+    phase.rounds = {{1, 1}, {2, 1}, {3, 1}};
+    phase.roundsPlayed = 1;
+    t.phases = {phase};
     if (c.match != Match::None) {
       tournaments::Match m;
       m.room = c.match == Match::NoRoom ? "" : "key_0";
@@ -179,10 +193,11 @@ TEST(TournamentRules, ThePlayButtonWorksOnlyWhileThePlayersMatchCanBePlayed) {
       m.users = {self, other};
       t.activeMatch = m;
     }
-    const ActiveMatchPanel p = ActiveMatchFor(t, me, now);
+    EXPECT_EQ(HubStatusOf(t, now), statuses[i]);
+    const PlayButton p = ActiveMatchFor(t, now);
     EXPECT_EQ(p.status, c.text);
-    EXPECT_EQ(p.playShown, c.shown);
-    EXPECT_EQ(p.playClickable, c.clickable);
+    EXPECT_EQ(p.shown, c.shown);
+    EXPECT_EQ(p.clickable, c.clickable);
   }
 }
 

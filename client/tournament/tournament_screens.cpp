@@ -1,7 +1,9 @@
 #include "client/tournament/tournament_screens.h"
 
 #include <algorithm>
+#include <functional>
 #include <map>
+#include <memory>
 
 #include "client/api/player_data.h"
 #include "client/assets/asset_holder_core.h"
@@ -15,6 +17,7 @@
 #include "client/services/player_settings.h"
 #include "client/services/text_format.h"
 #include "client/services/ui_manager.h"
+#include "client/tournament/active_match_rules.h"
 #include "client/tournament/match_ticket.h"
 #include "client/tournament/tournament_core.h"
 #include "client/tournament/tournament_reminders.h"
@@ -260,6 +263,14 @@ void TournamentHubPage::OnStart() {
     if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId))
       self->bracketPanel->OpenBracket(*t, self->matches_);
   });
+  OnClick(phasesButton, [self] {
+    if (!self || !self->phasesPanel) return;
+    if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(self->tournamentId)) self->phasesPanel->Open(*t);
+  });
+  if (phasesPanel)
+    phasesPanel->onOpen = [self](int phaseId, bool bracket) {
+      if (self) self->OpenPhase(phaseId, bracket);
+    };
   if (matchesPanel && matchesPanel->detail)
     matchesPanel->detail->onJoinTournamentMatch = [self](std::int64_t tournamentId, const tournaments::Match& m) {
       // Only the player's own match of this hub's tournament is joined from its detail.
@@ -278,6 +289,8 @@ void TournamentHubPage::OnToggle(bool on, const StateData&) {
   if (!on && matchesPanel) matchesPanel->Close();
   if (!on && bracketPanel) bracketPanel->CloseBracket();
   if (!on && roundsPanel) roundsPanel->CloseRounds();
+  if (!on && phasesPanel) phasesPanel->Close();
+  if (!on) waitingToPlay_ = 0;
   if (!on) teams_.Drop(DestroyRow);
   if (on) Open(tournamentId);
 }
@@ -313,6 +326,40 @@ void TournamentHubPage::Reload() {
       self->LoadPhase(*t);
     });
   });
+}
+
+// A phase row's button: the bracket with every page of that phase's matches, or its rounds.
+void TournamentHubPage::OpenPhase(int phaseId, bool bracket) {
+  const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(tournamentId);
+  if (!t || !t->FindPhase(phaseId)) return;
+  if (!bracket) {
+    if (roundsPanel) roundsPanel->OpenRounds(t->id, phaseId);
+    return;
+  }
+  if (!bracketPanel) return;
+  if (phaseId == t->currentPhaseId) return bracketPanel->OpenBracket(*t, matches_);
+  engine::Ref<TournamentHubPage> self(this);
+  const std::int64_t id = t->id;
+  auto collected = std::make_shared<std::vector<tournaments::Match>>();
+  auto next = std::make_shared<std::function<void(int)>>();
+  *next = [self, id, phaseId, collected, next](int page) {
+    tournaments::MatchQuery q;
+    q.tournamentId = id;
+    q.phaseId = phaseId;
+    q.page = page;
+    TournamentCore::Instance()->Client().LoadMatchesPage(q, [self, id, page, collected, next](tournaments::Page<tournaments::Match> p) {
+      if (!self || self->tournamentId != id || p.isError) {
+        *next = nullptr;
+        return;
+      }
+      collected->insert(collected->end(), p.items.begin(), p.items.end());
+      if (page + 1 < tournament_rules::PageCount(p.total, p.perPage)) return (*next)(page + 1);
+      if (const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(id))
+        if (self->bracketPanel) self->bracketPanel->OpenBracket(*t, *collected);
+      *next = nullptr;
+    });
+  };
+  (*next)(0);
 }
 
 void TournamentHubPage::LoadPhase(const tournaments::Tournament& t) {
@@ -420,7 +467,8 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
     for (const tournaments::PartyUser& u : t.party->users) party += "\n  " + EscapeRichText(u.nick) + (u.leader ? " (Captain)" : "");
   }
   Say(partyText, party);
-  const tournament_rules::ActiveMatchPanel panel = tournament_rules::ActiveMatchFor(t, client.CurrentUser() ? client.CurrentUser()->id : 0, now);
+  const tournament_rules::HubStatus hubStatus = tournament_rules::HubStatusOf(t, now);
+  const tournament_rules::PlayButton panel = tournament_rules::ActiveMatchFor(t, now);
   Say(matchTitle, t.activeMatch ? tournament_rules::MatchTitle(*t.activeMatch) + "\n" +
                                       FormatText(Localize("Tournament.Hub.Versus"), {Names(t.activeMatch->users, 0), Names(t.activeMatch->users, 1)})
                                 : "");
@@ -430,15 +478,28 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
   if (!joined && core.Hub().Joined() && core.Handler().tournament && core.Handler().tournament->id == t.id &&
       !core.Handler().IsSessionInProgress())
     core.Hub().LeaveMatch();
-  Say(matchStatus, joined ? JoinedStatus(core) : panel.status);
+  // Once joined, the line says what the match waits for; before its match is there, what the player waits for.
+  const bool leader = t.partySize <= 1 || (t.party && t.party->isLeader);
+  if (t.activeMatch || tournament_rules::JoinedPanelCloses(hubStatus) || waitingToPlay_ != t.id) waitingToPlay_ = 0;
+  std::string line = panel.status;
+  if (joined) {
+    line = tournament_rules::JoinedLoadingText(hubStatus, leader);
+    if (line.empty()) line = JoinedStatus(core);
+  } else if (waitingToPlay_ == t.id) {
+    line = hubStatus == tournament_rules::HubStatus::WaitingForNextPhase && t.nextPhaseAt > 0
+               ? FormatText(Localize("Tournament.Joined.NextPhase"), {Remaining(t.nextPhaseAt - now)})
+               : tournament_rules::JoinedLoadingText(hubStatus, leader);
+  }
+  Say(matchStatus, line);
   BindMatchTeams(t);
   if (remindWhenConfirmed_ == t.id && t.Confirmed()) {
     remindWhenConfirmed_ = 0;
     TournamentMobileNotification::ScheduleReminders(t);
   }
-  if (t.activeMatch && panel.playClickable) TournamentMobileNotification::MatchRunning(t.activeMatch->id);
-  Show(playButton, panel.playShown && !joined);
-  if (playButton) playButton->SetInteractable(panel.playClickable);
+  if (t.activeMatch && hubStatus == tournament_rules::HubStatus::MatchInProgress) TournamentMobileNotification::MatchRunning(t.activeMatch->id);
+  Show(playButton, panel.shown && !joined && waitingToPlay_ != t.id);
+  if (playButton) playButton->SetInteractable(panel.clickable);
+  if (phasesPanel) phasesPanel->Refresh(t);
   std::string won;
   if (t.status == TournamentStatus::Finished)
     for (const tournaments::Winner& w : t.winners) {
@@ -527,7 +588,12 @@ void TournamentHubPage::CreateCode() {
 
 void TournamentHubPage::Play() {
   const tournaments::Tournament* t = TournamentCore::Instance()->Client().FindTournament(tournamentId);
-  if (!t || !t->activeMatch) return;
+  if (!t) return;
+  if (!t->activeMatch) {
+    // Nothing to join yet (the phase is ending): he is told what comes and when.
+    if (tournament_rules::ActiveMatchFor(*t, TournamentCore::Instance()->Client().ServerUtcNow()).clickable) waitingToPlay_ = t->id;
+    return Bind(*t);
+  }
   // The settings are checked before the player is reported at the match.
   const tournament_rules::MatchStart start = tournament_rules::BuildMatchStart(*t, *t->activeMatch, "");
   if (!start.valid) {
@@ -728,6 +794,38 @@ void RegisterTournamentComponents() {
     b.Bind(p, "loadingIndicator", panel->loadingIndicator);
     b.Bind(p, "seasonWinningsList", panel->seasonWinningsList);
   });
+  engine::ui::RegisterComponentType("TournamentRoundRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<TournamentRoundRow>();
+    b.Bind(p, "roundInfo", row->roundInfo);
+    b.Bind(p, "matchStatus", row->matchStatus);
+  });
+  engine::ui::RegisterComponentType("TournamentPhaseRow", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* row = o.AddComponent<TournamentPhaseRow>();
+    b.Bind(p, "title", row->title);
+    b.Bind(p, "status", row->status);
+    b.Bind(p, "state", row->state);
+    b.Bind(p, "currentPosition", row->currentPosition);
+    b.Bind(p, "totalPoints", row->totalPoints);
+    b.Bind(p, "warning", row->warning);
+    b.Bind(p, "finishTitle", row->finishTitle);
+    b.Bind(p, "finishStatus", row->finishStatus);
+    b.Bind(p, "finishWarning", row->finishWarning);
+    b.Bind(p, "phaseTimer", row->phaseTimer);
+    b.Bind(p, "bracketButton", row->bracketButton);
+    b.Bind(p, "roundsButton", row->roundsButton);
+    b.Bind(p, "statsContainer", row->statsContainer);
+    b.Bind(p, "finishContainer", row->finishContainer);
+    b.Bind(p, "roundList", row->roundList);
+    b.Bind(p, "content", row->content);
+    row->roundTemplate = engine::ui::Read<std::string>(p, "roundTemplate", row->roundTemplate);
+  });
+  engine::ui::RegisterComponentType("TournamentPhasesPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
+    auto* panel = o.AddComponent<TournamentPhasesPanel>();
+    b.Bind(p, "closeButton", panel->closeButton);
+    b.Bind(p, "title", panel->title);
+    b.Bind(p, "emptyText", panel->emptyText);
+    b.Bind(p, "phaseList", panel->phaseList);
+  });
   engine::ui::RegisterComponentType("TournamentScoresPanel", [](engine::GameObject& o, const Json& p, LayoutBinder& b) {
     auto* panel = o.AddComponent<TournamentScoresPanel>();
     b.Bind(p, "closeButton", panel->closeButton);
@@ -768,6 +866,8 @@ void RegisterTournamentComponents() {
     b.Bind(p, "bracketPanel", page->bracketPanel);
     b.Bind(p, "roundsButton", page->roundsButton);
     b.Bind(p, "roundsPanel", page->roundsPanel);
+    b.Bind(p, "phasesButton", page->phasesButton);
+    b.Bind(p, "phasesPanel", page->phasesPanel);
     b.Bind(p, "title", page->title);
     b.Bind(p, "info", page->info);
     b.Bind(p, "registration", page->registration);

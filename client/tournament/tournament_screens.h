@@ -12,6 +12,7 @@
 #include "client/services/page.h"
 #include "client/tournament/bracket_view.h"
 #include "client/tournament/match_rows.h"
+#include "client/tournament/phases_panel.h"
 #include "client/tournament/rounds_panel.h"
 #include "client/tournament/season_stats_panel.h"
 #include "client/tournament/tournament_match_detail.h"
@@ -62,6 +63,8 @@ class TournamentHubPage : public Page {
   engine::Ref<TournamentBracketPanel> bracketPanel;
   engine::Ref<engine::ui::Button> roundsButton;
   engine::Ref<TournamentRoundsPanel> roundsPanel;
+  engine::Ref<engine::ui::Button> phasesButton;
+  engine::Ref<TournamentPhasesPanel> phasesPanel;
   engine::Ref<engine::ui::Text> title, info, registration, entryFee, partyWarning, partyText, phaseView, matchTitle, matchStatus,
       winners;
   engine::Ref<engine::ui::InputField> codeInput;
@@ -89,6 +92,7 @@ class TournamentHubPage : public Page {
   void Play();
   void LoadPhase(const tournaments::Tournament& t);
   void LoadMatchesFrom(std::int64_t id, int phaseId, int page, std::vector<tournaments::Match> collected);
+  void OpenPhase(int phaseId, bool bracket);
   void BindMatchTeams(const tournaments::Tournament& t);
   GroupList<TournamentTeamEntry, TournamentTeamRow> teams_;
   bool open_ = false;
@@ -96,6 +100,8 @@ class TournamentHubPage : public Page {
   bool busy_ = false;
   float titleSize_ = 0;
   std::int64_t remindWhenConfirmed_ = 0;
+  // Play was pressed while no match was there to join: the line says what he waits for.
+  std::int64_t waitingToPlay_ = 0;
   std::vector<tournaments::Match> matches_;
   std::vector<tournaments::Score> scores_;
 };

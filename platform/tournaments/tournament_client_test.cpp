@@ -50,5 +50,32 @@ TEST(TournamentClient, RecordsReadWhatIsThereAndDefaultTheRest) {
   EXPECT_EQ(ReadMatch(nlohmann::json("x")).id, 0);
 }
 
+// The player's phase figures as sent, and a broken answer's figures made harmless: no
+// negative place, count or round, a range never upside down.
+TEST(TournamentClient, APhasesFiguresAreReadAndABrokenAnswersMadeHarmless) {
+  struct Case {
+    const char* json;
+    int top, bottom, points, losses, rounds, finalPlace;
+  };
+  const Case cases[] = {
+      {R"({"invite": {"status": 1, "finalPlace": 3}, "phases": [{"positionTop": 5, "positionBottom": 8, "points": 6, "losses": 1, "roundsPlayed": 2}]})", 5, 8, 6, 1, 2, 3},
+      {R"({"invite": {"status": 1}, "phases": [{"positionTop": 2}]})", 2, 2, 0, 0, 0, 0},
+      {R"({"invite": {"status": 1, "finalPlace": -4}, "phases": [{"positionTop": -1, "positionBottom": -9, "losses": -2, "roundsPlayed": -3}]})", 0, 0, 0, 0, 0, 0},
+      {R"({"invite": {"status": 1}, "phases": [{"positionTop": 7, "positionBottom": 3, "points": "x"}]})", 7, 7, 0, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    const Tournament t = ReadTournament(nlohmann::json::parse(c.json));
+    ASSERT_EQ(t.phases.size(), 1u);
+    const Phase& p = t.phases[0];
+    EXPECT_EQ(p.positionTop, c.top);
+    EXPECT_EQ(p.positionBottom, c.bottom);
+    EXPECT_EQ(p.points, c.points);
+    EXPECT_EQ(p.losses, c.losses);
+    EXPECT_EQ(p.roundsPlayed, c.rounds);
+    EXPECT_EQ(t.finalPlace, c.finalPlace);
+  }
+}
+
 }  // namespace
 }  // namespace tournaments

@@ -1,5 +1,7 @@
 #include "platform/tournaments/tournament_records.h"
 
+#include <algorithm>
+
 namespace tournaments {
 
 namespace {
@@ -118,7 +120,12 @@ Tournament ReadTournament(const Json& j) {
     for (const Json& p : j["prizes"]) t.prizes.push_back({Get<int>(p, "fromPlace", 1), Get<int>(p, "toPlace", 1), MoneyList(p.value("items", Json::array()))});
   t.customProperties = Get<std::map<std::string, std::string>>(j, "customProperties", {});
   t.customRequirements = Get<std::map<std::string, std::string>>(j, "customRequirements", {});
-  if (j.contains("invite") && j["invite"].is_object()) t.invite = static_cast<InviteStatus>(Get<int>(j["invite"], "status", -1));
+  if (j.contains("invite") && j["invite"].is_object()) {
+    t.invite = static_cast<InviteStatus>(Get<int>(j["invite"], "status", -1));
+    t.finalPlace = std::max(0, Get<int>(j["invite"], "finalPlace", 0));
+    t.prizeDelivered = Get<bool>(j["invite"], "prizeDelivered", false);
+  }
+  t.nextPhaseAt = Get<std::int64_t>(j, "nextPhaseAt", 0);
   if (j.contains("party") && j["party"].is_object()) {
     const Json& p = j["party"];
     t.party = Party{Get<int>(p, "id", 0), Get<bool>(p, "isLeader", false), Get<std::string>(p, "code", ""), Users(p.value("users", Json::array()))};
@@ -138,6 +145,14 @@ Tournament ReadTournament(const Json& j) {
       ph.started = Get<bool>(p, "started", false);
       ph.finished = Get<bool>(p, "finished", false);
       ph.participates = Get<bool>(p, "participates", false);
+      ph.teams = std::max(0, Get<int>(p, "teams", ph.maxTeams));
+      ph.maxPlayers = std::max(0, Get<int>(p, "maxPlayers", ph.teams * t.partySize));
+      ph.teamsPerMatch = std::max(2, Get<int>(p, "teamsPerMatch", 2));
+      ph.positionTop = std::max(0, Get<int>(p, "positionTop", 0));
+      ph.positionBottom = std::max(ph.positionTop, Get<int>(p, "positionBottom", ph.positionTop));
+      ph.points = Get<int>(p, "points", 0);
+      ph.losses = std::max(0, Get<int>(p, "losses", 0));
+      ph.roundsPlayed = std::max(0, Get<int>(p, "roundsPlayed", 0));
       if (p.contains("rounds") && p["rounds"].is_array())
         for (const Json& r : p["rounds"]) ph.rounds.push_back({Get<int>(r, "id", 0), Get<int>(r, "maxGames", 1)});
       t.phases.push_back(ph);

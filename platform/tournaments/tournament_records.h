@@ -52,6 +52,11 @@ struct Phase {
   PhaseType type = PhaseType::SingleElimination;
   int maxTeams = 0, maxLosses = 1, bestOf = 1, groupCount = 1, round = 0, userGroup = 0;
   bool started = false, finished = false, participates = false;
+  // Its size in teams and players (its teams once started), and the teams a match has.
+  int teams = 0, maxPlayers = 0, teamsPerMatch = 2;
+  // The player's own figures, by the backend from the phase's settled matches: the places
+  // he can still end in, his points and losses, the last round he played through.
+  int positionTop = 0, positionBottom = 0, points = 0, losses = 0, roundsPlayed = 0;
   std::vector<Round> rounds;
 };
 
@@ -121,6 +126,9 @@ struct Tournament {
   std::vector<PrizeTier> prizes;
   std::map<std::string, std::string> customProperties, customRequirements;
   std::optional<InviteStatus> invite;
+  int finalPlace = 0;           // the player's place once the tournament is over (0 until then)
+  bool prizeDelivered = false;  // the prizes are paid out
+  std::int64_t nextPhaseAt = 0;  // when the next phase begins at the latest (0: no next phase)
   std::optional<Party> party;
   std::vector<Phase> phases;
   std::optional<Match> activeMatch;

@@ -104,23 +104,33 @@ TEST(BurstMemory, AfterABurstOfLargeBodiesTheServerHoldsWhatItHeldBefore) {
   const std::string body(4 * 1024 * 1024 - 1024, 'x');
   const std::vector<std::pair<std::string, std::string>> headers{{"Authorization", "b good"}, {"Content-Type", "text/plain"}};
   ASSERT_EQ(st::Call(s.Port(), "POST", "/upload", "small", headers).status, 200);  // every thread and pool woken once
-  const std::int64_t before = held.load(), residentBefore = Resident();
-  most = before;
-  std::vector<std::thread> burst;
-  std::atomic<int> answered{0};
-  for (int i = 0; i < 16; ++i)
-    burst.emplace_back([&] { answered += st::Call(s.Port(), "POST", "/upload", body, headers).body == std::to_string(body.size()); });
-  for (auto& t : burst) t.join();
-  ASSERT_EQ(answered.load(), 16);
-  EXPECT_GE(most.load() - before, static_cast<std::int64_t>(body.size())) << "the bodies were held while they were read";
-  // The sessions end as their connections close, and the housekeeping gives memory back.
-  // At most a quarter of what the burst added at its peak stays in memory.
-  const std::int64_t slack = 1024 * 1024, added = ResidentPeak() - residentBefore;
-  const auto kept = [&] { return Resident() - residentBefore; };
-  for (int i = 0; i < 1000 && (held.load() - before > slack || kept() > added / 4); ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  EXPECT_LE(held.load() - before, slack) << "bytes the server still holds after the burst";
-  EXPECT_LE(kept(), added / 4) << "bytes still in memory after the burst, of " << added << " it added at its peak";
+  // The uploads all at once, then one after another (as a busy machine may serve them):
+  // each way the memory goes back.
+  for (const bool together : {true, false}) {
+    SCOPED_TRACE(together ? "the uploads at once" : "the uploads one after another");
+    const std::int64_t before = held.load(), residentBefore = Resident();
+    most = before;
+    std::vector<std::thread> burst;
+    std::atomic<int> answered{0};
+    for (int i = 0; i < 16; ++i) {
+      burst.emplace_back([&] { answered += st::Call(s.Port(), "POST", "/upload", body, headers).body == std::to_string(body.size()); });
+      if (!together) burst.back().join();
+    }
+    for (auto& t : burst)
+      if (t.joinable()) t.join();
+    ASSERT_EQ(answered.load(), 16);
+    EXPECT_GE(most.load() - before, static_cast<std::int64_t>(body.size())) << "the bodies were held while they were read";
+    // The sessions end as their connections close, and the housekeeping gives memory back:
+    // less than half a body stays in memory (a body's bytes kept by the allocator for later
+    // would be over it), however many bodies were held at once.
+    const std::int64_t slack = 1024 * 1024, added = ResidentPeak() - residentBefore;
+    const std::int64_t mostKept = static_cast<std::int64_t>(body.size()) / 2;
+    const auto kept = [&] { return Resident() - residentBefore; };
+    for (int i = 0; i < 1000 && (held.load() - before > slack || kept() > mostKept); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_LE(held.load() - before, slack) << "bytes the server still holds after the burst";
+    EXPECT_LE(kept(), mostKept) << "bytes still in memory after the burst (the process's peak is " << added << " over the start)";
+  }
 }
 
 }  // namespace

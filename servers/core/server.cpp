@@ -1099,6 +1099,12 @@ const ServerConfig& Server::Config() const { return core_->config; }
 void Server::Start() {
   Core& c = *core_;
   if (c.started.exchange(true)) throw std::logic_error("server started twice");
+#if defined(__GLIBC__)
+  // A large body gets a mapping of its own, unmapped when it is freed. Left to the C library,
+  // the mapping threshold rises after the first such body, later ones come from the threads'
+  // arenas, and the top of an arena stays in memory however often it is trimmed.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
   // The data folder holds players' personal data: this user's alone.
   std::filesystem::create_directories(c.config.dataDir);
   std::filesystem::permissions(c.config.dataDir, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);

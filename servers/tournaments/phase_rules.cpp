@@ -350,6 +350,49 @@ std::vector<Score> Standings(const Phase& phase, const std::vector<const Match*>
   return out;
 }
 
+TeamFigures FiguresOf(const Phase& phase, const std::vector<const Match*>& matches, int team) {
+  TeamFigures f;
+  const auto group = phase.groupOf.find(team);
+  if (team == 0 || group == phase.groupOf.end()) return f;
+  f.takesPart = true;
+  for (const Match* m : matches)
+    if (m->Finished() && (m->teams[0] == team || m->teams[1] == team)) f.rounds = std::max(f.rounds, m->round);
+  const bool table = phase.rule.type == PhaseType::RoundRobin || phase.rule.type == PhaseType::Arena;
+  const std::vector<Score> scores = Standings(phase, matches, table && phase.rule.type == PhaseType::RoundRobin ? group->second : 0);
+  for (std::size_t i = 0; i < scores.size(); ++i)
+    if (scores[i].teamId == team) {
+      f.points = scores[i].points;
+      f.losses = scores[i].losses;
+      f.top = f.bottom = static_cast<int>(i) + 1;
+    }
+  if (table) return f;
+  // The round each team went out in: its loss in the final, or the one that reached the limit.
+  const int limit = phase.rule.type == PhaseType::SingleElimination ? 1 : phase.rule.type == PhaseType::DoubleElimination ? 2 : LossLimit(phase.rule);
+  std::map<int, int> losses, outIn;
+  std::vector<const Match*> ordered = matches;
+  std::stable_sort(ordered.begin(), ordered.end(), [](const Match* a, const Match* b) { return a->round < b->round; });
+  for (const Match* m : ordered) {
+    const int loser = LoserOf(*m);
+    if (!loser || outIn.contains(loser)) continue;
+    if (++losses[loser] >= limit || m->bracket == "F") outIn[loser] = m->round;
+  }
+  const int alive = static_cast<int>(phase.teams.size() - outIn.size());
+  const auto mine = outIn.find(team);
+  if (mine == outIn.end()) {
+    f.top = 1;
+    f.bottom = std::max(1, alive);
+    return f;
+  }
+  int later = 0, same = 0;
+  for (const auto& [other, round] : outIn) {
+    later += round > mine->second;
+    same += round == mine->second;
+  }
+  f.top = 1 + alive + later;
+  f.bottom = f.top + same - 1;
+  return f;
+}
+
 std::vector<int> Ranking(const Phase& phase, const std::vector<const Match*>& matches) {
   if (phase.rule.type == PhaseType::SingleElimination || phase.rule.type == PhaseType::DoubleElimination || ByLosses(phase.rule))
     return ByElimination(phase, matches);

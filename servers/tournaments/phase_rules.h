@@ -41,6 +41,17 @@ std::vector<Pairing> NextRound(const Phase& phase, const std::vector<const Match
 // The standings of the phase (of one group, or all for 0), best first.
 std::vector<Score> Standings(const Phase& phase, const std::vector<const Match*>& matches, int group);
 
+// One team's figures in a phase from its settled matches. A table's team stands at its
+// own place; in a bracket the teams still in share the top places and the teams put out
+// in the same round the places just below those put out later. `rounds` is the last
+// round the team has played through (a bye counts; a double elimination's rounds
+// without a match of the team's are passed over).
+struct TeamFigures {
+  bool takesPart = false;
+  int top = 0, bottom = 0, points = 0, losses = 0, rounds = 0;
+};
+TeamFigures FiguresOf(const Phase& phase, const std::vector<const Match*>& matches, int team);
+
 // The phase's teams, best first, once it is over; with groups, the first of each
 // group, then the second of each, and so on (so that the next phase's first N take
 // the same number from every group).

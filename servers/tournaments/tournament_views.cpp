@@ -111,7 +111,10 @@ Json Book::TournamentJson(const Tournament& t, const server::Identity& caller, b
   Json party = nullptr;
   for (const Entry& e : tt.entries)
     if (e.playerId == caller.playerId) {
-      invite = {{"status", static_cast<int>(e.status)}, {"feeHeld", e.feeHeld}};
+      invite = {{"status", static_cast<int>(e.status)}, {"feeHeld", e.feeHeld}, {"finalPlace", 0}, {"prizeDelivered", t.prizesPaid}};
+      if (t.status == TournamentStatus::Finished)
+        for (std::size_t place = 0; place < t.placing.size(); ++place)
+          if (e.teamId && t.placing[place] == e.teamId) invite["finalPlace"] = place + 1;
       if (e.status == InviteStatus::Confirmed && e.teamId) {
         party = TeamJson(tt, e.teamId);
         const Team* team = tt.FindTeam(e.teamId);
@@ -130,14 +133,38 @@ Json Book::TournamentJson(const Tournament& t, const server::Identity& caller, b
   j["winners"] = winners;
   if (!full) return j;
   Json phases = Json::array();
+  int myTeam = 0;
+  for (const Entry& e : t.entries)
+    if (e.playerId == caller.playerId && e.status == InviteStatus::Confirmed) myTeam = e.teamId;
+  // A phase's size: its teams once started, else what its rule lets in (all of the phase before for 0).
+  int size = t.def.maxTeams;
   for (std::size_t i = 0; i < t.def.phases.size(); ++i) {
     const PhaseRule& rule = t.def.phases[i];
-    Json p{{"id", i + 1}, {"type", static_cast<int>(rule.type)}, {"maxTeams", rule.maxTeams}, {"maxLosses", rule.maxLosses},
+    // The losses that put a team out as the phase applies them: none in a table or an arena.
+    const int lossLimit = rule.type == PhaseType::SingleElimination   ? 1
+                          : rule.type == PhaseType::DoubleElimination ? 2
+                          : rule.type == PhaseType::DynamicBrackets   ? std::max(1, rule.maxLosses)
+                                                                      : 0;
+    Json p{{"id", i + 1}, {"type", static_cast<int>(rule.type)}, {"maxTeams", rule.maxTeams}, {"maxLosses", lossLimit},
            {"bestOf", rule.bestOf}, {"groupCount", rule.type == PhaseType::RoundRobin ? std::max(1, rule.groupCount) : 1},
            {"roundSeconds", rule.roundSeconds}, {"started", false}, {"finished", false}, {"round", 0}, {"rounds", Json::array()},
-           {"userGroup", 0}, {"participates", false}};
+           {"userGroup", 0}, {"participates", false}, {"positionTop", 0}, {"positionBottom", 0}, {"losses", 0}, {"points", 0},
+           {"roundsPlayed", 0}, {"teamsPerMatch", 2}};
+    if (rule.maxTeams > 0) size = std::min(size, rule.maxTeams);
+    if (i < t.phases.size()) size = static_cast<int>(t.phases[i].teams.size());
+    p["teams"] = size;
+    p["maxPlayers"] = size * t.def.partySize;
     if (i < t.phases.size()) {
       const Phase& phase = t.phases[i];
+      // The caller's own figures, from the phase's settled matches only.
+      const TeamFigures mine = FiguresOf(phase, PhaseMatches(t, phase.id), myTeam);
+      if (mine.takesPart) {
+        p["positionTop"] = mine.top;
+        p["positionBottom"] = mine.bottom;
+        p["losses"] = mine.losses;
+        p["points"] = mine.points;
+        p["roundsPlayed"] = mine.rounds;
+      }
       p["started"] = true;
       p["finished"] = phase.finished;
       p["round"] = phase.round;
@@ -156,6 +183,17 @@ Json Book::TournamentJson(const Tournament& t, const server::Identity& caller, b
     phases.push_back(p);
   }
   j["phases"] = phases;
+  // When the next phase begins at the latest: the current round's deadline and the phase's rounds after it.
+  j["nextPhaseAt"] = 0;
+  if (t.status == TournamentStatus::Running && t.currentPhase >= 1 && t.currentPhase < static_cast<int>(t.def.phases.size()) &&
+      t.currentPhase <= static_cast<int>(t.phases.size())) {
+    const Phase& phase = t.phases[static_cast<std::size_t>(t.currentPhase - 1)];
+    std::int64_t deadline = Now();
+    for (const Match& m : t.matches)
+      if (m.phase == phase.id && !m.Finished()) deadline = std::max(deadline, m.deadline);
+    const int planned = phases[static_cast<std::size_t>(phase.id - 1)]["rounds"].size();
+    j["nextPhaseAt"] = deadline + static_cast<std::int64_t>(std::max(0, planned - phase.round)) * std::max(60, phase.rule.roundSeconds);
+  }
   // The player's match under way, if any.
   j["activeMatch"] = nullptr;
   for (const Match& m : t.matches)

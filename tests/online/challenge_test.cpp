@@ -258,10 +258,12 @@ TEST_F(Challenges, FromTheOnlineListToAMatchOnTheTablesTermsWithEveryRefusalOnTh
   ann.PressObject(Row("mallory")->playButton->Owner());
   ASSERT_NE(Row("trudy"), nullptr);
   // The overlay of the first accept covers the rows; the second accept comes while it is checked.
+  // The refusal itself leaves the row (seen before a frame: once the first accept's match
+  // starts, it closes every row, and on a slow machine that may come within a frame or two).
   ChallengePopup::current->PlayNow(*Row("trudy"));
+  EXPECT_NE(Row("trudy"), nullptr) << "the refused row stays";
   ann.Driver().Frames(2);
   EXPECT_NE(ann.Driver().Screen().find("You have accepted another opponent"), std::string::npos) << ann.Driver().Screen();
-  EXPECT_NE(Row("trudy"), nullptr) << "the refused row stays";
   ASSERT_TRUE(Until(ann, [&] { return mallory.heard.Last(ChatType::ChallengeStart) != nullptr; })) << ann.Driver().Screen();
   const auto start = mallory.heard.Last(ChatType::ChallengeStart)->GetContent<AcceptMatch>();
   ASSERT_TRUE(start && start->now && !start->secret.empty());

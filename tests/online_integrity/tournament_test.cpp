@@ -299,6 +299,67 @@ TEST_F(Tournaments, OnlyTheServersSettlementOfTheMatchsOwnPlayersDecidesAndTheDe
   EXPECT_DOUBLE_EQ(Balance(champ), before + 100);
 }
 
+// Each player's figures of a phase (his places, points, losses, rounds) are the server's
+// reckoning of his own settled matches: a loser who claims a win, replays the winner's
+// room, plays it with an outsider or sends figures of his own moves none of them, and
+// nobody reads another's figures as his own.
+TEST_F(Tournaments, APlayersPhaseFiguresComeFromHisSettledMatchesAndNoClaimMovesThem) {
+  const Account ann = SignUp("ann"), bob = SignUp("bob"), cat = SignUp("cat"), dan = SignUp("dan"), eve = SignUp("eve");
+  const std::int64_t id = Make({{"phases", Json::array({{{"type", 2}, {"roundSeconds", 900}}})}});
+  for (const Account* a : {&ann, &bob, &cat, &dan}) ASSERT_EQ(Call(*a, "POST", Tp(id, "/signup"))["status"], true);
+  StartAt(id, ann);
+  const Json mine = Of(ann, id)["activeMatch"];
+  ASSERT_TRUE(mine.is_object());
+  std::int64_t opponentId = 0;
+  for (const Json& u : mine["users"])
+    if (u["id"] != ann.id) opponentId = u["id"];
+  std::map<std::int64_t, const Account*> byId{{bob.id, &bob}, {cat.id, &cat}, {dan.id, &dan}};
+  ASSERT_TRUE(byId.contains(opponentId));
+  const Account& loser = *byId[opponentId];
+  // Before any game: all four share the places, nobody has points.
+  struct Want {
+    int top, bottom, points, losses, rounds;
+  };
+  const auto expect = [&](const Account& who, Want w, const char* when) {
+    SCOPED_TRACE(std::string(when) + ": " + who.name);
+    const Json p = Of(who, id)["phases"][0];
+    EXPECT_EQ(p["participates"], true);
+    EXPECT_EQ(p["positionTop"], w.top);
+    EXPECT_EQ(p["positionBottom"], w.bottom);
+    EXPECT_EQ(p["points"], w.points);
+    EXPECT_EQ(p["losses"], w.losses);
+    EXPECT_EQ(p["roundsPlayed"], w.rounds);
+    EXPECT_EQ(p["maxLosses"], 1) << "a knockout puts a team out at its first loss";
+  };
+  expect(loser, {1, 4, 0, 0, 0}, "at the start");
+  // The loser's claims: figures sent with his requests, a room of his played with an outsider.
+  const std::string room = mine["room"];
+  const Json claim{{"positionTop", 1}, {"positionBottom", 1}, {"points", 99}, {"losses", 0}, {"roundsPlayed", 9}, {"winner", loser.id}};
+  Call(loser, "POST", Tp(id, "/signup"), claim);
+  Call(loser, "POST", "/tournaments/match/" + std::to_string(mine["id"].get<std::int64_t>()) + "/join", claim);
+  EXPECT_EQ(Post(Tp(id, "/scores"), claim, loser.token).status, 405);
+  Settle(room, loser.id, eve.id, 0);
+  expect(loser, {1, 4, 0, 0, 0}, "after the claims");
+  // The real settlement: ann won; the loser is out alone in the first round, ann among three still in.
+  Settle(room, ann.id, loser.id, 0);
+  Settle(room, loser.id, ann.id, 0);  // replayed with him first: the finished match stays as it was
+  expect(ann, {1, 3, 3, 0, 1}, "after the game");
+  expect(loser, {4, 4, 0, 1, 1}, "after the game");
+  Call(loser, "POST", Tp(id, "/signup"), claim);
+  expect(loser, {4, 4, 0, 1, 1}, "after a claim on the settled match");
+  // An outsider reads no figures of his own, nor anyone's.
+  const Json outsider = Of(eve, id)["phases"][0];
+  EXPECT_EQ(outsider["participates"], false);
+  EXPECT_EQ(outsider["positionTop"], 0);
+  EXPECT_EQ(outsider["points"], 0);
+  // The other semifinal runs out by its deadline (its first seed goes on): the two put
+  // out in the first round share places 3-4, the finalists 1-2.
+  gClock += 901;
+  Book().Advance();
+  expect(loser, {3, 4, 0, 1, 1}, "after the other semifinal");
+  expect(ann, {1, 2, 3, 0, 1}, "after the other semifinal");
+}
+
 // Both phones' deadline guards end a game two minutes before the match's deadline, and the
 // relay takes that end as the sender's forfeit. So late, the game's goals decide, not which
 // phone came first, and a level game decides the match as its deadline would (nobody came to
