@@ -39,12 +39,12 @@ struct Command {
   size_t minArgs, maxArgs;
 };
 
-constexpr std::array<Command, 18> kCommands{{
+constexpr std::array<Command, 20> kCommands{{
     {"tap", 1, 1},        {"type", 2, 2},       {"drag", 2, 6},        {"key", 1, 1},
     {"wait", 1, 1},       {"wait-text", 1, 2},  {"wait-gone", 1, 2},   {"wait-state", 1, 2},
     {"expect", 1, 1},     {"expect-not", 1, 1}, {"expect-state", 1, 1}, {"screenshot", 1, 1},
     {"expect-layout", 0, 0}, {"repeat-until", 1, 2}, {"end", 0, 0}, {"wait-colours", 2, 3},
-    {"expect-uncovered", 1, 4}, {"expect-in", 2, 2},
+    {"expect-uncovered", 1, 4}, {"expect-in", 2, 2}, {"expect-apart", 2, 8}, {"weather", 1, 1},
 }};
 
 // A compressed picture (a video frame) is near its colours, not on them.
@@ -302,6 +302,22 @@ class Player {
           if (both.width > 2 && both.height > 2) why += " " + a[i];
         }
         if (!why.empty()) return "\"" + a[0] + "\" lies over" + why;
+      } else if (c == "expect-apart") {
+        Frames(1);
+        const engine::ui::Rect box = engine::ui::DrawnBox(driver_.Get(a[0]));
+        std::string why;
+        for (size_t i = 1; i < a.size(); ++i) {
+          const engine::ui::Rect both = box.Intersect(engine::ui::DrawnBox(driver_.Get(a[i])));
+          if (both.width > 2 && both.height > 2)
+            why += " " + a[i] + " (by " + std::to_string(static_cast<int>(both.width)) + "x" +
+                   std::to_string(static_cast<int>(both.height)) + " at " + std::to_string(static_cast<int>(both.x)) + "," +
+                   std::to_string(static_cast<int>(both.y)) + ")";
+        }
+        if (!why.empty()) return "\"" + a[0] + "\" is drawn over" + why;
+      } else if (c == "weather") {
+        if (!hooks_.chooseWeather) return "no weather to choose here";
+        if (!hooks_.chooseWeather(a[0])) return "no weather is called \"" + a[0] + "\" (rain, snow, fog, wind or none)";
+        Frames(1);
       } else if (c == "expect-in") {
         Frames(1);
         const engine::ui::Rect box = engine::ui::DrawnBox(driver_.Get(a[0]));
@@ -536,7 +552,9 @@ ParsedScript ParseScript(const std::string& text) {
     }
     if (step.args.size() < command->minArgs || step.args.size() > command->maxArgs) {
       out.error = std::to_string(number) + ": " + step.command + " takes " + std::to_string(command->minArgs) +
-                  (command->maxArgs > command->minArgs ? " or " + std::to_string(command->maxArgs) : "") +
+                  (command->maxArgs > command->minArgs
+                       ? (command->maxArgs > command->minArgs + 1 ? " to " : " or ") + std::to_string(command->maxArgs)
+                       : "") +
                   " argument(s), not " + std::to_string(step.args.size());
       return out;
     }

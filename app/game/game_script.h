@@ -23,7 +23,11 @@
 //                                 the shown object NAME (a toast) lies over no shown text
 //                                 or control but its own, nor over the shown objects
 //                                 OTHER (parts of a screen under a popup's backdrop)
+//   expect-apart NAME OTHER...    what the shown object NAME draws (as its masks cut it)
+//                                 meets nothing the shown objects OTHER draw
 //   expect-in NAME top|bottom     the shown object NAME lies in that half of the screen
+//   weather NAME                  (developers) the match's weather from now on: rain, snow,
+//                                 fog, wind or none, shown at once in place of the room's
 //   screenshot FILE               write the screen as a PNG
 //   wait-colours NAME COLOURS [SECONDS]
 //                                 until the shown object's middle row, cut into as many
@@ -88,6 +92,8 @@ struct ScriptHooks {
   // The states the game entered since the last ask, in order (also those it left within
   // the frame it entered them): a failed wait-state names them.
   std::function<std::vector<std::string>()> enteredStates;
+  // Chooses the weather by its name (see ChooseWeather); false for a name it does not know.
+  std::function<bool(const std::string& name)> chooseWeather;
   // Seconds on the wall clock; a steady clock when not given (tests give their own).
   std::function<double()> wallSeconds;
 };

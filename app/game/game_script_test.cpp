@@ -49,7 +49,7 @@ TEST(GameScript, MalformedLinesAreRefusedWithTheirLineAndReason) {
       {"wait -1", "1: wait takes seconds from 0 to 600, not \"-1\""},
       {"wait-state MAIN_MENU forever", "1: wait-state takes seconds from 0 to 600, not \"forever\""},
       {"drag 1 2 3", "1: drag takes two places (X Y or an object's name), then its seconds and \"second-finger\""},
-      {"drag CoachFrom", "1: drag takes 2 or 6 argument(s), not 1"},
+      {"drag CoachFrom", "1: drag takes 2 to 6 argument(s), not 1"},
       {"drag CoachFrom CoachTo 0", "1: a drag lasts more than 0 and at most 10 seconds, not \"0\""},
       {"drag CoachFrom CoachTo 11", "1: a drag lasts more than 0 and at most 10 seconds, not \"11\""},
       {"drag 1 2 CoachTo 1 twice", "1: drag does not take \"twice\""},
@@ -67,6 +67,8 @@ TEST(GameScript, MalformedLinesAreRefusedWithTheirLineAndReason) {
       {"wait-colours RemoteVideoImage #ff0000 soon", "1: wait-colours takes seconds from 0 to 600, not \"soon\""},
       {"expect-in Toast", "1: expect-in takes 2 argument(s), not 1"},
       {"expect-in Toast middle", "1: expect-in takes a half of the screen (top, bottom), not \"middle\""},
+      {"expect-apart Weather", "1: expect-apart takes 2 to 8 argument(s), not 1"},
+      {"weather", "1: weather takes 1 argument(s), not 0"},
   };
   for (const auto& row : table) {
     const ParsedScript script = ParseScript(row.text);

@@ -22,6 +22,7 @@
 #include "client/match_play/match_scene.h"
 #include "client/match_play/quantum_simulation.h"
 #include "client/match_play/turn_places.h"
+#include "client/match_presentation/referee_weather.h"
 #include "client/services/game_states.h"
 #include "platform/engine/clock.h"
 #include "platform/engine/fx/sprite_renderer.h"
@@ -203,6 +204,7 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
         if (!c) return std::nullopt;
         return engine::ui::Color{c->r / 255.0f, c->g / 255.0f, c->b / 255.0f, c->a / 255.0f};
       };
+      hooks.chooseWeather = [](const std::string& name) { return ChooseWeather(name); };
       hooks.isPlace = [](const std::string& name) { return name == "shooter" || name == "aim"; };
       hooks.place = [](const std::string& name) -> std::optional<engine::ui::Vec2> {
         QuantumSimulation* game = QuantumSimulation::Default();

@@ -362,6 +362,10 @@ class LumoraVessaAssetHolderManager : public Senvara::Asset::AssetHolderManager 
   // The theme the player picked, when one is kept; else the theme-zone label of the
   // settings record for the player's country.
   static std::string PlayerTheme();
+  // The label a match on `stadium` takes: the stadium's own theme by its name; a card's
+  // stadium number ("0", "1": a banner, no theme of this game's) or none keeps the label
+  // as it is (the player's theme, or the zone's the match came from).
+  static std::string MatchLabel(const std::string& stadium);
 
  protected:
   void Start() override;

@@ -117,6 +117,11 @@ std::string LumoraVessaAssetHolderManager::PlayerTheme() {
 
 void LumoraVessaAssetHolderManager::ResetToDefault() { CurrentAssetLabel = PlayerTheme(); }
 
+std::string LumoraVessaAssetHolderManager::MatchLabel(const std::string& stadium) {
+  const bool number = std::all_of(stadium.begin(), stadium.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+  return number ? CurrentAssetLabel : stadium;
+}
+
 void LumoraVessaAssetHolderManager::Start() {
   LoadAllAssets(CurrentAssetLabel);
   OnStart();

@@ -41,6 +41,19 @@ TEST(Formulas, EachHolderKindFormsItsAddressFromGroupAndLabel) {
   for (const Case& c : cases) EXPECT_EQ(c.address, c.expected) << c.what;
 }
 
+// A match follows its stadium's theme when the stadium names one; a card's stadium number
+// or none leaves the label the player came with.
+TEST(MatchLabel, AStadiumNumberOrNoneKeepsTheLabelAThemesNameTakesIt) {
+  const struct {
+    const char* stadium;
+    const char* label;
+  } cases[] = {{"Night", "Night"}, {"Savanna", "Savanna"}, {"0", "Lake"}, {"1", "Lake"}, {"12", "Lake"}, {"", "Lake"}};
+  for (const auto& c : cases) {
+    LumoraVessaAssetHolderManager::CurrentAssetLabel = "Lake";
+    EXPECT_EQ(LumoraVessaAssetHolderManager::MatchLabel(c.stadium), c.label) << c.stadium;
+  }
+}
+
 TEST(DownloadTexts, SizesAndPercentAreShownAsTheStartUpViewWritesThem) {
   using namespace LumoraPro::AssetDownloader;
   struct Case {

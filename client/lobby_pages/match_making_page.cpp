@@ -127,7 +127,7 @@ void MatchMakingPage::OnMatchFound() {
   const RecetMatch* recent = Recent();
   const std::string stadium = recent ? recent->gameData.stadium : std::string();
   dflog::Error("Match found on stadium: " + stadium);
-  if (!stadium.empty()) LumoraVessaAssetHolderManager::CurrentAssetLabel = stadium;
+  LumoraVessaAssetHolderManager::CurrentAssetLabel = LumoraVessaAssetHolderManager::MatchLabel(stadium);
   if (LumoraRtcChatManager* global = GlobalChat()) {
     global->autoConnect = false;
     global->Leave();

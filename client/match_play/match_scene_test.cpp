@@ -580,6 +580,10 @@ TEST_F(MatchScene, ThePagesLinesAndControlsLieApartAndOffTheStadium) {
     for (size_t a = 0; a < boxes.size(); ++a)
       for (size_t b = a + 1; b < boxes.size(); ++b)
         EXPECT_TRUE(boxes[a].Intersect(boxes[b]).Empty()) << pieces[a] << " and " << pieces[b];
+    // The call's places lie off the score bar: none sits in its band under a player's name.
+    const engine::ui::Rect scoreBar = engine::ui::WorldRectOf(driver.Get("HudBack"));
+    for (const char* name : {"VideoLeft", "VideoRight", "ShareLeft", "ShareRight", "CallPanel", "P1Lines", "P2Lines", "ReminderPlace"})
+      EXPECT_TRUE(engine::ui::WorldRectOf(driver.Get(name)).Intersect(scoreBar).Empty()) << name << " lies on the score bar";
     for (const char* line : lines) {
       const engine::ui::Text* text = driver.Get(line).GetComponentInChildren<engine::ui::Text>();
       ASSERT_NE(text, nullptr) << line;

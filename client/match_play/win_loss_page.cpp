@@ -18,6 +18,13 @@ void SetText(engine::ui::Text* t, const std::string& text) {
   if (t) t->SetText(text);
 }
 engine::GameObject* ParentOf(engine::ui::Text* t) { return t ? t->Owner().Parent() : nullptr; }
+// A side's reason line, shown only with words in it.
+void ShowReason(WinLossOnlinePage::Player& side, const std::string& reason) {
+  engine::ui::Text* t = side.DisconnectReason.Get();
+  if (!t) return;
+  t->SetText(reason);
+  t->Owner().SetActive(!reason.empty());
+}
 
 std::string PrizeText(float prize) {
   const long long whole = static_cast<long long>(prize);
@@ -116,15 +123,15 @@ void WinLossOnlinePage::OnToggle(bool on, const StateData& state) {
     ShowSide(__player1, data->PlayerData1, true, currency);
     ShowSide(__player2, data->PlayerData2, false, currency);
     SetConfetti(true, false);
-    SetText(__player2.DisconnectReason.Get(), data->DisconnectReason);
-    if (auto* t = __player1.DisconnectReason.Get()) t->Owner().SetActive(false);
+    ShowReason(__player2, data->DisconnectReason);
+    ShowReason(__player1, "");
     ShowWinnerLossMessage(*data);
   } else if (data->PlayerData2.IsWinner) {
     ShowSide(__player1, data->PlayerData1, false, currency);
     ShowSide(__player2, data->PlayerData2, true, currency);
     SetConfetti(false, true);
-    SetText(__player1.DisconnectReason.Get(), data->DisconnectReason);
-    if (auto* t = __player2.DisconnectReason.Get()) t->Owner().SetActive(false);
+    ShowReason(__player1, data->DisconnectReason);
+    ShowReason(__player2, "");
     ShowWinnerLossMessage(*data);
   } else {
     ShowSide(__player1, data->PlayerData1, true, currency);
@@ -138,6 +145,9 @@ void WinLossOnlinePage::OnToggle(bool on, const StateData& state) {
     SetConfetti(false, false);
     SetText(__player1.PrizeText.Get(), "");
     SetText(__player2.PrizeText.Get(), "");
+    // A draw's reason (the time ran out) is the match's: under both.
+    ShowReason(__player1, data->DisconnectReason);
+    ShowReason(__player2, data->DisconnectReason);
     SetMessage("");  // the draw sign speaks; no earlier result's words stay
   }
   SetActive(DrawObject.Get(), draw);

@@ -116,6 +116,47 @@ TEST_F(PresentationWidgets, WeatherStartsAfterItsDelayKeepsTheShorterOneAndClear
   EXPECT_EQ(w->PendingShows(), 0u) << "an index outside the layers is refused, not shown";
 }
 
+// A developer's chosen weather shows at once, in place of whatever the room says, until
+// the choice is given back; an unknown name changes nothing.
+TEST_F(PresentationWidgets, AChosenWeatherShowsAtOnceInPlaceOfTheRooms) {
+  engine::GameObject* o = loop.runtime.CreateObject("Weather");
+  for (int i = 0; i < 4; ++i) loop.runtime.CreateObject("Layer" + std::to_string(i), o);
+  auto* w = o->AddComponent<WeatherHandler>();
+  loop.Frame();
+  using Type = AnimationManager::Type;
+  const auto shown = [&] {
+    std::vector<int> on;
+    for (size_t i = 0; i < w->weathers.size(); ++i)
+      if (w->weathers[i]->ActiveSelf()) on.push_back(static_cast<int>(i));
+    return on;
+  };
+  struct Case {
+    const char* name;
+    bool known;
+    int roomSays;  // the room's weather after the choice (-1: none)
+    std::vector<int> on;
+  };
+  const Case cases[] = {
+      {"snow", true, 0, {1}},
+      {"wind", true, 2, {3}},
+      {"none", true, 1, {}},
+      {"hail", false, -1, {}},
+      {"fog", true, -1, {2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(ChooseWeather(c.name), c.known);
+    if (c.roomSays >= 0) AnimationManager::AnimaEvent::Trigger(Type::Weather, c.roomSays);
+    loop.Frame();
+    EXPECT_EQ(shown(), c.on);
+    EXPECT_EQ(w->PendingShows(), 0u) << "nothing waits for a delay";
+  }
+  // Given back: the room's weather again, after its delay.
+  EXPECT_TRUE(ChooseWeather(""));
+  AnimationManager::AnimaEvent::Trigger(Type::Weather, 0);
+  EXPECT_EQ(w->PendingShows(), 1u);
+}
+
 TEST_F(PresentationWidgets, ChannelValuesDriveTheAnimatorByType) {
   engine::GameObject* o = loop.runtime.CreateObject("Referee");
   auto* a = o->AddComponent<engine::Animator>();

@@ -1,6 +1,9 @@
 #include "client/match_presentation/referee_weather.h"
 
 #include <algorithm>
+#include <iterator>
+#include <optional>
+#include <string_view>
 
 #include "client/match_presentation/overlay.h"
 #include "client/services/ui_manager.h"
@@ -158,6 +161,32 @@ void FoulWidget::Hide() {
 
 // ---------------------------------------------------------------- weather
 
+namespace {
+
+// Set only by a developer's choice; no player's road leads here.
+std::optional<int>& ChosenWeather() {
+  static std::optional<int> chosen;
+  return chosen;
+}
+
+}  // namespace
+
+bool ChooseWeather(const std::string& name) {
+  static constexpr std::string_view kNames[] = {"rain", "snow", "fog", "wind"};
+  std::optional<int> index;
+  if (name == "none") {
+    index = 5;
+  } else if (!name.empty()) {
+    const auto* at = std::find(std::begin(kNames), std::end(kNames), name);
+    if (at == std::end(kNames)) return false;
+    index = static_cast<int>(at - std::begin(kNames));
+  }
+  ChosenWeather() = index;
+  AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, 5);
+  if (index) AnimationManager::AnimaEvent::Trigger(AnimationManager::Type::Weather, *index);
+  return true;
+}
+
 void WeatherHandler::Awake() {
   token_ = AnimationManager::AnimaEvent::Register(
       [this, alive = Token()](AnimationManager::Type t, const std::any& p) {
@@ -181,6 +210,13 @@ void WeatherHandler::OnWeatherChanges(AnimationManager::Type t, const std::any& 
       if (auto* o = w.Get()) o->SetActive(false);
     for (auto id : pending_) StopRoutine(id);
     pending_.clear();
+    return;
+  }
+  const std::optional<int> chosen = ChosenWeather();
+  if (chosen && *chosen == 5) return;
+  if (chosen) {
+    if (auto* o = static_cast<size_t>(*chosen) < weathers.size() ? weathers[static_cast<size_t>(*chosen)].Get() : nullptr)
+      o->SetActive(true);
     return;
   }
   // The index comes from the room, written by another player: only a layer that exists is shown.

@@ -103,6 +103,11 @@ class FoulWidget : public Widget {
   int fouls_ = 0;
 };
 
+// A developer's (a script's) weather in place of the room's or the local pick, shown at
+// once: "rain", "snow", "fog", "wind" or "none"; "" gives the choice back. False for
+// another word. The match on screen changes to it too.
+bool ChooseWeather(const std::string& name);
+
 // The weather layers are the handler's direct children, in order.
 class WeatherHandler : public engine::Component {
  public:

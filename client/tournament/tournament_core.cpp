@@ -142,7 +142,7 @@ void TournamentCore::MatchStarted(std::int64_t tournamentId, std::int64_t deadli
     GameStates::RegisterStates(GAME_STATE::GAMEOVER, CurrentState(this, &TournamentCore::OnGameOver));
     GameStates::RegisterStates(GAME_STATE::MATCHISSUE, CurrentState(this, &TournamentCore::OnMatchIssue));
   }
-  dflog::Info("tournament match started; its deadline guard ends it at " + std::to_string(deadlineUnix));
+  dflog::Info("tournament match started; its deadline guard is at " + std::to_string(deadlineUnix));
 }
 
 void TournamentCore::ReplayStarted(std::int64_t tournamentId) {
@@ -181,9 +181,12 @@ void TournamentCore::Update() {
     handler_->Tick(seconds);
     hub_->Tick(seconds);
   }
-  // Armed from the match's start; it ends only a match that is being played.
-  if (deadline_ && client_ && GameStates::currentState == GAME_STATE::STARTMATCH && client_->ServerUtcNow() >= *deadline_)
-    EndMatchNow("its deadline came");
+  // Armed from the match's start. The room service ends the game there by its own clock, the
+  // same time-out on both phones; an end sent from here would be this player's forfeit.
+  if (deadline_ && client_ && GameStates::currentState == GAME_STATE::STARTMATCH && client_->ServerUtcNow() >= *deadline_) {
+    deadline_.reset();
+    dflog::Info("tournament match reached its deadline guard; the server ends the game");
+  }
 }
 
 void TournamentCore::OnMatchIssue() { EndMatchNow("a match issue"); }

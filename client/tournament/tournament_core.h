@@ -2,7 +2,8 @@
 // The tournament subsystem's one long-lived part: it owns the tournament backend
 // client, logs the player in there with the game server's session token (never
 // logged), keeps the match deadline guard of a tournament match under way (armed at
-// the match's start: at the next-game deadline less two minutes the match is ended),
+// the match's start: at the next-game deadline less two minutes the room service ends
+// the game as a time-out on both phones; the phone only notes it),
 // and brings the player back to the tournament's hub when the match is over, also
 // after a restart ("CURRENT_ID" holds the tournament until its hub has opened).
 

@@ -408,9 +408,12 @@ std::string TournamentHubPage::PhaseText(const tournaments::Tournament& t, const
     for (const tournaments::Match& m : matches) byRound[m.round].push_back(&m);
     for (auto& [round, list] : byRound) {
       std::stable_sort(list.begin(), list.end(), [](auto* a, auto* b) { return a->numberInRound < b->numberInRound; });
-      out += phase->type == tournaments::PhaseType::SingleElimination ? tournament_rules::BracketRoundLabel(round, rounds)
-                                                                       : FormatText(Localize("Tournament.Stage.Round"), {std::to_string(round)});
-      out += "\n";
+      std::string heading = phase->type == tournaments::PhaseType::SingleElimination
+                                ? tournament_rules::BracketRoundLabel(round, rounds)
+                                : FormatText(Localize("Tournament.Stage.Round"), {std::to_string(round)});
+      // The stage names lead match titles ("Final | BO1"); a heading alone drops the separator.
+      while (!heading.empty() && (heading.back() == '|' || heading.back() == ' ')) heading.pop_back();
+      out += heading + "\n";
       for (const tournaments::Match* m : list) {
         if (m->bye) {
           out += "  " + FormatText(Localize("Tournament.Hub.Bye"), {Names(m->users, 0)}) + "\n";

@@ -24,6 +24,16 @@ class MatchRooms {
   virtual bool Begun(std::string_view room) = 0;
 };
 
+// Deadlines on rooms' matches from outside them: a tournament game ends at its match's
+// deadline less the guard, by the server's clock. The room service asks under its own lock,
+// so this never calls into it. Thread-safe.
+class MatchDeadlines {
+ public:
+  virtual ~MatchDeadlines() = default;
+  // Seconds from now to the end of the room's match (0 or less: due); nothing: no such deadline.
+  virtual std::optional<std::int64_t> SecondsLeft(std::string_view room) = 0;
+};
+
 // The game backend's matches by the id its create-match answered, for the modules that
 // let only a match's players in (the relay's voice room of a league or tournament match).
 class BackendMatches {

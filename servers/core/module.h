@@ -55,6 +55,9 @@ class ModuleContext {
   // matches go. Asked at request time (either may be missing in a test's server).
   void SetMatchRooms(std::shared_ptr<MatchRooms> rooms) { matchRooms_ = std::move(rooms); }
   std::shared_ptr<MatchRooms> GetMatchRooms() const { return matchRooms_; }
+  // The tournament service sets its games' deadlines (after the rooms registered: they ask as matches begin).
+  void SetMatchDeadlines(std::shared_ptr<MatchDeadlines> deadlines) { matchDeadlines_ = std::move(deadlines); }
+  std::shared_ptr<MatchDeadlines> GetMatchDeadlines() const { return matchDeadlines_; }
   // The game backend sets who plays its matches.
   void SetBackendMatches(std::shared_ptr<BackendMatches> matches) { backendMatches_ = std::move(matches); }
   std::shared_ptr<BackendMatches> GetBackendMatches() const { return backendMatches_; }
@@ -90,6 +93,7 @@ class ModuleContext {
   Router& router_;
   std::shared_ptr<IdentityProvider> identities_;
   std::shared_ptr<MatchRooms> matchRooms_;
+  std::shared_ptr<MatchDeadlines> matchDeadlines_;
   std::shared_ptr<BackendMatches> backendMatches_;
   std::shared_ptr<MatchLedger> ledger_;
   std::shared_ptr<Purse> purse_;

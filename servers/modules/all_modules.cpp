@@ -15,13 +15,15 @@ namespace server {
 
 namespace {
 
-// What the relay judges of the match's commands: the debug ones never go online, and a
-// player's end-match is its forfeit (the numbers are the simulation's own).
+// What the relay judges of the match's commands: the debug ones never go online, a
+// player's end-match is its forfeit, and the time-out is the server's alone (the numbers
+// are the simulation's own).
 roomsrv::CommandRules MatchCommandRules() {
   const sim::CommandRegistry registry(CommandSetup::CreateCommands());
   roomsrv::CommandRules rules;
+  rules.TimeOut = registry.TypeNumber(CommandTimeOut{});
   rules.Refused = {sim::CommandRegistry::kDebugCommand, sim::CommandRegistry::kCompoundCommand,
-                   registry.TypeNumber(CommandGoalScoredDebug{})};
+                   registry.TypeNumber(CommandGoalScoredDebug{}), rules.TimeOut};
   rules.EndMatch = registry.TypeNumber(CommandEndMatch{});
   rules.Forfeit = registry.TypeNumber(CommandForfeit{});
   return rules;

@@ -72,10 +72,22 @@ struct LocalInbox {
 
 struct RoomsModule::Impl : Outbox, server::WebSocketHandler {
   explicit Impl(Limits limits)
-      : service(std::move(limits), *this,
+      : service(WithOutsideDeadlines(std::move(limits)), *this,
                 [this](const std::string& user, const std::string& token, std::function<void(std::optional<Verified>)> done) {
                   done(Check(user, token));
                 }) {}
+
+  // Unless a test gave its own, a match's outside deadline is the one the server's modules set.
+  Limits WithOutsideDeadlines(Limits limits) {
+    if (!limits.MatchEndsInMs)
+      limits.MatchEndsInMs = [this](const std::string& room) -> std::optional<int64_t> {
+        const auto deadlines = context ? context->GetMatchDeadlines() : nullptr;
+        const auto left = deadlines ? deadlines->SecondsLeft(room) : std::nullopt;
+        if (!left) return std::nullopt;
+        return *left * 1000;
+      };
+    return limits;
+  }
 
   // The token must be live and name this very player: nobody poses as another. The member
   // is the token's player, whichever of its name or number the connection said.

@@ -18,6 +18,7 @@ struct CommandRules {
   size_t MaxBytes = 256;               // the longest command's wire form
   std::vector<uint16_t> Refused;       // command numbers taken off every input
   uint16_t EndMatch = 0, Forfeit = 0;  // 0: no such rule
+  uint16_t TimeOut = 0;                // the server's own end at a deadline outside the match (0: none)
 };
 
 enum class InputVerdict { Taken, CommandRemoved, Junk };

@@ -65,6 +65,7 @@ struct Room {
   bool Declared = false;  // both players declared their match: a match room, whose watchers only watch
   int64_t DueAt = -1;  // its key in the service's `due` (at most its relay's deadline), while the relay runs
   int64_t EndsAt = -1;  // when the server ends its match by its own clock (its key in `endings`)
+  uint16_t EndCommand = 0;  // what it ends it with: the end-match at its declared deadline, or the time-out
   // Held by the lockstep's calls that run side by side (the room's two members may be on two threads).
   std::mutex Lockstep;
 
@@ -540,13 +541,26 @@ struct RoomService::State {
     watcher->Started(start, r.Relay->Log());
   }
 
-  // The match's deadline, by the server's clock from the relay's start.
+  // The match's end by the server's clock: its declared deadline from the relay's start (an
+  // end-match), or a deadline outside the room (a time-out), whichever comes first.
   void ScheduleEnd(Room& r, const std::array<std::string, proto::kSlots>& headers) {
-    if (!limits.MatchDeadlineMs || limits.Commands.EndMatch == 0 || headers[0] != headers[1]) return;
-    const std::optional<int64_t> length = limits.MatchDeadlineMs(headers[0]);
-    if (!length) return;
-    const int64_t from = r.Relay->Started() ? r.Relay->StartedAt() : now;
-    r.EndsAt = from + std::max<int64_t>(0, *length) + limits.DeadlineGraceMs;
+    if (headers[0] != headers[1]) return;
+    int64_t at = -1;
+    uint16_t command = 0;
+    if (limits.MatchDeadlineMs && limits.Commands.EndMatch != 0)
+      if (const std::optional<int64_t> length = limits.MatchDeadlineMs(headers[0])) {
+        const int64_t from = r.Relay->Started() ? r.Relay->StartedAt() : now;
+        at = from + std::max<int64_t>(0, *length) + limits.DeadlineGraceMs;
+        command = limits.Commands.EndMatch;
+      }
+    if (limits.MatchEndsInMs && limits.Commands.TimeOut != 0)
+      if (const std::optional<int64_t> left = limits.MatchEndsInMs(r.Name)) {
+        const int64_t outside = now + std::max<int64_t>(0, *left);
+        if (at < 0 || outside < at) at = outside, command = limits.Commands.TimeOut;
+      }
+    if (at < 0) return;
+    r.EndsAt = at;
+    r.EndCommand = command;
     endings.insert({r.EndsAt, r.Name});
   }
 
@@ -559,8 +573,9 @@ struct RoomService::State {
       if (it == rooms.end() || it->second.EndsAt != at) continue;  // gone, or another room of the name
       Room& r = it->second;
       r.EndsAt = -1;
-      dflog::Info("rooms: the match of room \"" + r.Name + "\" reached its deadline at step " + std::to_string(r.Relay->NextStep()));
-      const uint16_t n = limits.Commands.EndMatch;
+      const uint16_t n = r.EndCommand;
+      dflog::Info("rooms: the match of room \"" + r.Name + "\" reached its deadline at step " + std::to_string(r.Relay->NextStep()) +
+                  (n == limits.Commands.TimeOut ? " (a time-out)" : ""));
       r.Relay->EndNow({static_cast<uint8_t>(n & 0xff), static_cast<uint8_t>(n >> 8)});
       ++stats.EndedAtDeadline;
       Relay(r);

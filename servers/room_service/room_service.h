@@ -53,6 +53,11 @@ struct Limits {
   // end-match command, so that a side that stops sending cannot hold it past its deadline.
   std::function<std::optional<int64_t>(const std::string& header)> MatchDeadlineMs;
   int32_t DeadlineGraceMs = 2000;
+  // How long from its declaration a room's match may run by a deadline outside it (a
+  // tournament game's, ahead of its match's deadline); nothing: none. Then the server ends
+  // it with the time-out command, the same end on both phones. Asked under the service's
+  // lock: it must not call into the service.
+  std::function<std::optional<int64_t>(const std::string& room)> MatchEndsInMs;
 };
 
 class Outbox {

@@ -232,3 +232,51 @@ TEST(PhaseRules, TheArenaPairsNeighbouringStandingsForItsRounds) {
 
 }  // namespace
 }  // namespace tournamentsrv
+
+namespace tournamentsrv {
+namespace {
+
+// A team's figures, played out with the lower seed winning: a bracket's teams share the
+// places of the round they went out in (those still in share the top), a table's team
+// stands at its own place; the points, losses and last round played come with it.
+TEST(PhaseRules, ATeamsFiguresAreItsPlacesPointsLossesAndRoundsFromTheSettledMatches) {
+  struct Case {
+    const char* what;
+    PhaseType type;
+    int teams, upToRound, team;
+    TeamFigures want;
+  };
+  const Case cases[] = {
+      {"the knockout's winner", PhaseType::SingleElimination, 8, 99, 1, {true, 1, 1, 9, 0, 3}},
+      {"the final's loser", PhaseType::SingleElimination, 8, 99, 2, {true, 2, 2, 6, 1, 3}},
+      {"out in the semifinals", PhaseType::SingleElimination, 8, 99, 4, {true, 3, 4, 3, 1, 2}},
+      {"out in the first round", PhaseType::SingleElimination, 8, 99, 7, {true, 5, 8, 0, 1, 1}},
+      {"still in after the first round", PhaseType::SingleElimination, 8, 1, 3, {true, 1, 4, 3, 0, 1}},
+      {"out after the first round", PhaseType::SingleElimination, 8, 1, 6, {true, 5, 8, 0, 1, 1}},
+      {"before any match", PhaseType::SingleElimination, 8, 0, 6, {true, 1, 8, 0, 0, 0}},
+      {"the double elimination's final loser", PhaseType::DoubleElimination, 4, 99, 2, {true, 2, 2, 6, 2, 4}},
+      {"out in the losers' final", PhaseType::DoubleElimination, 4, 99, 3, {true, 3, 3, 3, 2, 3}},
+      {"out at the second loss", PhaseType::DoubleElimination, 4, 99, 4, {true, 4, 4, 0, 2, 2}},
+      {"a table's third", PhaseType::RoundRobin, 4, 99, 3, {true, 3, 3, 3, 2, 3}},
+      {"a team of no match of the phase", PhaseType::RoundRobin, 4, 99, 9, {false, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhaseRule rule;
+    rule.type = c.type;
+    const Played p = PlayOut(rule, c.teams, LowerSeed);
+    std::vector<const Match*> upTo;
+    for (const Match& m : p.matches)
+      if (m.round <= c.upToRound) upTo.push_back(&m);
+    const TeamFigures f = FiguresOf(p.phase, upTo, c.team);
+    EXPECT_EQ(f.takesPart, c.want.takesPart);
+    EXPECT_EQ(f.top, c.want.top);
+    EXPECT_EQ(f.bottom, c.want.bottom);
+    EXPECT_EQ(f.points, c.want.points);
+    EXPECT_EQ(f.losses, c.want.losses);
+    EXPECT_EQ(f.rounds, c.want.rounds);
+  }
+}
+
+}  // namespace
+}  // namespace tournamentsrv

@@ -164,7 +164,7 @@ bool Book::StartRound(Tournament& t, Phase& phase, std::int64_t now) {
       m.endReason = "bye";
     } else {
       m.status = MatchStatus::WaitingForOpponent;
-      matchOfRoom_[m.Room()] = m.id;
+      OpenRoom(m);
     }
     tournamentOfMatch_[m.id] = t.id;
     t.matches.push_back(std::move(m));
@@ -212,7 +212,7 @@ void Book::ResolveAtDeadline(Tournament& t, Match& m) {
 }
 
 void Book::FinishMatch(Tournament& t, Match& m, int winnerSide, const std::string& reason) {
-  matchOfRoom_.erase(m.Room());
+  CloseRoom(m);
   m.status = MatchStatus::MatchFinished;
   m.winnerSide = winnerSide;
   m.endReason = reason;
@@ -242,10 +242,12 @@ void Book::Settled(const server::SettledMatch& s) {
   g.goals[static_cast<std::size_t>(second)] = s.goals[1];
   g.winnerSide = s.winnerSlot < 0 ? -1 : s.winnerSlot == 0 ? first : second;
   g.reason = s.reason;
-  // Each phone's deadline guard ends the game two minutes before the match's deadline, and the
-  // relay takes a player's end as his forfeit: a forfeit that late is the deadline's end, not a
-  // leaving (whichever phone came first would lose), so the game's goals decide it.
-  if (s.reason == "Forfeit" && m->deadline > 0 && Now() >= m->deadline - kGuardSeconds - kGuardSlackSeconds) {
+  // The room service ends the game as a time-out two minutes before the match's deadline; an
+  // older phone ended it there itself, which the relay takes as its forfeit: a forfeit that late
+  // is the deadline's end, not a leaving (whichever phone came first would lose). Either way the
+  // game's goals decide it. (A time-out earlier is the game's own clock: a game like any other.)
+  const bool late = m->deadline > 0 && Now() >= m->deadline - kGuardSeconds - kGuardSlackSeconds;
+  if ((s.reason == "Timeout" || s.reason == "Forfeit") && late) {
     g.winnerSide = g.goals[0] == g.goals[1] ? -1 : g.goals[0] > g.goals[1] ? 0 : 1;
     g.reason = "deadline";
   }
@@ -254,7 +256,7 @@ void Book::Settled(const server::SettledMatch& s) {
   g.playSeconds = static_cast<std::int64_t>(s.seconds);
   g.replayKept = !s.log.empty() && KeepReplay(m->id, m->games.size(), s.log);
   m->games.push_back(g);
-  matchOfRoom_.erase(m->Room());
+  CloseRoom(*m);
   ++m->gameCount;
   if (g.winnerSide >= 0) ++m->wins[static_cast<std::size_t>(g.winnerSide)];
   const int needed = m->bestOf / 2 + 1;
@@ -265,10 +267,33 @@ void Book::Settled(const server::SettledMatch& s) {
     ResolveAtDeadline(*t, *m);
   } else {
     m->status = MatchStatus::GameFinished;
-    matchOfRoom_[m->Room()] = m->id;
+    OpenRoom(*m);
   }
   AdvanceLocked(Now());
   Save();
+}
+
+void Book::OpenRoom(const Match& m) {
+  matchOfRoom_[m.Room()] = m.id;
+  std::lock_guard lock(endsMutex_);
+  if (m.deadline > 0) endOfRoom_[m.Room()] = m.deadline - kGuardSeconds;
+}
+
+void Book::CloseRoom(const Match& m) {
+  matchOfRoom_.erase(m.Room());
+  std::lock_guard lock(endsMutex_);
+  endOfRoom_.erase(m.Room());
+}
+
+std::optional<std::int64_t> Book::GameSecondsLeft(const std::string& room) const {
+  std::int64_t end = 0;
+  {
+    std::lock_guard lock(endsMutex_);
+    const auto it = endOfRoom_.find(room);
+    if (it == endOfRoom_.end()) return std::nullopt;
+    end = it->second;
+  }
+  return end - Now();
 }
 
 void Book::Voided(const server::VoidedMatch& v) {
@@ -281,9 +306,9 @@ void Book::Voided(const server::VoidedMatch& v) {
   const int first = SideOf(*t, *m, v.players[0]), second = SideOf(*t, *m, v.players[1]);
   if (first < 0 || second < 0 || first == second) return;
   // The game is played again in a room of its own.
-  matchOfRoom_.erase(m->Room());
+  CloseRoom(*m);
   ++m->gameCount;
-  matchOfRoom_[m->Room()] = m->id;
+  OpenRoom(*m);
   dflog::Info("tournaments: game in room " + v.room + " is void (" + v.why + "); it is played again in " + m->Room());
   Save();
 }

@@ -100,8 +100,9 @@ class Book {
   // kHubSeconds unheard he is gone), and the session of the match's next game is opened
   // once every side of the match is at the hub (asked again, the same session).
   static constexpr std::int64_t kHubSeconds = 30;
-  // The game's own deadline guard ends a tournament game this long before the match's deadline;
-  // the slack covers the phones' and the relay's lag behind the server's clock.
+  // The room service ends a tournament game as a time-out this long before the match's deadline
+  // (the phones count down to it); the slack covers a phone's forfeit sent at its own count's end
+  // by an older game, behind the server's clock.
   static constexpr std::int64_t kGuardSeconds = 120;
   static constexpr std::int64_t kGuardSlackSeconds = 30;
   Outcome JoinMatch(const server::Identity& caller, std::int64_t matchId);
@@ -114,6 +115,10 @@ class Book {
   void Settled(const server::SettledMatch& match);
   // Whether the room is where a tournament match's next game is played.
   bool PlaysGame(const std::string& room);
+  // Seconds from now until the game in the room is ended as a time-out (its match's deadline
+  // less kGuardSeconds); nothing for a room of no match under way. Takes no lock of the book's
+  // own: the room service asks under its lock, and the book asks the rooms under the book's.
+  std::optional<std::int64_t> GameSecondsLeft(const std::string& room) const;
   // The input log of game `game` (from 0) of a finished match of the tournament, for a
   // player signed up for it; a match still under way shows none of its games.
   ReplayAnswer GameReplay(const server::Identity& caller, std::int64_t tournamentId, std::int64_t matchId, int game);
@@ -172,6 +177,11 @@ class Book {
   std::vector<Tournament> tournaments_;
   std::int64_t nextTournamentId_ = 1, nextMatchId_ = 1, nextInviteId_ = 1;
   std::map<std::string, std::int64_t> matchOfRoom_;  // "{sharedKey}_{n}" of a match's next game -> match id
+  // The game in a match's room (changed with matchOfRoom_) and its match; the end of its time.
+  void OpenRoom(const Match& m);
+  void CloseRoom(const Match& m);
+  mutable std::mutex endsMutex_;
+  std::map<std::string, std::int64_t> endOfRoom_;  // room -> unix seconds
   std::map<std::int64_t, std::int64_t> tournamentOfMatch_;
   std::map<std::pair<std::int64_t, std::size_t>, std::vector<std::uint8_t>> replays_;  // without a state file
 };

@@ -68,7 +68,7 @@ void Book::Load() {
   for (const Tournament& t : tournaments_)
     for (const Match& m : t.matches) {
       tournamentOfMatch_[m.id] = t.id;
-      if (!m.Finished()) matchOfRoom_[m.Room()] = m.id;
+      if (!m.Finished()) OpenRoom(m);
     }
 }
 

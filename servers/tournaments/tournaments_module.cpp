@@ -129,6 +129,19 @@ class Figures : public server::TournamentFigures {
   std::weak_ptr<Book> book_;
 };
 
+// When the room service ends a tournament game: its match's deadline less the guard.
+class Deadlines : public server::MatchDeadlines {
+ public:
+  explicit Deadlines(std::weak_ptr<Book> book) : book_(std::move(book)) {}
+  std::optional<std::int64_t> SecondsLeft(std::string_view room) override {
+    const auto book = book_.lock();
+    return book ? book->GameSecondsLeft(std::string(room)) : std::nullopt;
+  }
+
+ private:
+  std::weak_ptr<Book> book_;
+};
+
 // Who may join a tournament's room: its registered players. The room names the tournament
 // by its id as the service writes it (no sign, no leading zero), so no other spelling
 // reaches it.
@@ -189,6 +202,7 @@ void TournamentsModule::Register(server::ModuleContext& context) {
   context.SetMatchLedger(std::make_shared<Tee>(context.GetMatchLedger(), impl_->book));
   context.SetTournamentFigures(std::make_shared<Figures>(impl_->book));
   context.SetTournamentEntrants(std::make_shared<Entrants>(impl_->book));
+  context.SetMatchDeadlines(std::make_shared<Deadlines>(impl_->book));
 
   std::shared_ptr<Book> book = impl_->book;
   server::ModuleContext* ctx = &context;

@@ -17,6 +17,7 @@ void CommandEnableCurveShot::Execute(Frame& f, int32_t player) const {
 void CommandForfeit::Execute(Frame& f, int32_t player) const { Signals(f).OnCommandForfeit(player); }
 void CommandEndMatch::Execute(Frame& f, int32_t player) const { Signals(f).OnCommandEndMatch(player); }
 void CommandSkipTurn::Execute(Frame& f, int32_t player) const { Signals(f).OnCommandSkipTurn(player); }
+void CommandTimeOut::Execute(Frame& f, int32_t player) const { Signals(f).OnCommandTimeOut(player); }
 
 std::vector<std::unique_ptr<sim::DeterministicCommand>> CommandSetup::CreateCommands(const RuntimeConfig*,
                                                                                      const SimulationConfig*) {
@@ -32,6 +33,7 @@ std::vector<std::unique_ptr<sim::DeterministicCommand>> CommandSetup::CreateComm
   commands.push_back(std::make_unique<CommandForfeit>());
   commands.push_back(std::make_unique<CommandEndMatch>());
   commands.push_back(std::make_unique<CommandSkipTurn>());
+  commands.push_back(std::make_unique<CommandTimeOut>());
   return commands;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The game's commands. Each is an engine command (numbered, written and read
 // through the bit stream) whose Execute only raises its signal with the
-// sender's player index and its fields. Type numbers on the wire: 3 to 13, in
+// sender's player index and its fields. Type numbers on the wire: 3 to 14, in
 // the order of CreateCommands, after the engine's two.
 
 #include <cstdint>
@@ -75,6 +75,12 @@ class CommandEndMatch final : public GameCommand<CommandEndMatch> {
   void Execute(Frame& f, int32_t player) const override;
 };
 class CommandSkipTurn final : public GameCommand<CommandSkipTurn> {
+ public:
+  void Execute(Frame& f, int32_t player) const override;
+};
+// The server's end of a match at a deadline outside it (a tournament game's), by its own
+// clock: the same time-out on both phones. The relay takes it off every player's input.
+class CommandTimeOut final : public GameCommand<CommandTimeOut> {
  public:
   void Execute(Frame& f, int32_t player) const override;
 };

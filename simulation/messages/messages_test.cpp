@@ -160,10 +160,10 @@ TEST_F(MessagesTest, PredictedStepsRaiseOnlyThePingAndRemotePlayersGetNoWallEven
   EXPECT_EQ(e->Player()->Score, 3);
 }
 
-TEST_F(MessagesTest, CommandsAreNumberedThreeToThirteenOnTheWire) {
+TEST_F(MessagesTest, CommandsAreNumberedThreeToFourteenOnTheWire) {
   const auto& registry = session->Context().Commands();
   const auto commands = CommandSetup::CreateCommands();
-  ASSERT_EQ(commands.size(), 11u);
+  ASSERT_EQ(commands.size(), 12u);
   for (size_t i = 0; i < commands.size(); ++i) EXPECT_EQ(registry.TypeNumber(*commands[i]), i + 3);
   CommandSelectFormation formation;
   formation.FormationSelection = 2;
@@ -173,6 +173,9 @@ TEST_F(MessagesTest, CommandsAreNumberedThreeToThirteenOnTheWire) {
   EXPECT_EQ(registry.Encode(curve), (std::vector<uint8_t>{10, 0, 2}));
   CommandSkipTurn skip;
   EXPECT_EQ(registry.Encode(skip), (std::vector<uint8_t>{13, 0}));
+  // The server's time-out comes last: the players' numbers stay as they were.
+  CommandTimeOut timeOut;
+  EXPECT_EQ(registry.Encode(timeOut), (std::vector<uint8_t>{14, 0}));
 }
 
 TEST_F(MessagesTest, CommandsRaiseTheirSignalsSlotZeroFirstAndOnlyToEnabledListeners) {

@@ -52,6 +52,10 @@ struct ISignalOnCommandEndMatch {
   virtual ~ISignalOnCommandEndMatch() = default;
   virtual void OnCommandEndMatch(Frame& f, int32_t player) = 0;
 };
+struct ISignalOnCommandTimeOut {
+  virtual ~ISignalOnCommandTimeOut() = default;
+  virtual void OnCommandTimeOut(Frame& f, int32_t player) = 0;
+};
 struct ISignalOnCommandReceivedPing {
   virtual ~ISignalOnCommandReceivedPing() = default;
   virtual void OnCommandReceivedPing(Frame& f, int32_t player, int32_t ping) = 0;
@@ -97,6 +101,7 @@ class FrameSignals {
   void OnCommandSkipTurn(int32_t player) { f_.Signal(&ISignalOnCommandSkipTurn::OnCommandSkipTurn, player); }
   void OnCommandForfeit(int32_t player) { f_.Signal(&ISignalOnCommandForfeit::OnCommandForfeit, player); }
   void OnCommandEndMatch(int32_t player) { f_.Signal(&ISignalOnCommandEndMatch::OnCommandEndMatch, player); }
+  void OnCommandTimeOut(int32_t player) { f_.Signal(&ISignalOnCommandTimeOut::OnCommandTimeOut, player); }
   void OnCommandReceivedPing(int32_t player, int32_t ping) {
     f_.Signal(&ISignalOnCommandReceivedPing::OnCommandReceivedPing, player, ping);
   }

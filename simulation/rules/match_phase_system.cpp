@@ -106,6 +106,8 @@ void MatchPhaseSystem::OnCommandForfeit(Frame& f, int32_t player) {
 
 void MatchPhaseSystem::OnCommandEndMatch(Frame& f, int32_t) { rules::EndMatch(f, MatchEndReason::Normal); }
 
+void MatchPhaseSystem::OnCommandTimeOut(Frame& f, int32_t) { rules::EndMatch(f, MatchEndReason::Timeout); }
+
 void MatchPhaseSystem::OnCommandGoalScoredDebug(Frame& f, int32_t player) {
   Match& m = rules::GetMatch(f);
   // A debugging aid: only where one device plays both sides, never between two peers.

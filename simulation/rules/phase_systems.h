@@ -57,6 +57,7 @@ class MatchPhaseSystem final : public sim::SystemMainThread,
                                public ISignalOnCommandEnableCurveShot,
                                public ISignalOnCommandForfeit,
                                public ISignalOnCommandEndMatch,
+                               public ISignalOnCommandTimeOut,
                                public ISignalOnCommandGoalScoredDebug {
  public:
   void OnInit(sim::Frame& f) override;
@@ -66,6 +67,7 @@ class MatchPhaseSystem final : public sim::SystemMainThread,
   void OnCommandEnableCurveShot(sim::Frame& f, int32_t player, uint8_t enable) override;
   void OnCommandForfeit(sim::Frame& f, int32_t player) override;
   void OnCommandEndMatch(sim::Frame& f, int32_t player) override;
+  void OnCommandTimeOut(sim::Frame& f, int32_t player) override;
   void OnCommandGoalScoredDebug(sim::Frame& f, int32_t player) override;
 
   static void CheckNextPhase(sim::Frame& f, Match& m);

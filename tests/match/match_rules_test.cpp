@@ -273,6 +273,37 @@ TEST(MatchEndTest, ForfeitGivesTheMatchToTheOtherPlayer) {
   EXPECT_EQ(live.m().Winner, PlayerRef::FromSlot(0));
 }
 
+// The server's end at a deadline outside the match is a time-out, whichever slot's input
+// carried it, and the goals so far decide it.
+TEST(MatchEndTest, TheServersTimeOutEndsTheMatchAsATimeOutDecidedByTheGoals) {
+  struct Case {
+    const char* what;
+    bool goal;  // the player on turn scores first
+    size_t carrier;
+  };
+  const Case cases[] = {
+      {"level, in slot 0's input", false, 0},
+      {"level, in slot 1's input", false, 1},
+      {"a goal ahead, in slot 0's input", true, 0},
+      {"a goal ahead, in slot 1's input", true, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LiveMatch live(Config(), QuickTurns(), true);
+    ASSERT_TRUE(live.RunUntil([](const Match& m) { return AtTurn(m, 2); }, 3000));
+    const size_t turn = TurnSlot(live.m());
+    if (c.goal) {
+      live.StepWith([&](LoggedStep& s) { s[turn].Command = Encode(CommandGoalScoredDebug{}); });
+      ASSERT_EQ(live.m().Players[turn].Score, 1);
+    }
+    live.StepWith([&](LoggedStep& s) { s[c.carrier].Command = Encode(CommandTimeOut{}); });
+    const Match& m = live.m();
+    EXPECT_EQ(m.Phase, MatchPhase::MatchEnd);
+    EXPECT_EQ(m.EndReason, MatchEndReason::Timeout);
+    EXPECT_EQ(m.Winner, c.goal ? PlayerRef::FromSlot(static_cast<int32_t>(turn)) : PlayerRef::None());
+  }
+}
+
 // Once the end is asked for, nothing later in the match changes its result.
 TEST(MatchEndTest, TheFirstEndingStands) {
   RuntimeConfig config = Config();
@@ -290,6 +321,7 @@ TEST(MatchEndTest, TheFirstEndingStands) {
   const PlayerRef winner = live.m().Winner;
   EXPECT_EQ(winner, PlayerRef::FromSlot(0));
   live.StepWith([](LoggedStep& s) { s[1].Command = Encode(CommandEndMatch{}); });
+  live.StepWith([](LoggedStep& s) { s[0].Command = Encode(CommandTimeOut{}); });
   live.StepWith([](LoggedStep& s) { s[0].Command = Encode(CommandGoalScoredDebug{}); });
   live.StepWith([](LoggedStep& s) { s[1].Command = Encode(CommandForfeit{}); });
   live.Step(30 * 60);  // past the deadline

@@ -500,12 +500,7 @@ TEST_F(MatchJourneyUpright, TheCurveSwitchShowsWhetherItIsOn) { ExpectTheCurveSw
 
 class StadiumOnScreen : public MatchJourney, public ::testing::WithParamInterface<ScreenShape> {
  protected:
-  render::VideoOptions Video() const override {
-    render::VideoOptions video = HeadlessVideo();
-    video.width = GetParam().width;
-    video.height = GetParam().height;
-    return video;
-  }
+  render::VideoOptions Video() const override { return HeadlessVideo(GetParam().width, GetParam().height); }
   // A world point's place on the screen (screen pixels).
   render::WorldPoint OnScreenAt(sim::Frame& f, render::WorldPoint world) {
     const engine::ui::Vec2 c = match_play::MatchCamera::ToCanvas(f, world);

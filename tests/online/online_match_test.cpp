@@ -168,6 +168,9 @@ TEST_F(OnlineMatch, TwoPlayersFromLogInToTheResultPageWithTheObserverMakingTheMa
   EXPECT_EQ(seen.at("own-discs"), "left");
   EXPECT_EQ(ann.leftName, "ann");
   EXPECT_EQ(seen.at("left-name"), "bob");
+  // The card's stadium is a number, no theme: each phone's stadium is its player's theme, with its art.
+  for (const std::string& stadium : {ann.stadium, seen.at("stadium")})
+    EXPECT_TRUE(stadium.starts_with("kept|") && !stadium.ends_with("|")) << stadium;
   // The online HUD keeps the layout rules on both phones: every text fits its box, none
   // lies off the screen, the controls stay apart.
   EXPECT_EQ(ann.matchLayout, std::vector<std::string>{});
@@ -223,6 +226,8 @@ TEST_F(OnlineMatch, AWatcherFollowsTheLiveMatchChosenInTheLiveList) {
   const std::string names = seen.at("names");
   EXPECT_TRUE(names == "ann|bob" || names == "bob|ann") << names;
   EXPECT_EQ(seen.at("match-layout"), "") << "the watcher's HUD keeps the layout rules on a tall phone";
+  // The watcher's stadium is drawn in his own theme, with its art.
+  EXPECT_TRUE(seen.at("stadium").starts_with("kept|") && !seen.at("stadium").ends_with("|")) << seen.at("stadium");
   const auto bobSeen = ReadLines(folder.path / "bob.txt");
   EXPECT_EQ(bobSeen.at("checksum"), std::to_string(ann.checksum)) << "a watcher does not disturb the match";
   EXPECT_EQ(bobSeen.at("match-layout"), "") << "an upright player's HUD leaves the stadium free";

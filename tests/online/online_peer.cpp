@@ -105,7 +105,8 @@ int main(int argc, char** argv) {
         << "match-layout " << Joined(seen.matchLayout) << "\n"
         << "names " << Joined(seen.names) << "\n"
         << "join-title " << seen.joinTitle << "\n"
-        << "search-line " << seen.searchLine << "\n";
+        << "search-line " << seen.searchLine << "\n"
+        << "stadium " << seen.stadium << "\n";
     return seen.failure.empty() ? 0 : 1;
   }
   onlinetest::RoadEnd end;
@@ -157,6 +158,7 @@ int main(int argc, char** argv) {
       << "own " << board.ownRow << "\n"
       << "pinned " << (board.pinnedApart ? "yes" : "no") << "\n"
       << "layout " << Joined(board.layout) << "\n"
-      << "match-layout " << Joined(end.matchLayout) << "\n";
+      << "match-layout " << Joined(end.matchLayout) << "\n"
+      << "stadium " << end.stadium << "\n";
   return end.failure.empty() && board.failure.empty() ? 0 : 1;
 }

@@ -37,6 +37,7 @@
 #include "client/services/game_states.h"
 #include "client/services/player_settings.h"
 #include "client/services/ui_manager.h"
+#include "platform/engine/fx/sprite_renderer.h"
 #include "platform/engine/protected_storage.h"
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/rect_transform.h"
@@ -50,6 +51,16 @@
 namespace onlinetest {
 
 // What a watcher saw: the live row before watching, and the match as it was played.
+// The stadium as the match scene shows it (at the match's last frame): "kept" when the themed assets'
+// label is the player's own theme, else the label; then the grounds' picture ("" for none).
+inline std::string StadiumShown(engine::ui::UiDriver& driver) {
+  engine::GameObject* o = driver.Find("Grounds");
+  auto* sprite = o ? o->GetComponent<engine::fx::SpriteRenderer>() : nullptr;
+  const std::string& label = LumoraVessaAssetHolderManager::CurrentAssetLabel;
+  return (label == LumoraVessaAssetHolderManager::PlayerTheme() ? std::string("kept") : label) + "|" +
+         (sprite ? sprite->sprite : std::string());
+}
+
 struct WatchEnd {
   std::string failure;
   std::string row;         // players, mode, end and watcher count as the live list shows them
@@ -64,6 +75,7 @@ struct WatchEnd {
   std::vector<std::string> matchLayout;  // what broke the layout rules on the match screen
   // Every pair of names the score bar showed, in order ("left|right").
   std::vector<std::string> names;
+  std::string stadium;  // StadiumShown as the match played
 };
 
 struct RoadEnd {
@@ -81,6 +93,7 @@ struct RoadEnd {
   // middle), and the name the HUD showed at its left then.
   std::string ownDiscs, leftName;
   std::vector<std::string> matchLayout;  // what broke the layout rules on the match screen
+  std::string stadium;                   // StadiumShown as the match played
 };
 
 // The match screen is looked at twice: once it is under way, and at the first turn after
@@ -295,6 +308,7 @@ class OnlinePlayer {
       looks.Look(loop_.runtime, *game, end.matchLayout);
       if (firstSeen < 0 && game->StepsDone() > 0) firstSeen = game->StepsDone();
       end.stepsSeen = game->StepsDone();
+      if (game->IsRunning()) end.stadium = StadiumShown(driver_);
       if (i == 0) end.controls = game->Mode != TestMode::Observer || driver_.IsShown("CurveShot");
       if (end.commentator.empty() && driver_.IsShown("CommentatorName")) {
         end.commentator = driver_.Read("CommentatorName");
@@ -341,6 +355,7 @@ class OnlinePlayer {
       if (OpenPage() == Page_ID::WinLossScreen || driver_.IsShown(kResultNotTaken)) break;
       if (everyFrame) everyFrame(*game);
       looks.Look(loop_.runtime, *game, end.matchLayout);
+      if (game->IsRunning()) end.stadium = StadiumShown(driver_);
       if (end.ownDiscs.empty() && game->IsRunning())
         if (const auto places = match_play::PlacesForTheTurn(*game)) {
           const float middle = match_play::MatchCamera::Viewport().Center().x;

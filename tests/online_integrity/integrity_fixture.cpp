@@ -3,6 +3,8 @@
 #include <thread>
 
 #include "platform/rooms/websocket_transport.h"
+#include "platform/sim/input.h"
+#include "simulation/messages/commands.h"
 
 namespace integritytest {
 
@@ -199,6 +201,31 @@ ResultParts PartsOf(const std::string& line) {
   const size_t at = line.find("reason=");
   if (at != std::string::npos) p.reason = line.substr(at + 7, line.find(' ', at) - at - 7);
   return p;
+}
+
+std::vector<uint8_t> CommandBytes(const sim::DeterministicCommand& c) {
+  const sim::CommandRegistry registry(CommandSetup::CreateCommands());
+  const uint16_t n = registry.TypeNumber(c);
+  return {static_cast<uint8_t>(n & 0xff), static_cast<uint8_t>(n >> 8)};
+}
+
+Rewrite InjectAt(int32_t step, std::vector<uint8_t> command) {
+  auto done = std::make_shared<bool>(false);
+  return [step, command, done](std::vector<uint8_t> bytes) {
+    proto::Decoded d = proto::Decode(bytes);
+    auto* in = d.Value ? std::get_if<proto::SendInput>(&*d.Value) : nullptr;
+    if (!in || *done || step < in->Step || step > in->Step + static_cast<int32_t>(in->Then.size())) return bytes;
+    *done = true;
+    if (step == in->Step) {
+      in->Flags |= sim::kInputCommand;
+      in->Payload = command;
+    } else {
+      auto& then = in->Then[static_cast<size_t>(step - in->Step - 1)];
+      then.Flags |= sim::kInputCommand;
+      then.Payload = command;
+    }
+    return proto::Encode(*d.Value);
+  };
 }
 
 }  // namespace integritytest

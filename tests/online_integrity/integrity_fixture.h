@@ -16,6 +16,7 @@
 
 #include "app/online_match/online_match.h"
 #include "platform/rooms_protocol/messages.h"
+#include "platform/sim/command.h"
 #include "platform/rooms/room_client.h"
 #include "tests/server_harness/test_client.h"
 #include "tests/server_harness/test_server.h"
@@ -64,6 +65,11 @@ class Cheater {
 // What a side's client sends, changed on its way (the message's bytes in, the bytes sent out):
 // a cheater that plays the honest code and lies on the wire.
 using Rewrite = std::function<std::vector<uint8_t>(std::vector<uint8_t>)>;
+
+// A command's wire form by its type, as the simulation numbers it.
+std::vector<uint8_t> CommandBytes(const sim::DeterministicCommand& c);
+// This side's input for `step` carries `command` (once), whatever the side meant to send.
+Rewrite InjectAt(int32_t step, std::vector<uint8_t> command);
 
 // One honest side: the room client and the match runner's online match on it.
 struct Side {

@@ -322,33 +322,6 @@ TEST_F(Integrity, ALoggedOutTokenIsRefusedByTheRoutesAndTheRoomService) {
 namespace integritytest {
 namespace {
 
-// A command's wire form by its type, as the simulation numbers it.
-std::vector<uint8_t> CommandBytes(const sim::DeterministicCommand& c) {
-  const sim::CommandRegistry registry(CommandSetup::CreateCommands());
-  const uint16_t n = registry.TypeNumber(c);
-  return {static_cast<uint8_t>(n & 0xff), static_cast<uint8_t>(n >> 8)};
-}
-
-// This side's input for `step` carries `command` (once), whatever the side meant to send.
-Rewrite InjectAt(int32_t step, std::vector<uint8_t> command) {
-  auto done = std::make_shared<bool>(false);
-  return [step, command, done](std::vector<uint8_t> bytes) {
-    proto::Decoded d = proto::Decode(bytes);
-    auto* in = d.Value ? std::get_if<proto::SendInput>(&*d.Value) : nullptr;
-    if (!in || *done || step < in->Step || step > in->Step + static_cast<int32_t>(in->Then.size())) return bytes;
-    *done = true;
-    if (step == in->Step) {
-      in->Flags |= sim::kInputCommand;
-      in->Payload = command;
-    } else {
-      auto& then = in->Then[static_cast<size_t>(step - in->Step - 1)];
-      then.Flags |= sim::kInputCommand;
-      then.Payload = command;
-    }
-    return proto::Encode(*d.Value);
-  };
-}
-
 TEST_F(Integrity, APeersEndMatchIsItsLeavingNotAWinAndAStepZeroCommandChangesNothing) {
   const Account ann = SignUp("ann"), bob = SignUp("bob");
   // Bob ends the match at step 600 as if it were his to end: the server makes it his forfeit.

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "servers/tournaments/tournament_book.h"
+#include "simulation/messages/commands.h"
 #include "simulation/replay/match_runner.h"
 #include "tests/online_integrity/integrity_fixture.h"
 
@@ -70,6 +71,22 @@ class Tournaments : public Integrity {
   void StartAt(std::int64_t id, const Account& asking) {
     gClock = Of(asking, id)["startsAt"].get<std::int64_t>();
     Book().Advance();
+  }
+  // A fresh tournament of two players (named from `tag`), started: their match under way.
+  struct Duel {
+    Account a, b;
+    std::int64_t id = 0;
+    Json match;
+  };
+  Duel StartDuel(const std::string& tag) {
+    Duel d;
+    d.a = SignUp(tag + "a");
+    d.b = SignUp(tag + "b");
+    d.id = Make({});
+    for (const Account* who : {&d.a, &d.b}) EXPECT_EQ(Call(*who, "POST", Tp(d.id, "/signup"))["status"], true);
+    StartAt(d.id, d.a);
+    d.match = Of(d.a, d.id)["activeMatch"];
+    return d;
   }
   // The referee's word on a room, as it hands it in.
   void Settle(const std::string& room, std::int64_t p0, std::int64_t p1, int winnerSlot) {
@@ -360,10 +377,10 @@ TEST_F(Tournaments, APlayersPhaseFiguresComeFromHisSettledMatchesAndNoClaimMoves
   expect(ann, {1, 2, 3, 0, 1}, "after the other semifinal");
 }
 
-// Both phones' deadline guards end a game two minutes before the match's deadline, and the
-// relay takes that end as the sender's forfeit. So late, the game's goals decide, not which
-// phone came first, and a level game decides the match as its deadline would (nobody came to
-// the hub: the first seed goes on); a forfeit earlier is a leaving and stands.
+// An older phone's deadline guard ended a game itself two minutes before the match's deadline,
+// and the relay takes that end as the sender's forfeit. So late, the game's goals decide, not
+// which phone came first, and a level game decides the match as its deadline would (nobody came
+// to the hub: the first seed goes on); a forfeit earlier is a leaving and stands.
 TEST_F(Tournaments, AGameEndedByTheDeadlineGuardIsDecidedByItsGoalsNotByWhoEndedIt) {
   struct Case {
     const char* what;
@@ -380,12 +397,10 @@ TEST_F(Tournaments, AGameEndedByTheDeadlineGuardIsDecidedByItsGoalsNotByWhoEnded
   int n = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Account a = SignUp("dl" + std::to_string(n) + "a"), b = SignUp("dl" + std::to_string(n) + "b");
-    ++n;
-    const std::int64_t id = Make({});
-    for (const Account* who : {&a, &b}) ASSERT_EQ(Call(*who, "POST", Tp(id, "/signup"))["status"], true);
-    StartAt(id, a);
-    const Json match = Of(a, id)["activeMatch"];
+    const Duel d = StartDuel("dl" + std::to_string(n++));
+    const Account &a = d.a, &b = d.b;
+    const std::int64_t id = d.id;
+    const Json& match = d.match;
     ASSERT_TRUE(match.is_object());
     const std::int64_t forfeiter = a.id, other = b.id;
     gClock = match["deadline"].get<std::int64_t>() - c.secondsBeforeDeadline;
@@ -403,6 +418,48 @@ TEST_F(Tournaments, AGameEndedByTheDeadlineGuardIsDecidedByItsGoalsNotByWhoEnded
       if (u["team"] == 0) firstSeed = u["id"];
     EXPECT_EQ(done["winners"][0]["users"][0]["id"], c.winner == "forfeiter" ? forfeiter : c.winner == "other" ? other : firstSeed);
   }
+}
+
+// A game still played at its match's deadline less the guard is ended there by the room
+// service's own clock, as a time-out: the same end on both phones and in the server's record
+// (no side's leaving), and the match is decided as at its deadline. A side that sends the
+// server's time-out itself has it taken off its input: the game goes on to the server's end.
+TEST_F(Tournaments, AGameUnderWayAtTheGuardIsEndedByTheServerAsATimeOutOnBothSides) {
+  struct Case {
+    const char* what;
+    std::int32_t cheatAt;  // the step at which ann's side sends the time-out itself (-1: never)
+  };
+  const Case cases[] = {{"both honest", -1}, {"ann sends the time-out early", 30}};
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Duel d = StartDuel("to" + std::to_string(n++));
+    const Account &a = d.a, &b = d.b;
+    const std::int64_t id = d.id;
+    const Json& match = d.match;
+    ASSERT_TRUE(match.is_object());
+    const std::string room = match["room"];
+    gClock = match["deadline"].get<std::int64_t>() - tournamentsrv::Book::kGuardSeconds - 3;
+    online::Options o = Quick(41);
+    o.Match.Goals = 10;
+    o.StepsPerSecond = 60;  // the game's own pace: nothing ends it before the server does
+    sides.clear();
+    Side& sa = Join(a, room, o, c.cheatAt < 0 ? Rewrite{} : InjectAt(c.cheatAt, CommandBytes(CommandTimeOut{})));
+    Side& sb = Join(b, room, o);
+    ASSERT_TRUE(Play(std::chrono::seconds(120)));
+    ASSERT_TRUE(sa.match->Ended() && sb.match->Ended()) << sa.match->Error() << " / " << sb.match->Error();
+    EXPECT_EQ(sa.match->Result(), sb.match->Result());
+    EXPECT_EQ(PartsOf(sa.match->Result()).reason, "Timeout") << sa.match->Result();
+    if (c.cheatAt >= 0) {
+      EXPECT_GT(sa.match->VerifiedSteps(), 2 * c.cheatAt) << "the cheater's own time-out ended nothing";
+    }
+    EXPECT_EQ(Outcome(a, room), sa.match->Result());
+    const Json done = Call(a, "GET", "/tournaments/match/" + std::to_string(match["id"].get<std::int64_t>()))["data"];
+    ASSERT_EQ(done["games"].size(), 1u) << done.dump();
+    EXPECT_EQ(done["games"][0]["reason"], "deadline") << "decided by its goals, not as anyone's leaving";
+    EXPECT_EQ(Of(a, id)["status"], 3) << "the match is decided as at its deadline";
+  }
+  sides.clear();
 }
 
 // The match hub: only a player of the match says he is there, and the token says who;

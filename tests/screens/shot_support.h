@@ -21,6 +21,14 @@ inline render::VideoOptions HeadlessVideo() {
   return video;
 }
 
+// The same at another of the screen shapes the scripts play.
+inline render::VideoOptions HeadlessVideo(int width, int height) {
+  render::VideoOptions video = HeadlessVideo();
+  video.width = width;
+  video.height = height;
+  return video;
+}
+
 // Reads the screenshot written at `path` (empty `written` means it was).
 inline render::PngImage ReadShot(const std::string& written, const std::filesystem::path& path) {
   EXPECT_EQ(written, "");

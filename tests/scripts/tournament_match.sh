@@ -47,9 +47,9 @@ if [ "${1:-}" = "--games" ]; then
       "$game" --headless --size "$size" --script "$here/tournament_match/ann.next.script" >ann.next.log 2>&1 ||
       { code=1; echo "== ann's game opened again failed:"; tail -40 ann.next.log; }
   fi
-  # The match ran out: one of the two games ended it by its deadline guard.
-  if [ $code = 0 ] && ! grep -q "tournament match ended: its deadline came" ann.log bob.log; then
-    echo "neither game's deadline guard ended the match"
+  # The match ran out: the room service ended the game as a time-out (each result page said so).
+  if [ $code = 0 ] && ! grep -q "reached its deadline at step [0-9]* (a time-out)" "$DF_DATA_DIR/server.log"; then
+    echo "the room service did not end the match as a time-out"
     code=1
   fi
   # Each played the final on the ticket his sign-up paid for: held, never bought again.

@@ -7,6 +7,8 @@
 
 #include "platform/engine/test_support.h"
 #include "platform/engine/ui/layout_loader.h"
+#include "platform/engine/ui/overlay_cover.h"
+#include "platform/engine/ui/quad_graphic.h"
 #include "platform/engine/ui/text.h"
 
 namespace engine::ui {
@@ -54,6 +56,44 @@ TEST(DrawList, MasksClipWhatLiesUnderThem) {
   EXPECT_EQ(items[0].rect, (Rect{0, 80, 100, 50}));
   EXPECT_EQ(items[0].clip, (Rect{0, 0, 100, 100}));
   EXPECT_EQ(items[0].clip.Intersect(items[0].rect), (Rect{0, 80, 100, 20}));
+}
+
+// Quads drawn where they are, whatever the object's own rect.
+class FixedQuads : public QuadGraphic {
+ public:
+  std::vector<SpriteQuad> quads;
+  void AppendQuads(const Rect&, std::vector<SpriteQuad>& out) const override { out.insert(out.end(), quads.begin(), quads.end()); }
+};
+
+// What particles draw is where the ones that can be seen lie (a faded one is not seen, a
+// turned one reaches as far as its corners may), cut by the masks over them.
+TEST(DrawList, ParticlesAreDrawnWhereTheirSeenQuadsLieWithinTheirMask) {
+  FakeLoop loop;
+  BuildLayout(Json::parse(R"({"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "View", "rect": {"anchor": [0, 0], "pivot": [0, 0], "size": [300, 200]},
+       "components": [{"type": "RectMask2D"}], "children": [
+         {"name": "Smoke", "rect": {"anchor": [0, 0], "pivot": [0, 0], "size": [10, 10]}}]}]})"),
+              nullptr, loop.runtime);
+  auto* smoke = loop.runtime.FindObject("Smoke")->AddComponent<FixedQuads>();
+  loop.Frame();
+  struct Case {
+    const char* what;
+    std::vector<SpriteQuad> quads;
+    Rect drawn;
+  };
+  const Color seen{1, 0, 0, 0.6f}, faded{1, 0, 0, 0.05f};
+  const Case cases[] = {
+      {"one quad", {{nullptr, true, {100, 100}, {30, 40}, 0, seen}}, Rect{75, 75, 50, 50}},
+      {"a faded one is not seen", {{nullptr, true, {100, 100}, {30, 40}, 0, seen}, {nullptr, true, {20, 20}, {10, 10}, 0, faded}},
+       Rect{75, 75, 50, 50}},
+      {"cut by the mask", {{nullptr, true, {290, 100}, {30, 40}, 0, seen}}, Rect{265, 75, 35, 50}},
+      {"all faded: nothing", {{nullptr, true, {100, 100}, {30, 40}, 0, faded}}, Rect{}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    smoke->quads = c.quads;
+    EXPECT_EQ(DrawnBox(*loop.runtime.FindObject("Smoke")), c.drawn);
+  }
 }
 
 TEST(DrawList, ATurnedRectTurnsWhatItDrawsAndCarriesItsChildrenRoundItsPivot) {

@@ -1,6 +1,7 @@
 #include "platform/engine/ui/overlay_cover.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui/canvas.h"
@@ -10,6 +11,9 @@
 
 namespace engine::ui {
 namespace {
+
+// A particle this faded is not seen over what lies under it.
+constexpr float kSeenAlpha = 0.1f;
 
 bool Within(const GameObject* o, const GameObject* ancestor) {
   for (; o; o = o->Parent())
@@ -66,8 +70,19 @@ std::vector<NeededItem> NeededItems(const GameObject* apart, bool underBackdrops
 
 Rect DrawnBox(const GameObject& object) {
   Rect box;
-  for (const DrawItem& item : BuildDrawList())
-    if (Within(item.object, &object)) box = Union(box, item.clip.Intersect(item.rect));
+  for (const DrawItem& item : BuildDrawList()) {
+    if (!Within(item.object, &object)) continue;
+    if (item.kind != DrawItem::Kind::Quads) {
+      box = Union(box, item.clip.Intersect(item.rect));
+      continue;
+    }
+    // Particles: each quad that can be seen (a faded one cannot), turned any way it may be.
+    for (const SpriteQuad& q : item.quads) {
+      if (q.color.a * item.color.a < kSeenAlpha) continue;
+      const float half = std::hypot(q.size.x, q.size.y) / 2;
+      box = Union(box, item.clip.Intersect(Rect{q.center.x - half, q.center.y - half, 2 * half, 2 * half}));
+    }
+  }
   return box;
 }
 

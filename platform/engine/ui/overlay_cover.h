@@ -22,7 +22,8 @@ struct NeededItem {
 // with `underBackdrops`, those of the screens a popup's backdrop dims as well.
 std::vector<NeededItem> NeededItems(const GameObject* apart, bool underBackdrops = false);
 
-// The union of what the object and its children draw; empty when they draw nothing.
+// The union of what the object and its children draw (of particles, the ones not faded
+// out); empty when they draw nothing.
 Rect DrawnBox(const GameObject& object);
 
 // The items the box lies over by more than a sliver.
