@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <type_traits>
+#include <typeinfo>
 
 #include "platform/sim/types.h"
 
@@ -30,7 +32,13 @@ class AssetDatabase {
   }
   template <class T>
   const T* Find(int64_t guid) const {
-    return dynamic_cast<const T*>(Find(guid));
+    const AssetBase* asset = Find(guid);
+    // Most lookups name the asset's own class: the type's identity settles those without the
+    // walk of a cast through the class tree (a string comparison at each step here).
+    if constexpr (std::is_base_of_v<AssetBase, T>) {
+      if (asset != nullptr && typeid(*asset) == typeid(T)) return static_cast<const T*>(asset);
+    }
+    return dynamic_cast<const T*>(asset);
   }
   template <class T>
   const T* Find(AssetRef ref) const {

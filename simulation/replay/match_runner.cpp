@@ -163,6 +163,9 @@ std::unique_ptr<MatchRunner> MatchRunner::Create(const InputLog& header, std::st
   runner->session_ = std::make_unique<sim::Session>(std::move(setup), EVENT_TYPE_COUNT, &EventParentOf,
                                                     header.AllSlotsLocal ? 0x3u : 0x1u);
   MatchRunner* self = runner.get();
+  // Room for a match's events from the start (a 3-goal match has about 850, each with a copy
+  // of the match): grown a doubling at a time they are copied into new pages again and again.
+  runner->events_.reserve(1024);
   runner->session_->Events().Subscribe(-1, [self](const sim::EventBase& e) { self->Record(e); });
   runner->session_->Start();
   if (std::string problem = rules::CheckMatchSetup(runner->Current()); !problem.empty()) {
@@ -313,7 +316,7 @@ RecordResult RecordMatch(const InputLog& header, const Driver& driver, int32_t m
     if (afterEnd >= 0 || runner->CurrentMatch().Phase == MatchPhase::MatchEnd) ++afterEnd;
   }
   if (!out.Log.Steps.empty()) out.LastChecksum = everyChecksum ? out.Log.Checksums.back() : runner->Checksum();
-  out.Events = runner->Events();
+  out.Events = runner->TakeEvents();
   out.Final = runner->CurrentMatch();
   return out;
 }
@@ -333,7 +336,7 @@ ReplayResult ReplayMatch(const InputLog& log) {
     if (!log.Checksums.empty() && out.FirstMismatch < 0 && out.Checksums.back() != log.Checksums[i])
       out.FirstMismatch = static_cast<int32_t>(i);
   }
-  out.Events = runner->Events();
+  out.Events = runner->TakeEvents();
   out.Final = runner->CurrentMatch();
   out.Verified = static_cast<int32_t>(log.Checksums.size());
   out.Ok = out.FirstMismatch < 0;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/sim/frame_ring.h"
@@ -70,6 +71,9 @@ class MatchRunner {
               std::vector<uint64_t>* checksums = nullptr);
   sim::Session& Session() { return *session_; }
   const std::vector<EventRecord>& Events() const { return events_; }
+  // The events so far handed over (the runner keeps none): a finished run's result takes
+  // them without a copy of a few hundred kilobytes into new pages.
+  std::vector<EventRecord> TakeEvents() { return std::exchange(events_, {}); }
 
  private:
   MatchRunner() = default;

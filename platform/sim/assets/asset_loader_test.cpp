@@ -54,6 +54,10 @@ TEST_F(AssetLoaderTest, FindsAssetsByGuidAndByPathAndType) {
   EXPECT_EQ(db.Assets.Find<Note>(7)->Value, 65536);
   EXPECT_EQ(db.FindByPath<Note>("notes/b"), db.Assets.Find<Note>(9));
   EXPECT_EQ(db.Assets.Find<Map>(7), nullptr);
+  // By another class the asset also is: the same object, whatever the lookup's short cut.
+  const sim::LoadableAsset* loadable = db.Assets.Find<sim::LoadableAsset>(9);
+  ASSERT_NE(loadable, nullptr);
+  EXPECT_EQ(loadable->Path, "notes/b");
   EXPECT_EQ(db.Assets.Find(0), nullptr);
   EXPECT_EQ(db.FindByPath("notes/none"), nullptr);
 }
