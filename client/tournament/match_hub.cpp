@@ -16,8 +16,9 @@ void TournamentMatchHub::JoinMatch(const tournaments::Tournament& t, const tourn
 void TournamentMatchHub::LeaveMatch() {
   ++generation_;
   TournamentMatchCallbackHandler* handler = handler_;
-  // The backend hears it at once: the opponent sees him away now, not once he is unheard.
-  if (handler && match_) client_.LeaveMatch(match_->id);
+  // The backend hears it at once (after what is under way): the opponent sees him away now,
+  // not once he is unheard.
+  if (handler && match_) Tell({match_->id, false, generation_});
   handler_ = nullptr;
   match_.reset();
   reached_ = reloading_ = false;
@@ -32,10 +33,35 @@ void TournamentMatchHub::Keep(const std::optional<tournaments::Match>& m, std::i
 }
 
 void TournamentMatchHub::Report() {
-  if (!match_) return;
-  const std::int64_t id = match_->id;
-  const int generation = generation_;
-  client_.ReportAtMatch(id, [this, id, generation](std::optional<tournaments::Match> m) { Keep(m, id, generation); });
+  if (match_) Tell({match_->id, true, generation_});
+}
+
+void TournamentMatchHub::Tell(Presence p) {
+  // A report already waiting says the same.
+  if (p.here && !presence_.empty() && presence_.back().here && presence_.back().match == p.match &&
+      presence_.back().generation == p.generation)
+    return;
+  presence_.push_back(p);
+  TellNext();
+}
+
+void TournamentMatchHub::TellNext() {
+  if (telling_ || presence_.empty()) return;
+  const Presence p = presence_.front();
+  presence_.pop_front();
+  telling_ = true;
+  if (!p.here) {
+    client_.LeaveMatch(p.match, [this] {
+      telling_ = false;
+      TellNext();
+    });
+    return;
+  }
+  client_.ReportAtMatch(p.match, [this, p](std::optional<tournaments::Match> m) {
+    telling_ = false;
+    Keep(m, p.match, p.generation);
+    TellNext();
+  });
 }
 
 void TournamentMatchHub::ReportUserJoined(std::int64_t) { Report(); }

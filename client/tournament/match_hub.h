@@ -8,6 +8,7 @@
 // game session with them.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <vector>
 
@@ -65,6 +66,16 @@ class TournamentMatchHub : public TournamentMatchController {
 
  private:
   void Report();
+  // The player's comings and goings reach the backend one at a time, in the order he made
+  // them: requests under way may be taken in any order, and a report overtaken by a leave
+  // would show a player who left as there (a leave overtaken by a report, one there as away).
+  struct Presence {
+    std::int64_t match = 0;
+    bool here = false;
+    int generation = 0;
+  };
+  void Tell(Presence p);
+  void TellNext();
   void Keep(const std::optional<tournaments::Match>& m, std::int64_t asked, int generation);
   const tournaments::MatchUser* User(std::int64_t userId) const;
 
@@ -75,4 +86,6 @@ class TournamentMatchHub : public TournamentMatchController {
   bool fresh_ = false;  // a word of the backend not yet acted on: one start asked per word
   double sinceReload_ = 0;
   int generation_ = 0;  // a join's number: answers for an earlier join are dropped
+  std::deque<Presence> presence_;
+  bool telling_ = false;
 };

@@ -95,6 +95,42 @@ TEST_F(MatchHubTest, TheMatchStartsOnceBothPlayersAreThereByTheBackendsWordNotBy
   EXPECT_EQ(backend.Count("LeaveMatch"), 1);
 }
 
+// The backend may take requests under way in any order (several connections): it still
+// hears the player's comings and goings in the order he made them, so one who pressed Play
+// last is at the match and one who went back last is away.
+TEST_F(MatchHubTest, TheBackendHearsThePlayersComingsAndGoingsInTheOrderHeMadeThem) {
+  enum Step { Play, Back, StatusDue, Answers };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    bool there;  // at the match, as the backend sees him at the end
+  };
+  const std::vector<Case> cases{
+      {"Play, then Back at once", {Play, Back}, false},
+      {"Play, its status report under way, then Back", {Play, Answers, StatusDue, Back}, false},
+      {"Back, then Play at once", {Play, Answers, Back, Play}, true},
+      {"Play, Back and Play again at once", {Play, Back, Play}, true},
+  };
+  for (const Case& c : cases) {
+    FakeTournamentClient b;
+    b.matches[final.id] = final;
+    b.user = tournaments::User{me, "ann"};
+    b.lastFirst = true;
+    TournamentMatchHub h(b);
+    MatchCallbackHandler player(b);
+    player.ownId = [this] { return me; };
+    for (const Step step : c.steps) {
+      if (step == Play) h.JoinMatch(cup, final, &player);
+      if (step == Back) h.LeaveMatch();
+      if (step == StatusDue) player.Tick(MatchCallbackHandler::kFirstStatusSeconds);
+      if (step == Answers) b.Poll();
+    }
+    for (int i = 0; i < 10; ++i) b.Poll();
+    EXPECT_EQ(b.matches[final.id].users[0].connected, c.there) << c.what;
+    EXPECT_EQ(h.Joined(), c.there) << c.what;
+  }
+}
+
 TEST_F(MatchHubTest, StartRequestsAreOneAtATimeAndNeverFromAPlayerOutsideTheMatch) {
   struct Case {
     const char* what;

@@ -296,8 +296,10 @@ void HttpTournamentClient::ReportAtMatch(std::int64_t matchId, std::function<voi
   });
 }
 
-void HttpTournamentClient::LeaveMatch(std::int64_t matchId) {
-  Act("/tournaments/match/" + Id(matchId) + "/leave", Json::object(), [](Answer) {});
+void HttpTournamentClient::LeaveMatch(std::int64_t matchId, std::function<void()> done) {
+  Act("/tournaments/match/" + Id(matchId) + "/leave", Json::object(), [done = std::move(done)](Answer) {
+    if (done) done();
+  });
 }
 
 void HttpTournamentClient::CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) {

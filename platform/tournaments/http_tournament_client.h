@@ -39,7 +39,7 @@ class HttpTournamentClient : public TournamentClient {
   void DownloadReplay(std::int64_t tournamentId, const GameSession& session, std::function<void(bool)> done) override;
   const std::vector<std::uint8_t>* Replay(std::int64_t sessionId) const override;
   void ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) override;
-  void LeaveMatch(std::int64_t matchId) override;
+  void LeaveMatch(std::int64_t matchId, std::function<void()> done) override;
   void LoadImage(const std::string& address, std::function<void(const std::vector<std::uint8_t>*)> done) override;
   void CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) override;
 

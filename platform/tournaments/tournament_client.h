@@ -65,8 +65,9 @@ class TournamentClient {
   // The match hub: the player says he is at his match (again every few seconds, or he is
   // gone); the match as the backend sees it then, none on a refusal or no answer.
   virtual void ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) = 0;
-  // The player went away from his match's hub: the others see him away at once.
-  virtual void LeaveMatch(std::int64_t matchId) = 0;
+  // The player went away from his match's hub: the others see him away at once. `done` once
+  // the backend answered (or could not be reached).
+  virtual void LeaveMatch(std::int64_t matchId, std::function<void()> done) = 0;
   // A tournament's picture by its address (the tournament's `image`): the phone's copy, else
   // loaded from the tournament server (and only from it: the address is a path there); the
   // file's bytes, or none when it could not be had.

@@ -328,6 +328,8 @@ TEST(Admission, OutOfDescriptorsTheServerPausesAcceptingOnceAndAnswersTheWaiting
   ASSERT_GE(child, 0);
   if (child == 0) {
     // The child: no test macros here, only what it tells the parent and its exit code.
+    ::close(toParent[0]);
+    ::close(toChild[1]);
     const rlimit few{256, 256};
     if (::setrlimit(RLIMIT_NOFILE, &few) != 0) ::_exit(10);
     dflog::Capture log;
@@ -358,6 +360,8 @@ TEST(Admission, OutOfDescriptorsTheServerPausesAcceptingOnceAndAnswersTheWaiting
     }
     ::_exit(code);
   }
+  // Only the child writes to the parent: a child that dies ends the parent's reads, not hangs them.
+  ::close(toParent[1]);
   std::uint16_t port = 0;
   ASSERT_EQ(::read(toParent[0], &port, sizeof port), static_cast<ssize_t>(sizeof port));
   std::vector<std::unique_ptr<Socket>> waiting;
@@ -379,7 +383,7 @@ TEST(Admission, OutOfDescriptorsTheServerPausesAcceptingOnceAndAnswersTheWaiting
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(counts[0], 1) << "the pause is said once, not once an accept";
   EXPECT_GE(counts[1], 1) << "and the end of it";
-  for (int fd : {toParent[0], toParent[1], toChild[0], toChild[1]}) ::close(fd);
+  for (int fd : {toParent[0], toChild[0], toChild[1]}) ::close(fd);
 }
 
 }  // namespace

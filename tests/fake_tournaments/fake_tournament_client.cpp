@@ -20,6 +20,7 @@ Answer FakeTournamentClient::Refusal(const std::string& code) {
 void FakeTournamentClient::Poll() {
   std::deque<std::function<void()>> due;
   due.swap(queued_);
+  if (lastFirst) std::reverse(due.begin(), due.end());
   for (auto& answer : due) answer();
 }
 
@@ -137,12 +138,13 @@ void FakeTournamentClient::ReportAtMatch(std::int64_t matchId, std::function<voi
   }, [done] { done(std::nullopt); });
 }
 
-void FakeTournamentClient::LeaveMatch(std::int64_t matchId) {
-  Queue("LeaveMatch", matchId, [this, matchId] {
+void FakeTournamentClient::LeaveMatch(std::int64_t matchId, std::function<void()> done) {
+  Queue("LeaveMatch", matchId, [this, matchId, done] {
     const auto it = matches.find(matchId);
-    if (it == matches.end() || !user) return;
-    for (MatchUser& u : it->second.users) u.connected = u.connected && u.id != user->id;
-  }, [] {});
+    if (it != matches.end() && user)
+      for (MatchUser& u : it->second.users) u.connected = u.connected && u.id != user->id;
+    if (done) done();
+  }, [done] { if (done) done(); });
 }
 
 void FakeTournamentClient::LoadImage(const std::string& address, std::function<void(const std::vector<std::uint8_t>*)> done) {

@@ -23,6 +23,9 @@ class FakeTournamentClient : public TournamentClient {
   std::map<std::int64_t, Match> matches;
   // Operations named here answer as failed ("network"), or never answer at all.
   std::set<std::string> failing, silent;
+  // Each Poll takes the requests made since the last one last first, as a backend reached
+  // over several connections may.
+  bool lastFirst = false;
   // The replays the backend holds, by game session id; those downloaded so far.
   std::map<std::int64_t, std::vector<std::uint8_t>> replays, downloaded;
   // The pictures the backend serves, by address.
@@ -52,7 +55,7 @@ class FakeTournamentClient : public TournamentClient {
   void DownloadReplay(std::int64_t tournamentId, const GameSession& session, std::function<void(bool)> done) override;
   const std::vector<std::uint8_t>* Replay(std::int64_t sessionId) const override;
   void ReportAtMatch(std::int64_t matchId, std::function<void(std::optional<Match>)> done) override;
-  void LeaveMatch(std::int64_t matchId) override;
+  void LeaveMatch(std::int64_t matchId, std::function<void()> done) override;
   void LoadImage(const std::string& address, std::function<void(const std::vector<std::uint8_t>*)> done) override;
   void CreateGameSession(std::int64_t matchId, std::function<void(Answer, std::optional<GameSession>)> done) override;
   void LoadScoresPage(std::int64_t tournamentId, int phaseId, int perPage, int page, int groupId,
