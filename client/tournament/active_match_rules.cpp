@@ -1,6 +1,10 @@
 #include "client/tournament/active_match_rules.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "client/services/localized_text.h"
+#include "client/services/text_format.h"
 #include "client/tournament/tournament_rules.h"
 
 namespace tournament_rules {
@@ -106,6 +110,82 @@ std::string JoinedLoadingText(HubStatus status, bool leader) {
 bool JoinedPanelCloses(HubStatus status) {
   return status == HubStatus::KickedOutByAdmin || status == HubStatus::WaitingForTournamentToFinish || status == HubStatus::Finishing ||
          status == HubStatus::Finished;
+}
+
+namespace {
+
+// A side counts as there once every one of its users is at the match's hub.
+std::vector<int> SidesThere(const tournaments::Match& m, bool& anySide) {
+  std::vector<int> sides, missing;
+  for (const tournaments::MatchUser& u : m.users) {
+    if (std::find(sides.begin(), sides.end(), u.team) == sides.end()) sides.push_back(u.team);
+    if (!u.connected && std::find(missing.begin(), missing.end(), u.team) == missing.end()) missing.push_back(u.team);
+  }
+  anySide = !sides.empty();
+  std::erase_if(sides, [&](int side) { return std::find(missing.begin(), missing.end(), side) != missing.end(); });
+  return sides;
+}
+
+int SideOf(const tournaments::Match& m, std::int64_t user) {
+  for (const tournaments::MatchUser& u : m.users)
+    if (u.id == user) return u.team;
+  return -1;
+}
+
+}  // namespace
+
+MatchHubStatus MatchHubStatusOf(const tournaments::Match& m, const MatchHubState& s, std::int64_t now) {
+  bool anySide = false;
+  const std::vector<int> there = SidesThere(m, anySide);
+  const int mine = SideOf(m, s.me);
+  const bool mineThere = mine < 0 || std::find(there.begin(), there.end(), mine) != there.end();
+  // A match lost because his side never came in time is his party's lateness, not a plain end.
+  const bool late = mine >= 0 && !mineThere && (m.endReason == "walkover" || (m.deadline > 0 && now >= m.deadline));
+  if (m.Finished()) return late ? MatchHubStatus::PartyNotReadyInTime : MatchHubStatus::MatchFinished;
+  if (late) return MatchHubStatus::PartyNotReadyInTime;
+  if (!s.backendReached) return MatchHubStatus::ConnectingToNetwork;
+  if (s.sessionInProgress) return MatchHubStatus::StartingMatch;
+  if (!mineThere) return MatchHubStatus::WaitingForTeammates;
+  const int sides = static_cast<int>(m.users.empty() ? 0 : there.size());
+  const int wanted = std::max(2, s.teamsPerMatch);
+  bool allSidesListed = true;
+  for (const int team : m.teams) allSidesListed = allSidesListed && team != 0;
+  if (!anySide || sides < wanted || !allSidesListed) return MatchHubStatus::WaitingForMatchToFill;
+  return MatchHubStatus::WaitingForStart;
+}
+
+MatchPanelLine MatchPanelFor(MatchHubStatus status, const tournaments::Match& m, const MatchHubState& s) {
+  MatchPanelLine line;
+  switch (status) {
+    case MatchHubStatus::ConnectingToNetwork: line.text = Localize("Tournament.Joined.Connecting"); break;
+    case MatchHubStatus::StartingMatch: line.text = Localize("Tournament.Joined.StartingMatch"); break;
+    case MatchHubStatus::WaitingForTeammates:
+      line.text = Localize("Tournament.Joined.TeamCheckIn");
+      line.countdownTo = m.deadline;
+      break;
+    case MatchHubStatus::WaitingForMatchToFill: {
+      line.text = Localize(m.status == tournaments::MatchStatus::WaitingForOpponent ? "Tournament.Joined.Searching" : "Tournament.Joined.OpponentsJoin");
+      line.countdownTo = m.deadline;
+      bool anySide = false;
+      const int there = static_cast<int>(SidesThere(m, anySide).size());
+      if (s.teamsPerMatch >= 3 && there < s.teamsPerMatch)
+        line.warning = FormatText(Localize("Tournament.Joined.TeamsRequired"), {std::to_string(s.teamsPerMatch)});
+      break;
+    }
+    case MatchHubStatus::WaitingForStart:
+      line.text = Localize("Tournament.Joined.GetReady");
+      // A game begun inside the deadline guard is ended at once: that is the last start.
+      line.countdownTo = m.nextGameFinish > 0 ? m.nextGameFinish - kDeadlineMarginSeconds : 0;
+      break;
+    case MatchHubStatus::MatchFinished: break;
+    case MatchHubStatus::PartyNotReadyInTime: line.warning = Localize(s.partySize <= 1 ? "Tournament.Joined.NotReady" : "Tournament.Joined.PartyNotReady"); break;
+  }
+  // Without a deadline to count to, the line is its plain text.
+  if (line.countdownTo <= 0) {
+    const std::size_t bar = line.text.find(" | {0}");
+    if (bar != std::string::npos) line.text.resize(bar);
+  }
+  return line;
 }
 
 }  // namespace tournament_rules

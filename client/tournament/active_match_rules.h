@@ -38,4 +38,24 @@ std::string JoinedLoadingText(HubStatus status, bool leader);
 // The match is no longer there to follow: the joined panel closes.
 bool JoinedPanelCloses(HubStatus status);
 
+// The joined match as its hub stands: the backend's word on who is at the match's hub.
+enum class MatchHubStatus : int {
+  ConnectingToNetwork, StartingMatch, WaitingForTeammates, WaitingForMatchToFill, WaitingForStart, MatchFinished, PartyNotReadyInTime,
+};
+struct MatchHubState {
+  bool backendReached = false, sessionInProgress = false;
+  std::int64_t me = 0;
+  int partySize = 1, teamsPerMatch = 2;
+};
+MatchHubStatus MatchHubStatusOf(const tournaments::Match& m, const MatchHubState& s, std::int64_t now);
+
+// The joined panel's line for the match's hub: `text` holds "{0}" for the time left to
+// `countdownTo` when that is set; `warning` is empty when there is none.
+struct MatchPanelLine {
+  std::string text;
+  std::int64_t countdownTo = 0;
+  std::string warning;
+};
+MatchPanelLine MatchPanelFor(MatchHubStatus status, const tournaments::Match& m, const MatchHubState& s);
+
 }  // namespace tournament_rules

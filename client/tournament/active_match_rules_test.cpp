@@ -140,6 +140,87 @@ TEST(ActiveMatchRules, TheJoinedPanelSaysWhatItWaitsForAndClosesOnceThereIsNoMat
   }
 }
 
+// Once joined, the panel follows the match's hub: who of each side is there by the
+// backend's word, the session and the deadlines it counts down to.
+TEST(ActiveMatchRules, TheJoinedPanelFollowsWhoIsAtTheMatchesHub) {
+  using tournaments::MatchStatus;
+  constexpr std::int64_t now = 1'900'000'000, deadline = now + 600, finish = now + 600;
+  struct Case {
+    const char* what;
+    bool reached, session;
+    bool meThere, mateThere, opponentThere;
+    int teamsPerMatch;
+    MatchStatus status;
+    std::string endReason;
+    std::int64_t clock;
+    MatchHubStatus want;
+    const char* text;
+    std::int64_t countdownTo;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"the backend not reached yet", false, false, true, true, true, 2, MatchStatus::Created, "", now, MatchHubStatus::ConnectingToNetwork,
+       "Connecting to game server network...", 0, ""},
+      {"his partner not at the hub", true, false, true, false, true, 2, MatchStatus::Created, "", now, MatchHubStatus::WaitingForTeammates,
+       "Waiting for your team to check in... | {0}", deadline, ""},
+      {"his side there, no opponent listed yet", true, false, true, true, false, 2, MatchStatus::WaitingForOpponent, "", now,
+       MatchHubStatus::WaitingForMatchToFill, "Searching opponents... | {0}", deadline, ""},
+      {"his side there, the opponent away", true, false, true, true, false, 2, MatchStatus::Created, "", now, MatchHubStatus::WaitingForMatchToFill,
+       "Waiting for opponents to join... | {0}", deadline, ""},
+      {"a match of three sides with two there", true, false, true, true, true, 3, MatchStatus::Created, "", now, MatchHubStatus::WaitingForMatchToFill,
+       "Waiting for opponents to join... | {0}", deadline, "3 team are required for match to start."},
+      {"everyone there", true, false, true, true, true, 2, MatchStatus::GameReady, "", now, MatchHubStatus::WaitingForStart,
+       "Waiting for players to get ready... | {0}", finish - 120, ""},
+      {"the session open", true, true, true, true, true, 2, MatchStatus::GameInProgress, "", now, MatchHubStatus::StartingMatch, "Starting match...", 0, ""},
+      {"the match over", true, false, true, true, true, 2, MatchStatus::MatchFinished, "", now, MatchHubStatus::MatchFinished, "", 0, ""},
+      {"his partner missed the deadline", true, false, true, false, true, 2, MatchStatus::Created, "", deadline, MatchHubStatus::PartyNotReadyInTime, "", 0,
+       "Your party was not ready in time for this match."},
+      {"lost as his side never came", true, false, false, false, true, 2, MatchStatus::MatchFinished, "walkover", now,
+       MatchHubStatus::PartyNotReadyInTime, "", 0, "Your party was not ready in time for this match."},
+      {"won as the other side never came", true, false, true, true, false, 2, MatchStatus::MatchFinished, "walkover", now, MatchHubStatus::MatchFinished,
+       "", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tournaments::Match m;
+    m.status = c.status;
+    m.endReason = c.endReason;
+    m.deadline = deadline;
+    m.nextGameFinish = finish;
+    m.teams = {11, c.status == MatchStatus::WaitingForOpponent ? 0 : 12};
+    m.users = {{1, "ann", 0, 11}, {2, "bea", 0, 11}};
+    m.users[0].connected = c.meThere;
+    m.users[1].connected = c.mateThere;
+    if (c.status != MatchStatus::WaitingForOpponent) {
+      m.users.push_back({3, "cy", 1, 12});
+      m.users.back().connected = c.opponentThere;
+    }
+    if (c.teamsPerMatch > 2) {
+      m.users.push_back({4, "dee", 2, 13});
+      m.users.back().connected = false;
+    }
+    MatchHubState s;
+    s.backendReached = c.reached;
+    s.sessionInProgress = c.session;
+    s.me = 1;
+    s.partySize = 2;
+    s.teamsPerMatch = c.teamsPerMatch;
+    const MatchHubStatus status = MatchHubStatusOf(m, s, c.clock);
+    EXPECT_EQ(status, c.want);
+    const MatchPanelLine line = MatchPanelFor(status, m, s);
+    EXPECT_EQ(line.text, c.text);
+    EXPECT_EQ(line.countdownTo, c.countdownTo);
+    EXPECT_EQ(line.warning, c.warning);
+  }
+  // Alone, the warning is his own; without a deadline the line is plain.
+  tournaments::Match m;
+  MatchHubState s;
+  EXPECT_EQ(MatchPanelFor(MatchHubStatus::PartyNotReadyInTime, m, s).warning, "You were not ready in time for this match.");
+  EXPECT_EQ(MatchPanelFor(MatchHubStatus::WaitingForTeammates, m, s).text, "Waiting for your team to check in...");
+  m.status = MatchStatus::WaitingForOpponent;
+  EXPECT_EQ(MatchPanelFor(MatchHubStatus::WaitingForMatchToFill, m, s).text, "Searching opponents...");
+}
+
 TEST(ActiveMatchRules, APartyIsCompleteOnlyConfirmedAndFull) {
   tournaments::Tournament t;
   t.partySize = 2;

@@ -76,16 +76,19 @@ std::string Names(const std::vector<tournaments::MatchUser>& users, int team) {
   return out.empty() ? Localize("Tournament.Stage.Tbd") : out;
 }
 
-// What the hub says while the player is at his match and its session is not open yet.
-std::string JoinedStatus(TournamentCore& core) {
-  const auto& m = core.Hub().Match();
-  if (!core.Hub().BackendReached()) return Localize("Tournament.Hub.Joining");
-  std::string absent;
-  if (m && core.Client().CurrentUser())
-    for (const tournaments::MatchUser& u : m->users)
-      if (u.id != core.Client().CurrentUser()->id && !u.connected) absent += (absent.empty() ? "" : " & ") + EscapeRichText(u.nick);
-  if (!absent.empty()) return FormatText(Localize("Tournament.Hub.WaitingFor"), {absent});
-  return Localize(core.Handler().lastRefusal.empty() ? "Tournament.Hub.Starting" : "Tournament.Hub.WaitingOpponentJoin");
+// The joined panel's line for the match's hub as the backend last told it.
+std::string JoinedStatus(TournamentCore& core, const tournaments::Tournament& t, std::int64_t now) {
+  const tournaments::Match m = core.Hub().Match() ? *core.Hub().Match() : *t.activeMatch;
+  tournament_rules::MatchHubState state;
+  state.backendReached = core.Hub().BackendReached();
+  state.sessionInProgress = core.Handler().IsSessionInProgress();
+  state.me = core.Client().CurrentUser() ? core.Client().CurrentUser()->id : 0;
+  state.partySize = t.partySize;
+  if (const tournaments::Phase* phase = t.FindPhase(m.phase)) state.teamsPerMatch = phase->teamsPerMatch;
+  const tournament_rules::MatchPanelLine line = tournament_rules::MatchPanelFor(tournament_rules::MatchHubStatusOf(m, state, now), m, state);
+  std::string text = line.countdownTo > 0 ? FormatText(line.text, {Remaining(line.countdownTo - now)}) : line.text;
+  if (!line.warning.empty()) text += (text.empty() ? "" : "\n") + line.warning;
+  return text;
 }
 
 }  // namespace
@@ -487,7 +490,7 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
   std::string line = panel.status;
   if (joined) {
     line = tournament_rules::JoinedLoadingText(hubStatus, leader);
-    if (line.empty()) line = JoinedStatus(core);
+    if (line.empty()) line = JoinedStatus(core, t, now);
   } else if (waitingToPlay_ == t.id) {
     line = hubStatus == tournament_rules::HubStatus::WaitingForNextPhase && t.nextPhaseAt > 0
                ? FormatText(Localize("Tournament.Joined.NextPhase"), {Remaining(t.nextPhaseAt - now)})
