@@ -97,6 +97,14 @@ std::string EntryFeeText(const tournaments::Tournament& t) {
   return FormatText(Localize("Tournament.EntryFee"), {fees});
 }
 
+std::string RegistrationStatusText(const tournaments::Tournament& t) {
+  switch (t.status) {
+    case TournamentStatus::NotStarted: return Localize("Tournament.Registration.NotYetOpen");
+    case TournamentStatus::InvitationOpen: return Localize("Tournament.Registration.Open");
+    default: return Localize("Tournament.Registration.Closed");
+  }
+}
+
 std::string PlayerStatusText(const tournaments::Tournament& t) {
   if (!t.invite) return Localize(t.invitationOnly ? "Tournament.Status.NotInvited" : "Tournament.Status.NotSignedUp");
   switch (*t.invite) {

@@ -29,6 +29,9 @@ SignUpButton SignUpButtonFor(const tournaments::Tournament& t);
 
 // "Entry Fee: 50 KES|100 UGX" (amounts in whole units; "Free" without a fee).
 std::string EntryFeeText(const tournaments::Tournament& t);
+// The registration's own state: "not yet open", "open", or "closed" once invitations end, however
+// the tournament itself goes on.
+std::string RegistrationStatusText(const tournaments::Tournament& t);
 // The player's status on the registration panel ("Signed up", "Party not full", ...).
 std::string PlayerStatusText(const tournaments::Tournament& t);
 // When a tournament starts, in UTC and the player's language ("<b>01. Jan</b> 15:54").

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <utility>
+#include <vector>
 
 #include "client/tournament/active_match_rules.h"
 #include "platform/engine/ui/layout_loader.h"
@@ -72,6 +74,12 @@ TEST(TournamentRules, TextsOfTheRegistrationPanel) {
                           Status{InviteStatus::KickedOutByAdmin, false, "<color=#FF9090>Removed by admin</color>"},
                           Status{InviteStatus::ProcessingSignOut, false, "Processing..."}, Status{InviteStatus::Unknown, false, "-"}})
     EXPECT_EQ(PlayerStatusText(WithStatus(TournamentStatus::InvitationOpen, s.invite, s.invitationOnly)), s.text);
+  // A running tournament's sign-up is over: its registration reads closed, not the tournament's state.
+  for (const auto& [status, text] : std::vector<std::pair<TournamentStatus, std::string>>{
+           {TournamentStatus::NotStarted, "not yet open"}, {TournamentStatus::InvitationOpen, "open"},
+           {TournamentStatus::Running, "closed"}, {TournamentStatus::Finished, "closed"},
+           {TournamentStatus::Cancelled, "closed"}})
+    EXPECT_EQ(RegistrationStatusText(WithStatus(status, InviteStatus::Confirmed)), text);
   tournaments::Tournament party = WithStatus(TournamentStatus::InvitationOpen, InviteStatus::Confirmed);
   party.partySize = 4;
   party.party = tournaments::Party{1, true, "", {{1, "ann", true}, {2, "bob", false}}};

@@ -451,7 +451,7 @@ void TournamentHubPage::Bind(const tournaments::Tournament& t) {
                                        : FormatText(Localize("Tournament.Hub.Players"), {signUps, maxTeams}));
   if (t.status == TournamentStatus::InvitationOpen || t.status == TournamentStatus::NotStarted) about += "  |  " + FormatText(Localize("Tournament.Hub.StartsIn"), {Remaining(t.startsAt - now)});
   Say(info, about);
-  Say(registration, FormatText(Localize("Tournament.Registration"), {StatusWord(t.status), tournament_rules::PlayerStatusText(t)}));
+  Say(registration, FormatText(Localize("Tournament.Registration"), {tournament_rules::RegistrationStatusText(t), tournament_rules::PlayerStatusText(t)}));
   Say(entryFee, tournament_rules::EntryFeeText(t));
   Say(partyWarning, tournament_rules::PartyWarning(t));
   const tournament_rules::SignUpButton button = tournament_rules::SignUpButtonFor(t);
