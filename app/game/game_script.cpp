@@ -39,12 +39,12 @@ struct Command {
   size_t minArgs, maxArgs;
 };
 
-constexpr std::array<Command, 20> kCommands{{
+constexpr std::array<Command, 21> kCommands{{
     {"tap", 1, 1},        {"type", 2, 2},       {"drag", 2, 6},        {"key", 1, 1},
     {"wait", 1, 1},       {"wait-text", 1, 2},  {"wait-gone", 1, 2},   {"wait-state", 1, 2},
     {"expect", 1, 1},     {"expect-not", 1, 1}, {"expect-state", 1, 1}, {"screenshot", 1, 1},
     {"expect-layout", 0, 0}, {"repeat-until", 1, 2}, {"end", 0, 0}, {"wait-colours", 2, 3},
-    {"expect-uncovered", 1, 4}, {"expect-in", 2, 2}, {"expect-apart", 2, 8}, {"weather", 1, 1},
+    {"expect-uncovered", 1, 4}, {"expect-in", 2, 2}, {"expect-apart", 2, 8}, {"weather", 1, 1}, {"seed", 1, 1},
 }};
 
 // A compressed picture (a video frame) is near its colours, not on them.
@@ -318,6 +318,13 @@ class Player {
         if (!hooks_.chooseWeather) return "no weather to choose here";
         if (!hooks_.chooseWeather(a[0])) return "no weather is called \"" + a[0] + "\" (rain, snow, fog, wind or none)";
         Frames(1);
+      } else if (c == "seed") {
+        if (!hooks_.chooseSeed) return "no match seed to choose here";
+        std::int32_t n = 0;
+        const char* last = a[0].data() + a[0].size();
+        const auto [at, error] = std::from_chars(a[0].data(), last, n);
+        if (a[0].empty() || error != std::errc() || at != last) return "seed takes a whole number, not \"" + a[0] + "\"";
+        hooks_.chooseSeed(n);
       } else if (c == "expect-in") {
         Frames(1);
         const engine::ui::Rect box = engine::ui::DrawnBox(driver_.Get(a[0]));

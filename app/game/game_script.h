@@ -28,6 +28,8 @@
 //   expect-in NAME top|bottom     the shown object NAME lies in that half of the screen
 //   weather NAME                  (developers) the match's weather from now on: rain, snow,
 //                                 fog, wind or none, shown at once in place of the room's
+//   seed N                        (developers) the seed of local matches from now on: the bot
+//                                 and the draws play the same way every run
 //   screenshot FILE               write the screen as a PNG
 //   wait-colours NAME COLOURS [SECONDS]
 //                                 until the shown object's middle row, cut into as many
@@ -43,6 +45,7 @@
 // a wait-* step also lasts up to its seconds of real time, for outside services' answers,
 // and fails once four times its seconds of real time have passed (its frames run slow).
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -94,6 +97,8 @@ struct ScriptHooks {
   std::function<std::vector<std::string>()> enteredStates;
   // Chooses the weather by its name (see ChooseWeather); false for a name it does not know.
   std::function<bool(const std::string& name)> chooseWeather;
+  // Seeds the local matches from now on.
+  std::function<void(std::int32_t seed)> chooseSeed;
   // Seconds on the wall clock; a steady clock when not given (tests give their own).
   std::function<double()> wallSeconds;
 };

@@ -69,6 +69,7 @@ TEST(GameScript, MalformedLinesAreRefusedWithTheirLineAndReason) {
       {"expect-in Toast middle", "1: expect-in takes a half of the screen (top, bottom), not \"middle\""},
       {"expect-apart Weather", "1: expect-apart takes 2 to 8 argument(s), not 1"},
       {"weather", "1: weather takes 1 argument(s), not 0"},
+      {"seed 1 2", "1: seed takes 1 argument(s), not 2"},
   };
   for (const auto& row : table) {
     const ParsedScript script = ParseScript(row.text);

@@ -205,6 +205,7 @@ int RunGame(const GameOptions& options, const std::string& contentDir, std::ostr
         return engine::ui::Color{c->r / 255.0f, c->g / 255.0f, c->b / 255.0f, c->a / 255.0f};
       };
       hooks.chooseWeather = [](const std::string& name) { return ChooseWeather(name); };
+      hooks.chooseSeed = [](std::int32_t seed) { QuantumSimulation::NextSeed = seed; };
       hooks.isPlace = [](const std::string& name) { return name == "shooter" || name == "aim"; };
       hooks.place = [](const std::string& name) -> std::optional<engine::ui::Vec2> {
         QuantumSimulation* game = QuantumSimulation::Default();
