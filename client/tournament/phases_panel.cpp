@@ -6,20 +6,14 @@
 #include "client/services/localized_text.h"
 #include "client/services/text_format.h"
 #include "client/tournament/phase_rows.h"
+#include "client/tournament/match_rows.h"
 #include "client/tournament/tournament_core.h"
 #include "client/tournament/view_parts.h"
-#include "platform/engine/runtime.h"
-#include "platform/engine/ui/layout_loader.h"
 
 namespace {
 
 using tournament_view::Say;
 using tournament_view::Show;
-
-template <class T, class Row>
-void Attach(GroupList<T, Row>& list, const engine::Ref<engine::GameObject>& container, const std::string& templ) {
-  list.Attach(container, [templ](engine::GameObject* parent) { return engine::ui::InstantiateTemplate(templ, parent, engine::Runtime::Get()); });
-}
 
 const char* ProgressKey(tournament_rules::Progress p) {
   switch (p) {
@@ -53,7 +47,7 @@ void TournamentRoundRow::OnInitializeItem(const TournamentRoundEntry& entry) {
 }
 
 void TournamentPhaseRow::Awake() {
-  Attach(rounds_, roundList, roundTemplate);
+  AttachTemplate(rounds_, roundList, roundTemplate);
   engine::Ref<TournamentPhaseRow> self(this);
   const auto open = [self](bool bracket) {
     if (!self || !self->onOpen) return;
@@ -107,7 +101,7 @@ void TournamentPhaseRow::OnInitializeItem(const TournamentPhaseEntry& entry) {
 }
 
 void TournamentPhasesPanel::Awake() {
-  Attach(rows_, phaseList, rowTemplate);
+  AttachTemplate(rows_, phaseList, rowTemplate);
   engine::Ref<TournamentPhasesPanel> self(this);
   if (closeButton) closeButton->onClick.AddListener([self] {
     if (self) self->Close();

@@ -1,10 +1,10 @@
 #include "client/tournament/tournament_scores_panel.h"
 
+#include "client/tournament/match_rows.h"
 #include "client/tournament/score_rows.h"
 #include "client/tournament/tournament_core.h"
 #include "client/tournament/view_parts.h"
 #include "platform/engine/runtime.h"
-#include "platform/engine/ui/layout_loader.h"
 #include "client/services/localized_text.h"
 #include "client/services/text_format.h"
 
@@ -12,11 +12,6 @@ namespace {
 
 using tournament_view::Say;
 using tournament_view::Show;
-
-template <class T, class Row>
-void Attach(GroupList<T, Row>& list, const engine::Ref<engine::GameObject>& container, const std::string& templ) {
-  list.Attach(container, [templ](engine::GameObject* parent) { return engine::ui::InstantiateTemplate(templ, parent, engine::Runtime::Get()); });
-}
 
 }  // namespace
 
@@ -53,9 +48,9 @@ void TournamentGroupButtonRow::OnInitializeItem(const TournamentGroupButtonEntry
 }
 
 void TournamentScoresPanel::Awake() {
-  Attach(top_, leaderboard, rowTemplate);
-  Attach(out_, knockedOut, rowTemplate);
-  Attach(buttons_, groupButtons, groupButtonTemplate);
+  AttachTemplate(top_, leaderboard, rowTemplate);
+  AttachTemplate(out_, knockedOut, rowTemplate);
+  AttachTemplate(buttons_, groupButtons, groupButtonTemplate);
   engine::Ref<TournamentScoresPanel> self(this);
   if (closeButton) closeButton->onClick.AddListener([self] {
     if (self) self->CloseScores();
